@@ -1,0 +1,1 @@
+// Placeholder bodies for functions that later work fills in.

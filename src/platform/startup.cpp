@@ -1,0 +1,3 @@
+#include "platform/startup.h"
+
+int GameMain(int, char**) { return 0; }

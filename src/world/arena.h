@@ -1,0 +1,46 @@
+// The one game arena and the 32-bit references that records hold into it.
+//
+// Every record a pointer field can name (pools, team records, lists, script
+// data) lives in the arena, reserved once at start-up. A reference is the
+// byte offset of its target from the arena's base; 0 is null.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+extern uint8_t* ArenaBase;
+extern uint32_t ArenaUsed;
+extern uint32_t ArenaSize;
+
+// Reserves the arena (once; later calls keep the same base) and empties it.
+void ArenaInit(uint32_t size = 32u << 20);
+// Zero-filled, 16-byte aligned; fatal when the arena is full.
+void* ArenaAlloc(uint32_t size, const char* purpose);
+template <class T>
+T* ArenaNew(uint32_t count, const char* purpose) {
+  return static_cast<T*>(ArenaAlloc(uint32_t(sizeof(T) * count), purpose));
+}
+inline bool InArena(const void* p) {
+  auto b = static_cast<const uint8_t*>(p);
+  return b >= ArenaBase && b < ArenaBase + ArenaSize;
+}
+
+template <class T>
+struct Ref {
+  uint32_t off;  // left uninitialised so records stay trivial
+
+  Ref() = default;
+  constexpr Ref(std::nullptr_t) : off(0) {}
+  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<uint8_t*>(p) - ArenaBase) : 0) {}
+
+  T* get() const { return off ? reinterpret_cast<T*>(ArenaBase + off) : nullptr; }
+  operator T*() const { return get(); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  Ref& operator=(T* p) { return *this = Ref(p); }
+  Ref& operator=(std::nullptr_t) { off = 0; return *this; }
+  bool operator==(const Ref& o) const { return off == o.off; }
+  bool operator==(std::nullptr_t) const { return off == 0; }
+  bool operator==(const T* p) const { return get() == p; }
+};
+static_assert(sizeof(Ref<int>) == 4 && std::is_trivial_v<Ref<int>>);
