@@ -1,0 +1,4 @@
+// One synchronisation step of game logic.
+#pragma once
+
+void Housekeeping();
