@@ -11,5 +11,10 @@ extern uint16_t HalveMask;
 
 inline uint16_t* ColourTable(int slot) { return ColourTables + 256 * slot; }
 
+// Palette conversions into colour-table slots.
+uint16_t* SetPaletteLUT(const uint8_t* rgb, int32_t slot, int32_t intensity);
+void StainPalette(int32_t slotA, int32_t slotB);
+uint16_t* RecolourPalette(uint8_t* rgb, int32_t slot);
+
 void InitPalettes();
 void FreePalettes();

@@ -19,3 +19,9 @@ void gcReleaseSurfaces();
 void gcEnd();
 int32_t gcToggleFullScreen(HostWindowHandle* window);
 void gcSetWindowPos(int32_t x, int32_t y);
+
+// The 800 x 50 off-screen surface system text is drawn on (rows of 800 pixels),
+// null until the surfaces are made; fBackSurface is set while the back surface exists.
+constexpr int32_t TextSurfaceWidth = 800, TextSurfaceHeight = 50;
+extern uint16_t* TextSurface;
+extern int32_t fBackSurface;

@@ -5,6 +5,12 @@
 extern char TempText[256];
 extern char ErrorMsg[2560];
 
+// The recorded error: its text, the value reported with it and its code
+// (0 = none recorded).
+extern const char* ErrorText;
+extern uint32_t ErrorValue;
+extern uint32_t ErrorCode;
+
 // Builds a text in ErrorMsg: MsgCopy starts it, MsgAppend adds to it (cut at the buffer's end).
 void MsgCopy(const char* text);
 void MsgAppend(const char* text);
