@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/text.h"
+#include "host/video.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/work_screen.h"
@@ -140,18 +141,20 @@ void PrintGdiText(const char* bytes, int32_t len) {
   HostFont* font = CurrFont->hGdiFont;
   int32_t w, h;
   HostMeasureText(font, bytes, len, &w, &h);
-  if (TextSurface && WorkScreen) {
+  HostSurface* text = lpDDSText;
+  if (text && text->pixels && WorkScreen) {
+    const int32_t pitch = text->pitch / 2;
     uint16_t fg = CurrFont->pTextColours[PenColour & 0xFF], bg = 0;
     if (PenBack >= 0 && PenBack <= 15 && ColourTables) bg = ColourTables[PenBack];
     const bool blackText = fg == 0 && bg == 0;
     if (blackText) fg = 0xFFFF;
-    const int32_t sw = w < TextSurfaceWidth ? w : TextSurfaceWidth;
-    const int32_t sh = h < TextSurfaceHeight ? h : TextSurfaceHeight;
-    HostDrawText(font, bytes, len, fg, bg, TextSurface, TextSurfaceWidth, sw, sh);
+    const int32_t sw = w < text->width ? w : text->width;
+    const int32_t sh = h < text->height ? h : text->height;
+    HostDrawText(font, bytes, len, fg, bg, text->pixels, pitch, sw, sh);
     const int32_t x = TextX, y = TextY + RowAdjust;
     for (int32_t r = 0; r < sh; r++) {
       if (y + r < 0 || y + r >= ScreenHeight) continue;
-      const uint16_t* from = TextSurface + r * TextSurfaceWidth;
+      const uint16_t* from = text->pixels + r * pitch;
       uint16_t* to = WorkScreen + (y + r) * ScreenWidth;
       for (int32_t k = 0; k < sw; k++) {
         if (x + k < 0 || x + k >= ScreenWidth) continue;
@@ -370,7 +373,7 @@ void PrintString(const char* text) {
     PrintFontString(text);
     return;
   }
-  if (!fBackSurface) return;
+  if (!lpDDSBack) return;
   if (CurrFont->hGdiFont != LastGdiFont) {
     LastGdiFont = CurrFont->hGdiFont;
     RowAdjust = GdiRowAdjust[CurrFont->slot];

@@ -142,9 +142,13 @@ void PrintRows(const RowJob& j) {
   }
 }
 
+// The profile of the visible columns; distances past the tables' ends use their last entries.
 void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
+  const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
   for (int32_t k = kl; k < kr; k++) {
-    int32_t v = d + (flat ? -2 : SlopedAdjust(s->xoff + k));
+    int32_t r = s->xoff + k;
+    r = r < -639 ? -639 : r > 639 ? 639 : r;
+    int32_t v = d + static_cast<int8_t>(table[640 + r]);
     Profile[k] = static_cast<uint8_t>((v > 0 ? v : 0) + 2);
   }
 }
@@ -249,6 +253,7 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   const bool write = fWriteDepth && !(flags & 0x800000);
   const bool noTest = fNoDepthTest || (flags & 0x20000000);
   const bool profile = flags & 0x8000000;
+  if ((profile || write) && !PriorityAdjustTable) return false;
   if (profile || write) BuildProfile(s, d, j.kl, j.kr, flags & 0x80000000);
   if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
   if (!mirrored) {

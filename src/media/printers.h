@@ -22,10 +22,3 @@ REGN* PrintFrame(int32_t id, int32_t x, int32_t y);
 
 // The depth byte of a print at PrintDepth p.
 inline int32_t PrintDepthByte(int32_t p) { return ((p < 501 ? p : 501) >> 2) * 2 + 4; }
-
-// Column depth adjustment at distance r from the hot spot (the sloped table).
-inline int32_t SlopedAdjust(int32_t r) {
-  int32_t a = r < 0 ? -r : r;
-  if (a > 639) a = 639;
-  return static_cast<int8_t>(static_cast<uint8_t>(-2 * ((a + 4) / 8) - 2));
-}
