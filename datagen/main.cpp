@@ -12,5 +12,11 @@ int main(int argc, char** argv) {
   std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root);
   WritePalettes(root);
+  WriteHouseSprites(root);
+  WritePeopleSprites(root);
+  WriteObjectSprites(root);
+  WritePanelSprites(root);
+  WriteFontSprites(root);
+  WritePanelAnimations(root);
   return 0;
 }
