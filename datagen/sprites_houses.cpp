@@ -209,6 +209,11 @@ void WriteShared(const fs::path& dir) {
     m.Polygon({0, 0, 12, 0, 14, 3, 2, 3});
     shd.PutShadow(spr::FencePanel(t) & 0x1FFF, m);
   }
+  // Entry 0 stands in for a picture that does not exist: a magenta block.
+  Picture missing(9, 9, -4, -8);
+  missing.Fill(-4, -8, 9, 9, col(255, 0, 255, 100));
+  missing.Fill(-2, -6, 5, 5, col(40, 0, 40, 100));
+  spr.Put(0, missing);
   Picture corner(7, 10, -3, -9);
   corner.Fill(-2, -8, 5, 9, col(120, 120, 120, 100));
   corner.Outline(col(20, 20, 20, 100));
