@@ -44,7 +44,7 @@ static bool RunLengthRowsFit(const uint8_t* f, uint64_t pos, uint64_t len, int32
 }
 
 static bool SpriteFits(const uint8_t* f, uint32_t len, uint32_t off, SpriteRowForm form) {
-  if (off < 8 || static_cast<uint64_t>(off) + 8 > len) return false;
+  if (static_cast<uint64_t>(off) + 8 > len) return false;
   const int16_t w = static_cast<int16_t>(f[off + 4] | f[off + 5] << 8);
   const int16_t h = static_cast<int16_t>(f[off + 6] | f[off + 7] << 8);
   if (w < 0 || h < 0) return false;
