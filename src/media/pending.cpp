@@ -1,5 +1,8 @@
 // Placeholder bodies for functions that later work fills in.
 #include "media/display.h"
+#include "media/work_screen.h"
+
+uint8_t* TempBuffer;
 
 int32_t DisplayWidth, DisplayHeight, DisplayBpp;
 int32_t fFullScreen;

@@ -22,6 +22,8 @@ extern int32_t BackgroundOrigin;    // byte offset added to background addresses
 
 extern int32_t MapViewX, MapViewY, MapViewW, MapViewH;
 
+extern uint8_t* TempBuffer;  // the temporary file buffer (LoadFile checks its room)
+
 extern uint16_t* LockedSurface;
 extern int32_t LockedPitch;
 extern int32_t LockedPitchPixels;

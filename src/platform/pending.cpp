@@ -1,1 +1,4 @@
 // Placeholder bodies for functions that later work fills in.
+#include "platform/file_thread.h"
+
+bool FileThreadIdle() { return true; }

@@ -1,1 +1,9 @@
 // Placeholder bodies for functions that later work fills in.
+#include "world/spfx_types.h"
+
+// Rows name only the fields they set; the rest start at 0.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// Only the dummy row until the map's item table is filled in; every other
+// row is the end row.
+SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
