@@ -28,6 +28,7 @@ extern int32_t LockedPitchPixels;
 
 extern int32_t fRestoreOff;
 extern int32_t fFullRedraw;
+extern int32_t fUpdateAll;  // copy the whole screen at the next present
 
 void InitScreenBuffers();
 
