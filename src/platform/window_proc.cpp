@@ -77,47 +77,48 @@ static int32_t FKeyIndex(VKey k) {
   return k >= VKey::F1 && k <= VKey::F12 ? int32_t(k) - int32_t(VKey::F1) : -1;
 }
 
-static void KeyDown(VKey key) {
-  if (int32_t f = FKeyIndex(key); f >= 0) {
-    PendingKey = fShiftKey ? FKeyShift[f] : fCtrlKey ? FKeyCtrl[f] : FKeyPlain[f];
-    return;
-  }
-  switch (key) {
-    case VKey::Shift: fShiftKey = 1; break;
-    case VKey::Control: fCtrlKey = 1; break;
-    case VKey::Alt: fAltKey = 1; PendingKey = KeyAltAlone; break;
-    case VKey::PageUp: PendingKey = fCtrlKey ? 388 : 329; break;
-    case VKey::PageDown: PendingKey = fCtrlKey ? 374 : 337; break;
-    case VKey::Left: PendingKey = 331; break;
-    case VKey::Up: PendingKey = 328; break;
-    case VKey::Right: PendingKey = 333; break;
-    case VKey::Down: PendingKey = 336; break;
-    case VKey::Insert: PendingKey = 338; break;
-    case VKey::Delete: PendingKey = 339; break;
-    default: break;  // its character comes as a character message
-  }
-}
+// Keys with one code each, plain (sys false) or pressed with Alt (sys true).
+struct FixedKey {
+  VKey key;
+  bool sys;
+  int32_t code;
+};
+static const FixedKey FixedKeys[] = {
+    {VKey::Left, false, 331},   {VKey::Up, false, 328},    {VKey::Right, false, 333},
+    {VKey::Down, false, 336},   {VKey::Insert, false, 338}, {VKey::Delete, false, 339},
+    {VKey::PageUp, true, 409},  {VKey::PageDown, true, 417}, {VKey::C, true, 302},
+    {VKey::I, true, 279},       {VKey::M, true, 306},      {VKey::P, true, 281},
+    {VKey::T, true, 276},
+};
 
-static void SysKeyDown(VKey key) {
+// A key press; sys for one made while Alt (and not Ctrl) is held. Keys that
+// give a character (and other Alt keys) give no code here.
+static void KeyPress(VKey key, bool sys) {
   if (int32_t f = FKeyIndex(key); f >= 0) {
-    PendingKey = fShiftKey ? FKeyShift[f] : fCtrlKey ? FKeyCtrl[f] : fAltKey ? FKeyAlt[f] : FKeyPlain[f];
+    PendingKey = fShiftKey  ? FKeyShift[f]
+                 : fCtrlKey ? FKeyCtrl[f]
+                 : sys && fAltKey ? FKeyAlt[f]
+                                  : FKeyPlain[f];
     return;
   }
-  switch (key) {
-    case VKey::Enter:
-      if (DisplayStarted) gcToggleFullScreen(HostWindow());
-      ModeChanged = 1;  // the running mode starts again on the new surfaces
-      HostSetCursorVisible(false);
-      break;
-    case VKey::Alt: fAltKey = 1; PendingKey = KeyAltAlone; break;
-    case VKey::PageUp: PendingKey = 409; break;
-    case VKey::PageDown: PendingKey = 417; break;
-    case VKey::C: PendingKey = 302; break;
-    case VKey::I: PendingKey = 279; break;
-    case VKey::M: PendingKey = 306; break;
-    case VKey::P: PendingKey = 281; break;
-    case VKey::T: PendingKey = 276; break;
-    default: break;  // Alt+Tab belongs to the desktop; other Alt keys give no code
+  if (key == VKey::Alt) {
+    fAltKey = 1;
+    PendingKey = KeyAltAlone;
+  } else if (!sys && key == VKey::Shift) {
+    fShiftKey = 1;
+  } else if (!sys && key == VKey::Control) {
+    fCtrlKey = 1;
+  } else if (!sys && key == VKey::PageUp) {
+    PendingKey = fCtrlKey ? 388 : 329;
+  } else if (!sys && key == VKey::PageDown) {
+    PendingKey = fCtrlKey ? 374 : 337;
+  } else if (sys && key == VKey::Enter) {
+    if (DisplayStarted) gcToggleFullScreen(HostWindow());
+    ModeChanged = 1;  // the running mode starts again on the new surfaces
+    HostSetCursorVisible(false);
+  } else {
+    for (const FixedKey& k : FixedKeys)
+      if (k.key == key && k.sys == sys) PendingKey = k.code;
   }
 }
 
@@ -137,8 +138,8 @@ void WindowProc(const WindowMessage& m) {
     case MsgKind::Move:
       gcSetWindowPos(m.x, m.y);
       break;
-    case MsgKind::KeyDown: KeyDown(m.key); break;
-    case MsgKind::SysKeyDown: SysKeyDown(m.key); break;
+    case MsgKind::KeyDown:
+    case MsgKind::SysKeyDown: KeyPress(m.key, m.kind == MsgKind::SysKeyDown); break;
     case MsgKind::KeyUp:
     case MsgKind::SysKeyUp: KeyUp(m.key); break;
     case MsgKind::Char: PendingKey = m.value; break;
