@@ -61,10 +61,10 @@ extern int32_t fRestoreAll;
 extern REGN* ScratchRegn;  // handed out while recording is off
 extern REGN* UpdateList;
 extern int32_t UpdateCount;
-extern int32_t fUpdateAll;
 
 extern int32_t fRestoreOff;
 extern int32_t fFullRedraw;
+extern int32_t fUpdateAll;  // copy the whole screen at the next present
 
 void InitScreenBuffers();
 void FreeScreenBuffers();
