@@ -4,6 +4,8 @@
 #include "media/spool.h"
 #include "media/work_screen.h"
 #include "platform/file_thread.h"
+#include "media/display.h"
+
 
 
 int32_t InitSoundSystem() { return 0; }

@@ -48,6 +48,8 @@ extern uint8_t* StatusIconSave;
 extern uint8_t* AnimWindowSave;
 extern uint8_t* HelpAreaSave[2];
 
+extern uint8_t* TempBuffer;  // the temporary file buffer (LoadFile checks its room)
+
 extern uint16_t* LockedSurface;
 extern int32_t LockedPitch;
 extern int32_t LockedPitchPixels;

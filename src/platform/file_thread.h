@@ -37,3 +37,7 @@ bool ReleaseFileSemaphore();
 
 // Returns once the file thread is idle with no request or spool change pending.
 void WaitForFileIdle();
+
+// True when the file I/O thread is not busy, has no request pending and no
+// spool file is being opened or closed.
+bool FileThreadIdle();

@@ -27,9 +27,7 @@ int32_t InitGame() {
 
 void CloseSoundSystem() { CloseSoundHook(); }
 
-std::atomic<int32_t> FileLoadDepth{0};
 
-void WaitForFileIdle() {
-  while (fFileThreadBusy || fFileRequest || bNewSpoolFile || bCloseSpoolFile)
-    std::this_thread::yield();
+bool FileThreadIdle() {
+  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
 }

@@ -22,3 +22,11 @@ static int32_t HouseField(const HOUSE* house, int offset) {
 int32_t HouseId(const HOUSE* house) { return HouseField(house, 36); }
 int32_t HouseState(const HOUSE* house) { return HouseField(house, 48); }
 int32_t HouseTeam(const HOUSE* house) { return HouseField(house, 52); }
+#include "world/spfx_types.h"
+
+// Rows name only the fields they set; the rest start at 0.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// Only the dummy row until the map's item table is filled in; every other
+// row is the end row.
+SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
