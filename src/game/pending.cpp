@@ -2,3 +2,5 @@
 #include "game/housekeeping.h"
 
 void Housekeeping() {}
+
+int32_t LoopCounter;

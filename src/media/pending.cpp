@@ -18,3 +18,7 @@ void gcReleaseSurfaces() {}
 void gcEnd() {}
 int32_t gcToggleFullScreen(HostWindowHandle*) { return 1; }
 void gcSetWindowPos(int32_t, int32_t) {}
+
+#include "media/work_screen.h"
+
+void AddUpdateRect(int32_t, int32_t, int32_t, int32_t) {}

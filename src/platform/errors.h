@@ -4,6 +4,8 @@
 
 extern char TempText[256];
 extern char ErrorMsg[2560];
+// The long-running step now under way, for the crash-debug panel.
+extern const char* WhereText;
 
 // Builds a text in ErrorMsg: MsgCopy starts it, MsgAppend adds to it (cut at the buffer's end).
 void MsgCopy(const char* text);

@@ -1,1 +1,18 @@
 // Placeholder bodies for functions that later work fills in.
+#include "platform/errors.h"
+#include "platform/hex_dump.h"
+#include "platform/random.h"
+
+const char* WhereText;
+
+void HexDumpToFile(const void*, const char*, int32_t) {}
+
+uint32_t RndSeed;
+uint32_t RndSeed2;
+static uint32_t NextRandom(uint32_t& seed, uint32_t n) {
+  seed = seed * 13u + 7u;
+  uint32_t t = ((seed << 16) | (seed >> 16)) ^ seed;
+  return uint32_t((uint64_t(t) * n) >> 32);
+}
+uint32_t Random(uint32_t n) { return NextRandom(RndSeed, n); }
+uint32_t Random2(uint32_t n) { return NextRandom(RndSeed2, n); }
