@@ -26,7 +26,7 @@ inline bool InArena(const void* p) {
   return b >= ArenaBase && b < ArenaBase + ArenaSize;
 }
 
-// Reads and writes like a T*; holds the arena offset. T may be const.
+// Reads, writes and compares like a T*; holds the arena offset. T may be const.
 template <class T>
 struct Ref {
   uint32_t off;  // left uninitialised so records stay trivial
@@ -48,8 +48,5 @@ struct Ref {
     off = 0;
     return *this;
   }
-  bool operator==(const Ref& o) const { return off == o.off; }
-  bool operator==(std::nullptr_t) const { return off == 0; }
-  bool operator==(const T* p) const { return get() == p; }
 };
 static_assert(sizeof(Ref<int>) == 4 && std::is_trivial_v<Ref<int>>);
