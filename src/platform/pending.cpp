@@ -1,7 +1,14 @@
 // Placeholder bodies for functions that later work fills in.
+#include "media/display.h"
 #include "platform/errors.h"
 #include "platform/hex_dump.h"
 #include "platform/random.h"
+#include "platform/sine_table.h"
+
+int32_t fAppActive = 1;  // window procedure
+int32_t fSuspended;      // window procedure
+
+int16_t* SineTable;  // game initialisation
 
 const char* WhereText;
 

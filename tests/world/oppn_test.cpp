@@ -177,15 +177,21 @@ TEST_F(Oppn, DestructorReasonCountsThePartsNotYetRun) {
   }
 }
 
-TEST_F(Oppn, KilledLocalObjectReturnsToTheLocalPool) {
+TEST_F(Oppn, FreedLocalObjectIsRedrawnAndReturnsToTheLocalPool) {
   OPPN* p = AllocOppnLocal();
   InsertOppn(OppnList, p, 0, 0);
+  UpdateList = ArenaNew<REGN>(4, "update list");
+  UpdateCount = fUpdateAll = 0;
   REGN* shown = ArenaNew<REGN>(1, "region");
+  *shown = {10, 20, 30, 40};
   p->pRegion = shown;
   KillOppn(p);
   int32_t main = OppnFreeCount, local = OppnLocalFreeCount;
   EXPECT_EQ(KillBuffer_prg(p), 1);
   EXPECT_EQ(p->pRegion.get(), nullptr);
+  ASSERT_EQ(UpdateCount, 1) << "the place it was drawn is redrawn";
+  EXPECT_EQ(UpdateList[0].x, 10);
+  EXPECT_EQ(UpdateList[0].h, 40);
   EXPECT_EQ(OppnFreeCount, main);
   EXPECT_EQ(OppnLocalFreeCount, local + 1);
   EXPECT_EQ(OppnList->next.get(), OppnTail());
