@@ -4,6 +4,7 @@
 // data) lives in the arena, reserved once at start-up. A reference is the
 // byte offset of its target from the arena's base; 0 is null.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -33,7 +34,9 @@ struct Ref {
 
   Ref() = default;
   constexpr Ref(std::nullptr_t) : off(0) {}
-  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<const uint8_t*>(p) - ArenaBase) : 0) {}
+  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<const uint8_t*>(p) - ArenaBase) : 0) {
+    assert(!p || InArena(p));  // a reference can only name arena memory
+  }
   static Ref FromOffset(uint32_t offset) {
     Ref r;
     r.off = offset;
