@@ -1,8 +1,9 @@
 // Placeholder bodies for functions that later work fills in.
 #include "media/display.h"
-
-
+#include "platform/errors.h"
+#include "platform/random.h"
 #include "platform/sine_table.h"
+
 
 int16_t* SineTable;  // game initialisation
 #include <thread>

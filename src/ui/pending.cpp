@@ -1,5 +1,6 @@
 // Placeholder bodies for functions that later work fills in.
 #include "ui/mouse_pointer.h"
+#include "ui/selection.h"
 
 void RestoreUnderMousePointer() {}
 #include <chrono>
@@ -91,3 +92,5 @@ const LanguageDef LanguageTable[LanguageCount] = {
     {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
     {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
 };
+
+int32_t NumSelected;
