@@ -152,8 +152,10 @@ void HostPresent(HostRenderer* r, HostSurface* primary) {
     tex->mode = mode;
   }
   SDL_Rect dst{d[0], d[1], d[2], d[3]};
-  SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(r->renderer);
+  if (d[0] > 0 || d[1] > 0 || d[2] < ow || d[3] < oh) {  // black borders
+    SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(r->renderer);
+  }
   SDL_RenderCopy(r->renderer, tex->texture, nullptr, &dst);
   SDL_RenderPresent(r->renderer);
 }
