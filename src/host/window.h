@@ -4,5 +4,5 @@
 struct SDL_Window;
 
 struct HostWindowHandle {
-  SDL_Window* window;
+  SDL_Window* window = nullptr;
 };

@@ -1,8 +1,8 @@
 // Placeholder bodies for functions that later work fills in.
 #include "media/display.h"
 
-int32_t fAppActive = 1;  // window procedure
-int32_t fSuspended;      // window procedure
+std::atomic<int32_t> fAppActive{1};  // window procedure
+std::atomic<int32_t> fSuspended{0};  // window procedure
 
 #include "platform/sine_table.h"
 

@@ -1,5 +1,6 @@
-// The software mouse pointer drawn into the work screen.
+// The software mouse pointer.
 #pragma once
+#include <cstdint>
 
 // Puts back the pixels saved under the pointer, so that the work screen holds
 // no pointer after the frame is presented.

@@ -233,6 +233,25 @@ TEST_F(DisplayTest, ReleasedSurfacesAreCleared) {
   EXPECT_EQ(rgb[0], 0);
 }
 
+TEST_F(DisplayTest, ScreenFadeEndsBlackOrOnThePicture) {
+  for (int format : {2, 1}) {
+    HostWantRGB555 = format == 1;
+    Start(0);
+    for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i * 40503u);
+    if (format == 1)
+      for (int i = 0; i < 800 * 600; i++) WorkScreen[i] &= 0x7FFF;
+    std::vector<uint16_t> picture(WorkScreen, WorkScreen + 800 * 600);
+    ScreenFade(3);  // in: the last step shows the picture itself
+    EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, picture.data(), 960000), 0) << format;
+    ScreenFade(-3);  // out: the last step is black
+    for (int i = 0; i < 800 * 600; i++) ASSERT_EQ(lpDDSPrimary->pixels[i], 0) << format << " " << i;
+    EXPECT_EQ(std::memcmp(WorkScreen, picture.data(), 960000), 0);  // the work screen is kept
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
 TEST_F(DisplayTest, NoWindowFailsWithItsMessage) {
   fFullScreen = 0;
   gcSetMode(800, 600, 16, 0);
