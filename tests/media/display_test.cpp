@@ -162,6 +162,50 @@ TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
   EXPECT_EQ(rgb[0], 0);
 }
 
+// A larger window shows the picture at a whole multiple where one fits, else
+// as large as it fits; the rest is black.
+TEST_F(DisplayTest, PictureScaledToTheWindow) {
+  Start(0);
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) WorkScreen[y * 800 + x] = (x == 0 && y == 0) || (x == 799 && y == 599) ? 0x07E0 : 0xF800;
+  struct {
+    int w, h;
+    int32_t area[4];
+  } cases[] = {{1700, 1300, {50, 50, 1600, 1200}}, {1000, 700, {33, 0, 933, 700}}};
+  for (auto& c : cases) {
+    SDL_SetWindowSize(win_.window, c.w, c.h);
+    SDL_PumpEvents();
+    PresentAll();
+    int ow = 0, oh = 0;
+    SDL_Renderer* r = SDL_GetRenderer(win_.window);
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    ASSERT_EQ(ow, c.w);
+    ASSERT_EQ(oh, c.h);
+    int32_t d[4];
+    HostPresentArea(ow, oh, 800, 600, d);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(d[k], c.area[k]);
+    SDL_RenderSetLogicalSize(r, 0, 0);  // read in window pixels
+    uint8_t rgb[3];
+    ShownAt(d[0] + d[2] / 2, d[1] + d[3] / 2, rgb);
+    EXPECT_GT(rgb[0], 240) << c.w;
+    ShownAt(d[0], d[1], rgb);  // the top-left picture pixel
+    EXPECT_GT(rgb[1], 200) << c.w;
+    if (d[0] > 0) {
+      ShownAt(d[0] - 1, d[1] + 10, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+      ShownAt(d[0] + d[2], d[1] + 10, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+    }
+    if (d[1] > 0) {
+      ShownAt(d[0] + 10, d[1] - 1, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+    }
+    ShownAt(d[0] + d[2] - 1, d[1] + d[3] - 1, rgb);  // the bottom-right picture pixel
+    EXPECT_GT(rgb[1], 200) << c.w;
+    SDL_RenderSetLogicalSize(r, 800, 600);
+  }
+}
+
 TEST_F(DisplayTest, AltEnterTwiceKeepsTheWorkScreen) {
   Start(1);
   EXPECT_EQ(fFullScreen, 1);
