@@ -1,6 +1,7 @@
 // The display layer: window surfaces, full screen and windowed, presenting.
 // Every gc operation returns 1 on success and 0 on failure.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 struct HostWindowHandle;  // the game window (src/host)

@@ -202,7 +202,7 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
 
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
-  if (!LockedSurface || !PairRect(x, y, w, h, r)) return;
+  if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   CopyRows(dst, LockedPitch, WorkAt(r.x, r.y), WorkPitch, 2 * r.w, r.h);
 }
