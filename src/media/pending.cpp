@@ -18,3 +18,10 @@ void gcReleaseSurfaces() {}
 void gcEnd() {}
 int32_t gcToggleFullScreen(HostWindowHandle*) { return 1; }
 void gcSetWindowPos(int32_t, int32_t) {}
+
+#include "media/sound.h"
+void StopCurrentSound() {}
+
+#include "media/object_drawing.h"
+void RestoreBackground() {}
+void PrintNME() {}

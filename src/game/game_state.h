@@ -1,0 +1,38 @@
+// Game-state globals and the team records the command stream works on.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+extern std::atomic<int32_t> MyTeam;        // this computer's player's team
+extern std::atomic<int32_t> fGameActive;   // a game is running
+extern std::atomic<int32_t> fNetworkGame;
+extern int32_t GameSpeed;                  // sub-ticks per synchronisation step
+extern uint32_t CheatMask;
+extern int32_t EndGameReason;
+extern int32_t SavedModeChanged;
+
+// The fixed description of each team (5 records of 104 bytes).
+struct TeamInfoRecord {
+  int32_t NameText;
+  int32_t Fields1to14[14];
+  int32_t Active;    // the team takes part
+  int32_t Computer;  // run by the computer
+  int32_t Fields17to25[9];
+};
+static_assert(sizeof(TeamInfoRecord) == 104);
+extern TeamInfoRecord TeamInfo[5];
+
+// The state of one team; six records (teams 0 to 4 and a spare).
+struct TeamDataRecord {
+  uint32_t HQ, ProtectList, Helicopter, HelicopterCargo, ManList;
+  uint32_t Status;  // 0x1 out of the game, 0x2 knocked out
+  int32_t Cash;
+  uint8_t Rest[3712 - 28];
+};
+static_assert(sizeof(TeamDataRecord) == 3712);
+extern TeamDataRecord* TeamData;
+
+// Rebuilds the lists of active, human and computer teams.
+void MakeTeamLists();
+// Removes a team's people and releases its houses.
+void KillTeamHoldings(int32_t team);

@@ -1,0 +1,5 @@
+// Sound effects and the exclusive sound.
+#pragma once
+#include <cstdint>
+
+void StopCurrentSound();
