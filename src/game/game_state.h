@@ -32,6 +32,10 @@ struct TeamDataRecord {
 static_assert(sizeof(TeamDataRecord) == 3712);
 extern TeamDataRecord* TeamData;
 
+// Until the real game step lands, the placeholder step counts the step and
+// then runs this when it is set (tests give it a small world of their own).
+extern void (*PlaceholderGameStep)();
+
 // Rebuilds the lists of active, human and computer teams.
 void MakeTeamLists();
 // Removes a team's people and releases its houses.

@@ -3,8 +3,11 @@
 #include "game/housekeeping.h"
 #include "net/lockstep.h"
 
-// Until the real game step lands a step only counts itself.
-void Housekeeping() { SyncCount += 1; }
+void (*PlaceholderGameStep)() = nullptr;
+void Housekeeping() {
+  SyncCount += 1;
+  if (PlaceholderGameStep) PlaceholderGameStep();
+}
 
 std::atomic<int32_t> MyTeam{1};
 std::atomic<int32_t> fGameActive{0};

@@ -44,7 +44,7 @@ void InitNetBuffers() {
     auto* ring = ArenaNew<uint16_t>(RingBufferWords, "Network inbuff");
     if (!ring) FatalError("Insufficient memory for network buffs", 0);
     std::memset(ring, 0x55, RingBufferBytes);
-    NetTeam[rec].Ring = ring;
+    NetTeam[rec].Ring = RingRefOf(ring);
   }
   if (!TalkBuffer) {
     TalkBuffer = static_cast<char*>(MemAlloc(TalkBufferSize, "Talk buffer"));
@@ -64,7 +64,7 @@ void ResetRingPositions() {
 void ResetNetTeams() {
   std::lock_guard guard(RingLock);
   for (auto& t : NetTeam) {
-    Ref<uint16_t> ring = t.Ring;
+    uint32_t ring = t.Ring;
     char name[sizeof t.Name];
     std::memcpy(name, t.Name, sizeof name);
     std::memset(&t, 0, sizeof t);

@@ -20,7 +20,7 @@ struct NetTeamRecord {
   uint32_t R;           // read position
   uint32_t W;           // write position
   uint32_t E;           // committed end: words before it are whole commands
-  Ref<uint16_t> Ring;   // the ring buffer (RingBufferWords words)
+  uint32_t Ring;        // arena reference of the ring buffer (RingBufferWords words)
   uint32_t SendPos;     // end of the last run sent on this channel
   uint32_t SendStart;   // end of the run before that; the next run starts here
   uint32_t RecvPos;     // words received without a gap
@@ -53,5 +53,11 @@ static_assert(offsetof(NetTeamRecord, OvflR) == 101 && offsetof(NetTeamRecord, R
 
 extern NetTeamRecord NetTeam[NumNetTeams];
 
-inline uint16_t* RingOf(int rec) { return NetTeam[rec].Ring.get(); }
+// The field is read as a plain word: a reference object at an odd offset of a
+// packed record could not be used in place.
+inline uint16_t* RingOf(int rec) {
+  uint32_t off = NetTeam[rec].Ring;
+  return off ? reinterpret_cast<uint16_t*>(ArenaBase + off) : nullptr;
+}
+inline uint32_t RingRefOf(uint16_t* ring) { return Ref<uint16_t>(ring).off; }
 inline uint32_t RingIndex(uint32_t pos) { return pos & (RingWords - 1); }
