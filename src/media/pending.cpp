@@ -18,3 +18,8 @@ int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
 
 void LoadSprites() {}
+
+
+
+#include "media/object_drawing.h"
+void PrintNME() {}

@@ -32,3 +32,4 @@ void CloseSoundSystem() { CloseSoundHook(); }
 bool FileThreadIdle() {
   return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
 }
+

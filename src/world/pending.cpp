@@ -30,3 +30,7 @@ int32_t HouseTeam(const HOUSE* house) { return HouseField(house, 52); }
 // Only the dummy row until the map's item table is filled in; every other
 // row is the end row.
 SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
+#include "world/saved_slots.h"
+
+char SlotDescription[32];
+int32_t WriteSlot(int32_t) { return 1; }
