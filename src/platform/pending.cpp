@@ -1,25 +1,35 @@
 // Placeholder bodies for functions that later work fills in.
 #include "media/display.h"
-#include "platform/errors.h"
-#include "platform/hex_dump.h"
-#include "platform/random.h"
+
+
 #include "platform/sine_table.h"
 
-int32_t fAppActive = 1;  // window procedure
-int32_t fSuspended;      // window procedure
-
 int16_t* SineTable;  // game initialisation
+#include <thread>
 
-const char* WhereText;
+#include "media/spool.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/file_thread.h"
+#include "platform/game_init.h"
+#include "world/arena.h"
+#include "world/pools.h"
 
-void HexDumpToFile(const void*, const char*, int32_t) {}
+// Command line: no options are read yet.
+void ParseCommandLine(int, char**) {}
 
-uint32_t RndSeed;
-uint32_t RndSeed2;
-static uint32_t NextRandom(uint32_t& seed, uint32_t n) {
-  seed = seed * 13u + 7u;
-  uint32_t t = ((seed << 16) | (seed >> 16)) ^ seed;
-  return uint32_t((uint64_t(t) * n) >> 32);
+// Game initialisation: only what the running program needs today.
+int32_t InitGame() {
+  ArenaInit();
+  InitOppnPools();
+  StartTimer();
+  fStopClock = 0;
+  return 1;
 }
-uint32_t Random(uint32_t n) { return NextRandom(RndSeed, n); }
-uint32_t Random2(uint32_t n) { return NextRandom(RndSeed2, n); }
+
+void CloseSoundSystem() { CloseSoundHook(); }
+
+
+bool FileThreadIdle() {
+  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
+}

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstring>
 
-#include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "platform/errors.h"
-#include "platform/hex_dump.h"
+#include "platform/debug_log.h"
 #include "sim/mov.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
