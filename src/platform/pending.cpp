@@ -4,7 +4,6 @@
 #include "platform/random.h"
 #include "platform/sine_table.h"
 
-
 int16_t* SineTable;  // game initialisation
 #include <thread>
 
@@ -14,6 +13,7 @@ int16_t* SineTable;  // game initialisation
 #include "platform/file_thread.h"
 #include "platform/game_init.h"
 #include "world/arena.h"
+#include "world/pools.h"
 
 // Command line: no options are read yet.
 void ParseCommandLine(int, char**) {}
@@ -21,6 +21,7 @@ void ParseCommandLine(int, char**) {}
 // Game initialisation: only what the running program needs today.
 int32_t InitGame() {
   ArenaInit();
+  InitOppnPools();
   StartTimer();
   fStopClock = 0;
   return 1;

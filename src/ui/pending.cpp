@@ -1,6 +1,5 @@
 // Placeholder bodies for functions that later work fills in.
 #include "ui/mouse_pointer.h"
-#include "ui/selection.h"
 
 void RestoreUnderMousePointer() {}
 #include <chrono>
@@ -19,6 +18,7 @@ int32_t GameWindowMode = 1;
 int32_t fGamePanel;
 HOUSE* CurrHouse;
 int32_t CurrHouseID;
+int32_t NumSelected;
 int32_t Xorigin, Yorigin;
 int32_t QueuedCode;
 BUTTON* HighlightedButton;
@@ -93,7 +93,6 @@ const LanguageDef LanguageTable[LanguageCount] = {
     {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
 };
 
-int32_t NumSelected;
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "ui/map_view.h"
