@@ -37,3 +37,10 @@ TeamData* TeamRecords = TeamDataStore;
 
 void MakeTeamLists() {}
 void KillTeamHoldings(int32_t) {}
+#include "game/level_defs.h"
+
+// Until the chapter table exists: the first chapter's files.
+const char* const* CurrentLevelSpriteFiles() {
+  static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
+  return names;
+}

@@ -121,3 +121,6 @@ int32_t ViewX, ViewY, ViewW, ViewH;
 uint32_t PointerButtonCode;
 void ScrollMap(uint32_t) {}
 void SetClipRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
+void MouseShow(MousePointerObject*) {}
