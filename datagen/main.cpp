@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     WriteSystemIni(root);
     WriteGameConstants(root);
     WriteSoundFiles(root);
+    WritePalettes(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

@@ -32,3 +32,4 @@ void WriteInstallFile(const fs::path& root);   // SETTINGS/INSTALL.DAT and the e
 void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
 void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
+void WritePalettes(const fs::path& root);        // PALETTES/*.COL
