@@ -31,7 +31,6 @@ uint32_t CheatMask = 0;
 int32_t EndGameReason = 0;
 int32_t SavedModeChanged = 0;
 
-TeamInfoRecord TeamInfo[5];
 static TeamData TeamDataStore[6];
 TeamData* TeamRecords = TeamDataStore;
 

@@ -7,9 +7,10 @@
 // (compared in lower case); the last one holds only the end offset. All
 // values are little-endian.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/file_thread.h"  // FileLoadDepth, WaitForFileIdle
 
 constexpr int32_t FfsEntrySize = 17;
 constexpr int32_t FfsNameSize = 13;
@@ -70,8 +71,6 @@ void OpenLanguageSfxFile();
 // Closes all five (the end of FreeAllResources).
 void ClosePackedFiles();
 
-extern std::atomic<int32_t> FileLoadDepth;  // loads in progress on the main thread
-
 // The whole file directory + name, with its length in the 4 bytes before
 // the first byte. buffer null: a new buffer; otherwise the caller's, which
 // must have room for 4 + capacity bytes (TempBuffer's room is known; any
@@ -80,5 +79,3 @@ extern std::atomic<int32_t> FileLoadDepth;  // loads in progress on the main thr
 uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t maxLength,
                   int32_t capacity = 0);
 void FreeFile(void* data);
-// Returns once the file I/O thread is idle and no spool request is pending.
-void WaitForFileIdle();

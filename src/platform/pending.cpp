@@ -11,7 +11,12 @@ int16_t* SineTable;  // game initialisation
 #include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "platform/file_thread.h"
+#include "platform/exit_routines.h"
+#include "platform/game_constants.h"
 #include "platform/game_init.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
+#include "platform/user_settings.h"
 #include "world/arena.h"
 #include "world/pools.h"
 
@@ -20,6 +25,10 @@ void ParseCommandLine(int, char**) {}
 
 // Game initialisation: only what the running program needs today.
 int32_t InitGame() {
+  InitPaths();
+  OpenPackedFiles();
+  ReadINIFiles();
+  RegisterExitRoutine([] { WriteSystemINI(); });
   ArenaInit();
   InitOppnPools();
   StartTimer();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_tables.h"
+#include "game/game_state.h"
 #include "game/team_info.h"
 #include "game_tree.h"
 #include "platform/game_constants.h"
@@ -149,9 +150,11 @@ class GameConstants : public GameTree {
         EXPECT_EQ(v.fields(r), want) << v.section << " " << name;
       }
     }
-    for (const GlobalKey& g : GlobalKeys)
-      if (std::string(g.key) != "DefaultTeam")
+    for (const GlobalKey& g : GlobalKeys) {
+      if (std::string(g.key) != "DefaultTeam") {
         EXPECT_EQ(*g.value, std::stoi(file["GLOBAL"][g.key][0])) << g.key;
+      }
+    }
     EXPECT_EQ(MyTeam, std::stoi(file["GLOBAL"]["DefaultTeam"][0]));
     EXPECT_EQ(std::string(BankManager), file["GLOBAL"]["BankManager"][0]);
   }
@@ -265,10 +268,16 @@ TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
 TEST_F(GameConstants, LinksWithTheItemTypes) {
   SpfxType saved[5];
   std::copy(SpfxTypes, SpfxTypes + 5, saved);
-  SpfxTypes[1] = {.code = 15173};
-  SpfxTypes[2] = {.code = 15316, .picture = 500};
-  SpfxTypes[3] = {.code = 14965, .picture = 777};
-  SpfxTypes[4] = {.code = 0};
+  auto row = [](int32_t code, int32_t picture) {
+    SpfxType t{};
+    t.code = code;
+    t.picture = picture;
+    return t;
+  };
+  SpfxTypes[1] = row(15173, 0);
+  SpfxTypes[2] = row(15316, 500);
+  SpfxTypes[3] = row(14965, 777);
+  SpfxTypes[4] = row(0, 0);
   FenceTypes[0].spfxcode = 14965;
   FenceTypes[0].endPicture = 777;
   FenceTypes[1].spfxcode = 99999;

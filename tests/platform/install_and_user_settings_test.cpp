@@ -1,7 +1,7 @@
 // INSTALL.DAT and SYSTEM.INI on a copy of the generated tree.
 #include <gtest/gtest.h>
 
-#include "game/team_info.h"
+#include "game/game_state.h"
 #include "game_tree.h"
 #include "platform/install_paths.h"
 #include "platform/user_settings.h"
@@ -87,7 +87,7 @@ class UserSettingsRead : public GameTree {
 TEST_F(UserSettingsRead, GeneratedFileAndItsRewrite) {
   CheatMask = 0x80000;
   ReadSystemINI();
-  EXPECT_EQ(CheatMask, 0);
+  EXPECT_EQ(CheatMask, 0u);
   EXPECT_EQ(fAutoScroll, 1);
   EXPECT_EQ(fUndesFlics, 1);
   EXPECT_EQ(ScrollSpeed, 3);
