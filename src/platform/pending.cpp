@@ -13,6 +13,8 @@ int16_t* SineTable;  // game initialisation
 #include "platform/debug_log.h"
 #include "platform/file_thread.h"
 #include "platform/game_init.h"
+#include "platform/install_paths.h"
+#include "media/work_screen.h"
 #include "world/arena.h"
 
 // Command line: no options are read yet.
@@ -21,6 +23,8 @@ void ParseCommandLine(int, char**) {}
 // Game initialisation: only what the running program needs today.
 int32_t InitGame() {
   ArenaInit();
+  InitPaths();
+  InitScreenBuffers();
   StartTimer();
   fStopClock = 0;
   return 1;

@@ -6,6 +6,8 @@ void RestoreUnderMousePointer() {}
 #include <chrono>
 #include <thread>
 
+#include "media/display.h"
+#include "media/work_screen.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -34,7 +36,13 @@ void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
 void ExitPanel() {}
 void EndMouseDrag() {}
-void PresentFrame() {}
+// The frame end without help boxes and pointer: the update list to the screen.
+void PresentFrame() {
+  if (!lpDDSPrimary) return;
+  LockPrimarySurface();
+  if (LockedSurface && fAppActive) PresentUpdateRects();
+  UnlockPrimarySurface();
+}
 
 MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
@@ -50,6 +58,7 @@ void LoadLanguageText() {}
 void MainMenu() {
   while (!ModeChanged) {
     PollMessages();
+    PresentFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
