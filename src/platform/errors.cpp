@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/video.h"
 #include "host/window.h"
 #include "media/display.h"
 #include "net/network.h"
@@ -70,7 +71,7 @@ static void GameFatalExit(const char* text, uint32_t) {
   StopTimer();
   StopFileThread();
   EndDisplay();
-  HostFatalMessage("Fatal Error", text);
+  HostMessageBox(HostWindow(), "Fatal Error", text);
   HostMinimiseWindow();
   ProcessExit(1);
 }

@@ -27,3 +27,6 @@ void WaitForFileIdle() {
   while (fFileThreadBusy || fFileRequest || bNewSpoolFile || bCloseSpoolFile)
     std::this_thread::yield();
 }
+#include "platform/sine_table.h"
+
+int16_t* SineTable;  // game initialisation

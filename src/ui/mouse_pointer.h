@@ -11,3 +11,7 @@ void MouseUpdate(MousePointerObject* pointer);
 void MouseHide(MousePointerObject* pointer);
 // The pointer's picture becomes that sprite; 0 clears it.
 void SetPointerPicture(int32_t sprite_id);
+
+// Puts back the pixels saved under the pointer, so that the work screen holds
+// no pointer after the frame is presented.
+void RestoreUnderMousePointer();

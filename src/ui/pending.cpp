@@ -36,6 +36,7 @@ MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
 void MouseHide(MousePointerObject*) {}
 void SetPointerPicture(int32_t) {}
+void RestoreUnderMousePointer() {}
 
 void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
