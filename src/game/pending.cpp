@@ -15,3 +15,4 @@ void EndGame() { PullMode(); }
 void StartMission() { PullMode(); }
 void SaveStart() { PullMode(); }
 void ReStartMission() { PullMode(); }
+int32_t LoopCounter;

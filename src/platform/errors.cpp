@@ -12,6 +12,7 @@
 #include "platform/debug_log.h"
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
+#include "platform/packed_file.h"
 #include "platform/game_init.h"
 #include "platform/window_proc.h"
 

@@ -5,7 +5,6 @@
 
 extern char TempText[256];
 extern char ErrorMsg[2560];
-
 // The recorded error: ErrorCode is the caller's code + 1 (0: none recorded).
 // ErrorValue is the bad value a drawing or pool routine met; it is what the
 // error log shows in hexadecimal when nonzero.

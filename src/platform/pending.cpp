@@ -1,12 +1,11 @@
 // Placeholder bodies for functions that later work fills in.
-#include <thread>
-
-#include "media/spool.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
-#include "platform/file_thread.h"
 #include "platform/game_init.h"
+#include "platform/sine_table.h"
 #include "world/arena.h"
+
+int16_t* SineTable;  // game initialisation
 
 // Command line: no options are read yet.
 void ParseCommandLine(int, char**) {}
@@ -20,13 +19,3 @@ int32_t InitGame() {
 }
 
 void CloseSoundSystem() { CloseSoundHook(); }
-
-std::atomic<int32_t> FileLoadDepth{0};
-
-void WaitForFileIdle() {
-  while (fFileThreadBusy || fFileRequest || bNewSpoolFile || bCloseSpoolFile)
-    std::this_thread::yield();
-}
-#include "platform/sine_table.h"
-
-int16_t* SineTable;  // game initialisation

@@ -7,6 +7,7 @@
 #include "ui/keys.h"
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
+#include "ui/selection.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 
@@ -83,3 +84,11 @@ void MapIntro() { PullMode(); }
 void LevelComplete() { PullMode(); }
 void IntroText() { PullMode(); }
 void ShowTitle() { PullMode(); }
+#include "ui/language_table.h"
+
+const LanguageDef LanguageTable[LanguageCount] = {
+    {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
+    {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
+};
+
+int32_t NumSelected;

@@ -8,4 +8,11 @@ void AutoLoad() { PullMode(); }
 void LoadGame() { PullMode(); }
 void SaveGame() { PullMode(); }
 
-void CheckOppnSize(uint32_t) {}
+#include "world/spfx_types.h"
+
+// Rows name only the fields they set; the rest start at 0.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// Only the dummy row until the map's item table is filled in; every other
+// row is the end row.
+SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
