@@ -12,8 +12,8 @@
 #include "platform/debug_log.h"
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
-#include "platform/packed_file.h"
 #include "platform/game_init.h"
+#include "platform/packed_file.h"
 #include "platform/window_proc.h"
 
 char TempText[256];
@@ -64,7 +64,7 @@ static void GameFatalExit(const char* text, uint32_t) {
     ContinueExit();
   }
   CloseLogFiles();
-  WaitForFileIdle();
+  if (FileThreadState == 1) WaitForFileIdle();  // a stopped thread finishes nothing
   WriteErrorLog(text, ErrorValue);
   ErrLog("ERR.TXT", text);
   CloseSoundSystem();
