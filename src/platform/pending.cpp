@@ -1,19 +1,12 @@
 // Placeholder bodies for functions that later work fills in.
-#include "media/display.h"
-#include "platform/errors.h"
-#include "platform/random.h"
-#include "platform/sine_table.h"
-
-int16_t* SineTable;  // game initialisation
-#include <thread>
-
-#include "media/spool.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
-#include "platform/file_thread.h"
 #include "platform/game_init.h"
+#include "platform/sine_table.h"
 #include "world/arena.h"
 #include "world/pools.h"
+
+int16_t* SineTable;  // game initialisation
 
 // Command line: no options are read yet.
 void ParseCommandLine(int, char**) {}
@@ -28,9 +21,3 @@ int32_t InitGame() {
 }
 
 void CloseSoundSystem() { CloseSoundHook(); }
-
-
-bool FileThreadIdle() {
-  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
-}
-

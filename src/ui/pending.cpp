@@ -1,7 +1,4 @@
 // Placeholder bodies for functions that later work fills in.
-#include "ui/mouse_pointer.h"
-
-void RestoreUnderMousePointer() {}
 #include <chrono>
 #include <thread>
 
@@ -40,6 +37,7 @@ MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
 void MouseHide(MousePointerObject*) {}
 void SetPointerPicture(int32_t) {}
+void RestoreUnderMousePointer() {}
 
 void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
