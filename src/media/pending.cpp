@@ -2,11 +2,7 @@
 #include "media/load_sprites.h"
 #include "media/sound.h"
 #include "media/spool.h"
-#include "media/work_screen.h"
 #include "platform/file_thread.h"
-#include "media/display.h"
-
-
 
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
@@ -18,3 +14,8 @@ int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
 
 void LoadSprites() {}
+
+
+
+#include "media/object_drawing.h"
+void PrintNME() {}

@@ -10,7 +10,6 @@
 #include "platform/memory.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
-#include "world/pools.h"
 
 uint16_t* WorkScreen;
 uint8_t* ScreenBuffers;
@@ -102,7 +101,6 @@ void InitScreenBuffers() {
   ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
   RestoreCount = UpdateCount = 0;
   fRestoreAll = fUpdateAll = 0;
-  InitOppnPools();
 
   PriorityAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "priority adjust table"));
   DummyAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "dummy adjust table"));

@@ -7,7 +7,8 @@
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"
 
-int32_t fAutoScroll, fUndesFlics, fPauseWait, fCDFlics;
+int32_t fAutoScroll, fUndesFlics, fCDFlics;
+std::atomic<int32_t> fPauseWait{0};  // read by the network tick
 int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
 int32_t ScrollSpeed, MusicVolume, DisplayAnims;
 char PlayerName[9];
