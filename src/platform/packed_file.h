@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/file_thread.h"  // FileLoadDepth, WaitForFileIdle
+#include "platform/file_thread.h"  // FileLoadDepth
 
 constexpr int32_t FfsEntrySize = 17;
 constexpr int32_t FfsNameSize = 13;
@@ -79,3 +79,5 @@ void ClosePackedFiles();
 uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t maxLength,
                   int32_t capacity = 0);
 void FreeFile(void* data);
+// Returns once the file I/O thread is idle and no spool request is pending.
+void WaitForFileIdle();
