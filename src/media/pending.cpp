@@ -1,1 +1,19 @@
 // Placeholder bodies for functions that later work fills in.
+#include "media/sound.h"
+#include "media/spool.h"
+#include "platform/file_thread.h"
+
+int32_t InitSoundSystem() { return 0; }
+void StopCurrentSound() {}
+void FreeSoundFile() {}
+
+std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
+std::atomic<int32_t> bSpoolReady{0};
+int32_t fStopModalFlic;
+void RefillSpoolBuffer() { fFileRequest = 0; }
+
+
+
+
+#include "media/object_drawing.h"
+void PrintNME() {}

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
-#include "media/data_file.h"
 #include "media/fonts.h"
 #include "platform/errors.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
 #include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
 
@@ -101,7 +102,7 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   const int32_t bank = ((code < 0 ? -code : code) & 0x7FFFFF) >> 13;
   if (bank >= SpriteBankCount) FatalError("Illegal Sprite Slot to be loaded", 0);
   SpriteBank& b = SpriteBanks[bank];
-  if (b.pData && b.fOwnsFile && b.pData != file) FreeDataFile(b.pData);
+  if (b.pData && b.fOwnsFile && b.pData != file) FreeFile(b.pData);
   b.pData = nullptr;
   b.nSprites = 0;
   if (!file || FileLength(file) < 4) DamagedSpriteFile(name);
@@ -134,7 +135,7 @@ void FreeSpriteFile(uint8_t* file) {
     if (b.pData != file) continue;
     b.pData = nullptr;
     b.nSprites = 0;
-    if (b.fOwnsFile) FreeDataFile(file);
+    if (b.fOwnsFile) FreeFile(file);
     return;
   }
 }
@@ -223,7 +224,7 @@ void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y) {
 
 static void LoadSpriteFile(const char* name, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
                            int32_t recolourSlot, SpriteRowForm rows = RowsAuto) {
-  uint8_t* file = LoadDataFile(DataFolder::Data, name);
+  uint8_t* file = LoadFile(DataDir, name, nullptr, 0);
   RegisterSpriteFile(file, code, shadow, colourSlot, stainSlot, recolourSlot, rows, name);
 }
 
@@ -272,14 +273,14 @@ void LoadSprites() {
   LoadSpriteFile("MICE.SPR", 87 * 8192, 0, 54, -1, -1, RowsRaw);
   MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
   MouseShow(MousePointer);
-  StatusAnimation = LoadDataFile(DataFolder::Flics, "STATUS.");
-  VPWindowPicture = LoadDataFile(DataFolder::Gfx, "ANIMWIND.");
+  StatusAnimation = LoadFile(FlicsDir, "STATUS.", nullptr, 0);
+  VPWindowPicture = LoadFile(GfxDir, "ANIMWIND.", nullptr, 0);
   CalcSpriteGroupBounds();
 }
 
 void FreePanelAnimations() {
-  FreeDataFile(StatusAnimation);
-  FreeDataFile(VPWindowPicture);
+  FreeFile(StatusAnimation);
+  FreeFile(VPWindowPicture);
   StatusAnimation = VPWindowPicture = nullptr;
 }
 

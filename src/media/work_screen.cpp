@@ -6,6 +6,7 @@
 #include "media/display.h"
 #include "host/video.h"
 #include "platform/errors.h"
+#include "platform/exit_routines.h"
 #include "platform/memory.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
@@ -114,6 +115,7 @@ void InitScreenBuffers() {
     h = static_cast<uint8_t*>(Need(HelpAreaSaveSize, "restore HelpArea", "Not enough mem to save help area."));
 
   InitPalettes();
+  RegisterExitRoutine(FreePalettes);
 }
 
 void FreeScreenBuffers() {
@@ -200,7 +202,7 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
 
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
-  if (!LockedSurface || !PairRect(x, y, w, h, r)) return;
+  if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   CopyRows(dst, LockedPitch, WorkAt(r.x, r.y), WorkPitch, 2 * r.w, r.h);
 }

@@ -1,20 +1,35 @@
 // Placeholder bodies for functions that later work fills in.
-#include "media/display.h"
-
-int32_t fAppActive = 1;  // window procedure
-int32_t fSuspended;      // window procedure
-
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "media/work_screen.h"
+#include "platform/exit_routines.h"
+#include "platform/file_thread.h"
+#include "platform/game_constants.h"
+#include "platform/game_init.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
 #include "platform/sine_table.h"
+#include "platform/user_settings.h"
+#include "world/arena.h"
+#include "world/pools.h"
 
 int16_t* SineTable;  // game initialisation
 
-#include "platform/errors.h"
+// Command line: no options are read yet.
+void ParseCommandLine(int, char**) {}
 
-// The recorded-error globals; SetError and ErrorExit in errors.cpp do not use them yet.
-const char* ErrorText;
-uint32_t ErrorValue;
-uint32_t ErrorCode;
+// Game initialisation: only what the running program needs today.
+int32_t InitGame() {
+  InitPaths();
+  OpenPackedFiles();
+  ReadINIFiles();
+  RegisterExitRoutine([] { WriteSystemINI(); });
+  ArenaInit();
+  InitScreenBuffers();
+  InitOppnPools();
+  StartTimer();
+  fStopClock = 0;
+  return 1;
+}
 
-#include "platform/clock.h"
-
-std::atomic<uint32_t> InternalClock;
+void CloseSoundSystem() { CloseSoundHook(); }

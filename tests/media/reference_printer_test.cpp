@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "media/colour_tables.h"
-#include "media/data_file.h"
+#include "platform/packed_file.h"
 #include "platform/memory.h"
 #include "media/sprite_numbers.h"
 #include "sprite_fixture.h"
@@ -244,8 +244,8 @@ class ReferencePrinter : public SpriteTest {
   void TearDown() override {
     FreeSpriteFile(fixture_);
     FreeSpriteFile(shadow_);
-    FreeDataFile(fixture_);
-    FreeDataFile(shadow_);
+    FreeFile(fixture_);
+    FreeFile(shadow_);
     SpriteTest::TearDown();
   }
   uint8_t* fixture_ = nullptr;

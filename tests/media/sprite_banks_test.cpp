@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/colour_tables.h"
-#include "media/data_file.h"
+#include "platform/packed_file.h"
 #include "media/sprite_banks.h"
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
@@ -100,7 +100,7 @@ TEST_F(SpriteBanks_, OwnershipDecidesWhoFreesTheFile) {
   FreeSpriteFile(kept);
   EXPECT_EQ(SpriteBanks[88].pData, nullptr);
   EXPECT_EQ(MemTotal - before, keptSize);  // the caller's buffer stays
-  FreeDataFile(kept);
+  FreeFile(kept);
   EXPECT_EQ(MemTotal, before);
 
   // An owned bank frees its old file when a new one comes in; after an empty
@@ -219,7 +219,7 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
               "Damaged sprite file BROKEN.SPR")
         << c.what;
     EXPECT_EQ(SpriteBanks[30].pData, nullptr) << c.what;
-    FreeDataFile(f);
+    FreeFile(f);
   }
   // The same rows that fit are accepted; a run may reach past a row's end.
   uint8_t* fine = Buffer(one(FileBuilder::Sprite(0, 0, 4, 2, {1, 0, 200, 0, 4})));
@@ -234,6 +234,7 @@ TEST_F(SpriteBanks_, FontGlyphMasksAreCheckedByTheirFont) {
   uint8_t* wide = Buffer(b.Bytes());
   EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(wide, 86 * 8192, 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }),
             "Damaged sprite file FONTS.SPR");
+  FreeFile(wide);
   b.sprites[5] = FileBuilder::Sprite(0, 0, 32, 2, std::vector<uint8_t>(8, 0xFF));
   b.sprites[144 + 5] = FileBuilder::Sprite(0, 0, 40, 1, {1, 0, 39});
   uint8_t* good = Buffer(b.Bytes());
