@@ -2,8 +2,6 @@
 // FLICS/STATUS.FLC and GFX/ANIMWIND.FLC, in the player's FLC dialect (a
 // 128-byte header, frame 1 at 128 with a palette and a BYTE_RUN chunk, then an
 // empty ring frame that oframe2 points at).
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,7 +65,7 @@ std::string ByteRun(const std::vector<uint8_t>& px, int w, int h) {
   return Chunk(15, d);
 }
 
-void WriteFlic(const fs::path& path, int w, int h, const std::vector<uint8_t>& px) {
+void WriteFlic(const fs::path& root, const char* relative, int w, int h, const std::vector<uint8_t>& px) {
   std::string file(128, '\0');
   Put16(file, 4, 0xAF12);
   Put16(file, 6, 1);
@@ -79,14 +77,7 @@ void WriteFlic(const fs::path& path, int w, int h, const std::vector<uint8_t>& p
   Put32(file, 84, uint32_t(file.size()));  // the ring frame
   file += Frame({});
   Put32(file, 0, uint32_t(file.size()));
-  fs::create_directories(path.parent_path());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) {
-    std::fprintf(stderr, "bfdatagen: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  WriteOut(root, relative, file);
 }
 
 std::vector<uint8_t> Panel(int w, int h, int shade) {
@@ -102,6 +93,6 @@ std::vector<uint8_t> Panel(int w, int h, int shade) {
 }  // namespace
 
 void WritePanelAnimations(const fs::path& root) {
-  WriteFlic(root / "FLICS" / "STATUS.FLC", 312, 32, Panel(312, 32, 4));
-  WriteFlic(root / "GFX" / "ANIMWIND.FLC", 140, 140, Panel(140, 140, 2));
+  WriteFlic(root, "FLICS/STATUS.FLC", 312, 32, Panel(312, 32, 4));
+  WriteFlic(root, "GFX/ANIMWIND.FLC", 140, 140, Panel(140, 140, 2));
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "writers.h"
 
 void Picture::Set(int x, int y, uint8_t c) {
   x -= xoff;
@@ -205,7 +208,8 @@ void SpriteFile::PutRows(int index, const Picture& p) {
   entries_[size_t(index)] = out;
 }
 
-void SpriteFile::PutShadow(int index, const Mask& m) {
+// One-bit rows of (w + 7) / 8 bytes: shadows put bit 7 leftmost, font masks bit 0.
+static std::vector<uint8_t> BitRows(const Mask& m, bool msbFirst) {
   std::vector<uint8_t> out;
   Header(out, m.w, m.h, m.xoff, m.yoff);
   int bytes = (m.w + 7) / 8;
@@ -214,12 +218,14 @@ void SpriteFile::PutShadow(int index, const Mask& m) {
       uint8_t v = 0;
       for (int k = 0; k < 8; k++) {
         int x = b * 8 + k;
-        if (x < m.w && m.bits[size_t(y) * m.w + x]) v |= uint8_t(0x80 >> k);
+        if (x < m.w && m.bits[size_t(y) * m.w + x]) v |= uint8_t(msbFirst ? 0x80 >> k : 1 << k);
       }
       out.push_back(v);
     }
-  entries_[size_t(index)] = out;
+  return out;
 }
+
+void SpriteFile::PutShadow(int index, const Mask& m) { entries_[size_t(index)] = BitRows(m, true); }
 
 void SpriteFile::PutRaw(int index, const Picture& p) {
   std::vector<uint8_t> out;
@@ -228,21 +234,7 @@ void SpriteFile::PutRaw(int index, const Picture& p) {
   entries_[size_t(index)] = out;
 }
 
-void SpriteFile::PutGlyph(int index, const Mask& m) {
-  std::vector<uint8_t> out;
-  Header(out, m.w, m.h, m.xoff, m.yoff);
-  int bytes = (m.w + 7) / 8;
-  for (int y = 0; y < m.h; y++)
-    for (int b = 0; b < bytes; b++) {
-      uint8_t v = 0;
-      for (int k = 0; k < 8; k++) {
-        int x = b * 8 + k;
-        if (x < m.w && m.bits[size_t(y) * m.w + x]) v |= uint8_t(1 << k);
-      }
-      out.push_back(v);
-    }
-  entries_[size_t(index)] = out;
-}
+void SpriteFile::PutGlyph(int index, const Mask& m) { entries_[size_t(index)] = BitRows(m, false); }
 
 static void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int k = 0; k < 4; k++) out[at + size_t(k)] = uint8_t(v >> (8 * k));
@@ -261,14 +253,7 @@ void SpriteFile::Write(const std::filesystem::path& path) const {
     PutU32(out, 4 + 4 * n, uint32_t(out.size()));
     out.insert(out.end(), palette_.rgb, palette_.rgb + 768);
   }
-  std::filesystem::create_directories(path.parent_path());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) {
-    std::fprintf(stderr, "bfdatagen: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  WriteOut(path.parent_path(), path.filename().string(), std::string(out.begin(), out.end()));
 }
 
 std::filesystem::path DataFolder(const std::filesystem::path& root) { return root / "DATA"; }

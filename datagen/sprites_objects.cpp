@@ -157,19 +157,15 @@ void WriteObjects(const fs::path& dir) {
   }
   f.Write(dir / "OBJECTS.SPR");
 
+  // Shadows: the explosion's scorch, the helicopter's, a carried item's and the rope's.
   SpriteFile shd(ObjectShadowEntries);
-  Mask scorch(24, 12, -12, -6);
-  scorch.Ellipse(0, 0, 11, 5);
-  shd.PutShadow(0, scorch);
-  Mask hs(30, 10, -13, -5);
-  hs.Ellipse(2, 0, 12, 4);
-  shd.PutShadow(1, hs);
-  Mask item(10, 4, -4, -2);
-  item.Ellipse(1, 0, 4, 1);
-  shd.PutShadow(2, item);
-  Mask rs(8, 4, -3, -2);
-  rs.Ellipse(1, 0, 3, 1);
-  shd.PutShadow(3, rs);
+  static const int Ellipses[ObjectShadowEntries][4] = {{11, 5, 0, 0}, {12, 4, 2, 0}, {4, 1, 1, 0}, {3, 1, 1, 0}};
+  for (int i = 0; i < ObjectShadowEntries; i++) {
+    const int* e = Ellipses[i];
+    Mask m(2 * e[0] + 2 + e[2], 2 * e[1] + 1, -e[0], -e[1]);
+    m.Ellipse(e[2], e[3], e[0], e[1]);
+    shd.PutShadow(i, m);
+  }
   shd.Write(dir / "OBJECTS.SHD");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/packed_file.h"
+#include "sprite_bytes.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -191,14 +192,7 @@ TEST_F(Text, OutOfRangeCodesPrintTheMissingGlyph) {
 
 TEST_F(Text, FontWithoutGlyphsStillPrints) {
   // Build a font from a bank of empty entries: space and missing glyphs are 0 wide.
-  std::vector<uint8_t> f(4 + 4 * 144 + 4);
-  uint32_t n = 144;
-  std::memcpy(f.data(), &n, 4);
-  auto* buf = static_cast<uint8_t*>(MemAlloc(f.size() + 4, "empty font"));
-  uint32_t len = uint32_t(f.size());
-  std::memcpy(buf, &len, 4);
-  std::memcpy(buf + 4, f.data(), f.size());
-  RegisterSpriteFile(buf + 4, 110 * 8192, 0, 90, -1, -1);
+  RegisterSpriteFile(FileBuffer(SpriteFileBytes(std::vector<std::vector<uint8_t>>(144))), 110 * 8192, 0, 90, -1, -1);
   SpriteFont font{};
   SpriteFontInit(&font, spr::Id(110, 0), 90);
   EXPECT_EQ(font.fReady, 1);

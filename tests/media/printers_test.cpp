@@ -10,33 +10,10 @@
 #include "platform/errors.h"
 #include "platform/memory.h"
 #include "platform/packed_file.h"
+#include "sprite_bytes.h"
 #include "sprite_fixture.h"
 
 namespace {
-
-std::vector<uint8_t> Sprite(int xoff, int yoff, int w, int h, std::vector<uint8_t> rows) {
-  std::vector<uint8_t> s(8);
-  int16_t hdr[4] = {int16_t(xoff), int16_t(yoff), int16_t(w), int16_t(h)};
-  std::memcpy(s.data(), hdr, 8);
-  s.insert(s.end(), rows.begin(), rows.end());
-  return s;
-}
-
-uint8_t* File(const std::vector<std::vector<uint8_t>>& sprites) {
-  std::vector<uint8_t> f(4 + 4 * sprites.size() + 4);
-  uint32_t n = uint32_t(sprites.size());
-  std::memcpy(f.data(), &n, 4);
-  for (size_t i = 0; i < sprites.size(); i++) {
-    uint32_t off = uint32_t(f.size());
-    std::memcpy(&f[4 + 4 * i], &off, 4);
-    f.insert(f.end(), sprites[i].begin(), sprites[i].end());
-  }
-  auto* b = static_cast<uint8_t*>(MemAlloc(f.size() + 4, "test sprites"));
-  uint32_t len = uint32_t(f.size());
-  std::memcpy(b, &len, 4);
-  std::memcpy(b + 4, f.data(), f.size());
-  return b + 4;
-}
 
 constexpr int Bank = 100, ShadowBank = 101, MenBank = 102;
 
@@ -46,10 +23,10 @@ class Printers : public SpriteTest {
     SpriteTest::SetUp();
     // 0: a 4 x 3 block of colour 7, hot spot at its bottom left; 1: one pixel.
     std::vector<uint8_t> block(12, 7);
-    RegisterSpriteFile(File({Sprite(0, -3, 4, 3, block), Sprite(0, 0, 1, 1, {9})}), Bank * 8192, 0, 93, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, -3, 4, 3, block), SpriteBytes(0, 0, 1, 1, {9})})), Bank * 8192, 0, 93, -1, -1);
     // A 10 x 2 shadow with every bit set.
-    RegisterSpriteFile(File({Sprite(0, 0, 10, 2, {0xFF, 0xC0, 0xFF, 0xC0})}), ShadowBank * 8192, 1, 93, -1, -1);
-    RegisterSpriteFile(File({Sprite(0, 0, 1, 1, {9})}), MenBank * 8192, 0, 70, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 10, 2, {0xFF, 0xC0, 0xFF, 0xC0})})), ShadowBank * 8192, 1, 93, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 1, 1, {9})})), MenBank * 8192, 0, 70, -1, -1);
     fRestoreOff = 1;
     fNoDepthTest = 0;
     std::memset(DepthMap, 0, 832 * 432);

@@ -12,6 +12,7 @@
 #include "platform/packed_file.h"
 #include "platform/memory.h"
 #include "media/sprite_numbers.h"
+#include "sprite_bytes.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -187,30 +188,6 @@ bool RefPrintFrame(uint32_t id, int x, int y, Box* rec) {
 
 // ---- Fixture sprites with awkward rows ----
 
-std::vector<uint8_t> SpriteBytes(int xoff, int yoff, int w, int h, const std::vector<uint8_t>& rows) {
-  std::vector<uint8_t> s(8);
-  int16_t hdr[4] = {int16_t(xoff), int16_t(yoff), int16_t(w), int16_t(h)};
-  std::memcpy(s.data(), hdr, 8);
-  s.insert(s.end(), rows.begin(), rows.end());
-  return s;
-}
-
-uint8_t* FileOf(const std::vector<std::vector<uint8_t>>& sprites) {
-  std::vector<uint8_t> f(4 + 4 * sprites.size() + 4);
-  uint32_t n = uint32_t(sprites.size());
-  std::memcpy(f.data(), &n, 4);
-  for (size_t i = 0; i < sprites.size(); i++) {
-    uint32_t off = sprites[i].empty() ? 0 : uint32_t(f.size());
-    std::memcpy(&f[4 + 4 * i], &off, 4);
-    f.insert(f.end(), sprites[i].begin(), sprites[i].end());
-  }
-  auto* buf = static_cast<uint8_t*>(MemAlloc(f.size() + 4, "fixture sprites"));
-  uint32_t len = uint32_t(f.size());
-  std::memcpy(buf, &len, 4);
-  std::memcpy(buf + 4, f.data(), f.size());
-  return buf + 4;
-}
-
 class ReferencePrinter : public SpriteTest {
  protected:
   void SetUp() override {
@@ -234,8 +211,8 @@ class ReferencePrinter : public SpriteTest {
     for (int r = 0; r < 9; r++) odd.insert(odd.end(), {0, 2, uint8_t(33 + r), 34, 35, 0, 1, 36});
     std::vector<uint8_t> bits;
     for (int r = 0; r < 6; r++) bits.insert(bits.end(), {0x00, uint8_t(0xA5 ^ r), 0xF0, 0xC0});
-    fixture_ = FileOf({SpriteBytes(-3, -4, 7, 5, a), SpriteBytes(-150, -2, 300, 3, wide), SpriteBytes(5, -20, 7, 9, odd), {}});
-    shadow_ = FileOf({SpriteBytes(-6, -3, 27, 6, bits)});
+    fixture_ = FileBuffer(SpriteFileBytes({SpriteBytes(-3, -4, 7, 5, a), SpriteBytes(-150, -2, 300, 3, wide), SpriteBytes(5, -20, 7, 9, odd), {}}));
+    shadow_ = FileBuffer(SpriteFileBytes({SpriteBytes(-6, -3, 27, 6, bits)}));
     RegisterSpriteFile(fixture_, -FixtureBank * 8192, 0, 54, -1, -1);
     RegisterSpriteFile(shadow_, -(FixtureBank + 1) * 8192, 1, 54, -1, -1);
     CalcSpriteGroupBounds();

@@ -11,48 +11,21 @@
 #include "platform/errors.h"
 #include "platform/memory.h"
 #include "screen_fixture.h"
+#include "sprite_bytes.h"
 #include "support/fatal_catch.h"
 
 namespace {
 
-// A sprite file in a LoadFile buffer: its length in the 4 bytes before it.
 struct FileBuilder {
   std::vector<std::vector<uint8_t>> sprites;
   std::vector<uint8_t> palette;  // empty: none
-
   static std::vector<uint8_t> Sprite(int xoff, int yoff, int w, int h, std::vector<uint8_t> rows) {
-    std::vector<uint8_t> s(8);
-    int16_t hdr[4] = {int16_t(xoff), int16_t(yoff), int16_t(w), int16_t(h)};
-    std::memcpy(s.data(), hdr, 8);
-    s.insert(s.end(), rows.begin(), rows.end());
-    return s;
+    return SpriteBytes(xoff, yoff, w, h, rows);
   }
-  std::vector<uint8_t> Bytes() const {
-    std::vector<uint8_t> f(4 + 4 * sprites.size() + 4);
-    uint32_t n = uint32_t(sprites.size());
-    std::memcpy(f.data(), &n, 4);
-    for (size_t i = 0; i < sprites.size(); i++) {
-      if (sprites[i].empty()) continue;
-      uint32_t off = uint32_t(f.size());
-      std::memcpy(&f[4 + 4 * i], &off, 4);
-      f.insert(f.end(), sprites[i].begin(), sprites[i].end());
-    }
-    if (!palette.empty()) {
-      uint32_t off = uint32_t(f.size());
-      std::memcpy(&f[4 + 4 * sprites.size()], &off, 4);
-      f.insert(f.end(), palette.begin(), palette.end());
-    }
-    return f;
-  }
+  std::vector<uint8_t> Bytes() const { return SpriteFileBytes(sprites, palette); }
 };
 
-uint8_t* Buffer(const std::vector<uint8_t>& bytes) {
-  auto* b = static_cast<uint8_t*>(MemAlloc(bytes.size() + 4, "test sprite file"));
-  uint32_t n = uint32_t(bytes.size());
-  std::memcpy(b, &n, 4);
-  std::memcpy(b + 4, bytes.data(), bytes.size());
-  return b + 4;
-}
+uint8_t* Buffer(const std::vector<uint8_t>& bytes) { return FileBuffer(bytes); }
 
 // A file of n sprites that all share one 1 x 1 sprite.
 std::vector<uint8_t> ManySprites(uint32_t n) {
