@@ -14,6 +14,7 @@ int16_t* SineTable;  // game initialisation
 #include "platform/game_init.h"
 #include "world/arena.h"
 #include "world/pools.h"
+#include "game/game_reset.h"
 
 // Command line: no options are read yet.
 void ParseCommandLine(int, char**) {}
@@ -22,6 +23,8 @@ void ParseCommandLine(int, char**) {}
 int32_t InitGame() {
   ArenaInit();
   InitOppnPools();
+  InitTeamRecords();
+  ResetGameVariables(1);
   StartTimer();
   fStopClock = 0;
   return 1;

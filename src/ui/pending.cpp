@@ -29,6 +29,8 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t ScrollOffsetX, ScrollOffsetY;
+int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+OPPN* CurrOppn;
 
 void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
@@ -124,3 +126,9 @@ void SetClipRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+void ResetMessageRing(int32_t) {}
+int32_t ActAnnounced[22];
+void ResetMapAnims() {}
+void ClearRecentEvents() {}
+void AddRecentEvent(HOUSE*) {}

@@ -34,3 +34,20 @@ SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
 
 char SlotDescription[32];
 int32_t WriteSlot(int32_t) { return 1; }
+
+#include "world/consistency_checks.h"
+#include "world/house_list.h"
+#include "world/world_setup.h"
+
+int32_t LoadFromSlot;
+int32_t fSettingUp;
+void CheckPeopleCounts() {}
+void ClearPeopleCountReports() {}
+
+HOUSE* pHouseList;
+HBlk* HBlkList;
+int32_t HBlkCount;
+void HouseDoorCell(const HOUSE*, int32_t* x, int32_t* y) { *x = *y = 0; }
+void HouseDoorPosn(const HOUSE*, int32_t* x, int32_t* y, int32_t) { *x = *y = 0; }
+void SetHouseSign(HOUSE*, int32_t) {}
+int32_t CanBuyHouseType(int32_t, int32_t, int32_t) { return 0; }

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "world/arena.h"
+#include "game/game_reset.h"
 
 static std::atomic<int32_t>* const SharedInts[] = {
     &SyncCount,     &AllowedSyncCount, &TimerSyncCount,   &NextSync,         &PlayAhead,
@@ -30,6 +31,7 @@ static void EnsureArena() {
   if (!ArenaReady) {
     ArenaInit();
     InitNetBuffers();
+    InitTeamRecords();
     ArenaReady = true;
   }
 }
