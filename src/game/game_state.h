@@ -29,6 +29,7 @@ extern uint8_t* TeamDeliveryBuffers[TeamCount];
 extern int32_t LevelNo;           // 0..53, 54..58 in the demo (saved)
 extern int32_t Difficulty;        // 0 Easy, 1 Medium, 2 Difficult (saved)
 extern int32_t fDemo;             // the demo game is running
+inline int32_t& fDemoMode = fDemo;
 extern int32_t TeamOrder[5];      // the team playing in each team slot 0..4 (saved with the world)
 extern int32_t MissionStartTime;  // GameTime at the start of the mission (saved)
 extern int32_t StartTriggers;     // word index in MissionTriggers of the mission's first row (saved)
@@ -44,6 +45,7 @@ extern int32_t EventCounter;    // the next housekeeping event (saved)
 extern int32_t CondCheckCount;  // the next condition slot, 143..149 (saved)
 extern int32_t GTU;             // game-time unit: 60 ticks make a day
 extern int32_t fDrawTick;       // the sub-tick running is the step's last
+inline int32_t& fLastSubTick = fDrawTick;
 // Set while Housekeeping runs: the lockstep driver returns at once while it is
 // set, so a pop-up raised inside the step never runs a second step inside it.
 extern int32_t fInGameStep;

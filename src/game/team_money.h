@@ -43,6 +43,7 @@ int32_t LoanInterest(int32_t team);
 // The value scaled up for a rich team (1.5 times from 200000 cash on).
 int32_t WealthFactor(int32_t value, int32_t team);
 int32_t CharTypeLimit(int32_t type, int32_t team);
+inline int32_t CharTypeCost(int32_t type, int32_t team) { return CharTypeLimit(type, team); }
 uint32_t MenNeededAtHQ(int32_t type, int32_t team);
 
 // One training step of the team for a cadet type.
