@@ -1,12 +1,26 @@
 // Writes a complete installation tree for the game.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+
+#include "writers.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER\n");
     return 2;
   }
-  std::filesystem::create_directories(argv[1]);
+  try {
+    fs::path root = argv[1];
+    fs::create_directories(root);
+    WriteInstallFile(root);
+    WriteSystemIni(root);
+    WriteGameConstants(root);
+    WriteSoundFiles(root);
+    WritePalettes(root);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bfdatagen: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -23,14 +23,10 @@ static_assert(sizeof(TeamInfoRecord) == 104);
 extern TeamInfoRecord TeamInfo[5];
 
 // The state of one team; six records (teams 0 to 4 and a spare).
-struct TeamDataRecord {
-  uint32_t HQ, ProtectList, Helicopter, HelicopterCargo, ManList;
-  uint32_t Status;  // 0x1 out of the game, 0x2 knocked out
-  int32_t Cash;
-  uint8_t Rest[3712 - 28];
-};
-static_assert(sizeof(TeamDataRecord) == 3712);
-extern TeamDataRecord* TeamData;
+#include "game/team_data.h"
+
+// The six team records (teams 0 to 4 and the spare).
+extern TeamData* TeamRecords;
 
 // Until the real game step lands, the placeholder step counts the step and
 // then runs this when it is set (tests give it a small world of their own).
@@ -40,3 +36,4 @@ extern void (*PlaceholderGameStep)();
 void MakeTeamLists();
 // Removes a team's people and releases its houses.
 void KillTeamHoldings(int32_t team);
+extern int32_t LoopCounter;  // sub-ticks since the game began

@@ -215,7 +215,7 @@ static void ChangeTeam(uint32_t t) {
     fNetworkBusy = 0;
   }
   MakeTeamLists();
-  ShownCash = TeamData[MyTeam].Cash;
+  ShownCash = TeamRecords[MyTeam].Cash;
   CashShownDirty = 1;
   RedrawGameScreenAndButtons();
   ClearSelection();
@@ -247,7 +247,7 @@ static void EndGameForPlayer(uint32_t t, uint16_t reason) {
   if (reason == 10) {
     if (IsServer()) QueueTeamCommand(cmdReqPullout, t);
   } else {
-    TeamData[t].Status |= 0x2;
+    TeamRecords[t].Status |= 0x2;
   }
 }
 

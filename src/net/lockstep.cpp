@@ -30,7 +30,6 @@ std::atomic<int32_t> fOverflow{0};
 std::atomic<int32_t> fAllTeamsReady{1};
 std::atomic<int32_t> fGamePaused{0};
 std::atomic<int32_t> fGameHalted{0};
-std::atomic<int32_t> fPauseWait{0};
 std::atomic<uint32_t> SyncSeedHistory[16];
 std::atomic<int32_t> fInSync{1};
 std::atomic<int32_t> fOutOfSyncSent{0};

@@ -19,7 +19,7 @@ extern std::atomic<int32_t> fOverflow;
 extern std::atomic<int32_t> fAllTeamsReady;
 extern std::atomic<int32_t> fGamePaused;
 extern std::atomic<int32_t> fGameHalted;
-extern std::atomic<int32_t> fPauseWait;
+#include "platform/user_settings.h"  // fPauseWait
 extern std::atomic<uint32_t> SyncSeedHistory[16];
 extern std::atomic<int32_t> fInSync;
 extern std::atomic<int32_t> fOutOfSyncSent;

@@ -1,4 +1,12 @@
 // Placeholder bodies for functions that later work fills in.
+#include "net/net_modes.h"
+#include "net/network.h"
+#include "platform/mode_stack.h"
+
+void TestNetwork() {}
+void ShutdownNetwork() {}
+
+void NetGame() { PullMode(); }
 #include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/setup_block.h"

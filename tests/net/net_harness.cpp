@@ -61,7 +61,7 @@ void NetComputer::Enter() {
   SavedModeChanged = savedModeChanged;
   CheatMask = cheatMask;
   std::memcpy(TeamInfo, teamInfo, sizeof teamInfo);
-  for (int i = 0; i < 6; ++i) TeamData[i].Status = teamStatus[i];
+  for (int i = 0; i < 6; ++i) TeamRecords[i].Status = teamStatus[i];
   std::memcpy(NodeTable, nodeTable, sizeof nodeTable);
   NodeCount = nodeCount;
   myIDs = myId;
@@ -89,7 +89,7 @@ void NetComputer::Leave() {
   savedModeChanged = SavedModeChanged;
   cheatMask = CheatMask;
   std::memcpy(teamInfo, TeamInfo, sizeof teamInfo);
-  for (int i = 0; i < 6; ++i) teamStatus[i] = TeamData[i].Status;
+  for (int i = 0; i < 6; ++i) teamStatus[i] = TeamRecords[i].Status;
   std::memcpy(nodeTable, NodeTable, sizeof nodeTable);
   nodeCount = NodeCount;
   myId = myIDs;
@@ -127,7 +127,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   for (int t = 0; t < 5; ++t) {
     TeamInfo[t].Active = (t == 0 || t == myTeam);
     TeamInfo[t].Computer = t != myTeam;
-    TeamData[t].Status = 0;
+    TeamRecords[t].Status = 0;
   }
   RndSeed = seed;
   GameSpeed = 1;
