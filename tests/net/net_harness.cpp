@@ -26,10 +26,12 @@ static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int
 NetComputer* CurrentComputer = nullptr;
 
 static bool ArenaReady = false;
+static char* ProcessTalkBuffer = nullptr;  // the program's own, put back on Leave
 static void EnsureArena() {
   if (!ArenaReady) {
     ArenaInit();
     InitNetBuffers();
+    ProcessTalkBuffer = TalkBuffer;
     ArenaReady = true;
   }
 }
@@ -102,6 +104,7 @@ void NetComputer::Leave() {
   messChk = MessChk;
   messDropped = MessDropped;
   transport = CurrentNetTransport();
+  TalkBuffer = ProcessTalkBuffer;
   CurrentComputer = nullptr;
 }
 

@@ -45,7 +45,7 @@ class NetworkGame : public ::testing::Test {
       for (int t = 0; t < 5; ++t) {
         TeamInfo[t].Active = t <= computers;
         TeamInfo[t].Computer = t == 0;
-        TeamData[t].Status = 0;
+        TeamRecords[t].Status = 0;
       }
       ResetNetTeams();
       for (int t = 1; t <= computers; ++t) NetTeam[t].Node = t - 1;
