@@ -3,24 +3,13 @@
 #include <atomic>
 #include <cstdint>
 
-extern std::atomic<int32_t> MyTeam;        // this computer's player's team
+#include "game/team_info.h"
+
 extern std::atomic<int32_t> fGameActive;   // a game is running
 extern std::atomic<int32_t> fNetworkGame;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step
-extern uint32_t CheatMask;
 extern int32_t EndGameReason;
 extern int32_t SavedModeChanged;
-
-// The fixed description of each team (5 records of 104 bytes).
-struct TeamInfoRecord {
-  int32_t NameText;
-  int32_t Fields1to14[14];
-  int32_t Active;    // the team takes part
-  int32_t Computer;  // run by the computer
-  int32_t Fields17to25[9];
-};
-static_assert(sizeof(TeamInfoRecord) == 104);
-extern TeamInfoRecord TeamInfo[5];
 
 // The state of one team; six records (teams 0 to 4 and a spare).
 #include "game/team_data.h"

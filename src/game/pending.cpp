@@ -23,15 +23,12 @@ void Housekeeping() {
   if (PlaceholderGameStep) PlaceholderGameStep();
 }
 
-std::atomic<int32_t> MyTeam{1};
 std::atomic<int32_t> fGameActive{0};
 std::atomic<int32_t> fNetworkGame{0};
 int32_t GameSpeed = 1;
-uint32_t CheatMask = 0;
 int32_t EndGameReason = 0;
 int32_t SavedModeChanged = 0;
 
-TeamInfoRecord TeamInfo[5];
 static TeamData TeamDataStore[6];
 TeamData* TeamRecords = TeamDataStore;
 
