@@ -13,6 +13,7 @@ int16_t* SineTable;  // game initialisation
 #include "platform/debug_log.h"
 #include "platform/file_thread.h"
 #include "platform/game_init.h"
+#include "net/command_rings.h"
 #include "world/arena.h"
 
 // Command line: no options are read yet.
@@ -21,6 +22,7 @@ void ParseCommandLine(int, char**) {}
 // Game initialisation: only what the running program needs today.
 int32_t InitGame() {
   ArenaInit();
+  InitNetBuffers();  // command rings and talk buffer, before the timer runs
   StartTimer();
   fStopClock = 0;
   return 1;
