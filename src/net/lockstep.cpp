@@ -1,5 +1,7 @@
 #include "net/lockstep.h"
 
+#include "net/network.h"
+
 #include <cstdio>
 
 #include "game/game_state.h"
