@@ -3,13 +3,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "game/team_info.h"
-
+extern std::atomic<int32_t> MyTeam;        // this computer's player's team
 extern std::atomic<int32_t> fGameActive;   // a game is running
 extern std::atomic<int32_t> fNetworkGame;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step
+extern uint32_t CheatMask;
 extern int32_t EndGameReason;
 extern int32_t SavedModeChanged;
+
+// The fixed description of each team.
+#include "game/team_info.h"
 
 // The state of one team; six records (teams 0 to 4 and a spare).
 #include "game/team_data.h"

@@ -23,9 +23,11 @@ void Housekeeping() {
   if (PlaceholderGameStep) PlaceholderGameStep();
 }
 
+std::atomic<int32_t> MyTeam{1};
 std::atomic<int32_t> fGameActive{0};
 std::atomic<int32_t> fNetworkGame{0};
 int32_t GameSpeed = 1;
+uint32_t CheatMask = 0;
 int32_t EndGameReason = 0;
 int32_t SavedModeChanged = 0;
 
@@ -34,3 +36,10 @@ TeamData* TeamRecords = TeamDataStore;
 
 void MakeTeamLists() {}
 void KillTeamHoldings(int32_t) {}
+#include "game/level_defs.h"
+
+// Until the chapter table exists: the first chapter's files.
+const char* const* CurrentLevelSpriteFiles() {
+  static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
+  return names;
+}

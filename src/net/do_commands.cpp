@@ -292,7 +292,7 @@ static bool ControlCommand(const Command& c) {
       fRedrawMap = 1;
       return true;
     case cmdSetCheat:
-      CheatMask = int32_t(c.Long(1));
+      CheatMask = c.Long(1);
       fPanelChanged = 1;
       CashShownDirty = 1;
       return true;

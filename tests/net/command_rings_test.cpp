@@ -50,7 +50,7 @@ TEST_F(Rings, ThirtyTwoBitValueTravelsLowHalfFirst) {
   EXPECT_EQ(RingOf(0)[1], 0x1170);
   EXPECT_EQ(RingOf(0)[2], 0x0001);
   SyncStep(1);
-  EXPECT_EQ(CheatMask, 70000);
+  EXPECT_EQ(CheatMask, 70000u);
 }
 
 TEST_F(Rings, ServerCopiesCommittedWordsIntoTheMasterStream) {

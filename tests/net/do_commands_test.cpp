@@ -313,7 +313,7 @@ TEST_F(Executor, ReadinessServerChangeAndTheSmallControlCommands) {
   Run({cmdMainPause});
   EXPECT_EQ(fGamePaused, 0);
   Run({cmdSetCheat, 0x5678, 0x1234});
-  EXPECT_EQ(CheatMask, 0x12345678);
+  EXPECT_EQ(CheatMask, 0x12345678u);
   Run({cmdNewTeam, 3});
   int32_t refused = CommandsRefused;
   Run({cmdSetView, 3, 4});  // no map loaded: no cell is valid

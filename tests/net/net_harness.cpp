@@ -18,7 +18,7 @@ static std::atomic<int32_t>* const SharedInts[] = {
     &fOverflow,     &fAllTeamsReady,   &fGamePaused,      &fGameHalted,      &fPauseWait,
     &fInSync,       &fOutOfSyncSent,   &fSkippedSync,     &LastSendTime,     &NewServer,
     &NewServerTeam, &NewServerTime,    &NewServerStage,   &ServerNode,       &ServerTeam,
-    &LocalNode,     &NumNodes,         &fGameActive,      &fNetworkGame,
+    &LocalNode,     &NumNodes,         &MyTeam,           &fGameActive,      &fNetworkGame,
     &InternalClock,
 };
 static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int32_t));
@@ -62,7 +62,6 @@ void NetComputer::Enter() {
   EndGameReason = endGameReason;
   SavedModeChanged = savedModeChanged;
   CheatMask = cheatMask;
-  MyTeam = myTeam;
   std::memcpy(TeamInfo, teamInfo, sizeof teamInfo);
   for (int i = 0; i < 6; ++i) TeamRecords[i].Status = teamStatus[i];
   std::memcpy(NodeTable, nodeTable, sizeof nodeTable);
@@ -91,7 +90,6 @@ void NetComputer::Leave() {
   endGameReason = EndGameReason;
   savedModeChanged = SavedModeChanged;
   cheatMask = CheatMask;
-  myTeam = MyTeam;
   std::memcpy(teamInfo, TeamInfo, sizeof teamInfo);
   for (int i = 0; i < 6; ++i) teamStatus[i] = TeamRecords[i].Status;
   std::memcpy(nodeTable, NodeTable, sizeof nodeTable);

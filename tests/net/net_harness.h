@@ -23,9 +23,8 @@ struct NetComputer {
   uint32_t history[16];
   uint32_t seed = 0, seed2 = 0;
   int32_t gameSpeed = 1, endGameReason = 0, savedModeChanged = 0;
-  int32_t cheatMask = 0;
-  TeamInfoDef teamInfo[5];
-  int32_t myTeam = 1;
+  uint32_t cheatMask = 0;
+  TeamInfoRecord teamInfo[5];
   uint32_t teamStatus[6] = {};
   uint32_t nodeTable[4];
   int32_t nodeCount = 0;

@@ -119,7 +119,7 @@ TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
   SyncStep(1);
   std::vector<std::pair<int32_t, int32_t>> expect = {{1, 1}, {2, 1}, {3, 2}, {4, 2}};
   EXPECT_EQ(Steps, expect);
-  EXPECT_EQ(CheatMask, 5);
+  EXPECT_EQ(CheatMask, 5u);
   EXPECT_EQ(RndSeed, 0x00033333u);
 
   // The same run again changes nothing but the statistics; its resend request is obeyed.
