@@ -36,32 +36,8 @@ class NetworkGame : public ::testing::Test {
     for (int k = 0; k < computers; ++k) pcs.push_back(std::make_unique<NetComputer>());
     for (int k = 0; k < computers; ++k) {
       pcs[k]->Enter();
-      ClearNodeTable();
-      for (int j = 0; j < computers; ++j) AddNodeId(InProcessNetwork::PlayerId(j));
-      myIDs = InProcessNetwork::PlayerId(k);
-      NumNodes = computers;
-      LocalNode = GetLocalNode();
-      MyTeam = k + 1;
-      for (int t = 0; t < 5; ++t) {
-        TeamInfo[t].Active = t <= computers;
-        TeamInfo[t].Computer = t == 0;
-        TeamRecords[t].Status = 0;
-      }
-      ResetNetTeams();
-      for (int t = 1; t <= computers; ++t) NetTeam[t].Node = t - 1;
-      for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= computers ? t - 1 : -1);
-      ServerNode = 0;
-      ServerTeam = 1;
-      fNetworkGame = 1;
       RndSeed = 0x2468ace;
-      GameSpeed = 1;
-      CheatMask = 0;
-      fIgnoreComplaints = 0;
-      fGamePaused = fGameHalted = fPauseWait = 0;
-      ResetSyncState();
-      NetTeam[MyTeam].FirstRnd = RndSeed;
-      fGameActive = 1;
-      SetNetTransport(net->Endpoint(k));
+      StartNetworkGameForTest(k, computers, net->Endpoint(k));
       Queue({cmdSignalReady, uint16_t(int32_t(MyTeam))});
       pcs[k]->Leave();
     }

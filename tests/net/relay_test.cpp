@@ -36,29 +36,8 @@ class Relay : public ::testing::Test {
     for (int k = 0; k < 2; ++k) {
       pc[k] = std::make_unique<NetComputer>();
       pc[k]->Enter();
-      ClearNodeTable();
-      AddNodeId(InProcessNetwork::PlayerId(0));
-      AddNodeId(InProcessNetwork::PlayerId(1));
-      myIDs = InProcessNetwork::PlayerId(k);
-      NumNodes = 2;
-      LocalNode = k;
-      MyTeam = k + 1;
-      for (int t = 0; t < 5; ++t) {
-        TeamInfo[t].Active = t <= 2;
-        TeamInfo[t].Computer = t == 0;
-      }
-      ResetNetTeams();
-      NetTeam[1].Node = 0;
-      NetTeam[2].Node = 1;
-      ServerNode = 0;
-      ServerTeam = 1;
-      fNetworkGame = 1;
-      GameSpeed = 1;
-      CheatMask = 0;
-      ResetSyncState();
+      StartNetworkGameForTest(k, 2, net->Endpoint(k));
       fAllTeamsReady = 1;
-      fGameActive = 1;
-      SetNetTransport(net->Endpoint(k));
       pc[k]->Leave();
     }
   }
