@@ -15,8 +15,6 @@ extern uint32_t CheatMask;                 // set by the SetCheat command
 extern int32_t EndGameReason;              // 0 none, 5..10 a team's game ended, 11 won
 extern int32_t SavedModeChanged;
 
-using TeamInfoRecord = TeamInfoDef;
-
 // The six team records (teams 0 to 4 and the spare that keeps MyTeam's record
 // as it was at the start of the mission), and per team 0..4 its delivery ring
 // of 64 entries of 12 bytes.

@@ -3,7 +3,7 @@
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-TeamInfoDef TeamInfo[TeamCount] = {
+TeamInfoRecord TeamInfo[TeamCount] = {
     {.textColour = 32, .markColour = 1, .houseColour = 33, .SpriteColours = {74, 76, 137, 75, 136}},
     {.textColour = 64, .markColour = 2, .houseColour = 65, .SpriteColours = {62, 203, 207, 202, 204}},
     {.textColour = 96, .markColour = 6, .houseColour = 97, .SpriteColours = {66, 212, 210, 213, 211}},

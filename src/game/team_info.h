@@ -9,7 +9,7 @@
 // 26 words per team. The name is a text buffer in the arena (allocated with
 // the team records): it holds the row's key in the game constants until the
 // language text puts the gang's name there.
-struct TeamInfoDef {
+struct TeamInfoRecord {
   int32_t nameText;
   Ref<char> name;
   int32_t textColour, markColour, houseColour, popupColour, graphColour;
@@ -21,13 +21,13 @@ struct TeamInfoDef {
   int32_t spfxindex;         // SpfxTypes row of spfxcode
   int32_t fixed18[8];
 };
-static_assert(sizeof(TeamInfoDef) == 104);
-static_assert(offsetof(TeamInfoDef, spfxcode) == 9 * 4 && offsetof(TeamInfoDef, Active) == 15 * 4);
-static_assert(offsetof(TeamInfoDef, Computer) == 16 * 4 && offsetof(TeamInfoDef, spfxindex) == 17 * 4);
+static_assert(sizeof(TeamInfoRecord) == 104);
+static_assert(offsetof(TeamInfoRecord, spfxcode) == 9 * 4 && offsetof(TeamInfoRecord, Active) == 15 * 4);
+static_assert(offsetof(TeamInfoRecord, Computer) == 16 * 4 && offsetof(TeamInfoRecord, spfxindex) == 17 * 4);
 
 constexpr int32_t TeamCount = 5;
 constexpr int32_t TeamNameSize = 32;
-extern TeamInfoDef TeamInfo[TeamCount];
+extern TeamInfoRecord TeamInfo[TeamCount];
 // The rows' keys in the game constants: Council, Green, Red, Blue, Yellow.
 extern const char* const TeamRowNames[TeamCount];
 

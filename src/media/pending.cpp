@@ -2,11 +2,7 @@
 #include "media/load_sprites.h"
 #include "media/sound.h"
 #include "media/spool.h"
-#include "media/work_screen.h"
 #include "platform/file_thread.h"
-#include "media/display.h"
-
-
 
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}

@@ -1,10 +1,9 @@
 // Placeholder bodies for functions that later work fills in.
-#include "ui/mouse_pointer.h"
-
-void RestoreUnderMousePointer() {}
 #include <chrono>
 #include <thread>
 
+#include "media/display.h"
+#include "media/work_screen.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -36,12 +35,19 @@ void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
 void ExitPanel() {}
 void EndMouseDrag() {}
-void PresentFrame() {}
+// The frame end without help boxes and pointer: the update list to the screen.
+void PresentFrame() {
+  if (!lpDDSPrimary) return;
+  LockPrimarySurface();
+  if (LockedSurface && fAppActive) PresentUpdateRects();
+  UnlockPrimarySurface();
+}
 
 MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
 void MouseHide(MousePointerObject*) {}
 void SetPointerPicture(int32_t) {}
+void RestoreUnderMousePointer() {}
 
 void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
@@ -52,6 +58,7 @@ void LoadLanguageText() {}
 void MainMenu() {
   while (!ModeChanged) {
     PollMessages();
+    PresentFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
