@@ -18,6 +18,7 @@ void ArenaInit(uint32_t size = 32u << 20);
 void* ArenaAlloc(uint32_t size, const char* purpose);
 template <class T>
 T* ArenaNew(uint32_t count, const char* purpose) {
+  static_assert(std::is_trivial_v<T> && alignof(T) <= 16);
   return static_cast<T*>(ArenaAlloc(uint32_t(sizeof(T) * count), purpose));
 }
 inline bool InArena(const void* p) {
@@ -25,20 +26,28 @@ inline bool InArena(const void* p) {
   return b >= ArenaBase && b < ArenaBase + ArenaSize;
 }
 
+// Reads and writes like a T*; holds the arena offset. T may be const.
 template <class T>
 struct Ref {
   uint32_t off;  // left uninitialised so records stay trivial
 
   Ref() = default;
   constexpr Ref(std::nullptr_t) : off(0) {}
-  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<uint8_t*>(p) - ArenaBase) : 0) {}
+  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<const uint8_t*>(p) - ArenaBase) : 0) {}
+  static Ref FromOffset(uint32_t offset) {
+    Ref r;
+    r.off = offset;
+    return r;
+  }
 
   T* get() const { return off ? reinterpret_cast<T*>(ArenaBase + off) : nullptr; }
   operator T*() const { return get(); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  Ref& operator=(T* p) { return *this = Ref(p); }
-  Ref& operator=(std::nullptr_t) { off = 0; return *this; }
+  Ref& operator=(std::nullptr_t) {
+    off = 0;
+    return *this;
+  }
   bool operator==(const Ref& o) const { return off == o.off; }
   bool operator==(std::nullptr_t) const { return off == 0; }
   bool operator==(const T* p) const { return get() == p; }
