@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "writers.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER\n");
     return 2;
   }
-  std::filesystem::create_directories(argv[1]);
+  std::filesystem::path root = argv[1];
+  std::filesystem::create_directories(root);
+  WritePalettes(root);
   return 0;
 }

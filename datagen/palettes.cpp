@@ -1,0 +1,126 @@
+// The ".COL" palettes: an 8-byte header, then 256 entries of red, green, blue.
+#include "palettes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "writers.h"
+
+const int SpriteColourIndex[5][5] = {
+    {74, 76, 137, 75, 136}, {62, 203, 207, 202, 204}, {66, 212, 210, 213, 211},
+    {122, 64, 171, 168, 56}, {8, 9, 61, 39, 219},
+};
+
+static const uint8_t TeamColour[6][3] = {
+    {150, 60, 190},  // Council: purple
+    {40, 170, 60},   // Green
+    {205, 40, 40},   // Red
+    {50, 90, 215},   // Blue
+    {230, 200, 40},  // Yellow
+    {150, 150, 150}, // grey
+};
+
+static void Set(Palette& p, int i, int r, int g, int b) {
+  p.rgb[3 * i] = uint8_t(r);
+  p.rgb[3 * i + 1] = uint8_t(g);
+  p.rgb[3 * i + 2] = uint8_t(b);
+}
+
+static int Scale(int c, int percent) {
+  int v = c * percent / 100;
+  return v > 255 ? 255 : v;
+}
+
+// Five clearly different shades per team: full, dark, light, mid, darkest.
+void TeamShade(int team, int shade, uint8_t rgb[3]) {
+  static const int Percent[5] = {100, 60, 130, 80, 40};
+  for (int k = 0; k < 3; k++) rgb[k] = uint8_t(Scale(TeamColour[team][k], Percent[shade]));
+}
+
+Palette BasePalette() {
+  Palette p{};
+  static const uint8_t Plain[15][3] = {
+      {0, 0, 0},     {64, 64, 64},   {128, 128, 128}, {192, 192, 192}, {255, 255, 255},
+      {255, 0, 0},   {0, 255, 0},    {0, 0, 255},     {255, 255, 0},   {0, 255, 255},
+      {255, 0, 255}, {128, 0, 0},    {0, 128, 0},     {0, 0, 128},     {128, 96, 48},
+  };
+  for (int i = 1; i <= 15; i++) Set(p, i, Plain[i - 1][0], Plain[i - 1][1], Plain[i - 1][2]);
+  for (int r = 0; r < 6; r++)
+    for (int g = 0; g < 6; g++)
+      for (int b = 0; b < 6; b++) Set(p, CubeIndex(r, g, b), r * 51, g * 51, b * 51);
+  for (int i = 0; i < 16; i++) Set(p, GreyFirst + i, 8 + i * 16, 8 + i * 16, 8 + i * 16);
+  for (int i = 0; i < 8; i++) Set(p, TeamRampFirst + i, 40 + i * 30, 40 + i * 30, 40 + i * 30);
+  return p;
+}
+
+Palette TeamPalette(int team) {
+  Palette p = BasePalette();
+  for (int i = 0; i < 8; i++) {
+    int percent = 35 + i * 15;  // 35% .. 140%
+    Set(p, TeamRampFirst + i, Scale(TeamColour[team][0], percent), Scale(TeamColour[team][1], percent),
+        Scale(TeamColour[team][2], percent));
+  }
+  return p;
+}
+
+Palette SpritePalette() {
+  Palette p = BasePalette();
+  for (int t = 0; t < 5; t++)
+    for (int j = 0; j < 5; j++) {
+      uint8_t c[3];
+      TeamShade(t, j, c);
+      Set(p, SpriteColourIndex[t][j], c[0], c[1], c[2]);
+    }
+  return p;
+}
+
+// Text palettes: sixteen rows of sixteen, each row one colour from light to
+// dark, so that every colour a text names (64, 80, 112, 144, 176, ...) shows.
+static Palette TextPalette(int variant) {
+  static const uint8_t Rows[16][3] = {
+      {255, 255, 255}, {255, 240, 120}, {120, 220, 255}, {255, 160, 60}, {255, 255, 255}, {255, 230, 0},
+      {255, 90, 90},   {140, 200, 255}, {160, 255, 160}, {255, 255, 200}, {255, 140, 220}, {200, 200, 255},
+      {180, 255, 120}, {255, 200, 150}, {220, 220, 220}, {255, 255, 0},
+  };
+  Palette p{};
+  for (int i = 1; i < 256; i++) {
+    int row = (i / 16 + variant) % 16, step = i % 16;
+    int percent = 100 - step * 4;  // 100% .. 40%: never black
+    Set(p, i, Scale(Rows[row][0], percent), Scale(Rows[row][1], percent), Scale(Rows[row][2], percent));
+  }
+  return p;
+}
+
+static void WriteOne(const std::filesystem::path& dir, const char* name, const Palette& p) {
+  std::filesystem::path path = dir / name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "bfdatagen: cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  static const char Header[8] = {'B', 'F', 'C', 'O', 'L', 0, 1, 0};
+  bool ok = std::fwrite(Header, 1, 8, f) == 8 && std::fwrite(p.rgb, 1, 768, f) == 768;
+  if (std::fclose(f) != 0 || !ok) {
+    std::fprintf(stderr, "bfdatagen: cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+void WritePalettes(const std::filesystem::path& root) {
+  std::filesystem::path dir = root / "PALETTES";
+  std::filesystem::create_directories(dir);
+  WriteOne(dir, "SYSTEM.COL", BasePalette());
+  WriteOne(dir, "STATUS02.COL", BasePalette());
+  WriteOne(dir, "MICE.COL", BasePalette());
+  WriteOne(dir, "ALLTEXT.COL", TextPalette(0));
+  WriteOne(dir, "SUPBOL22.COL", TextPalette(5));
+  WriteOne(dir, "CHICCOLR.COL", TextPalette(9));
+  WriteOne(dir, "SPRITE1.COL", SpritePalette());
+  static const char* const Men[6] = {"MEN_PUR.COL", "MEN_GRN.COL", "MEN_RED.COL",
+                                     "MEN_BLU.COL", "MEN_YEL.COL", "MEN_GRY.COL"};
+  for (int t = 0; t < 6; t++) WriteOne(dir, Men[t], TeamPalette(t));
+  static const char* const Hq[4] = {"HQ_GRN.COL", "HQ_RED.COL", "HQ_BLU.COL", "HQ_YEL.COL"};
+  for (int t = 0; t < 4; t++) WriteOne(dir, Hq[t], TeamPalette(t + 1));
+}

@@ -1,0 +1,27 @@
+// The colours of the data set. Every palette is 256 RGB entries; entry 0 is
+// black. Layout shared by all palettes:
+//   1..15    plain colours (black, greys, white and the primaries)
+//   16..231  a 6 x 6 x 6 colour cube: 16 + 36 r + 6 g + b, each 0..5
+//   232..247 a grey ramp from dark to light
+//   248..255 the palette's team ramp, dark to light (men and headquarters)
+// SPRITE1 also carries the five entries of each team at SpriteColours' indexes
+// (they replace the entries of the layout there).
+#pragma once
+#include <cstdint>
+
+struct Palette {
+  uint8_t rgb[768];
+};
+
+constexpr int CubeFirst = 16;
+constexpr int GreyFirst = 232;
+constexpr int TeamRampFirst = 248;
+constexpr int CubeIndex(int r, int g, int b) { return CubeFirst + 36 * r + 6 * g + b; }
+
+// Teams 0..4 (Council, Green, Red, Blue, Yellow); 5 is grey.
+Palette BasePalette();
+Palette TeamPalette(int team);
+Palette SpritePalette();
+// Each team's sprite colours: the entry numbers and their colours.
+extern const int SpriteColourIndex[5][5];
+void TeamShade(int team, int shade, uint8_t rgb[3]);

@@ -1,0 +1,53 @@
+// The picture on the screen: a renderer for the game window, one streaming
+// 16-bit texture that shows the primary surface scaled to the window, and
+// plain system-memory surfaces in the same pixel format.
+#pragma once
+#include <cstdint>
+
+struct HostWindowHandle;
+struct HostRenderer;  // opaque
+struct HostTexture;   // opaque
+
+struct HostSurface {
+  uint16_t* pixels;
+  int32_t width, height;
+  int32_t pitch;  // bytes per row
+  bool ownsPixels;
+  HostTexture* texture;  // the primary surface only
+};
+
+struct HostPixelMasks {
+  uint32_t red, green, blue;
+};
+
+// Nonzero: the primary surface is made RGB555 instead of RGB565.
+extern int32_t HostWantRGB555;
+
+HostRenderer* HostCreateRenderer(HostWindowHandle* window);
+void HostDestroyRenderer(HostRenderer* r);
+
+// Desktop full screen (no mode switch) or an ordinary window of w x h that
+// lies inside the desktop's work area, shown and raised.
+bool HostSetFullScreen(HostWindowHandle* window, bool on);
+void HostShowWindowed(HostWindowHandle* window, int32_t w, int32_t h);
+
+// The primary: a system-memory picture of w x h and its streaming texture.
+// The masks are those of the texture's real pixel format.
+HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelMasks* masks);
+// An off-screen surface in system memory; over the caller's memory when
+// memory is given (then pitch is 2 w and the memory is not freed).
+HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory);
+void HostFreeSurface(HostSurface* s);
+
+// Uploads the primary into its texture and shows it scaled to the window.
+// Does nothing off the thread that created the renderer.
+void HostPresent(HostRenderer* r, HostSurface* primary);
+
+// Where a w x h picture goes in an output of outW x outH: the largest whole
+// multiple when at least twice the size fits, else the largest size that
+// keeps the shape; centred. dst = x, y, w, h.
+void HostPresentArea(int32_t outW, int32_t outH, int32_t w, int32_t h, int32_t dst[4]);
+
+// A message box with an OK button (also written to stderr); headless runs
+// only write it.
+void HostMessageBox(HostWindowHandle* owner, const char* caption, const char* text);

@@ -1,0 +1,8 @@
+// The game window.
+#pragma once
+
+struct SDL_Window;
+
+struct HostWindowHandle {
+  SDL_Window* window;
+};

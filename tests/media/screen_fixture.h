@@ -1,0 +1,39 @@
+// Sets up the screen buffers and colour tables from the generated data set,
+// in a chosen pixel format, and takes them down again.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "media/colour_tables.h"
+#include "media/display.h"
+#include "media/work_screen.h"
+#include "support/paths.h"
+#include "world/arena.h"
+
+inline void UsePixelFormat(int format) {
+  if (format == 2)
+    gcSetPixelFormat({0xF800, 0x07E0, 0x001F});
+  else if (format == 1)
+    gcSetPixelFormat({0x7C00, 0x03E0, 0x001F});
+  else
+    gcSetPixelFormat({0, 0, 0});
+}
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUpScreen(int format) {
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(GameDataDir());
+    UsePixelFormat(format);
+    ArenaInit();
+    InitScreenBuffers();
+  }
+  void SetUp() override { SetUpScreen(2); }
+  void TearDown() override {
+    FreePalettes();
+    FreeScreenBuffers();
+    std::filesystem::current_path(old_);
+  }
+  std::filesystem::path old_;
+};
