@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root);
   WritePalettes(root);
+  WriteMaps(root);
   return 0;
 }

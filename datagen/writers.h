@@ -3,3 +3,5 @@
 #include <filesystem>
 
 void WritePalettes(const std::filesystem::path& root);
+// DATA/LEV01.DAT .. LEV07.DAT: the seven chapter maps.
+void WriteMaps(const std::filesystem::path& root);

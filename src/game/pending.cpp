@@ -2,3 +2,34 @@
 #include "game/housekeeping.h"
 
 void Housekeeping() {}
+
+#include "game/team_data.h"
+#include "world/services_pending.h"
+
+int32_t LevelNo;
+int32_t Difficulty;
+int32_t GameTime;
+int32_t MyTeam = 1;
+int32_t EstateCostPerTile = 10;
+int32_t GardenStressRelief = 10;
+static TeamData Teams[5];
+TeamData* TeamRecord(int32_t team) { return &Teams[team < 0 || team > 4 ? 0 : team]; }
+int32_t TeamActive(int32_t team) { return team >= 0 && team <= 4; }
+static int32_t ChapterOf(int32_t mission) {
+  static const int32_t first[7] = {0, 11, 21, 29, 37, 43, 49};
+  int32_t c = 0;
+  for (int32_t i = 0; i < 7; i++)
+    if (mission >= first[i]) c = i;
+  return c;
+}
+const char* ChapterMapName() {
+  static const char* const names[7] = {"LEV01.DAT", "LEV02.DAT", "LEV03.DAT", "LEV04.DAT",
+                                       "LEV05.DAT", "LEV06.DAT", "LEV07.DAT"};
+  return names[ChapterOf(LevelNo)];
+}
+int32_t ChapterFirstBlockText() {
+  static const int32_t first[7] = {960, 973, 989, 1002, 1036, 1052, 1066};
+  return first[ChapterOf(LevelNo)];
+}
+void ResetGameVariables(int32_t) {}
+void ChargeMoney(int32_t amount, int32_t team, int32_t) { TeamRecord(team)->Cash -= amount; }
