@@ -1,0 +1,29 @@
+// Fuzzes the map file reader: any input either loads or ends in the reader's
+// fatal error; nothing may read or write out of bounds.
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/errors.h"
+#include "platform/memory.h"
+#include "world/map_file.h"
+
+namespace {
+struct Fatal {};
+void Throw(const char*, uint32_t) { throw Fatal{}; }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool once = (SetFatalHandler(&Throw), true);
+  (void)once;
+  auto* b = static_cast<uint8_t*>(MemAlloc(size + 4, "fuzz map"));
+  uint32_t n = uint32_t(size);
+  std::memcpy(b, &n, 4);
+  if (size) std::memcpy(b + 4, data, size);
+  try {
+    ReadMapImage(b + 4, "FUZZ.DAT", true);
+  } catch (const Fatal&) {
+  }
+  FreeMapData();
+  return 0;
+}
