@@ -1,5 +1,6 @@
 // Writes a complete installation tree for the game.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "writers.h"
@@ -9,9 +10,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER\n");
     return 2;
   }
-  std::filesystem::path root = argv[1];
-  std::filesystem::create_directories(root);
-  WritePalettes(root);
-  WriteMaps(root);
+  try {
+    fs::path root = argv[1];
+    fs::create_directories(root);
+    WriteInstallFile(root);
+    WriteSystemIni(root);
+    WriteGameConstants(root);
+    WriteSoundFiles(root);
+    WritePalettes(root);
+    WriteMaps(root);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bfdatagen: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
 // The colours of the data set. Every palette is 256 RGB entries; entry 0 is
 // black. Layout shared by all palettes:
-//   1..15    plain colours (black, greys, white and the primaries)
+//   1..15    plain colours: 1-3 greys, 4 white, 5-10 red, green, blue,
+//            yellow, cyan, magenta, 11-13 dark red, green, blue, 14 brown,
+//            15 near black
 //   16..231  a 6 x 6 x 6 colour cube: 16 + 36 r + 6 g + b, each 0..5
 //   232..247 a grey ramp from dark to light
 //   248..255 the palette's team ramp, dark to light (men and headquarters)

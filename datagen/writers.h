@@ -1,7 +1,36 @@
-// One writer per kind of output; each writes below the installation root.
+// The writers of the data-set generator: one per kind of output, each
+// called once from main with the root of the installation tree.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-void WritePalettes(const std::filesystem::path& root);
-// DATA/LEV01.DAT .. LEV07.DAT: the seven chapter maps.
-void WriteMaps(const std::filesystem::path& root);
+namespace fs = std::filesystem;
+
+// ---- shared helpers (output.cpp, packed.cpp, wav.cpp) ----
+
+// Writes the bytes to root/relative, creating the folders on the way.
+void WriteOut(const fs::path& root, const std::string& relative, const std::string& bytes);
+// Settings-file text: the lines joined with CR LF, the last one ended too.
+std::string CrLfText(const std::vector<std::string>& lines);
+
+struct PackedMember {
+  std::string name;  // 8.3, at most 12 characters
+  std::string bytes;
+};
+// A "DATA.FIL" image: scrambled count and sorted directory, then the members.
+std::string PackedFileImage(std::vector<PackedMember> members);
+
+// A RIFF WAVE image of plain 16-bit mono PCM at 22050 Hz: a tone of the
+// given pitch and length that fades in and out.
+std::string ToneWav(int32_t hz, int32_t milliseconds);
+
+// ---- the writers ----
+
+void WriteInstallFile(const fs::path& root);   // SETTINGS/INSTALL.DAT and the empty folders
+void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
+void WriteGameConstants(const fs::path& root); // DATA/KV.INI
+void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
+void WritePalettes(const fs::path& root);        // PALETTES/*.COL
+void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT

@@ -1,7 +1,20 @@
 // Placeholder bodies for functions that later work fills in.
+#include "game/game_modes.h"
+#include "game/game_state.h"
 #include "game/housekeeping.h"
+#include "platform/mode_stack.h"
 
 void Housekeeping() {}
+
+
+// Mode handlers not built yet leave their mode at once.
+void StartGame() { PullMode(); }
+void ExitGame() { PullMode(); }
+void EndGame() { PullMode(); }
+void StartMission() { PullMode(); }
+void SaveStart() { PullMode(); }
+void ReStartMission() { PullMode(); }
+int32_t LoopCounter;
 
 #include "game/team_data.h"
 #include "world/services_pending.h"
@@ -9,12 +22,11 @@ void Housekeeping() {}
 int32_t LevelNo;
 int32_t Difficulty;
 int32_t GameTime;
-int32_t MyTeam = 1;
-int32_t EstateCostPerTile = 10;
-int32_t GardenStressRelief = 10;
+int8_t KindCountOnMap[49];
+int8_t KindLimitOnMap[49];
+int32_t Flags[150];
 static TeamData Teams[5];
 TeamData* TeamRecord(int32_t team) { return &Teams[team < 0 || team > 4 ? 0 : team]; }
-int32_t TeamActive(int32_t team) { return team >= 0 && team <= 4; }
 static int32_t ChapterOf(int32_t mission) {
   static const int32_t first[7] = {0, 11, 21, 29, 37, 43, 49};
   int32_t c = 0;
@@ -33,3 +45,16 @@ int32_t ChapterFirstBlockText() {
 }
 void ResetGameVariables(int32_t) {}
 void ChargeMoney(int32_t amount, int32_t team, int32_t) { TeamRecord(team)->Cash -= amount; }
+int32_t SpendMoney(int32_t amount, int32_t team, int32_t) {
+  TeamData* t = TeamRecord(team);
+  if (amount > 0 && t->Cash < amount) return 0;
+  t->Cash -= amount;
+  return 1;
+}
+void AddHouseToTeam(HOUSE*) {}
+void CreditMaterial(int32_t, int32_t) {}
+void ApplyRentSetting(HOUSE*) {}
+void TakeOffProtectedList(HOUSE*, int32_t) {}
+void PutOnProtectedList(HOUSE*, int32_t) {}
+void UpdateKindCounters(HOUSE*) {}
+void MoveHouseCounts(HOUSE*, int32_t, int32_t) {}

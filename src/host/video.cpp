@@ -20,7 +20,7 @@ struct HostRenderer {
 
 struct HostTexture {
   SDL_Texture* texture;
-  SDL_ScaleMode mode;
+  bool whole;  // shown at a whole multiple of its size
 };
 
 HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
@@ -69,6 +69,8 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
   Uint32 format = HostWantRGB555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
   SDL_Texture* t = SDL_CreateTexture(r->renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_RenderSetLogicalSize(r->renderer, w, h);
   Uint32 real = 0;
   SDL_QueryTexture(t, &real, nullptr, nullptr, nullptr);
   int bpp = 0;
@@ -76,7 +78,7 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
   SDL_PixelFormatEnumToMasks(real, &bpp, &rm, &gm, &bm, &am);
   if (masks) *masks = {rm, gm, bm};
   HostSurface* s = HostCreateSurface(w, h, nullptr);
-  auto* tex = new (std::nothrow) HostTexture{t, SDL_ScaleModeNearest};
+  auto* tex = new (std::nothrow) HostTexture{t, false};
   if (!s || !tex) {
     HostFreeSurface(s);
     delete tex;
@@ -136,6 +138,8 @@ void HostPresentArea(int32_t outW, int32_t outH, int32_t w, int32_t h, int32_t d
   dst[3] = dh;
 }
 
+// The renderer's logical size is the picture's, so SDL also turns mouse
+// positions into picture coordinates; whole multiples are used where they fit.
 void HostPresent(HostRenderer* r, HostSurface* primary) {
   if (!r || !primary || !primary->texture) return;
   if (std::this_thread::get_id() != r->owner) return;
@@ -145,16 +149,17 @@ void HostPresent(HostRenderer* r, HostSurface* primary) {
   if (SDL_GetRendererOutputSize(r->renderer, &ow, &oh) != 0) ow = oh = 0;
   int32_t d[4];
   HostPresentArea(ow, oh, primary->width, primary->height, d);
-  SDL_ScaleMode mode = (d[2] % primary->width == 0 && d[3] % primary->height == 0) ? SDL_ScaleModeNearest
-                                                                                     : SDL_ScaleModeLinear;
-  if (mode != tex->mode) {
-    SDL_SetTextureScaleMode(tex->texture, mode);
-    tex->mode = mode;
+  bool whole = d[2] % primary->width == 0 && d[3] % primary->height == 0;
+  if (whole != tex->whole) {
+    SDL_RenderSetIntegerScale(r->renderer, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_SetTextureScaleMode(tex->texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    tex->whole = whole;
   }
-  SDL_Rect dst{d[0], d[1], d[2], d[3]};
-  SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(r->renderer);
-  SDL_RenderCopy(r->renderer, tex->texture, nullptr, &dst);
+  if (d[0] > 0 || d[1] > 0 || d[2] < ow || d[3] < oh) {  // black borders
+    SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(r->renderer);
+  }
+  SDL_RenderCopy(r->renderer, tex->texture, nullptr, nullptr);
   SDL_RenderPresent(r->renderer);
 }
 

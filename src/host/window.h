@@ -1,8 +1,23 @@
-// The game window.
+// The game window on SDL2, the system cursor and the fatal message box.
 #pragma once
+#include <cstdint>
 
 struct SDL_Window;
 
 struct HostWindowHandle {
-  SDL_Window* window;
+  SDL_Window* window = nullptr;
 };
+
+// The game window, or null before it exists.
+HostWindowHandle* HostWindow();
+
+// Starts SDL video and events (once) and makes the window, hidden; false on failure.
+bool HostCreateWindow(const char* title, int32_t width, int32_t height);
+// Shows the window, raises it, gives it the keyboard focus and starts text input.
+void HostShowWindow();
+void HostMinimiseWindow();
+void HostSetCursorVisible(bool visible);
+// The text on stderr and, when a real display is open, in a message box.
+void HostFatalMessage(const char* title, const char* text);
+// Destroys the window and shuts SDL down.
+void HostQuit();

@@ -1,6 +1,7 @@
 // The display layer: window surfaces, full screen and windowed, presenting.
 // Every gc operation returns 1 on success and 0 on failure.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 struct HostWindowHandle;  // the game window (src/host)
@@ -19,10 +20,8 @@ extern int32_t PresentRect[4];  // left, top, right, bottom
 
 extern uint32_t RedMask, GreenMask, BlueMask;
 
-// Kept by the window procedure: the application is active; the surfaces were
-// released on deactivation and are not yet made again.
-extern int32_t fAppActive;
-extern int32_t fSuspended;
+// fAppActive and fSuspended are kept by the window procedure.
+#include "platform/window_proc.h"
 
 struct PixelFormatDesc {
   uint32_t redMask, greenMask, blueMask;

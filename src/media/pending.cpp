@@ -1,4 +1,23 @@
 // Placeholder bodies for functions that later work fills in.
+#include "media/load_sprites.h"
+#include "media/sound.h"
+#include "media/spool.h"
+#include "media/work_screen.h"
+#include "platform/file_thread.h"
+#include "media/display.h"
+
+
+
+int32_t InitSoundSystem() { return 0; }
+void StopCurrentSound() {}
+void FreeSoundFile() {}
+
+std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
+std::atomic<int32_t> bSpoolReady{0};
+int32_t fStopModalFlic;
+void RefillSpoolBuffer() { fFileRequest = 0; }
+
+void LoadSprites() {}
 
 #include "world/services_pending.h"
 

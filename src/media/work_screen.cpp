@@ -9,6 +9,7 @@
 #include "platform/memory.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
+#include "world/pools.h"
 
 uint16_t* WorkScreen;
 uint8_t* ScreenBuffers;
@@ -100,6 +101,7 @@ void InitScreenBuffers() {
   ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
   RestoreCount = UpdateCount = 0;
   fRestoreAll = fUpdateAll = 0;
+  InitOppnPools();
 
   PriorityAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "priority adjust table"));
   DummyAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "dummy adjust table"));
@@ -200,7 +202,7 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
 
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
-  if (!LockedSurface || !PairRect(x, y, w, h, r)) return;
+  if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   CopyRows(dst, LockedPitch, WorkAt(r.x, r.y), WorkPitch, 2 * r.w, r.h);
 }

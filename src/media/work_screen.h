@@ -48,6 +48,8 @@ extern uint8_t* StatusIconSave;
 extern uint8_t* AnimWindowSave;
 extern uint8_t* HelpAreaSave[2];
 
+extern uint8_t* TempBuffer;  // the temporary file buffer (LoadFile checks its room)
+
 extern uint16_t* LockedSurface;
 extern int32_t LockedPitch;
 extern int32_t LockedPitchPixels;
@@ -61,10 +63,10 @@ extern int32_t fRestoreAll;
 extern REGN* ScratchRegn;  // handed out while recording is off
 extern REGN* UpdateList;
 extern int32_t UpdateCount;
-extern int32_t fUpdateAll;
 
 extern int32_t fRestoreOff;
 extern int32_t fFullRedraw;
+extern int32_t fUpdateAll;  // copy the whole screen at the next present
 
 void InitScreenBuffers();
 void FreeScreenBuffers();

@@ -4,17 +4,38 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/window.h"
+#include "media/display.h"
+#include "net/network.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/exit_routines.h"
+#include "platform/file_thread.h"
+#include "platform/game_init.h"
+#include "platform/window_proc.h"
+
 char TempText[256];
 char ErrorMsg[2560];
 
-void MsgCopy(const char* text) {
-  std::snprintf(ErrorMsg, sizeof ErrorMsg, "%s", text ? text : "");
+const char* ErrorText;
+uint32_t ErrorCode;
+uint32_t ErrorValue;
+const char* WhereText;
+int32_t CrashAction = -1;
+
+void StrCopy(char* dest, size_t capacity, const char* text) {
+  if (!capacity) return;
+  std::snprintf(dest, capacity, "%s", text ? text : "");
 }
 
-void MsgAppend(const char* text) {
-  size_t n = std::strlen(ErrorMsg);
-  std::snprintf(ErrorMsg + n, sizeof ErrorMsg - n, "%s", text ? text : "");
+void StrAppend(char* dest, size_t capacity, const char* text) {
+  size_t n = strnlen(dest, capacity);
+  if (n + 1 >= capacity) return;
+  std::snprintf(dest + n, capacity - n, "%s", text ? text : "");
 }
+
+void MsgCopy(const char* text) { StrCopy(ErrorMsg, text); }
+void MsgAppend(const char* text) { StrAppend(ErrorMsg, text); }
 
 void MsgAppendNumber(int32_t value) {
   char num[16];
@@ -22,39 +43,64 @@ void MsgAppendNumber(int32_t value) {
   MsgAppend(num);
 }
 
-static void DefaultFatal(const char* text, uint32_t code) {
-  if (code)
-    std::fprintf(stderr, "Fatal Error: %s (0x%X)\n", text, code);
+void WriteErrorLog(const char* text, uint32_t value) {
+  std::FILE* f = std::fopen("error.log", "wb");
+  if (!f) return;
+  if (value)
+    std::fprintf(f, "Error = %s (0x%X)\r\n", text, value);
   else
-    std::fprintf(stderr, "Fatal Error: %s\n", text);
-  std::exit(1);
+    std::fprintf(f, "Error = %s\r\n", text);
+  std::fclose(f);
 }
 
-static FatalHandler CurrentFatal = DefaultFatal;
+// The game's own end of a fatal error.
+static void GameFatalExit(const char* text, uint32_t) {
+  if (ExitInProgress()) {
+    // A failure while the exit routines run is reported and the exit goes on.
+    WriteErrorLog(text, ErrorValue);
+    std::fprintf(stderr, "Error during exit: %s\n", text);
+    ContinueExit();
+  }
+  CloseLogFiles();
+  WaitForFileIdle();
+  WriteErrorLog(text, ErrorValue);
+  ErrLog("ERR.TXT", text);
+  CloseSoundSystem();
+  HostSetCursorVisible(true);
+  StopTimer();
+  StopFileThread();
+  EndDisplay();
+  HostFatalMessage("Fatal Error", text);
+  HostMinimiseWindow();
+  ProcessExit(1);
+}
+
+static FatalHandler CurrentFatal = GameFatalExit;
 
 FatalHandler SetFatalHandler(FatalHandler handler) {
   FatalHandler old = CurrentFatal;
-  CurrentFatal = handler ? handler : DefaultFatal;
+  CurrentFatal = handler ? handler : GameFatalExit;
   return old;
 }
 
-static const char* PendingText;
-static uint32_t PendingCode;
-
 void SetError(const char* text, uint32_t code) {
-  PendingText = text;
-  PendingCode = code;
+  ErrorText = text;
+  ErrorCode = code + 1;
 }
 
 void ErrorExit() {
-  if (!PendingText) return;
-  const char* t = PendingText;
-  PendingText = nullptr;
-  CurrentFatal(t, PendingCode);
-  std::abort();
-}
-
-void FatalError(const char* text, uint32_t code) {
+  if (!ErrorCode) return;
+  const char* text = ErrorText ? ErrorText : "";
+  uint32_t code = ErrorCode - 1;
+  ErrorCode = 0;
   CurrentFatal(text, code);
   std::abort();  // a handler that returns is a defect
 }
+
+void FatalError(const char* text, uint32_t code) {
+  SetError(text, code);
+  ErrorExit();
+  std::abort();
+}
+
+void NewFailed() { FatalError("NEW failed within some subroutine", 0); }

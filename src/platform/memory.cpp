@@ -2,21 +2,14 @@
 
 #include <cstdlib>
 
-#include "platform/errors.h"
-
 int64_t MemTotal = 0;
 int64_t MemPeak = 0;
 
 void* MemAlloc(size_t size, const char* purpose) {
+  if (!purpose) purpose = "Unknown";  // diagnostics only
   MemTotal += int64_t(size);
   if (MemTotal > MemPeak) MemPeak = MemTotal;
-  void* p = std::calloc(size ? size : 1, 1);
-  if (!p) {
-    MsgCopy("Out of memory allocating ");
-    MsgAppend(purpose);
-    FatalError(ErrorMsg, 0);
-  }
-  return p;
+  return std::calloc(size ? size : 1, 1);
 }
 
 void MemFree(void* p, size_t size) {

@@ -1,6 +1,55 @@
 // Placeholder bodies for functions that later work fills in.
+#include "sim/carried_items.h"
+#include "sim/programs.h"
+#include "sim/script_data.h"
+#include "sim/seq.h"
+#include "sim/mov.h"
+
+const uint16_t* MarkerMoveScript;
+const uint16_t* CursorAnimScript;
+const uint16_t* ItemBuildScript;
+const uint16_t* DebrisScript;
+const uint16_t* HouseBuildScript;
+const uint16_t* CornerScript2;
+
+void InitSeq(OPPN*, const uint16_t*) {}
+void InitMov(OPPN*, const uint16_t*) {}
+void DropAllCarried(OPPN*) {}
+
+void DESTR_Kill_Council(OPPN*, int32_t) {}
+void DESTR_Kill_Character(OPPN*, int32_t) {}
+void DESTR_Kill_Police(OPPN*, int32_t) {}
+void DESTR_Kill_Tenant(OPPN*, int32_t) {}
+void DESTR_Kill_Delivery(OPPN*, int32_t) {}
+void DESTR_Kill_Undes(OPPN*, int32_t) {}
+void DESTR_Kill_Child(OPPN*, int32_t) {}
+void DESTR_Kill_House(OPPN*, int32_t) {}
+void DESTR_Earthquake(OPPN*, int32_t) {}
+void DESTR_Kill_Zeppelin(OPPN*, int32_t) {}
+void DESTR_Kill_Cockroach(OPPN*, int32_t) {}
+void DESTR_Kill_Dog(OPPN*, int32_t) {}
+int32_t Animate_prg(OPPN*) { return 0; }
+int32_t AnimHouse_prg(OPPN*) { return 0; }
+int32_t AnimHseObj_prg(OPPN*) { return 0; }
+int32_t Bomb_prg(OPPN*) { return 0; }
+int32_t Cage_prg(OPPN*) { return 0; }
+int32_t Cursor_prg(OPPN*) { return 0; }
+int32_t Fireball_prg(OPPN*) { return 0; }
+int32_t Flames_prg(OPPN*) { return 0; }
+int32_t Gunk_prg(OPPN*) { return 0; }
+int32_t Highlight_prg(OPPN*) { return 0; }
+int32_t Intelligence_prg(OPPN*) { return 0; }
+int32_t Object_prg(OPPN*) { return 0; }
+int32_t Pointer_prg(OPPN*) { return 0; }
+int32_t Projectile_prg(OPPN*) { return 0; }
+int32_t Shrapnel_prg(OPPN*) { return 0; }
+int32_t SimpleIcon_prg(OPPN*) { return 0; }
+int32_t Spirit_prg(OPPN*) { return 0; }
+int32_t SoundSeq_prg(OPPN*) { return 0; }
+int32_t Text_prg(OPPN*) { return 0; }
+int32_t Winch_prg(OPPN*) { return 0; }
+int32_t Zeppelin_prg(OPPN*) { return 0; }
 
 #include "world/services_pending.h"
 
 void UpdateBrazierMap() {}
-void StartItemBuild(int32_t, int32_t) {}

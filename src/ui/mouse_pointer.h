@@ -1,5 +1,16 @@
-// The software mouse pointer drawn into the work screen.
+// The software mouse pointer.
 #pragma once
+#include <cstdint>
+
+struct MousePointerObject;
+
+extern MousePointerObject* MousePointer;  // null until created
+
+// Pumps messages, follows the mouse position and redraws the pointer.
+void MouseUpdate(MousePointerObject* pointer);
+void MouseHide(MousePointerObject* pointer);
+// The pointer's picture becomes that sprite; 0 clears it.
+void SetPointerPicture(int32_t sprite_id);
 
 // Puts back the pixels saved under the pointer, so that the work screen holds
 // no pointer after the frame is presented.

@@ -1,11 +1,109 @@
 // Placeholder bodies for functions that later work fills in.
 #include "ui/mouse_pointer.h"
+#include "ui/selection.h"
 
 void RestoreUnderMousePointer() {}
+#include <chrono>
+#include <thread>
+
+#include "platform/mode_stack.h"
+#include "platform/window_proc.h"
+#include "ui/keys.h"
+#include "ui/language_text.h"
+#include "ui/mouse_pointer.h"
+#include "ui/ui_modes.h"
+#include "ui/ui_state.h"
+
+int32_t CurrFunction;
+int32_t GameWindowMode = 1;
+int32_t fGamePanel;
+HOUSE* CurrHouse;
+int32_t CurrHouseID;
+int32_t Xorigin, Yorigin;
+int32_t QueuedCode;
+BUTTON* HighlightedButton;
+int32_t fMapJumpRequest;
+int32_t fPanelCloseRequest;
+int32_t CursorSprite;
+const char* StatusMessage;
+int32_t LastInputTime;
+HOUSE* PendingCentreHouse;
+int32_t ScrollOffsetX, ScrollOffsetY;
+
+void SetPanelLayout(int32_t) {}
+void CentreOnHouse(HOUSE*) {}
+void ExitPanel() {}
+void EndMouseDrag() {}
+void PresentFrame() {}
+
+MousePointerObject* MousePointer;
+void MouseUpdate(MousePointerObject*) {}
+void MouseHide(MousePointerObject*) {}
+void SetPointerPicture(int32_t) {}
+
+void ClearKeys() { fShiftKey = fCtrlKey = 0; }
+
+void LoadLanguageText() {}
+
+// The main menu waits, pumping messages, until the mode changes or the
+// window is closed.
+void MainMenu() {
+  while (!ModeChanged) {
+    PollMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Other mode handlers not built yet leave their mode at once.
+void ScrollMapMode() { PullMode(); }
+void EstateAgent() { PullMode(); }
+void WorldRadar() { PullMode(); }
+void CityHall() { PullMode(); }
+void ViewMissions() { PullMode(); }
+void Messages() { PullMode(); }
+void ViewTenants() { PullMode(); }
+void AllMen() { PullMode(); }
+void Police() { PullMode(); }
+void Prison() { PullMode(); }
+void Homebase() { PullMode(); }
+void HouseData() { PullMode(); }
+void SiteData() { PullMode(); }
+void Resource() { PullMode(); }
+void Factory() { PullMode(); }
+void EditGadgets() { PullMode(); }
+void AssignTenant() { PullMode(); }
+void ToolData() { PullMode(); }
+void UndesAbodes() { PullMode(); }
+void Utility() { PullMode(); }
+void ShowEndGame() { PullMode(); }
+void ChangeOpts() { PullMode(); }
+void ToInGameOpts() { PullMode(); }
+void InGameOpts() { PullMode(); }
+void FromInGameOpts() { PullMode(); }
+void Briefing() { PullMode(); }
+void Briefing2() { PullMode(); }
+void MapIntro() { PullMode(); }
+void LevelComplete() { PullMode(); }
+void IntroText() { PullMode(); }
+void ShowTitle() { PullMode(); }
+#include "ui/language_table.h"
+
+const LanguageDef LanguageTable[LanguageCount] = {
+    {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
+    {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
+};
+
+int32_t NumSelected;
 
 #include "world/services_pending.h"
 
 void ShowStatusText(int32_t) {}
+void PopUpTextAtPointer(int32_t) {}
 void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
+void RedrawHouse(void*) {}
 void ResetMapUi() {}
 void SetScrollLimits() {}
+void MapAnimation(int32_t, int32_t, int32_t) {}
+void MarkFirstHouse() {}
+void RefreshResearchMenus() {}
+void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }

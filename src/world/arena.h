@@ -4,6 +4,7 @@
 // data) lives in the arena, reserved once at start-up. A reference is the
 // byte offset of its target from the arena's base; 0 is null.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -26,14 +27,16 @@ inline bool InArena(const void* p) {
   return b >= ArenaBase && b < ArenaBase + ArenaSize;
 }
 
-// Reads and writes like a T*; holds the arena offset. T may be const.
+// Reads, writes and compares like a T*; holds the arena offset. T may be const.
 template <class T>
 struct Ref {
   uint32_t off;  // left uninitialised so records stay trivial
 
   Ref() = default;
   constexpr Ref(std::nullptr_t) : off(0) {}
-  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<const uint8_t*>(p) - ArenaBase) : 0) {}
+  Ref(T* p) : off(p ? uint32_t(reinterpret_cast<const uint8_t*>(p) - ArenaBase) : 0) {
+    assert(!p || InArena(p));  // a reference can only name arena memory
+  }
   static Ref FromOffset(uint32_t offset) {
     Ref r;
     r.off = offset;
@@ -48,8 +51,5 @@ struct Ref {
     off = 0;
     return *this;
   }
-  bool operator==(const Ref& o) const { return off == o.off; }
-  bool operator==(std::nullptr_t) const { return off == 0; }
-  bool operator==(const T* p) const { return get() == p; }
 };
 static_assert(sizeof(Ref<int>) == 4 && std::is_trivial_v<Ref<int>>);

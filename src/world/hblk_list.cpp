@@ -4,11 +4,19 @@
 #include <cstring>
 
 #include "game/team_data.h"
+#include "game/team_info.h"
 #include "platform/errors.h"
+#include "platform/game_constants.h"
 #include "platform/random.h"
+#include "sim/programs.h"
+#include "sim/scheduler.h"
+#include "sim/script_data.h"
+#include "sim/seq.h"
 #include "world/arena.h"
 #include "world/fence_types.h"
+#include "world/house.h"
 #include "world/map_file.h"
+#include "world/pools.h"
 #include "world/services_pending.h"
 
 HBlk* HBlkList;
@@ -328,8 +336,116 @@ void PushOutOfRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int
 // Objects on the blocks
 
 namespace {
-int32_t LeaveDebris(int32_t, int32_t, uint16_t) { return 0; }
+
+// Debris of an item cleared from a claimed block; 1 when any was made.
+int32_t LeaveDebris(int32_t x, int32_t y, uint16_t value) {
+  if (value < 1 || value >= SPFX_BUILDING || value / 5 >= SpfxTypeCount) return 0;
+  const SpfxType& t = SpfxTypes[value / 5];
+  OPPN* p = AllocOppnSpare();
+  if (!p || !OppnList) return 0;
+  InsertOppn(OppnList, p, x * 16 + 7, y * 16 + 7);
+  InitSeq(p, DebrisScript);
+  p->frameno = t.buildframe | 0x8000000;
+  p->teamremap = value % 5;
+  p->main_prg = PrgId::Animate_prg;
+  p->zadjust = 8;
+  if (PrgTable[uint32_t(p->main_prg) - 1].prg(p) == 0) ResortOppn(p);
+  RedrawMapArea(x, y, x, y);
+  for (int32_t k = 1; k < t.footw; k++)
+    if (OPPN* e = CreateEffect(x * 16 + 15 + 8 * k, y * 16 + 15 - 8 * k, DebrisScript)) e->zadjust = 4 - 8 * k;
+  for (int32_t k = 1; k < t.footh; k++)
+    if (OPPN* e = CreateEffect(x * 16 + 15 - 8 * k, y * 16 + 15 + 8 * k, DebrisScript)) {
+      e->zadjust = 4 - 8 * k;
+      e->direction = 1;
+    }
+  return 1;
+}
+
+bool InRect(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
+  return x >= l && x <= r && y >= t && y <= b;
+}
+
 }  // namespace
 
-void EvictFromRect(int32_t, int32_t, int32_t, int32_t) {}
-void TransferHouseGadgets(HOUSE*, int32_t) {}
+void EvictFromRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (!OppnList) return;
+  int32_t l = x0 * 16, t = y0 * 16, r = x1 * 16 + 15, b = y1 * 16 + 15;
+  for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+    if (InRect(p->xpos, p->ypos, l, t, r, b)) {
+      PushOutOfRect(l, t, r, b, &p->xpos, &p->ypos);
+      p->blkxpos = p->xpos >> 4;
+      p->blkypos = p->ypos >> 4;
+    }
+    if (InRect(p->saDestX, p->saDestY, l, t, r, b)) {
+      PushOutOfRect(l, t, r, b, &p->saDestX, &p->saDestY);
+      p->sqf_destmoved = 1;
+    }
+    if (InRect(p->DestnX, p->DestnY, l, t, r, b)) {
+      PushOutOfRect(l, t, r, b, &p->DestnX, &p->DestnY);
+      p->sqf_destmoved = 1;
+    }
+    if (p->sqf_interrupted && InRect(p->savDestnX, p->savDestnY, l, t, r, b)) {
+      PushOutOfRect(l, t, r, b, &p->savDestnX, &p->savDestnY);
+      p->sqf_destmoved = 1;
+    }
+  }
+}
+
+void TransferHouseGadgets(HOUSE* h, int32_t team) {
+  int32_t old = h->team;
+  if (!h || team < 0 || team > 4 || old < 0 || old > 4) return;
+  // Items on the plot's border take the new team's colour.
+  uint16_t delta = uint16_t(team - old);
+  int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
+  auto recolour = [&](int32_t x, int32_t y) {
+    if (!OnMap(x, y)) return;
+    uint16_t& v = SpfxMap[y * MapWidth + x];
+    if (v >= 1 && v < SPFX_BUILDING && v % 5 == old) v = uint16_t(v + delta);
+  };
+  for (int32_t x = x0; x <= x1; x++) {
+    recolour(x, y0);
+    if (y1 != y0) recolour(x, y1);
+  }
+  for (int32_t y = y0 + 1; y <= y1 - 1; y++) {
+    recolour(x0, y);
+    if (x1 != x0) recolour(x1, y);
+  }
+  bool complete = h->FLAGS2 & 0x02;
+  HBlk* b = h->hblk >= 0 && h->hblk < HBlkCount ? &HBlkList[h->hblk] : nullptr;
+  TeamData* from = TeamRecord(old);
+  from->KindHeld[h->kind]--;
+  if (complete) from->KindComplete[h->kind]--;
+  MoveHouseCounts(h, old, -1);
+  if (b) {
+    b->TeamHouses[old]--;
+    if (complete) b->TeamComplete[old]--;
+  }
+  bool prot = h->FLAGS2 & 0x800000;
+  if (prot) TakeOffProtectedList(h, old);
+  h->stamp = old;
+  h->team = team;
+  TeamData* to = TeamRecord(team);
+  to->KindHeld[h->kind]++;
+  to->KindCompletedEver[h->kind]++;
+  if (complete) to->KindComplete[h->kind]++;
+  MoveHouseCounts(h, -1, team);
+  if (b) {
+    b->TeamHouses[team]++;
+    if (complete) b->TeamComplete[team]++;
+  }
+  if (prot) PutOnProtectedList(h, team);
+  std::memset(h->ActsOrdered, 0, sizeof h->ActsOrdered);
+  std::memset(h->AbodeMarks, 0, sizeof h->AbodeMarks);
+  if (team == 0)
+    h->FLAGS2 |= 0x100000;
+  else
+    h->FLAGS2 &= ~0x100000u;
+  UpdateKindCounters(h);
+  h->MenAtWork = 0;
+  h->strangers = 0;
+  if (OppnList)
+    for (OPPN* p = OppnList->next; p && p->next; p = p->next)
+      if (p->currSite == h && p->teamno != team && !(p->flags & 0x100000)) h->strangers++;
+  if (h->FLAGS & 0x10) h->buildwork = 0;
+  RedrawHouse(h);
+}

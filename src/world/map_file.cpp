@@ -8,7 +8,13 @@
 #include "media/colour_tables.h"
 #include "platform/errors.h"
 #include "platform/memory.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
+#include "sim/scheduler.h"
+#include "sim/script_data.h"
 #include "world/hblk_list.h"
+#include "world/houses.h"
+#include "world/pools.h"
 #include "world/services_pending.h"
 
 uint8_t* MapImage;
@@ -514,10 +520,21 @@ void RemoveSpfx(int32_t x, int32_t y) {
       if (OnMap(i, j)) Cold[j * MapWidth + i] |= COLD_FREE;
 }
 
+void StartItemBuild(int32_t x, int32_t y) {
+  if (!OnMap(x, y)) return;
+  uint16_t& v = SpfxMap[y * MapWidth + x];
+  if (v < 1 || v >= SPFX_BUILDING) return;  // only items animate
+  OPPN* p = CreateEffect(x * 16, y * 16, ItemBuildScript);
+  if (!p) return;
+  p->frameno = SpfxTypes[v / 5].buildframe | 0x4000000;
+  p->teamremap = v % 5;
+  v = uint16_t(v - SPFX_BUILDING);
+}
+
 void SetSpfxTile(uint16_t value, int32_t x, int32_t y, int32_t animate) {
   if (!OnMap(x, y)) return;
   SpfxMap[y * MapWidth + x] = value;
-  if (animate && value >= 1 && value < SPFX_BUILDING) StartItemBuild(x, y);
+  if (animate) StartItemBuild(x, y);
 }
 
 // ---------------------------------------------------------------------------
@@ -571,6 +588,18 @@ void FreeMapLayers() {
     MapImage = nullptr;
     ResetLayers();
   }
+}
+
+// The object and house pools go with the map: every slot free again.
+static void FreeWorldPools() {
+  OppnList = nullptr;
+  if (OppnArea) {
+    for (uint32_t i = 0; i < OppnSlots; i++) OppnArea->FreeMap[i >> 5] |= 1u << (i & 31);
+    OppnFreeCount = OppnMainSlots;
+    OppnLocalFreeCount = OppnSlots - OppnMainSlots;
+  }
+  pHouseList = nullptr;
+  if (HouseArea) ResetHousePool();
 }
 
 void FreeMapData() {

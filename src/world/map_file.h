@@ -95,6 +95,8 @@ void FreeMapLayers();
 void PlaceSpfx(int32_t row, int32_t team, int32_t x, int32_t y);
 void RemoveSpfx(int32_t x, int32_t y);
 void SetSpfxTile(uint16_t value, int32_t x, int32_t y, int32_t animate);
+// The build animation of the item at a cell: an effect object, the cell lowered by 0x4000.
+void StartItemBuild(int32_t x, int32_t y);
 
 // The 24 tinted colour tables of the map palette (slots 1 to 48).
 void MakeMapColourTables();

@@ -32,6 +32,32 @@ TEST(Arena, ReferencesRoundTripThroughOffsets) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
 }
 
+TEST(Arena, ReferencesCompareAndConvertLikePointers) {
+  ArenaInit();
+  Node* a = ArenaNew<Node>(2, "pair");
+  Node* b = a + 1;
+  Ref<Node> ra = a, rb = b, none = nullptr;
+  EXPECT_TRUE(ra == a);
+  EXPECT_TRUE(a == ra);
+  EXPECT_TRUE(ra != rb);
+  EXPECT_TRUE(ra != b);
+  EXPECT_TRUE(none == nullptr);
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(ra);
+  EXPECT_EQ(rb.off - ra.off, uint32_t(sizeof(Node)));
+  EXPECT_EQ(Ref<Node>::FromOffset(rb.off).get(), b);
+  Node* raw = rb;  // reads like a pointer
+  EXPECT_EQ(raw, b);
+  (*ra).value = 9;
+  EXPECT_EQ(a->value, 9);
+
+  // References to read-only data, as scripts and texts are held.
+  const int32_t* words = ArenaNew<int32_t>(4, "words");
+  Ref<const int32_t> rw = words + 3;
+  EXPECT_EQ(rw.get(), words + 3);
+  EXPECT_EQ(rw.off - Ref<const int32_t>(words).off, 12u);
+}
+
 TEST(Arena, FullArenaIsFatal) {
   ArenaInit();
   std::string text = FatalTextOf([] { ArenaAlloc(ArenaSize, "everything"); });

@@ -1,0 +1,86 @@
+// The frame path: a full-screen present and the 200-rectangle lists.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "host/video.h"
+#include "host/window.h"
+#include "media/colour_tables.h"
+#include "media/display.h"
+#include "media/work_screen.h"
+#include "world/arena.h"
+
+namespace {
+
+HostWindowHandle Window;
+
+void StartDisplay() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SDL_Init(SDL_INIT_VIDEO);
+  Window.window = SDL_CreateWindow("Brickfeud 2", 0, 0, 800, 600, 0);
+  std::filesystem::current_path(BF_GAMEDATA);
+  fFullScreen = 0;
+  gcSetMode(800, 600, 16, 0);
+  if (!gcInit(&Window)) std::abort();
+  ArenaInit();
+  InitScreenBuffers();
+  for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i * 2654435761u >> 16);
+}
+
+// Work screen -> primary -> texture -> window, the whole screen.
+void BM_FullPresent(benchmark::State& state) {
+  StartDisplay();
+  for (auto _ : state) {
+    fUpdateAll = 1;
+    LockPrimarySurface();
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+  }
+}
+BENCHMARK(BM_FullPresent)->Unit(benchmark::kMicrosecond);
+
+// Only the copy of the whole screen into the locked primary.
+void BM_FullCopy(benchmark::State& state) {
+  StartDisplay();
+  for (auto _ : state) {
+    fUpdateAll = 1;
+    LockPrimarySurface();
+    PresentUpdateRects();
+    LockedSurface = nullptr;
+  }
+}
+BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
+
+// 200 sprite-sized rectangles added to the update list and copied.
+void BM_UpdateList200(benchmark::State& state) {
+  StartDisplay();
+  for (auto _ : state) {
+    for (int i = 0; i < 200; i++) AddUpdateRect(i % 20 * 39 + 1, i / 20 * 57 + 3, 33, 48);
+    LockPrimarySurface();
+    PresentUpdateRects();
+    LockedSurface = nullptr;
+  }
+}
+BENCHMARK(BM_UpdateList200)->Unit(benchmark::kMicrosecond);
+
+// 200 rectangles recorded in the restore list and restored from the background.
+void BM_RestoreList200(benchmark::State& state) {
+  StartDisplay();
+  fRestoreOff = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 200; i++) AddRestoreRect(i % 20 * 39 + 1, 32 + i / 20 * 40, 33, 48);
+    RestoreBackground();
+  }
+  fRestoreOff = 1;
+}
+BENCHMARK(BM_RestoreList200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

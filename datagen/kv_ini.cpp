@@ -1,0 +1,280 @@
+// DATA/KV.INI, the game constants, written plain (first byte ";"). One
+// line per distinct row name: a key is found by its first line.
+#include <string>
+#include <vector>
+
+#include "writers.h"
+
+namespace {
+
+using Values = std::vector<int32_t>;
+
+struct Text {
+  std::vector<std::string> lines;
+  void Section(const std::string& name) {
+    lines.push_back("");
+    lines.push_back("[" + name + "]");
+  }
+  void Row(const std::string& key, const Values& v) {
+    std::string line = key + " = ";
+    for (size_t i = 0; i < v.size(); i++) line += (i ? ", " : "") + std::to_string(v[i]);
+    lines.push_back(line);
+  }
+};
+
+void Globals(Text& t) {
+  t.Section("GLOBAL");
+  const std::pair<const char*, int32_t> globals[] = {
+      {"DefaultTeam", 1},          {"ManRecoveryRate", 2},         {"HospitalRecoveryRate", 10},
+      {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 50},
+      {"GardenStressRelief", 10},  {"BuildingSiteStress", 30},     {"RestockingStress", 15},
+      {"MaxWorkforce", 40},        {"StrengthPerDollar", 10},      {"RepairsPerDay", 50},
+      {"RepairCostPerDay", 100},   {"FencePanelRepairCost", 50},   {"DamageDevaluation", 50},
+      {"RentablePercentage", 80},  {"PavementPercentage", 20},     {"BankInterestRatePC100", 500},
+      {"TaxInterestRatePC100", 1000}, {"CurtainProtectionPC", 50}, {"WorkPerResUnit", 20},
+      {"EuphoriaLossPerDay", 1},   {"AttitudeLossPerDay", 1},      {"ExplosionStress", 200},
+      {"PicketStress", 50},        {"IntimidateStress", 80},       {"AnnoyEstateStress", 40},
+      {"PresenceStress", 30},      {"FloodDamage", 300},           {"ArsonDamage", 400},
+      {"PolicePay", 500},          {"SellTimeToRemove", 30},       {"WorkerPurchaseCost", 1000},
+      {"BirthSlowdownPC", 50},     {"UninfestCost", 500},          {"GasRepairCost", 300},
+      {"TheftAmount", 2000},       {"EstateCostPerTile", 50},      {"TreeStressRelief", 5},
+      {"KnockoutTime", 60},        {"BribeAmount", 1000},
+  };
+  for (const auto& [key, value] : globals) t.lines.push_back(std::string(key) + "=" + std::to_string(value));
+  t.lines.push_back("BankManager=Mr Ledger");
+}
+
+// House kinds: HOUSES is price, price per extra cell, strength at home and
+// abroad, age decay, most decay a day, work per cell, upgrade base and per
+// cell; MOREHOUSE is cement, brick, steel, team limit, margins, extra size,
+// extra work, wealth, income percent, base quality, police interest, rent factor.
+void Houses(Text& houses, Text& more) {
+  houses.Section("HOUSES");
+  more.Section("MOREHOUSE");
+  const char* works[] = {"Cement", "Brick", "Steel"};
+  for (const char* w : works) {
+    houses.Row(w, {20000, 200, 800, 600, 20, 2, 10, 0, 0});
+    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 100, 10, 20, 100});
+  }
+  const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
+  for (int32_t g = 0; g < 10; g++) {
+    for (int32_t l = 1; l <= 3; l++) {
+      std::string name = std::string(trades[g]) + std::to_string(l);
+      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 100 + 50 * l, 200 + 400 * l, 100 + 300 * l, 30, 3,
+                        8 + 2 * l, 2000 * l, 20 * l});
+      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 100, 10 + 5 * l, 20, 100 + 20 * l});
+    }
+  }
+  struct Special {
+    const char* name;
+    int32_t price, htk, limit, quality;
+  };
+  const Special specials[] = {
+      {"Gadget", 30000, 1000, 2, 15},    {"Hospital", 50000, 2000, 1, 10}, {"Cemetery", 20000, 1500, 1, 5},
+      {"Police", 50000, 3000, 1, 10},    {"Prison", 50000, 3000, 1, 5},    {"Hoods", 15000, 800, 3, 5},
+      {"Priest", 15000, 800, 3, 5},      {"Ghost", 15000, 800, 3, 5},      {"Hooker", 15000, 800, 3, 5},
+      {"Nutter", 15000, 800, 3, 5},      {"Sabotr", 15000, 800, 3, 5},     {"Homebase1", 40000, 3000, 1, 10},
+      {"Homebase2", 60000, 4000, 1, 15}, {"Homebase3", 90000, 5000, 1, 20}, {"TownHall", 100000, 8000, 1, 20},
+      {"Building", 0, 200, 64, 0},
+  };
+  for (const Special& s : specials) {
+    houses.Row(s.name, {s.price, 150, s.htk, s.htk * 3 / 4, 10, 1, 10, s.price / 10, 30});
+    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 100, s.quality, 20, 100});
+  }
+}
+
+// Tenant classes: TENANTS is three rents, most income, income factor,
+// growth stress, stress limit, stress damage, social level, lease time,
+// research condition; MORETENANTS is the special class and the cadet type.
+void Tenants(Text& tenants, Text& more) {
+  tenants.Section("TENANTS");
+  more.Section("MORETENANTS");
+  for (int32_t n = 1; n <= 5; n++) {
+    for (const char* ab : {"A", "B"}) {
+      std::string name = "Level" + std::to_string(n) + ab;
+      int32_t b = ab[0] == 'B' ? 20 : 0;
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 500 * n, 100, 10, 500, 5, n, 90, 0});
+      more.Row(name, {0, n - 1});
+    }
+  }
+  for (const char* c : {"CousinA", "CousinB", "CousinC", "CousinD"}) {
+    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 5, 1, 180, 0});
+    more.Row(c, {1, 9});
+  }
+  const char* others[] = {"Empty", "Cockroach", "ResTenant", "HQTenant", "Utilities", "Undesirable"};
+  for (int32_t i = 0; i < 6; i++) {
+    tenants.Row(others[i], {0, 0, 0, 0, 100, 0, 1000, 0, 0, 0, 0});
+    more.Row(others[i], {i + 2, 9});
+  }
+}
+
+// Tools: price, work rate, fatigue, force factor, reach, reach spread, blow interval.
+void Tools(Text& t) {
+  t.Section("TOOLS");
+  struct Tool {
+    const char* name;
+    int32_t price, work, fatigue, force, reach, spread, blow;
+  };
+  const Tool tools[] = {
+      {"Hands", 0, 1, 1, 1, 16, 8, 30},        {"Drill", 200, 3, 2, 1, 16, 8, 30},
+      {"Jack", 300, 4, 3, 1, 16, 8, 30},       {"Hammer", 150, 2, 2, 2, 16, 8, 30},
+      {"Spray", 250, 3, 2, 1, 24, 8, 30},      {"Rivet", 350, 4, 3, 1, 24, 8, 30},
+      {"GKnife", 500, 0, 1, 3, 16, 8, 25},     {"GPistol", 1500, 0, 1, 5, 96, 32, 40},
+      {"GShotgun", 2500, 0, 2, 8, 80, 24, 50}, {"GUzi", 4000, 0, 2, 6, 96, 32, 15},
+      {"FixerTool", 800, 2, 1, 2, 16, 8, 30},  {"AutoTool", 1200, 5, 1, 2, 16, 8, 30},
+      {"Tenant", 0, 1, 1, 1, 16, 8, 40},       {"Cousin", 0, 1, 1, 2, 16, 8, 35},
+      {"Children", 0, 0, 1, 1, 12, 4, 45},     {"Bruto", 0, 0, 1, 6, 20, 8, 30},
+      {"Priest", 0, 0, 1, 1, 16, 8, 40},       {"Sabot", 0, 0, 1, 4, 64, 16, 40},
+      {"Ghost", 0, 0, 1, 2, 24, 8, 35},        {"Hood", 0, 0, 1, 3, 16, 8, 30},
+      {"Hooker", 0, 0, 1, 1, 16, 8, 40},       {"Zombie", 0, 0, 1, 2, 16, 8, 45},
+      {"Police", 0, 0, 1, 4, 64, 16, 20},      {"Cockroach", 0, 0, 1, 1, 8, 4, 50},
+      {"Dog", 0, 0, 1, 2, 16, 8, 25},          {"Delivery", 0, 0, 1, 1, 16, 8, 60},
+      {"Waster", 0, 0, 1, 1, 16, 8, 60},
+  };
+  for (const Tool& x : tools) t.Row(x.name, {x.price, x.work, x.fatigue, x.force, x.reach, x.spread, x.blow});
+}
+
+// Character types: strength, lives, force base, starting numbers (from
+// mission 11, before it), limit, spare, weak strength, move, slow move and
+// slowed speeds, recoil time, tool-shop base, experience at start, for work
+// and for a defeat, aggressor weight.
+void Characters(Text& t) {
+  t.Section("CHARACTERS");
+  struct Char {
+    const char* name;
+    int32_t htk, lives, force, late, early, limit, low, speed, recoil, shop, startExp, workExp, killExp, weight;
+  };
+  const Char chars[] = {
+      {"Worker", 100, 1, 2, 4, 2, 20, 30, 4, 20, 0, 0, 1, 5, 1},
+      {"Fixer", 150, 1, 3, 2, 1, 15, 40, 4, 20, 0, 10, 1, 10, 2},
+      {"Gangster", 200, 1, 5, 2, 1, 15, 60, 4, 15, 1000, 20, 2, 20, 3},
+      {"Cousin", 120, 1, 2, 0, 0, 10, 30, 4, 25, 0, 0, 1, 5, 1},
+      {"TenantM", 80, 1, 1, 0, 0, 20, 20, 4, 30, 0, 0, 0, 2, 1},
+      {"TenantF", 80, 1, 1, 0, 0, 20, 20, 4, 30, 0, 0, 0, 2, 1},
+      {"Child1", 40, 1, 1, 0, 0, 10, 10, 4, 30, 0, 0, 0, 1, 1},
+      {"Child2", 40, 1, 1, 0, 0, 10, 10, 4, 30, 0, 0, 0, 1, 1},
+      {"Child3", 40, 1, 1, 0, 0, 10, 10, 4, 30, 0, 0, 0, 1, 1},
+      {"Bruto", 300, 1, 6, 0, 0, 5, 80, 4, 15, 0, 30, 1, 25, 3},
+      {"Priest", 150, 1, 2, 0, 0, 5, 40, 4, 25, 0, 10, 1, 10, 1},
+      {"Sabot", 150, 1, 3, 0, 0, 5, 40, 4, 20, 0, 20, 1, 15, 2},
+      {"Ghost", 150, 99, 2, 0, 0, 5, 40, 4, 20, 0, 10, 1, 10, 2},
+      {"Hoods", 180, 1, 3, 0, 0, 5, 50, 4, 20, 0, 20, 1, 15, 2},
+      {"Hooker", 120, 1, 1, 0, 0, 5, 30, 4, 25, 0, 10, 1, 10, 1},
+      {"Zombie", 120, 1, 2, 0, 0, 20, 30, 2, 30, 0, 0, 0, 5, 1},
+      {"Police", 300, 99, 5, 0, 0, 20, 60, 4, 15, 0, 40, 1, 30, 3},
+      {"Cockroach", 10, 1, 1, 0, 0, 50, 2, 2, 30, 0, 0, 0, 1, 1},
+      {"Dog", 80, 1, 2, 0, 0, 10, 20, 8, 20, 0, 0, 0, 5, 2},
+      {"Delivery", 100, 99, 1, 0, 0, 10, 20, 4, 30, 0, 0, 0, 0, 1},
+      {"Brazier", 1, 1, 1, 0, 0, 20, 0, 1, 30, 0, 0, 0, 0, 0},
+      {"Bomb", 1, 1, 1, 0, 0, 20, 0, 1, 30, 0, 0, 0, 0, 0},
+      {"Waster", 100, 1, 1, 0, 0, 10, 20, 4, 30, 0, 0, 0, 5, 1},
+      {"Beacon", 1, 1, 1, 0, 0, 20, 0, 1, 30, 0, 0, 0, 0, 0},
+      {"Bribe", 1, 1, 1, 0, 0, 20, 0, 1, 30, 0, 0, 0, 0, 0},
+      {"Dummy", 1, 1, 1, 0, 0, 0, 0, 1, 30, 0, 0, 0, 0, 0},
+  };
+  for (const Char& c : chars) {
+    int32_t slow = c.speed > 1 ? c.speed / 2 : 1;
+    t.Row(c.name, {c.htk, c.lives, c.force, c.late, c.early, c.limit, 0, c.low, c.speed, slow, 1, c.recoil, c.shop,
+                   c.startExp, c.workExp, c.killExp, c.weight});
+  }
+}
+
+// Fences: repair cost, build work, protection percent, stress, state.
+void Fences(Text& t) {
+  t.Section("FENCES");
+  const char* names[] = {"Hedgerow", "Picket", "Panel",    "DryStone", "Monolith", "Brick",  "BrkHed", "Utility",
+                         "Railings", "Privet", "Stone",    "Site",     "Construct", "Arched", "Grey",   "Electric",
+                         "Beamed",   "Broken", "Posts",    "Kerb",     "Abode",    "FNC4",   "Cordon"};
+  for (int32_t i = 0; i < 23; i++) {
+    std::string n = names[i];
+    if (n == "Broken")
+      t.Row(n, {0, 0, 0, 20, 1});
+    else if (n == "Cordon" || n == "Site" || n == "Construct")
+      t.Row(n, {0, 0, 0, 0, 0});
+    else
+      t.Row(n, {20 + 5 * (i % 6), 40 + 10 * (i % 5), 10 + 10 * (i % 6), -(2 + i % 4), 0});
+  }
+}
+
+void SmallTables(Text& t) {
+  t.Section("RESOURCES");
+  t.Row("Cement", {100, 20});
+  t.Row("Brick", {120, 20});
+  t.Row("Steel", {200, 20});
+
+  t.Section("TEAMS");
+  for (const char* team : {"Council", "Green", "Red", "Blue", "Yellow"}) t.Row(team, {1});
+
+  // Undesirable kinds: least and most wait before an outing, outing act, value bound.
+  t.Section("UNDESIRABLES");
+  const char* kinds[] = {"Hoods", "Priest", "Ghosts", "Hooker", "Bruto", "Sabot", "Delivery"};
+  for (int32_t i = 0; i < 7; i++) t.Row(kinds[i], {600 + 60 * i, 1800 + 60 * i, 0, 100});
+
+  // Undesirable acts: cost and allowed uses.
+  t.Section("UNDESACTIONS");
+  const char* acts[] = {"Hood1Extort",   "Hood5Arson",   "Hood6Picket",     "Hood7Kidnap",  "Priest1Resource",
+                        "Priest3Money",  "Priest5Free",  "Ghost1Haunt",     "Ghost2Possess", "Ghost3Zombie",
+                        "Ghost4Invis",   "Hooker4Strip", "Hooker5Distract", "Hooker6Party", "Bruto1Destroy",
+                        "Bruto2Rampage", "Bruto3Fence",  "Bruto5Dervish",   "Sabot2Bomb",   "Sabot3Flood",
+                        "DeliverGoods",  "RandomAppear"};
+  for (int32_t i = 0; i < 22; i++) t.Row(acts[i], {1000 + 250 * (i % 8), 3});
+
+  // Cadets: starting value, step, maximum.
+  t.Section("CADETS");
+  for (const char* c : {"Tenant1", "Tenant2", "Tenant3", "Tenant4", "Tenant5"}) t.Row(c, {0, 10, 100});
+  t.Row("Workers", {0, 20, 100});
+  t.Row("Fixers", {0, 15, 100});
+  t.Row("Gangsters", {0, 10, 100});
+  t.Row("Rent", {0, 5, 100});
+  t.Row("Invalid", {0, 1, 1});
+}
+
+// Products: make work, batch size, make cost, fitting percent, units per order, most per house.
+void Products(Text& t) {
+  t.Section("PRODUCTS");
+  struct Product {
+    const char* name;
+    int32_t work, batch, cost, fit, units, most;
+  };
+  const Product products[] = {
+      {"DefaultDummy", 0, 1, 0, 0, 1, 0},   {"PineTree", 100, 4, 200, 100, 1, 8},
+      {"AppleTree", 150, 4, 300, 100, 1, 8}, {"TubeSite", 800, 1, 2000, 100, 1, 1},
+      {"Gas", 300, 2, 800, 100, 1, 1},       {"Computer", 500, 2, 1500, 100, 1, 1},
+      {"Curtain", 100, 4, 200, 100, 1, 2},   {"Light", 150, 4, 300, 100, 1, 4},
+      {"Generator", 600, 1, 1800, 100, 1, 1}, {"Medicine", 200, 4, 400, 100, 1, 2},
+      {"Casher", 400, 2, 1000, 100, 1, 1},   {"Bed", 200, 4, 500, 100, 1, 2},
+      {"TenantDIY", 150, 4, 300, 100, 1, 2}, {"MouseTrap", 50, 8, 100, 100, 1, 2},
+      {"Trapdoor", 300, 2, 700, 100, 1, 2},  {"GhostGunk", 200, 4, 500, 100, 1, 2},
+      {"Telephone", 150, 4, 300, 100, 1, 1}, {"SteelDoor", 400, 2, 900, 100, 1, 1},
+      {"Safe", 500, 2, 1200, 100, 1, 1},     {"BurglarAlarm", 300, 2, 800, 100, 1, 1},
+      {"DogKennel", 250, 2, 600, 100, 1, 1}, {"CafeMachine", 300, 2, 700, 100, 1, 1},
+      {"Audio", 250, 2, 600, 100, 1, 1},     {"Pinhole", 200, 4, 500, 100, 1, 1},
+  };
+  for (const Product& p : products) t.Row(p.name, {p.work, p.batch, p.cost, p.fit, p.units, p.most});
+
+  t.Section("DIFFICULTY");
+  t.Row("Easy", {1});
+  t.Row("Medium", {2});
+  t.Row("Difficult", {3});
+  t.Row("Demo", {1});
+}
+
+}  // namespace
+
+void WriteGameConstants(const fs::path& root) {
+  Text t;
+  t.lines.push_back("; Game constants: balance values and the columns of the type tables.");
+  Globals(t);
+  Text more;
+  Houses(t, more);
+  t.lines.insert(t.lines.end(), more.lines.begin(), more.lines.end());
+  Text moreTenants;
+  Tenants(t, moreTenants);
+  t.lines.insert(t.lines.end(), moreTenants.lines.begin(), moreTenants.lines.end());
+  Tools(t);
+  Characters(t);
+  Fences(t);
+  SmallTables(t);
+  Products(t);
+  WriteOut(root, "DATA/KV.INI", CrLfText(t.lines));
+}

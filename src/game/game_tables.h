@@ -1,0 +1,63 @@
+// Static type tables of the economy: tenant classes, materials, undesirable
+// kinds, cadet types and difficulty levels. Their game-constants columns
+// are filled at start-up, in file order.
+#pragma once
+#include <cstdint>
+
+struct TenantClass {
+  int32_t picture;
+  const char* name;  // the row's key in the game constants
+  int32_t NameKind;  // 0 person, 1 firm, 2 institution
+  int32_t NameSet;
+  int32_t QuestionText;
+  int32_t OccupantTypes[3];  // usual, alternative, with FLAGS2 0x400
+  int32_t fixed8[3];
+  // TENANTS
+  int32_t Rents[3];
+  int32_t MaxIncome, IncomeFactor;
+  int32_t GrowthStress, StressLimit, StressDamage;
+  int32_t SocialLevel, LeaseTime, ResearchCondition;
+  // MORETENANTS
+  int32_t SpecialClass, CadetType;
+};
+
+struct ResourceType {
+  const char* name;  // the row's key in the game constants
+  int32_t nameText, icon, field3;
+  int32_t values[2];  // RESOURCES
+};
+
+struct UndesType {
+  const char* name;  // the row's key in the game constants
+  int32_t charType;
+  const char* background;
+  const char* panelPicture;
+  int32_t panelAnimFlag;
+  int32_t field5;
+  int32_t acts[5];  // the kind's act numbers
+  int32_t field11;
+  int32_t values[4];  // UNDESIRABLES
+};
+
+struct CadetType {
+  const char* name;  // the row's key in the game constants
+  int32_t nameText, tenantFlag, picture, icon;
+  int32_t start, step, max;  // CADETS
+};
+
+struct DifficultyDef {
+  const char* name;  // the row's key in the game constants
+  int32_t words[16];  // words 1 .. 16; word 16 from DIFFICULTY
+};
+
+constexpr int32_t TenantClassCount = 25;
+constexpr int32_t ResourceTypeCount = 3;
+constexpr int32_t UndesTypeCount = 7;
+constexpr int32_t CadetTypeCount = 10;
+constexpr int32_t DifficultyCount = 4;
+
+extern TenantClass TenantClasses[TenantClassCount];
+extern ResourceType ResourceTypes[ResourceTypeCount];
+extern UndesType UndesTypes[UndesTypeCount];
+extern CadetType CadetTypes[CadetTypeCount];
+extern DifficultyDef DifficultyDefs[DifficultyCount];

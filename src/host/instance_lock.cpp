@@ -1,0 +1,40 @@
+#include "host/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+static int LockFd = -1;
+
+// 1 locked, 0 held by another process, -1 the file could not be opened here.
+static int TryLock(const std::string& folder) {
+  std::string path = folder + "/brickfeud2.lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    LockFd = fd;
+    return 1;
+  }
+  int err = errno;
+  close(fd);
+  return err == EWOULDBLOCK ? 0 : -1;
+}
+
+bool HostAcquireInstanceLock() {
+  if (LockFd >= 0) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  int r = -1;
+  if (runtime && *runtime) r = TryLock(runtime);
+  if (r < 0) {
+    std::error_code ec;
+    auto tmp = std::filesystem::temp_directory_path(ec);
+    r = TryLock(ec ? std::string("/tmp") : tmp.string());
+  }
+  // Where no lock file can be made at all, the game runs unguarded.
+  return r != 0;
+}

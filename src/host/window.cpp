@@ -1,0 +1,59 @@
+#include "host/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+static HostWindowHandle Window;
+
+HostWindowHandle* HostWindow() { return Window.window ? &Window : nullptr; }
+
+bool HostCreateWindow(const char* title, int32_t width, int32_t height) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Our own handlers turn SIGTERM and SIGINT into a quit (host/events.cpp).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "Unable to start SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+  }
+  if (!Window.window)
+    Window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     width, height, SDL_WINDOW_HIDDEN);
+  if (!Window.window) std::fprintf(stderr, "Unable to create the window: %s\n", SDL_GetError());
+  return Window.window != nullptr;
+}
+
+void HostShowWindow() {
+  if (!Window.window) return;
+  SDL_ShowWindow(Window.window);
+  SDL_RaiseWindow(Window.window);
+  SDL_StartTextInput();
+}
+
+void HostMinimiseWindow() {
+  if (Window.window) SDL_MinimizeWindow(Window.window);
+}
+
+void HostSetCursorVisible(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+static bool RealDisplay() {
+  if (!Window.window) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+void HostFatalMessage(const char* title, const char* text) {
+  std::fprintf(stderr, "%s: %s\n", title, text);
+  std::fflush(stderr);
+  if (RealDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, Window.window);
+}
+
+void HostQuit() {
+  if (Window.window) SDL_DestroyWindow(Window.window);
+  Window.window = nullptr;
+  SDL_Quit();
+}

@@ -1,0 +1,4 @@
+// The sprite files loaded at start-up.
+#pragma once
+
+void LoadSprites();

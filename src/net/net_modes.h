@@ -1,0 +1,4 @@
+// Mode handlers of the network layer.
+#pragma once
+
+void NetGame();

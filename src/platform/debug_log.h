@@ -1,0 +1,20 @@
+// The debug log (which writes nothing) and dumps of memory blocks.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Progress and debug lines go here and nowhere else.
+void ErrLogOpen(const char* file);
+void ErrLog(const char* file, const char* format, ...);
+
+// Writes length bytes of the block to a new file as lines of up to 16 bytes:
+// " %02X" per byte (one more blank after every 4th), two blanks, then the
+// bytes as characters between apostrophes ("@" for 0, "?" outside 32..127),
+// CR LF. Nothing happens when the file cannot be created.
+void HexDumpToFile(const void* block, const char* file, int32_t length);
+
+// The low 16 bits of the value, low byte first.
+void WriteWordToFile(int32_t value, std::FILE* stream);
+
+// Called by CloseSoundSystem after the sound system is closed.
+void CloseSoundHook();

@@ -1,0 +1,45 @@
+#include "platform/exit_routines.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/window.h"
+#include "platform/clock.h"
+#include "platform/file_thread.h"
+#include "platform/window_proc.h"
+
+constexpr int MaxExitRoutines = 32;
+
+static ExitRoutine Routines[MaxExitRoutines];
+static int RoutineCount;
+static bool Exiting;
+static int ExitCode;
+
+void RegisterExitRoutine(ExitRoutine routine) {
+  if (RoutineCount < MaxExitRoutines) Routines[RoutineCount++] = routine;
+}
+
+bool ExitInProgress() { return Exiting; }
+
+void ContinueExit() {
+  // Each routine is taken off before it runs, so one that fails and hands over
+  // here is not run again.
+  while (RoutineCount > 0) Routines[--RoutineCount]();
+  HostQuit();
+  std::fflush(nullptr);
+  if (!IsMainThread()) _exit(ExitCode);  // the main thread may still be running
+  std::exit(ExitCode);
+}
+
+void ProcessExit(int code) {
+  if (!Exiting) {
+    Exiting = true;
+    ExitCode = code;
+    // Nothing the exit routines release may still be in use by another thread.
+    StopTimer();
+    StopFileThread();
+  }
+  ContinueExit();
+}

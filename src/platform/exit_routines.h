@@ -1,0 +1,15 @@
+// The end of the process: exit routines run in reverse order of registration,
+// after the timer and file threads have stopped.
+#pragma once
+
+using ExitRoutine = void (*)();
+
+void RegisterExitRoutine(ExitRoutine routine);
+// Stops the timer and the file thread, runs the exit routines registered so
+// far (last first), shuts SDL down and ends the process with the code.
+[[noreturn]] void ProcessExit(int code);
+// True from the first exit routine on.
+bool ExitInProgress();
+// Runs the exit routines still left and ends the process (a routine that failed
+// hands over here).
+[[noreturn]] void ContinueExit();

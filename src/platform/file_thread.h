@@ -1,0 +1,43 @@
+// The file I/O thread that refills the film spool buffer in the background.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <semaphore>
+
+// 0 not started, 1 running, -1 told to stop, -2 stopped.
+extern std::atomic<int32_t> FileThreadState;
+extern std::atomic<int32_t> fFileThreadBusy;  // the thread is serving a wake-up
+extern std::atomic<int32_t> fFileRequest;     // a spool refill is wanted
+
+// Count of whole-file loads in progress on the main thread.
+extern std::atomic<int32_t> FileLoadDepth;
+
+// A counting semaphore that refuses releases beyond its maximum instead of
+// overflowing it.
+class CappedSemaphore {
+ public:
+  static constexpr int32_t Maximum = 10;
+  bool Release();
+  void Acquire();
+  int32_t Pending() const { return pending_.load(); }
+
+ private:
+  std::counting_semaphore<Maximum> sem_{0};
+  std::atomic<int32_t> pending_{0};
+};
+
+extern CappedSemaphore FileSemaphore;
+
+void StartFileThread();
+// Returns once the thread has left its loop; nothing when it never started.
+void StopFileThread();
+void FileThreadProc();
+// Wakes the file thread once; false when 10 wake-ups are already pending.
+bool ReleaseFileSemaphore();
+
+// Returns once the file thread is idle with no request or spool change pending.
+void WaitForFileIdle();
+
+// True when the file I/O thread is not busy, has no request pending and no
+// spool file is being opened or closed.
+bool FileThreadIdle();

@@ -1,0 +1,171 @@
+#include "platform/game_constants.h"
+
+#include <cstring>
+
+#include "game/game_tables.h"
+#include "game/team_info.h"
+#include "platform/errors.h"
+#include "platform/install_paths.h"
+#include "platform/scramble.h"
+#include "platform/settings_file.h"
+#include "platform/user_settings.h"
+#include "sim/char_types.h"
+#include "sim/product_types.h"
+#include "sim/tool_types.h"
+#include "sim/undes_acts.h"
+#include "world/fence_types.h"
+#include "world/house_kinds.h"
+#include "world/spfx_types.h"
+
+int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDamageStress,
+    DamageStrainPercentage, GardenStressRelief, BuildingSiteStress, RestockingStress, MaxWorkforce,
+    StrengthPerDollar, RepairsPerDay, RepairCostPerDay, FencePanelRepairCost, DamageDevaluation,
+    RentablePercentage, PavementPercentage, BankInterestRatePC100, TaxInterestRatePC100,
+    CurtainProtectionPC, WorkPerResUnit, EuphoriaLossPerDay, AttitudeLossPerDay, ExplosionStress,
+    PicketStress, IntimidateStress, AnnoyEstateStress, PresenceStress, FloodDamage, ArsonDamage,
+    PolicePay, SellTimeToRemove, WorkerPurchaseCost, BirthSlowdownPC, UninfestCost, GasRepairCost,
+    TheftAmount, EstateCostPerTile, TreeStressRelief, KnockoutTime, BribeAmount;
+char BankManager[32];
+int32_t SpfxIndex15173, SpfxCell15316;
+
+static int32_t DefaultTeam;
+
+#define G(name) {#name, &name}
+const GlobalKey GlobalKeys[GlobalKeyCount] = {
+    G(DefaultTeam),          G(ManRecoveryRate),       G(HospitalRecoveryRate), G(NMEBuildingEnergyLoss),
+    G(ActualDamageStress),   G(DamageStrainPercentage), G(GardenStressRelief),  G(BuildingSiteStress),
+    G(RestockingStress),     G(MaxWorkforce),          G(StrengthPerDollar),    G(RepairsPerDay),
+    G(RepairCostPerDay),     G(FencePanelRepairCost),  G(DamageDevaluation),    G(RentablePercentage),
+    G(PavementPercentage),   G(BankInterestRatePC100), G(TaxInterestRatePC100), G(CurtainProtectionPC),
+    G(WorkPerResUnit),       G(EuphoriaLossPerDay),    G(AttitudeLossPerDay),   G(ExplosionStress),
+    G(PicketStress),         G(IntimidateStress),      G(AnnoyEstateStress),    G(PresenceStress),
+    G(FloodDamage),          G(ArsonDamage),           G(PolicePay),            G(SellTimeToRemove),
+    G(WorkerPurchaseCost),   G(BirthSlowdownPC),       G(UninfestCost),         G(GasRepairCost),
+    G(TheftAmount),          G(EstateCostPerTile),     G(TreeStressRelief),     G(KnockoutTime),
+    G(BribeAmount),
+};
+#undef G
+
+int32_t SpfxRowOfCode(int32_t code) {
+  int32_t i = 0;
+  while (i < SpfxTypeRows && SpfxTypes[i].code != code && SpfxTypes[i].code != 0) i++;
+  return i;
+}
+
+static int32_t SpfxRowOfPicture(int32_t picture) {
+  int32_t i = 0;
+  while (i < SpfxTypeRows && SpfxTypes[i].picture != picture && SpfxTypes[i].code != 0) i++;
+  return i;
+}
+
+static void LinkProduct(void* row) {
+  auto* p = static_cast<ProductType*>(row);
+  p->spfxrow = SpfxRowOfCode(p->spfxcode);
+}
+
+static int32_t AtLeastOne(int32_t v) { return v < 1 ? 1 : v; }
+
+// Speeds divide and force factors multiply into a divisor: none may be 0.
+static void CheckCharType(void* row) {
+  auto* c = static_cast<CharType*>(row);
+  c->moveSpeed = AtLeastOne(c->moveSpeed);
+  c->slowMoveSpeed = AtLeastOne(c->slowMoveSpeed);
+  c->slowSpeed = AtLeastOne(c->slowSpeed);
+  c->forceBase = AtLeastOne(c->forceBase);
+}
+
+static void CheckTool(void* row) {
+  auto* t = static_cast<ToolType*>(row);
+  t->forceFactor = AtLeastOne(t->forceFactor);
+}
+
+#define SECTION(sec, table, Type, first, n, after)                                                    \
+  {sec, table, int32_t(sizeof table / sizeof table[0]), sizeof(Type), offsetof(Type, name), first, n, \
+   after}
+const TableSection TableSections[TableSectionCount] = {
+    SECTION("HOUSES", HouseKinds, HouseKind, offsetof(HouseKind, baseprice), 9, nullptr),
+    SECTION("MOREHOUSE", HouseKinds, HouseKind, offsetof(HouseKind, materials), 14, nullptr),
+    SECTION("TENANTS", TenantClasses, TenantClass, offsetof(TenantClass, Rents), 11, nullptr),
+    SECTION("MORETENANTS", TenantClasses, TenantClass, offsetof(TenantClass, SpecialClass), 2, nullptr),
+    SECTION("TOOLS", ToolTypes, ToolType, offsetof(ToolType, price), 7, CheckTool),
+    SECTION("CHARACTERS", CharTypes, CharType, offsetof(CharType, maxHtk), 17, CheckCharType),
+    SECTION("FENCES", FenceTypes, FenceType, offsetof(FenceType, columns), 5, nullptr),
+    SECTION("RESOURCES", ResourceTypes, ResourceType, offsetof(ResourceType, values), 2, nullptr),
+    SECTION("TEAMS", TeamInfo, TeamInfoDef, offsetof(TeamInfoDef, Active), 1, nullptr),
+    SECTION("UNDESIRABLES", UndesTypes, UndesType, offsetof(UndesType, values), 4, nullptr),
+    SECTION("UNDESACTIONS", UndesActs, UndesAct, offsetof(UndesAct, values), 2, nullptr),
+    SECTION("CADETS", CadetTypes, CadetType, offsetof(CadetType, start), 3, nullptr),
+    SECTION("PRODUCTS", ProductTypes, ProductType, offsetof(ProductType, values), 6, LinkProduct),
+    SECTION("DIFFICULTY", DifficultyDefs, DifficultyDef, offsetof(DifficultyDef, words) + 15 * 4, 1, nullptr),
+};
+#undef SECTION
+
+// The one settings block of the start-up reads.
+static IniFile KvIni;
+
+[[noreturn]] static void ConstantsFatal(const char* name) {
+  IniClose(&KvIni);
+  MsgCopy("Error during reading variables for ");
+  MsgAppend(name);
+  FatalError(ErrorMsg, 0);
+}
+
+static void ReadGlobals() {
+  if (!IniFindSection(&KvIni, "GLOBAL")) ConstantsFatal("GLOBAL");
+  for (const GlobalKey& g : GlobalKeys)
+    if (!IniGetNumber(&KvIni, g.key, g.value)) ConstantsFatal(g.key);
+  if (!IniGetString(&KvIni, "BankManager", BankManager, sizeof BankManager)) ConstantsFatal("BankManager");
+  // A team outside 0 .. 4 would index past the team records.
+  MyTeam = DefaultTeam >= 0 && DefaultTeam <= 4 ? DefaultTeam : 1;
+}
+
+static void ReadTable(const TableSection& t) {
+  if (!IniFindSection(&KvIni, t.section)) ConstantsFatal(t.section);
+  auto* base = static_cast<uint8_t*>(t.rows);
+  for (int32_t r = 0; r < t.rowCount; r++) {
+    uint8_t* row = base + size_t(r) * t.stride;
+    const char* name;
+    std::memcpy(&name, row + t.nameField, sizeof name);
+    if (!IniFindKey(&KvIni, name)) ConstantsFatal(name);
+    for (int32_t k = 0; k < t.values; k++) {
+      int32_t v;
+      if (!IniReadNumber(&KvIni, &v)) ConstantsFatal(name);
+      std::memcpy(row + t.firstField + size_t(k) * 4, &v, 4);
+    }
+    if (t.afterRow) t.afterRow(row);
+  }
+}
+
+static void SettleTeams() {
+  for (TeamInfoDef& t : TeamInfo) t.Computer = t.Active;
+  TeamInfo[0].Active = TeamInfo[0].Computer = 1;
+  TeamInfo[MyTeam].Computer = 0;
+  TeamInfo[MyTeam].Active = 1;
+}
+
+static void LinkSpfxTypes() {
+  for (FenceType& f : FenceTypes) {
+    f.postRow = SpfxRowOfCode(f.spfxcode);
+    f.endRow = SpfxRowOfPicture(f.endPicture);
+  }
+  for (TeamInfoDef& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
+  SpfxIndex15173 = SpfxRowOfCode(15173);
+  SpfxCell15316 = 5 * SpfxRowOfCode(15316);
+}
+
+void ReadKVFile() {
+  if (!IniOpen(&KvIni, DataDir, "KV.INI")) FatalError("Unable to locate KV.INI file", 0);
+  if (KvIni.length > 0 && KvIni.buffer[0] != ';') ScrambleBytes(KvIni.buffer, size_t(KvIni.length), 0);
+  ReadGlobals();
+  for (const TableSection& t : TableSections) {
+    ReadTable(t);
+    if (t.rows == TeamInfo) SettleTeams();
+  }
+  IniClose(&KvIni);
+  LinkSpfxTypes();
+}
+
+void ReadINIFiles() {
+  ReadSystemINI();
+  ReadKVFile();
+}

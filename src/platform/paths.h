@@ -1,0 +1,15 @@
+// The one path resolver for every file the game opens.
+//
+// Game paths are written with "\" separators and in any letter case
+// ("SETTINGS\", "settings\"). The resolver turns "\" into "/" and matches
+// each component of the path against the folder's entries without regard
+// to letter case; a component that matches nothing is kept as written, so
+// a file about to be created gets the spelling the game gives it.
+#pragma once
+#include <cstdio>
+#include <string>
+
+std::string ResolvePath(const std::string& path);
+
+// fopen on the resolved path.
+std::FILE* OpenGameFile(const std::string& path, const char* mode);

@@ -1,0 +1,18 @@
+// The user settings file "SYSTEM.INI" (section FLAGS in SettingsDir): read
+// at start-up, written back at exit.
+#pragma once
+#include <cstdint>
+
+extern int32_t fAutoScroll, fUndesFlics, fPauseWait, fCDFlics;
+extern int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
+extern int32_t ScrollSpeed;   // 1 .. 5
+extern int32_t MusicVolume;   // 0 .. 255, the master volume
+extern int32_t DisplayAnims;  // 0 .. 2
+extern char PlayerName[9];    // at most 8 characters
+extern char GameName[15];     // at most 14 characters
+
+// Reads SYSTEM.INI; a missing file or required key is fatal.
+void ReadSystemINI();
+// Exit routine: writes the current values into the keys the file has.
+// Never fatal: a failure is reported on stderr and gives 0.
+int32_t WriteSystemINI();

@@ -1,0 +1,175 @@
+#include "platform/window_proc.h"
+
+#include <thread>
+
+#include "host/events.h"
+#include "host/instance_lock.h"
+#include "host/window.h"
+#include "media/display.h"
+#include "media/sound.h"
+#include "media/spool.h"
+#include "media/work_screen.h"
+#include "net/network.h"
+#include "platform/mode_stack.h"
+#include "platform/startup.h"
+#include "ui/keys.h"
+#include "ui/ui_state.h"
+
+int32_t PendingKey;
+int32_t fShiftKey, fCtrlKey, fAltKey;
+std::atomic<int32_t> MouseX{0}, MouseY{0};
+std::atomic<int32_t> MouseButtons{0};
+std::atomic<uint8_t> ButtonPressCount[2], ButtonReleaseCount[2];
+std::atomic<int32_t> fAppActive{0};
+std::atomic<int32_t> fSuspended{0};
+
+const int32_t FKeyPlain[12] = {315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 389, 390};
+const int32_t FKeyShift[12] = {340, 341, 342, 343, 344, 345, 346, 347, 348, 349, 391, 392};
+const int32_t FKeyCtrl[12] = {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 393, 394};
+const int32_t FKeyAlt[12] = {360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 395, 396};
+
+static const std::thread::id MainThread = std::this_thread::get_id();
+bool IsMainThread() { return std::this_thread::get_id() == MainThread; }
+
+static bool DisplayStarted;
+
+void EndDisplay() {
+  if (!DisplayStarted) return;
+  DisplayStarted = false;
+  gcEnd();
+}
+
+int32_t CreateGameWindow() {
+  if (!HostAcquireInstanceLock()) return 0;
+  ClearKeys();
+  if (!HostCreateWindow("Brickfeud 2", 800, 600)) return 0;
+  gcSetMode(800, 600, 16, 0);
+  if (!gcInit(HostWindow())) return 0;
+  DisplayStarted = true;
+  HostShowWindow();
+  fAppActive = 1;  // shown with the keyboard focus
+  return 1;
+}
+
+static void Deactivate() {
+  fSuspended = 1;
+  if (DisplayStarted) gcReleaseSurfaces();
+  HostSetCursorVisible(true);
+  FreeSoundFile();
+  fShiftKey = fCtrlKey = fAltKey = 0;
+  fStopModalFlic = 1;
+}
+
+static void Activate() {
+  HostSetCursorVisible(false);
+  if (fSuspended && DisplayStarted) {
+    HostWindowHandle* w = HostWindow();
+    gcSetCoopLevel(w);
+    gcSetDisplayMode(w);
+    gcCreateSurfaces(w);
+    fUpdateAll = 1;
+    PresentFrame();
+  }
+  fSuspended = 0;
+}
+
+static int32_t FKeyIndex(VKey k) {
+  return k >= VKey::F1 && k <= VKey::F12 ? int32_t(k) - int32_t(VKey::F1) : -1;
+}
+
+// Keys with one code each, plain (sys false) or pressed with Alt (sys true).
+struct FixedKey {
+  VKey key;
+  bool sys;
+  int32_t code;
+};
+static const FixedKey FixedKeys[] = {
+    {VKey::Left, false, 331},   {VKey::Up, false, 328},    {VKey::Right, false, 333},
+    {VKey::Down, false, 336},   {VKey::Insert, false, 338}, {VKey::Delete, false, 339},
+    {VKey::PageUp, true, 409},  {VKey::PageDown, true, 417}, {VKey::C, true, 302},
+    {VKey::I, true, 279},       {VKey::M, true, 306},      {VKey::P, true, 281},
+    {VKey::T, true, 276},
+};
+
+// A key press; sys for one made while Alt (and not Ctrl) is held. Keys that
+// give a character (and other Alt keys) give no code here.
+static void KeyPress(VKey key, bool sys) {
+  if (int32_t f = FKeyIndex(key); f >= 0) {
+    PendingKey = fShiftKey  ? FKeyShift[f]
+                 : fCtrlKey ? FKeyCtrl[f]
+                 : sys && fAltKey ? FKeyAlt[f]
+                                  : FKeyPlain[f];
+    return;
+  }
+  if (key == VKey::Alt) {
+    fAltKey = 1;
+    PendingKey = KeyAltAlone;
+  } else if (!sys && key == VKey::Shift) {
+    fShiftKey = 1;
+  } else if (!sys && key == VKey::Control) {
+    fCtrlKey = 1;
+  } else if (!sys && key == VKey::PageUp) {
+    PendingKey = fCtrlKey ? 388 : 329;
+  } else if (!sys && key == VKey::PageDown) {
+    PendingKey = fCtrlKey ? 374 : 337;
+  } else if (sys && key == VKey::Enter) {
+    if (DisplayStarted) gcToggleFullScreen(HostWindow());
+    ModeChanged = 1;  // the running mode starts again on the new surfaces
+    HostSetCursorVisible(false);
+  } else {
+    for (const FixedKey& k : FixedKeys)
+      if (k.key == key && k.sys == sys) PendingKey = k.code;
+  }
+}
+
+static void KeyUp(VKey key) {
+  // Shift and Ctrl are let go also while Alt is held, so they never stick.
+  if (key == VKey::Shift) fShiftKey = 0;
+  if (key == VKey::Control) fCtrlKey = 0;
+  if (key == VKey::Alt) fAltKey = 0;
+}
+
+void WindowProc(const WindowMessage& m) {
+  switch (m.kind) {
+    case MsgKind::Activate:
+      fAppActive = m.value != 0;
+      if (m.value) Activate(); else Deactivate();
+      break;
+    case MsgKind::Move:
+      gcSetWindowPos(m.x, m.y);
+      break;
+    case MsgKind::KeyDown:
+    case MsgKind::SysKeyDown: KeyPress(m.key, m.kind == MsgKind::SysKeyDown); break;
+    case MsgKind::KeyUp:
+    case MsgKind::SysKeyUp: KeyUp(m.key); break;
+    case MsgKind::Char: PendingKey = m.value; break;
+    case MsgKind::MouseMove:
+      MouseX = m.x;
+      MouseY = m.y;
+      break;
+    case MsgKind::ButtonDown:
+      MouseButtons |= 1 << m.value;
+      ButtonPressCount[m.value]++;
+      MouseX = m.x;
+      MouseY = m.y;
+      break;
+    case MsgKind::ButtonUp:
+      MouseButtons &= ~(1 << m.value);
+      ButtonReleaseCount[m.value]++;
+      break;
+    case MsgKind::Quit: break;  // PollMessages ends the program
+  }
+}
+
+void PollMessages() {
+  if (!IsMainThread()) return;  // window messages belong to the main thread
+  for (;;) {
+    WindowMessage m;
+    while (HostNextMessage(m)) {
+      if (m.kind == MsgKind::Quit) ShutdownGame();
+      WindowProc(m);
+    }
+    if (!fAppActive) HostWaitForMessage(10);
+    if (fAppActive || fNetworkGame) return;
+  }
+}

@@ -1,0 +1,7 @@
+// Carried items, gadgets and deliveries.
+#pragma once
+
+struct OPPN;
+
+// Drops every object the character carries.
+void DropAllCarried(OPPN* p);

@@ -1,0 +1,40 @@
+// The 28 character types, indexed by an object's oppntype. The CHARACTERS
+// columns (maxHtk .. aggressorWeight) come from the game constants.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct CharType {
+  int32_t flags;   // copied to the object's flags (0x4000 always added)
+  int32_t flags2;
+  int32_t icon;    // headquarters-screen picture (Worker, Fixer, Gangster)
+  const char* name;      // the row's key in the game constants
+  const char* fileName;  // file-name stem ("CTWORKER.")
+  int32_t nameText, nameText2;
+  int32_t nameSet;
+  int32_t height;  // map units; a carried item sits this high above
+  int32_t selectSpeech[2];  // first sound id, number of sounds
+  int32_t orderSpeech[2];
+  int32_t orderSpeech2[2];
+  int32_t orderSpeech3[2];
+  int32_t destructor;   // PrgTable index
+  int32_t defaultTool;  // ToolTypes index
+  // CHARACTERS
+  int32_t maxHtk;
+  int32_t lives;      // 99 = unlimited
+  int32_t forceBase;  // times the tool's force factor gives an object's force
+  int32_t startFrom11, startBelow11;  // starting characters from mission 11 on / before
+  int32_t limit;      // what CharTypeCost returns
+  int32_t unused26;
+  int32_t lowHtk;
+  int32_t moveSpeed, slowMoveSpeed, slowSpeed;
+  int32_t recoilTime;
+  int32_t value32;    // read by StartChar and the tool screen
+  int32_t startExperience, workExperience, killExperience;
+  int32_t aggressorWeight;
+  int32_t speechCounters[4];  // run-time state, not saved
+};
+static_assert(offsetof(CharType, aggressorWeight) - offsetof(CharType, maxHtk) == 16 * 4);
+
+constexpr int32_t CharTypeCount = 28;
+extern CharType CharTypes[CharTypeCount];

@@ -1,0 +1,15 @@
+// The 43 products (gadgets), indexed by product number.
+#pragma once
+#include <cstdint>
+
+struct ProductType {
+  const char* name;  // the row's key in the game constants
+  int32_t fixed1[7];
+  int32_t spfxcode;  // SpfxTypes code its overlay items carry
+  int32_t fixed9[14];
+  int32_t values[6];  // PRODUCTS, in file order
+  int32_t spfxrow;    // SpfxTypes row of spfxcode
+};
+
+constexpr int32_t ProductTypeCount = 43;
+extern ProductType ProductTypes[ProductTypeCount];

@@ -1,0 +1,89 @@
+#include "sim/scheduler.h"
+
+#include "platform/errors.h"
+#include "sim/mov.h"
+#include "sim/programs.h"
+#include "sim/seq.h"
+#include "world/pools.h"
+
+OPPN* CrashOppn;
+int32_t CrashSubaction = -1;
+
+ObjTemplate ObjTemplates[ObjTemplateCount] = {
+    {nullptr, nullptr, PrgId::Shrapnel_prg, 0},   {nullptr, nullptr, PrgId::Animate_prg, 0},
+    {nullptr, nullptr, PrgId::Animate_prg, 0},    {nullptr, nullptr, PrgId::Animate_prg, 0},
+    {nullptr, nullptr, PrgId::Projectile_prg, 0}, {nullptr, nullptr, PrgId::Animate_prg, 0},
+    {nullptr, nullptr, PrgId::SoundSeq_prg, 0},   {nullptr, nullptr, PrgId::Animate_prg, 0},
+    {nullptr, nullptr, PrgId::Animate_prg, 0},    {nullptr, nullptr, PrgId::Animate_prg, 0},
+    {nullptr, nullptr, PrgId::Animate_prg, 0},    {nullptr, nullptr, PrgId::Gunk_prg, 0},
+    {nullptr, nullptr, PrgId::Animate_prg, 0},
+};
+
+void ResortOppn(OPPN* p) {
+  int32_t s = p->scrny;
+  OPPN* q = p->prev;
+  if (!q || !q->prev || q->scrny <= s) return;  // the head sentinel never moves
+  for (OPPN* b = q->prev; b && b->prev && b->scrny > s; b = b->prev) q = b;
+  ChainUnlink<&OPPN::next, &OPPN::prev>(p);
+  LinkOppnAfter(q->prev, p);
+}
+
+void RunOppnPrgs(uint32_t pass) {
+  if (!OppnList) return;
+  for (OPPN* p = OppnList->next; p;) {
+    OPPN* n = p->next;
+    if (!n) return;  // the tail
+    if ((p->flags & OF_SECONDPASS) == pass && RunPrg(p)) {
+      p = n;
+      continue;
+    }
+    ResortOppn(p);
+    p = n;
+  }
+}
+
+void ProcessNME() {
+  WhereText = "In ProcessNME";
+  CrashOppn = nullptr;
+  CrashSubaction = -1;
+  RunOppnPrgs(0);
+  RunOppnPrgs(OF_SECONDPASS);
+  WhereText = nullptr;
+  CrashOppn = nullptr;
+  CrashSubaction = -1;
+}
+
+OPPN* CreateOppnFromTemplate(OPPN* parent, const ObjTemplate* t) {
+  OPPN* p = AllocOppn();
+  InsertOppn(parent, p, parent->xpos, parent->ypos);
+  InitSeq(p, t->seq);
+  InitMov(p, t->mov);
+  p->main_prg = t->prg;
+  return p;
+}
+
+namespace {
+
+OPPN* StartEffect(OPPN* p, int32_t x, int32_t y, const uint16_t* seqScript) {
+  if (!p) return nullptr;
+  InsertOppn(OppnList, p, x, y);
+  InitSeq(p, seqScript);
+  p->main_prg = PrgId::Animate_prg;
+  return p;
+}
+
+}  // namespace
+
+OPPN* CreateEffectAtCell(int32_t cellX, int32_t cellY, const uint16_t* seqScript) {
+  return StartEffect(AllocOppnSpare(), cellX * 16 + 7, cellY * 16 + 7, seqScript);
+}
+
+OPPN* CreateEffect(int32_t x, int32_t y, const uint16_t* seqScript) {
+  return StartEffect(AllocOppnSpare(), x, y, seqScript);
+}
+
+OPPN* CreateEffectTop(int32_t x, int32_t y, const uint16_t* seqScript) {
+  OPPN* p = StartEffect(AllocOppnLocal(), x, y, seqScript);
+  if (p) p->flags |= OF_LOCAL;
+  return p;
+}

@@ -1,0 +1,25 @@
+// The 22 undesirable acts, indexed by the low byte of actioncode.
+#pragma once
+#include <cstdint>
+
+#include "world/arena.h"
+
+struct UndesAct {
+  const char* name;  // the row's key in the game constants
+  const char* flic;  // null for Ghost4Invis
+  int32_t kind;      // UndesTypes index
+  int32_t abodeText, nameText, eventText;
+  int32_t eventValue;
+  Ref<uint8_t> abodeList;
+  int32_t abodeTask;
+  Ref<uint8_t> actList;
+  int32_t actTask;
+  Ref<uint8_t> abortList;
+  Ref<uint8_t> arrestList;
+  int32_t picture;
+  int32_t flag;
+  int32_t values[2];  // UNDESACTIONS
+};
+
+constexpr int32_t UndesActCount = 22;
+extern UndesAct UndesActs[UndesActCount];

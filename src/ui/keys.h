@@ -1,0 +1,5 @@
+// Keyboard state helpers.
+#pragma once
+
+// Clears the Shift and Ctrl flags.
+void ClearKeys();

@@ -1,0 +1,33 @@
+// User-interface state that the main loop seeds and resets for every mode,
+// and the screen calls it makes around each handler.
+#pragma once
+#include <cstdint>
+
+struct HOUSE;
+struct BUTTON;
+
+extern int32_t CurrFunction;    // what a click does
+extern int32_t GameWindowMode;  // 0 in game, 1 full screen, 2 while a pop-up shows
+extern int32_t fGamePanel;      // the in-game control panel is live
+extern HOUSE* CurrHouse;        // the house the house screens show, or null
+extern int32_t CurrHouseID;     // its id when it was chosen
+extern int32_t Xorigin, Yorigin;  // the map view's scroll origin
+
+extern int32_t QueuedCode;            // an input code the next mouse poll returns first
+extern BUTTON* HighlightedButton;     // the button with the hover frame
+extern int32_t fMapJumpRequest;       // latches of the map mouse handling
+extern int32_t fPanelCloseRequest;
+extern int32_t CursorSprite;          // the picture drawn at the pointer
+extern const char* StatusMessage;     // the status line
+extern int32_t LastInputTime;         // InternalClock at the last input
+extern HOUSE* PendingCentreHouse;     // a house to centre the map view on
+extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
+
+void SetPanelLayout(int32_t panel_width);
+void CentreOnHouse(HOUSE* house);
+// Restores the full game view and the selection panel after a panel screen.
+void ExitPanel();
+// The pointer is free on the whole screen again and any drag has ended.
+void EndMouseDrag();
+// Ends a frame: help boxes, pointer and update rectangles to the display.
+void PresentFrame();

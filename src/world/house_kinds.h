@@ -1,0 +1,47 @@
+// The 49 house kinds. Fixed columns are program data; the HOUSES and
+// MOREHOUSE columns come from the game constants at start-up.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "world/arena.h"
+
+struct HouseKind {
+  int32_t kflags;   // copied into FLAGS: 0x01 may be built, 0x02 may be let, 0x10 produces, 0x20000 headquarters
+  int32_t kflags2;  // copied into FLAGS2: 0x1000 level 2, 0x2000 level 3
+  int32_t spfxcode;  // house-marker code in the map file
+  int32_t ruinframe;
+  int32_t footw, footh;  // building footprint in cells
+  int32_t bodyw, bodyh;  // extent of the building in map units
+  int32_t dooroffset;
+  int32_t cornerframe1, cornerframe2;
+  int32_t resource;  // material credited on completion, -1 none
+  int32_t needflag;  // Flags[] entry that must be set first, 0 none
+  Ref<uint8_t> cornerseq;
+  int32_t fixed14[8];
+  const char* name;  // the row's key in the game constants
+  int32_t nametext;
+  int32_t buymask;
+  int32_t deffence;
+  int32_t groundbrush;
+  int32_t deftenant;
+  int32_t undestype;
+  // HOUSES
+  int32_t baseprice, unitprice;
+  int32_t htkown, htkforeign;
+  int32_t decayrate, maxdecay, workpercell;
+  int32_t upgradebase, upgradeunit;
+  // MOREHOUSE
+  int32_t materials[3];
+  int32_t teamlimit;
+  int32_t marginx, marginy;
+  int32_t extrax, extray;
+  int32_t workextra, wealth, incomepercent, basequality, policeinterestpct;
+  int32_t rentfactor;
+  int32_t fixed52[16];
+};
+static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
+static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) == 13 * 4);
+
+constexpr int32_t HouseKindCount = 49;
+extern HouseKind HouseKinds[HouseKindCount];

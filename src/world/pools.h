@@ -1,0 +1,74 @@
+// The fixed object and house pools and their free bitmaps.
+//
+// Both pools hand out the lowest free slot, zeroed, so every computer that
+// performs the same allocations and frees gets the same slots.
+#pragma once
+#include <cstdint>
+
+#include "world/house.h"
+#include "world/oppn.h"
+
+constexpr uint32_t OppnSlots = 544;
+constexpr uint32_t OppnMainSlots = 480;  // 0..479 main pool, 480..543 Local pool
+constexpr uint32_t OppnSpareReserve = 32;
+constexpr uint32_t HouseSlots = 320;
+
+// A set bit (bit n % 32 of word n / 32) marks a free slot.
+struct OppnAreaBlock {
+  uint32_t FreeMap[17];
+  OPPN Slot[OppnSlots];
+};
+struct HouseAreaBlock {
+  uint32_t FreeMap[10];
+  HOUSE Slot[HouseSlots];
+};
+static_assert(sizeof(OppnAreaBlock) == 68 + 544 * 456);
+static_assert(sizeof(HouseAreaBlock) == 40 + 320 * 488);
+
+extern OppnAreaBlock* OppnArea;
+extern HouseAreaBlock* HouseArea;
+extern int32_t OppnFreeCount;       // main pool, 480 when empty
+extern int32_t OppnLocalFreeCount;  // Local pool, 64 when empty
+extern int32_t BufferID;            // last id given to a main-pool object or a house
+extern int32_t BufferIDLocal;       // last id given to a Local-pool object
+extern OPPN* CursorOppn;
+
+// Start-up: reserves both areas in the arena and marks every slot free.
+void InitOppnPools();
+
+OPPN* GetOppnBuffer();
+OPPN* GetOppnBufferLocal();
+HOUSE* GetHouseBuffer();
+void FreeOppnBuffer(OPPN* p);
+void FreeHouseBuffer(HOUSE* h);
+
+OPPN* AllocOppn();
+OPPN* AllocOppnLocal();
+OPPN* AllocOppnSpare();
+HOUSE* AllocHouse();
+
+// New game: empties the object pool and makes the two sentinels.
+void ResetOppnList();
+// Marks every house slot free.
+void ResetHousePool();
+// Makes the current-object marker and the map cursor (Local pool).
+void CreateOPPNs1();
+
+// Slot numbers and look-ups by slot; null when out of range.
+inline uint32_t OppnIndex(const OPPN* p) { return uint32_t(p - OppnArea->Slot); }
+inline uint32_t HouseIndex(const HOUSE* h) { return uint32_t(h - HouseArea->Slot); }
+inline OPPN* OppnAt(uint32_t index) { return OppnArea && index < OppnSlots ? &OppnArea->Slot[index] : nullptr; }
+inline HOUSE* HouseAt(uint32_t index) { return HouseArea && index < HouseSlots ? &HouseArea->Slot[index] : nullptr; }
+inline bool SlotUsed(const uint32_t* freeMap, uint32_t index) {
+  return !(freeMap[index >> 5] & (1u << (index & 31)));
+}
+// The record a game command names by (slot, id): null unless the slot is in
+// use and its id is the one given (a killed record has id 0).
+inline OPPN* OppnWithId(uint32_t index, int32_t id) {
+  OPPN* p = OppnAt(index);
+  return p && id != 0 && SlotUsed(OppnArea->FreeMap, index) && p->id == id ? p : nullptr;
+}
+inline HOUSE* HouseWithId(uint32_t index, int32_t id) {
+  HOUSE* h = HouseAt(index);
+  return h && id != 0 && SlotUsed(HouseArea->FreeMap, index) && h->id == id ? h : nullptr;
+}

@@ -1,0 +1,314 @@
+// The display layer on the real SDL path (the dummy video driver headless).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "host/video.h"
+#include "host/window.h"
+#include "screen_fixture.h"
+
+namespace {
+
+TEST(HostPresentArea, ScalesToTheOutput) {
+  struct {
+    int ow, oh, x, y, w, h;
+  } cases[] = {
+      {800, 600, 0, 0, 800, 600},       {1600, 1200, 0, 0, 1600, 1200},  {2560, 1440, 480, 120, 1600, 1200},
+      {3840, 2160, 720, 180, 2400, 1800}, {1920, 1080, 240, 0, 1440, 1080}, {1024, 600, 112, 0, 800, 600},
+      {640, 480, 0, 0, 640, 480},       {800, 1000, 0, 200, 800, 600},   {0, 0, 0, 0, 800, 600},
+  };
+  for (auto& c : cases) {
+    int32_t d[4];
+    HostPresentArea(c.ow, c.oh, 800, 600, d);
+    EXPECT_EQ(d[0], c.x) << c.ow << "x" << c.oh;
+    EXPECT_EQ(d[1], c.y) << c.ow << "x" << c.oh;
+    EXPECT_EQ(d[2], c.w) << c.ow << "x" << c.oh;
+    EXPECT_EQ(d[3], c.h) << c.ow << "x" << c.oh;
+  }
+}
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    win_.window = SDL_CreateWindow("Brickfeud 2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600, 0);
+    ASSERT_NE(win_.window, nullptr) << SDL_GetError();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(GameDataDir());
+  }
+  void TearDown() override {
+    if (ColourTables) FreePalettes();
+    if (ScreenBuffers) FreeScreenBuffers();
+    gcEnd();
+    HostWantRGB555 = 0;
+    SDL_DestroyWindow(win_.window);
+    SDL_Quit();
+    std::filesystem::current_path(old_);
+  }
+  // The start-up order: the display, then the screen buffers.
+  void Start(int32_t fullScreen) {
+    fFullScreen = fullScreen;
+    gcSetMode(800, 600, 16, 0);
+    ASSERT_EQ(gcInit(&win_), 1);
+    ArenaInit();
+    InitScreenBuffers();
+  }
+  // A frame of the whole screen: lock, present the update list, unlock.
+  void PresentAll() {
+    fUpdateAll = 1;
+    LockPrimarySurface();
+    ASSERT_NE(LockedSurface, nullptr);
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+  }
+  // What the window shows at (x, y), as 8-bit red, green, blue.
+  void ShownAt(int x, int y, uint8_t rgb[3]) {
+    SDL_Renderer* r = SDL_GetRenderer(win_.window);
+    ASSERT_NE(r, nullptr);
+    SDL_Rect px{x, y, 1, 1};
+    uint32_t v = 0;
+    ASSERT_EQ(SDL_RenderReadPixels(r, &px, SDL_PIXELFORMAT_ARGB8888, &v, 4), 0) << SDL_GetError();
+    rgb[0] = uint8_t(v >> 16);
+    rgb[1] = uint8_t(v >> 8);
+    rgb[2] = uint8_t(v);
+  }
+  HostWindowHandle win_{};
+  std::filesystem::path old_;
+};
+
+TEST_F(DisplayTest, InitMakesEverySurface) {
+  Start(0);
+  EXPECT_NE(lpDD, nullptr);
+  ASSERT_NE(lpDDSPrimary, nullptr);
+  ASSERT_NE(lpDDSBack, nullptr);
+  ASSERT_NE(lpDDSAvi, nullptr);
+  ASSERT_NE(lpDDSText, nullptr);
+  EXPECT_EQ(lpDDSPrimary->width, 800);
+  EXPECT_EQ(lpDDSPrimary->height, 600);
+  EXPECT_EQ(lpDDSText->width, 800);
+  EXPECT_EQ(lpDDSText->height, 50);
+  EXPECT_EQ(lpDDSAvi->pixels, WorkScreen);
+  EXPECT_EQ(lpDDSAvi->pitch, WorkPitch);
+  EXPECT_EQ(PixelFormat, 2);
+  EXPECT_EQ(HalveMask, 0xF7DE);
+  EXPECT_EQ(fSuspended, 0);
+  EXPECT_EQ(PresentRect[2], 800);
+  gcSetWindowPos(30, 40);
+  EXPECT_EQ(PresentRect[0], 30);
+  EXPECT_EQ(PresentRect[1], 40);
+  EXPECT_EQ(PresentRect[2], 830);
+  EXPECT_EQ(PresentRect[3], 640);
+}
+
+// A frame goes work screen -> primary -> texture -> window, in either format.
+TEST_F(DisplayTest, HeadlessFrameInBothFormats) {
+  struct {
+    int32_t want555;
+    int32_t format;
+    uint16_t red, green, blue;
+  } cases[] = {{0, 2, 0xF800, 0x07E0, 0x001F}, {1, 1, 0x7C00, 0x03E0, 0x001F}};
+  for (auto& c : cases) {
+    HostWantRGB555 = c.want555;
+    Start(0);
+    EXPECT_EQ(PixelFormat, c.format);
+    for (int y = 0; y < 600; y++)
+      for (int x = 0; x < 800; x++) WorkScreen[y * 800 + x] = x < 400 ? c.red : y < 300 ? c.green : c.blue;
+    AddUpdateRect(0, 0, 800, 600);
+    LockPrimarySurface();
+    ASSERT_NE(LockedSurface, nullptr);
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+    EXPECT_EQ(LockedSurface, nullptr);
+    EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
+    uint8_t rgb[3];
+    ShownAt(100, 100, rgb);
+    EXPECT_GT(rgb[0], 240);
+    EXPECT_LT(rgb[1], 16);
+    EXPECT_LT(rgb[2], 16);
+    ShownAt(600, 100, rgb);
+    EXPECT_LT(rgb[0], 16);
+    EXPECT_GT(rgb[1], 240);
+    ShownAt(600, 500, rgb);
+    EXPECT_LT(rgb[1], 16);
+    EXPECT_GT(rgb[2], 240);
+    // The colour tables follow the display's format.
+    EXPECT_EQ(ColourTable(0)[4], c.format == 2 ? 0xFFFF : 0x7FFF);  // SYSTEM.COL entry 4 is white
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
+TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
+  Start(0);
+  std::memset(WorkScreen, 0, 960000);
+  PresentAll();
+  for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = 0xFFFF;
+  AddUpdateRect(101, 50, 10, 10);
+  LockPrimarySurface();
+  PresentUpdateRects();
+  UnlockPrimarySurface();
+  uint8_t rgb[3];
+  ShownAt(100, 50, rgb);
+  EXPECT_EQ(rgb[0], 255);
+  ShownAt(111, 59, rgb);
+  EXPECT_EQ(rgb[0], 255);
+  ShownAt(112, 50, rgb);
+  EXPECT_EQ(rgb[0], 0);
+  ShownAt(100, 60, rgb);
+  EXPECT_EQ(rgb[0], 0);
+}
+
+// A larger window shows the picture at a whole multiple where one fits, else
+// as large as it fits; the rest is black.
+TEST_F(DisplayTest, PictureScaledToTheWindow) {
+  Start(0);
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) WorkScreen[y * 800 + x] = (x == 0 && y == 0) || (x == 799 && y == 599) ? 0x07E0 : 0xF800;
+  struct {
+    int w, h;
+    int32_t area[4];
+  } cases[] = {{1700, 1300, {50, 50, 1600, 1200}}, {1000, 700, {33, 0, 933, 700}}};
+  for (auto& c : cases) {
+    SDL_SetWindowSize(win_.window, c.w, c.h);
+    SDL_PumpEvents();
+    PresentAll();
+    int ow = 0, oh = 0;
+    SDL_Renderer* r = SDL_GetRenderer(win_.window);
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    ASSERT_EQ(ow, c.w);
+    ASSERT_EQ(oh, c.h);
+    int32_t d[4];
+    HostPresentArea(ow, oh, 800, 600, d);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(d[k], c.area[k]);
+    SDL_RenderSetLogicalSize(r, 0, 0);  // read in window pixels
+    uint8_t rgb[3];
+    ShownAt(d[0] + d[2] / 2, d[1] + d[3] / 2, rgb);
+    EXPECT_GT(rgb[0], 240) << c.w;
+    ShownAt(d[0], d[1], rgb);  // the top-left picture pixel
+    EXPECT_GT(rgb[1], 200) << c.w;
+    if (d[0] > 0) {
+      ShownAt(d[0] - 1, d[1] + 10, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+      ShownAt(d[0] + d[2], d[1] + 10, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+    }
+    if (d[1] > 0) {
+      ShownAt(d[0] + 10, d[1] - 1, rgb);
+      EXPECT_EQ(rgb[0], 0) << c.w;
+    }
+    ShownAt(d[0] + d[2] - 1, d[1] + d[3] - 1, rgb);  // the bottom-right picture pixel
+    EXPECT_GT(rgb[1], 200) << c.w;
+    SDL_RenderSetLogicalSize(r, 800, 600);
+  }
+}
+
+TEST_F(DisplayTest, AltEnterTwiceKeepsTheWorkScreen) {
+  Start(1);
+  EXPECT_EQ(fFullScreen, 1);
+  EXPECT_TRUE(SDL_GetWindowFlags(win_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  uint16_t* screen = WorkScreen;
+  for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i * 13);
+  std::vector<uint16_t> before(WorkScreen, WorkScreen + 800 * 600);
+
+  ASSERT_EQ(gcToggleFullScreen(&win_), 1);
+  EXPECT_EQ(fFullScreen, 0);
+  EXPECT_FALSE(SDL_GetWindowFlags(win_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ASSERT_NE(lpDDSPrimary, nullptr);
+  EXPECT_EQ(lpDDSAvi->pixels, screen);
+
+  ASSERT_EQ(gcToggleFullScreen(&win_), 1);
+  EXPECT_EQ(fFullScreen, 1);
+  EXPECT_TRUE(SDL_GetWindowFlags(win_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_EQ(DisplayWidth, 800);
+  EXPECT_EQ(DisplayHeight, 600);
+  EXPECT_EQ(DisplayBpp, 16);
+  EXPECT_EQ(PixelFormat, 2);
+  EXPECT_EQ(WorkScreen, screen);
+  EXPECT_EQ(lpDDSAvi->pixels, screen);
+  EXPECT_EQ(std::memcmp(before.data(), WorkScreen, 960000), 0);
+  PresentAll();
+  EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
+}
+
+TEST_F(DisplayTest, DeactivationRoundTrip) {
+  Start(0);
+  for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = 0x07E0;
+  HostRenderer* renderer = lpDD;
+
+  // Deactivated: the surfaces go, the renderer stays, nothing is presented.
+  fSuspended = 1;
+  gcReleaseSurfaces();
+  EXPECT_EQ(lpDDSPrimary, nullptr);
+  EXPECT_EQ(lpDDSBack, nullptr);
+  EXPECT_EQ(lpDDSAvi, nullptr);
+  EXPECT_EQ(lpDDSText, nullptr);
+  EXPECT_EQ(lpDD, renderer);
+  LockPrimarySurface();
+  EXPECT_EQ(LockedSurface, nullptr);
+  AddUpdateRect(0, 0, 10, 10);
+  PresentUpdateRects();  // copies nothing without a locked surface
+  UnlockPrimarySurface();
+
+  // Reactivated: made again for the window, and the kept picture shown whole.
+  ASSERT_EQ(gcSetCoopLevel(&win_), 1);
+  ASSERT_EQ(gcSetDisplayMode(&win_), 1);
+  ASSERT_EQ(gcCreateSurfaces(&win_), 1);
+  fSuspended = 0;
+  ASSERT_NE(lpDDSPrimary, nullptr);
+  EXPECT_EQ(lpDDSAvi->pixels, WorkScreen);
+  PresentAll();
+  EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
+  uint8_t rgb[3];
+  ShownAt(400, 300, rgb);
+  EXPECT_GT(rgb[1], 240);
+}
+
+TEST_F(DisplayTest, ReleasedSurfacesAreCleared) {
+  Start(0);
+  for (int i = 0; i < 800 * 600; i++) lpDDSPrimary->pixels[i] = 0xFFFF;
+  gcClearScreens();
+  for (int i = 0; i < 800 * 600; i += 1013) ASSERT_EQ(lpDDSPrimary->pixels[i], 0) << i;
+  uint8_t rgb[3];
+  ShownAt(10, 10, rgb);
+  EXPECT_EQ(rgb[0], 0);
+}
+
+TEST_F(DisplayTest, ScreenFadeEndsBlackOrOnThePicture) {
+  for (int format : {2, 1}) {
+    HostWantRGB555 = format == 1;
+    Start(0);
+    for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i * 40503u);
+    if (format == 1)
+      for (int i = 0; i < 800 * 600; i++) WorkScreen[i] &= 0x7FFF;
+    std::vector<uint16_t> picture(WorkScreen, WorkScreen + 800 * 600);
+    ScreenFade(3);  // in: the last step shows the picture itself
+    EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, picture.data(), 960000), 0) << format;
+    ScreenFade(-3);  // out: the last step is black
+    for (int i = 0; i < 800 * 600; i++) ASSERT_EQ(lpDDSPrimary->pixels[i], 0) << format << " " << i;
+    EXPECT_EQ(std::memcmp(WorkScreen, picture.data(), 960000), 0);  // the work screen is kept
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
+TEST_F(DisplayTest, NoWindowFailsWithItsMessage) {
+  fFullScreen = 0;
+  gcSetMode(800, 600, 16, 0);
+  HostWindowHandle none{nullptr};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(gcInit(&none), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("gcMessage: DirectDrawCreate Failed"), std::string::npos) << err;
+  EXPECT_EQ(lpDD, nullptr);
+  EXPECT_EQ(lpDDSPrimary, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(gcError("Some text", 7), 7);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("gcMessage: Some text"), std::string::npos);
+}
+
+}  // namespace

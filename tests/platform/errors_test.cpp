@@ -1,0 +1,156 @@
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/exit_routines.h"
+#include "platform/file_thread.h"
+#include "support/fatal_catch.h"
+#include "support/paths.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs f with the working folder set to dir.
+template <class F>
+void InFolder(const std::filesystem::path& dir, F&& f) {
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  f();
+  std::filesystem::current_path(old);
+}
+
+TEST(FatalError, RecordsTextAndCallerCode) {
+  CatchFatal guard;
+  try {
+    FatalError("Too many Modes on stack!", 0);
+  } catch (const FatalThrown& e) {
+    EXPECT_STREQ(e.what(), "Too many Modes on stack!");
+    EXPECT_EQ(e.code, 0u);
+  }
+  EXPECT_EQ(ErrorCode, 0u);  // handed over, not left pending
+  EXPECT_EQ(FatalTextOf([] { NewFailed(); }), "NEW failed within some subroutine");
+}
+
+TEST(SetError, ErrorExitActsOnlyOnARecordedError) {
+  ErrorCode = 0;
+  EXPECT_EQ(FatalTextOf([] { ErrorExit(); }), "");
+  SetError("Bad sprite", 0);
+  EXPECT_EQ(ErrorCode, 1u);  // a code of 0 still counts as recorded
+  EXPECT_EQ(FatalTextOf([] { ErrorExit(); }), "Bad sprite");
+  EXPECT_EQ(FatalTextOf([] { ErrorExit(); }), "");
+}
+
+TEST(ErrorLog, BothLineForms) {
+  auto dir = FreshTempDir("errlog");
+  InFolder(dir, [] { WriteErrorLog("Unable to open file x", 0); });
+  EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Unable to open file x\r\n");
+  InFolder(dir, [] { WriteErrorLog("Bad sprite", 0x1F2); });  // written anew
+  EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Bad sprite (0x1F2)\r\n");
+}
+
+TEST(MessageBuffers, CutAtTheirEnd) {
+  MsgCopy("Unable to open file ");
+  MsgAppend("SETTINGS/KV.INI");
+  EXPECT_STREQ(ErrorMsg, "Unable to open file SETTINGS/KV.INI");
+  MsgCopy("n=");
+  MsgAppendNumber(-42);
+  EXPECT_STREQ(ErrorMsg, "n=-42");
+  char small[8];
+  StrCopy(small, "abcdef");
+  StrAppend(small, "ghij");
+  EXPECT_STREQ(small, "abcdefg");
+  StrAppend(small, "x");
+  EXPECT_STREQ(small, "abcdefg");
+}
+
+TEST(HexDump, LinesOfSixteenThenTheRest) {
+  uint8_t block[20];
+  for (int i = 0; i < 20; i++) block[i] = uint8_t(60 + i);
+  block[0] = 0;
+  block[1] = 31;
+  block[2] = 65;
+  block[3] = 200;
+  block[19] = 127;
+  auto dir = FreshTempDir("hexdump");
+  HexDumpToFile(block, (dir / "OPPNBUFF.DMP").c_str(), 20);
+  EXPECT_EQ(ReadFile(dir / "OPPNBUFF.DMP"),
+            " 00 1F 41 C8  40 41 42 43  44 45 46 47  48 49 4A 4B   '@?A?@ABCDEFGHIJK'\r\n"
+            " 4C 4D 4E 7F   'LMN\x7f'\r\n");
+  HexDumpToFile(block, (dir / "no-such-folder" / "x").c_str(), 20);  // quietly nothing
+}
+
+// The process end, in a forked child process each.
+class ProcessEnd : public ::testing::Test {};
+
+void Say(const char* s) { std::fputs(s, stderr); }
+
+TEST_F(ProcessEnd, ExitRoutinesRunInReverseOrder) {
+  EXPECT_EXIT(
+      {
+        RegisterExitRoutine([] { Say("first\n"); });
+        RegisterExitRoutine([] { Say("second\n"); });
+        RegisterExitRoutine([] { Say("third\n"); });
+        ProcessExit(3);
+      },
+      ::testing::ExitedWithCode(3), "third\nsecond\nfirst\n");
+}
+
+TEST_F(ProcessEnd, ThreadsStopBeforeExitRoutines) {
+  EXPECT_EXIT(
+      {
+        StartFileThread();
+        StartTimer();
+        RegisterExitRoutine([] {
+          int32_t before = InternalClock;
+          usleep(100000);
+          std::fprintf(stderr, "file=%d ticks=%d\n", int(FileThreadState), int(InternalClock - before));
+        });
+        ProcessExit(0);
+      },
+      ::testing::ExitedWithCode(0), "file=-2 ticks=0");
+}
+
+TEST_F(ProcessEnd, FailureDuringExitIsReportedAndExitGoesOn) {
+  auto dir = FreshTempDir("exitfail");
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(dir);
+        RegisterExitRoutine([] { Say("first\n"); });
+        RegisterExitRoutine([] { FatalError("Unable to modify SYSTEM.INI file", 0); });
+        RegisterExitRoutine([] { Say("third\n"); });
+        ProcessExit(0);
+      },
+      ::testing::ExitedWithCode(0), "third\nError during exit: Unable to modify SYSTEM.INI file\nfirst\n");
+  EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Unable to modify SYSTEM.INI file\r\n");
+}
+
+TEST_F(ProcessEnd, FatalErrorWritesLogAndExitsWithOne) {
+  auto dir = FreshTempDir("fatal");
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(dir);
+        StartFileThread();
+        RegisterExitRoutine([] { std::fprintf(stderr, "routine file=%d\n", int(FileThreadState)); });
+        ErrorValue = 0x2A;
+        FatalError("Bad frame", 5);
+      },
+      ::testing::ExitedWithCode(1), "Fatal Error: Bad frame\nroutine file=-2\n");
+  EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Bad frame (0x2A)\r\n");
+}
+
+}  // namespace

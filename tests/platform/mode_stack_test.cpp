@@ -1,0 +1,165 @@
+#include "platform/mode_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "support/fatal_catch.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+// A house record laid out as the game stores it: id at 36, STATE at 48, team at 52.
+alignas(8) uint8_t HouseBytes[488];
+HOUSE* TestHouse() { return reinterpret_cast<HOUSE*>(HouseBytes); }
+void SetHouse(int32_t id, int32_t state, int32_t team) {
+  std::memset(HouseBytes, 0, sizeof HouseBytes);
+  std::memcpy(HouseBytes + 36, &id, 4);
+  std::memcpy(HouseBytes + 48, &state, 4);
+  std::memcpy(HouseBytes + 52, &team, 4);
+}
+
+enum class House { None, Valid, Destroyed, OtherTeam, NewId };
+enum class Op { Push, Pull, Jump };
+
+struct Step {
+  Op op;
+  int32_t mode = 0;
+};
+
+struct Case {
+  const char* name;
+  std::vector<int32_t> stack;
+  int32_t current;
+  House house;
+  std::vector<Step> steps;
+  std::vector<int32_t> want_stack;
+  int32_t want_current;
+  int32_t want_result;  // of the last JumpToMode; -1 when none
+  bool want_house_cleared;
+  bool want_redraw;
+  const char* want_fatal = "";
+};
+
+constexpr int32_t E = gmExit2Dos, M = gmMainMenu, S = gmScrollMap;
+
+const Case Cases[] = {
+    {"StartOrder", {}, E, House::None, {{Op::Push, M}, {Op::Push, gmShowTitle}},
+     {E, M}, gmShowTitle, -1, false, false},
+    {"PullTitleThenMenuEndsAtExit", {E, M}, gmShowTitle, House::None, {{Op::Pull}, {Op::Pull}},
+     {}, E, -1, false, true},
+    {"PredecessorWithoutPushOnLeaveIsPassed", {E, M, S}, gmWorldRadar, House::None,
+     {{Op::Push, gmCityHall}, {Op::Pull}}, {E, M}, S, -1, false, true},
+    {"EstateAgentCollapsesToMap", {E, M, S, gmHomebase}, gmHouseData, House::Valid,
+     {{Op::Push, gmEstateAgent}}, {E, M, S}, gmEstateAgent, -1, true, false},
+    {"ViewTenantsCollapsesToMap", {E, M, S, gmHomebase}, gmHouseData, House::Valid,
+     {{Op::Push, gmViewTenants}}, {E, M, S}, gmViewTenants, -1, true, false},
+    {"CollapseCutsAboveLowestMap", {E, M, S, gmHomebase, S, gmHouseData}, gmSiteData, House::Valid,
+     {{Op::Push, gmEstateAgent}}, {E, M, S}, gmEstateAgent, -1, true, false},
+    {"CollapseWithoutMapStillClearsHouse", {E}, M, House::Valid, {{Op::Push, gmEstateAgent}},
+     {E, M}, gmEstateAgent, -1, true, false},
+    {"HouseScreenReturnsBelowLowestHouseScreen", {E, M, S, gmHomebase, gmHouseData}, gmSiteData,
+     House::Valid, {{Op::Pull}}, {E, M}, S, -1, true, true},
+    {"HouseScreenAloneIsPlainPull", {E, M, S}, gmHouseData, House::Valid, {{Op::Pull}},
+     {E, M}, S, -1, false, true},
+    {"PullOntoValidHouse", {E, M, S, gmHouseData}, gmAssignTenant, House::Valid, {{Op::Pull}},
+     {E, M, S}, gmHouseData, -1, false, true},
+    {"PullSkipsDestroyedHouse", {E, M, S, gmHouseData}, gmAssignTenant, House::Destroyed,
+     {{Op::Pull}}, {E, M}, S, -1, true, true},
+    {"PullSkipsHouseOfOtherTeam", {E, M, S, gmHouseData}, gmAssignTenant, House::OtherTeam,
+     {{Op::Pull}}, {E, M}, S, -1, true, true},
+    {"PullSkipsReplacedHouse", {E, M, S, gmHouseData}, gmAssignTenant, House::NewId, {{Op::Pull}},
+     {E, M}, S, -1, true, true},
+    {"PullSkipsEveryHouseModeBelow", {E, M, S, gmHouseData, gmEditGadgets}, gmAssignTenant,
+     House::Destroyed, {{Op::Pull}}, {E, M}, S, -1, true, true},
+    {"NullHouseIsNotSkipped", {E, M, S, gmHouseData}, gmAssignTenant, House::None, {{Op::Pull}},
+     {E, M, S}, gmHouseData, -1, false, true},
+    {"PullOffEmptyStackIsFatal", {}, E, House::None, {{Op::Pull}}, {}, E, -1, false, false,
+     "Attempt to pull off empty stack"},
+    {"JumpToCurrentKeepsStack", {E, M, S}, gmHouseData, House::Valid, {{Op::Jump, gmHouseData}},
+     {E, M, S}, gmHouseData, 1, false, false},
+    {"JumpToLowestEntry", {E, M, S, gmHouseData, S}, gmFactory, House::Valid, {{Op::Jump, S}},
+     {E, M}, S, 1, false, true},
+    {"JumpToAbsentModeChangesNothing", {E, M, S}, gmHouseData, House::Valid,
+     {{Op::Jump, gmCityHall}}, {E, M, S}, gmHouseData, 0, false, false},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ModeStackTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ModeStackTable, Runs) {
+  const Case& c = GetParam();
+  ModeDepth = int32_t(c.stack.size());
+  for (size_t i = 0; i < c.stack.size(); i++) ModeStack[i] = c.stack[i];
+  CurrMode = c.current;
+  MyTeam = 1;
+  SetHouse(77, 3, 1);
+  CurrHouseID = 77;
+  CurrHouse = c.house == House::None ? nullptr : TestHouse();
+  if (c.house == House::Destroyed) SetHouse(77, 6, 1);
+  if (c.house == House::OtherTeam) SetHouse(77, 3, 2);
+  if (c.house == House::NewId) SetHouse(78, 3, 1);
+  HOUSE* before = CurrHouse;
+  fRedrawScreen = 0;
+  ModeChanged = 0;
+
+  int32_t result = -1;
+  std::string fatal = FatalTextOf([&] {
+    for (const Step& s : c.steps) {
+      if (s.op == Op::Push) PushMode(s.mode);
+      if (s.op == Op::Pull) PullMode();
+      if (s.op == Op::Jump) result = JumpToMode(s.mode);
+    }
+  });
+  EXPECT_EQ(fatal, c.want_fatal);
+  if (*c.want_fatal) return;
+
+  EXPECT_EQ(std::vector<int32_t>(ModeStack, ModeStack + ModeDepth), c.want_stack);
+  EXPECT_EQ(CurrMode, c.want_current);
+  EXPECT_EQ(result, c.want_result);
+  EXPECT_EQ(CurrHouse == nullptr && before != nullptr, c.want_house_cleared);
+  EXPECT_EQ(fRedrawScreen != 0, c.want_redraw);
+  EXPECT_EQ(ModeChanged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModeStackTable, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sixteen stacked modes are allowed; any push beyond is fatal, also when the
+// current mode would not be stored.
+TEST(ModeStack, SixteenDeepLimit) {
+  for (int32_t current : {int32_t(gmHouseData), int32_t(gmWorldRadar)}) {
+    ModeDepth = 0;
+    CurrMode = gmExit2Dos;
+    for (int i = 0; i < 15; i++) PushMode(gmScrollMap);
+    ASSERT_EQ(ModeDepth, 15);
+    PushMode(current);
+    ASSERT_EQ(ModeDepth, 16);
+    EXPECT_EQ(FatalTextOf([] { PushMode(gmCityHall); }), "Too many Modes on stack!");
+    EXPECT_EQ(ModeDepth, 16);
+  }
+}
+
+TEST(ModeTable, RowsMatchTheirIds) {
+  const char* names[] = {"StartGame", "ScrollMap", "EstateAgent", "MainMenu", "Exit2Dos", "ShowTitle"};
+  int32_t ids[] = {gmStartGame, gmScrollMap, gmEstateAgent, gmMainMenu, gmExit2Dos, gmShowTitle};
+  for (int i = 0; i < 6; i++) EXPECT_STREQ(ModeTable[ids[i]].Name, names[i]);
+  EXPECT_EQ(ModeTable[gmShowDemo].Handler, nullptr);
+  EXPECT_EQ(ModeTable[gmExit2Dos].Handler, nullptr);
+  for (int32_t m = 0; m < ModeCount; m++) {
+    if (m == gmShowDemo || m == gmExit2Dos) continue;
+    EXPECT_NE(ModeTable[m].Handler, nullptr) << m;
+  }
+  EXPECT_EQ(ModeTable[gmFactory].CurrFunction, 4);
+  EXPECT_EQ(ModeTable[gmEstateAgent].CurrFunction, 3);
+  EXPECT_EQ(ModeTable[gmViewTenants].PanelWidth, 480);
+  EXPECT_EQ(ModeTable[gmPrison].fHouseScreen, 1);
+  EXPECT_EQ(ModeTable[gmPrison].fNeedsHouse, 0);
+  EXPECT_EQ(ModeTable[gmToInGameOpts].fPushOnLeave, 0);
+}
+
+}  // namespace
