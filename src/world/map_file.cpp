@@ -548,7 +548,7 @@ int32_t TintChannel(int32_t v, int32_t c, int32_t t, int32_t channel) {
 }
 
 void MakeMapColourTables() {
-  if (!MapPalette) return;
+  if (!MapPalette || !ColourTables) return;
   uint8_t pal[768];
   for (int32_t c = 5; c >= 0; c--)
     for (int32_t t = 0; t < 4; t++) {

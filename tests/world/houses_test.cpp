@@ -40,6 +40,7 @@ class Houses : public ::testing::Test {
     HouseKind& d1 = HouseKinds[3];
     d1.baseprice = 1000;
     d1.unitprice = 10;
+    d1.footw = d1.footh = 3;
     d1.marginx = d1.marginy = 1;  // standard plot (3 + 1 + 4)^2 = 64 cells
     d1.htkown = 500;
     d1.htkforeign = 300;
