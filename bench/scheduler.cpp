@@ -1,7 +1,7 @@
 // ProcessNME over a full object pool with trivial programs: one sub-tick.
 #include <benchmark/benchmark.h>
 
-#include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "sim/programs.h"
 #include "sim/scheduler.h"
 #include "world/pools.h"

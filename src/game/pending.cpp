@@ -4,8 +4,6 @@
 #include "game/housekeeping.h"
 #include "platform/mode_stack.h"
 
-void Housekeeping() {}
-
 
 // Mode handlers not built yet leave their mode at once.
 void StartGame() { PullMode(); }
@@ -15,8 +13,37 @@ void StartMission() { PullMode(); }
 void SaveStart() { PullMode(); }
 void ReStartMission() { PullMode(); }
 int32_t LoopCounter;
+#include "game/game_state.h"
+#include "game/housekeeping.h"
+#include "net/lockstep.h"
 
-#include "game/team_data.h"
+void (*PlaceholderGameStep)() = nullptr;
+void Housekeeping() {
+  SyncCount += 1;
+  if (PlaceholderGameStep) PlaceholderGameStep();
+}
+
+std::atomic<int32_t> MyTeam{1};
+std::atomic<int32_t> fGameActive{0};
+std::atomic<int32_t> fNetworkGame{0};
+int32_t GameSpeed = 1;
+uint32_t CheatMask = 0;
+int32_t EndGameReason = 0;
+int32_t SavedModeChanged = 0;
+
+static TeamData TeamDataStore[6];
+TeamData* TeamRecords = TeamDataStore;
+
+void MakeTeamLists() {}
+void KillTeamHoldings(int32_t) {}
+#include "game/level_defs.h"
+
+// Until the chapter table exists: the first chapter's files.
+const char* const* CurrentLevelSpriteFiles() {
+  static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
+  return names;
+}
+
 #include "world/services_pending.h"
 
 int32_t LevelNo;
@@ -25,8 +52,6 @@ int32_t GameTime;
 int8_t KindCountOnMap[49];
 int8_t KindLimitOnMap[49];
 int32_t Flags[150];
-static TeamData Teams[5];
-TeamData* TeamRecord(int32_t team) { return &Teams[team < 0 || team > 4 ? 0 : team]; }
 static int32_t ChapterOf(int32_t mission) {
   static const int32_t first[7] = {0, 11, 21, 29, 37, 43, 49};
   int32_t c = 0;
@@ -44,11 +69,11 @@ int32_t ChapterFirstBlockText() {
   return first[ChapterOf(LevelNo)];
 }
 void ResetGameVariables(int32_t) {}
-void ChargeMoney(int32_t amount, int32_t team, int32_t) { TeamRecord(team)->Cash -= amount; }
+void ChargeMoney(int32_t amount, int32_t team, int32_t) { TeamRecords[team].Cash -= amount; }
 int32_t SpendMoney(int32_t amount, int32_t team, int32_t) {
-  TeamData* t = TeamRecord(team);
-  if (amount > 0 && t->Cash < amount) return 0;
-  t->Cash -= amount;
+  TeamData& t = TeamRecords[team];
+  if (amount > 0 && t.Cash < amount) return 0;
+  t.Cash -= amount;
   return 1;
 }
 void AddHouseToTeam(HOUSE*) {}

@@ -3,7 +3,7 @@
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-TeamInfoDef TeamInfo[TeamCount] = {
+TeamInfoRecord TeamInfo[TeamCount] = {
     {.name = "Council", .textColour = 32, .markColour = 1, .houseColour = 33,
      .SpriteColours = {74, 76, 137, 75, 136}},
     {.name = "Green", .textColour = 64, .markColour = 2, .houseColour = 65,
@@ -15,6 +15,3 @@ TeamInfoDef TeamInfo[TeamCount] = {
     {.name = "Yellow", .textColour = 160, .markColour = 5, .houseColour = 73,
      .SpriteColours = {8, 9, 61, 39, 219}},
 };
-
-int32_t MyTeam;
-int32_t CheatMask;

@@ -1,9 +1,8 @@
-// The five teams (0 the council, 1 Green, 2 Red, 3 Blue, 4 Yellow) and the
-// player's own team.
+// The five teams: 0 the council, 1 Green, 2 Red, 3 Blue, 4 Yellow.
 #pragma once
 #include <cstdint>
 
-struct TeamInfoDef {
+struct TeamInfoRecord {
   int32_t nameText;
   const char* name;  // the row's key in the game constants
   int32_t textColour, markColour, houseColour, popupColour, graphColour;
@@ -17,7 +16,4 @@ struct TeamInfoDef {
 };
 
 constexpr int32_t TeamCount = 5;
-extern TeamInfoDef TeamInfo[TeamCount];
-
-extern int32_t MyTeam;     // this computer's player: 1 .. 4, 0 for the council
-extern int32_t CheatMask;  // set by the SetCheat command
+extern TeamInfoRecord TeamInfo[TeamCount];

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 
 static HostWindowHandle Window;
 
@@ -38,18 +37,6 @@ void HostMinimiseWindow() {
 
 void HostSetCursorVisible(bool visible) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-static bool RealDisplay() {
-  if (!Window.window) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-}
-
-void HostFatalMessage(const char* title, const char* text) {
-  std::fprintf(stderr, "%s: %s\n", title, text);
-  std::fflush(stderr);
-  if (RealDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, Window.window);
 }
 
 void HostQuit() {

@@ -1,4 +1,4 @@
-// The game window on SDL2, the system cursor and the fatal message box.
+// The game window on SDL2 and the system cursor.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +17,5 @@ bool HostCreateWindow(const char* title, int32_t width, int32_t height);
 void HostShowWindow();
 void HostMinimiseWindow();
 void HostSetCursorVisible(bool visible);
-// The text on stderr and, when a real display is open, in a message box.
-void HostFatalMessage(const char* title, const char* text);
 // Destroys the window and shuts SDL down.
 void HostQuit();

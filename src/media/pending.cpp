@@ -2,11 +2,7 @@
 #include "media/load_sprites.h"
 #include "media/sound.h"
 #include "media/spool.h"
-#include "media/work_screen.h"
 #include "platform/file_thread.h"
-#include "media/display.h"
-
-
 
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
@@ -19,8 +15,13 @@ void RefillSpoolBuffer() { fFileRequest = 0; }
 
 void LoadSprites() {}
 
+
+
+#include "media/object_drawing.h"
+void PrintNME() {}
+
 #include "world/services_pending.h"
 
-void LoadLevelSprites() {}
-void FreeLevelSprites() {}
 void PlaySound(int32_t, int32_t) {}
+void LoadChapterSprites() {}
+void FreeChapterSprites() {}

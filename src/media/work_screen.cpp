@@ -6,10 +6,10 @@
 #include "media/display.h"
 #include "host/video.h"
 #include "platform/errors.h"
+#include "platform/exit_routines.h"
 #include "platform/memory.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
-#include "world/pools.h"
 
 uint16_t* WorkScreen;
 uint8_t* ScreenBuffers;
@@ -101,7 +101,6 @@ void InitScreenBuffers() {
   ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
   RestoreCount = UpdateCount = 0;
   fRestoreAll = fUpdateAll = 0;
-  InitOppnPools();
 
   PriorityAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "priority adjust table"));
   DummyAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "dummy adjust table"));
@@ -116,6 +115,7 @@ void InitScreenBuffers() {
     h = static_cast<uint8_t*>(Need(HelpAreaSaveSize, "restore HelpArea", "Not enough mem to save help area."));
 
   InitPalettes();
+  RegisterExitRoutine(FreePalettes);
 }
 
 void FreeScreenBuffers() {

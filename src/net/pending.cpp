@@ -3,10 +3,74 @@
 #include "net/network.h"
 #include "platform/mode_stack.h"
 
-std::atomic<int32_t> fNetworkGame{0};
-void NetworkTick() {}
 void TestNetwork() {}
 void ShutdownNetwork() {}
-void CloseLogFiles() {}
 
 void NetGame() { PullMode(); }
+#include "net/command_checks.h"
+#include "net/command_log.h"
+#include "net/setup_block.h"
+#include "net/world_commands.h"
+
+// Command and network logs: logging is off.
+int32_t fLogging = 0;
+void OpenLogFiles() {}
+void CloseLogFiles() {}
+void LogCommand(int32_t, const OPPN*, const HOUSE*, const char*) {}
+void NetLogWord(uint16_t) {}
+void ResetNetLogCounter() {}
+
+// The set-up screen and its messages.
+SetupBlock CurrGame;
+void HandleSetupMessage(const uint8_t*, int32_t) {}
+
+// The world as the command checks see it: until the pools exist no record is
+// live, so every command naming a character, house, block or cell is refused
+// alike on every computer.
+OPPN* WorldOppnWithId(int32_t, uint16_t) { return nullptr; }
+int32_t WorldOppnStrength(const OPPN*) { return 0; }
+HOUSE* WorldHouseWithId(int32_t, uint16_t) { return nullptr; }
+int32_t WorldHouseState(const HOUSE*) { return 6; }
+int32_t WorldBlockCount() { return 0; }
+int32_t WorldMapWidth() { return 0; }
+int32_t WorldMapHeight() { return 0; }
+
+// House, economy and character commands: read whole and checked by DoCommands,
+// then skipped alike on every computer until their executors land.
+void DoPlaceHouse(const Command&) {}
+void DoRepairFence(const Command&) {}
+void DoUpgrade(const Command&) {}
+void DoBuyTenant(const Command&) {}
+void DoChangeChildType(const Command&) {}
+void DoWakeTenant(const Command&) {}
+void DoSetBribe(const Command&) {}
+void DoPayBribe(const Command&) {}
+void DoSellHouse(const Command&) {}
+void DoPlaceObject(const Command&) {}
+void DoManufacture(const Command&) {}
+void DoStopManufacture(const Command&) {}
+void DoSupplyLoan(const Command&) {}
+void DoRepayLoan(const Command&) {}
+void DoPayTax(const Command&) {}
+void DoWorldRadarBuy(const Command&) {}
+void DoBuyWorker(const Command&) {}
+void DoTenant2Worker(const Command&) {}
+void DoWorker2Tenant(const Command&) {}
+void DoWrkr2Fixer(const Command&) {}
+void DoBuyTool(const Command&) {}
+void DoAddCadets(const Command&) {}
+void DoCommandUndes(const Command&) {}
+void DoAutoRepair(const Command&) {}
+void DoKillHouse(const Command&) {}
+void DoRemoveObject(const Command&) {}
+void DoAbortTask(const Command&) {}
+void DoTakeOver(const Command&) {}
+void DoGoPickup(const Command&) {}
+void DoMoveUndes(const Command&) {}
+void DoTargetUndes(const Command&) {}
+void DoMove(const Command&) {}
+void DoReturnHome(const Command&) {}
+void DoWait(const Command&) {}
+void DoAttack(const Command&) {}
+void DoAttackHouse(const Command&) {}
+void DoGroupTeam(const Command&) {}

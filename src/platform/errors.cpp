@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/video.h"
 #include "host/window.h"
 #include "media/display.h"
 #include "net/network.h"
@@ -12,6 +13,7 @@
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
 #include "platform/game_init.h"
+#include "platform/packed_file.h"
 #include "platform/window_proc.h"
 
 char TempText[256];
@@ -62,7 +64,7 @@ static void GameFatalExit(const char* text, uint32_t) {
     ContinueExit();
   }
   CloseLogFiles();
-  WaitForFileIdle();
+  if (FileThreadState == 1) WaitForFileIdle();  // a stopped thread finishes nothing
   WriteErrorLog(text, ErrorValue);
   ErrLog("ERR.TXT", text);
   CloseSoundSystem();
@@ -70,7 +72,7 @@ static void GameFatalExit(const char* text, uint32_t) {
   StopTimer();
   StopFileThread();
   EndDisplay();
-  HostFatalMessage("Fatal Error", text);
+  HostMessageBox(HostWindow(), "Fatal Error", text);
   HostMinimiseWindow();
   ProcessExit(1);
 }

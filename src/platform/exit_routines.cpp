@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/window.h"
+#include "platform/errors.h"
 #include "platform/clock.h"
 #include "platform/file_thread.h"
 #include "platform/window_proc.h"
@@ -18,7 +19,8 @@ static bool Exiting;
 static int ExitCode;
 
 void RegisterExitRoutine(ExitRoutine routine) {
-  if (RoutineCount < MaxExitRoutines) Routines[RoutineCount++] = routine;
+  if (RoutineCount == MaxExitRoutines) FatalError("Too many exit routines", 0);
+  Routines[RoutineCount++] = routine;
 }
 
 bool ExitInProgress() { return Exiting; }

@@ -59,3 +59,7 @@ void StopFileThread() {
   while (FileThreadState == -1) std::this_thread::yield();
   FileThread.join();
 }
+
+bool FileThreadIdle() {
+  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
+}

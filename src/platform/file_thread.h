@@ -35,9 +35,6 @@ void FileThreadProc();
 // Wakes the file thread once; false when 10 wake-ups are already pending.
 bool ReleaseFileSemaphore();
 
-// Returns once the file thread is idle with no request or spool change pending.
-void WaitForFileIdle();
-
 // True when the file I/O thread is not busy, has no request pending and no
 // spool file is being opened or closed.
 bool FileThreadIdle();

@@ -6,7 +6,7 @@
 #include "platform/errors.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
-#include "world/house_fields.h"
+#include "world/house.h"
 #include "world/slot_modes.h"
 
 // clang-format off
@@ -78,8 +78,7 @@ void PushMode(int32_t mode) {
 }
 
 static bool HouseStillShown() {
-  return HouseId(CurrHouse) == CurrHouseID && HouseTeam(CurrHouse) == MyTeam &&
-         HouseState(CurrHouse) < 6;
+  return CurrHouse->id == CurrHouseID && CurrHouse->team == MyTeam && CurrHouse->STATE < 6;
 }
 
 void PullMode() {

@@ -1,34 +1,35 @@
 // Placeholder bodies for functions that later work fills in.
-#include "media/display.h"
-#include "platform/errors.h"
-#include "platform/random.h"
-#include "platform/sine_table.h"
-
-
-int16_t* SineTable;  // game initialisation
-#include <thread>
-
-#include "media/spool.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
+#include "media/work_screen.h"
+#include "platform/exit_routines.h"
 #include "platform/file_thread.h"
+#include "platform/game_constants.h"
 #include "platform/game_init.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
+#include "platform/sine_table.h"
+#include "platform/user_settings.h"
 #include "world/arena.h"
+#include "world/pools.h"
+
+int16_t* SineTable;  // game initialisation
 
 // Command line: no options are read yet.
 void ParseCommandLine(int, char**) {}
 
 // Game initialisation: only what the running program needs today.
 int32_t InitGame() {
+  InitPaths();
+  OpenPackedFiles();
+  ReadINIFiles();
+  RegisterExitRoutine([] { WriteSystemINI(); });
   ArenaInit();
+  InitScreenBuffers();
+  InitOppnPools();
   StartTimer();
   fStopClock = 0;
   return 1;
 }
 
 void CloseSoundSystem() { CloseSoundHook(); }
-
-
-bool FileThreadIdle() {
-  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
-}

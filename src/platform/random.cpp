@@ -1,10 +1,11 @@
 #include "platform/random.h"
 
-uint32_t RndSeed;
-uint32_t RndSeed2;
+std::atomic<uint32_t> RndSeed{0};
+std::atomic<uint32_t> RndSeed2{0};
 
-static inline uint32_t Step(uint32_t& seed, uint32_t n) {
-  seed = seed * 13u + 7u;
+static inline uint32_t Step(std::atomic<uint32_t>& state, uint32_t n) {
+  uint32_t seed = state.load(std::memory_order_relaxed) * 13u + 7u;
+  state.store(seed, std::memory_order_relaxed);
   uint32_t t = ((seed >> 16) | (seed << 16)) ^ seed;
   return uint32_t((uint64_t(t) * n) >> 32);
 }

@@ -1,15 +1,13 @@
-// The game's random numbers.
+// The two game random-number generators.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-// Lockstep generator: every computer of a network game draws the same numbers.
-extern uint32_t RndSeed;
-// Same kind, for what only this computer shows.
-extern uint32_t RndSeed2;
+extern std::atomic<uint32_t> RndSeed;  // kept equal on every computer by the markers
+extern std::atomic<uint32_t> RndSeed2;  // this computer's own choices
 
-// 0 <= result < n (0 when n is 0); the seed advances on every call.
+// 0 <= result < n (0 for n = 0); advances the seed.
 uint32_t Random(uint32_t n);
 uint32_t Random2(uint32_t n);
-
-// Not synchronised, for screen transitions only: 0 <= result < n.
+// A non-synchronised generator for visual effects: 0 <= result < n.
 int32_t CrtRandom(int32_t n);

@@ -15,7 +15,7 @@
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_state.h"
-#include "world/oppn_size.h"
+#include "world/oppn.h"
 
 void StartModes() {
   ModeDepth = 0;

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "game/team_info.h"
+#include "game/game_state.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"
 
-int32_t fAutoScroll, fUndesFlics, fPauseWait, fCDFlics;
+int32_t fAutoScroll, fUndesFlics, fCDFlics;
+std::atomic<int32_t> fPauseWait{0};  // read by the network tick
 int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
 int32_t ScrollSpeed, MusicVolume, DisplayAnims;
 char PlayerName[9];

@@ -1,9 +1,11 @@
 // The user settings file "SYSTEM.INI" (section FLAGS in SettingsDir): read
 // at start-up, written back at exit.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-extern int32_t fAutoScroll, fUndesFlics, fPauseWait, fCDFlics;
+extern int32_t fAutoScroll, fUndesFlics, fCDFlics;
+extern std::atomic<int32_t> fPauseWait;  // read by the network tick
 extern int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
 extern int32_t ScrollSpeed;   // 1 .. 5
 extern int32_t MusicVolume;   // 0 .. 255, the master volume

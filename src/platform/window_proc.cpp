@@ -20,7 +20,7 @@ int32_t fShiftKey, fCtrlKey, fAltKey;
 std::atomic<int32_t> MouseX{0}, MouseY{0};
 std::atomic<int32_t> MouseButtons{0};
 std::atomic<uint8_t> ButtonPressCount[2], ButtonReleaseCount[2];
-std::atomic<int32_t> fAppActive{0};
+std::atomic<int32_t> fAppActive{1};
 std::atomic<int32_t> fSuspended{0};
 
 const int32_t FKeyPlain[12] = {315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 389, 390};

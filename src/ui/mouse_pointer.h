@@ -12,6 +12,15 @@ void MouseHide(MousePointerObject* pointer);
 // The pointer's picture becomes that sprite; 0 clears it.
 void SetPointerPicture(int32_t sprite_id);
 
+struct SpriteHeader;
+struct MousePointerObject;
+extern MousePointerObject* MousePointer;
+
 // Puts back the pixels saved under the pointer, so that the work screen holds
 // no pointer after the frame is presented.
 void RestoreUnderMousePointer();
+
+// Takes the sprite as the pointer's shape when it is under 129 x 49 and differs
+// from the current one.
+void MouseSetShape(MousePointerObject* pointer, const SpriteHeader* shape);
+void MouseShow(MousePointerObject* pointer);

@@ -1,11 +1,9 @@
 // Placeholder bodies for functions that later work fills in.
-#include "ui/mouse_pointer.h"
-#include "ui/selection.h"
-
-void RestoreUnderMousePointer() {}
 #include <chrono>
 #include <thread>
 
+#include "media/display.h"
+#include "media/work_screen.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -19,6 +17,7 @@ int32_t GameWindowMode = 1;
 int32_t fGamePanel;
 HOUSE* CurrHouse;
 int32_t CurrHouseID;
+int32_t NumSelected;
 int32_t Xorigin, Yorigin;
 int32_t QueuedCode;
 BUTTON* HighlightedButton;
@@ -34,12 +33,19 @@ void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
 void ExitPanel() {}
 void EndMouseDrag() {}
-void PresentFrame() {}
+// The frame end without help boxes and pointer: the update list to the screen.
+void PresentFrame() {
+  if (!lpDDSPrimary) return;
+  LockPrimarySurface();
+  if (LockedSurface && fAppActive) PresentUpdateRects();
+  UnlockPrimarySurface();
+}
 
 MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
 void MouseHide(MousePointerObject*) {}
 void SetPointerPicture(int32_t) {}
+void RestoreUnderMousePointer() {}
 
 void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
@@ -50,6 +56,7 @@ void LoadLanguageText() {}
 void MainMenu() {
   while (!ModeChanged) {
     PollMessages();
+    PresentFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -93,7 +100,37 @@ const LanguageDef LanguageTable[LanguageCount] = {
     {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
 };
 
-int32_t NumSelected;
+#include "ui/game_messages.h"
+#include "ui/input.h"
+#include "ui/map_view.h"
+#include "ui/screen_state.h"
+
+int32_t fRedrawMap;
+int32_t fPanelChanged;
+int32_t CashShownDirty;
+int32_t ShownCash;
+
+void RedrawGameScreenAndButtons() {}
+void ClearSelection() {}
+void ResetInput() {}
+void SetButtonStateById(uint32_t, int32_t) {}
+
+static GameMsg LastMessage;
+GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
+                    int32_t text, int32_t sound, int32_t picture, int32_t) {
+  LastMessage = GameMsg{kind, sender, recipient, x, y, text, picture, sound, 0, 0, {0, 0}, 0};
+  return &LastMessage;
+}
+void SetMessage(const char*, const void*, const char*) {}
+const char* GetMessageText(int32_t) { return ""; }
+
+int32_t ViewX, ViewY, ViewW, ViewH;
+uint32_t PointerButtonCode;
+void ScrollMap(uint32_t) {}
+void SetClipRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
+void MouseShow(MousePointerObject*) {}
 
 #include "world/services_pending.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "platform/errors.h"
@@ -171,12 +172,12 @@ void SetHBlkOwner(int32_t block, int32_t team) {
   if (block < 0 || block >= HBlkCount) return;
   HBlk& b = HBlkList[block];
   if (b.Owner >= 0) {
-    TeamData* t = TeamRecord(b.Owner);
+    TeamData* t = &TeamRecords[b.Owner];
     t->EstateArea -= b.Area;
     t->EstateCount -= 1;
   }
   if (team >= 0) {
-    TeamData* t = TeamRecord(team);
+    TeamData* t = &TeamRecords[team];
     t->EstateArea += b.Area;
     t->EstateCount += 1;
   }
@@ -196,7 +197,7 @@ void BuyHBlk(int32_t team, int32_t block) {
   if (b.Owner >= 0) return;
   ChargeMoney(b.Price, team, 6);
   ClaimHBlk(block, team, 1);
-  TeamData* t = TeamRecord(team);
+  TeamData* t = &TeamRecords[team];
   if (t->FreeBlockPurchases > 0) t->FreeBlockPurchases--;
   if (b.State == 0) {
     b.State = 1;
@@ -412,7 +413,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   }
   bool complete = h->FLAGS2 & 0x02;
   HBlk* b = h->hblk >= 0 && h->hblk < HBlkCount ? &HBlkList[h->hblk] : nullptr;
-  TeamData* from = TeamRecord(old);
+  TeamData* from = &TeamRecords[old];
   from->KindHeld[h->kind]--;
   if (complete) from->KindComplete[h->kind]--;
   MoveHouseCounts(h, old, -1);
@@ -424,7 +425,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   if (prot) TakeOffProtectedList(h, old);
   h->stamp = old;
   h->team = team;
-  TeamData* to = TeamRecord(team);
+  TeamData* to = &TeamRecords[team];
   to->KindHeld[h->kind]++;
   to->KindCompletedEver[h->kind]++;
   if (complete) to->KindComplete[h->kind]++;

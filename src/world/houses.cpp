@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/game_tables.h"
@@ -217,7 +218,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->maxhtk = h->HTK = Strength(HouseKinds[KindBuilding], h, false);
 
   int32_t area = (plot->sizex + 1) * (plot->sizey + 1);
-  if (team >= 0 && team <= 4) TeamRecord(team)->BuiltArea += area;
+  if (team >= 0 && team <= 4) TeamRecords[team].BuiltArea += area;
   h->extraarea = area - StandardPlotArea(h->kind);
   h->stress = -h->extraarea * GardenStressRelief;
 
@@ -229,7 +230,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
 
 void AddHouseToHBlk(HOUSE* h) {
   if (h->team >= 0 && h->team <= 4) {
-    TeamData* t = TeamRecord(h->team);
+    TeamData* t = &TeamRecords[h->team];
     t->KindHeld[h->kind]++;
     t->HousesBuilding++;
   }
@@ -275,7 +276,7 @@ void CompleteHouse(HOUSE* h) {
   if (k.resource >= 0) CreditMaterial(h->team, k.resource);
   if (h->FLAGS & HF_LET) h->FLAGS |= HF_EMPTY;
   if (h->team >= 0 && h->team <= 4) {
-    TeamData* t = TeamRecord(h->team);
+    TeamData* t = &TeamRecords[h->team];
     t->KindCompletedEver[h->kind]++;
     t->KindComplete[h->kind]++;
     if (t->HousesBuilding > 0) t->HousesBuilding--;
@@ -309,7 +310,7 @@ int32_t CanUpgradeKind(int32_t kind) {
 int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   if (!h || !CanUpgradeKind(h->kind) || h->team < 0 || h->team > 4) return 0;
   const HouseKind& next = HouseKinds[h->kind + 1];
-  TeamData* t = TeamRecord(h->team);
+  TeamData* t = &TeamRecords[h->team];
   if (step == 0) {
     if (h->STATE != 3) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
@@ -353,7 +354,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   int32_t upper = 0;
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
-  if (TeamRecord(0)->PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
+  if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawHouse(h);
   return 1;
@@ -399,11 +400,11 @@ int32_t CanBuyHouseType(int32_t kind, int32_t mask, int32_t force) {
     }
     if ((LevelNo == 29 || LevelNo == 30) && kind == 2) return 0;
   }
-  int32_t held = TeamRecord(MyTeam)->KindHeld[kind];
+  int32_t held = TeamRecords[MyTeam].KindHeld[kind];
   int32_t reserve = 0;
   for (int32_t t = 1; t <= 4; t++) {
     if (t == MyTeam || !TeamInfo[t].Active) continue;
-    int32_t c = TeamRecord(t)->KindHeld[kind];
+    int32_t c = TeamRecords[t].KindHeld[kind];
     if (c < 1) reserve += 1 - c;
   }
   if (KindCountOnMap[kind] + reserve >= KindLimitOnMap[kind] && held >= 1) return -1;

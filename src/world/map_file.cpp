@@ -467,7 +467,7 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx) {
 void LoadMap(int32_t mission, int32_t newgame) {
   (void)mission;  // the chapter comes from the current mission tables
   ResetGameVariables(newgame);
-  LoadLevelSprites();
+  LoadChapterSprites();
   const char* name = ChapterMapName();
   uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
   ReadMapImage(image, name, !LoadFromSlot);
@@ -605,5 +605,5 @@ static void FreeWorldPools() {
 void FreeMapData() {
   FreeWorldPools();
   FreeMapLayers();
-  FreeLevelSprites();
+  FreeChapterSprites();
 }

@@ -1,12 +1,12 @@
 #include "world/oppn.h"
 
-#include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
 #include "sim/carried_items.h"
 #include "sim/programs.h"
 #include "sim/seq.h"
-#include "ui/selection.h"
+#include "ui/ui_state.h"
 #include "world/pools.h"
 
 #define OPPN_FIELD_ENTRY(f, pos) {pos, #f},

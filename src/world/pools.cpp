@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "platform/errors.h"
 #include "platform/debug_log.h"
 #include "sim/mov.h"
@@ -136,6 +136,7 @@ void JoinSentinels(OPPN* head, OPPN* tail) {
 }  // namespace
 
 void ResetOppnList() {
+  ErrLog("ERR.TXT", "ResetOppnList()");
   OppnList = nullptr;
   MarkAllFree(OppnArea->FreeMap, 17);
   OppnFreeCount = OppnMainSlots;
@@ -162,6 +163,7 @@ void ResetOppnList() {
 void ResetHousePool() { MarkAllFree(HouseArea->FreeMap, 10); }
 
 void CreateOPPNs1() {
+  ErrLog("ERR.TXT", "CreateOPPNs1()");
   OPPN* after = OppnList;
   if (OPPN* marker = AllocOppnLocal()) {
     InsertOppn(OppnList, marker, 0, 0);

@@ -12,7 +12,6 @@ struct OPPN;
 extern int32_t LevelNo;
 extern int32_t Difficulty;
 extern int32_t GameTime;
-TeamData* TeamRecord(int32_t team);
 const char* ChapterMapName();     // the current chapter's map file name
 int32_t ChapterFirstBlockText();  // text id of the chapter's first block name
 void ResetGameVariables(int32_t newgame);
@@ -31,9 +30,9 @@ void UpdateKindCounters(HOUSE* house);
 // the house leaves team `from` (when >= 0) and joins team `to` (when >= 0).
 void MoveHouseCounts(HOUSE* house, int32_t from, int32_t to);
 
-// media: chapter object sprites, sounds
-void LoadLevelSprites();
-void FreeLevelSprites();
+// media: the chapter object sprites (LoadLevelSprites once the data set holds them), sounds
+void LoadChapterSprites();
+void FreeChapterSprites();
 void PlaySound(int32_t index, int32_t volume);
 
 // ui: status line, pop-ups and redraw requests

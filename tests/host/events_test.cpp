@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "host/window.h"
+#include "net/network.h"
 #include "platform/window_proc.h"
 
 namespace {
@@ -157,6 +161,28 @@ TEST_F(HostEvents, PumpFeedsTheWindowProcedure) {
   PollMessages();
   EXPECT_EQ(PendingKey, 'x');
   EXPECT_EQ(fShiftKey + fCtrlKey, 0);
+}
+
+// In the background a single-player game stands still inside the pump; a
+// network game keeps running.
+TEST_F(HostEvents, BackgroundFreezeHoldsUntilActivated) {
+  fAppActive = 0;
+  fNetworkGame = 1;
+  PollMessages();  // returns at once
+  fNetworkGame = 0;
+  std::atomic<bool> activated{false};
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    activated = true;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+  });
+  PollMessages();
+  EXPECT_TRUE(activated);
+  EXPECT_EQ(fAppActive, 1);
+  other.join();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/file_thread.h"
+#include "platform/packed_file.h"
 
 #include <gtest/gtest.h>
 

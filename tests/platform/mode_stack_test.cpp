@@ -2,24 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
 #include "support/fatal_catch.h"
 #include "ui/ui_state.h"
+#include "world/house.h"
 
 namespace {
 
-// A house record laid out as the game stores it: id at 36, STATE at 48, team at 52.
-alignas(8) uint8_t HouseBytes[488];
-HOUSE* TestHouse() { return reinterpret_cast<HOUSE*>(HouseBytes); }
+HOUSE TheHouse;
+HOUSE* TestHouse() { return &TheHouse; }
 void SetHouse(int32_t id, int32_t state, int32_t team) {
-  std::memset(HouseBytes, 0, sizeof HouseBytes);
-  std::memcpy(HouseBytes + 36, &id, 4);
-  std::memcpy(HouseBytes + 48, &state, 4);
-  std::memcpy(HouseBytes + 52, &team, 4);
+  TheHouse = HOUSE{};
+  TheHouse.id = id;
+  TheHouse.STATE = state;
+  TheHouse.team = team;
 }
 
 enum class House { None, Valid, Destroyed, OtherTeam, NewId };

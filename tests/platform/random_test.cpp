@@ -25,11 +25,11 @@ const Draw Draws[] = {
 
 TEST(Random, Vectors) {
   for (const Draw& d : Draws) {
-    uint32_t& seed = d.second ? RndSeed2 : RndSeed;
+    std::atomic<uint32_t>& seed = d.second ? RndSeed2 : RndSeed;
     seed = d.seed;
     uint32_t r = d.second ? Random2(d.n) : Random(d.n);
     EXPECT_EQ(r, d.result) << std::hex << d.seed << " n=" << std::dec << d.n;
-    EXPECT_EQ(seed, d.seed_after) << std::hex << d.seed;
+    EXPECT_EQ(seed.load(), d.seed_after) << std::hex << d.seed;
   }
 }
 
@@ -37,9 +37,9 @@ TEST(Random, GeneratorsAreIndependent) {
   RndSeed = 0xD5B28079;
   RndSeed2 = 0x97082B5D;
   Random2(1000);
-  EXPECT_EQ(RndSeed, 0xD5B28079u);
+  EXPECT_EQ(RndSeed.load(), 0xD5B28079u);
   EXPECT_EQ(Random(100), 36u);
-  EXPECT_EQ(RndSeed2, 0xAB6A33C0u);
+  EXPECT_EQ(RndSeed2.load(), 0xAB6A33C0u);
 }
 
 TEST(Random, StaysBelowN) {

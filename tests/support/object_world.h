@@ -1,8 +1,8 @@
 // A fresh object world for tests: arena, pools and the two sentinels.
 #pragma once
-#include "game/housekeeping.h"
+#include "game/game_state.h"
 #include "sim/programs.h"
-#include "ui/selection.h"
+#include "ui/ui_state.h"
 #include "world/pools.h"
 
 inline void FreshObjectWorld() {

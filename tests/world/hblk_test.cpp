@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/game_state.h"
 #include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -36,7 +37,7 @@ class Blocks : public ::testing::Test {
     EstateCostPerTile = 10;
     FenceTypes[15].postRow = 91;
     FenceTypes[15].endRow = 96;
-    for (int t = 0; t < 5; t++) *TeamRecord(t) = TeamData{};
+    for (int t = 0; t < 5; t++) TeamRecords[t] = TeamData{};
     ReadMapImage(FileImage(BlockFixture().Bytes()), "BLOCKS.DAT", true);
   }
   void TearDown() override { FreeMapData(); }
@@ -81,8 +82,8 @@ TEST_F(Blocks, ClaimLaysGroundFenceAndClearsItems) {
   ClaimHBlk(0, 2, 0);
   const HBlk& b = HBlkList[0];
   EXPECT_EQ(b.Owner, 2);
-  EXPECT_EQ(int(TeamRecord(2)->EstateArea), 49);
-  EXPECT_EQ(int(TeamRecord(2)->EstateCount), 1);
+  EXPECT_EQ(int(TeamRecords[2].EstateArea), 49);
+  EXPECT_EQ(int(TeamRecords[2].EstateCount), 1);
   for (int y = 3; y <= 9; y++)
     for (int x = 3; x <= 9; x++) {
       EXPECT_EQ(ColdAt(x, y), COLD_CLAIMED);
@@ -113,25 +114,25 @@ TEST_F(Blocks, ClaimLaysGroundFenceAndClearsItems) {
   EXPECT_EQ(HBlkList[0].Owner, 2);
   ClaimHBlk(1, -1, 0);
   EXPECT_EQ(HBlkList[1].Owner, -1);
-  TeamRecord(3)->Cash = 1000;
+  TeamRecords[3].Cash = 1000;
   BuyHBlk(3, 0);
-  EXPECT_EQ(int(TeamRecord(3)->Cash), 1000);
+  EXPECT_EQ(int(TeamRecords[3].Cash), 1000);
 }
 
 TEST_F(Blocks, BuyingChargesThePriceAndHandOverMovesTheTotals) {
-  TeamRecord(1)->Cash = 1000;
-  TeamRecord(1)->FreeBlockPurchases = 1;
+  TeamRecords[1].Cash = 1000;
+  TeamRecords[1].FreeBlockPurchases = 1;
   BuyHBlk(1, 1);
-  EXPECT_EQ(int(TeamRecord(1)->Cash), 1000 - 350);
+  EXPECT_EQ(int(TeamRecords[1].Cash), 1000 - 350);
   EXPECT_EQ(HBlkList[1].Owner, 1);
   EXPECT_EQ(HBlkList[1].State, 1);
   EXPECT_EQ(HBlkList[1].VergePos, 0);
-  EXPECT_EQ(int(TeamRecord(1)->FreeBlockPurchases), 0);
+  EXPECT_EQ(int(TeamRecords[1].FreeBlockPurchases), 0);
   SetHBlkOwner(1, 4);
-  EXPECT_EQ(int(TeamRecord(1)->EstateArea), 0);
-  EXPECT_EQ(int(TeamRecord(1)->EstateCount), 0);
-  EXPECT_EQ(int(TeamRecord(4)->EstateArea), 35);
-  EXPECT_EQ(int(TeamRecord(4)->EstateCount), 1);
+  EXPECT_EQ(int(TeamRecords[1].EstateArea), 0);
+  EXPECT_EQ(int(TeamRecords[1].EstateCount), 0);
+  EXPECT_EQ(int(TeamRecords[4].EstateArea), 35);
+  EXPECT_EQ(int(TeamRecords[4].EstateCount), 1);
   DisableHBlk(1);
   for (int y = 3; y <= 7; y++)
     for (int x = 15; x <= 21; x++) EXPECT_EQ(ColdAt(x, y), 0);

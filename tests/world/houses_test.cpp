@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "net/network.h"
@@ -25,7 +26,7 @@ class Houses : public ::testing::Test {
     std::memcpy(saved_, HouseKinds, sizeof saved_);
     for (int t = 0; t < 5; t++) savedInfo_[t] = TeamInfo[t].Active;
     FreshObjectWorld();
-    for (int t = 0; t < 5; t++) *TeamRecord(t) = TeamData{};
+    for (int t = 0; t < 5; t++) TeamRecords[t] = TeamData{};
     std::memset(KindCountOnMap, 0, sizeof KindCountOnMap);
     std::memset(KindLimitOnMap, 0, sizeof KindLimitOnMap);
     GardenStressRelief = 3;
@@ -111,9 +112,9 @@ TEST_F(Houses, CreationLaysThePlotInTheLayers) {
   EXPECT_EQ(h->HTK, 50);
   EXPECT_EQ(h->extraarea, 0);
   EXPECT_EQ(h->stress, 0);
-  EXPECT_EQ(int(TeamRecord(1)->BuiltArea), 64);
-  EXPECT_EQ(int(TeamRecord(1)->KindHeld[3]), 1);
-  EXPECT_EQ(int(TeamRecord(1)->HousesBuilding), 1);
+  EXPECT_EQ(int(TeamRecords[1].BuiltArea), 64);
+  EXPECT_EQ(int(TeamRecords[1].KindHeld[3]), 1);
+  EXPECT_EQ(int(TeamRecords[1].HousesBuilding), 1);
   EXPECT_EQ(KindCountOnMap[3], 1);
 
   // Overlay: the whole plot cleared, the house cell holds the house.
@@ -287,7 +288,7 @@ TEST_F(Houses, UpgradeRules) {
   HousePlot plot = Plot();
   HOUSE* h = CreateHouse(&plot, -1, 1);
   CompleteHouse(h);
-  TeamData* t = TeamRecord(1);
+  TeamData* t = &TeamRecords[1];
   t->ResourceStock[0] = 10;
   t->ResourceStock[1] = 10;
   t->ResourceStock[2] = 10;
@@ -355,7 +356,7 @@ TEST_F(Houses, CompletionSetsStateStrengthAndCounters) {
   EXPECT_EQ(h->maxhtk, 500);
   EXPECT_EQ(h->groundmark, -1);
   EXPECT_EQ(HBlkList[0].TeamComplete[1], 1);
-  EXPECT_EQ(int(TeamRecord(1)->KindCompletedEver[3]), 1);
+  EXPECT_EQ(int(TeamRecords[1].KindCompletedEver[3]), 1);
   EXPECT_EQ(Map[11 * MapWidth + 10], BrushTileAt(HouseKinds[3].groundbrush, 10, 11));
 
   HOUSE* foreign = CreateHouse(&plot, -1, 2);
@@ -388,7 +389,7 @@ TEST_F(Houses, WhichKindsATeamMayBuy) {
   for (const Case& c : cases) {
     LevelNo = c.level;
     CheatMask = c.cheat ? 0x100 : 0;
-    for (int t = 1; t <= 4; t++) TeamRecord(t)->KindHeld[c.kind] = uint8_t(t == 1 ? c.held : c.rivalCount);
+    for (int t = 1; t <= 4; t++) TeamRecords[t].KindHeld[c.kind] = uint8_t(t == 1 ? c.held : c.rivalCount);
     TeamInfo[2].Active = 1;
     TeamInfo[3].Active = 0;
     TeamInfo[4].Active = 0;
@@ -435,9 +436,9 @@ TEST_F(Houses, HandOverRecoloursTheBorderAndMovesTheCounters) {
   EXPECT_EQ(h->team, 3);
   EXPECT_EQ(h->stamp, 1) << "the previous owner";
   EXPECT_EQ(h->ActsOrdered[2], 0);
-  EXPECT_EQ(int(TeamRecord(1)->KindHeld[3]), 0);
-  EXPECT_EQ(int(TeamRecord(3)->KindHeld[3]), 1);
-  EXPECT_EQ(int(TeamRecord(3)->KindComplete[3]), 1);
+  EXPECT_EQ(int(TeamRecords[1].KindHeld[3]), 0);
+  EXPECT_EQ(int(TeamRecords[3].KindHeld[3]), 1);
+  EXPECT_EQ(int(TeamRecords[3].KindComplete[3]), 1);
   EXPECT_EQ(HBlkList[0].TeamHouses[1], 0);
   EXPECT_EQ(HBlkList[0].TeamHouses[3], 1);
   EXPECT_EQ(HBlkList[0].TeamComplete[3], 1);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "support/fatal_catch.h"
 #include "support/object_world.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -164,7 +168,17 @@ TEST_F(Pools, WrongFreesAreFatal) {
 
 TEST_F(Pools, ExhaustionIsFatal) {
   FillMainUntil(0);
+  auto dir = FreshTempDir("oppn-dump");
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   EXPECT_EQ(FatalTextOf([] { AllocOppn(); }), "Not enough memory for opponent buffer");
+  std::filesystem::current_path(cwd);
+  // The dump holds the bitmap (main pool taken, Local pool free) and slot 0.
+  std::ifstream dump(dir / "OPPNBUFF.DMP", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 33u);  // 524 bytes, 16 a line
+  EXPECT_EQ(lines[3].substr(0, 52), " 00 00 00 00  00 00 00 00  00 00 00 00  FF FF FF FF ");
   for (uint32_t i = 0; i < HouseSlots; i++) EXPECT_EQ(HouseIndex(AllocHouse()), i);
   EXPECT_EQ(FatalTextOf([] { AllocHouse(); }), "Not enough memory for House buffer");
   ResetHousePool();

@@ -1,0 +1,332 @@
+#include "media/printers.h"
+
+#include <cstring>
+
+#include "media/colour_tables.h"
+#include "media/sprite_banks.h"
+#include "platform/errors.h"
+
+uint16_t* PrintTarget;
+int32_t PrintPitch = WorkPitch;
+int32_t ClipLeft, ClipTop, ClipRight = ScreenWidth, ClipBottom = ScreenHeight;
+int32_t DepthOffset;
+int32_t PrintDepth;
+int32_t PrintTeam = 1;
+int32_t PrintColourShift;
+int32_t PartOffset;
+int32_t fWriteDepth;
+int32_t fNoDepthTest = 1;
+
+namespace {
+
+constexpr int32_t DepthSize = DepthPitch * DepthRows;
+constexpr int32_t MaxSpan = 4096;
+
+// The column profile of the sprite being printed, one byte per source column.
+uint8_t Profile[32768];
+// Depth bytes for rows that lie outside the DepthMap: read as 0, writes dropped.
+uint8_t OffMapDepth[MaxSpan];
+
+struct Rect {
+  int32_t x, y, w, h;
+};
+
+// Depth bytes of one target row from screen column lo to hi (inclusive).
+uint8_t* DepthRow(int32_t y, int32_t lo, int32_t hi) {
+  const int64_t first = static_cast<int64_t>(y) * DepthPitch + lo - DepthOffset;
+  const int64_t last = first + (hi - lo);
+  if (DepthMap && first >= 0 && last < DepthSize) return DepthMap + first;
+  std::memset(OffMapDepth, 0, static_cast<size_t>(hi - lo + 1));
+  return OffMapDepth;
+}
+
+inline uint16_t* TargetRow(int32_t y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(PrintTarget) + static_cast<int64_t>(y) * PrintPitch);
+}
+
+// Skips one run-length row of width w.
+inline const uint8_t* SkipRow(const uint8_t* p, int32_t w) {
+  for (int32_t k = 0; k < w;) {
+    uint8_t b = *p++;
+    if (b)
+      k++;
+    else
+      k += *p++;
+  }
+  return p;
+}
+
+struct Colours {
+  const uint16_t* plain;
+  const uint16_t* shadowed;  // the half-brightness companion
+};
+
+// The pixel rules, one per mode; k is the source column, D the depth byte.
+struct WriteUnclipped {
+  static void Pixel(uint16_t& t, uint8_t& d, uint8_t c, int32_t k, int32_t, const Colours& col) {
+    if (Profile[k] > d) {
+      t = col.plain[c];
+      d = Profile[k];
+    }
+  }
+};
+struct WriteClipped {
+  static void Pixel(uint16_t& t, uint8_t& d, uint8_t c, int32_t k, int32_t D, const Colours& col) {
+    if (d < D) {
+      t = col.plain[c];
+      d = Profile[k];
+    }
+  }
+};
+struct NoTest {
+  static void Pixel(uint16_t& t, uint8_t&, uint8_t c, int32_t, int32_t, const Colours& col) { t = col.plain[c]; }
+};
+struct ProfileTest {
+  static void Pixel(uint16_t& t, uint8_t& d, uint8_t c, int32_t k, int32_t, const Colours& col) {
+    if (d < Profile[k]) t = col.plain[c];
+  }
+};
+struct DefaultTest {
+  static void Pixel(uint16_t& t, uint8_t& d, uint8_t c, int32_t, int32_t D, const Colours& col) {
+    if (d < D) t = (d & 1 ? col.shadowed : col.plain)[c];
+  }
+};
+
+struct RowJob {
+  const uint8_t* codes;  // the first visible row's codes
+  int32_t width;
+  int32_t kl, kr;        // visible source columns [kl, kr)
+  int32_t base;          // screen column of source column 0
+  int32_t top, rows;     // first visible screen row, visible rows
+  int32_t d;
+  Colours colours;
+};
+
+// One loop for each mode and direction: Dir is +1, or -1 for a mirrored sprite.
+template <class Mode, int Dir, bool Depth>
+void PrintRows(const RowJob& j) {
+  const uint8_t* p = j.codes;
+  const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
+  const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  uint8_t dummy = 0;
+  for (int32_t row = 0; row < j.rows; row++) {
+    const int32_t y = j.top + row;
+    uint16_t* t = TargetRow(y) + lo;  // screen column lo
+    uint8_t* dp = Depth ? DepthRow(y, lo, hi) : &dummy;
+    // Offsets from lo of source column k: k - kl forwards, (kr - 1) - k mirrored.
+    int32_t k = 0;
+    while (k < j.kl) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+    while (k < j.kr) {
+      uint8_t b = *p++;
+      if (b) {
+        const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k;
+        Mode::Pixel(t[at], Depth ? dp[at] : dummy, b, k, j.d, j.colours);
+        k++;
+      } else {
+        k += *p++;
+      }
+    }
+    while (k < j.width) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+  }
+}
+
+// The profile of the visible columns; distances past the tables' ends use their last entries.
+void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
+  const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
+  for (int32_t k = kl; k < kr; k++) {
+    int32_t r = s->xoff + k;
+    r = r < -639 ? -639 : r > 639 ? 639 : r;
+    int32_t v = d + static_cast<int8_t>(table[640 + r]);
+    Profile[k] = static_cast<uint8_t>((v > 0 ? v : 0) + 2);
+  }
+}
+
+// The shadow printer: halves the target under every set bit.
+bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, int32_t d, Rect* out) {
+  const int32_t left = x + s->xoff, top = y + s->yoff;
+  const int32_t bytes = (s->width + 7) / 8, w8 = 8 * bytes;
+  if (left >= ClipRight || left + s->width <= ClipLeft || top >= ClipBottom || top + s->height <= ClipTop)
+    return false;
+  const int32_t r0 = top < ClipTop ? ClipTop - top : 0;
+  const int32_t r1 = top + s->height > ClipBottom ? ClipBottom - top : s->height;
+  const int32_t c0 = left < ClipLeft ? ClipLeft - left : 0;
+  const int32_t c1 = left + w8 > ClipRight ? ClipRight - left : w8;
+  if (r1 <= r0 || c1 <= c0 || c1 - c0 > MaxSpan) return false;
+  const bool write = fWriteDepth && !(flags & 0x800000);
+  const uint16_t mask = HalveMask;
+  const uint8_t* rows = SpriteRows(s);
+  for (int32_t r = r0; r < r1; r++) {
+    const uint8_t* bits = rows + r * bytes;
+    uint16_t* t = TargetRow(top + r) + left + c0;
+    uint8_t* dp = DepthRow(top + r, left + c0, left + c1 - 1);
+    for (int32_t j = c0; j < c1;) {
+      const uint8_t byte = bits[j >> 3];
+      if (!byte) {
+        j = (j | 7) + 1;
+        continue;
+      }
+      if (byte & (0x80 >> (j & 7))) {
+        uint8_t& dep = dp[j - c0];
+        if (dep < d && !(dep & 1)) {
+          t[j - c0] = static_cast<uint16_t>((t[j - c0] & mask) >> 1);
+          if (write) dep |= 1;
+        }
+      }
+      j++;
+    }
+  }
+  if (c0 == 0 && c1 == w8)
+    *out = {left, top + r0, s->width, r1 - r0};
+  else
+    *out = {left + c0, top + r0, c1 - c0, r1 - r0};
+  return true;
+}
+
+// The colour tables of a print: team colours and the one-shot shift.
+bool PrintColours(Colours* col) {
+  if (!ColourTables || !CurrSpriteColours) return false;
+  int32_t slot = CurrSpriteSlot;
+  if (slot == 54 || slot == 70 || slot == 148) slot += 2 * PrintTeam;
+  const int64_t first = static_cast<int64_t>(slot) * 256 + PrintColourShift / 2;
+  if (first < 0 || first + 512 > ColourTableCount * 256) {
+    col->plain = CurrSpriteColours;
+  } else {
+    col->plain = ColourTables + first;
+  }
+  col->shadowed = col->plain + 256;
+  return true;
+}
+
+// The sprite printer: lookupId names the sprite, flags carry the drawing bits.
+bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t d, Rect* out) {
+  const SpriteHeader* s = GetSprite(lookupId);
+  if (!s || d < 0) return false;
+  if (d > 255) d = 254;
+  if (CurrSpriteShadow) return PrintShadow(s, flags, x, y, d, out);
+  Colours col;
+  if (!PrintColours(&col)) return false;
+
+  const bool mirrored = flags & 0x10000000;
+  const int32_t w = s->width, h = s->height;
+  const int32_t top = y + s->yoff;
+  RowJob j;
+  j.width = w;
+  j.d = d;
+  j.colours = col;
+  if (!mirrored) {
+    const int32_t left = x + s->xoff;
+    if (left >= ClipRight || left + w < ClipLeft) return false;
+    j.base = left;
+    j.kl = left < ClipLeft ? ClipLeft - left : 0;
+    j.kr = left + w > ClipRight ? ClipRight - left : w;
+  } else {
+    const int32_t right = x - s->xoff;
+    if (right < ClipLeft || right - w + 1 >= ClipRight) return false;
+    j.base = right;
+    j.kl = right >= ClipRight ? right - ClipRight + 1 : 0;
+    j.kr = right - w + 1 < ClipLeft ? right - ClipLeft + 1 : w;
+  }
+  if (top >= ClipBottom) return false;
+  if (top < ClipTop && ClipTop - top >= h) return false;
+  const int32_t skipRows = top < ClipTop ? ClipTop - top : 0;
+  const int32_t rows = (top + h > ClipBottom ? ClipBottom - top : h) - skipRows;
+  if (j.kr <= j.kl || rows <= 0 || j.kr - j.kl > MaxSpan) return false;
+  const uint8_t* codes = SpriteRows(s);
+  for (int32_t r = 0; r < skipRows; r++) codes = SkipRow(codes, w);
+  j.codes = codes;
+  j.top = top + skipRows;
+  j.rows = rows;
+
+  const bool clipped = j.kl > 0 || j.kr < w;
+  const bool write = fWriteDepth && !(flags & 0x800000);
+  const bool noTest = fNoDepthTest || (flags & 0x20000000);
+  const bool profile = flags & 0x8000000;
+  if ((profile || write) && !PriorityAdjustTable) return false;
+  if (profile || write) BuildProfile(s, d, j.kl, j.kr, flags & 0x80000000);
+  if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
+  if (!mirrored) {
+    if (write && !clipped)
+      PrintRows<WriteUnclipped, 1, true>(j);
+    else if (write)
+      PrintRows<WriteClipped, 1, true>(j);
+    else if (noTest)
+      PrintRows<NoTest, 1, false>(j);
+    else if (profile)
+      PrintRows<ProfileTest, 1, true>(j);
+    else
+      PrintRows<DefaultTest, 1, true>(j);
+  } else {
+    if (profile && !clipped)
+      PrintRows<ProfileTest, -1, true>(j);
+    else
+      PrintRows<DefaultTest, -1, true>(j);
+  }
+  const int32_t lo = mirrored ? j.base - (j.kr - 1) : j.base + j.kl;
+  *out = {lo, j.top, j.kr - j.kl, rows};
+  return true;
+}
+
+REGN* Record(const Rect& r) { return AddRestoreRect(r.x, r.y, r.w, r.h); }
+
+REGN* PrintComposite(int32_t id, int32_t x, int32_t y, int32_t d) {
+  const uint32_t n = (static_cast<uint32_t>(id) & 0x7FFFFF) - 0x400000;
+  if (n >= static_cast<uint32_t>(FrameCount)) {
+    SetError("Attempt to print illegal frame no.", 0);
+    ErrorText = "Attempt to print illegal frame no.";
+    ErrorValue = n;
+    ErrorCode = 1;
+    return nullptr;
+  }
+  const FrameEntry& f = FrameTable[n];
+  const uint32_t frameFlags = static_cast<uint32_t>(id) & 0xFF000000u;
+  const bool mirrored = id & 0x10000000;
+  for (const FramePart* p = f.pParts; p->id != 0xFFFFFFFFu; p++) {
+    const uint32_t flags = p->id ^ frameFlags;
+    const int32_t px = mirrored ? x - p->dx : x + p->dx;
+    d += 2 * p->depthStep;
+    const uint32_t lookup = flags & 0x40000000 ? flags + static_cast<uint32_t>(PartOffset) : flags;
+    Rect ignored;
+    PrintSprite(static_cast<int32_t>(lookup), flags, px, y + p->dy, d, &ignored);
+  }
+  if (!f.pBounds) return nullptr;
+  const FrameBounds& b = *f.pBounds;
+  // A mirrored box takes one column more, so the image's last column is covered.
+  int32_t left = mirrored ? x - b.x - b.w : x + b.x;
+  int32_t right = mirrored ? x - b.x + 1 : x + b.x + b.w;
+  int32_t top = y + b.y, bottom = top + b.h;
+  if (b.w < 0 || b.h < 0) return nullptr;
+  if (left < ClipLeft) left = ClipLeft;
+  if (top < ClipTop) top = ClipTop;
+  if (right > ClipRight) right = ClipRight;
+  if (bottom > ClipBottom) bottom = ClipBottom;
+  if (right <= left || bottom <= top) return nullptr;
+  return Record({left, top, right - left, bottom - top});
+}
+
+}  // namespace
+
+REGN* PrintFrame(int32_t id, int32_t x, int32_t y) {
+  const int32_t d = PrintDepthByte(PrintDepth);
+  REGN* r = nullptr;
+  if ((static_cast<uint32_t>(id) & 0x7FFFFF) < 0x400000) {
+    Rect drawn;
+    if (PrintSprite(id, static_cast<uint32_t>(id), x, y, d, &drawn)) r = Record(drawn);
+  } else {
+    r = PrintComposite(id, x, y, d);
+  }
+  PrintTeam = 1;
+  PrintColourShift = 0;
+  return r;
+}

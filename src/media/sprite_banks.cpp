@@ -1,0 +1,316 @@
+#include "media/sprite_banks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "media/colour_tables.h"
+#include "media/data_file.h"
+#include "media/fonts.h"
+#include "platform/errors.h"
+#include "game/level_defs.h"
+#include "ui/mouse_pointer.h"
+
+SpriteBank SpriteBanks[SpriteBankCount];
+int32_t CurrSpriteShadow;
+uint16_t* CurrSpriteColours;
+int32_t CurrSpriteSlot;
+uint8_t* StatusAnimation;
+uint8_t* VPWindowPicture;
+
+static uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+static uint32_t FileLength(const uint8_t* file) { return ReadU32(file - 4); }
+
+// True when n run-length rows of width w starting at pos end inside len; *end
+// receives the offset after the last row.
+static bool RunLengthRowsFit(const uint8_t* f, uint64_t pos, uint64_t len, int32_t w, int32_t h) {
+  for (int32_t row = 0; row < h; row++) {
+    int32_t covered = 0;
+    while (covered < w) {
+      if (pos >= len) return false;
+      uint8_t b = f[pos++];
+      if (b) {
+        covered++;
+      } else {
+        if (pos >= len) return false;
+        covered += f[pos++];
+      }
+    }
+  }
+  return true;
+}
+
+static bool SpriteFits(const uint8_t* f, uint32_t len, uint32_t off, SpriteRowForm form) {
+  if (off < 8 || static_cast<uint64_t>(off) + 8 > len) return false;
+  const int16_t w = static_cast<int16_t>(f[off + 4] | f[off + 5] << 8);
+  const int16_t h = static_cast<int16_t>(f[off + 6] | f[off + 7] << 8);
+  if (w < 0 || h < 0) return false;
+  const uint64_t rows = static_cast<uint64_t>(off) + 8;
+  switch (form) {
+    case RowsBits:
+      return rows + static_cast<uint64_t>(h) * ((w + 7) / 8) <= len;
+    case RowsRaw:
+      return rows + static_cast<uint64_t>(h) * w <= len;
+    default:
+      return RunLengthRowsFit(f, rows, len, w, h);
+  }
+}
+
+// The row form of entry i of the fonts file: fonts 1 and 5 are run-length
+// colour glyphs, the others one-bit masks of at most 32 pixels.
+static SpriteRowForm GlyphForm(uint32_t i) {
+  uint32_t font = i / spr::FontGlyphs;
+  if (font >= static_cast<uint32_t>(spr::FontCount)) return RowsRunLength;
+  return FontHasColourGlyphs(static_cast<int32_t>(font)) ? RowsRunLength : RowsBits;
+}
+
+static bool GlyphWidthFits(const uint8_t* f, uint32_t off, uint32_t i) {
+  if (GlyphForm(i) != RowsBits) return true;
+  const int16_t w = static_cast<int16_t>(f[off + 4] | f[off + 5] << 8);
+  return w <= 32;
+}
+
+// Checks the whole file: the offsets table, the palette and every sprite's rows.
+static bool SpriteFileValid(const uint8_t* f, uint32_t count, SpriteRowForm form) {
+  const uint32_t len = FileLength(f);
+  const uint64_t tableEnd = 4 + 4ull * count + 4;
+  if (tableEnd > len) return false;
+  const uint32_t palette = ReadU32(f + 4 + 4 * count);
+  if (palette && static_cast<uint64_t>(palette) + 768 > len) return false;
+  for (uint32_t i = 0; i < count; i++) {
+    const uint32_t off = ReadU32(f + 4 + 4 * i);
+    if (!off) continue;
+    const SpriteRowForm rows = form == RowsGlyphs ? GlyphForm(i) : form;
+    if (!SpriteFits(f, len, off, rows)) return false;
+    if (form == RowsGlyphs && !GlyphWidthFits(f, off, i)) return false;
+  }
+  return true;
+}
+
+[[noreturn]] static void DamagedSpriteFile(const char* name) {
+  MsgCopy("Damaged sprite file ");
+  MsgAppend(name ? name : "(unnamed)");
+  FatalError(ErrorMsg, 0);
+}
+
+int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
+                           int32_t recolourSlot, SpriteRowForm rows, const char* name) {
+  const int32_t bank = ((code < 0 ? -code : code) & 0x7FFFFF) >> 13;
+  if (bank >= SpriteBankCount) FatalError("Illegal Sprite Slot to be loaded", 0);
+  SpriteBank& b = SpriteBanks[bank];
+  if (b.pData && b.fOwnsFile && b.pData != file) FreeDataFile(b.pData);
+  b.pData = nullptr;
+  b.nSprites = 0;
+  if (!file || FileLength(file) < 4) DamagedSpriteFile(name);
+  const uint32_t count = ReadU32(file);
+  b.pData = file;
+  b.fOwnsFile = code >= 0;
+  if (count > MaxSpritesInFile) FatalError("Too many sprites in database file", 0);
+  if (rows == RowsAuto) rows = shadow ? RowsBits : RowsRunLength;
+  if (!SpriteFileValid(file, count, rows)) {
+    b.pData = nullptr;
+    DamagedSpriteFile(name);
+  }
+  b.nSprites = count;
+  b.fShadow = shadow ? 1 : 0;
+  b.colourSlot = colourSlot;
+  b.pColours = ColourTables ? ColourTable(colourSlot) : nullptr;
+  const uint32_t palette = ReadU32(file + 4 + 4 * count);
+  if (palette) {
+    uint8_t* rgb = file + palette;
+    SetPaletteLUT(rgb, colourSlot, 256);
+    if (stainSlot >= 0) StainPalette(colourSlot, stainSlot);
+    if (recolourSlot >= 0) RecolourPalette(rgb, recolourSlot);
+  }
+  return bank;
+}
+
+void FreeSpriteFile(uint8_t* file) {
+  if (!file) return;
+  for (SpriteBank& b : SpriteBanks) {
+    if (b.pData != file) continue;
+    b.pData = nullptr;
+    b.nSprites = 0;
+    if (b.fOwnsFile) FreeDataFile(file);
+    return;
+  }
+}
+
+void FreeAllSpriteBanks() {
+  for (SpriteBank& b : SpriteBanks)
+    if (b.pData) FreeSpriteFile(b.pData);
+}
+
+static const SpriteHeader* SpriteAt(const SpriteBank& b, uint32_t index) {
+  const uint32_t off = ReadU32(b.pData + 4 + 4 * index);
+  return off ? reinterpret_cast<const SpriteHeader*>(b.pData + off) : nullptr;
+}
+
+const SpriteHeader* GetSprite(int32_t id) {
+  uint32_t bank = (static_cast<uint32_t>(id) & 0x7FFFFF) >> 13;
+  uint32_t index = static_cast<uint32_t>(id) & 0x1FFF;
+  if (bank >= static_cast<uint32_t>(SpriteBankCount) || index >= SpriteBanks[bank].nSprites) {
+    ErrorText = "Attempt to print illegal sprite no.";
+    ErrorValue = index;
+    bank = 0;
+    index = 0;
+  }
+  const SpriteBank& b = SpriteBanks[bank];
+  CurrSpriteShadow = static_cast<int32_t>(b.fShadow);
+  CurrSpriteColours = b.pColours;
+  CurrSpriteSlot = b.colourSlot;
+  if (index >= b.nSprites) return nullptr;  // bank 0 itself empty
+  return SpriteAt(b, index);
+}
+
+// ---- Composite frames ----
+
+void CalcSpriteGroupBounds() {
+  int32_t n = 0;
+  for (; FrameTable[n].pParts; n++) {
+    FrameBounds* bounds = FrameTable[n].pBounds;
+    if (!bounds || bounds->x != -1 || bounds->y != -1 || bounds->w != -1 || bounds->h != -1) continue;
+    int32_t left = 1024, top = 1024, right = -1024, bottom = -1024;
+    for (const FramePart* p = FrameTable[n].pParts; p->id != 0xFFFFFFFFu; p++) {
+      const SpriteHeader* s = GetSprite(static_cast<int32_t>(p->id));
+      if (!s) continue;
+      int32_t l = p->dx + s->xoff;
+      int32_t r = l + s->width;
+      if (p->id & 0x10000000) {
+        // A mirrored image covers dx - xoff - width + 1 .. dx - xoff; the box
+        // takes one column more on the left as well, so it holds both readings.
+        l = p->dx - s->xoff - s->width;
+        r = l + s->width + 1;
+      }
+      const int32_t t = p->dy + s->yoff;
+      if (l < left) left = l;
+      if (t < top) top = t;
+      if (r > right) right = r;
+      if (t + s->height > bottom) bottom = t + s->height;
+    }
+    if (left < right) *bounds = {left, top, right - left, bottom - top};
+  }
+  FrameCount = n;
+}
+
+void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y) {
+  int32_t cx = 0, cy = 0;
+  const uint32_t v = static_cast<uint32_t>(id) & 0x7FFFFF;
+  if (id != 0) {
+    if (v < 0x400000) {
+      if (const SpriteHeader* s = GetSprite(id)) {
+        cx = s->xoff + s->width / 2;
+        cy = s->yoff + s->height / 2;
+      }
+    } else {
+      const uint32_t n = v - 0x400000;
+      if (n < static_cast<uint32_t>(FrameCount) && FrameTable[n].pBounds) {
+        const FrameBounds& b = *FrameTable[n].pBounds;
+        cx = b.x + b.w / 2;
+        cy = b.y + b.h / 2;
+      }
+    }
+    if (id & 0x10000000) cx = -cx;
+  }
+  if (x) *x = -cx;
+  if (y) *y = -cy;
+}
+
+// ---- Loading ----
+
+static void LoadSpriteFile(const char* name, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
+                           int32_t recolourSlot, SpriteRowForm rows = RowsAuto) {
+  uint8_t* file = LoadDataFile(DataFolder::Data, name);
+  RegisterSpriteFile(file, code, shadow, colourSlot, stainSlot, recolourSlot, rows, name);
+}
+
+void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode, int32_t firstSlot) {
+  char name[64];
+  int32_t slot = firstSlot;
+  for (int32_t n = 1, code = firstCode; code <= lastCode; n++, code += 16384, slot += 2) {
+    std::snprintf(name, sizeof name, "%s%02i.SPR", prefix, n);
+    LoadSpriteFile(name, code, 0, slot, slot + 1, -1);
+    std::snprintf(name, sizeof name, "%s%02i.SHD", prefix, n);
+    LoadSpriteFile(name, code + 8192, 1, slot, -1, -1);
+  }
+}
+
+struct StartupFile {
+  const char* name;
+  int32_t bank, shadow, colourSlot, stainSlot, recolourSlot;
+};
+
+static const StartupFile StartupFiles[] = {
+    {"OBJECTS.SPR", 75, 0, 54, -1, -1}, {"OBJECTS.SHD", 76, 1, 54, -1, -1},
+    {"OBJ02.SPR", 58, 0, 160, 161, -1}, {"OBJ02.SHD", 59, 1, 160, -1, -1},
+    {"OBJ04.SPR", 62, 0, 164, 165, -1}, {"OBJ04.SHD", 63, 1, 164, -1, -1},
+    {"OBJ05.SPR", 64, 0, 166, -1, -1},  {"OBJ06.SPR", 65, 0, 167, -1, 168},
+    {"OBJ07.SPR", 66, 0, 169, -1, -1},  {"OBJ08.SPR", 67, 0, 170, 171, -1},
+    {"OBJ09.SPR", 68, 0, 172, 173, -1}, {"OBJ09.SHD", 69, 1, 172, -1, -1},
+    {"OBJ10.SPR", 70, 0, 174, -1, -1},  {"OBJ11.SPR", 71, 0, 175, -1, -1},
+    {"OBJ12.SPR", 72, 0, 176, -1, -1},  {"OBJ13.SPR", 73, 0, 177, -1, -1},
+    {"OBJ14.SPR", 74, 0, 178, -1, -1},  {"MISC.SPR", 77, 0, 54, -1, -1},
+    {"MEN.SPR", 78, 0, 54, -1, -1},     {"MEN2.SPR", 79, 0, 70, 71, -1},
+    {"MENSHAD.SPR", 80, 0, 70, 71, -1}, {"MENSHAD.SHD", 81, 1, 70, 71, -1},
+    {"STATUS.SPR", 82, 0, 88, -1, -1},  {"STATUS2.SPR", 83, 0, 54, -1, -1},
+    {"BUTTONS.SPR", 84, 0, 86, -1, -1}, {"BUTT2.SPR", 85, 0, 87, -1, -1},
+};
+
+void LoadSprites() {
+  LoadSpriteFile("HOUSES.SPR", 0, 0, 93, -1, -1);
+  LoadSpriteFile("HOUSES.SHD", 8192, 1, 93, -1, -1);
+  LoadNumberedSprites("HOUSES", 16384, 0x6C000, 94);
+  SpriteBanks[10].colourSlot = 148;
+  SpriteBanks[10].pColours = ColourTables ? ColourTable(148) : nullptr;
+  for (const StartupFile& f : StartupFiles)
+    LoadSpriteFile(f.name, f.bank * 8192, f.shadow, f.colourSlot, f.stainSlot, f.recolourSlot);
+  LoadSpriteFile("FONTS.SPR", 86 * 8192, 0, 54, -1, -1, RowsGlyphs);
+  InitFonts();
+  LoadSpriteFile("MICE.SPR", 87 * 8192, 0, 54, -1, -1, RowsRaw);
+  MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
+  MouseShow(MousePointer);
+  StatusAnimation = LoadDataFile(DataFolder::Flics, "STATUS.");
+  VPWindowPicture = LoadDataFile(DataFolder::Gfx, "ANIMWIND.");
+  CalcSpriteGroupBounds();
+}
+
+void FreePanelAnimations() {
+  FreeDataFile(StatusAnimation);
+  FreeDataFile(VPWindowPicture);
+  StatusAnimation = VPWindowPicture = nullptr;
+}
+
+static const int32_t LevelBanks[4] = {56, 57, 60, 61};
+
+// Frames measured while a level bank was empty are measured again once the
+// chapter's files are in.
+static void RemeasureLevelFrames() {
+  for (int32_t n = 0; FrameTable[n].pParts; n++) {
+    FrameBounds* bounds = FrameTable[n].pBounds;
+    if (!bounds) continue;
+    for (const FramePart* p = FrameTable[n].pParts; p->id != 0xFFFFFFFFu; p++) {
+      const uint32_t bank = (p->id & 0x7FFFFF) >> 13;
+      if (bank == 56 || bank == 57 || bank == 60 || bank == 61) {
+        *bounds = {-1, -1, -1, -1};
+        break;
+      }
+    }
+  }
+  CalcSpriteGroupBounds();
+}
+
+void LoadLevelSpriteFiles(const char* const names[4]) {
+  static const int32_t colour[4] = {158, 158, 162, 162};
+  static const int32_t stain[4] = {159, -1, 163, -1};
+  for (int i = 0; i < 4; i++) LoadSpriteFile(names[i], LevelBanks[i] * 8192, i & 1, colour[i], stain[i], -1);
+  RemeasureLevelFrames();
+}
+
+void LoadLevelSprites() { LoadLevelSpriteFiles(CurrentLevelSpriteFiles()); }
+
+void FreeLevelSprites() {
+  for (int32_t bank : LevelBanks) FreeSpriteFile(SpriteBanks[bank].pData);
+}

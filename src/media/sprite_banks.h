@@ -1,0 +1,85 @@
+// Sprite files (.SPR, .SHD), the 128 sprite banks, composite frames and hot spots.
+#pragma once
+#include <cstdint>
+
+#include "media/sprite_numbers.h"
+
+// The 8-byte header of every sprite; its rows follow it.
+struct SpriteHeader {
+  int16_t xoff, yoff;  // from the hot spot to the left column and the top row
+  int16_t width, height;
+};
+static_assert(sizeof(SpriteHeader) == 8);
+
+inline const uint8_t* SpriteRows(const SpriteHeader* s) { return reinterpret_cast<const uint8_t*>(s + 1); }
+
+struct SpriteBank {
+  uint8_t* pData;       // the loaded file; null = empty bank
+  uint32_t nSprites;    // the file's count
+  uint32_t fShadow;     // 1 = a .SHD, drawn by the shadow printers
+  uint32_t fOwnsFile;   // 1 = the bank frees the file
+  uint16_t* pColours;   // colour table of the bank; the next slot is its companion
+  int32_t colourSlot;   // slot of pColours
+};
+
+constexpr int32_t SpriteBankCount = 128;
+constexpr uint32_t MaxSpritesInFile = 8192;
+extern SpriteBank SpriteBanks[SpriteBankCount];
+
+// How the rows of a file's sprites are laid out; registration checks them.
+enum SpriteRowForm : int32_t {
+  RowsAuto = 0,   // run-length rows, or bit rows for a shadow file
+  RowsRunLength,  // ordinary sprites
+  RowsBits,       // shadow sprites: (width + 7) / 8 bytes a row, bit 7 leftmost
+  RowsRaw,        // pointer shapes: width x height bytes
+  RowsGlyphs      // FONTS.SPR: each font's glyphs as masks or run-length rows
+};
+
+// Puts a loaded file (a LoadFile buffer, its length in the 4 bytes before it)
+// into the bank of its code; a negative code keeps the file the caller's.
+// A damaged file is fatal, naming the file when a name is given.
+int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t colourSlot,
+                           int32_t stainSlot, int32_t recolourSlot, SpriteRowForm rows = RowsAuto,
+                           const char* name = nullptr);
+void FreeSpriteFile(uint8_t* file);
+void FreeAllSpriteBanks();
+
+// The lookup: the sprite of an id, or null for an empty entry. A bad bank or
+// index gives sprite 0 of bank 0 and records the index in ErrorText/ErrorValue.
+// The bank's shadow flag and colour table become current.
+const SpriteHeader* GetSprite(int32_t id);
+extern int32_t CurrSpriteShadow;
+extern uint16_t* CurrSpriteColours;
+extern int32_t CurrSpriteSlot;
+
+// Composite frames: a run of parts ended by the id 0xFFFFFFFF.
+struct FramePart {
+  uint32_t id;
+  int32_t dx, dy;
+  int32_t depthStep;
+};
+struct FrameBounds {
+  int32_t x, y, w, h;
+};
+struct FrameEntry {
+  const FramePart* pParts;
+  FrameBounds* pBounds;
+};
+extern FrameEntry FrameTable[];
+extern int32_t FrameCount;
+
+void CalcSpriteGroupBounds();
+void ResetFrameBounds();  // every bounds record back to unmeasured (-1)
+void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y);
+
+// Start-up and chapter loads.
+void LoadSprites();
+void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode, int32_t firstSlot);
+void LoadLevelSprites();  // the current chapter's files
+void LoadLevelSpriteFiles(const char* const names[4]);
+void FreeLevelSprites();
+
+// The two animations LoadSprites keeps for the in-game screen.
+extern uint8_t* StatusAnimation;  // "STATUS." from the FLIC folder
+extern uint8_t* VPWindowPicture;  // "ANIMWIND." from the graphics folder
+void FreePanelAnimations();

@@ -1,0 +1,197 @@
+// Sprite numbers of the game's own sprite files: banks, fixed entries, the
+// character and effect layouts and the composite frames. Plain constants,
+// shared by the game, its script data and the data-set generator.
+#pragma once
+#include <cstdint>
+
+namespace spr {
+
+constexpr int32_t Id(int32_t bank, int32_t index) { return bank * 8192 + index; }
+constexpr int32_t FrameId(int32_t frame) { return 0x400000 + frame; }
+
+// Sprite id flag bits.
+constexpr uint32_t NoDepthWrite = 0x800000;
+constexpr uint32_t NoBackView = 0x2000000;  // a character frame without a back view
+constexpr uint32_t IgnoreShadow = 0x4000000;
+constexpr uint32_t ProfileTest = 0x8000000;
+constexpr uint32_t Mirror = 0x10000000;
+constexpr uint32_t NoDepthTest = 0x20000000;
+constexpr uint32_t UsePartOffset = 0x40000000;
+constexpr uint32_t FlatProfile = 0x80000000;
+
+// Banks, as the start-up and chapter loads fill them.
+constexpr int32_t BankHouses = 0;        // HOUSES.SPR; HOUSES.SHD in 1
+constexpr int32_t BankHouses01 = 2;      // HOUSESnn.SPR in 2n; HOUSESnn.SHD in 2n + 1
+constexpr int32_t BankLevel1 = 56;       // first chapter object file; its shadows in 57
+constexpr int32_t BankObj02 = 58;        // OBJ02.SPR; OBJ02.SHD in 59
+constexpr int32_t BankLevel2 = 60;       // second chapter object file; its shadows in 61
+constexpr int32_t BankObj04 = 62;        // OBJ04.SPR; OBJ04.SHD in 63
+constexpr int32_t BankObj05 = 64;        // help-box frame pieces and the act counter frame
+constexpr int32_t BankObj06 = 65;
+constexpr int32_t BankObj07 = 66;
+constexpr int32_t BankObj08 = 67;
+constexpr int32_t BankObj09 = 68;        // OBJ09.SPR; OBJ09.SHD in 69
+constexpr int32_t BankObj10 = 70;        // OBJ10..OBJ14 in 70..74; 70 holds the pop-up frame
+constexpr int32_t BankObjects = 75;      // OBJECTS.SPR: effects and carried items; shadows in 76
+constexpr int32_t BankObjectShadows = 76;
+constexpr int32_t BankMisc = 77;         // markers, icons, cadet pictures
+constexpr int32_t BankMen = 78;          // MEN.SPR: the characters
+constexpr int32_t BankMen2 = 79;         // MEN2.SPR: spirit, pointer
+constexpr int32_t BankMenShad = 80;      // MENSHAD.SPR; MENSHAD.SHD in 81
+constexpr int32_t BankMenShadows = 81;
+constexpr int32_t BankStatus = 82;       // button captions
+constexpr int32_t BankStatus2 = 83;      // status icons
+constexpr int32_t BankButtons = 84;      // digits, button faces, lamps, speed pictures
+constexpr int32_t BankButt2 = 85;        // radar frame
+constexpr int32_t BankFonts = 86;
+constexpr int32_t BankMice = 87;
+constexpr int32_t BankPopUp = 88;        // pop-up pictures, per pop-up
+
+// Entry counts of the generated files (at least what the game names).
+constexpr int32_t FontGlyphs = 144;      // glyphs per font, codes 32..175
+constexpr int32_t FontCount = 7;
+constexpr int32_t FontsEntries = FontGlyphs * FontCount;  // 1008
+constexpr int32_t MiceEntries = 97;
+constexpr int32_t MiscEntries = 226;
+constexpr int32_t Men2Entries = 2376;
+constexpr int32_t Status2Entries = 40;
+constexpr int32_t ButtonsEntries = 64;
+constexpr int32_t StatusEntries = 32;
+constexpr int32_t Obj05Entries = 10;
+
+// Fixed entries named by the game.
+constexpr int32_t PointerSprite = Id(BankMice, 15);  // 0xAE00F, the default pointer
+constexpr int32_t MiceCursorFirst = 17;             // map cursor pictures 17..96
+constexpr int32_t Men2SpiritFirst = 2345;           // rising spirit 2345..2354
+constexpr int32_t Men2SpiritCount = 10;
+constexpr int32_t Men2Pointer = 2375;               // the selected-man pointer
+constexpr int32_t RadarFrame = Id(BankButt2, 0);    // 0xAA000
+constexpr int32_t HelpBoxPieces = Id(BankObj05, 0); // 0x80000..0x80009
+constexpr int32_t MiscProductOn = 59, MiscProductOff = 60, MiscNotAvailable = 84;
+constexpr int32_t MiscIcon64 = 64, MiscIcon69 = 69, MiscIcon70 = 70;
+constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
+constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
+constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
+constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2Entry7 = 7;
+constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
+constexpr int32_t Status2MarkerFirst = 34;
+constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
+constexpr int32_t ButtonsDigits = 14;                // digits "0".."9" at 14..23
+constexpr int32_t ButtonsFaceFirst = 24;             // button faces 24..31 (up, down pairs)
+constexpr int32_t ButtonsLampFirst = 51;             // lamps 51..59
+constexpr int32_t PopUpFrameFirst = 0;               // OBJ10 (bank 70): pop-up frame pieces 0..7
+
+// Characters (MEN.SPR, bank 78, drawn in team colours). Every character type has
+// a block of CharStride entries; each animation frame is two entries, the front
+// view and then the back view (directions 1 and 2 mirror them).
+constexpr int32_t CharTypeCount = 28;
+constexpr int32_t CharStride = 48;
+enum CharAction : int32_t {
+  CharWalk = 0,         // 4 frames
+  CharStand = 8,        // 1 frame
+  CharIdle = 10,        // 2 frames
+  CharHit = 14,         // 2 frames
+  CharDie = 18,         // 3 frames
+  CharKnockedOut = 24,  // 1 frame
+  CharAttack = 26,      // 3 frames
+  CharWork = 32,        // 3 frames
+  CharSpecial = 38,     // 2 frames
+  CharCarry = 42,       // 2 frames: walking with a load
+  CharEnd = 46
+};
+constexpr int32_t CharFrame(int32_t type, int32_t action, int32_t frame) {
+  return Id(BankMen, type * CharStride + action + 2 * frame);
+}
+// Character shadows (MENSHAD.SHD, bank 81): one ground shadow per build and a lying one.
+constexpr int32_t ShadowSmall = Id(BankMenShadows, 0);
+constexpr int32_t ShadowMedium = Id(BankMenShadows, 1);
+constexpr int32_t ShadowLarge = Id(BankMenShadows, 2);
+constexpr int32_t ShadowLying = Id(BankMenShadows, 3);
+constexpr int32_t MenShadEntries = 4;
+
+// Effects (OBJECTS.SPR, bank 75, team colours) with their frame counts.
+enum Effect : int32_t {
+  FxExplosion = 0,   // 8
+  FxFire = 8,        // 4
+  FxSmoke = 12,      // 4
+  FxDust = 16,       // 4
+  FxFireball = 20,   // 4
+  FxDebris = 24,     // 4 kinds of debris
+  FxSplat = 28,      // 3
+  FxSparks = 31,     // 3
+  FxBuild = 34,      // 4 steps of an item being built
+  FxWater = 38,      // 4 water spout
+  FxGhost = 42,      // 4
+  FxSelect = 46,     // 2 selection ring
+  FxClickMark = 48,  // 4 map-click marker
+  FxMoney = 52,      // 2 a falling coin
+  FxZzz = 54,        // 2 knocked-out stars
+  FxHeli = 56,       // 2 helicopter body, rotor
+  FxRope = 58,       // 8 winch rope lengths
+  FxEnd = 66
+};
+constexpr int32_t FxSprite(int32_t effect, int32_t frame) { return Id(BankObjects, effect + frame); }
+constexpr int32_t CarriedItemFirst = 80;  // carried item codes 0..42 at 80..122
+constexpr int32_t CarriedItem(int32_t code) { return Id(BankObjects, CarriedItemFirst + code); }
+constexpr int32_t ObjectsEntries = 128;
+constexpr int32_t ObjectShadowEntries = 4;  // explosion scorch, heli shadow, item shadow, rope shadow
+
+// Houses. Each kind has four entries in a numbered house file: the house, its
+// alternative view, the building site and the ruin; HOUSESnn.SHD holds their
+// shadows at the same entries. The headquarters kinds 44..47 share HOUSES05,
+// whose bank is drawn in the headquarters team colours; the other kinds go two
+// to a file in the remaining files.
+constexpr int32_t HouseKindCount = 49;
+constexpr int32_t HouseEntries = 4;  // entries per kind
+constexpr int32_t HouseFileCount = 27;
+constexpr int32_t HouseHQFile = 5;
+constexpr int32_t HouseAltView = 1, HouseSite = 2, HouseRuin = 3;
+constexpr bool HouseIsHQ(int32_t kind) { return kind >= 44 && kind <= 47; }
+constexpr int32_t HouseFile(int32_t kind) {
+  if (HouseIsHQ(kind)) return HouseHQFile;
+  int32_t f = (kind > 47 ? kind - 4 : kind) / 2 + 1;
+  return f >= HouseHQFile ? f + 1 : f;
+}
+constexpr int32_t HousePlace(int32_t kind) {  // position of the kind in its file
+  return HouseIsHQ(kind) ? kind - 44 : (kind > 47 ? kind - 4 : kind) % 2;
+}
+constexpr int32_t HouseBank(int32_t kind) { return BankHouses01 + 2 * (HouseFile(kind) - 1); }
+constexpr int32_t HouseSprite(int32_t kind, int32_t entry) {
+  return Id(HouseBank(kind), HousePlace(kind) * HouseEntries + entry);
+}
+constexpr int32_t HouseShadow(int32_t kind, int32_t entry) {
+  return Id(HouseBank(kind) + 1, HousePlace(kind) * HouseEntries + entry);
+}
+static_assert(HouseBank(44) == 10 && HouseBank(47) == 10);
+static_assert(HouseFile(48) <= HouseFileCount);
+// HOUSES.SPR (bank 0): fences, corners and garden pieces shared by all houses.
+constexpr int32_t FenceTypeCount = 23;
+constexpr int32_t FencePost(int32_t type) { return Id(BankHouses, 1 + 2 * type); }
+constexpr int32_t FencePanel(int32_t type) { return Id(BankHouses, 2 + 2 * type); }
+constexpr int32_t HouseCorner = Id(BankHouses, 48);
+constexpr int32_t HousesEntries = 52;
+
+// Chapter scenery (the two level files): trees, lamps, benches, signs.
+constexpr int32_t SceneryCount = 8;
+constexpr int32_t Scenery1(int32_t n) { return Id(BankLevel1, n); }
+constexpr int32_t Scenery2(int32_t n) { return Id(BankLevel2, n); }
+constexpr const char* LevelLetters = "ABCE";
+
+// Composite frames.
+constexpr int32_t FrameHouseFirst = 0;      // 0..48: the house of each kind with its shadow
+constexpr int32_t FrameRuinFirst = 49;      // 49..97: the ruin of each kind with its shadow
+constexpr int32_t FrameSiteFirst = 98;      // 98..146: the building site of each kind
+constexpr int32_t FrameFenceFirst = 147;    // 147..169: a fence panel between two posts
+constexpr int32_t FrameScenery1First = 170; // 170..177: level file 1 items with shadow
+constexpr int32_t FrameScenery2First = 178; // 178..185: level file 2 items with shadow
+constexpr int32_t FrameHeli = 186;          // helicopter with rotor and shadow
+constexpr int32_t FrameHeliMirror = 187;
+constexpr int32_t FrameExplosionFirst = 188;  // 188..195: explosion with scorch shadow
+constexpr int32_t FrameWinchFirst = 384;    // 384..391: winch rope lengths
+constexpr int32_t FrameCount = 393;
+constexpr int32_t HouseFrame(int32_t kind) { return FrameId(FrameHouseFirst + kind); }
+constexpr int32_t RuinFrame(int32_t kind) { return FrameId(FrameRuinFirst + kind); }
+constexpr int32_t SiteFrame(int32_t kind) { return FrameId(FrameSiteFirst + kind); }
+constexpr int32_t FenceFrame(int32_t type) { return FrameId(FrameFenceFirst + type); }
+
+}  // namespace spr

@@ -1,0 +1,23 @@
+#include "net/command_checks.h"
+
+OPPN* CheckedOppn(uint16_t index, uint16_t id, bool needStrength) {
+  if (index >= MainOppnSlots) return nullptr;
+  OPPN* o = WorldOppnWithId(index, id);
+  if (o && needStrength && WorldOppnStrength(o) == 0) return nullptr;
+  return o;
+}
+
+HOUSE* CheckedHouse(uint16_t index, uint16_t id) {
+  if (index >= HouseSlots) return nullptr;
+  HOUSE* h = WorldHouseWithId(index, id);
+  if (h && WorldHouseState(h) >= 6) return nullptr;
+  return h;
+}
+
+bool BlockInRange(uint32_t block) { return block < uint32_t(WorldBlockCount()); }
+
+bool CellInMap(uint32_t x, uint32_t y) {
+  return x < uint32_t(WorldMapWidth()) && y < uint32_t(WorldMapHeight());
+}
+
+bool MapPosInMap(uint32_t x, uint32_t y) { return CellInMap(x / 16, y / 16); }

@@ -1,0 +1,33 @@
+// Queuing, committing and reading command words.
+//
+// One lock covers all ring work. The main thread holds it from the first
+// queued word to SendCommands; the timer thread takes it (without waiting)
+// around a tick's ring work; reading the master stream takes it per word.
+#pragma once
+#include <cstdint>
+#include <mutex>
+
+std::recursive_mutex& NetRingLock();
+
+// Allocates the five ring buffers (filled with 0x55) and the talk buffer; once at start-up.
+void InitNetBuffers();
+
+// Start state of a new game: every position 0, Req -1, statistics 0; Ring and Name kept.
+void ResetNetTeams();
+// Positions of all five records back to 0 and Req to -1 (a completed server change).
+void ResetRingPositions();
+
+void AddCommandWord(uint16_t word);
+void AddCommandLong(uint32_t value);  // two words, low half first
+// Master stream writer; false when the word was refused (server change pending, or no room).
+bool AddServerWord(uint16_t word);
+void SendCommands();
+uint16_t GetCommandWord();
+
+// Words that may still be written into ring rec before an unread word would be overwritten.
+uint32_t RingRoom(int rec);
+// Copies [R, E) of record rec into the master stream and commits it; the run is
+// refused whole (and dropped) when the master stream has no room for it. Caller holds the lock.
+bool CopyRunToMaster(int rec);
+// The master stream holds a complete command not yet read.
+bool MasterHasWords();

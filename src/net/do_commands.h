@@ -1,0 +1,39 @@
+// The executor of the master stream and the commands that control the game.
+#pragma once
+#include <cstdint>
+
+#include "net/net_team.h"
+
+// One command read whole from the master stream: w[0] is the code.
+struct Command {
+  uint16_t code;
+  uint32_t count;  // words, the code word included
+  uint16_t w[RingWords];
+
+  // Operand word i (0 past the end, so a short read can never leave the buffer).
+  uint16_t operator[](uint32_t i) const { return i < count ? w[i] : 0; }
+  // The 32-bit value in words i and i + 1, low half first.
+  uint32_t Long(uint32_t i) const { return (*this)[i] | (uint32_t((*this)[i + 1]) << 16); }
+};
+
+// Words of the command at position pos of a ring whose complete words end at
+// end: 0 when it is not complete yet, -1 for a code that has no executor.
+int32_t CommandLengthAt(const uint16_t* ring, uint32_t pos, uint32_t end);
+// A whole run [pos, end) consists of complete, well-formed commands.
+bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end);
+
+// Executes complete commands while the allowed step's game logic has run.
+void DoCommands();
+
+// Chat texts and notices that pop-up messages point into.
+constexpr uint32_t TalkBufferSize = 2048;
+extern char* TalkBuffer;
+extern uint32_t TalkWritePos;
+// Stores a text of n bytes (its closing 0 included) and returns its position.
+uint32_t TalkBufferStore(const char* text, uint32_t n);
+
+extern int32_t fIgnoreComplaints;
+extern int32_t CommandsRefused;  // commands logged and skipped
+
+constexpr int32_t MinGameSpeed = 1;
+constexpr int32_t MaxGameSpeed = 64;

@@ -1,0 +1,64 @@
+// The lockstep driver: markers every TicksPerSync ticks on the server, and the
+// main thread's SyncStep that runs game logic and commands up to the allowed step.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Saved variables and the flags shared by the timer and main threads.
+extern std::atomic<int32_t> SyncCount;         // steps performed here
+extern std::atomic<int32_t> AllowedSyncCount;  // steps the markers read so far allow
+extern std::atomic<int32_t> TimerSyncCount;    // last step issued (server)
+extern std::atomic<int32_t> NextSync;
+extern std::atomic<int32_t> PlayAhead;
+extern std::atomic<int32_t> TicksPerSync;
+extern std::atomic<int32_t> TimeTillBroadcast;
+extern std::atomic<int32_t> LastBroadcastSync;
+extern std::atomic<int32_t> NetTickDepth;
+extern std::atomic<int32_t> fNetworkBusy;
+extern std::atomic<int32_t> fOverflow;
+extern std::atomic<int32_t> fAllTeamsReady;
+extern std::atomic<int32_t> fGamePaused;
+extern std::atomic<int32_t> fGameHalted;
+#include "platform/user_settings.h"  // fPauseWait
+extern std::atomic<uint32_t> SyncSeedHistory[16];
+extern std::atomic<int32_t> fInSync;
+extern std::atomic<int32_t> fOutOfSyncSent;
+extern std::atomic<int32_t> fSkippedSync;
+extern std::atomic<int32_t> LastSendTime;
+extern std::atomic<int32_t> NewServer;      // node to become the server; -1 none pending
+extern std::atomic<int32_t> NewServerTeam;
+extern std::atomic<int32_t> NewServerTime;
+extern std::atomic<int32_t> NewServerStage;
+extern std::atomic<int32_t> ServerNode;
+extern std::atomic<int32_t> ServerTeam;
+extern std::atomic<int32_t> LocalNode;
+extern std::atomic<int32_t> NumNodes;
+
+// Unread words of the master stream above which the server stops issuing steps.
+constexpr uint32_t OverflowWords = 1803;
+// Issued steps not yet run above which the server stops issuing steps.
+constexpr int32_t OverflowSteps = 100;
+
+inline bool IsServer() { return ServerNode == LocalNode; }
+
+// The network part of each clock tick (timer thread).
+void NetworkTick();
+// Appends one marker to the master stream (server, timer thread, lock held).
+void AddAdvanceSync();
+// Runs game logic and commands up to the allowed step (main thread).
+void SyncStep(int32_t force);
+// The game step of every in-game screen loop.
+void UpdateGame(int32_t force);
+void RestoreScreenRects();
+
+// Executes a marker's words (step, check word, seed), from DoCommands.
+void ExecuteAdvanceSync(int32_t step, uint16_t check, uint32_t seed);
+
+// Clocks and counters of a new game (start of the game, after the set-up).
+void ResetSyncState();
+// A game on this computer alone: it is its own server, and steps may be issued.
+void StartLocalLockstep();
+
+// The receive thread's only way into the command stream: the main thread turns
+// every posted team into EndGameForPlayer with reason 10 at its next SyncStep.
+void PostDepartedTeam(int32_t team);

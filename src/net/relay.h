@@ -1,0 +1,37 @@
+// Command words between the computers of a game: each client sends its own
+// runs to the server, the server merges them into the master stream and sends
+// the master stream to every client. Every run is sent twice; a receiver that
+// finds a gap asks for the words again.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct NetMsgHeader {
+  uint32_t NextSync;
+  uint16_t kind;
+  uint16_t bytes;  // payload length
+  uint16_t team;   // sender's team (XFER_SETUP: its node)
+  uint32_t first;  // stream position of the first payload word
+  uint32_t end;    // the sender's committed end of that stream
+  int32_t resend;  // position the sender wants words again from; -1 none
+};
+#pragma pack(pop)
+static_assert(sizeof(NetMsgHeader) == 22 && offsetof(NetMsgHeader, resend) == 18);
+
+constexpr uint16_t XFER_SETUP = 9611;
+constexpr uint16_t XFER_FROMSERVER = 9612;
+constexpr uint16_t XFER_TOSERVER = 9613;
+constexpr uint32_t MaxRunWords = 245;
+constexpr uint32_t SetupPayloadBytes = 93;
+constexpr uint32_t ReceiveSlotBytes = 534;
+
+extern int32_t MessSent, MessRcd, MessChk;
+extern int32_t MessDropped;  // messages refused as malformed or from the wrong sender
+
+// A client's SendCommands: one XFER_TOSERVER with the unsent words of its ring (lock held).
+void ClientSendRun();
+// Server, once per synchronisation period: the master stream to every client (lock held).
+void ServerBroadcast();
+// Takes and handles every message that has arrived (lock held during a game).
+void ReceiveNetMessages();

@@ -1,0 +1,23 @@
+// Messages to the player and the status line.
+#pragma once
+#include <cstdint>
+
+struct GameMsg {
+  uint32_t kind;
+  int32_t sender;
+  int32_t recipient;
+  int32_t x, y;
+  int32_t text;
+  int32_t picture;
+  int32_t sound;
+  int32_t arg;
+  int32_t time;
+  int32_t reserved[2];
+  uint32_t buttons;
+};
+static_assert(sizeof(GameMsg) == 52);
+
+GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
+                    int32_t text, int32_t sound, int32_t picture, int32_t delay);
+void SetMessage(const char* text, const void* character, const char* extra);
+const char* GetMessageText(int32_t id);

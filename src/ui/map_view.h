@@ -1,0 +1,12 @@
+// The map view's scroll origin and redraw flag.
+#pragma once
+#include <cstdint>
+
+extern int32_t Xorigin, Yorigin;  // map cells
+extern int32_t fRedrawMap;
+
+extern int32_t ViewX, ViewY, ViewW, ViewH;  // the map view; width 0 when none is open
+extern uint32_t PointerButtonCode;          // code of the button under the pointer
+
+void ScrollMap(uint32_t code);
+void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);

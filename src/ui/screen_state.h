@@ -1,0 +1,10 @@
+// Redraw requests of the in-game screen.
+#pragma once
+#include <cstdint>
+
+extern int32_t fPanelChanged;   // an open panel screen rebuilds itself
+extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
+extern int32_t ShownCash;       // the cash the counter shows
+
+void RedrawGameScreenAndButtons();
+void ClearSelection();

@@ -1,0 +1,8 @@
+// Saved-game slots.
+#pragma once
+#include <cstdint>
+
+// Description written into the running game's slot header.
+extern char SlotDescription[32];
+// Writes the running game to a slot; 0 on failure.
+int32_t WriteSlot(int32_t slot);

@@ -1,0 +1,161 @@
+#include "net_harness.h"
+
+#include <cstring>
+
+#include "net/command_rings.h"
+#include "net/do_commands.h"
+#include "net/lockstep.h"
+#include "net/node_table.h"
+#include "net/relay.h"
+#include "net/transport.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "world/arena.h"
+
+static std::atomic<int32_t>* const SharedInts[] = {
+    &SyncCount,     &AllowedSyncCount, &TimerSyncCount,   &NextSync,         &PlayAhead,
+    &TicksPerSync,  &TimeTillBroadcast, &LastBroadcastSync, &NetTickDepth,   &fNetworkBusy,
+    &fOverflow,     &fAllTeamsReady,   &fGamePaused,      &fGameHalted,      &fPauseWait,
+    &fInSync,       &fOutOfSyncSent,   &fSkippedSync,     &LastSendTime,     &NewServer,
+    &NewServerTeam, &NewServerTime,    &NewServerStage,   &ServerNode,       &ServerTeam,
+    &LocalNode,     &NumNodes,         &MyTeam,           &fGameActive,      &fNetworkGame,
+    &InternalClock,
+};
+static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int32_t));
+
+NetComputer* CurrentComputer = nullptr;
+
+static bool ArenaReady = false;
+static void EnsureArena() {
+  if (!ArenaReady) {
+    ArenaInit();
+    InitNetBuffers();
+    ArenaReady = true;
+  }
+}
+
+NetComputer::NetComputer() : talk(TalkBufferSize) {
+  EnsureArena();
+  std::memset(teams, 0, sizeof teams);
+  for (auto& t : teams) {
+    auto* ring = ArenaNew<uint16_t>(RingBufferWords, "Network inbuff");
+    std::memset(ring, 0x55, RingBufferBytes);
+    t.Ring = RingRefOf(ring);
+    t.Node = -1;
+    t.Req = -1;
+  }
+  for (size_t i = 0; i < std::size(SharedInts); ++i) atomics[i] = *SharedInts[i];
+  for (auto& h : history) h = 0;
+  std::memset(teamInfo, 0, sizeof teamInfo);
+  for (auto& id : nodeTable) id = FreeNodeId;
+}
+
+void NetComputer::Enter() {
+  std::memcpy(NetTeam, teams, sizeof teams);
+  for (size_t i = 0; i < std::size(SharedInts); ++i) *SharedInts[i] = atomics[i];
+  for (int i = 0; i < 16; ++i) SyncSeedHistory[i] = history[i];
+  RndSeed = seed;
+  RndSeed2 = seed2;
+  GameSpeed = gameSpeed;
+  EndGameReason = endGameReason;
+  SavedModeChanged = savedModeChanged;
+  CheatMask = cheatMask;
+  std::memcpy(TeamInfo, teamInfo, sizeof teamInfo);
+  for (int i = 0; i < 6; ++i) TeamRecords[i].Status = teamStatus[i];
+  std::memcpy(NodeTable, nodeTable, sizeof nodeTable);
+  NodeCount = nodeCount;
+  myIDs = myId;
+  CurrGame = setup;
+  TalkBuffer = talk.data();
+  TalkWritePos = talkPos;
+  fIgnoreComplaints = ignoreComplaints;
+  CommandsRefused = refused;
+  MessSent = messSent;
+  MessRcd = messRcd;
+  MessChk = messChk;
+  MessDropped = messDropped;
+  SetNetTransport(transport);
+  CurrentComputer = this;
+}
+
+void NetComputer::Leave() {
+  std::memcpy(teams, NetTeam, sizeof teams);
+  for (size_t i = 0; i < std::size(SharedInts); ++i) atomics[i] = *SharedInts[i];
+  for (int i = 0; i < 16; ++i) history[i] = SyncSeedHistory[i];
+  seed = RndSeed;
+  seed2 = RndSeed2;
+  gameSpeed = GameSpeed;
+  endGameReason = EndGameReason;
+  savedModeChanged = SavedModeChanged;
+  cheatMask = CheatMask;
+  std::memcpy(teamInfo, TeamInfo, sizeof teamInfo);
+  for (int i = 0; i < 6; ++i) teamStatus[i] = TeamRecords[i].Status;
+  std::memcpy(nodeTable, NodeTable, sizeof nodeTable);
+  nodeCount = NodeCount;
+  myId = myIDs;
+  setup = CurrGame;
+  talkPos = TalkWritePos;
+  ignoreComplaints = fIgnoreComplaints;
+  refused = CommandsRefused;
+  messSent = MessSent;
+  messRcd = MessRcd;
+  messChk = MessChk;
+  messDropped = MessDropped;
+  transport = CurrentNetTransport();
+  CurrentComputer = nullptr;
+}
+
+void TestWorldStep() {
+  NetComputer* c = CurrentComputer;
+  if (!c) return;
+  // A world that depends on its own past, on the step, on what the commands
+  // changed and on every number it draws.
+  for (int32_t i = 0; i < GameSpeed; ++i) {
+    uint32_t draw = Random(1000 + (c->world & 0xff));
+    c->world = (c->world * 2654435761u) ^ (draw + uint32_t(SyncCount) * 31u + CheatMask +
+                                           uint32_t(fIgnoreComplaints) * 7u);
+  }
+  c->steps += 1;
+}
+
+void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
+  EnsureArena();
+  InitNetBuffers();
+  ClearNodeTable();
+  SetNetTransport(nullptr);
+  MyTeam = myTeam;
+  for (int t = 0; t < 5; ++t) {
+    TeamInfo[t].Active = (t == 0 || t == myTeam);
+    TeamInfo[t].Computer = t != myTeam;
+    TeamRecords[t].Status = 0;
+  }
+  RndSeed = seed;
+  GameSpeed = 1;
+  CheatMask = 0;
+  EndGameReason = 0;
+  fNetworkGame = 0;
+  fGamePaused = 0;
+  fGameHalted = 0;
+  fPauseWait = 0;
+  fIgnoreComplaints = 0;
+  CommandsRefused = 0;
+  TalkWritePos = 0;
+  StartLocalLockstep();
+  fGameActive = 1;
+}
+
+void Queue(std::initializer_list<uint16_t> words) {
+  for (uint16_t w : words) AddCommandWord(w);
+  SendCommands();
+}
+
+std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to) {
+  std::vector<uint16_t> codes;
+  while (from != to) {
+    int32_t len = CommandLengthAt(RingOf(0), from, to);
+    if (len <= 0) break;
+    codes.push_back(RingOf(0)[RingIndex(from)]);
+    from += uint32_t(len);
+  }
+  return codes;
+}

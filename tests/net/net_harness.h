@@ -1,0 +1,56 @@
+// Several computers' command-stream state in one process: each computer's
+// globals are swapped in while it runs, so every one keeps its own rings,
+// clocks, seeds and a small world of its own.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/game_state.h"
+#include "net/net_team.h"
+#include "net/setup_block.h"
+
+class NetTransport;
+
+// One computer's copy of everything the command stream and its commands touch.
+struct NetComputer {
+  NetComputer();
+  void Enter();  // makes this computer's state the current one
+  void Leave();  // keeps the current state as this computer's
+
+  NetTeamRecord teams[NumNetTeams];
+  int32_t atomics[40];
+  uint32_t history[16];
+  uint32_t seed = 0, seed2 = 0;
+  int32_t gameSpeed = 1, endGameReason = 0, savedModeChanged = 0;
+  uint32_t cheatMask = 0;
+  TeamInfoRecord teamInfo[5];
+  uint32_t teamStatus[6] = {};
+  uint32_t nodeTable[4];
+  int32_t nodeCount = 0;
+  uint32_t myId = 0;
+  SetupBlock setup{};
+  std::vector<char> talk;
+  uint32_t talkPos = 0;
+  int32_t ignoreComplaints = 0, refused = 0;
+  int32_t messSent = 0, messRcd = 0, messChk = 0, messDropped = 0;
+  NetTransport* transport = nullptr;
+
+  // The small world: driven by Random in every step and by the commands.
+  uint32_t world = 0;
+  int32_t steps = 0;
+};
+
+// Arena and ring buffers for the tests; then a fresh single-computer game:
+// team myTeam, its own server, markers allowed, the game running.
+void StartLocalGameForTest(int32_t myTeam = 1, uint32_t seed = 12345);
+
+// The world step the placeholder game step runs in these tests.
+void TestWorldStep();
+extern NetComputer* CurrentComputer;
+
+// Queues one command (code and operands) and sends it.
+void Queue(std::initializer_list<uint16_t> words);
+
+// Codes of the commands in the master stream between two positions.
+std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to);
