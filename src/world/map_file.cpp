@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
+#include "media/sprite_numbers.h"
 #include "platform/errors.h"
 #include "platform/memory.h"
 #include "platform/install_paths.h"
@@ -54,6 +55,21 @@ constexpr int16_t MarkerKind(int32_t code) {
   }
   constexpr int16_t single[14] = {0, 1, 2, 41, 39, 42, 40, 38, 43, 35, 36, 34, 37, 33};
   return single[code - 14803];
+}
+
+// The picture of item row i in the game's sprite data: fences from the house
+// bank (post, panels, and the end as a panel between two posts), scenery from
+// the chapter's two object banks, markers from the house frames.
+constexpr int32_t SpfxPicture(int32_t i, int32_t housekind) {
+  if (i >= 1 && i <= 138) {
+    int32_t t = (i - 1) / 6, k = (i - 1) % 6;
+    return k == 0 ? spr::FencePost(t) : k == 5 ? spr::FenceFrame(t) : spr::FencePanel(t);
+  }
+  if (i >= 148 && i <= 195) return spr::HouseFrame(housekind);
+  if (i >= 342) return spr::Id(spr::BankMisc, spr::MiscMarkerFirst);
+  bool flat = (i >= 217 && i <= 220) || (i >= 237 && i <= 260) || (i >= 282 && i <= 285) || i == 147 || i <= 146;
+  if (flat) return (i & 1) ? spr::Scenery1(i % spr::SceneryCount) : spr::Scenery2(i % spr::SceneryCount);
+  return spr::FrameId(((i & 1) ? spr::FrameScenery1First : spr::FrameScenery2First) + i % spr::SceneryCount);
 }
 
 struct SpfxTable {
@@ -116,11 +132,9 @@ constexpr SpfxTable BuildSpfxTypes() {
       s.footh = kPieceSizes[piece % 6][1];
       piece++;
     }
-    // Pictures: frame i of the chapter's object banks (the sprite data draws
-    // item row i as composite frame i); the build animation starts there too.
-    s.picture = 0x400000 + i;
-    s.picture2 = 0x400000 + SpfxTypeCount + i;
-    s.buildframe = 0x400000 + i;
+    s.picture = SpfxPicture(i, s.housekind);
+    s.picture2 = s.picture;
+    s.buildframe = spr::FxSprite(spr::FxBuild, 0);
   }
   t.rows[SpfxTypeCount].code = 0;
   return t;

@@ -8,6 +8,7 @@
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
 #include "support/paths.h"
+#include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/map_file.h"
 
@@ -488,6 +489,15 @@ TEST(SpfxTable, RowsKindsAndFootprints) {
   EXPECT_EQ(SpfxTypes[283].footw, 0);
   EXPECT_EQ(SpfxTypes[261].footw, 1);
   EXPECT_EQ(SpfxTypes[342].kind, 2);
+}
+
+TEST(SpfxTable, EachFenceTypeNamesItsPostAndEndRows) {
+  for (int t = 0; t < FenceTypeCount; t++) {
+    EXPECT_EQ(FindSpfxType(FenceTypes[t].spfxcode), 1 + 6 * t) << t;
+    int end = 0;
+    while (end < SpfxTypeCount && SpfxTypes[end].picture != FenceTypes[t].endPicture) end++;
+    EXPECT_EQ(end, 6 + 6 * t) << t;
+  }
 }
 
 }  // namespace
