@@ -346,34 +346,22 @@ void MarkerToPlot(const Marker& m) {
   p.teamslot = m.data1 >> 8;
   p.tenantclass = m.data2;
   if (p.teamslot >= 5) MapFault("Illegal TEAM info %d in house at %d,%d", p.teamslot, m.x, m.y);
-  int32_t x0 = m.x, x1 = m.x, y0 = m.y, y1 = m.y, mx = m.x, my = m.y;
-  int32_t wx, wy;
-  wx = mx, wy = my;
-  WalkToItem(wx, wy, (d + 1) & 3, mx, my);
-  switch (d) {
-    case 0: y1 = wy; break;
-    case 1: x0 = wx; break;
-    case 2: y0 = wy; break;
-    case 3: x1 = wx; break;
-  }
-  wx = mx, wy = my;
-  WalkToItem(wx, wy, (d + 3) & 3, mx, my);
-  switch (d) {
-    case 0: y0 = wy; break;
-    case 1: x1 = wx; break;
-    case 2: y1 = wy; break;
-    case 3: x0 = wx; break;
-  }
-  wx = mx, wy = my;
-  WalkToItem(wx, wy, (d + 2) & 3, mx, my);
-  switch (d) {
-    case 0: x0 = wx; x1 = x0 + s; break;
-    case 1: y0 = wy; y1 = y0 + s; break;
-    case 2: x1 = wx; x0 = x1 - s; break;
-    case 3: y1 = wy; y0 = y1 - s; break;
-  }
+  int32_t mx = m.x, my = m.y;
+  // bound[dir]: the side a walk in direction dir reaches (x1, y1, x0, y0).
+  int32_t bound[4] = {mx, my, mx, my};
+  auto walk = [&](int32_t dir) {
+    int32_t wx = mx, wy = my;
+    WalkToItem(wx, wy, dir, mx, my);
+    bound[dir] = (dir & 1) ? wy : wx;
+  };
+  walk((d + 1) & 3);
+  walk((d + 3) & 3);
+  int32_t far = (d + 2) & 3;
+  walk(far);
+  bound[(far + 2) & 3] = bound[far] + (far < 2 ? -s : s);  // the plot runs s cells back from the far side
+  int32_t x1 = bound[0], y1 = bound[1], x0 = bound[2], y0 = bound[3];
   if (m.kind >= 44 && m.kind <= 47) {
-    int32_t b = FindHBlk(x0, y0);
+    int32_t b = FindHBlk(mx, my);
     if (b >= 0 && HBlkList[b].y0 + 6 == y0 - 1) {
       y0 -= 6;
       my -= 5;

@@ -460,6 +460,23 @@ TEST(MapSpfx, PreplacedHouseWalksForEachDoorSide) {
   }
 }
 
+TEST(MapSpfx, HeadquartersPlotSevenRowsIntoItsBlockReachesUpToTheFrame) {
+  MapFixture m(24, 24);
+  m.Block(2, 2, 20, 20);
+  m.Column(5, {{12, 14965}});
+  m.Column(15, {{12, 14965}});
+  m.Column(10, {{9, 14965}, {12, 14769}, {12, 1 << 8 | 1 << 6 | 5}, {12, 14}});
+  Load(m.Bytes());
+  ASSERT_EQ(PreloadedHouseCount, 1);
+  const HousePlot& p = PreloadedHouseList[0];
+  EXPECT_EQ(p.kind, 44);
+  EXPECT_EQ(p.fary, 14);
+  EXPECT_EQ(p.sizey, 14 - 3) << "y0 lowered by 6";
+  EXPECT_EQ(p.cornerdy, 14 - 7) << "the marker row lowered by 5";
+  EXPECT_EQ(p.sizex, 10);
+  FreeMapData();
+}
+
 TEST(MapColours, TintChannels) {
   EXPECT_EQ(TintChannel(200, 2, 3, 0), 255);
   EXPECT_EQ(TintChannel(100, 1, 0, 0), 93);
