@@ -6,6 +6,7 @@
 #include "platform/file_thread.h"
 #include "platform/game_constants.h"
 #include "platform/game_init.h"
+#include "net/command_rings.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
 #include "platform/sine_table.h"
@@ -27,6 +28,7 @@ int32_t InitGame() {
   ArenaInit();
   InitScreenBuffers();
   InitOppnPools();
+  InitNetBuffers();  // command rings and talk buffer, before the timer runs
   StartTimer();
   fStopClock = 0;
   return 1;
