@@ -3,10 +3,10 @@
 // Each map is a grid of house blocks (a frame line of cells round an interior)
 // separated by streets, inside a verge of open ground. Blocks of one grid row
 // share their top row, so the game finds them row by row, left to right, and
-// block index = row x columns + column. The block each chapter's council slot
-// defaults to is made large enough for the town hall and the police
-// headquarters; chapter 0, whose chapter record names no headquarters blocks,
-// carries headquarters start markers instead.
+// block index = row x columns + column. Headquarters start markers name the
+// blocks of the team slots: those the chapter record names (chapter 0's
+// record names none, so its map names all five). The council slot's block is
+// made large enough for the town hall and the police headquarters.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +77,8 @@ struct Layout {
   std::vector<int> colw, rowh;  // interior widths and heights
   int street;                   // street width between frames
   int margin;                   // open ground round the grid
-  int big;                      // index of the council's block (made large)
-  int hqmarkers;                // 1: headquarters start markers for slots 0..4
+  int hq[5];                    // block of each team slot's headquarters start marker, -1 none;
+                                // the council's (slot 0) has the widest column and tallest row
   int police;                   // block of a pre-placed police headquarters, -1 none
   int density;                  // items per 100 open cells
   uint32_t seed;
@@ -111,25 +111,25 @@ Layout ChapterLayout(int ch) {
   Layout L{};
   switch (ch) {
     case 0:  // the small first town: 3 x 3 roomy blocks
-      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, 4, 1, 1, 3, 0x1001};
+      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, 3, 0x1001};
       break;
     case 1:  // a dense grid of 20 blocks
-      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, 3, 0, -1, 5, 0x2002};
+      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, -1, 5, 0x2002};
       break;
     case 2:  // a loose suburb, 12 blocks on wide streets
-      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, 3, 0, 0, 2, 0x3003};
+      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, 2, 0x3003};
       break;
     case 3:  // 16 blocks
-      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, 11, 0, -1, 4, 0x4004};
+      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, -1, 4, 0x4004};
       break;
     case 4:  // 24 blocks, narrow streets
-      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, 11, 0, -1, 6, 0x5005};
+      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, -1, 6, 0x5005};
       break;
     case 5:  // 20 blocks
-      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, 11, 0, 13, 3, 0x6006};
+      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, 3, 0x6006};
       break;
     default:  // the big city: 30 blocks
-      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, 11, 0, -1, 7, 0x7007};
+      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, -1, 7, 0x7007};
       break;
   }
   return L;
@@ -211,6 +211,7 @@ void Scatter(const Layout& L, MapBuild& m) {
 // frame corner, then the team slot.
 void HqMarkers(MapBuild& m, const int (&blockOfSlot)[5]) {
   for (int slot = 0; slot < 5; slot++) {
+    if (blockOfSlot[slot] < 0) continue;
     const Block& b = m.blocks[size_t(blockOfSlot[slot])];
     m.Item(b.x1, b.y1, 14769);
     m.Data(b.x1, b.y1, uint16_t(slot));
@@ -303,10 +304,7 @@ std::vector<uint8_t> BuildMap(int ch) {
   Layout L = ChapterLayout(ch);
   MapBuild m;
   LayOut(L, m);
-  if (L.hqmarkers) {
-    const int blockOfSlot[5] = {4, 0, 2, 6, 8};
-    HqMarkers(m, blockOfSlot);
-  }
+  HqMarkers(m, L.hq);
   if (L.police >= 0) PreplacePolice(m, m.blocks[size_t(L.police)]);
   Scatter(L, m);
 

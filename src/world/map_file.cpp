@@ -9,6 +9,7 @@
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
 #include "sim/scheduler.h"
@@ -455,7 +456,11 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx) {
   std::snprintf(MapFileName, sizeof MapFileName, "%s", name);
   MapImage = image;
   ReadLayers(image);
+  // A restored game goes on with the saved random sequence: the blocks' own
+  // draws (their border rows come back with the slot) must not move it.
+  uint32_t seed = RndSeed;
   FindHouseBlocks();
+  if (!readSpfx) RndSeed = seed;
   SpfxMap = static_cast<uint16_t*>(MemAlloc(size_t(MapWidth) * MapHeight * 2, "spfx map"));
   if (!SpfxMap) FatalError("Not enough memory for Overlay Map", 0);
   ControlMap = static_cast<uint8_t*>(MemAlloc(size_t(MapWidth + 20) * (MapHeight + 20), "Control area map"));

@@ -119,6 +119,32 @@ TEST_F(Blocks, ClaimLaysGroundFenceAndClearsItems) {
   EXPECT_EQ(int(TeamRecords[3].Cash), 1000);
 }
 
+TEST_F(Blocks, AnimatedClaimLeavesDebrisAndPutsUpTheFence) {
+  int row = FindSpfxType(15063);
+  ClaimHBlk(0, 1, 1);
+  // Debris carries its item's frame with 0x8000000; build animations 0x4000000.
+  OPPN* debris = nullptr;
+  int debrisCount = 0, builds = 0;
+  for (OPPN* p = OppnList; p; p = p->next) {
+    if (p->frameno & 0x8000000) {
+      debris = p;
+      debrisCount++;
+    }
+    if (p->frameno & 0x4000000) builds++;
+  }
+  EXPECT_EQ(debrisCount, 1) << "one item stood inside";
+  EXPECT_EQ(builds, 4 + 2 * 5 + 2 * 5) << "four corners and the panels of a 7 x 7 interior";
+  ASSERT_NE(debris, nullptr);
+  EXPECT_EQ(debris->main_prg, PrgId::Animate_prg);
+  EXPECT_EQ(debris->xpos, 5 * 16 + 7);
+  EXPECT_EQ(debris->ypos, 5 * 16 + 7);
+  EXPECT_EQ(debris->teamremap, (row * 5 + 1) % 5);
+  EXPECT_EQ(debris->zadjust, 8);
+  // Each fence item builds: its cell holds the value lowered by 0x4000 meanwhile.
+  EXPECT_EQ(SpfxAt(3, 3), uint16_t(91 * 5 + 1 - 0x4000));
+  EXPECT_EQ(SpfxAt(9, 9), uint16_t(96 * 5 + 1 - 0x4000));
+}
+
 TEST_F(Blocks, BuyingChargesThePriceAndHandOverMovesTheTotals) {
   TeamRecords[1].Cash = 1000;
   TeamRecords[1].FreeBlockPurchases = 1;

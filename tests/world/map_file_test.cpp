@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/random.h"
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
 #include "support/paths.h"
@@ -76,7 +77,16 @@ TEST_P(GeneratedMap, ReadsBackWithItsBlocksAndNeighbours) {
 
   const Chapter& c = kChapters[ch];
   ASSERT_EQ(HBlkCount, c.cols * c.rows);
-  for (int s = 0; s < 5; s++) EXPECT_LT(c.hq[s], HBlkCount);
+  for (int s = 0; s < 5; s++) {
+    EXPECT_LT(c.hq[s], HBlkCount);
+    // The map names the blocks the chapter record names; chapter 0's names its own.
+    if (ch > 0) EXPECT_EQ(HQBlkOfSlot[s], c.hq[s]) << "slot " << s;
+  }
+  if (c.hq[0] >= 0) {
+    const HBlk& council = HBlkList[c.hq[0]];
+    EXPECT_GE(council.x1 - council.x0 - 1, 24) << "room for the town hall and the police";
+    EXPECT_GE(council.y1 - council.y0 - 1, 24);
+  }
   const auto& eord = chunks["EORD"];
   for (int i = 0; i < HBlkCount; i++) {
     const HBlk& b = HBlkList[i];
@@ -332,6 +342,18 @@ TEST(DamagedMap, TooManyBlocksStopsBeforeWritingThe65th) {
 
 // ---------------------------------------------------------------------------
 // Chunks, brushes, layers
+
+TEST(MapLayers, ARestoredGameKeepsItsRandomSequence) {
+  MapFixture m = Small();
+  RndSeed = 777;
+  ReadMapImage(FileImage(m.Bytes()), "TEST.DAT", false);
+  EXPECT_EQ(RndSeed, 777u) << "the blocks' draws are not taken from a restored sequence";
+  EXPECT_EQ(PreloadedHouseCount, 0);
+  FreeMapData();
+  ReadMapImage(FileImage(m.Bytes()), "TEST.DAT", true);
+  EXPECT_NE(RndSeed, 777u) << "a new game draws the border rows";
+  FreeMapData();
+}
 
 TEST(MapChunks, OddChunkIsPaddedAndEveryChunkIsFound) {
   MapFixture m = Small();
