@@ -234,7 +234,7 @@ void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
       if (x > b.x0 && x < b.x1 && y > b.y0 && y < b.y1) continue;
       Cold[y * MapWidth + x] |= COLD_FREE;
       uint16_t v = SpfxMap[y * MapWidth + x];
-      if (v != 0 && v < SPFX_BUILDING && !SpfxTypes[v / 5].keep) RemoveSpfx(x, y);
+      if (int32_t row = SpfxItemRow(v); row && !SpfxTypes[row].keep) RemoveSpfx(x, y);
     }
   // The team's fence on the interior's outermost ring.
   const FenceType& f = FenceTypes[15];
@@ -265,7 +265,7 @@ void SetBorderTile(int32_t x, int32_t y, uint16_t tile) {
   if (v >= SPFX_PICTURE && v < 0xC000 && Difficulty == 0) {
     uint16_t picture = uint16_t(v - SPFX_PICTURE);
     if ((picture & 0x1FFF) < MapTileCount) tile = picture;  // a picture that is no tile is not laid
-  } else if (v >= 1 && v < SPFX_BUILDING && SpfxTypes[v / 5].code == 14916) {
+  } else if (SpfxItemRow(v) && SpfxTypes[SpfxItemRow(v)].code == 14916) {
     v = uint16_t(v + 10);  // the open site becomes the finished one (14918)
     for (int32_t i = 0; i < NumTubeSites; i++)
       if (TubeList[i].cellx == x && TubeList[i].celly == y) TubeList[i].state = 1;
@@ -340,8 +340,9 @@ namespace {
 
 // Debris of an item cleared from a claimed block; 1 when any was made.
 int32_t LeaveDebris(int32_t x, int32_t y, uint16_t value) {
-  if (value < 1 || value >= SPFX_BUILDING || value / 5 >= SpfxTypeCount) return 0;
-  const SpfxType& t = SpfxTypes[value / 5];
+  int32_t row = SpfxItemRow(value);
+  if (!row) return 0;
+  const SpfxType& t = SpfxTypes[row];
   OPPN* p = AllocOppnSpare();
   if (!p || !OppnList) return 0;
   InsertOppn(OppnList, p, x * 16 + 7, y * 16 + 7);
@@ -401,7 +402,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   auto recolour = [&](int32_t x, int32_t y) {
     if (!OnMap(x, y)) return;
     uint16_t& v = SpfxMap[y * MapWidth + x];
-    if (v >= 1 && v < SPFX_BUILDING && v % 5 == old) v = uint16_t(v + delta);
+    if (SpfxItemRow(v) && v % 5 == old) v = uint16_t(v + delta);
   };
   for (int32_t x = x0; x <= x1; x++) {
     recolour(x, y0);

@@ -346,7 +346,6 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   h->STATE = 2;
   h->fence = next.deffence >= 0 ? next.deffence : FenceSite;
   SetHouseSign(h, h->fence);
-  h->GrowthSteps = 0;
   ApplyRentSetting(h);
   h->FLAGS2 |= HF2_UPGRADED;
   // Wasters follow upgraded houses: at least half (rounded up) of the team's

@@ -520,8 +520,9 @@ void RemoveSpfx(int32_t x, int32_t y) {
   if (!OnMap(x, y)) return;
   uint16_t v = SpfxMap[y * MapWidth + x];
   SpfxMap[y * MapWidth + x] = 0;
-  if (v == 0 || v >= SPFX_BUILDING) return;  // only items own a footprint
-  const SpfxType& t = SpfxTypes[v / 5];
+  int32_t row = SpfxItemRow(v);
+  if (!row) return;  // only items own a footprint
+  const SpfxType& t = SpfxTypes[row];
   for (int32_t j = y - t.footh + 1; j <= y; j++)
     for (int32_t i = x - t.footw + 1; i <= x; i++)
       if (OnMap(i, j)) Cold[j * MapWidth + i] |= COLD_FREE;
@@ -530,10 +531,11 @@ void RemoveSpfx(int32_t x, int32_t y) {
 void StartItemBuild(int32_t x, int32_t y) {
   if (!OnMap(x, y)) return;
   uint16_t& v = SpfxMap[y * MapWidth + x];
-  if (v < 1 || v >= SPFX_BUILDING) return;  // only items animate
+  int32_t row = SpfxItemRow(v);
+  if (!row) return;  // only items animate
   OPPN* p = CreateEffect(x * 16, y * 16, ItemBuildScript);
   if (!p) return;
-  p->frameno = SpfxTypes[v / 5].buildframe | 0x4000000;
+  p->frameno = SpfxTypes[row].buildframe | 0x4000000;
   p->teamremap = v % 5;
   v = uint16_t(v - SPFX_BUILDING);
 }

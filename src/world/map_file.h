@@ -72,6 +72,11 @@ inline uint16_t SpfxAt(int32_t x, int32_t y) {
 
 // Overlay item types: SpfxTypes rows 0..SpfxTypeRows - 1, then the end row.
 constexpr int32_t SpfxTypeCount = SpfxTypeRows;
+// The item row of an overlay value, or 0 when the value is no item (empty,
+// a house corner, a plain picture, a running build, or past the table).
+inline int32_t SpfxItemRow(uint16_t v) {
+  return v >= 1 && v < SPFX_BUILDING && v / 5 < SpfxTypeCount ? v / 5 : 0;
+}
 // First row with the code, or the end row (SpfxTypeCount) when none has it.
 int32_t FindSpfxType(int32_t code);
 
