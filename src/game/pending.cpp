@@ -59,10 +59,10 @@ static int32_t ChapterOf(int32_t mission) {
     if (mission >= first[i]) c = i;
   return c;
 }
-const char* ChapterMapName() {
+const char* ChapterMapName(int32_t mission) {
   static const char* const names[7] = {"LEV01.DAT", "LEV02.DAT", "LEV03.DAT", "LEV04.DAT",
                                        "LEV05.DAT", "LEV06.DAT", "LEV07.DAT"};
-  return names[ChapterOf(LevelNo)];
+  return names[ChapterOf(mission)];
 }
 int32_t ChapterFirstBlockText() {
   static const int32_t first[7] = {960, 973, 989, 1002, 1036, 1052, 1066};

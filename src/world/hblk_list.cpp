@@ -16,6 +16,7 @@
 #include "world/arena.h"
 #include "world/fence_types.h"
 #include "world/house.h"
+#include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
@@ -412,7 +413,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
     recolour(x0, y);
     if (x1 != x0) recolour(x1, y);
   }
-  bool complete = h->FLAGS2 & 0x02;
+  bool complete = h->FLAGS2 & HF2_COMPLETE;
   HBlk* b = h->hblk >= 0 && h->hblk < HBlkCount ? &HBlkList[h->hblk] : nullptr;
   TeamData* from = &TeamRecords[old];
   from->KindHeld[h->kind]--;
@@ -422,7 +423,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
     b->TeamHouses[old]--;
     if (complete) b->TeamComplete[old]--;
   }
-  bool prot = h->FLAGS2 & 0x800000;
+  bool prot = h->FLAGS2 & HF2_PROTECTED;
   if (prot) TakeOffProtectedList(h, old);
   h->stamp = old;
   h->team = team;
@@ -439,15 +440,15 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   std::memset(h->ActsOrdered, 0, sizeof h->ActsOrdered);
   std::memset(h->AbodeMarks, 0, sizeof h->AbodeMarks);
   if (team == 0)
-    h->FLAGS2 |= 0x100000;
+    h->FLAGS2 |= HF2_COUNCIL;
   else
-    h->FLAGS2 &= ~0x100000u;
+    h->FLAGS2 &= ~HF2_COUNCIL;
   UpdateKindCounters(h);
   h->MenAtWork = 0;
   h->strangers = 0;
   if (OppnList)
     for (OPPN* p = OppnList->next; p && p->next; p = p->next)
       if (p->currSite == h && p->teamno != team && !(p->flags & 0x100000)) h->strangers++;
-  if (h->FLAGS & 0x10) h->buildwork = 0;
+  if (h->FLAGS & HF_PRODUCES) h->buildwork = 0;
   RedrawHouse(h);
 }

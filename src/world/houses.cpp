@@ -147,7 +147,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->cornerx = hx;
   h->cornery = hy;
   h->OccupantType = 8;
-  h->STATE = 0;
+  h->STATE = HS_PLOT;
   h->fence = fence;
   h->FlameLevel = 1000;
   h->farx = x1;
@@ -265,7 +265,7 @@ void AddHouseToHBlk(HOUSE* h) {
 void CompleteHouse(HOUSE* h) {
   const HouseKind& k = Kind(h->kind);
   MapAnimation(h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
-  h->STATE = 3;
+  h->STATE = HS_COMPLETE;
   h->FLAGS |= HF_COMPLETE;
   h->FLAGS2 |= HF2_COMPLETE;
   HBlk* b = BlockOf(h);
@@ -312,7 +312,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   const HouseKind& next = HouseKinds[h->kind + 1];
   TeamData* t = &TeamRecords[h->team];
   if (step == 0) {
-    if (h->STATE != 3) return 0;
+    if (h->STATE != HS_COMPLETE) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
       if (h->team == MyTeam) PopUpTextAtPointer(294);
       return 0;
@@ -321,7 +321,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
       t->ResourceStock[m] -= next.materials[m];
       if (t->ResourceStock[m] < 0) t->ResourceStock[m] = 0;
     }
-    h->STATE = 5;
+    h->STATE = HS_UPGRADING;
     h->buildwork = 0;
     h->fence = FenceConstruct;
     SetHouseSign(h, FenceConstruct);
@@ -343,7 +343,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   h->buildtime = GameTime;
   PlaySound(69, 0);
   h->stamp = LoopCounter;
-  h->STATE = 2;
+  h->STATE = HS_JUSTBUILT;
   h->fence = next.deffence >= 0 ? next.deffence : FenceSite;
   SetHouseSign(h, h->fence);
   ApplyRentSetting(h);

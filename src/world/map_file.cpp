@@ -472,10 +472,9 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx) {
 }
 
 void LoadMap(int32_t mission, int32_t newgame) {
-  (void)mission;  // the chapter comes from the current mission tables
   ResetGameVariables(newgame);
   LoadChapterSprites();
-  const char* name = ChapterMapName();
+  const char* name = ChapterMapName(mission);
   uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
   ReadMapImage(image, name, !LoadFromSlot);
   if (LoadFromSlot) {

@@ -12,7 +12,7 @@ struct OPPN;
 extern int32_t LevelNo;
 extern int32_t Difficulty;
 extern int32_t GameTime;
-const char* ChapterMapName();     // the current chapter's map file name
+const char* ChapterMapName(int32_t mission);  // the map file of the mission's chapter
 int32_t ChapterFirstBlockText();  // text id of the chapter's first block name
 void ResetGameVariables(int32_t newgame);
 void ChargeMoney(int32_t amount, int32_t team, int32_t category);
