@@ -80,6 +80,8 @@ struct TeamListsBlock {
 #pragma pack(pop)
 static_assert(sizeof(TeamListsBlock) == 219);
 extern TeamListsBlock TeamLists;
+inline int8_t (&KindCountOnMap)[49] = TeamLists.KindCountWorld;
+inline int8_t (&KindLimitOnMap)[49] = TeamLists.KindLimitWorld;
 
 // Rebuilds the lists of active, human and computer teams.
 void MakeTeamLists();

@@ -23,7 +23,9 @@
 #include "ui/ui_state.h"
 #include "world/consistency_checks.h"
 #include "world/house.h"
-#include "world/house_list.h"
+#include "world/hblk_list.h"
+#include "world/houses.h"
+#include "world/services_pending.h"
 
 namespace {
 

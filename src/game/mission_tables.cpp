@@ -249,3 +249,10 @@ bool SetMissionTables() {
 }
 
 const char* const* CurrentLevelSpriteFiles() { return pLevelDef->ObjSprites; }
+
+const char* ChapterMapName(int32_t mission) {
+  if (mission < 0 || mission >= MissionCount) mission = 0;
+  return LevelDefs[MissionDefs[mission].Chapter].MapFile;
+}
+
+int32_t ChapterFirstBlockText() { return int32_t(pLevelDef->FirstBlockText); }

@@ -38,3 +38,10 @@ void Chk_Complaints() {}
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
+
+#include "world/services_pending.h"
+
+void CreditMaterial(int32_t, int32_t) {}
+void ApplyRentSetting(HOUSE*) {}
+void TakeOffProtectedList(HOUSE*, int32_t) {}
+void PutOnProtectedList(HOUSE*, int32_t) {}

@@ -11,7 +11,9 @@
 #include "world/house.h"
 #include "world/house_blocks.h"
 #include "world/house_kinds.h"
-#include "world/house_list.h"
+#include "world/hblk_list.h"
+#include "world/houses.h"
+#include "world/services_pending.h"
 
 namespace {
 
@@ -162,30 +164,6 @@ int32_t BusinessGroup(int32_t kind) {
   return kind >= 3 && kind <= 32 ? (kind - 3) / 6 : -1;
 }
 
-void CountHouseCreated(const HOUSE* house) {
-  if (!TeamInRange(house->team) || !KindInRange(house->kind)) return;
-  TeamData& d = TeamRecords[house->team];
-  d.KindHeld[house->kind] += 1;
-  d.HousesBuilding += 1;
-  TeamLists.KindCountWorld[house->kind] += 1;
-}
-
-void CountHouseRemoved(const HOUSE* house) {
-  if (!TeamInRange(house->team) || !KindInRange(house->kind)) return;
-  TeamData& d = TeamRecords[house->team];
-  int32_t k = house->kind;
-  d.KindHeld[k] -= 1;
-  TeamLists.KindCountWorld[k] -= 1;
-  if (!(house->FLAGS & HouseComplete)) {
-    d.HousesBuilding -= 1;
-    return;
-  }
-  d.KindComplete[k] -= 1;
-  d.HouseCount -= 1;
-  if (HouseKinds[k].kflags & KindAbode) d.AbodeCount -= 1;
-  if (HouseKinds[k].kflags & KindBusiness) d.BusinessCount -= 1;
-}
-
 namespace {
 
 // Marks of the first completion of a kind by the player's team.
@@ -238,6 +216,44 @@ void AwardBrazier(int32_t team) {
 }
 
 }  // namespace
+
+namespace {
+
+// A standing house in a team's counts: completed (and abode or business) or unfinished.
+void CountStanding(const HOUSE* house, int32_t team, int32_t delta) {
+  if (!TeamInRange(team) || !KindInRange(house->kind)) return;
+  TeamData& d = TeamRecords[team];
+  if (!(house->FLAGS & HouseComplete)) {
+    d.HousesBuilding += delta;
+    return;
+  }
+  d.HouseCount += delta;
+  if (HouseKinds[house->kind].kflags & KindAbode) d.AbodeCount += delta;
+  if (HouseKinds[house->kind].kflags & KindBusiness) d.BusinessCount += delta;
+}
+
+}  // namespace
+
+void MoveHouseCounts(HOUSE* house, int32_t from, int32_t to) {
+  if (from >= 0) CountStanding(house, from, -1);
+  if (to >= 0) CountStanding(house, to, +1);
+}
+
+void UpdateKindCounters(HOUSE* house) {
+  if (!TeamInRange(house->team) || !KindInRange(house->kind)) return;
+  if ((house->FLAGS & HouseComplete) && BusinessGroup(house->kind) >= 0)
+    MarkOwnedGroup(house->team, BusinessGroup(house->kind));
+  SetResearchMenus();
+}
+
+void CountHouseRemoved(const HOUSE* house) {
+  if (!TeamInRange(house->team) || !KindInRange(house->kind)) return;
+  TeamData& d = TeamRecords[house->team];
+  d.KindHeld[house->kind] -= 1;
+  if (house->FLAGS & HouseComplete) d.KindComplete[house->kind] -= 1;
+  TeamLists.KindCountWorld[house->kind] -= 1;
+  CountStanding(house, house->team, -1);
+}
 
 void AddHouseToTeam(HOUSE* house) {
   int32_t t = house->team, k = house->kind;

@@ -57,10 +57,15 @@ OPPN* SpawnAtHQ(int32_t type);
 int32_t PeopleSlot(int32_t type);
 void CountPerson(int32_t team, int32_t type, int32_t delta);
 
-// House counters: a house created for its team (held, unfinished, and on the
-// map), a completed house (AddHouseToTeam), and a house removed.
-void CountHouseCreated(const HOUSE* house);
+// House counters. A house's creation counts it as held and unfinished (the
+// world's AddHouseToHBlk); AddHouseToTeam counts its completion. A house that
+// changes hands leaves its old team's counts of completed or unfinished,
+// abode and business houses and joins the new team's (from or to < 0: none);
+// UpdateKindCounters then marks what the new team owns. A house removed
+// leaves every count.
 void AddHouseToTeam(HOUSE* house);
+void MoveHouseCounts(HOUSE* house, int32_t from, int32_t to);
+void UpdateKindCounters(HOUSE* house);
 void CountHouseRemoved(const HOUSE* house);
 // The business group (0..4) of a business kind, -1 for other kinds.
 int32_t BusinessGroup(int32_t kind);

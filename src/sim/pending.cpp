@@ -7,6 +7,10 @@
 
 const uint16_t* MarkerMoveScript;
 const uint16_t* CursorAnimScript;
+const uint16_t* ItemBuildScript;
+const uint16_t* DebrisScript;
+const uint16_t* HouseBuildScript;
+const uint16_t* CornerScript2;
 
 void InitSeq(OPPN*, const uint16_t*) {}
 void InitMov(OPPN*, const uint16_t*) {}
@@ -55,3 +59,7 @@ void EnterHouse(OPPN*, int32_t) {}
 void CalcBrazierLevels() {}
 void StartPoliceRaid(HOUSE*) {}
 ActListRef ActionList(ActRole) { return nullptr; }
+
+#include "world/services_pending.h"
+
+void UpdateBrazierMap() {}

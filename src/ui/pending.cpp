@@ -139,3 +139,16 @@ int32_t ActAnnounced[22];
 void ResetMapAnims() {}
 void ClearRecentEvents() {}
 void AddRecentEvent(HOUSE*) {}
+
+#include "world/services_pending.h"
+
+void ShowStatusText(int32_t) {}
+void PopUpTextAtPointer(int32_t) {}
+void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
+void RedrawHouse(void*) {}
+void ResetMapUi() {}
+void SetScrollLimits() {}
+void MapAnimation(int32_t, int32_t, int32_t) {}
+void MarkFirstHouse() {}
+void RefreshResearchMenus() {}
+void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }

@@ -12,13 +12,13 @@
 #include "net/net_team.h"
 #include "platform/random.h"
 #include "support/object_world.h"
-#include "world/house_list.h"
+#include "world/hblk_list.h"
+#include "world/houses.h"
 #include "world/saved_slots.h"
 
 // Team myTeam human; the council and the teams of computerMask run by the computer.
 inline void FreshGame(int32_t myTeam = 1, int32_t difficulty = 1, int32_t levelNo = 0, uint32_t computerMask = 0) {
   FreshObjectWorld();
-  InitTeamRecords();
   InitNetBuffers();
   pHouseList = nullptr;
   HBlkList = nullptr;

@@ -10,7 +10,9 @@
 #include "ui/screen_state.h"
 #include "world/house.h"
 #include "world/house_blocks.h"
+#include "world/hblk_list.h"
 #include "world/house_kinds.h"
+#include "world/houses.h"
 
 namespace {
 
@@ -277,28 +279,30 @@ TEST(PeopleCounters, SlotsAndExactCountsAcrossCreateAndKill) {
   EXPECT_EQ(+TeamRecords[1].PeopleCount[27], 0);
 }
 
-TEST(HouseCounters, ExactAcrossCreateCompleteAndDestroy) {
-  FreshGame(1);
-  int32_t savedFlags[49];
+TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {
+  FreshGame(1, 1, 0, 0x1c);
+  ResetHouseList();
+  int32_t saved[49][2];
   for (int32_t k = 0; k < 49; k++) {
-    savedFlags[k] = HouseKinds[k].kflags;
+    saved[k][0] = HouseKinds[k].kflags;
+    saved[k][1] = HouseKinds[k].deffence;
     HouseKinds[k].kflags = (k % 3 == 0 ? 0x2 : 0) | (k >= 38 && k <= 43 ? 0x10 : 0);
+    HouseKinds[k].deffence = -1;
   }
   std::vector<HOUSE*> houses;
   RndSeed = 7;
-  for (int i = 0; i < 600; i++) {
-    uint32_t what = Random(3);
+  for (int i = 0; i < 800; i++) {
+    uint32_t what = Random(4);
     if (what == 0 || houses.empty()) {
       if (houses.size() >= 300) continue;
       HOUSE* h = MakeHouse(int32_t(1 + Random(4)), int32_t(Random(48)));
-      CountHouseCreated(h);
+      AddHouseToHBlk(h);  // the world's creation
       houses.push_back(h);
     } else if (what == 1) {
       HOUSE* h = houses[Random(uint32_t(houses.size()))];
-      if (h->FLAGS & 0x4000) continue;
-      h->FLAGS |= 0x4000;
-      h->STATE = 3;
-      AddHouseToTeam(h);
+      if (!(h->FLAGS & 0x4000)) CompleteHouse(h);
+    } else if (what == 2) {
+      TransferHouseGadgets(houses[Random(uint32_t(houses.size()))], int32_t(1 + Random(4)));
     } else {
       size_t k = Random(uint32_t(houses.size()));
       CountHouseRemoved(houses[k]);
@@ -325,16 +329,17 @@ TEST(HouseCounters, ExactAcrossCreateCompleteAndDestroy) {
       EXPECT_EQ(+d.KindHeld[k], held[k]) << t << " " << k;
       EXPECT_EQ(+d.KindComplete[k], complete[k]) << t << " " << k;
     }
-    EXPECT_EQ(+d.HousesBuilding, building);
-    EXPECT_EQ(+d.HouseCount, count);
-    EXPECT_EQ(+d.AbodeCount, abodes);
-    EXPECT_EQ(+d.BusinessCount, businesses);
+    EXPECT_EQ(+d.HousesBuilding, building) << t;
+    EXPECT_EQ(+d.HouseCount, count) << t;
+    EXPECT_EQ(+d.AbodeCount, abodes) << t;
+    EXPECT_EQ(+d.BusinessCount, businesses) << t;
   }
   for (int32_t k = 0; k < 49; k++) {
     int32_t n = 0;
     for (HOUSE* h : houses) n += h->kind == k;
     EXPECT_EQ(+TeamLists.KindCountWorld[k], n) << k;
-    HouseKinds[k].kflags = savedFlags[k];
+    HouseKinds[k].kflags = saved[k][0];
+    HouseKinds[k].deffence = saved[k][1];
   }
 }
 
@@ -344,9 +349,9 @@ TEST(HouseCounters, FirstCompletionsMarkFlagsAndResources) {
   HouseKinds[1].kflags = 0x10000;
   HouseKinds[1].resource = 1;
   for (auto [kind, flag] : {std::pair{0, 3}, {1, 4}, {33, 6}, {36, 7}, {38, 16}, {43, 15}}) {
-    HOUSE* h = MakeHouse(1, kind, 0x4000, 3);
-    CountHouseCreated(h);
-    AddHouseToTeam(h);
+    HOUSE* h = MakeHouse(1, kind);
+    AddHouseToHBlk(h);
+    CompleteHouse(h);
     EXPECT_EQ(Flags[flag], 1) << kind;
   }
   EXPECT_EQ(+TeamRecords[1].HasResourceHouse[1], 1);
