@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     WritePanelSprites(root);
     WriteFontSprites(root);
     WritePanelAnimations(root);
+    WriteMaps(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

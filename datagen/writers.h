@@ -39,3 +39,4 @@ void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, 
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
 void WritePanelAnimations(const fs::path& root);  // FLICS/STATUS.FLC, GFX/ANIMWIND.FLC
+void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT

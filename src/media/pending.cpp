@@ -17,3 +17,9 @@ void RefillSpoolBuffer() { fFileRequest = 0; }
 
 #include "media/object_drawing.h"
 void PrintNME() {}
+
+#include "world/services_pending.h"
+
+void PlaySound(int32_t, int32_t) {}
+void LoadChapterSprites() {}
+void FreeChapterSprites() {}

@@ -6,12 +6,14 @@
 #include "platform/file_thread.h"
 #include "platform/game_constants.h"
 #include "platform/game_init.h"
+#include "net/command_rings.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
 #include "platform/sine_table.h"
 #include "platform/user_settings.h"
 #include "world/arena.h"
 #include "world/pools.h"
+#include "game/game_reset.h"
 
 int16_t* SineTable;  // game initialisation
 
@@ -27,6 +29,9 @@ int32_t InitGame() {
   ArenaInit();
   InitScreenBuffers();
   InitOppnPools();
+  InitNetBuffers();  // command rings and talk buffer, before the timer runs
+  InitTeamRecords();
+  ResetGameVariables(1);
   StartTimer();
   fStopClock = 0;
   return 1;

@@ -7,6 +7,10 @@
 
 const uint16_t* MarkerMoveScript;
 const uint16_t* CursorAnimScript;
+const uint16_t* ItemBuildScript;
+const uint16_t* DebrisScript;
+const uint16_t* HouseBuildScript;
+const uint16_t* CornerScript2;
 
 void InitSeq(OPPN*, const uint16_t*) {}
 void InitMov(OPPN*, const uint16_t*) {}
@@ -45,3 +49,17 @@ int32_t SoundSeq_prg(OPPN*) { return 0; }
 int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
+
+#include "sim/characters.h"
+
+OPPN* CreateChar(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+OPPN* CreateCharacter(int32_t, ActListRef, int32_t, int32_t) { return nullptr; }
+void StartTask(OPPN*, int32_t, ActListRef) {}
+void EnterHouse(OPPN*, int32_t) {}
+void CalcBrazierLevels() {}
+void StartPoliceRaid(HOUSE*) {}
+ActListRef ActionList(ActRole) { return nullptr; }
+
+#include "world/services_pending.h"
+
+void UpdateBrazierMap() {}

@@ -28,6 +28,8 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t ScrollOffsetX, ScrollOffsetY;
+int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+OPPN* CurrOppn;
 
 void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
@@ -146,3 +148,22 @@ void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackgroun
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+void ResetMessageRing(int32_t) {}
+int32_t ActAnnounced[22];
+void ResetMapAnims() {}
+void ClearRecentEvents() {}
+void AddRecentEvent(HOUSE*) {}
+
+#include "world/services_pending.h"
+
+void ShowStatusText(int32_t) {}
+void PopUpTextAtPointer(int32_t) {}
+void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
+void RedrawHouse(void*) {}
+void ResetMapUi() {}
+void SetScrollLimits() {}
+void MapAnimation(int32_t, int32_t, int32_t) {}
+void MarkFirstHouse() {}
+void RefreshResearchMenus() {}
+void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
