@@ -21,5 +21,3 @@ void PrintNME() {}
 #include "world/services_pending.h"
 
 void PlaySound(int32_t, int32_t) {}
-void LoadChapterSprites() {}
-void FreeChapterSprites() {}

@@ -10,6 +10,7 @@
 #include "platform/packed_file.h"
 #include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
+#include "world/services_pending.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;
@@ -120,7 +121,7 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   b.colourSlot = colourSlot;
   b.pColours = ColourTables ? ColourTable(colourSlot) : nullptr;
   const uint32_t palette = ReadU32(file + 4 + 4 * count);
-  if (palette) {
+  if (palette && ColourTables) {
     uint8_t* rgb = file + palette;
     SetPaletteLUT(rgb, colourSlot, 256);
     if (stainSlot >= 0) StainPalette(colourSlot, stainSlot);
@@ -321,6 +322,10 @@ void LoadLevelSpriteFiles(const char* const names[4]) {
 }
 
 void LoadLevelSprites() { LoadLevelSpriteFiles(CurrentLevelSpriteFiles()); }
+
+// The names the map load knows them by.
+void LoadChapterSprites() { LoadLevelSprites(); }
+void FreeChapterSprites() { FreeLevelSprites(); }
 
 void FreeLevelSprites() {
   for (int32_t bank : LevelBanks) FreeSpriteFile(SpriteBanks[bank].pData);
