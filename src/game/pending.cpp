@@ -43,3 +43,8 @@ const char* const* CurrentLevelSpriteFiles() {
   static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
   return names;
 }
+#include "game/game_reset.h"
+
+// The static team records above serve until the arena ones land.
+void InitTeamRecords() {}
+void ResetGameVariables(int32_t) {}

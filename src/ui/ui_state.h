@@ -24,6 +24,9 @@ extern int32_t LastInputTime;         // InternalClock at the last input
 extern HOUSE* PendingCentreHouse;     // a house to centre the map view on
 extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 
+extern int32_t RadarType;  // what the control panel's radar shows
+void SetRadarMode(int32_t mode);
+
 void SetPanelLayout(int32_t panel_width);
 void CentreOnHouse(HOUSE* house);
 // Restores the full game view and the selection panel after a panel screen.
