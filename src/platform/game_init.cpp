@@ -14,7 +14,6 @@
 #include "media/sprite_banks.h"
 #include "media/work_screen.h"
 #include "net/command_rings.h"
-#include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "net/network.h"
 #include "platform/clock.h"
@@ -221,7 +220,7 @@ void FreeAllResources() {
   Release(MessageRing, MessageRingBytes);
   Release(MessageFormatBuffer, MessageFormatSize);
   Release(SineTable, SineTableBytes);
-  Release(TalkBuffer, TalkBufferSize);
+  FreeNetBuffers();  // the talk buffer; the rings live in the arena
   CloseSpoolFlic();
   ClosePackedFiles();
 }
