@@ -47,4 +47,43 @@ const char* const* CurrentLevelSpriteFiles() {
 
 // The static team records above serve until the arena ones land.
 void InitTeamRecords() {}
+
+#include "world/services_pending.h"
+
+int32_t LevelNo;
+int32_t Difficulty;
+int32_t GameTime;
+int8_t KindCountOnMap[49];
+int8_t KindLimitOnMap[49];
+int32_t Flags[150];
+static int32_t ChapterOf(int32_t mission) {
+  static const int32_t first[7] = {0, 11, 21, 29, 37, 43, 49};
+  int32_t c = 0;
+  for (int32_t i = 0; i < 7; i++)
+    if (mission >= first[i]) c = i;
+  return c;
+}
+const char* ChapterMapName(int32_t mission) {
+  static const char* const names[7] = {"LEV01.DAT", "LEV02.DAT", "LEV03.DAT", "LEV04.DAT",
+                                       "LEV05.DAT", "LEV06.DAT", "LEV07.DAT"};
+  return names[ChapterOf(mission)];
+}
+int32_t ChapterFirstBlockText() {
+  static const int32_t first[7] = {960, 973, 989, 1002, 1036, 1052, 1066};
+  return first[ChapterOf(LevelNo)];
+}
 void ResetGameVariables(int32_t) {}
+void ChargeMoney(int32_t amount, int32_t team, int32_t) { TeamRecords[team].Cash -= amount; }
+int32_t SpendMoney(int32_t amount, int32_t team, int32_t) {
+  TeamData& t = TeamRecords[team];
+  if (amount > 0 && t.Cash < amount) return 0;
+  t.Cash -= amount;
+  return 1;
+}
+void AddHouseToTeam(HOUSE*) {}
+void CreditMaterial(int32_t, int32_t) {}
+void ApplyRentSetting(HOUSE*) {}
+void TakeOffProtectedList(HOUSE*, int32_t) {}
+void PutOnProtectedList(HOUSE*, int32_t) {}
+void UpdateKindCounters(HOUSE*) {}
+void MoveHouseCounts(HOUSE*, int32_t, int32_t) {}

@@ -23,3 +23,9 @@ void CloseSpoolFlic() {}
 
 #include "media/object_drawing.h"
 void PrintNME() {}
+
+#include "world/services_pending.h"
+
+void PlaySound(int32_t, int32_t) {}
+void LoadChapterSprites() {}
+void FreeChapterSprites() {}

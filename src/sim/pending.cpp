@@ -7,6 +7,10 @@
 
 const uint16_t* MarkerMoveScript;
 const uint16_t* CursorAnimScript;
+const uint16_t* ItemBuildScript;
+const uint16_t* DebrisScript;
+const uint16_t* HouseBuildScript;
+const uint16_t* CornerScript2;
 
 void InitSeq(OPPN*, const uint16_t*) {}
 void InitMov(OPPN*, const uint16_t*) {}
@@ -45,3 +49,7 @@ int32_t SoundSeq_prg(OPPN*) { return 0; }
 int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
+
+#include "world/services_pending.h"
+
+void UpdateBrazierMap() {}

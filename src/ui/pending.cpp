@@ -168,3 +168,16 @@ const char* const SurnameTable[] = {
 };
 const int32_t ForenameTableSize = sizeof ForenameTable / sizeof *ForenameTable;
 const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
+
+#include "world/services_pending.h"
+
+void ShowStatusText(int32_t) {}
+void PopUpTextAtPointer(int32_t) {}
+void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
+void RedrawHouse(void*) {}
+void ResetMapUi() {}
+void SetScrollLimits() {}
+void MapAnimation(int32_t, int32_t, int32_t) {}
+void MarkFirstHouse() {}
+void RefreshResearchMenus() {}
+void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }

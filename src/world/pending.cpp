@@ -8,15 +8,16 @@ void AutoLoad() { PullMode(); }
 void LoadGame() { PullMode(); }
 void SaveGame() { PullMode(); }
 
-#include "world/spfx_types.h"
-
-// Rows name only the fields they set; the rest start at 0.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
-// Only the dummy row until the map's item table is filled in; every other
-// row is the end row.
-SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
 #include "world/saved_slots.h"
 
 char SlotDescription[32];
 int32_t WriteSlot(int32_t) { return 1; }
+
+#include "world/services_pending.h"
+
+int32_t LoadFromSlot;
+int32_t fSettingUp;
+int32_t ReadSlot(int32_t, uint32_t) { return 0; }
+void SetUpNewWorld() {}
+void SetHouseSign(HOUSE*, int32_t) {}
+void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
