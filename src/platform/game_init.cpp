@@ -38,6 +38,7 @@
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
 #include "world/arena.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 
 int32_t StartChapter;
@@ -212,6 +213,7 @@ void FreeAllResources() {
   }
   FreeFile(LanguageTextFile);
   LanguageTextFile = nullptr;
+  FreeMapLayers();  // the map file, the control and effects maps, brushes, preloaded houses
   FreeAllSpriteBanks();
   FreePanelAnimations();
   FreeFonts();
