@@ -57,14 +57,6 @@ TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = ReadFile(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 TEST(SettingsFiles, ReadAtStartAndUserSettingsWrittenBackAtExit) {
   Folders f = MakeFolders("e2e-ini");
   Replace(f.work / "SETTINGS/SYSTEM.INI", "PlayerName=Player", "PlayerName=TwelveLetter");

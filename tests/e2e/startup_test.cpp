@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -79,20 +78,12 @@ TEST(CommandLine, OptionsOfTheRealProgram) {
   }
 }
 
-void ReplaceLine(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = ReadFile(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 // Start, a few seconds of the front end, SIGTERM: a clean end through every
 // exit routine, with everything allocated given back.
 TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
   Folders f = MakeFolders("e2e-clean");
   // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
-  ReplaceLine(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
+  Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
   pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, "game.log", ""});
   const fs::path log = f.runtime / "game.log";
   ASSERT_TRUE(WaitForText(pid, log, "StartChapter = 0\n", 20s)) << ReadFile(log);

@@ -34,3 +34,5 @@ bool WaitForText(pid_t pid, const std::filesystem::path& file, const std::string
                  std::chrono::seconds limit);
 
 std::string ReadFile(const std::filesystem::path& p);
+// Replaces the first occurrence of the text in the file (a test failure when absent).
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to);
