@@ -103,18 +103,18 @@ TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
   EXPECT_NE(ini.find("\r\nScrollSpeed=5\r\n"), std::string::npos) << ini;
 }
 
-// A fatal error during start-up also ends through the exit routines
-// registered so far, and they give back what was allocated by then.
+// A fatal error once the game initialisation is done (a sprite file missing)
+// ends through every exit routine, and they give back all that was allocated.
 TEST(CleanRun, AFatalStartGivesBackWhatItHeld) {
   Folders f = MakeFolders("e2e-fatal");
-  fs::remove(f.work / "PALETTES/SYSTEM.COL");
+  fs::remove(f.work / "DATA/MICE.SPR");
   pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, "game.log", ""});
   int status = WaitForExit(pid, 30s);
   const std::string text = ReadFile(f.runtime / "game.log");
   ASSERT_NE(status, -1) << text;
   ASSERT_TRUE(WIFEXITED(status)) << text;
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(ReadFile(f.work / "error.log").find("SYSTEM.COL"), std::string::npos);
+  EXPECT_NE(ReadFile(f.work / "error.log").find("MICE.SPR"), std::string::npos);
   EXPECT_EQ(SanitizerReport(text), "");
   EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
 }
