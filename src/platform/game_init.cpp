@@ -142,14 +142,22 @@ static void SetStartValues() {
   BufferIDLocal = 32768;
   GameWindowMode = 1;
   CurrFunction = 0;
+  CurrOppn = nullptr;
   CurrHouse = nullptr;
   NumSelected = 0;
   RadarType = 0;
   SetRadarMode(RadarType);
   TicksPerSync = 3;
   GameSpeed = 1;
+  GTU = 60;
+  CondCheckCount = 143;
   SyncCount = 0;
   LoopCounter = 0;
+  IntervalCount = 0;
+  EventCounter = 0;
+  GameTime = 0;
+  Difficulty = 0;
+  LevelNo = 0;
   fNetworkGame = 0;
 }
 

@@ -10,3 +10,11 @@ extern uint32_t PointerButtonCode;          // code of the button under the poin
 
 void ScrollMap(uint32_t code);
 void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
+
+struct HOUSE;
+// Frees every map animation slot.
+void ResetMapAnims();
+// Clears the recent-event slots and their index.
+void ClearRecentEvents();
+// Notes a house event the player may jump to.
+void AddRecentEvent(HOUSE* house);

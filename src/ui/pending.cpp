@@ -29,6 +29,8 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t ScrollOffsetX, ScrollOffsetY;
+int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+OPPN* CurrOppn;
 
 void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
@@ -168,6 +170,12 @@ const char* const SurnameTable[] = {
 };
 const int32_t ForenameTableSize = sizeof ForenameTable / sizeof *ForenameTable;
 const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
+
+void ResetMessageRing(int32_t) {}
+int32_t ActAnnounced[22];
+void ResetMapAnims() {}
+void ClearRecentEvents() {}
+void AddRecentEvent(HOUSE*) {}
 
 #include "world/services_pending.h"
 
