@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::pair<std::string, std::string> DebugLog{"BRICKFEUD_DEBUG_LOG", "1"};
+// A sanitizer build also looks for leaks at the end of these runs.
+const std::pair<std::string, std::string> LeakCheck{"ASAN_OPTIONS", "detect_leaks=1"};
 
 // What a sanitizer writes when it finds a fault.
 std::string SanitizerReport(const std::string& log) {
@@ -84,7 +86,7 @@ TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
   Folders f = MakeFolders("e2e-clean");
   // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
   Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
-  pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, "game.log", ""});
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
   const fs::path log = f.runtime / "game.log";
   ASSERT_TRUE(WaitForText(pid, log, "StartChapter = 0\n", 20s)) << ReadFile(log);
   std::this_thread::sleep_for(3s);
@@ -108,7 +110,7 @@ TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
 TEST(CleanRun, AFatalStartGivesBackWhatItHeld) {
   Folders f = MakeFolders("e2e-fatal");
   fs::remove(f.work / "DATA/MICE.SPR");
-  pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, "game.log", ""});
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
   int status = WaitForExit(pid, 30s);
   const std::string text = ReadFile(f.runtime / "game.log");
   ASSERT_NE(status, -1) << text;
