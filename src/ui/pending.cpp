@@ -6,6 +6,7 @@
 #include "media/display.h"
 #include "media/work_screen.h"
 #include "game/game_state.h"
+#include "game/mission_tables.h"
 #include "platform/game_init.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
@@ -61,8 +62,7 @@ void LoadLanguageText() {}
 // campaign at once, at the chapter's first mission.
 void MainMenu() {
   if (StartChapter) {
-    static const int32_t FirstMission[7] = {0, 11, 21, 29, 37, 43, 49};
-    LevelNo = StartChapter >= 1 && StartChapter <= 7 ? FirstMission[StartChapter - 1] : 0;
+    LevelNo = StartChapter >= 1 && StartChapter <= ChapterCount ? ChapterFirstMission[StartChapter - 1] : 0;
     StartChapter = 0;
     fNetworkGame = 0;
     PushMode(gmNetGame);
