@@ -6,11 +6,16 @@
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
 void FreeSoundFile() {}
+int32_t fSoundOpen;
+void CloseSound() {}
+void LoadSFX() {}
 
 std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
 std::atomic<int32_t> bSpoolReady{0};
 int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
+void CloseSpoolFlic() {}
+
 
 
 

@@ -7,3 +7,8 @@ int32_t InitSoundSystem();
 void StopCurrentSound();
 // Releases the voice file and its buffer.
 void FreeSoundFile();
+
+extern int32_t fSoundOpen;  // the sound device is open
+void CloseSound();
+// Start-up: loads the sound effects of the effects table.
+void LoadSFX();
