@@ -171,6 +171,10 @@ const SpriteHeader* GetSprite(int32_t id) {
 // ---- Composite frames ----
 
 void CalcSpriteGroupBounds() {
+  // Parts in banks not loaded yet are measured on the stand-in sprite; that is
+  // expected here and leaves no recorded error behind.
+  const char* const text = ErrorText;
+  const uint32_t value = ErrorValue;
   int32_t n = 0;
   for (; FrameTable[n].pParts; n++) {
     FrameBounds* bounds = FrameTable[n].pBounds;
@@ -206,6 +210,8 @@ void CalcSpriteGroupBounds() {
     if (left < right) *bounds = {left, top, right - left, bottom - top};
   }
   FrameCount = n;
+  ErrorText = text;
+  ErrorValue = value;
 }
 
 void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y) {
