@@ -1,29 +1,16 @@
-// The real program with the generated sprite files, and with a damaged one.
+// The real program with a damaged sprite file (the other whole-program tests
+// run it on the generated ones).
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "support/game_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(SpriteFiles, TheGameStartsOnTheGeneratedFiles) {
-  Folders f = MakeFolders("e2e-sprites");
-  pid_t pid = StartGame(f, "game.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_TRUE(StillRunning(pid)) << ReadFile(f.runtime / "game.log") << ReadFile(f.work / "error.log");
-  kill(pid, SIGTERM);
-  int status = WaitForExit(pid, std::chrono::seconds(20));
-  ASSERT_TRUE(status != -1 && WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(fs::exists(f.work / "error.log")) << ReadFile(f.work / "error.log");
-}
 
 TEST(SpriteFiles, ADamagedFileStopsTheGameNamingIt) {
   Folders f = MakeFolders("e2e-sprites-bad");
