@@ -44,3 +44,8 @@ const char* const* CurrentLevelSpriteFiles() {
   static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
   return names;
 }
+
+#include "game/kills.h"
+
+void PersonKilled(OPPN*, OPPN*) {}
+void CountTeamAttack(int32_t) {}

@@ -19,3 +19,8 @@ void LoadSprites() {}
 
 #include "media/object_drawing.h"
 void PrintNME() {}
+
+void PlaySound(int32_t, int32_t) {}
+void PlayRandomSound(int32_t, const int32_t*) {}
+void StartSoundSeq(const uint16_t*, int32_t) {}
+int32_t AmbientLevel;

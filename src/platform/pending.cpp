@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "platform/game_init.h"
 #include "platform/sine_table.h"
+#include "sim/script_data.h"
 #include "world/arena.h"
 #include "world/pools.h"
 
@@ -15,6 +16,7 @@ void ParseCommandLine(int, char**) {}
 int32_t InitGame() {
   ArenaInit();
   InitOppnPools();
+  InitScriptData();
   StartTimer();
   fStopClock = 0;
   return 1;

@@ -1,16 +1,18 @@
 // Placeholder bodies for functions that later work fills in.
 #include "sim/carried_items.h"
+#include "sim/characters.h"
+#include "sim/combat.h"
 #include "sim/programs.h"
-#include "sim/script_data.h"
-#include "sim/seq.h"
-#include "sim/mov.h"
+#include "sim/tasks.h"
 
-const uint16_t* MarkerMoveScript;
-const uint16_t* CursorAnimScript;
-
-void InitSeq(OPPN*, const uint16_t*) {}
-void InitMov(OPPN*, const uint16_t*) {}
 void DropAllCarried(OPPN*) {}
+void DeliverCarried(OPPN*, int32_t) {}
+void KnockOut(OPPN*, int32_t) {}
+void AddExperience(OPPN*, OPPN*) {}
+void SetSlowMoveSpeed(OPPN*) {}
+void SetOppnTool(OPPN*, int32_t) {}
+const uint32_t* ActionListAt(uint32_t) { return nullptr; }
+void StartTask(OPPN*, int32_t, const uint32_t*) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
 void DESTR_Kill_Character(OPPN*, int32_t) {}
@@ -24,7 +26,6 @@ void DESTR_Earthquake(OPPN*, int32_t) {}
 void DESTR_Kill_Zeppelin(OPPN*, int32_t) {}
 void DESTR_Kill_Cockroach(OPPN*, int32_t) {}
 void DESTR_Kill_Dog(OPPN*, int32_t) {}
-int32_t Animate_prg(OPPN*) { return 0; }
 int32_t AnimHouse_prg(OPPN*) { return 0; }
 int32_t AnimHseObj_prg(OPPN*) { return 0; }
 int32_t Bomb_prg(OPPN*) { return 0; }
@@ -39,9 +40,13 @@ int32_t Object_prg(OPPN*) { return 0; }
 int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
-int32_t SimpleIcon_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t SoundSeq_prg(OPPN*) { return 0; }
 int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
+
+// The overlay-map callbacks wait for the map layers.
+#include "sim/seq_callbacks.h"
+int32_t SeqIfOwnerSpfxBehind(OPPN*, int32_t) { return 0; }
+void SeqRevealSiteBorder(OPPN*) {}
+void SeqRevealTile(OPPN*) {}

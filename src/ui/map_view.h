@@ -10,3 +10,10 @@ extern uint32_t PointerButtonCode;          // code of the button under the poin
 
 void ScrollMap(uint32_t code);
 void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
+
+struct HOUSE;
+// Starts a flashing marker at the cell on the control-panel radar (kind 2: in colour 56).
+void FlashMapMarker(int32_t cellX, int32_t cellY, int32_t kind);
+// Set fRedrawMap when the house's footprint or the cell lies in the map view.
+int32_t RedrawIfHouseOnScreen(HOUSE* house);
+void RedrawIfTileOnScreen(int32_t cellX, int32_t cellY);

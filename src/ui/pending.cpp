@@ -122,3 +122,8 @@ void SetClipRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+void FlashMapMarker(int32_t, int32_t, int32_t) {}
+int32_t RedrawIfHouseOnScreen(HOUSE*) { return 0; }
+void RedrawIfTileOnScreen(int32_t, int32_t) {}
+int32_t fHoldHouseAnims;

@@ -20,3 +20,14 @@ SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
 
 char SlotDescription[32];
 int32_t WriteSlot(int32_t) { return 1; }
+
+#include <cstdlib>
+
+#include "world/house_blocks.h"
+
+int32_t Direction4(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* distance) {
+  int32_t dx = x1 - x0, dy = y1 - y0;
+  if (distance) *distance = std::abs(dx) + std::abs(dy);
+  if (std::abs(dx) > std::abs(dy)) return dx > 0 ? 0 : 2;
+  return dy > 0 ? 1 : 3;
+}
