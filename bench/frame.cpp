@@ -11,6 +11,7 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/work_screen.h"
+#include "platform/install_paths.h"
 #include "world/arena.h"
 
 namespace {
@@ -25,6 +26,7 @@ void StartDisplay() {
   SDL_Init(SDL_INIT_VIDEO);
   Window.window = SDL_CreateWindow("Brickfeud 2", 0, 0, 800, 600, 0);
   std::filesystem::current_path(BF_GAMEDATA);
+  InitPaths();
   fFullScreen = 0;
   gcSetMode(800, 600, 16, 0);
   if (!gcInit(&Window)) std::abort();

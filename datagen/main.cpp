@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     WriteGameConstants(root);
     WriteSoundFiles(root);
     WritePalettes(root);
+    WriteMaps(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

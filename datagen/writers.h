@@ -33,3 +33,4 @@ void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
 void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
 void WritePalettes(const fs::path& root);        // PALETTES/*.COL
+void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT

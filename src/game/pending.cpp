@@ -1,9 +1,7 @@
 // Placeholder bodies for functions that later work fills in.
 #include "game/game_modes.h"
 #include "game/game_state.h"
-#include "game/housekeeping.h"
 #include "platform/mode_stack.h"
-
 
 // Mode handlers not built yet leave their mode at once.
 void StartGame() { PullMode(); }
@@ -12,38 +10,41 @@ void EndGame() { PullMode(); }
 void StartMission() { PullMode(); }
 void SaveStart() { PullMode(); }
 void ReStartMission() { PullMode(); }
-int32_t LoopCounter;
-#include "game/game_state.h"
-#include "game/housekeeping.h"
-#include "net/lockstep.h"
 
-void (*PlaceholderGameStep)() = nullptr;
-void Housekeeping() {
-  SyncCount += 1;
-  if (PlaceholderGameStep) PlaceholderGameStep();
-}
-
-std::atomic<int32_t> MyTeam{1};
-std::atomic<int32_t> fGameActive{0};
-std::atomic<int32_t> fNetworkGame{0};
-int32_t GameSpeed = 1;
-uint32_t CheatMask = 0;
-int32_t EndGameReason = 0;
-int32_t SavedModeChanged = 0;
-
-TeamInfoRecord TeamInfo[5];
-static TeamData TeamDataStore[6];
-TeamData* TeamRecords = TeamDataStore;
-
-void MakeTeamLists() {}
 void KillTeamHoldings(int32_t) {}
-#include "game/level_defs.h"
 
-// Until the chapter table exists: the first chapter's files.
-const char* const* CurrentLevelSpriteFiles() {
-  static const char* const names[4] = {"OBJ01A.SPR", "OBJ01A.SHD", "OBJ03A.SPR", "OBJ03A.SHD"};
-  return names;
-}
+#include "game/computer_teams.h"
+#include "game/council_events.h"
+#include "game/house_events.h"
+#include "game/house_work.h"
+#include "game/mission_end.h"
+
+void UpdateHouses() {}
+void ProgressHouseWork() {}
+void UpdateProduction() {}
+void ProgressBuildingTiles() {}
+void Chk_TaxPolice() {}
+void Chk_BlockEdgeWorks() {}
+void Chk_Resources() {}
+void Chk_Fatigue() {}
+void Chk_BlockVergeWorks() {}
+void Chk_CouncilRepairs() {}
+void Chk_HseState() {}
+void Chk_Residents() {}
+void Chk_Zombies() {}
+void Chk_UndesOutings() {}
+void Chk_TeamsLeft() {}
+void Chk_Complaints() {}
+void InitAITeam(int32_t) {}
+void RunAIToken() {}
+void CheckMissionEnd() {}
+
+#include "world/services_pending.h"
+
+void CreditMaterial(int32_t, int32_t) {}
+void ApplyRentSetting(HOUSE*) {}
+void TakeOffProtectedList(HOUSE*, int32_t) {}
+void PutOnProtectedList(HOUSE*, int32_t) {}
 
 #include "game/kills.h"
 

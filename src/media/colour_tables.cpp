@@ -1,14 +1,15 @@
 #include "media/colour_tables.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "media/display.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
+#include "platform/install_paths.h"
 #include "platform/memory.h"
+#include "platform/packed_file.h"
 #include "platform/sine_table.h"
 
 uint16_t* ColourTables;
@@ -22,37 +23,10 @@ const int32_t SpriteColours[5][5] = {
     {8, 9, 61, 39, 219},      // Yellow
 };
 
-// The one place palette files are read: the palettes folder below the
-// installation root, whole into TempBuffer behind its length word.
-static const char* const PaletteFolder = "PALETTES/";
-
-static uint8_t* ReadPaletteFile(const char* name, int32_t* length) {
-  char path[256];
-  std::snprintf(path, sizeof path, "%s%s", PaletteFolder, name);
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    MsgCopy("Error opening file '");
-    MsgAppend(path);
-    MsgAppend("'");
-    FatalError(ErrorMsg, 0);
-  }
-  int32_t max = TempBufferSize - 4;
-  size_t n = std::fread(TempBuffer + 4, 1, size_t(max) + 1, f);
-  std::fclose(f);
-  if (n > size_t(max)) {
-    MsgCopy("File ");
-    MsgAppend(path);
-    MsgAppend(" is too large to load.");
-    FatalError(ErrorMsg, 0);
-  }
-  *length = int32_t(n);
-  std::memcpy(TempBuffer, length, 4);
-  return TempBuffer + 4;
-}
-
 uint8_t* LoadPalette(const char* name) {
-  int32_t length = 0;
-  uint8_t* data = ReadPaletteFile(name, &length);
+  uint8_t* data = LoadFile(PalettesDir, name, TempBuffer, 0);
+  int32_t length;
+  std::memcpy(&length, data - 4, 4);
   if (length < PaletteFileHeader + PaletteBytes) {
     MsgCopy("Palette file ");
     MsgAppend(name);

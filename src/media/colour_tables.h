@@ -33,8 +33,8 @@ extern const int32_t SpriteColours[5][5];
 void InitPalettes();
 void FreePalettes();
 
-// Reads a ".COL" file from the palettes folder; the result is its 256 RGB
-// entries (in TempBuffer). A missing or short file is fatal.
+// Reads a ".COL" file from PalettesDir into TempBuffer; the result is its 256
+// RGB entries. A missing or short file is fatal.
 uint8_t* LoadPalette(const char* name);
 
 uint16_t* SetPaletteLUT(const uint8_t* palette, int slot, int32_t intensity);

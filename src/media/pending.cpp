@@ -20,7 +20,11 @@ void LoadSprites() {}
 #include "media/object_drawing.h"
 void PrintNME() {}
 
+#include "world/services_pending.h"
+
 void PlaySound(int32_t, int32_t) {}
+void LoadChapterSprites() {}
+void FreeChapterSprites() {}
 void PlayRandomSound(int32_t, const int32_t*) {}
 void StartSoundSeq(const uint16_t*, int32_t) {}
 int32_t AmbientLevel;

@@ -6,6 +6,7 @@
 #include "media/display.h"
 #include "host/video.h"
 #include "platform/errors.h"
+#include "platform/exit_routines.h"
 #include "platform/memory.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
@@ -114,6 +115,7 @@ void InitScreenBuffers() {
     h = static_cast<uint8_t*>(Need(HelpAreaSaveSize, "restore HelpArea", "Not enough mem to save help area."));
 
   InitPalettes();
+  RegisterExitRoutine(FreePalettes);
 }
 
 void FreeScreenBuffers() {

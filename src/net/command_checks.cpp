@@ -1,5 +1,7 @@
 #include "net/command_checks.h"
 
+#include "world/pools.h"
+
 OPPN* CheckedOppn(uint16_t index, uint16_t id, bool needStrength) {
   if (index >= MainOppnSlots) return nullptr;
   OPPN* o = WorldOppnWithId(index, id);
@@ -8,7 +10,7 @@ OPPN* CheckedOppn(uint16_t index, uint16_t id, bool needStrength) {
 }
 
 HOUSE* CheckedHouse(uint16_t index, uint16_t id) {
-  if (index >= HouseSlots) return nullptr;
+  if (index >= CommandHouseSlots) return nullptr;
   HOUSE* h = WorldHouseWithId(index, id);
   if (h && WorldHouseState(h) >= 6) return nullptr;
   return h;
@@ -21,3 +23,9 @@ bool CellInMap(uint32_t x, uint32_t y) {
 }
 
 bool MapPosInMap(uint32_t x, uint32_t y) { return CellInMap(x / 16, y / 16); }
+
+// The one place that reads the pools.
+OPPN* WorldOppnWithId(int32_t index, uint16_t id) { return OppnWithId(uint32_t(index), id); }
+int32_t WorldOppnStrength(const OPPN* o) { return o->htk; }
+HOUSE* WorldHouseWithId(int32_t index, uint16_t id) { return HouseWithId(uint32_t(index), id); }
+int32_t WorldHouseState(const HOUSE* h) { return h->STATE; }

@@ -17,7 +17,7 @@ constexpr int32_t NumProducts = 43;
 constexpr int32_t NumUndesActs = 22;
 constexpr int32_t NumHouseKinds = 49;
 constexpr int32_t MainOppnSlots = 480;  // slots 480 and up differ per computer
-constexpr int32_t HouseSlots = 320;
+constexpr int32_t CommandHouseSlots = 320;
 
 inline bool TeamInRange(uint32_t t) { return t < uint32_t(NumTeams); }
 inline bool GangInRange(uint32_t t) { return t >= 1 && t <= 4; }
@@ -30,7 +30,7 @@ bool BlockInRange(uint32_t block);
 bool CellInMap(uint32_t x, uint32_t y);        // map cells
 bool MapPosInMap(uint32_t x, uint32_t y);      // map units, 16 to a cell
 
-// The world as the checks see it; the one place that reads the pools.
+// The world as the checks see it: the pools (command_checks.cpp) and the map.
 OPPN* WorldOppnWithId(int32_t index, uint16_t id);
 int32_t WorldOppnStrength(const OPPN* o);
 HOUSE* WorldHouseWithId(int32_t index, uint16_t id);

@@ -52,6 +52,11 @@ void InitNetBuffers() {
   }
 }
 
+void FreeNetBuffers() {
+  MemFree(TalkBuffer, TalkBufferSize);
+  TalkBuffer = nullptr;
+}
+
 void ResetRingPositions() {
   std::lock_guard guard(RingLock);
   for (auto& t : NetTeam) {

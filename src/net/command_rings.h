@@ -11,6 +11,8 @@ std::recursive_mutex& NetRingLock();
 
 // Allocates the five ring buffers (filled with 0x55) and the talk buffer; once at start-up.
 void InitNetBuffers();
+// Releases what InitNetBuffers took from the heap (exit).
+void FreeNetBuffers();
 
 // Start state of a new game: every position 0, Req -1, statistics 0; Ring and Name kept.
 void ResetNetTeams();

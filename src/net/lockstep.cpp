@@ -1,5 +1,7 @@
 #include "net/lockstep.h"
 
+#include "net/network.h"
+
 #include <cstdio>
 
 #include "game/game_state.h"
@@ -65,7 +67,8 @@ void NetworkTick() {
     if (!fNetworkBusy) {
       const NetTeamRecord& master = NetTeam[0];
       if (IsServer() && master.W - master.R > OverflowWords) fOverflow = 1;
-      bool mayIssue = !fGamePaused && !fGameHalted && fAllTeamsReady && IsServer() && !fOverflow;
+      bool mayIssue = !fGamePaused && !fGameHalted && fAllTeamsReady && IsServer() && !fOverflow &&
+                      RingRoom(0) >= 6;  // a step is issued only when its marker fits
       if (TimeTillBroadcast <= 0) {
         TimeTillBroadcast = int32_t(TicksPerSync);
         if (mayIssue)
@@ -152,6 +155,7 @@ static void ServerChangeStages() {
 }
 
 void SyncStep(int32_t force) {
+  if (fInGameStep) return;  // a pop-up inside the game step: no second step inside it
   if (!force && fPauseWait && NumNodes == 1) return;
 
   uint32_t departed = DepartedTeams.exchange(0);

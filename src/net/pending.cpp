@@ -24,13 +24,9 @@ void ResetNetLogCounter() {}
 SetupBlock CurrGame;
 void HandleSetupMessage(const uint8_t*, int32_t) {}
 
-// The world as the command checks see it: until the pools exist no record is
-// live, so every command naming a character, house, block or cell is refused
-// alike on every computer.
-OPPN* WorldOppnWithId(int32_t, uint16_t) { return nullptr; }
-int32_t WorldOppnStrength(const OPPN*) { return 0; }
-HOUSE* WorldHouseWithId(int32_t, uint16_t) { return nullptr; }
-int32_t WorldHouseState(const HOUSE*) { return 6; }
+// The map as the command checks see it: until the map is loaded there is no
+// house block and no cell, so every command naming one is refused alike on
+// every computer.
 int32_t WorldBlockCount() { return 0; }
 int32_t WorldMapWidth() { return 0; }
 int32_t WorldMapHeight() { return 0; }

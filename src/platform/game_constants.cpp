@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_tables.h"
+#include "game/game_state.h"
 #include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
@@ -91,7 +92,7 @@ const TableSection TableSections[TableSectionCount] = {
     SECTION("CHARACTERS", CharTypes, CharType, offsetof(CharType, maxHtk), 17, CheckCharType),
     SECTION("FENCES", FenceTypes, FenceType, offsetof(FenceType, columns), 5, nullptr),
     SECTION("RESOURCES", ResourceTypes, ResourceType, offsetof(ResourceType, values), 2, nullptr),
-    SECTION("TEAMS", TeamInfo, TeamInfoDef, offsetof(TeamInfoDef, Active), 1, nullptr),
+    SECTION("TEAMS", TeamInfo, TeamInfoRecord, offsetof(TeamInfoRecord, Active), 1, nullptr),
     SECTION("UNDESIRABLES", UndesTypes, UndesType, offsetof(UndesType, values), 4, nullptr),
     SECTION("UNDESACTIONS", UndesActs, UndesAct, offsetof(UndesAct, values), 2, nullptr),
     SECTION("CADETS", CadetTypes, CadetType, offsetof(CadetType, start), 3, nullptr),
@@ -125,7 +126,10 @@ static void ReadTable(const TableSection& t) {
   for (int32_t r = 0; r < t.rowCount; r++) {
     uint8_t* row = base + size_t(r) * t.stride;
     const char* name;
-    std::memcpy(&name, row + t.nameField, sizeof name);
+    if (t.rows == TeamInfo)
+      name = TeamRowNames[r];  // the team's name field is a text buffer of its own
+    else
+      std::memcpy(&name, row + t.nameField, sizeof name);
     if (!IniFindKey(&KvIni, name)) ConstantsFatal(name);
     for (int32_t k = 0; k < t.values; k++) {
       int32_t v;
@@ -137,7 +141,7 @@ static void ReadTable(const TableSection& t) {
 }
 
 static void SettleTeams() {
-  for (TeamInfoDef& t : TeamInfo) t.Computer = t.Active;
+  for (TeamInfoRecord& t : TeamInfo) t.Computer = t.Active;
   TeamInfo[0].Active = TeamInfo[0].Computer = 1;
   TeamInfo[MyTeam].Computer = 0;
   TeamInfo[MyTeam].Active = 1;
@@ -148,7 +152,7 @@ static void LinkSpfxTypes() {
     f.postRow = SpfxRowOfCode(f.spfxcode);
     f.endRow = SpfxRowOfPicture(f.endPicture);
   }
-  for (TeamInfoDef& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
+  for (TeamInfoRecord& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
   SpfxIndex15173 = SpfxRowOfCode(15173);
   SpfxCell15316 = 5 * SpfxRowOfCode(15316);
 }

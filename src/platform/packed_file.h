@@ -7,9 +7,10 @@
 // (compared in lower case); the last one holds only the end offset. All
 // values are little-endian.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/file_thread.h"  // FileLoadDepth
 
 constexpr int32_t FfsEntrySize = 17;
 constexpr int32_t FfsNameSize = 13;
@@ -69,8 +70,6 @@ void OpenPackedFiles();
 void OpenLanguageSfxFile();
 // Closes all five (the end of FreeAllResources).
 void ClosePackedFiles();
-
-extern std::atomic<int32_t> FileLoadDepth;  // loads in progress on the main thread
 
 // The whole file directory + name, with its length in the 4 bytes before
 // the first byte. buffer null: a new buffer; otherwise the caller's, which

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/team_info.h"
+#include "game/game_state.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"

@@ -3,7 +3,6 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/programs.h"
-#include "sim/tasks.h"
 
 void DropAllCarried(OPPN*) {}
 void DeliverCarried(OPPN*, int32_t) {}
@@ -11,8 +10,6 @@ void KnockOut(OPPN*, int32_t) {}
 void AddExperience(OPPN*, OPPN*) {}
 void SetSlowMoveSpeed(OPPN*) {}
 void SetOppnTool(OPPN*, int32_t) {}
-const uint32_t* ActionListAt(uint32_t) { return nullptr; }
-void StartTask(OPPN*, int32_t, const uint32_t*) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
 void DESTR_Kill_Character(OPPN*, int32_t) {}
@@ -45,8 +42,16 @@ int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
-// The overlay-map callbacks wait for the map layers.
-#include "sim/seq_callbacks.h"
-int32_t SeqIfOwnerSpfxBehind(OPPN*, int32_t) { return 0; }
-void SeqRevealSiteBorder(OPPN*) {}
-void SeqRevealTile(OPPN*) {}
+#include "sim/characters.h"
+
+OPPN* CreateChar(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+OPPN* CreateCharacter(int32_t, ActListRef, int32_t, int32_t) { return nullptr; }
+void StartTask(OPPN*, int32_t, ActListRef) {}
+void EnterHouse(OPPN*, int32_t) {}
+void CalcBrazierLevels() {}
+void StartPoliceRaid(HOUSE*) {}
+ActListRef ActionList(ActRole) { return nullptr; }
+
+#include "world/services_pending.h"
+
+void UpdateBrazierMap() {}

@@ -10,10 +10,9 @@
 #include "sim/mov.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
-#include "sim/tasks.h"
 #include "sim/tool_types.h"
 #include "ui/map_view.h"
-#include "world/house_blocks.h"
+#include "world/hblk_list.h"
 #include "world/oppn.h"
 
 namespace {
@@ -165,7 +164,7 @@ void SeqStrike(OPPN* a) {
   }
 
   if (Flees(a, v) && !(v->flags & 0x200000)) {
-    StartTask(v, 6, ActionListAt(FleeListPos));
+    StartTask(v, 6, ActionList(ActRole::Flee));
     v->flags |= 0x10000;
     SetSlowMoveSpeed(v);
     v->taskcount = 60 + int32_t(Random(60));

@@ -9,6 +9,7 @@
 #include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/house.h"
+#include "world/map_file.h"
 #include "world/oppn.h"
 
 namespace {
@@ -32,6 +33,11 @@ int32_t SeqIfOwnerUpgrading(OPPN* p, int32_t arg) {
 }
 int32_t SeqIfOwnerFlag800(OPPN* p, int32_t arg) {
   return IfOwner(p, arg, [](const HOUSE& h) { return (h.FLAGS & 0x800) != 0; });
+}
+int32_t SeqIfOwnerSpfxBehind(OPPN* p, int32_t arg) {
+  return IfOwner(p, arg, [](const HOUSE& h) {
+    return SpfxAt(h.cornerx + 1, h.cornery - 1) != 0 || SpfxAt(h.cornerx + 1, h.cornery - 2) != 0;
+  });
 }
 int32_t SeqIfCurrSiteParty(OPPN* p, int32_t arg) {
   return IfCurrSite(p, arg, [](const HOUSE& h) { return h.PartyStart != 0; });
@@ -140,6 +146,39 @@ int32_t SeqNoteSoundLevel(OPPN* p, int32_t arg) {
   }
   if (l > AmbientLevel) AmbientLevel = l;
   return arg;
+}
+
+namespace {
+
+// An overlay value above 0xC000 gets 0x4000 added (16-bit); true when it did.
+bool RevealCell(int32_t x, int32_t y) {
+  if (!SpfxMap || !OnMap(x, y)) return false;
+  uint16_t& v = SpfxMap[y * MapWidth + x];
+  if (v <= 0xC000) return false;
+  v = uint16_t(v + 0x4000);
+  return true;
+}
+
+}  // namespace
+
+void SeqRevealSiteBorder(OPPN* p) {
+  HOUSE* h = p->destSite;
+  if (!h) return;
+  int32_t x0 = h->farx - h->sizex, y0 = h->fary - h->sizey, x1 = h->farx, y1 = h->fary;
+  for (int32_t x = x0; x <= x1; x++) {
+    RevealCell(x, y0);
+    if (y1 != y0) RevealCell(x, y1);
+  }
+  for (int32_t y = y0 + 1; y < y1; y++) {
+    RevealCell(x0, y);
+    if (x1 != x0) RevealCell(x1, y);
+  }
+  RedrawIfHouseOnScreen(h);
+}
+
+void SeqRevealTile(OPPN* p) {
+  int32_t x = p->xpos / 16, y = p->ypos / 16;
+  if (RevealCell(x, y)) RedrawIfTileOnScreen(x, y);
 }
 
 void SeqSetFenceRepeats(OPPN* p) {

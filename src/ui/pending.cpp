@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include "media/display.h"
+#include "media/work_screen.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -26,12 +28,20 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t ScrollOffsetX, ScrollOffsetY;
+int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+OPPN* CurrOppn;
 
 void SetPanelLayout(int32_t) {}
 void CentreOnHouse(HOUSE*) {}
 void ExitPanel() {}
 void EndMouseDrag() {}
-void PresentFrame() {}
+// The frame end without help boxes and pointer: the update list to the screen.
+void PresentFrame() {
+  if (!lpDDSPrimary) return;
+  LockPrimarySurface();
+  if (LockedSurface && fAppActive) PresentUpdateRects();
+  UnlockPrimarySurface();
+}
 
 MousePointerObject* MousePointer;
 void MouseUpdate(MousePointerObject*) {}
@@ -48,6 +58,7 @@ void LoadLanguageText() {}
 void MainMenu() {
   while (!ModeChanged) {
     PollMessages();
+    PresentFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -122,6 +133,25 @@ void SetClipRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+void ResetMessageRing(int32_t) {}
+int32_t ActAnnounced[22];
+void ResetMapAnims() {}
+void ClearRecentEvents() {}
+void AddRecentEvent(HOUSE*) {}
+
+#include "world/services_pending.h"
+
+void ShowStatusText(int32_t) {}
+void PopUpTextAtPointer(int32_t) {}
+void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
+void RedrawHouse(void*) {}
+void ResetMapUi() {}
+void SetScrollLimits() {}
+void MapAnimation(int32_t, int32_t, int32_t) {}
+void MarkFirstHouse() {}
+void RefreshResearchMenus() {}
+void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
 
 void FlashMapMarker(int32_t, int32_t, int32_t) {}
 int32_t RedrawIfHouseOnScreen(HOUSE*) { return 0; }

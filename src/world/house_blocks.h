@@ -69,7 +69,3 @@ struct TubeSite {
   int32_t team;
 };
 static_assert(sizeof(TubeSite) == 16);
-
-// Direction 0..3 from the first point to the second, along the axis of the
-// larger difference (x only when strictly larger); |dx| + |dy| into distance.
-int32_t Direction4(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* distance);

@@ -8,26 +8,21 @@ void AutoLoad() { PullMode(); }
 void LoadGame() { PullMode(); }
 void SaveGame() { PullMode(); }
 
-#include "world/spfx_types.h"
-
-// Rows name only the fields they set; the rest start at 0.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
-// Only the dummy row until the map's item table is filled in; every other
-// row is the end row.
-SpfxType SpfxTypes[SpfxTypeRows + 1] = {{.code = -1}};
 #include "world/saved_slots.h"
 
 char SlotDescription[32];
 int32_t WriteSlot(int32_t) { return 1; }
 
-#include <cstdlib>
+#include "world/consistency_checks.h"
 
-#include "world/house_blocks.h"
+void CheckPeopleCounts() {}
+void ClearPeopleCountReports() {}
 
-int32_t Direction4(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t* distance) {
-  int32_t dx = x1 - x0, dy = y1 - y0;
-  if (distance) *distance = std::abs(dx) + std::abs(dy);
-  if (std::abs(dx) > std::abs(dy)) return dx > 0 ? 0 : 2;
-  return dy > 0 ? 1 : 3;
-}
+#include "world/services_pending.h"
+
+int32_t LoadFromSlot;
+int32_t fSettingUp;
+int32_t ReadSlot(int32_t, uint32_t) { return 0; }
+void SetUpNewWorld() {}
+void SetHouseSign(HOUSE*, int32_t) {}
+void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,6 +107,60 @@ TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
   status = WaitForExit(first, std::chrono::seconds(20));
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(SettingsFiles, ReadAtStartAndUserSettingsWrittenBackAtExit) {
+  Folders f = MakeFolders("e2e-ini");
+  Replace(f.work / "SETTINGS/SYSTEM.INI", "PlayerName=Player", "PlayerName=TwelveLetter");
+  pid_t pid = StartGame(f, "game.log");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(StillRunning(pid)) << ReadFile(f.runtime / "game.log") << ReadFile(f.work / "error.log");
+  kill(pid, SIGTERM);
+  int status = WaitForExit(pid, std::chrono::seconds(20));
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string ini = ReadFile(f.work / "SETTINGS/SYSTEM.INI");
+  EXPECT_NE(ini.find("\r\nPlayerName=TwelveLe\r\nGameName=Brickfeud\r\n"), std::string::npos) << ini;
+}
+
+TEST(SettingsFiles, DamagedDataFilesEndWithTheirFatalMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    std::string log;
+  } cases[] = {
+      {"no INSTALL.DAT", [](const fs::path& w) { fs::remove(w / "SETTINGS/INSTALL.DAT"); },
+       "Error = Unable to locate INSTALL.DAT file\r\n"},
+      {"bad language", [](const fs::path& w) { Replace(w / "SETTINGS/INSTALL.DAT", "Language=0", "Language=9"); },
+       "Error = Error reading INSTALL.DAT for Language\r\n"},
+      {"KV.INI key missing", [](const fs::path& w) { Replace(w / "DATA/KV.INI", "KnockoutTime=60", "Knockout=60"); },
+       "Error = Error during reading variables for KnockoutTime\r\n"},
+      {"KV.INI row short", [](const fs::path& w) { Replace(w / "DATA/KV.INI", "Rent = 0, 5, 100", "Rent = 0"); },
+       "Error = Error during reading variables for Rent\r\n"},
+      {"DATA.FIL damaged",
+       [](const fs::path& w) { fs::resize_file(w / "SFX/DATA.FIL", 5000); },
+       "Error = Problem opening SFX FFS using .\\sfx\\DATA.FIL\r\n"},
+      {"speech DATA.FIL missing", [](const fs::path& w) { fs::remove(w / "SFX/ENG/DATA.FIL"); },
+       "Error = Problem opening LFX FFS using .\\sfx\\ENG\\DATA.FIL\r\n"},
+  };
+  for (const Case& c : cases) {
+    Folders f = MakeFolders("e2e-damaged");
+    c.damage(f.work);
+    pid_t pid = StartGame(f, "game.log");
+    int status = WaitForExit(pid, std::chrono::seconds(20));
+    ASSERT_NE(status, -1) << c.what;
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.what;
+    EXPECT_EQ(ReadFile(f.work / "error.log"), c.log) << c.what;
+  }
 }
 
 }  // namespace

@@ -282,6 +282,7 @@ TEST_F(ColourTablesTest, PaletteFilesRefusedWhenShortOrMissing) {
     f << std::string(8, 'H') << std::string(768, '\x40');
   }
   std::filesystem::current_path(dir);
+  std::snprintf(PalettesDir, DirSize, "palettes\\");
   EXPECT_NE(FatalTextOf([] { LoadPalette("SHORT.COL"); }).find("SHORT.COL is too short"), std::string::npos);
   EXPECT_NE(FatalTextOf([] { LoadPalette("NONE.COL"); }).find("Error opening file"), std::string::npos);
   uint8_t* pal = nullptr;

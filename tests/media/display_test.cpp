@@ -38,6 +38,7 @@ class DisplayTest : public ::testing::Test {
     ASSERT_NE(win_.window, nullptr) << SDL_GetError();
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(GameDataDir());
+    InitPaths();
   }
   void TearDown() override {
     if (ColourTables) FreePalettes();

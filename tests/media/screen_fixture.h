@@ -8,6 +8,7 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/work_screen.h"
+#include "platform/install_paths.h"
 #include "support/paths.h"
 #include "world/arena.h"
 
@@ -25,6 +26,7 @@ class ScreenTest : public ::testing::Test {
   void SetUpScreen(int format) {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(GameDataDir());
+    InitPaths();
     UsePixelFormat(format);
     ArenaInit();
     InitScreenBuffers();

@@ -4,6 +4,7 @@
 
 #include "net/command_rings.h"
 #include "net/do_commands.h"
+#include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/node_table.h"
 #include "net/relay.h"
@@ -11,6 +12,9 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "world/arena.h"
+#include "game/game_reset.h"
+#include "sim/programs.h"
+#include "world/pools.h"
 
 static std::atomic<int32_t>* const SharedInts[] = {
     &SyncCount,     &AllowedSyncCount, &TimerSyncCount,   &NextSync,         &PlayAhead,
@@ -26,10 +30,13 @@ static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int
 NetComputer* CurrentComputer = nullptr;
 
 static bool ArenaReady = false;
+static char* ProcessTalkBuffer = nullptr;  // the program's own, put back on Leave
 static void EnsureArena() {
   if (!ArenaReady) {
-    ArenaInit();
+    if (!ArenaBase) ArenaInit();  // keeps a test's own object world
     InitNetBuffers();
+    InitTeamRecords();
+    ProcessTalkBuffer = TalkBuffer;
     ArenaReady = true;
   }
 }
@@ -102,6 +109,7 @@ void NetComputer::Leave() {
   messChk = MessChk;
   messDropped = MessDropped;
   transport = CurrentNetTransport();
+  TalkBuffer = ProcessTalkBuffer;
   CurrentComputer = nullptr;
 }
 
@@ -118,9 +126,35 @@ void TestWorldStep() {
   c->steps += 1;
 }
 
+void (*PlaceholderGameStep)() = nullptr;
+
+static int32_t WorldStepObject(OPPN*) {
+  if (fDrawTick && PlaceholderGameStep) PlaceholderGameStep();
+  return 0;
+}
+
+// The game step runs the objects' programs: one object of the Local pool
+// carries the tests' world step.
+static void AddWorldStepObject() {
+  if (!OppnArea) InitOppnPools();
+  if (!OppnList) {
+    BufferID = 0;
+    BufferIDLocal = 32768;
+    ResetOppnList();
+  }
+  PrgTable[PrgIndex(PrgId::Text_prg)].prg = WorldStepObject;
+  for (OPPN* p = OppnList->next; p && p->next; p = p->next)
+    if (p->main_prg == PrgId::Text_prg) return;
+  OPPN* p = AllocOppnLocal();
+  InsertOppn(OppnList, p, 0, 0);
+  p->main_prg = PrgId::Text_prg;
+}
+
 void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   EnsureArena();
   InitNetBuffers();
+  InitTeamRecords();
+  AddWorldStepObject();
   ClearNodeTable();
   SetNetTransport(nullptr);
   MyTeam = myTeam;
@@ -142,6 +176,35 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   TalkWritePos = 0;
   StartLocalLockstep();
   fGameActive = 1;
+}
+
+void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
+  AddWorldStepObject();
+  ClearNodeTable();
+  for (int32_t j = 0; j < n; ++j) AddNodeId(InProcessNetwork::PlayerId(j));
+  myIDs = InProcessNetwork::PlayerId(k);
+  NumNodes = n;
+  LocalNode = GetLocalNode();
+  MyTeam = k + 1;
+  for (int t = 0; t < 5; ++t) {
+    TeamInfo[t].Active = t <= n;
+    TeamInfo[t].Computer = t == 0;
+    TeamRecords[t].Status = 0;
+  }
+  ResetNetTeams();
+  for (int t = 1; t <= n; ++t) NetTeam[t].Node = t - 1;
+  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= n ? t - 1 : -1);
+  ServerNode = 0;
+  ServerTeam = 1;
+  fNetworkGame = 1;
+  GameSpeed = 1;
+  CheatMask = 0;
+  fIgnoreComplaints = 0;
+  fGamePaused = fGameHalted = fPauseWait = 0;
+  ResetSyncState();
+  NetTeam[MyTeam].FirstRnd = RndSeed;
+  fGameActive = 1;
+  SetNetTransport(transport);
 }
 
 void Queue(std::initializer_list<uint16_t> words) {

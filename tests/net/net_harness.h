@@ -45,8 +45,15 @@ struct NetComputer {
 // team myTeam, its own server, markers allowed, the game running.
 void StartLocalGameForTest(int32_t myTeam = 1, uint32_t seed = 12345);
 
+// Makes the current state that of computer k of a network game of n computers
+// (player id PlayerId(k), node k, team k + 1; computer 0 serves), at its start.
+void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport);
+
 // The world step the placeholder game step runs in these tests.
 void TestWorldStep();
+// Run once per game step, on its last sub-tick, by an object of the harness's
+// own (every computer's world has it); none when null.
+extern void (*PlaceholderGameStep)();
 extern NetComputer* CurrentComputer;
 
 // Queues one command (code and operands) and sends it.

@@ -1,0 +1,358 @@
+// The seven chapter maps "LEV01.DAT".."LEV07.DAT": our own city layouts.
+//
+// Each map is a grid of house blocks (a frame line of cells round an interior)
+// separated by streets, inside a verge of open ground. Blocks of one grid row
+// share their top row, so the game finds them row by row, left to right, and
+// block index = row x columns + column. Headquarters start markers name the
+// blocks of the team slots: those the chapter record names (chapter 0's
+// record names none, so its map names all five). The council slot's block is
+// made large enough for the town hall and the police headquarters.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "writers.h"
+
+namespace {
+
+// Ground tiles of the BLKS chunk (tile 0 is cleared by the game).
+enum Tile : uint16_t {
+  T_NONE = 0,
+  T_GRASS = 1,
+  T_GRASS2 = 2,
+  T_ROAD = 3,
+  T_ROADLINE = 4,
+  T_PAVING = 5,
+  T_KERB = 6,
+  T_EARTH = 7,
+  T_EARTH2 = 8,
+  T_GRAVEL = 9,
+  T_LAWN = 10,
+  T_FLOWERS = 11,
+  T_SITE = 12,
+  T_WET = 13,
+  T_VERGE = 14,
+  T_VERGE2 = 15,
+  T_BORDER = 16,  // 20 x 2 border tiles from here: 16..55
+  T_COUNT = 56,
+};
+
+// Cell codes of the EORD chunk.
+constexpr uint8_t E_STREET = 1 | 0x08;  // laid road
+constexpr uint8_t E_OPEN = 1;
+constexpr uint8_t E_INSIDE = 4;
+constexpr uint8_t E_INSIDE2 = 5;
+constexpr uint8_t E_FRAME = 6;
+
+struct Rng {
+  uint32_t s;
+  uint32_t Next(uint32_t n) {
+    s = s * 1103515245u + 12345u;
+    return (s >> 8) % n;
+  }
+};
+
+struct Bytes {
+  std::vector<uint8_t> b;
+  void U8(uint32_t v) { b.push_back(uint8_t(v)); }
+  void Le16(uint32_t v) { U8(v); U8(v >> 8); }
+  void Be32(uint32_t v) { U8(v >> 24); U8(v >> 16); U8(v >> 8); U8(v); }
+  void Tag(const char* t) { for (int i = 0; i < 4; i++) U8(uint8_t(t[i])); }
+  void Append(const std::vector<uint8_t>& o) { b.insert(b.end(), o.begin(), o.end()); }
+};
+
+void Chunk(Bytes& out, const char* tag, const Bytes& data) {
+  out.Tag(tag);
+  out.Be32(uint32_t(data.b.size()));
+  out.Append(data.b);
+  if (data.b.size() & 1) out.U8(0);
+}
+
+// A chapter layout.
+struct Layout {
+  int cols, rows;
+  std::vector<int> colw, rowh;  // interior widths and heights
+  int street;                   // street width between frames
+  int margin;                   // open ground round the grid
+  int hq[5];                    // block of each team slot's headquarters start marker, -1 none;
+                                // the council's (slot 0) has the widest column and tallest row
+  int police;                   // block of a pre-placed police headquarters, -1 none
+  int density;                  // items per 100 open cells
+  uint32_t seed;
+};
+
+struct Block {
+  int x0, y0, x1, y1;  // frame
+};
+
+struct MapBuild {
+  int w, h;
+  std::vector<uint16_t> tiles;
+  std::vector<uint8_t> codes;
+  std::vector<Block> blocks;
+  // SPFX entries per column: (y, code) runs
+  std::vector<std::vector<std::pair<uint16_t, uint16_t>>> spfx;
+  std::vector<uint8_t> used;  // overlay cells taken
+
+  uint8_t& Code(int x, int y) { return codes[size_t(y) * w + x]; }
+  uint16_t& TileAt(int x, int y) { return tiles[size_t(y) * w + x]; }
+  void Item(int x, int y, uint16_t code) {
+    spfx[x].push_back({uint16_t(y), code});
+    used[size_t(y) * w + x] = 1;
+  }
+  // Extra data entries after an item (same y).
+  void Data(int x, int y, uint16_t word) { spfx[x].push_back({uint16_t(y), word}); }
+};
+
+Layout ChapterLayout(int ch) {
+  Layout L{};
+  switch (ch) {
+    case 0:  // the small first town: 3 x 3 roomy blocks
+      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, 3, 0x1001};
+      break;
+    case 1:  // a dense grid of 20 blocks
+      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, -1, 5, 0x2002};
+      break;
+    case 2:  // a loose suburb, 12 blocks on wide streets
+      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, 2, 0x3003};
+      break;
+    case 3:  // 16 blocks
+      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, -1, 4, 0x4004};
+      break;
+    case 4:  // 24 blocks, narrow streets
+      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, -1, 6, 0x5005};
+      break;
+    case 5:  // 20 blocks
+      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, 3, 0x6006};
+      break;
+    default:  // the big city: 30 blocks
+      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, -1, 7, 0x7007};
+      break;
+  }
+  return L;
+}
+
+void LayOut(const Layout& L, MapBuild& m) {
+  int w = 2 * L.margin - L.street, h = 2 * L.margin - L.street;
+  for (int c : L.colw) w += c + 2 + L.street;
+  for (int r : L.rowh) h += r + 2 + L.street;
+  m.w = w;
+  m.h = h;
+  m.tiles.assign(size_t(w) * h, T_GRASS);
+  m.codes.assign(size_t(w) * h, E_OPEN);
+  m.spfx.assign(size_t(w), {});
+  m.used.assign(size_t(w) * h, 0);
+  Rng rng{L.seed};
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if (rng.Next(5) == 0) m.TileAt(x, y) = T_GRASS2;
+
+  // Streets: a ring round the grid and the lanes between blocks.
+  int y = L.margin;
+  std::vector<int> colx, rowy;
+  int x = L.margin;
+  for (int c : L.colw) {
+    colx.push_back(x);
+    x += c + 2 + L.street;
+  }
+  for (int r : L.rowh) {
+    rowy.push_back(y);
+    y += r + 2 + L.street;
+  }
+  int gx0 = L.margin - L.street, gy0 = L.margin - L.street;
+  int gx1 = w - L.margin + L.street - 1, gy1 = h - L.margin + L.street - 1;
+  for (int j = gy0; j <= gy1; j++)
+    for (int i = gx0; i <= gx1; i++) {
+      m.Code(i, j) = E_STREET;
+      bool line = (j - gy0) == L.street / 2 || (i - gx0) == L.street / 2;
+      m.TileAt(i, j) = line ? T_ROADLINE : T_ROAD;
+    }
+
+  for (int r = 0; r < L.rows; r++)
+    for (int c = 0; c < L.cols; c++) {
+      Block b{colx[c], rowy[r], colx[c] + L.colw[c] + 1, rowy[r] + L.rowh[r] + 1};
+      m.blocks.push_back(b);
+      for (int j = b.y0; j <= b.y1; j++)
+        for (int i = b.x0; i <= b.x1; i++) {
+          bool frame = i == b.x0 || i == b.x1 || j == b.y0 || j == b.y1;
+          m.Code(i, j) = frame ? E_FRAME : ((i + j) % 7 ? E_INSIDE : E_INSIDE2);
+          m.TileAt(i, j) = frame ? T_KERB : ((i * 3 + j) % 5 ? T_EARTH : T_EARTH2);
+        }
+    }
+}
+
+// Trees, lamps and the like on open ground and inside blocks.
+void Scatter(const Layout& L, MapBuild& m) {
+  Rng rng{L.seed * 7 + 1};
+  for (int y = 1; y < m.h - 1; y++)
+    for (int x = 1; x < m.w - 1; x++) {
+      uint8_t c = m.Code(x, y);
+      if (m.used[size_t(y) * m.w + x]) continue;
+      if (c == E_OPEN && int(rng.Next(100)) < L.density) {
+        m.Item(x, y, uint16_t(15063 + rng.Next(11)));  // 1 x 1 items
+      } else if ((c == E_INSIDE || c == E_INSIDE2) && rng.Next(200) < 2) {
+        m.Item(x, y, uint16_t(15164 + rng.Next(10)));
+      }
+    }
+  // A few larger pieces in the corners of the verge, and plain pictures.
+  int pieces[4][2] = {{L.margin - 2, L.margin - 2},
+                      {m.w - 2, L.margin - 2},
+                      {L.margin - 2, m.h - 2},
+                      {m.w - 2, m.h - 2}};
+  for (auto& p : pieces)
+    if (p[0] >= 6 && p[1] >= 6) m.Item(p[0], p[1], uint16_t(15174 + rng.Next(4)));
+  m.Item(1, 1, 700);  // a plain picture (a code no item type lists)
+}
+
+// Headquarters start markers: a house marker on the block's bottom-right
+// frame corner, then the team slot.
+void HqMarkers(MapBuild& m, const int (&blockOfSlot)[5]) {
+  for (int slot = 0; slot < 5; slot++) {
+    if (blockOfSlot[slot] < 0) continue;
+    const Block& b = m.blocks[size_t(blockOfSlot[slot])];
+    m.Item(b.x1, b.y1, 14769);
+    m.Data(b.x1, b.y1, uint16_t(slot));
+  }
+}
+
+// A pre-placed police headquarters (kind 36, marker 14813) for the council in
+// the top-left of a block no headquarters defaults to, door on +y: posts
+// left, right and above bound its plot (13 x 14 cells).
+void PreplacePolice(MapBuild& m, const Block& b) {
+  const int s = 13;                  // plot height - 1
+  int x0 = b.x0 + 1, y0 = b.y0 + 1;  // plot corner
+  int x1 = x0 + 12;
+  int mx = x0 + 9, my = y0 + 8;      // the marker: the house cell
+  for (int j = y0; j <= y0 + s; j++)
+    for (int i = x0; i <= x1; i++) m.used[size_t(j) * m.w + i] = 1;
+  m.Item(x0, my, 14965);
+  m.Item(x1, my, 14965);
+  m.Item(mx, y0, 14965);
+  m.Item(mx, my, 14813);
+  m.Data(mx, my, uint16_t(0 << 8 | 1 << 6 | s));
+  m.Data(mx, my, 14);  // tenant class: Empty
+}
+
+// The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
+// (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.
+Bytes Brushes() {
+  Bytes b;
+  auto brush = [&](int w, int h, auto tile) {
+    b.Le16(uint32_t(w));
+    b.Le16(uint32_t(h));
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) b.Le16(tile(x, y));
+  };
+  brush(1, 1, [](int, int) { return T_PAVING; });                                      // 0
+  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_GRASS : T_GRASS2; });          // 1
+  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_LAWN : T_FLOWERS; });          // 2
+  brush(2, 1, [](int x, int) { return x ? T_GRAVEL : T_EARTH2; });                     // 3
+  brush(1, 1, [](int, int) { return T_ROAD; });                                        // 4
+  brush(1, 1, [](int, int) { return T_ROADLINE; });                                    // 5
+  brush(1, 1, [](int, int) { return T_KERB; });                                        // 6
+  brush(20, 2, [](int x, int y) { return uint16_t(T_BORDER + 20 * y + x); });           // 7
+  brush(1, 1, [](int, int) { return T_PAVING; });                                      // 8
+  brush(2, 2, [](int x, int y) { return (x ^ y) & 1 ? T_VERGE : T_VERGE2; });          // 9
+  brush(1, 1, [](int, int) { return T_GRASS; });                                       // 10
+  brush(1, 1, [](int, int) { return T_EARTH; });                                       // 11
+  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_WET : T_EARTH2; });            // 12
+  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_WET : T_GRAVEL; });            // 13
+  brush(1, 1, [](int, int) { return T_SITE; });                                        // 14
+  brush(3, 3, [](int x, int y) { return (x + 2 * y) % 3 ? T_EARTH : T_SITE; });        // 15
+  b.Le16(0);
+  b.Le16(0);
+  return b;
+}
+
+// Simple tile art: each tile a flat colour with a light diagonal pattern.
+Bytes Tiles() {
+  Bytes b;
+  static const uint8_t base[16] = {0, 62, 60, 18, 18, 28, 24, 90, 92, 26, 61, 140, 88, 120, 63, 59};
+  for (int t = 0; t < T_COUNT; t++) {
+    uint8_t c = t < 16 ? base[t] : uint8_t(24 + (t - 16) % 4);
+    for (int i = 0; i < 256; i++) {
+      uint8_t p = c;
+      if (t == T_ROADLINE && i % 16 == 8) p = 15;
+      if (t >= T_BORDER && (i / 16) < 3) p = 22;  // the kerb edge of border tiles
+      if (t == T_FLOWERS && i % 37 == 0) p = 66;
+      b.U8(t == 0 ? 0 : p);
+    }
+  }
+  return b;
+}
+
+// The map palette: a ramp of greys, greens, browns and a few strong colours.
+Bytes Palette(int ch) {
+  Bytes b;
+  for (int i = 0; i < 256; i++) {
+    int r = i, g = i, bl = i;
+    if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }
+    if (i >= 88 && i < 96) { r = 120 + 8 * (i - 88); g = 90 + 6 * (i - 88); bl = 50; }
+    if (i >= 16 && i < 32) { r = g = bl = 60 + 6 * (i - 16); }
+    r = r + 4 * ch > 255 ? 255 : r + 4 * ch;  // each chapter a little warmer
+    b.U8(uint32_t(r));
+    b.U8(uint32_t(g));
+    b.U8(uint32_t(bl));
+  }
+  return b;
+}
+
+std::vector<uint8_t> BuildMap(int ch) {
+  Layout L = ChapterLayout(ch);
+  MapBuild m;
+  LayOut(L, m);
+  HqMarkers(m, L.hq);
+  if (L.police >= 0) PreplacePolice(m, m.blocks[size_t(L.police)]);
+  Scatter(L, m);
+
+  Bytes mapd, eord, spfx;
+  mapd.Le16(uint32_t(m.w));
+  mapd.Le16(uint32_t(m.h));
+  for (uint16_t t : m.tiles) mapd.Le16(t);
+  for (uint8_t c : m.codes) eord.U8(c);
+  for (int x = 0; x < m.w; x++) {
+    if (m.spfx[x].empty()) continue;
+    spfx.Le16(uint32_t(x));
+    for (auto& e : m.spfx[x]) {
+      spfx.Le16(e.first);
+      spfx.Le16(e.second);
+    }
+    spfx.Le16(0xFFFF);
+  }
+  spfx.Le16(0xFFFF);
+
+  Bytes body;
+  body.Tag("PBM ");
+  Chunk(body, "CMAP", Palette(ch));
+  Chunk(body, "BLKS", Tiles());
+  Chunk(body, "BRSH", Brushes());
+  Chunk(body, "MAPD", mapd);
+  Chunk(body, "EORD", eord);
+  Chunk(body, "SPFX", spfx);
+  Bytes file;
+  file.Tag("FORM");
+  file.Be32(uint32_t(body.b.size()));
+  file.Append(body.b);
+  return file.b;
+}
+
+}  // namespace
+
+void WriteMaps(const std::filesystem::path& root) {
+  std::filesystem::path dir = root / "DATA";
+  std::filesystem::create_directories(dir);
+  for (int ch = 0; ch < 7; ch++) {
+    std::vector<uint8_t> bytes = BuildMap(ch);
+    char name[16];
+    std::snprintf(name, sizeof name, "LEV%02d.DAT", ch + 1);
+    FILE* f = std::fopen((dir / name).string().c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+      std::fprintf(stderr, "bfdatagen: cannot write %s\n", (dir / name).string().c_str());
+      std::exit(1);
+    }
+    std::fclose(f);
+  }
+}

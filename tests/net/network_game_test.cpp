@@ -1,0 +1,195 @@
+// A server and up to three clients over a lossy, reordering in-process
+// network, each computer with its own state and its own small world.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "game/game_state.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/do_commands.h"
+#include "net/in_process_transport.h"
+#include "net/lockstep.h"
+#include "net/node_table.h"
+#include "net/relay.h"
+#include "net_harness.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace {
+
+class NetworkGame : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PlaceholderGameStep = nullptr;
+    SetNetTransport(nullptr);
+  }
+
+  // Every computer k plays team k + 1 on node k; computer 0 is the server.
+  void Start(int computers, uint32_t netSeed, int loss, int reorder, int cut = -1) {
+    PlaceholderGameStep = TestWorldStep;
+    net = std::make_unique<InProcessNetwork>(computers, netSeed, loss, reorder);
+    if (cut >= 0) net->SetCut(cut, true);
+    for (int k = 0; k < computers; ++k) pcs.push_back(std::make_unique<NetComputer>());
+    for (int k = 0; k < computers; ++k) {
+      pcs[k]->Enter();
+      RndSeed = 0x2468ace;
+      StartNetworkGameForTest(k, computers, net->Endpoint(k));
+      Queue({cmdSignalReady, uint16_t(int32_t(MyTeam))});
+      pcs[k]->Leave();
+    }
+  }
+
+  // One clock tick on every computer; each main thread runs its frame when due.
+  template <class Issue>
+  void Run(int ticks, Issue issue) {
+    for (int i = 0; i < ticks; ++i) {
+      for (size_t k = 0; k < pcs.size(); ++k) {
+        NetComputer& pc = *pcs[k];
+        pc.Enter();
+        InternalClock += 1;
+        NetworkTick();
+        if (stall[k] > 0) {
+          stall[k] -= 1;
+        } else if (rng() % 3 == 0) {
+          issue(int(k));
+          UpdateGame(1);
+          if (k == 0) ScanServerStream();
+          if (rng() % 200 == 0) stall[k] = int(rng() % 30);  // a slow frame
+        }
+        pc.Leave();
+      }
+    }
+  }
+
+  // Codes the server has executed, in order (counted as its stream is read).
+  void ScanServerStream() {
+    uint32_t upTo = NetTeam[0].R;
+    while (scanned != upTo) {
+      int32_t len = CommandLengthAt(RingOf(0), scanned, upTo);
+      ASSERT_GT(len, 0);
+      uint16_t code = RingOf(0)[RingIndex(scanned)];
+      if (code == cmdOutOfSync) outOfSyncTeams.push_back(RingOf(0)[RingIndex(scanned + 1)]);
+      if (code != cmdAdvanceSync) commandsRun += 1;
+      scanned += uint32_t(len);
+    }
+  }
+
+  // Stops the steps and lets every computer read the whole master stream.
+  void Drain() {
+    pcs[0]->Enter();
+    fGameHalted = 1;
+    pcs[0]->Leave();
+    Run(120, [](int) {});
+    for (int i = 0; i < 400; ++i) stall[i % 4] = 0;
+    Run(400, [](int) {});
+  }
+
+  // A random command of some computer: speed, cheats, complaints, chat, and
+  // commands whose references no world holds (refused alike everywhere).
+  void RandomCommand(int k) {
+    switch (rng() % 40) {
+      case 0: Queue({cmdAdjustSpeed, uint16_t(1u << (rng() % 3))}); break;
+      case 1: {
+        uint32_t mask = rng();
+        Queue({cmdSetCheat, uint16_t(mask), uint16_t(mask >> 16)});
+        break;
+      }
+      case 2: Queue({cmdIgnoreComplaints, uint16_t(rng() % 5)}); break;
+      case 3: Queue({cmdSendMessage, uint16_t(k + 1), 0xf, 3, 'h' | ('i' << 8), 0}); break;
+      case 4: Queue({cmdBuyTenant, 7, 99, 3, 1, 2}); break;
+      case 5: Queue({cmdMove, 0xffff, 0, 100, 100, 0, 42, 7, 43, 8, 0}); break;
+      default: break;
+    }
+  }
+
+  std::unique_ptr<InProcessNetwork> net;
+  std::vector<std::unique_ptr<NetComputer>> pcs;
+  std::mt19937 rng{99};
+  int stall[4] = {};
+  uint32_t scanned = 0;
+  int commandsRun = 0;
+  std::vector<uint16_t> outOfSyncTeams;
+};
+
+class LossyNetworkGame : public NetworkGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LossyNetworkGame, FourComputersEndWithTheSameWorld) {
+  rng.seed(uint32_t(GetParam()));
+  Start(4, uint32_t(GetParam()), GetParam() % 2 ? 20 : 10, 10);
+  Run(3000, [&](int k) { RandomCommand(k); });
+  Drain();
+
+  NetComputer& server = *pcs[0];
+  int resends = 0;
+  for (auto& pc : pcs)
+    for (auto& t : pc->teams) resends += t.rqs;
+  EXPECT_GT(resends, 0) << "gaps were found and filled";
+  EXPECT_GT(server.steps, 300) << "hundreds of steps";
+  EXPECT_GT(commandsRun, 100);
+  EXPECT_GT(net->Lost(), 100u) << "the network did lose messages";
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    NetComputer& pc = *pcs[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pc.steps, server.steps);
+    EXPECT_EQ(pc.world, server.world);
+    EXPECT_EQ(pc.gameSpeed, server.gameSpeed);
+    EXPECT_EQ(pc.cheatMask, server.cheatMask);
+    EXPECT_EQ(pc.ignoreComplaints, server.ignoreComplaints);
+    EXPECT_EQ(pc.refused, server.refused);
+    EXPECT_EQ(pc.teams[0].E, server.teams[0].E) << "the same master stream";
+    EXPECT_EQ(pc.teams[0].R, pc.teams[0].E);
+  }
+  EXPECT_TRUE(outOfSyncTeams.empty());
+  for (auto& pc : pcs) {
+    pc->Enter();
+    EXPECT_EQ(fInSync, 1);
+    EXPECT_EQ(fOutOfSyncSent, 0);
+    pc->Leave();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LossyNetworkGame, ::testing::Values(7, 8, 9, 10));
+
+TEST_F(NetworkGame, ADisturbedSeedIsReportedExactlyOnce) {
+  Start(4, 11, 5, 5);
+  Run(600, [&](int k) { RandomCommand(k); });
+  // Computer 2 (team 3) reaches a different seed just before its next marker.
+  pcs[2]->Enter();
+  RndSeed = RndSeed ^ 0x5a5a;
+  pcs[2]->Leave();
+  Run(900, [&](int k) { RandomCommand(k); });
+  Drain();
+
+  ASSERT_EQ(outOfSyncTeams.size(), 1u);
+  EXPECT_EQ(outOfSyncTeams[0], 3);
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    pcs[k]->Enter();
+    EXPECT_EQ(fOutOfSyncSent, k == 2 ? 1 : 0) << k;
+    EXPECT_EQ(fInSync, 1) << "later checks agree again";
+    pcs[k]->Leave();
+    EXPECT_EQ(pcs[k]->world, pcs[0]->world) << "only the fingerprint was disturbed";
+  }
+}
+
+TEST_F(NetworkGame, NoStepBeforeEveryHumanTeamIsReady) {
+  Start(3, 5, 0, 0, 2);  // the third computer's messages do not arrive
+  Run(300, [](int) {});
+  pcs[0]->Enter();
+  EXPECT_EQ(fAllTeamsReady, 0);
+  EXPECT_EQ(TimerSyncCount, 1);
+  pcs[0]->Leave();
+  net->SetCut(2, false);
+  Run(300, [](int) {});
+  pcs[0]->Enter();
+  EXPECT_EQ(fAllTeamsReady, 1);
+  EXPECT_GT(TimerSyncCount, 10);
+  pcs[0]->Leave();
+  Drain();
+  EXPECT_EQ(pcs[1]->world, pcs[0]->world);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Command words between computers: runs, gaps, resends and refused messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "game/game_state.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/do_commands.h"
+#include "net/in_process_transport.h"
+#include "net/lockstep.h"
+#include "net/net_team.h"
+#include "net/node_table.h"
+#include "net/relay.h"
+#include "net_harness.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> Steps;
+void RecordStep() { Steps.emplace_back(int32_t(SyncCount), GameSpeed); }
+
+struct RawMessage {
+  NetMsgHeader h;
+  std::vector<uint16_t> words;
+};
+
+// Two computers: computer 0 (node 0, team 1) serves, computer 1 (node 1, team 2) is a client.
+class Relay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net = std::make_unique<InProcessNetwork>(2, 1, 0, 0);
+    for (int k = 0; k < 2; ++k) {
+      pc[k] = std::make_unique<NetComputer>();
+      pc[k]->Enter();
+      StartNetworkGameForTest(k, 2, net->Endpoint(k));
+      fAllTeamsReady = 1;
+      pc[k]->Leave();
+    }
+  }
+  void TearDown() override {
+    PlaceholderGameStep = nullptr;
+    SetNetTransport(nullptr);
+  }
+
+  // Sends a hand-made message from a node to the computer whose state is current.
+  void SendRaw(int fromNode, int toNode, uint16_t kind, uint32_t first, uint32_t end,
+               std::vector<uint16_t> words, int32_t resend = -1, uint16_t team = 1,
+               int32_t sizeChange = 0, int32_t bytes = -1) {
+    NetMsgHeader h{1, kind, uint16_t(bytes >= 0 ? bytes : int32_t(2 * words.size())), team, first,
+                   end, resend};
+    std::vector<uint8_t> msg(sizeof h + 2 * words.size());
+    std::memcpy(msg.data(), &h, sizeof h);
+    if (!words.empty()) std::memcpy(msg.data() + sizeof h, words.data(), 2 * words.size());
+    net->Endpoint(fromNode)->SendTo(toNode, msg.data(), uint32_t(int32_t(msg.size()) + sizeChange));
+  }
+
+  // Takes the messages waiting for a computer without handling them.
+  std::vector<RawMessage> Waiting(int computer) {
+    std::vector<RawMessage> out;
+    uint8_t buf[ReceiveSlotBytes];
+    int32_t from;
+    int32_t size;
+    while ((size = net->Endpoint(computer)->Receive(buf, sizeof buf, &from)) >= 0) {
+      RawMessage m;
+      std::memcpy(&m.h, buf, sizeof m.h);
+      m.words.resize((size - sizeof m.h) / 2);
+      if (!m.words.empty()) std::memcpy(m.words.data(), buf + sizeof m.h, 2 * m.words.size());
+      out.push_back(m);
+    }
+    return out;
+  }
+
+  void Tick() {
+    InternalClock += 1;
+    NetworkTick();
+  }
+
+  std::unique_ptr<InProcessNetwork> net;
+  std::unique_ptr<NetComputer> pc[2];
+};
+
+TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
+  pc[1]->Enter();
+  PlaceholderGameStep = RecordStep;
+  SyncStep(1);  // the first step needs no marker
+  std::vector<uint16_t> run = {cmdAdvanceSync, 2, 0, 0, 0x1111, 0x0001,  // marker 2
+                               cmdAdjustSpeed, 2,                        //
+                               cmdAdvanceSync, 3, 0, 0, 0x2222, 0x0002,  // marker 3
+                               cmdSetCheat,    5, 0,                     //
+                               cmdAdvanceSync, 4, 0, 0, 0x3333, 0x0003};
+  SendRaw(0, 1, XFER_FROMSERVER, 0, uint32_t(run.size()), run);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, run.size());
+  SyncStep(1);
+  std::vector<std::pair<int32_t, int32_t>> expect = {{1, 1}, {2, 1}, {3, 2}, {4, 2}};
+  EXPECT_EQ(Steps, expect);
+  EXPECT_EQ(CheatMask, 5u);
+  EXPECT_EQ(RndSeed, 0x00033333u);
+
+  // The same run again changes nothing but the statistics; its resend request is obeyed.
+  int32_t rqs = NetTeam[1].rqs;
+  NetTeam[1].SendPos = NetTeam[1].SendStart = 9;
+  SendRaw(0, 1, XFER_FROMSERVER, 0, uint32_t(run.size()), run, 0);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, run.size());
+  EXPECT_EQ(+NetTeam[0].RecvPos, run.size());
+  EXPECT_EQ(+NetTeam[1].rqs, rqs + 1);
+  EXPECT_EQ(+NetTeam[1].SendStart, 0u);
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, AGapIsAskedForInTheNextMessage) {
+  pc[1]->Enter();
+  SendRaw(0, 1, XFER_FROMSERVER, 0, 2, {cmdIgnoreComplaints, 1});
+  SendRaw(0, 1, XFER_FROMSERVER, 6, 8, {cmdIgnoreComplaints, 2});  // words 2 to 5 lost
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, 2u);
+  EXPECT_EQ(+NetTeam[1].Req, 2);
+  EXPECT_EQ(+NetTeam[1].rsn, 1);
+  SyncStep(1);  // the pending request makes the client send at once
+  std::vector<RawMessage> sent = Waiting(0);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(+sent[0].h.kind, XFER_TOSERVER);
+  EXPECT_EQ(+sent[0].h.resend, 2);
+  EXPECT_EQ(+sent[0].h.team, 2);
+  EXPECT_EQ(+NetTeam[1].Req, -1);
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, ARunThatWrapsLandsAtBothEndsOfTheRing) {
+  pc[1]->Enter();
+  NetTeam[0].R = NetTeam[0].E = NetTeam[0].RecvPos = 2040;
+  std::vector<uint16_t> run;
+  for (uint16_t i = 0; i < 10; ++i) run.insert(run.end(), {cmdIgnoreComplaints, uint16_t(100 + i)});
+  SendRaw(0, 1, XFER_FROMSERVER, 2040, 2060, run);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, 2060u);
+  EXPECT_EQ(RingOf(0)[2040], cmdIgnoreComplaints);
+  EXPECT_EQ(RingOf(0)[2047], 103);
+  EXPECT_EQ(RingOf(0)[0], cmdIgnoreComplaints);
+  EXPECT_EQ(RingOf(0)[11], 109);
+  SyncStep(1);
+  EXPECT_EQ(fIgnoreComplaints, 109);
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, MalformedMessagesAndStrangersAreDropped) {
+  pc[1]->Enter();
+  std::vector<uint16_t> run = {cmdIgnoreComplaints, 1};
+  struct Case {
+    const char* what;
+    int fromNode;
+    int32_t sizeChange, bytes;
+    uint32_t end;
+  } cases[] = {
+      {"odd byte count", 0, 0, 3, 2},
+      {"more than 245 words", 0, 0, 492, 2},
+      {"shorter than its byte count", 0, -1, -1, 2},
+      {"end before the run's last word", 0, 0, -1, 1},
+      {"from a computer that is not the server", 1, 0, -1, 2},
+  };
+  for (const Case& c : cases) {
+    int32_t dropped = MessDropped;
+    SendRaw(c.fromNode, 1, XFER_FROMSERVER, 0, c.end, run, -1, 1, c.sizeChange, c.bytes);
+    Tick();
+    EXPECT_EQ(MessDropped, dropped + 1) << c.what;
+    EXPECT_EQ(+NetTeam[0].RecvPos, 0u) << c.what;
+  }
+  // Too short for a header, and longer than a receive slot.
+  std::vector<uint8_t> tiny(10, 0), huge(ReceiveSlotBytes + 40, 0);
+  int32_t dropped = MessDropped;
+  net->Endpoint(0)->SendTo(1, tiny.data(), uint32_t(tiny.size()));
+  net->Endpoint(0)->SendTo(1, huge.data(), uint32_t(huge.size()));
+  Tick();
+  EXPECT_EQ(MessDropped, dropped + 2);
+  pc[1]->Leave();
+
+  // The server ignores what only a server sends, and runs sent in another team's name.
+  pc[0]->Enter();
+  dropped = MessDropped;
+  SendRaw(1, 0, XFER_FROMSERVER, 0, 2, run);
+  SendRaw(1, 0, XFER_TOSERVER, 0, 2, run, -1, 3);
+  SendRaw(1, 0, XFER_TOSERVER, 0, 2, run, -1, 1);
+  Tick();
+  EXPECT_EQ(MessDropped, dropped + 3);
+  EXPECT_EQ(CommandsBetween(0, NetTeam[0].E), std::vector<uint16_t>{cmdAdvanceSync});
+  // A run holding a marker is not merged.
+  SendRaw(1, 0, XFER_TOSERVER, 0, 6, {cmdAdvanceSync, 50, 0, 0, 1, 1}, -1, 2);
+  Tick();
+  EXPECT_EQ(MessDropped, dropped + 4);
+  EXPECT_EQ(TimerSyncCount, 2) << "only the server's own marker";
+  pc[0]->Leave();
+}
+
+TEST_F(Relay, ALongRunIsSentInPiecesAndCommittedWhole) {
+  auto clientSends = [&] {
+    pc[1]->Enter();
+    SendCommands();
+    pc[1]->Leave();
+  };
+  auto serverReceives = [&] {
+    pc[0]->Enter();
+    Tick();
+    NetTeamRecord r = NetTeam[2];
+    std::vector<uint16_t> merged = CommandsBetween(0, NetTeam[0].E);
+    pc[0]->Leave();
+    int n = 0;
+    for (uint16_t code : merged) n += code == cmdIgnoreComplaints;
+    return std::make_pair(r, n);
+  };
+  pc[1]->Enter();
+  for (uint16_t i = 0; i < 150; ++i) {
+    AddCommandWord(cmdIgnoreComplaints);
+    AddCommandWord(i);
+  }
+  SendCommands();
+  pc[1]->Leave();
+  auto [r1, n1] = serverReceives();  // words 0 to 245 of 300: kept, nothing committed
+  EXPECT_EQ(+r1.RS, 0u);
+  EXPECT_EQ(+r1.RL, 245u);
+  EXPECT_EQ(+r1.RecvPos, 245u);
+  EXPECT_EQ(+r1.E, 0u);
+  EXPECT_EQ(n1, 0);
+  clientSends();  // words 0 to 245 again: nothing new
+  auto [r2, n2] = serverReceives();
+  EXPECT_EQ(+r2.RecvPos, 245u);
+  EXPECT_EQ(n2, 0);
+  clientSends();  // words 245 to 300 complete the run
+  auto [r3, n3] = serverReceives();
+  EXPECT_EQ(+r3.RS, 245u);
+  EXPECT_EQ(+r3.RL, 55u);
+  EXPECT_EQ(+r3.E, 300u);
+  EXPECT_EQ(n3, 150);
+}
+
+TEST_F(Relay, AskingForWordsThatAreGoneEndsThatPlayersGame) {
+  pc[0]->Enter();
+  for (int i = 0; i < 30; ++i) {  // the master stream moves on, sent to the client as it goes
+    for (int k = 0; k < 40; ++k) Queue({cmdIgnoreComplaints, 1});
+    SyncStep(1);
+    for (int k = 0; k < 3; ++k) Tick();
+  }
+  ASSERT_GT(NetTeam[0].W, RingWords + 5);
+  SendRaw(1, 0, XFER_TOSERVER, 0, 0, {}, 5, 2);  // wants the stream again from word 5
+  Tick();
+  uint32_t from = NetTeam[0].E;
+  SyncStep(1);
+  std::vector<uint16_t> codes = CommandsBetween(from, NetTeam[0].E);
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes[0], cmdEndGameForPlayer);
+  EXPECT_EQ(RingOf(0)[RingIndex(from + 1)], 2);
+  EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], 10);
+  // A request inside the ring is obeyed instead.
+  SendRaw(1, 0, XFER_TOSERVER, 0, 0, {}, int32_t(NetTeam[0].E) - 100, 2);
+  Tick();
+  EXPECT_EQ(+NetTeam[2].SendPos, NetTeam[0].E - 100);
+  pc[0]->Leave();
+}
+
+}  // namespace

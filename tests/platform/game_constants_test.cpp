@@ -1,0 +1,304 @@
+// KV.INI read into the tables the game uses, on a copy of the generated tree.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "game/game_tables.h"
+#include "game/game_state.h"
+#include "game/team_info.h"
+#include "game_tree.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
+#include "platform/scramble.h"
+#include "sim/char_types.h"
+#include "sim/product_types.h"
+#include "sim/tool_types.h"
+#include "sim/undes_acts.h"
+#include "support/fatal_catch.h"
+#include "world/fence_types.h"
+#include "world/house_kinds.h"
+#include "world/spfx_types.h"
+
+namespace {
+
+const std::string Kv = "DATA/KV.INI";
+
+// The first line of every key of every section, split into its items: the
+// test's own reading of the file.
+using Parsed = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
+
+Parsed ParseKv(const std::string& text) {
+  Parsed out;
+  std::string section;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      section = line.substr(1, line.find(']') - 1);
+      continue;
+    }
+    size_t eq = line.find('=');
+    std::string key = line.substr(0, line.find_first_of(" =")), rest = line.substr(eq + 1);
+    if (out[section].count(key)) continue;
+    std::vector<std::string> items;
+    std::istringstream list(rest);
+    std::string item;
+    while (std::getline(list, item, ',')) items.push_back(item.substr(item.find_first_not_of(' ')));
+    out[section][key] = items;
+  }
+  return out;
+}
+
+std::vector<int32_t> Numbers(const std::vector<std::string>& items) {
+  std::vector<int32_t> v;
+  for (const std::string& s : items) v.push_back(std::stoi(s));
+  return v;
+}
+
+// Each section, the row names of its table and the fields a row fills, by field name.
+struct TableView {
+  const char* section;
+  int32_t rows;
+  std::function<std::string(int32_t)> name;
+  std::function<std::vector<int32_t>(int32_t)> fields;
+};
+
+std::vector<TableView> Views() {
+  return {
+      {"HOUSES", HouseKindCount, [](int32_t i) { return HouseKinds[i].name; },
+       [](int32_t i) {
+         const HouseKind& h = HouseKinds[i];
+         return std::vector<int32_t>{h.baseprice, h.unitprice, h.htkown,      h.htkforeign, h.decayrate,
+                                     h.maxdecay,  h.workpercell, h.upgradebase, h.upgradeunit};
+       }},
+      {"MOREHOUSE", HouseKindCount, [](int32_t i) { return HouseKinds[i].name; },
+       [](int32_t i) {
+         const HouseKind& h = HouseKinds[i];
+         return std::vector<int32_t>{h.materials[0], h.materials[1], h.materials[2], h.teamlimit, h.marginx,
+                                     h.marginy,      h.extrax,       h.extray,       h.workextra, h.wealth,
+                                     h.incomepercent, h.basequality, h.policeinterestpct, h.rentfactor};
+       }},
+      {"TENANTS", TenantClassCount, [](int32_t i) { return TenantClasses[i].name; },
+       [](int32_t i) {
+         const TenantClass& t = TenantClasses[i];
+         return std::vector<int32_t>{t.Rents[0],   t.Rents[1],     t.Rents[2],      t.MaxIncome,
+                                     t.IncomeFactor, t.GrowthStress, t.StressLimit, t.StressDamage,
+                                     t.SocialLevel, t.LeaseTime,    t.ResearchCondition};
+       }},
+      {"MORETENANTS", TenantClassCount, [](int32_t i) { return TenantClasses[i].name; },
+       [](int32_t i) { return std::vector<int32_t>{TenantClasses[i].SpecialClass, TenantClasses[i].CadetType}; }},
+      {"TOOLS", ToolTypeCount, [](int32_t i) { return ToolTypes[i].name; },
+       [](int32_t i) {
+         const ToolType& t = ToolTypes[i];
+         return std::vector<int32_t>{t.price, t.WorkRate, t.Fatigue, t.forceFactor, t.reach, t.reachSpread,
+                                     t.blowInterval};
+       }},
+      {"CHARACTERS", CharTypeCount, [](int32_t i) { return CharTypes[i].name; },
+       [](int32_t i) {
+         const CharType& c = CharTypes[i];
+         return std::vector<int32_t>{c.maxHtk,          c.lives,          c.forceBase,       c.startFrom11,
+                                     c.startBelow11,    c.limit,          c.unused26,        c.lowHtk,
+                                     c.moveSpeed,       c.slowMoveSpeed,  c.slowSpeed,       c.recoilTime,
+                                     c.value32,         c.startExperience, c.workExperience, c.killExperience,
+                                     c.aggressorWeight};
+       }},
+      {"FENCES", FenceTypeCount, [](int32_t i) { return FenceTypes[i].name; },
+       [](int32_t i) {
+         const int32_t* c = FenceTypes[i].columns;
+         return std::vector<int32_t>(c, c + 5);
+       }},
+      {"RESOURCES", ResourceTypeCount, [](int32_t i) { return ResourceTypes[i].name; },
+       [](int32_t i) { return std::vector<int32_t>{ResourceTypes[i].values[0], ResourceTypes[i].values[1]}; }},
+      {"UNDESIRABLES", UndesTypeCount, [](int32_t i) { return UndesTypes[i].name; },
+       [](int32_t i) {
+         const int32_t* v = UndesTypes[i].values;
+         return std::vector<int32_t>(v, v + 4);
+       }},
+      {"UNDESACTIONS", UndesActCount, [](int32_t i) { return UndesActs[i].name; },
+       [](int32_t i) { return std::vector<int32_t>{UndesActs[i].values[0], UndesActs[i].values[1]}; }},
+      {"CADETS", CadetTypeCount, [](int32_t i) { return CadetTypes[i].name; },
+       [](int32_t i) { return std::vector<int32_t>{CadetTypes[i].start, CadetTypes[i].step, CadetTypes[i].max}; }},
+      {"PRODUCTS", ProductTypeCount, [](int32_t i) { return ProductTypes[i].name; },
+       [](int32_t i) {
+         const int32_t* v = ProductTypes[i].values;
+         return std::vector<int32_t>(v, v + 6);
+       }},
+      {"DIFFICULTY", DifficultyCount, [](int32_t i) { return DifficultyDefs[i].name; },
+       [](int32_t i) { return std::vector<int32_t>{DifficultyDefs[i].words[15]}; }},
+  };
+}
+
+class GameConstants : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    InitPaths();
+  }
+  void CheckAgainstFile() {
+    Parsed file = ParseKv(Read(Kv));
+    for (const TableView& v : Views()) {
+      for (int32_t r = 0; r < v.rows; r++) {
+        std::string name = v.name(r);
+        ASSERT_TRUE(file[v.section].count(name)) << v.section << " " << name;
+        std::vector<int32_t> want = Numbers(file[v.section][name]);
+        want.resize(v.fields(r).size());
+        EXPECT_EQ(v.fields(r), want) << v.section << " " << name;
+      }
+    }
+    for (const GlobalKey& g : GlobalKeys) {
+      if (std::string(g.key) != "DefaultTeam") {
+        EXPECT_EQ(*g.value, std::stoi(file["GLOBAL"][g.key][0])) << g.key;
+      }
+    }
+    EXPECT_EQ(MyTeam, std::stoi(file["GLOBAL"]["DefaultTeam"][0]));
+    EXPECT_EQ(std::string(BankManager), file["GLOBAL"]["BankManager"][0]);
+  }
+};
+
+TEST_F(GameConstants, GeneratedFileFillsEveryTable) {
+  ReadKVFile();
+  CheckAgainstFile();
+  EXPECT_EQ(ScrambleKey(0) != 0, true);
+  // Rows that share a name take the first line of that name.
+  EXPECT_EQ(TenantClasses[19].MaxIncome, TenantClasses[24].MaxIncome);
+  EXPECT_EQ(CharTypes[4].maxHtk, CharTypes[20].maxHtk);
+  EXPECT_EQ(ProductTypes[0].values[2], ProductTypes[42].values[2]);
+}
+
+TEST_F(GameConstants, ScrambledFileReadsTheSame) {
+  std::string text = Read(Kv);
+  ScrambleBytes(text.data(), text.size(), 0);
+  ASSERT_NE(text[0], ';');
+  Write(Kv, text);
+  ReadKVFile();
+  ScrambleBytes(text.data(), text.size(), 0);
+  Write(Kv, text);  // plain again for the comparison, which reads the file itself
+  CheckAgainstFile();
+}
+
+TEST_F(GameConstants, ExtraValuesAreIgnored) {
+  Edit(Kv, "Rent = 0, 5, 100", "Rent = 0, 5, 100, 77, 88");
+  ReadKVFile();
+  EXPECT_EQ(CadetTypes[8].max, 100);
+  EXPECT_EQ(CadetTypes[9].start, 0);
+}
+
+TEST_F(GameConstants, TeamsAndDefaultTeam) {
+  struct Case {
+    int32_t defaultTeam, myTeam;
+  } cases[] = {{7, 1}, {3, 3}, {5, 1}, {-1, 1}, {0, 0}, {4, 4}};
+  const std::string good = Read(Kv);
+  for (const Case& c : cases) {
+    Write(Kv, good);
+    Edit(Kv, "DefaultTeam=1", "DefaultTeam=" + std::to_string(c.defaultTeam));
+    Edit(Kv, "Red = 1", "Red = 0");
+    Edit(Kv, "Council = 1", "Council = 0");
+    ReadKVFile();
+    EXPECT_EQ(MyTeam, c.myTeam) << c.defaultTeam;
+    EXPECT_EQ(TeamInfo[MyTeam].Active, 1);
+    EXPECT_EQ(TeamInfo[MyTeam].Computer, 0);
+    if (MyTeam != 0) {
+      EXPECT_EQ(TeamInfo[0].Active, 1);
+      EXPECT_EQ(TeamInfo[0].Computer, 1);
+    }
+    for (int32_t t = 1; t < TeamCount; t++) {
+      if (t == MyTeam) continue;
+      int32_t active = t == 2 ? 0 : 1;
+      EXPECT_EQ(TeamInfo[t].Active, active) << t;
+      EXPECT_EQ(TeamInfo[t].Computer, active) << t;
+    }
+  }
+}
+
+TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
+  Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 0, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 0, 30, 0, 0, 0,");
+  Edit(Kv, "GUzi = 4000, 0, 2, 6,", "GUzi = 4000, 0, 2, 0,");
+  ReadKVFile();
+  EXPECT_EQ(CharTypes[0].forceBase, 1);
+  EXPECT_EQ(CharTypes[0].moveSpeed, 1);
+  EXPECT_EQ(CharTypes[0].slowMoveSpeed, 1);
+  EXPECT_EQ(CharTypes[0].slowSpeed, 1);
+  EXPECT_EQ(CharTypes[0].maxHtk, 100);
+  EXPECT_EQ(ToolTypes[9].forceFactor, 1);
+  EXPECT_EQ(ToolTypes[9].reach, 96);
+}
+
+TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
+  const std::string good = Read(Kv);
+  struct Case {
+    std::string from, to, name;
+  } cases[] = {
+      {"[GLOBAL]", "[GLOBALS]", "GLOBAL"},
+      {"DefaultTeam=1\r\n", "", "DefaultTeam"},
+      {"KnockoutTime=60\r\n", "", "KnockoutTime"},
+      {"BribeAmount=1000", "BribeAmount=", "BribeAmount"},
+      {"BankManager=Mr Ledger\r\n", "", "BankManager"},
+      {"[HOUSES]", "[HOUSE]", "HOUSES"},
+      {"Building = ", "Bilding = ", "Building"},
+      {"[MOREHOUSE]", "[MORE]", "MOREHOUSE"},
+      {"Undesirable = 0, 0, 0, 0, 100, 0, 1000, 0, 0, 0, 0", "Undesirable = 0, 0, 0", "Undesirable"},
+      {"Hands = 0, 1, 1, 1, 16, 8, 30", "Hands = 0, 1, 1, 1, 16, 8", "Hands"},
+      {"Hands = 0, 1, 1, 1, 16, 8, 30", "Hands = 0, 1, 1, , 16, 8, 30", "Hands"},
+      {"Dummy = ", "Dumm = ", "Dummy"},
+      {"Cordon = 0, 0, 0, 0, 0", "Cordon = 0, 0, 0, 0", "Cordon"},
+      {"Steel = 200, 20", "Steel = 200", "Steel"},
+      {"[TEAMS]", "[TEAM]", "TEAMS"},
+      {"Yellow = 1", "Yellow =", "Yellow"},
+      {"Delivery = 960, 2160, 0, 100", "Delivery = 960", "Delivery"},
+      {"RandomAppear = ", "Random = ", "RandomAppear"},
+      {"Invalid = 0, 1, 1", "Invalid = 0, 1", "Invalid"},
+      {"Pinhole = ", "Pin = ", "Pinhole"},
+      {"Demo = 1", "Demo", "Demo"},
+      {"[DIFFICULTY]", "[DIFFICULT]", "DIFFICULTY"},
+  };
+  for (const Case& c : cases) {
+    Write(Kv, good);
+    Edit(Kv, c.from, c.to);
+    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Error during reading variables for " + c.name) << c.to;
+  }
+  std::filesystem::remove(root / Kv);
+  EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Unable to locate KV.INI file");
+}
+
+TEST_F(GameConstants, LinksWithTheItemTypes) {
+  SpfxType saved[5];
+  std::copy(SpfxTypes, SpfxTypes + 5, saved);
+  auto row = [](int32_t code, int32_t picture) {
+    SpfxType t{};
+    t.code = code;
+    t.picture = picture;
+    return t;
+  };
+  SpfxTypes[1] = row(15173, 0);
+  SpfxTypes[2] = row(15316, 500);
+  SpfxTypes[3] = row(14965, 777);
+  SpfxTypes[4] = row(0, 0);
+  FenceTypes[0].spfxcode = 14965;
+  FenceTypes[0].endPicture = 777;
+  FenceTypes[1].spfxcode = 99999;
+  FenceTypes[1].endPicture = 500;
+  ProductTypes[5].spfxcode = 15316;
+  ProductTypes[6].spfxcode = 12345;
+  TeamInfo[2].spfxcode = 15173;
+  ReadKVFile();
+  EXPECT_EQ(FenceTypes[0].postRow, 3);
+  EXPECT_EQ(FenceTypes[0].endRow, 3);
+  EXPECT_EQ(FenceTypes[1].postRow, 4);  // no match: the end row
+  EXPECT_EQ(FenceTypes[1].endRow, 2);
+  EXPECT_EQ(ProductTypes[5].spfxrow, 2);
+  EXPECT_EQ(ProductTypes[6].spfxrow, 4);
+  EXPECT_EQ(TeamInfo[2].spfxindex, 1);
+  EXPECT_EQ(SpfxIndex15173, 1);
+  EXPECT_EQ(SpfxCell15316, 10);
+  EXPECT_EQ(SpfxRowOfCode(-1), 0);
+  std::copy(saved, saved + 5, SpfxTypes);
+  FenceTypes[0].spfxcode = FenceTypes[0].endPicture = FenceTypes[1].spfxcode = FenceTypes[1].endPicture = 0;
+  ProductTypes[5].spfxcode = ProductTypes[6].spfxcode = TeamInfo[2].spfxcode = 0;
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// INSTALL.DAT and SYSTEM.INI on a copy of the generated tree.
+#include <gtest/gtest.h>
+
+#include "game/game_state.h"
+#include "game_tree.h"
+#include "platform/install_paths.h"
+#include "platform/user_settings.h"
+#include "support/fatal_catch.h"
+
+namespace {
+
+using InstallFile = GameTree;
+using UserSettings = GameTree;
+
+const std::string Install = "SETTINGS/INSTALL.DAT";
+const std::string System = "SETTINGS/SYSTEM.INI";
+
+TEST_F(InstallFile, GeneratedFileBuildsTheFolders) {
+  InitPaths();
+  EXPECT_STREQ(MainPath, ".\\");
+  EXPECT_STREQ(SettingsDir, ".\\settings\\");
+  EXPECT_STREQ(SaveGameDir, ".\\savegame\\");
+  EXPECT_STREQ(DataDir, ".\\data\\");
+  EXPECT_STREQ(PalettesDir, ".\\palettes\\");
+  EXPECT_STREQ(SfxDir, ".\\sfx\\");
+  EXPECT_STREQ(LangSfxDir, ".\\sfx\\");
+  EXPECT_STREQ(GfxDir, ".\\gfx\\");
+  EXPECT_STREQ(FlicsDir, ".\\flics\\");
+  EXPECT_EQ(Language, 0);
+}
+
+TEST_F(InstallFile, FinalSeparatorIsOptional) {
+  for (const char* path : {"game", "game\\", "game/"}) {
+    Write(Install, std::string("[PATHS]\r\nInstallation=Full\r\nMainPath=") + path +
+                       "\r\nCDPath=cd\r\nGFXPath=/abs/gfx/\r\nInstallPath=x\r\nLanguage=6\r\n");
+    InitPaths();
+    std::string main = path[4] ? path : std::string(path) + "\\";
+    EXPECT_EQ(std::string(SettingsDir), main + "settings\\") << path;
+    EXPECT_STREQ(FlicsDir, "cd\\flics\\");
+    EXPECT_STREQ(SfxDir, "/abs/gfx/sfx\\");
+    EXPECT_EQ(Language, 6);
+  }
+}
+
+TEST_F(InstallFile, BadFilesAreFatal) {
+  const std::string good =
+      "[PATHS]\r\nInstallation=Full\r\nMainPath=.\r\nCDPath=.\r\nGFXPath=.\r\nInstallPath=.\r\nLanguage=0\r\n";
+  struct Case {
+    std::string from, to, text;
+  } cases[] = {
+      {"[PATHS]", "[PATH]", "Error reading INSTALL.DAT for PATHS"},
+      {"Installation=Full\r\n", "", "Error reading INSTALL.DAT for Installation"},
+      {"MainPath=.", "MainPath", "Error reading INSTALL.DAT for MainPath"},
+      {"CDPath=.\r\n", "", "Error reading INSTALL.DAT for CDPath"},
+      {"GFXPath=.", "GFXPath=C:\\GAME", "Error reading INSTALL.DAT for GFXPath"},
+      {"InstallPath=.\r\n", "", "Error reading INSTALL.DAT for InstallPath"},
+      {"Language=0", "Language=7", "Error reading INSTALL.DAT for Language"},
+      {"Language=0", "Language=-1", "Error reading INSTALL.DAT for Language"},
+      {"Language=0", "Language=", "Error reading INSTALL.DAT for Language"},
+      {"MainPath=.", "MainPath=" + std::string(190, 'p'), "Error reading INSTALL.DAT for MainPath"},
+      {"MainPath=.", "MainPath=" + std::string(300, 'p'), "Error reading INSTALL.DAT for MainPath"},
+  };
+  for (const Case& c : cases) {
+    std::string text = good;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    Write(Install, text);
+    EXPECT_EQ(FatalTextOf([] { InitPaths(); }), c.text) << c.to;
+  }
+  // The longest path that leaves room for every folder name.
+  std::string text = good;
+  text.replace(text.find("MainPath=."), 10, "MainPath=" + std::string(189, 'p'));
+  Write(Install, text);
+  EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "");
+  EXPECT_EQ(std::string(SaveGameDir).size(), 199u);
+  std::filesystem::remove(root / Install);
+  EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "Unable to locate INSTALL.DAT file");
+}
+
+class UserSettingsRead : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    InitPaths();
+  }
+};
+
+TEST_F(UserSettingsRead, GeneratedFileAndItsRewrite) {
+  CheatMask = 0x80000;
+  ReadSystemINI();
+  EXPECT_EQ(CheatMask, 0u);
+  EXPECT_EQ(fAutoScroll, 1);
+  EXPECT_EQ(fUndesFlics, 1);
+  EXPECT_EQ(ScrollSpeed, 3);
+  EXPECT_EQ(MusicVolume, 128);
+  EXPECT_EQ(fPauseWait, 0);
+  EXPECT_EQ(fCDFlics, 0);
+  EXPECT_EQ(fIgnoreHelpMess, 0);
+  EXPECT_EQ(fIgnoreHints, 0);
+  EXPECT_EQ(fIgnoreHelpBox, 0);
+  EXPECT_STREQ(PlayerName, "Player");
+  EXPECT_STREQ(GameName, "Brickfeud");
+  EXPECT_EQ(DisplayAnims, 2);
+
+  std::string before = Read(System);
+  EXPECT_EQ(WriteSystemINI(), 1);
+  EXPECT_EQ(Read(System), before);  // nothing changed: the same text
+
+  fAutoScroll = 0;
+  fIgnoreHints = 1;
+  MusicVolume = 200;
+  std::snprintf(PlayerName, sizeof PlayerName, "Zed");
+  EXPECT_EQ(WriteSystemINI(), 1);
+  std::string after = Read(System);
+  EXPECT_NE(after.find("AutoScroll=No\r\n"), std::string::npos);
+  EXPECT_NE(after.find("IgnoreHints=Yes\r\n"), std::string::npos);
+  EXPECT_NE(after.find("MusicVolume=200\r\n"), std::string::npos);
+  EXPECT_NE(after.find("PlayerName=Zed\r\n"), std::string::npos);
+  ReadSystemINI();
+  EXPECT_EQ(fAutoScroll, 0);
+  EXPECT_EQ(fIgnoreHints, 1);
+  EXPECT_EQ(MusicVolume, 200);
+  EXPECT_STREQ(PlayerName, "Zed");
+}
+
+TEST_F(UserSettingsRead, NamesAreCutAndWrittenBackCut) {
+  Edit(System, "PlayerName=Player", "PlayerName=TwelveLetter");
+  Edit(System, "GameName=Brickfeud", "GameName=A very long game name");
+  ReadSystemINI();
+  EXPECT_STREQ(PlayerName, "TwelveLe");
+  EXPECT_STREQ(GameName, "A very long ga");
+  ASSERT_EQ(WriteSystemINI(), 1);
+  EXPECT_NE(Read(System).find("PlayerName=TwelveLe\r\nGameName=A very long ga\r\n"), std::string::npos);
+}
+
+TEST_F(UserSettingsRead, MissingOptionalKeysStayMissing) {
+  Edit(System, "AutoScroll=Yes\r\n", "");
+  Edit(System, "CDFlics=No\r\n", "CDFlics\r\n");  // a key without "=" reads as off and is not written
+  Edit(System, "MusicVolume=128", "MusicVolume=0x80");
+  ReadSystemINI();
+  EXPECT_EQ(fAutoScroll, 0);
+  EXPECT_EQ(fCDFlics, 0);
+  EXPECT_EQ(MusicVolume, 128);
+  fAutoScroll = 1;
+  fCDFlics = 1;
+  MusicVolume = 100;
+  ASSERT_EQ(WriteSystemINI(), 1);
+  std::string after = Read(System);
+  EXPECT_EQ(after.find("AutoScroll"), std::string::npos);
+  EXPECT_NE(after.find("\r\nCDFlics\r\n"), std::string::npos);
+  EXPECT_NE(after.find("MusicVolume=0x64\r\n"), std::string::npos);  // hexadecimal stays hexadecimal
+}
+
+TEST_F(UserSettingsRead, OutOfRangeNumbersAreClamped) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int32_t* value;
+    int32_t want;
+  } cases[] = {
+      {"ScrollSpeed=3", "ScrollSpeed=0", &ScrollSpeed, 1},
+      {"ScrollSpeed=3", "ScrollSpeed=9", &ScrollSpeed, 5},
+      {"MusicVolume=128", "MusicVolume=-5", &MusicVolume, 0},
+      {"MusicVolume=128", "MusicVolume=1000", &MusicVolume, 255},
+      {"DisplayAnims=2", "DisplayAnims=3", &DisplayAnims, 2},
+      {"DisplayAnims=2", "DisplayAnims=-1", &DisplayAnims, 0},
+  };
+  const std::string good = Read(System);
+  for (const Case& c : cases) {
+    Write(System, good);
+    Edit(System, c.from, c.to);
+    ReadSystemINI();
+    EXPECT_EQ(*c.value, c.want) << c.to;
+  }
+}
+
+TEST_F(UserSettingsRead, RequiredKeysAreFatal) {
+  const std::string good = Read(System);
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* name;
+  } cases[] = {
+      {"[FLAGS]", "[FLAG]", "FLAGS"},
+      {"ScrollSpeed=3\r\n", "", "ScrollSpeed"},
+      {"MusicVolume=128", "MusicVolume=", "MusicVolume"},
+      {"PlayerName=Player\r\n", "", "PlayerName"},
+      {"GameName=Brickfeud\r\n", "", "GameName"},
+      {"DisplayAnims=2", "DisplayAnims", "DisplayAnims"},
+  };
+  for (const Case& c : cases) {
+    Write(System, good);
+    Edit(System, c.from, c.to);
+    EXPECT_EQ(FatalTextOf([] { ReadSystemINI(); }), std::string("Error during reading variables for ") + c.name);
+  }
+  std::filesystem::remove(root / System);
+  EXPECT_EQ(FatalTextOf([] { ReadSystemINI(); }), "Unable to locate SYSTEM.INI file");
+  EXPECT_EQ(FatalTextOf([] { EXPECT_EQ(WriteSystemINI(), 0); }), "");  // at exit: reported, never fatal
+}
+
+TEST_F(UserSettingsRead, FailedRewriteIsReportedNotFatal) {
+  ReadSystemINI();
+  MusicVolume = 17;
+  std::filesystem::create_directory(root / (System + ".new"));
+  EXPECT_EQ(FatalTextOf([] { EXPECT_EQ(WriteSystemINI(), 0); }), "");
+  EXPECT_NE(Read(System).find("MusicVolume=128\r\n"), std::string::npos);
+}
+
+}  // namespace

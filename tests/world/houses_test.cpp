@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/team_data.h"
+#include "game/team_info.h"
+#include "net/network.h"
+#include "platform/game_constants.h"
+#include "support/fatal_catch.h"
+#include "support/map_fixture.h"
+#include "support/object_world.h"
+#include "world/hblk_list.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+#include "world/map_file.h"
+#include "world/pools.h"
+#include "world/services_pending.h"
+
+namespace {
+
+class Houses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_, HouseKinds, sizeof saved_);
+    for (int t = 0; t < 5; t++) savedInfo_[t] = TeamInfo[t].Active;
+    FreshObjectWorld();
+    for (int t = 0; t < 5; t++) TeamRecords[t] = TeamData{};
+    std::memset(KindCountOnMap, 0, sizeof KindCountOnMap);
+    std::memset(KindLimitOnMap, 0, sizeof KindLimitOnMap);
+    GardenStressRelief = 3;
+    LevelNo = 20;
+    MyTeam = 1;
+    CheatMask = 0;
+    fNetworkGame = 0;
+    fSettingUp = 1;
+    for (int t = 0; t < 5; t++) TeamInfo[t].Active = 1;
+    for (HouseKind& k : HouseKinds) k.teamlimit = 9;
+    // Diner1 and its next level with known numbers; kind 48 the building site.
+    HouseKind& d1 = HouseKinds[3];
+    d1.baseprice = 1000;
+    d1.unitprice = 10;
+    d1.footw = d1.footh = 3;
+    d1.marginx = d1.marginy = 1;  // standard plot (3 + 1 + 4)^2 = 64 cells
+    d1.htkown = 500;
+    d1.htkforeign = 300;
+    d1.teamlimit = 3;
+    d1.upgradebase = 100;
+    d1.upgradeunit = 2;
+    HouseKind& d2 = HouseKinds[4];
+    d2.baseprice = 2000;
+    d2.htkown = 900;
+    d2.materials[0] = 5;
+    d2.materials[1] = 6;
+    d2.materials[2] = 70;
+    d2.upgradebase = 300;
+    d2.upgradeunit = 4;
+    HouseKinds[48].htkown = 100;
+    HouseKinds[48].htkforeign = 50;
+
+    MapFixture m(40, 40);
+    m.Block(2, 2, 24, 24);
+    m.Block(28, 2, 38, 14);
+    m.Column(5, {{7, 15063}, {8, 15063}});  // items on the plot's border and inside
+    ReadMapImage(FileImage(m.Bytes()), "HOUSES.DAT", true);
+    ResetHouseList();
+  }
+  void TearDown() override {
+    FreeMapData();
+    std::memcpy(HouseKinds, saved_, sizeof saved_);
+    for (int t = 0; t < 5; t++) TeamInfo[t].Active = savedInfo_[t];
+  }
+  static HousePlot Plot(int kind = 3) {
+    HousePlot p{};
+    p.kind = kind;
+    p.placed = 1;
+    p.second = 1;
+    p.doorside = 1;
+    p.footw = p.footh = 3;
+    p.farx = 12;
+    p.fary = 14;
+    p.cornerdx = 2;
+    p.cornerdy = 3;
+    p.sizex = 7;
+    p.sizey = 7;
+    return p;
+  }
+  HouseKind saved_[HouseKindCount];
+  int32_t savedInfo_[5];
+};
+
+TEST_F(Houses, CreationLaysThePlotInTheLayers) {
+  int32_t id0 = BufferID;
+  HousePlot plot = Plot();
+  HOUSE* h = CreateHouse(&plot, -1, 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->id, id0 + 1);
+  EXPECT_EQ(pHouseList->next, h);
+  EXPECT_EQ(h->prev, pHouseList);
+  EXPECT_EQ(h->next->next, nullptr) << "the tail sentinel follows";
+  EXPECT_EQ(h->kind, 3);
+  EXPECT_EQ(h->FLAGS, uint32_t(HouseKinds[3].kflags));
+  EXPECT_EQ(h->fence, HouseKinds[3].deffence);
+  EXPECT_EQ(h->FlameLevel, 1000);
+  EXPECT_EQ(h->OccupantType, 8);
+  EXPECT_EQ(h->STATE, 0);
+  EXPECT_EQ(h->cornerx, 10);
+  EXPECT_EQ(h->cornery, 11);
+  EXPECT_EQ(h->hblk, 0);
+  EXPECT_EQ(h->maxhtk, 50) << "a building's strength in an unowned block";
+  EXPECT_EQ(h->HTK, 50);
+  EXPECT_EQ(h->extraarea, 0);
+  EXPECT_EQ(h->stress, 0);
+  EXPECT_EQ(int(TeamRecords[1].BuiltArea), 64);
+  EXPECT_EQ(int(TeamRecords[1].KindHeld[3]), 1);
+  EXPECT_EQ(int(TeamRecords[1].HousesBuilding), 1);
+  EXPECT_EQ(KindCountOnMap[3], 1);
+
+  // Overlay: the whole plot cleared, the house cell holds the house.
+  for (int y = 7; y <= 14; y++)
+    for (int x = 5; x <= 12; x++)
+      EXPECT_EQ(SpfxAt(x, y), x == 10 && y == 11 ? SPFX_HOUSE + HouseIndex(h) : 0) << x << "," << y;
+  // Cold: footprint a building, the border not claimed, the door open.
+  auto cold = [](int x, int y) { return ColdAt(x, y); };
+  for (int y = 9; y <= 11; y++)
+    for (int x = 8; x <= 10; x++) {
+      EXPECT_NE(cold(x, y) & COLD_HOUSE, 0);
+      EXPECT_EQ(cold(x, y) & COLD_FREE, 0);
+    }
+  for (auto [x, y] : {std::pair{7, 10}, {7, 9}, {7, 8}, {9, 8}, {8, 8}}) EXPECT_NE(cold(x, y) & COLD_HOUSE, 0);
+  EXPECT_EQ(cold(6, 12) & 0x3C, COLD_CLAIMED | COLD_LAID | COLD_FREE);
+  EXPECT_EQ(cold(5, 12) & 0x14, 0) << "the plot's frame";
+  EXPECT_EQ(h->doorx, 9);  // door offset -16 on the +y side: (hx - 1, y1)
+  EXPECT_EQ(h->doory, 14);
+  EXPECT_EQ(cold(9, 14) & 0x14, 0x14);
+  EXPECT_EQ(Map[9 * MapWidth + 8], BrushTile(0, 0)) << "plain ground under the footprint";
+
+  // The block's ring and counters; two corner objects owned by the house.
+  const HBlk& b = HBlkList[0];
+  EXPECT_EQ(b.pFirstHouse, h);
+  EXPECT_EQ(h->ringnext, h);
+  EXPECT_EQ(b.BlkFlags & 1, 1u);
+  EXPECT_EQ(b.TeamHouses[1], 1);
+  int corners = 0;
+  for (OPPN* p = OppnList; p; p = p->next)
+    if (p->owner == h && p->main_prg == PrgId::AnimHouse_prg) corners++;
+  EXPECT_EQ(corners, 2);
+}
+
+TEST_F(Houses, CreationOutsideTheSetUpAnimatesTheBorderItems) {
+  fSettingUp = 0;
+  HousePlot plot = Plot();
+  HOUSE* h = CreateHouse(&plot, 4, 2);
+  EXPECT_EQ(h->fence, 4);
+  int effects = 0;
+  for (OPPN* p = OppnList; p; p = p->next)
+    if (p->destSite == h) effects++;
+  EXPECT_EQ(effects, 1) << "the house's building effect";
+}
+
+TEST_F(Houses, PlotsLeavingTheMapWriteNothingOutsideIt) {
+  HousePlot plot = Plot();
+  plot.farx = 2;
+  plot.fary = 3;
+  plot.sizex = 9;
+  plot.sizey = 9;
+  HOUSE* h = CreateHouse(&plot, -1, 1);
+  EXPECT_EQ(h->farx, 2);
+  EXPECT_EQ(ColdAt(-1, -1), 0);
+}
+
+TEST_F(Houses, DoorCellsBySideAndOffset) {
+  struct Case {
+    int side, offset, x, y;
+  } cases[] = {
+      {0, 32, 12, 9},   // (x1, hy - n)
+      {0, -20, 12, 12}, // (x1, hy + 1)
+      {1, 16, 11, 14},  // (hx + 1, y1)
+      {1, -20, 9, 14},  // (hx + n, y1), n toward zero
+      {2, 16, 5, 12},   // (x0, hy + 1)
+      {3, -16, 11, 7},  // (hx + 1, y0)
+  };
+  for (const Case& c : cases) {
+    HouseKinds[3].dooroffset = c.offset;
+    HousePlot plot = Plot();
+    plot.doorside = c.side;
+    HOUSE* h = CreateHouse(&plot, -1, 1);
+    EXPECT_EQ(h->doorx, c.x) << c.side << " " << c.offset;
+    EXPECT_EQ(h->doory, c.y) << c.side << " " << c.offset;
+  }
+  HouseKinds[3].dooroffset = -20;
+  HOUSE* h = pHouseList->next;
+  int32_t x, y;
+  HouseDoorCell(h, &x, &y);
+  EXPECT_EQ(x, h->cornerx * 16 + 15 - 20);
+  EXPECT_EQ(y, h->cornery * 16 + 16);
+  HouseDoorPosn(h, &x, &y, 0);
+  EXPECT_GE(x, h->cornerx * 16 + 15 - 20 - 4);
+  EXPECT_LE(x, h->cornerx * 16 + 15 - 20 + 4);
+  HouseDoorCell(nullptr, &x, &y);
+  EXPECT_EQ(x + y, 0);
+  EXPECT_EQ(FatalTextOf([] {
+              int32_t a, b;
+              SetHouseCoords(nullptr, &a, &b);
+            }),
+            "NULL hptr in SetHouseCoords()");
+  SetHouseCoords(h, &x, &y);
+  EXPECT_EQ(x, h->cornerx - 1);
+  EXPECT_EQ(y, h->cornery - 1);
+}
+
+TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
+  struct Door {
+    const char* name;
+    int side, x, y;
+  } doors[] = {{"F", 0, 0, 2}, {"G", 0, 0, 5}, {"H", 0, 0, 3}, {"I", 1, 10, 0},
+               {"J", 1, 12, 0}, {"K", 2, 0, 4}, {"L", 0, 0, 1}};
+  std::vector<HOUSE*> made;
+  for (const Door& d : doors) {
+    HOUSE* h = AllocHouse();
+    h->team = 2;
+    h->kind = 9;
+    h->cornerx = 6;
+    h->cornery = 6;
+    h->doorside = d.side;
+    h->doorx = d.x;
+    h->doory = d.y;
+    AddHouseToHBlk(h);
+    made.push_back(h);
+  }
+  const char* expect = "FHGJIKL";
+  HOUSE* first = HBlkList[0].pFirstHouse;
+  ASSERT_EQ(first, made[0]);
+  std::string order;
+  HOUSE* r = first;
+  do {
+    for (size_t i = 0; i < made.size(); i++)
+      if (made[i] == r) order += doors[i].name;
+    EXPECT_EQ(r->ringnext->ringprev, r);
+    r = r->ringnext;
+  } while (r != first && order.size() < 20);
+  EXPECT_EQ(order, expect);
+  EXPECT_EQ(HBlkList[0].TeamHouses[2], 7);
+}
+
+TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
+  HOUSE* h = AllocHouse();
+  h->team = 1;
+  h->kind = 36;
+  h->cornerx = 26;
+  h->cornery = 30;
+  AddHouseToHBlk(h);
+  EXPECT_EQ(h->hblk, 0);
+  EXPECT_EQ(HBlkList[0].KindCount36, 1);
+}
+
+TEST_F(Houses, PriceRules) {
+  struct Case {
+    const char* what;
+    int placed, sizex, sizey, farx, fary, owner, ownerActive, team, price;
+  } cases[] = {
+      {"not placed: the base price", 0, 0, 0, 12, 14, -1, 1, 1, 1000},
+      {"standard area", 1, 7, 7, 12, 14, -1, 1, 1, 1000},
+      {"one row of 8 cells less", 1, 7, 7 - 1, 12, 14, -1, 1, 1, 1000 - 8 * 10},
+      {"a larger plot", 1, 8, 7, 12, 14, -1, 1, 1, 1000 + 8 * 10},
+      {"in an active rival's block: doubled", 1, 7, 7, 12, 14, 2, 1, 1, 2000},
+      {"in the council's block: not doubled", 1, 7, 7, 12, 14, 0, 1, 1, 1000},
+      {"in its own block", 1, 7, 7, 12, 14, 1, 1, 1, 1000},
+      {"rival not active", 1, 7, 7, 12, 14, 2, 0, 1, 1000},
+      {"a plot in no block is not doubled", 1, 7, 7, 26, 30, 2, 1, 1, 1000},
+  };
+  for (const Case& c : cases) {
+    HBlkList[0].Owner = c.owner;
+    TeamInfo[2].Active = c.ownerActive;
+    HousePlot p = Plot();
+    p.placed = c.placed;
+    p.sizex = c.sizex;
+    p.sizey = c.sizey;
+    p.farx = c.farx;
+    p.fary = c.fary;
+    EXPECT_EQ(HousePrice(&p, c.team), c.price) << c.what;
+  }
+  EXPECT_EQ(StandardPlotArea(3), 64);
+}
+
+TEST_F(Houses, UpgradeRules) {
+  HousePlot plot = Plot();
+  HOUSE* h = CreateHouse(&plot, -1, 1);
+  CompleteHouse(h);
+  TeamData* t = &TeamRecords[1];
+  t->ResourceStock[0] = 10;
+  t->ResourceStock[1] = 10;
+  t->ResourceStock[2] = 10;
+  EXPECT_EQ(UpgradeCost(h, 0), 100 + 2 * 64);
+  EXPECT_EQ(UpgradeCost(h, 1), 300 + 4 * 64);
+
+  // Unpaid: nothing changes.
+  t->Cash = 1999;
+  std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + sizeof(HOUSE));
+  TeamData tb = *t;
+  EXPECT_EQ(UpgradeHouse(h, 0), 0);
+  EXPECT_EQ(before, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + sizeof(HOUSE)));
+  EXPECT_EQ(std::memcmp(&tb, t, sizeof tb), 0);
+
+  t->Cash = 5000;
+  EXPECT_EQ(UpgradeHouse(h, 0), 1);
+  EXPECT_EQ(int(t->Cash), 3000);
+  EXPECT_EQ(int(t->ResourceStock[0]), 5);
+  EXPECT_EQ(int(t->ResourceStock[1]), 4);
+  EXPECT_EQ(int(t->ResourceStock[2]), 0) << "never below 0";
+  EXPECT_EQ(h->STATE, 5);
+  EXPECT_EQ(h->fence, FenceConstruct);
+  EXPECT_EQ(UpgradeHouse(h, 0), 0) << "only a complete house starts an upgrade";
+
+  EXPECT_EQ(UpgradeHouse(h, 1), 1);
+  EXPECT_EQ(h->kind, 4);
+  EXPECT_EQ(h->upgraded, 1);
+  EXPECT_EQ(h->STATE, 2);
+  EXPECT_EQ(h->maxhtk, 900);
+  EXPECT_NE(h->FLAGS2 & HF2_UPGRADED, 0u);
+  EXPECT_EQ(int(t->KindHeld[3]), 0);
+  EXPECT_EQ(int(t->KindHeld[4]), 1);
+  EXPECT_EQ(int(t->KindComplete[4]), 1);
+  EXPECT_EQ(KindCountOnMap[4], 1);
+  EXPECT_EQ(UpgradeHouse(h, 2), 0);
+
+  // Refused unless the next kind exists and is an upgrade level.
+  struct Refuse {
+    int kind;
+    const char* why;
+  } refused[] = {{5, "Diner3 + 1 is the next line"}, {32, "Horse3 + 1 is Gadget"}, {46, "Homebase3 + 1"},
+                 {47, "TownHall + 1 is the building site"}, {48, "past the table"}, {-1, "no kind"}};
+  for (const Refuse& r : refused) {
+    h->kind = r.kind;
+    h->STATE = 3;
+    t->Cash = 100000;
+    EXPECT_EQ(UpgradeHouse(h, 0), 0) << r.why;
+    EXPECT_EQ(UpgradeHouse(h, 1), 0) << r.why;
+    EXPECT_EQ(h->kind, r.kind);
+  }
+  EXPECT_EQ(CanUpgradeKind(3), 1);
+  EXPECT_EQ(CanUpgradeKind(4), 1);
+  EXPECT_EQ(CanUpgradeKind(44), 1);
+}
+
+TEST_F(Houses, CompletionSetsStateStrengthAndCounters) {
+  HousePlot plot = Plot();
+  HOUSE* h = CreateHouse(&plot, -1, 1);
+  HBlkList[0].Owner = 1;
+  CompleteHouse(h);
+  EXPECT_EQ(h->STATE, 3);
+  EXPECT_NE(h->FLAGS & HF_COMPLETE, 0u);
+  EXPECT_NE(h->FLAGS2 & HF2_COMPLETE, 0u);
+  EXPECT_NE(h->FLAGS & HF_EMPTY, 0u) << "a letting kind starts empty";
+  EXPECT_EQ(h->maxhtk, 500);
+  EXPECT_EQ(h->groundmark, -1);
+  EXPECT_EQ(HBlkList[0].TeamComplete[1], 1);
+  EXPECT_EQ(int(TeamRecords[1].KindCompletedEver[3]), 1);
+  EXPECT_EQ(Map[11 * MapWidth + 10], BrushTileAt(HouseKinds[3].groundbrush, 10, 11));
+
+  HOUSE* foreign = CreateHouse(&plot, -1, 2);
+  CompleteHouse(foreign);
+  EXPECT_EQ(foreign->maxhtk, 300) << "another team's block";
+}
+
+TEST_F(Houses, WhichKindsATeamMayBuy) {
+  struct Case {
+    const char* what;
+    int level, kind, mask, force, cheat, rivalCount, onMap, limit, held, needflag, flag, result;
+  } cases[] = {
+      {"not buildable", 20, 4, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"not in the mask", 20, 3, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"forced", 0, 9, 1, 1, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"cheat", 0, 9, 1, 0, 1, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 0 allows Diner1", 0, 3, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 0 allows nothing else", 0, 0, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 9 allows Hoods", 9, 38, 4, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 9 not Knock1", 9, 9, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 29 not Steel", 29, 2, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 29 Knock1", 29, 9, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"reserve for a rival without one", 20, 3, 1, 0, 0, 0, 4, 5, 1, 0, 0, -1},
+      {"reserve, the player has none", 20, 3, 1, 0, 0, 0, 4, 5, 0, 0, 0, 1},
+      {"no reserve when rivals have one", 20, 3, 1, 0, 0, 1, 3, 5, 1, 0, 0, 1},
+      {"team limit", 20, 3, 1, 0, 0, 1, 0, 99, 3, 0, 0, -1},
+      {"needed flag clear", 20, 3, 1, 0, 0, 1, 0, 99, 0, 7, 0, 0},
+      {"needed flag set", 20, 3, 1, 0, 0, 1, 0, 99, 0, 7, 1, 1},
+  };
+  for (const Case& c : cases) {
+    LevelNo = c.level;
+    CheatMask = c.cheat ? 0x100 : 0;
+    for (int t = 1; t <= 4; t++) TeamRecords[t].KindHeld[c.kind] = uint8_t(t == 1 ? c.held : c.rivalCount);
+    TeamInfo[2].Active = 1;
+    TeamInfo[3].Active = 0;
+    TeamInfo[4].Active = 0;
+    KindCountOnMap[c.kind] = int8_t(c.onMap);
+    KindLimitOnMap[c.kind] = int8_t(c.limit > 127 ? 127 : c.limit);
+    HouseKinds[c.kind].needflag = c.needflag;
+    Flags[7] = c.flag;
+    EXPECT_EQ(CanBuyHouseType(c.kind, c.mask, c.force), c.result) << c.what;
+    HouseKinds[c.kind].needflag = 0;
+  }
+  EXPECT_EQ(CanBuyHouseType(49, 1, 1), 0);
+  EXPECT_EQ(CanBuyHouseType(-1, 1, 1), 0);
+}
+
+TEST_F(Houses, GroundBrushByState) {
+  HOUSE h{};
+  h.kind = 0;
+  struct Case {
+    uint32_t flags;
+    int tenant, brush;
+  } cases[] = {{HF_SPOUT, 0, 13},   {HF_FLOODED | HF_LET, 0, 13}, {HF_HAUNTED, 0, 12},
+               {0, 0, HouseKinds[0].groundbrush}, {HF_LET, 3, 2}, {HF_LET, 14, 3},
+               {HF_LET, 15, 3},     {HF_LET, 20, 2}};
+  for (const Case& c : cases) {
+    h.FLAGS = c.flags;
+    h.tenantclass = c.tenant;
+    EXPECT_EQ(HouseGroundBrush(&h), c.brush) << std::hex << c.flags << " " << c.tenant;
+  }
+}
+
+TEST_F(Houses, HandOverRecoloursTheBorderAndMovesTheCounters) {
+  HousePlot plot = Plot();
+  HOUSE* h = CreateHouse(&plot, -1, 1);
+  CompleteHouse(h);
+  int row = FindSpfxType(15063);
+  SpfxMap[7 * MapWidth + 6] = uint16_t(row * 5 + 1);   // a team-1 item on the border
+  SpfxMap[8 * MapWidth + 5] = uint16_t(row * 5 + 3);   // another team's
+  SpfxMap[9 * MapWidth + 12] = uint16_t(0x8000 + 11);  // a plain picture: value mod 5 is 1, but no item
+  h->ActsOrdered[2] = 4;
+  TransferHouseGadgets(h, 3);
+  EXPECT_EQ(SpfxAt(6, 7), row * 5 + 3);
+  EXPECT_EQ(SpfxAt(5, 8), row * 5 + 3);
+  EXPECT_EQ(SpfxAt(12, 9), 0x8000 + 11);
+  EXPECT_EQ(h->team, 3);
+  EXPECT_EQ(h->stamp, 1) << "the previous owner";
+  EXPECT_EQ(h->ActsOrdered[2], 0);
+  EXPECT_EQ(int(TeamRecords[1].KindHeld[3]), 0);
+  EXPECT_EQ(int(TeamRecords[3].KindHeld[3]), 1);
+  EXPECT_EQ(int(TeamRecords[3].KindComplete[3]), 1);
+  EXPECT_EQ(HBlkList[0].TeamHouses[1], 0);
+  EXPECT_EQ(HBlkList[0].TeamHouses[3], 1);
+  EXPECT_EQ(HBlkList[0].TeamComplete[3], 1);
+  TransferHouseGadgets(h, 0);
+  EXPECT_NE(h->FLAGS2 & HF2_COUNCIL, 0u);
+}
+
+}  // namespace
