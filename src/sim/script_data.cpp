@@ -153,10 +153,14 @@ void InstallScriptImage(const ScriptImage& img) {
 }
 
 void InitScriptData() {
-  ScriptAsm source;
-  WriteScriptSource(source);
-  ScriptImage img = source.Finish();
-  std::vector<std::string> problems = CheckScriptImage(img);
+  // The source never changes while the program runs: it is assembled and
+  // checked once, and copied into the arena each time the arena is new.
+  static const ScriptImage img = [] {
+    ScriptAsm source;
+    WriteScriptSource(source);
+    return source.Finish();
+  }();
+  static const std::vector<std::string> problems = CheckScriptImage(img);
   if (!problems.empty()) {
     MsgCopy("Script data: ");
     MsgAppend(problems.front().c_str());
