@@ -451,6 +451,33 @@ void EffectScripts(ScriptAsm& s) {
   auto effect = [&](const uint16_t** slot, const char* var, const char* name, uint32_t rules = RuleEnds) {
     s.Refer(slot, var, name, SEQ, rules);
   };
+  // A sound (0: none) and a run of effect frames, once or for ever.
+  auto oneShot = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound, int32_t fx,
+                     int32_t count, int32_t delay) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    Frames(s, fx, count, delay);
+    s.End();
+    effect(slot, var, name);
+  };
+  auto looping = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound, int32_t fx,
+                     int32_t count, int32_t delay) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    s.SetStart();
+    Frames(s, fx, count, delay);
+    s.Restart();
+    effect(slot, var, name, 0);
+  };
+  // For objects whose program or creator sets the frame: the script only keeps them.
+  auto held = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    s.SetStart();
+    s.Wait(30);
+    s.Restart();
+    effect(slot, var, name, 0);
+  };
   // Objects whose creator sets the frame: the script only times them.
   s.Seq("fx.itembuild");  // rises out of the ground, then shows on the map again
   s.SetDword(oZadjust, 8);
@@ -501,27 +528,10 @@ void EffectScripts(ScriptAsm& s) {
     s.Refer(&FireballScripts[i], Entry("FireballScripts", i), seq, SEQ);
   }
 
-  s.Seq("fx.housebuild");
-  s.Sound(sScaffold);
-  Frames(s, spr::FxDust, 4, 6);
-  s.End();
-  effect(&HouseBuildScript, "HouseBuildScript", "fx.housebuild");
-  s.Seq("fx.tenantleave");
-  s.Sound(sDoorShut);
-  Frames(s, spr::FxDust, 4, 3);
-  s.End();
-  effect(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave");
-  s.Seq("fx.evict");
-  s.Sound(sDoorShut);
-  Frames(s, spr::FxSmoke, 4, 3);
-  s.Sound(sDrop);
-  s.End();
-  effect(&EvictScript, "EvictScript", "fx.evict");
-  s.Seq("fx.ruin");  // smoulders as long as it stands
-  s.SetStart();
-  s.Wait(30);
-  s.Restart();
-  effect(&RuinScript, "RuinScript", "fx.ruin", 0);
+  oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", sScaffold, spr::FxDust, 4, 6);
+  oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", sDoorShut, spr::FxDust, 4, 3);
+  oneShot(&EvictScript, "EvictScript", "fx.evict", sDoorShut, spr::FxSmoke, 4, 3);
+  held(&RuinScript, "RuinScript", "fx.ruin", 0);  // smoulders as long as it stands
   s.Seq("fx.earthquake");
   s.Sound(sExplode2);
   s.SetRepeat(12);
@@ -543,26 +553,10 @@ void EffectScripts(ScriptAsm& s) {
   }
   s.End();
   effect(&SmokeScript, "SmokeScript", "fx.smoke");
-  s.Seq("fx.dust");
-  Frames(s, spr::FxDust, 4, 3);
-  s.End();
-  effect(&DustScript, "DustScript", "fx.dust");
-  s.Seq("fx.fire");  // burns as long as its house does
-  s.Sound(sFire);
-  s.SetStart();
-  Frames(s, spr::FxFire, 4, 3);
-  s.Restart();
-  effect(&FireScript, "FireScript", "fx.fire", 0);
-  s.Seq("fx.splash");
-  s.Sound(sSplat);
-  Frames(s, spr::FxSplat, 3, 3);
-  s.End();
-  effect(&SplashScript, "SplashScript", "fx.splash");
-  s.Seq("fx.sparks");
-  s.Sound(sExplodeSmall);
-  Frames(s, spr::FxSparks, 3, 3);
-  s.End();
-  effect(&SparksScript, "SparksScript", "fx.sparks");
+  oneShot(&DustScript, "DustScript", "fx.dust", 0, spr::FxDust, 4, 3);
+  looping(&FireScript, "FireScript", "fx.fire", sFire, spr::FxFire, 4, 3);  // as long as its house burns
+  oneShot(&SplashScript, "SplashScript", "fx.splash", sSplat, spr::FxSplat, 3, 3);
+  oneShot(&SparksScript, "SparksScript", "fx.sparks", sExplodeSmall, spr::FxSparks, 3, 3);
   s.Seq("fx.water");  // spouts while its house's pipe is bodged
   s.Sound(sFlood);
   s.Label("loop");
@@ -570,10 +564,7 @@ void EffectScripts(ScriptAsm& s) {
   s.CallBranch("SeqIfOwnerWaterSpout", "loop");
   s.End();
   effect(&WaterScript, "WaterScript", "fx.water", 0);
-  s.Seq("fx.clickmark");
-  Frames(s, spr::FxClickMark, 4, 3);
-  s.End();
-  effect(&ClickMarkScript, "ClickMarkScript", "fx.clickmark");
+  oneShot(&ClickMarkScript, "ClickMarkScript", "fx.clickmark", 0, spr::FxClickMark, 4, 3);
   s.Seq("fx.money");
   s.Sound(sCash);
   for (int32_t f = 0; f < 4; f++) {
@@ -582,31 +573,15 @@ void EffectScripts(ScriptAsm& s) {
   }
   s.End();
   effect(&MoneyScript, "MoneyScript", "fx.money");
-  s.Seq("fx.highlight");
-  s.SetStart();
-  Frames(s, spr::FxSelect, 2, 6);
-  s.Restart();
-  effect(&HighlightScript, "HighlightScript", "fx.highlight", 0);
-  s.Seq("fx.knockedout");
-  s.SetStart();
-  Frames(s, spr::FxZzz, 2, 9);
-  s.Restart();
-  effect(&KnockedOutScript, "KnockedOutScript", "fx.knockedout", 0);
-  s.Seq("fx.carried");  // the carrier's program keeps it; its creator sets the frame
-  s.SetStart();
-  s.Wait(30);
-  s.Restart();
-  effect(&CarriedItemScript, "CarriedItemScript", "fx.carried", 0);
+  looping(&HighlightScript, "HighlightScript", "fx.highlight", 0, spr::FxSelect, 2, 6);
+  looping(&KnockedOutScript, "KnockedOutScript", "fx.knockedout", 0, spr::FxZzz, 2, 9);
+  held(&CarriedItemScript, "CarriedItemScript", "fx.carried", 0);  // its creator sets the frame
   s.Seq("fx.heli");
   s.SetStart();
   s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
   s.Restart();
   effect(&HeliScript, "HeliScript", "fx.heli", 0);
-  s.Seq("fx.winch");  // its program sets the rope's frame
-  s.SetStart();
-  s.Wait(30);
-  s.Restart();
-  effect(&WinchScript, "WinchScript", "fx.winch", 0);
+  held(&WinchScript, "WinchScript", "fx.winch", 0);  // its program sets the rope's frame
   s.Seq("fx.cage");
   s.SetStart();
   s.Frame(6, Fx(spr::FxRope, 7));
@@ -620,12 +595,7 @@ void EffectScripts(ScriptAsm& s) {
   s.Frame(3, Plain(spr::CarriedItem(29)));
   s.Restart();
   effect(&BombScript, "BombScript", "fx.bomb", 0);
-  s.Seq("fx.spirit");  // its program sets the frames
-  s.Sound(sGhost);
-  s.SetStart();
-  s.Wait(30);
-  s.Restart();
-  effect(&SpiritScript, "SpiritScript", "fx.spirit", 0);
+  held(&SpiritScript, "SpiritScript", "fx.spirit", sGhost);  // its program sets the frames
   s.Mov("mov.ghostfloat");
   s.SetStart();
   s.Times(8);

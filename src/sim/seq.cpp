@@ -57,15 +57,20 @@ struct Side {
   static const char* Name() { return kMov ? "MOV script" : "SEQ script"; }
 };
 
+// Stops the running script over an operand that names nothing it may use.
+template <bool kMov>
+bool Refuse(OPPN* p, uint32_t value) {
+  BadScriptAddress(Side<kMov>::Name(), value);
+  Side<kMov>::Ptr(p) = nullptr;
+  return false;
+}
+
 // A script address operand as an item of the kind; the running script stops
 // (with an error) when it is anything else.
 template <bool kMov>
 const uint16_t* Target(OPPN* p, uint32_t tag, ScriptKind kind) {
   const uint16_t* t = ScriptAtTag(tag, kind);
-  if (!t) {
-    BadScriptAddress(Side<kMov>::Name(), tag);
-    Side<kMov>::Ptr(p) = nullptr;
-  }
+  if (!t) Refuse<kMov>(p, tag);
   return t;
 }
 
@@ -80,8 +85,7 @@ template <bool kMov>
 const SeqCallback* Callback(OPPN* p, uint32_t tag) {
   uint32_t i = TagIndex(tag);
   if ((tag & TagMask) == TagCallback && i < uint32_t(SeqCallbackCount)) return &SeqCallbacks[i];
-  BadScriptAddress(Side<kMov>::Name(), tag);
-  Side<kMov>::Ptr(p) = nullptr;
+  Refuse<kMov>(p, tag);
   return nullptr;
 }
 
@@ -222,11 +226,7 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
     case seqSetGlobal:
     case seqXorGlobal: {
       const ScriptGlobal* g = Global(Dword(op));
-      if (!g) {
-        BadScriptAddress(S::Name(), Dword(op));
-        S::Ptr(p) = nullptr;
-        return false;
-      }
+      if (!g) return Refuse<kMov>(p, Dword(op));
       uint32_t v = Dword(op + 4);
       g->set(int32_t(c + SeqCmdBase == seqSetGlobal ? v : uint32_t(g->get()) ^ v));
       break;
@@ -240,11 +240,7 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
     case seqIfGlobalEq:
     case seqIfGlobalNe: {
       const ScriptGlobal* g = Global(Dword(op));
-      if (!g) {
-        BadScriptAddress(S::Name(), Dword(op));
-        S::Ptr(p) = nullptr;
-        return false;
-      }
+      if (!g) return Refuse<kMov>(p, Dword(op));
       bool eq = (uint32_t(g->get()) & Dword(op + 4)) == Dword(op + 8);
       if (eq == (c + SeqCmdBase == seqIfGlobalEq)) return JumpTo<kMov>(p, Dword(op + 12));
       break;
@@ -270,30 +266,20 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
       break;
     case seqCall: {
       const SeqCallback* cb = Callback<kMov>(p, Dword(op));
-      if (!cb || !cb->call) {
-        S::Ptr(p) = nullptr;
-        return false;
-      }
+      if (!cb || !cb->call) return Refuse<kMov>(p, Dword(op));
       cb->call(p);
       break;
     }
     case seqCallBranch: {
       const SeqCallback* cb = Callback<kMov>(p, Dword(op));
-      if (!cb || !cb->branch) {
-        S::Ptr(p) = nullptr;
-        return false;
-      }
+      if (!cb || !cb->branch) return Refuse<kMov>(p, Dword(op));
       int32_t r = cb->branch(p, int32_t(Dword(op + 4)));
       if (r != 0) return JumpTo<kMov>(p, uint32_t(r));
       break;
     }
     case seqSpawn: {
       uint32_t tag = Dword(op);
-      if ((tag & TagMask) != TagTemplate || TagIndex(tag) >= ObjTemplateCount) {
-        BadScriptAddress(S::Name(), tag);
-        S::Ptr(p) = nullptr;
-        return false;
-      }
+      if ((tag & TagMask) != TagTemplate || TagIndex(tag) >= ObjTemplateCount) return Refuse<kMov>(p, tag);
       OPPN* child = CreateOppnFromTemplate(p, &ObjTemplates[TagIndex(tag)]);
       child->destOppn = p;
       child->zadjust = p->zadjust;

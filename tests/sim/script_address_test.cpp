@@ -7,6 +7,22 @@
 
 namespace {
 
+// An SEQ script at 4 (a frame, seqEnd) and a MOV script at 12 (a step, seqEnd).
+class TwoScripts : public ScriptWorld {
+ protected:
+  void SetUp() override {
+    ScriptWorld::SetUp();
+    Install([](ScriptAsm& s) {
+      s.Seq("seq");
+      s.Frame(3, 'A');
+      s.End();
+      s.Mov("mov");
+      s.Step(1, 2, 3);
+      s.End();
+    });
+  }
+};
+
 TEST_F(ScriptWorld, TheGameBlockStartsWithTwoEmptyScripts) {
   ASSERT_NE(ScriptBlock, nullptr);
   EXPECT_EQ(EmptyScript, ScriptAtOffset(0));
@@ -52,15 +68,7 @@ TEST_F(ScriptWorld, ItemStartsAreKnownByKind) {
   EXPECT_EQ(ScriptItemKind(reinterpret_cast<const uint16_t*>(outside)), ScriptKind::None);
 }
 
-TEST_F(ScriptWorld, SlotValuesAreAcceptedOnlyAtItemStartsOfTheirKind) {
-  Install([](ScriptAsm& s) {
-    s.Seq("seq");
-    s.Frame(3, 'A');
-    s.End();
-    s.Mov("mov");
-    s.Step(1, 2, 3);
-    s.End();
-  });
+TEST_F(TwoScripts, SlotValuesAreAcceptedOnlyAtItemStartsOfTheirKind) {
   struct Row {
     uint32_t tag;
     ScriptKind kind;
@@ -80,15 +88,7 @@ TEST_F(ScriptWorld, SlotValuesAreAcceptedOnlyAtItemStartsOfTheirKind) {
   }
 }
 
-TEST_F(ScriptWorld, StartingAScriptAnywhereButAnItemStopsItWithAnError) {
-  Install([](ScriptAsm& s) {
-    s.Seq("seq");
-    s.Frame(3, 'A');
-    s.End();
-    s.Mov("mov");
-    s.Step(1, 2, 3);
-    s.End();
-  });
+TEST_F(TwoScripts, StartingAScriptAnywhereButAnItemStopsItWithAnError) {
   OPPN* p = Object();
   InitSeq(p, At("seq") + 1);  // inside the frame
   EXPECT_EQ(p->seq_ptr.get(), nullptr);
