@@ -1,5 +1,4 @@
 // Placeholder bodies for functions that later work fills in.
-#include "media/load_sprites.h"
 #include "media/sound.h"
 #include "media/spool.h"
 #include "platform/file_thread.h"
@@ -7,13 +6,17 @@
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
 void FreeSoundFile() {}
+int32_t fSoundOpen;
+void CloseSound() {}
+void LoadSFX() {}
 
 std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
 std::atomic<int32_t> bSpoolReady{0};
 int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
+void CloseSpoolFlic() {}
 
-void LoadSprites() {}
+
 
 
 
@@ -23,8 +26,6 @@ void PrintNME() {}
 #include "world/services_pending.h"
 
 void PlaySound(int32_t, int32_t) {}
-void LoadChapterSprites() {}
-void FreeChapterSprites() {}
 void PlayRandomSound(int32_t, const int32_t*) {}
 void StartSoundSeq(const uint16_t*, int32_t) {}
 int32_t AmbientLevel;

@@ -8,6 +8,11 @@ void StopCurrentSound();
 // Releases the voice file and its buffer.
 void FreeSoundFile();
 
+extern int32_t fSoundOpen;  // the sound device is open
+void CloseSound();
+// Start-up: loads the sound effects of the effects table.
+void LoadSFX();
+
 // Plays sound `index` of the effects table; volume 0 is the master volume,
 // else a level from 0 to 65535.
 void PlaySound(int32_t index, int32_t volume);
