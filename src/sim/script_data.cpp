@@ -110,10 +110,11 @@ bool ScriptFromSlotTag(uint32_t tag, ScriptKind kind, const uint16_t** out) {
 }
 
 void BadScriptAddress(const char* where, uint32_t value) {
-  MsgCopy(where);
-  MsgAppend(": script address is not the start of an item");
+  static char text[96];  // the recorded error keeps pointing here
+  StrCopy(text, where);
+  StrAppend(text, ": script address is not the start of an item");
   ErrorValue = value;
-  SetError(ErrorMsg, 0);
+  SetError(text, 0);
 }
 
 namespace {

@@ -94,6 +94,7 @@ TEST_F(TwoScripts, StartingAScriptAnywhereButAnItemStopsItWithAnError) {
   EXPECT_EQ(p->seq_ptr.get(), nullptr);
   EXPECT_EQ(p->seq_start.get(), nullptr);
   EXPECT_NE(ErrorCode, 0u);
+  EXPECT_STREQ(ErrorText, "InitSeq: script address is not the start of an item");
   EXPECT_EQ(ErrorValue, TagScript + 6);
   ErrorCode = 0;
   InitSeq(p, At("mov"));  // a MOV script is no animation
