@@ -84,7 +84,7 @@ TEST_F(TwoScripts, SlotValuesAreAcceptedOnlyAtItemStartsOfTheirKind) {
   for (const Row& r : rows) {
     const uint16_t* p = reinterpret_cast<const uint16_t*>(1);
     EXPECT_EQ(ScriptFromSlotTag(r.tag, r.kind, &p), r.ok) << std::hex << r.tag;
-    if (r.ok) EXPECT_EQ(ScriptSlotTag(p), r.tag);
+    if (r.ok) { EXPECT_EQ(ScriptSlotTag(p), r.tag); }
   }
 }
 

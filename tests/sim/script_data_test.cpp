@@ -32,7 +32,7 @@ TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
       const uint16_t* p = ActionSeqs[t][a];
       bool expected = a == 12 || a == 13 ? dies : animated && a != 19 && (a != 7 || t <= 2);
       EXPECT_EQ(p != nullptr, expected) << t << "," << a;
-      if (p) EXPECT_TRUE(seq(p)) << t << "," << a;
+      if (p) { EXPECT_TRUE(seq(p)) << t << "," << a; }
     }
     EXPECT_EQ(InHouseSeqs[t] != nullptr, animated) << t;
     for (int32_t i = 0; i < 5; i++) EXPECT_EQ(IdleSeqs[t][i] != nullptr, t >= 9 && t <= 14) << t;
@@ -53,7 +53,7 @@ TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
     for (int32_t a : HouseAnimKinds) animated |= a == k;
     const uint16_t* p = reinterpret_cast<const uint16_t*>(HouseKinds[k].cornerseq.get());
     EXPECT_EQ(p != nullptr, animated) << k;
-    if (p) EXPECT_TRUE(seq(p));
+    if (p) { EXPECT_TRUE(seq(p)); }
   }
   for (const uint16_t* p : DebrisScripts) EXPECT_TRUE(seq(p));
   for (const uint16_t* p : FireballScripts) EXPECT_TRUE(seq(p));

@@ -225,9 +225,9 @@ TEST_F(ScriptWorld, IfRandomBranchesWhenTheDrawIsBelowK) {
       ProcessSeq(p);
       yes += p->gfx == F('Y');
     }
-    if (k == 0) EXPECT_EQ(yes, 0);
-    if (k == 4) EXPECT_EQ(yes, 400);
-    if (k == 1) EXPECT_TRUE(yes > 50 && yes < 150) << yes;
+    if (k == 0) { EXPECT_EQ(yes, 0); }
+    if (k == 4) { EXPECT_EQ(yes, 400); }
+    if (k == 1) { EXPECT_TRUE(yes > 50 && yes < 150) << yes; }
   }
 }
 
