@@ -54,3 +54,8 @@ void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
 void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
+
+#include "game/kills.h"
+
+void PersonKilled(OPPN*, OPPN*) {}
+void CountTeamAttack(int32_t) {}

@@ -26,3 +26,6 @@ void PrintNME() {}
 #include "world/services_pending.h"
 
 void PlaySound(int32_t, int32_t) {}
+void PlayRandomSound(int32_t, const int32_t*) {}
+void StartSoundSeq(const uint16_t*, int32_t) {}
+int32_t AmbientLevel;

@@ -12,3 +12,13 @@ extern int32_t fSoundOpen;  // the sound device is open
 void CloseSound();
 // Start-up: loads the sound effects of the effects table.
 void LoadSFX();
+
+// Plays sound `index` of the effects table; volume 0 is the master volume,
+// else a level from 0 to 65535.
+void PlaySound(int32_t index, int32_t volume);
+// Plays one of the n sounds, chosen with Random2, at the master volume.
+void PlayRandomSound(int32_t n, const int32_t* ids);
+// A Local-pool object that runs the SEQ script of sounds at the volume.
+void StartSoundSeq(const uint16_t* script, int32_t volume);
+// The loudest ambient level heard near the map view this frame.
+extern int32_t AmbientLevel;

@@ -174,6 +174,7 @@ int32_t InitGame() {
   // pools, the team records, the region lists, the command rings.
   ArenaInit();
   InitOppnPools();
+  InitScriptData();  // the script data, before any object starts a script
   InitTeamRecords();
   MessageRing = static_cast<GameMsg*>(Need(MessageRingBytes, "message buffers", "Unable to allocate message lookup table"));
   ResetGameVariables(1);

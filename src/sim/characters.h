@@ -24,5 +24,13 @@ enum class ActRole : int32_t {
   BrazierCarrier,   // a council worker carrying a brazier to a team's headquarters
   Brazier,          // the brazier itself
   CouncilGangster,  // the council's gangster sent at a cadet's house
+  Flee,             // going home after a blow or a lost fight
 };
 ActListRef ActionList(ActRole role);
+
+// Experience for defeating `other`, or for the character's own work when null.
+void AddExperience(OPPN* p, OPPN* other);
+// Both speeds to the type's slowed speed; flags gain 0x10000.
+void SetSlowMoveSpeed(OPPN* p);
+// Gives a character a tool (-1: the type's default) and recomputes its force.
+void SetOppnTool(OPPN* p, int32_t tool);

@@ -1,20 +1,15 @@
 // Placeholder bodies for functions that later work fills in.
 #include "sim/carried_items.h"
+#include "sim/characters.h"
+#include "sim/combat.h"
 #include "sim/programs.h"
-#include "sim/script_data.h"
-#include "sim/seq.h"
-#include "sim/mov.h"
 
-const uint16_t* MarkerMoveScript;
-const uint16_t* CursorAnimScript;
-const uint16_t* ItemBuildScript;
-const uint16_t* DebrisScript;
-const uint16_t* HouseBuildScript;
-const uint16_t* CornerScript2;
-
-void InitSeq(OPPN*, const uint16_t*) {}
-void InitMov(OPPN*, const uint16_t*) {}
 void DropAllCarried(OPPN*) {}
+void DeliverCarried(OPPN*, int32_t) {}
+void KnockOut(OPPN*, int32_t) {}
+void AddExperience(OPPN*, OPPN*) {}
+void SetSlowMoveSpeed(OPPN*) {}
+void SetOppnTool(OPPN*, int32_t) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
 void DESTR_Kill_Character(OPPN*, int32_t) {}
@@ -28,7 +23,6 @@ void DESTR_Earthquake(OPPN*, int32_t) {}
 void DESTR_Kill_Zeppelin(OPPN*, int32_t) {}
 void DESTR_Kill_Cockroach(OPPN*, int32_t) {}
 void DESTR_Kill_Dog(OPPN*, int32_t) {}
-int32_t Animate_prg(OPPN*) { return 0; }
 int32_t AnimHouse_prg(OPPN*) { return 0; }
 int32_t AnimHseObj_prg(OPPN*) { return 0; }
 int32_t Bomb_prg(OPPN*) { return 0; }
@@ -43,9 +37,7 @@ int32_t Object_prg(OPPN*) { return 0; }
 int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
-int32_t SimpleIcon_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t SoundSeq_prg(OPPN*) { return 0; }
 int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }

@@ -1,10 +1,97 @@
-// The script data block: entry points that code starts directly.
+// The script data block: every SEQ and MOV script of the game, the tables that
+// point into it and the entry points that code starts directly.
+//
+// The block is assembled at start-up from the script source into the arena.
+// Saved slots store a script pointer as TagScript + its offset in the block,
+// so the block's layout is part of the slot format.
 #pragma once
 #include <cstdint>
 
+#include "sim/char_types.h"
+#include "sim/script_ops.h"
+
+enum class ScriptKind : uint8_t { None, Seq, Mov };
+
+extern const uint8_t* ScriptBlock;  // null until InitScriptData has run
+extern uint32_t ScriptBlockSize;    // bytes
+constexpr uint32_t ScriptBlockMax = 0x10000;
+
+// Assembles the block into the arena, fills every table below and the script
+// fields of ObjTemplates, ToolTypes and HouseKinds, and checks the result
+// (fatal when the block breaks one of its rules). Runs after ArenaInit.
+void InitScriptData();
+
+// What starts at p: an SEQ item, a MOV item, or nothing (also for any address
+// outside the block).
+ScriptKind ScriptItemKind(const uint16_t* p);
+inline bool IsSeqItem(const uint16_t* p) { return ScriptItemKind(p) == ScriptKind::Seq; }
+inline bool IsMovItem(const uint16_t* p) { return ScriptItemKind(p) == ScriptKind::Mov; }
+
+// Address of the block's byte offset, or null when it is outside the block.
+const uint16_t* ScriptAtOffset(uint32_t offset);
+// A 32-bit script operand or slot value (TagScript + offset) as an address of
+// an item of the given kind; null when it is anything else.
+const uint16_t* ScriptAtTag(uint32_t tag, ScriptKind kind);
+// The value a saved slot stores for a script pointer: 0 for null, else TagScript + offset.
+uint32_t ScriptSlotTag(const uint16_t* p);
+// The check of a slot's script pointer: 0 gives null; TagScript + offset is
+// accepted only at the start of an item of that kind. False refuses the slot.
+bool ScriptFromSlotTag(uint32_t tag, ScriptKind kind, const uint16_t** out);
+
+// Records the error of a script address that is not an item start.
+void BadScriptAddress(const char* where, uint32_t value);
+
+// Per character type, indexed by the animation action (null: no animation).
+constexpr int32_t ActionCount = 24;
+extern const uint16_t* ActionSeqs[CharTypeCount][ActionCount];
+// Tools 0 to 11: entries 0 and 1 work (action 19), 2 to 5 attack (action 16).
+constexpr int32_t ToolActionTools = 12;
+extern const uint16_t* ToolActionSeqs[ToolActionTools][6];
+// Idle scripts 1 to 5 of the undesirables' idle choice, per type.
+extern const uint16_t* IdleSeqs[CharTypeCount][5];
+// The script a character plays while it is inside a house, per type.
+extern const uint16_t* InHouseSeqs[CharTypeCount];
+// The four recoil movements of blows; ToolTypes records name one each.
+extern const uint16_t* RecoilMovs[4];
+// The four debris scripts of house destruction.
+extern const uint16_t* DebrisScripts[4];
+// The three fireball scripts of house destruction.
+extern const uint16_t* FireballScripts[3];
+
+// Entry points that code starts directly.
+extern const uint16_t* EmptyScript;       // offset 0: a lone seqEnd
+extern const uint16_t* EmptyScript2;      // offset 2: a lone seqEnd, a departing tenant's "no script"
 extern const uint16_t* MarkerMoveScript;  // the current-object marker's movement
 extern const uint16_t* CursorAnimScript;  // the map cursor's animation
 extern const uint16_t* ItemBuildScript;   // an overlay item being put up
 extern const uint16_t* DebrisScript;      // debris of an item cleared from a claimed block
 extern const uint16_t* HouseBuildScript;  // the effect made with a new house
 extern const uint16_t* CornerScript2;     // the second corner object of every house
+extern const uint16_t* TenantLeaveScript; // the effect of a tenant who leaves without a person
+extern const uint16_t* EvictScript;       // the effect of an evicted tenant
+extern const uint16_t* RuinScript;        // a destroyed house's ruin
+extern const uint16_t* EarthquakeScript;
+extern const uint16_t* ExplosionScript;
+extern const uint16_t* SmokeScript;
+extern const uint16_t* DustScript;
+extern const uint16_t* FireScript;        // a burning house's flames
+extern const uint16_t* SplashScript;      // a projectile or gunk landing
+extern const uint16_t* SparksScript;
+extern const uint16_t* WaterScript;       // a bodged pipe's water spout
+extern const uint16_t* ClickMarkScript;   // the marker of a map click
+extern const uint16_t* MoneyScript;       // money handed over
+extern const uint16_t* HighlightScript;   // the ring under a selected character
+extern const uint16_t* KnockedOutScript;  // the stars over a knocked-out character
+extern const uint16_t* CarriedItemScript; // an item held by its carrier
+extern const uint16_t* HeliScript;        // the helicopter
+extern const uint16_t* WinchScript;
+extern const uint16_t* CageScript;
+extern const uint16_t* BombScript;        // a falling bomb
+extern const uint16_t* SpiritScript;      // a spirit rising from the dead
+extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
+extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
+extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired
+
+// The house kinds whose first corner object plays an animation of its own.
+constexpr int32_t HouseAnimKindCount = 8;
+extern const int32_t HouseAnimKinds[HouseAnimKindCount];

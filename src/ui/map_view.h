@@ -18,3 +18,8 @@ void ResetMapAnims();
 void ClearRecentEvents();
 // Notes a house event the player may jump to.
 void AddRecentEvent(HOUSE* house);
+// Starts a flashing marker at the cell on the control-panel radar (kind 2: in colour 56).
+void FlashMapMarker(int32_t cellX, int32_t cellY, int32_t kind);
+// Set fRedrawMap when the house's footprint or the cell lies in the map view.
+int32_t RedrawIfHouseOnScreen(HOUSE* house);
+void RedrawIfTileOnScreen(int32_t cellX, int32_t cellY);

@@ -215,3 +215,8 @@ void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
 void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
+
+void FlashMapMarker(int32_t, int32_t, int32_t) {}
+int32_t RedrawIfHouseOnScreen(HOUSE*) { return 0; }
+void RedrawIfTileOnScreen(int32_t, int32_t) {}
+int32_t fHoldHouseAnims;

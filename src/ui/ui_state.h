@@ -13,6 +13,7 @@ extern HOUSE* CurrHouse;        // the house the house screens show, or null
 extern int32_t CurrHouseID;     // its id when it was chosen
 extern int32_t Xorigin, Yorigin;  // the map view's scroll origin
 extern int32_t NumSelected;     // characters selected, 0 to 40
+extern int32_t fHoldHouseAnims; // set by a control-panel button: two house animations wait
 
 extern int32_t QueuedCode;            // an input code the next mouse poll returns first
 extern BUTTON* HighlightedButton;     // the button with the hover frame

@@ -3,12 +3,14 @@
 #include "game/game_reset.h"
 #include "game/game_state.h"
 #include "sim/programs.h"
+#include "sim/script_data.h"
 #include "ui/ui_state.h"
 #include "world/pools.h"
 
 inline void FreshObjectWorld() {
   ArenaInit();
   InitOppnPools();
+  InitScriptData();
   InitTeamRecords();
   BufferID = 0;
   BufferIDLocal = 32768;

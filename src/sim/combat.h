@@ -1,0 +1,8 @@
+// Combat: knock-out and death.
+#pragma once
+#include <cstdint>
+
+struct OPPN;
+
+// Knocks the character out, or kills it when a blow finds no life left.
+void KnockOut(OPPN* p, int32_t blow);

@@ -1,0 +1,714 @@
+// The game's scripts: every animation and scripted movement, and the tables
+// that start them. Frames name the sprites of the generated banks
+// (media/sprite_numbers.h); sound numbers are entries of the effects table.
+#include <cstddef>
+#include <string>
+
+#include "media/sprite_numbers.h"
+#include "sim/scheduler.h"
+#include "sim/script_asm.h"
+#include "sim/tool_types.h"
+#include "world/house_kinds.h"
+#include "world/oppn.h"
+
+namespace {
+
+using std::string;
+constexpr ScriptKind SEQ = ScriptKind::Seq;
+constexpr ScriptKind MOV = ScriptKind::Mov;
+
+// Fields that scripts name.
+constexpr int32_t oRecoil = offsetof(OPPN, sqf_recoil);
+constexpr int32_t oGp0 = offsetof(OPPN, sqf_gp0);
+constexpr int32_t oTrigger = offsetof(OPPN, sqf_trigger);
+constexpr int32_t oMovPtr = offsetof(OPPN, mov_ptr);
+constexpr int32_t oDirection = offsetof(OPPN, direction);
+constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
+constexpr int64_t All = 0xFFFFFFFF;
+
+// Sounds.
+enum : int32_t {
+  sCash = 13, sDeath = 18, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
+  sFire = 29, sFling = 30, sFlood = 31, sGhost = 35, sGlass = 36, sHammer1 = 38, sHammer2 = 39,
+  sHammer3 = 40, sHammer4 = 41, sHammer5 = 42, sJack = 45, sKnock = 47, sLaugh = 48, sLeak = 49,
+  sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
+  sSledge = 74, sSplat = 75, sTick = 79, sTock = 80, sBlunt = 147, sChain = 148, sFixerPistol = 149,
+  sKnife = 150, sMachineGun = 151, sPistol = 152, sShotgun = 153, sHand1 = 154, sHand2 = 155,
+  sHand3 = 156, sHand4 = 157, sButt = 158, sPoliceGun = 159, sWorker = 160, sSlap = 161,
+};
+
+const char* const TypeKeys[28] = {
+    "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
+    "child3", "bruto",  "priest",   "sabot",  "ghost",    "hoods",   "hooker",   "zombie",
+    "police", "roach",  "dog",      "delivery", "tenantm2", "tenantf2", "brazier", "bomb",
+    "waster", "beacon", "bribe",    "dummy",
+};
+
+uint32_t Man(int32_t type, int32_t action, int32_t frame) { return uint32_t(spr::CharFrame(type, action, frame)); }
+// Effects have no back view.
+uint32_t Fx(int32_t effect, int32_t frame) { return uint32_t(spr::FxSprite(effect, frame)) | spr::NoBackView; }
+uint32_t Plain(int32_t sprite) { return uint32_t(sprite) | spr::NoBackView; }
+
+string Entry(const char* table, int32_t i) { return string(table) + "[" + std::to_string(i) + "]"; }
+string Entry(const char* table, int32_t i, int32_t j) { return Entry(table, i) + "[" + std::to_string(j) + "]"; }
+
+// --- characters ----------------------------------------------------------
+
+// The attack sound of each type's own blows.
+int32_t BlowSound(int32_t type) {
+  static const int32_t sounds[28] = {sHand1, sHand2, sKnife, sHand3, sHand4, sSlap, sSlap, sSlap, sSlap,
+                                     sChain, sBlunt, sButt,  sGhost, sHand2, sSlap, sHand3, sPoliceGun,
+                                     sTick,  sHand4, sHand1, sHand4, sSlap, 0, 0, sButt, 0, 0, 0};
+  return sounds[type];
+}
+
+bool Animated(int32_t type) { return type <= 21 || type == 24; }
+// Bombs and script runners have no animations at all.
+bool HasScripts(int32_t type) { return type != 23 && type != 27; }
+
+void CharacterScripts(ScriptAsm& s, int32_t t) {
+  if (!HasScripts(t)) return;
+  const string k = TypeKeys[t];
+  auto begin = [&](const char* role) { s.Seq(k + "." + role); };
+  auto refer = [&](int32_t action, const char* role, uint32_t rules) {
+    s.Refer(&ActionSeqs[t][action], Entry("ActionSeqs", t, action), k + "." + role, SEQ, rules, t);
+  };
+  auto die = [&](const char* role, bool scream) {
+    begin(role);
+    if (scream) s.Sound(sDeath);
+    s.Frame(6, Man(t, spr::CharDie, 0));
+    s.Frame(6, Man(t, spr::CharDie, 1));
+    s.Frame(9, Man(t, spr::CharDie, 2));
+    s.End();
+  };
+  die("die1", false);
+  die("die2", true);
+  refer(12, "die1", RuleEnds);
+  refer(13, "die2", RuleEnds);
+  if (!Animated(t)) return;
+
+  // Walking, plain and slowed down; standing.
+  begin("walk");
+  s.SetStart();
+  for (int32_t f = 0; f < 4; f++) s.Frame(3, Man(t, spr::CharWalk, f));
+  s.Restart();
+  begin("walkslow");
+  s.SetStart();
+  for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(t, spr::CharWalk, f));
+  s.Restart();
+  begin("stand");
+  s.SetStart();
+  s.Frame(30, Man(t, spr::CharStand, 0));
+  s.Restart();
+  refer(0, "walk", 0);
+  refer(1, "walkslow", 0);
+  refer(2, "stand", 0);
+
+  // Idling: four short scenes that end standing.
+  begin("idle1");
+  s.SetRepeatRnd(3, 1);
+  s.Label("loop");
+  s.Frame(9, Man(t, spr::CharIdle, 0));
+  s.Frame(9, Man(t, spr::CharIdle, 1));
+  s.Repeat("loop");
+  s.SetAction(2);
+  s.End();
+  begin("idle2");
+  s.Frame(12, Man(t, spr::CharStand, 0));
+  s.TurnFront();
+  s.Frame(18, Man(t, spr::CharIdle, 0));
+  s.Frame(12, Man(t, spr::CharStand, 0));
+  s.SetAction(2);
+  s.End();
+  begin("idle3");
+  s.IfRandom(1, 2, "other");
+  s.Frame(9, Man(t, spr::CharIdle, 1));
+  s.Frame(9, Man(t, spr::CharIdle, 0));
+  s.SetAction(2);
+  s.End();
+  s.Label("other");
+  s.Frame(24, Man(t, spr::CharStand, 0));
+  s.SetAction(2);
+  s.End();
+  begin("idle4");  // looks over its shoulder; the Hoods throw something
+  s.XorDword(oDirection, 1);
+  s.Frame(12, Man(t, spr::CharStand, 0));
+  if (t == 13) {
+    s.Sound(sFling);
+    s.Spawn(4);
+  }
+  s.Frame(9, Man(t, spr::CharIdle, 0));
+  s.XorDword(oDirection, 1);
+  s.Frame(9, Man(t, spr::CharStand, 0));
+  s.SetAction(2);
+  s.End();
+  refer(3, "idle1", RuleEnds);
+  refer(4, "idle2", RuleEnds);
+  refer(5, "idle3", RuleEnds);
+  refer(6, "idle4", RuleEnds);
+
+  if (t <= 2) {  // men walk with a load
+    begin("carry");
+    s.SetStart();
+    s.Frame(4, Man(t, spr::CharCarry, 0));
+    s.Frame(4, Man(t, spr::CharCarry, 1));
+    s.Restart();
+    refer(7, "carry", 0);
+  }
+
+  // Being hit: four staggers; each gives the character back to its list.
+  static const int32_t hitFrames[4][3] = {{0, 1, -1}, {1, 0, -1}, {0, 0, -1}, {0, 1, 0}};
+  for (int32_t h = 0; h < 4; h++) {
+    string role = "hit" + std::to_string(h + 1);
+    begin(role.c_str());
+    for (int32_t f : hitFrames[h])
+      if (f >= 0) s.Frame(h == 2 ? 9 : 4, Man(t, spr::CharHit, f));
+    s.ClrByte(oRecoil);
+    s.SetAction(2);
+    s.End();
+    refer(8 + h, role.c_str(), RuleHit | RuleEnds);
+  }
+
+  // Knocked out: down, lying until sqf_gp0 says it may get up, up again.
+  for (int32_t v = 0; v < 2; v++) {
+    const char* role = v ? "ko2" : "ko1";
+    begin(role);
+    s.Frame(6, Man(t, spr::CharDie, 0));
+    s.Frame(6, Man(t, spr::CharDie, v ? 2 : 1));
+    s.Label("lie");
+    s.Frame(12, Man(t, spr::CharKnockedOut, 0));
+    s.IfByteClr(oGp0, "lie");
+    s.Frame(6, Man(t, spr::CharDie, 1));
+    s.Frame(6, Man(t, spr::CharDie, 0));
+    s.End();
+    refer(14 + v, role, 0);
+  }
+
+  // Attacking: the blow lands on the second frame.
+  for (int32_t v = 0; v < 2; v++) {
+    const char* role = v ? "attack2" : "attack1";
+    begin(role);
+    s.Frame(v ? 6 : 3, Man(t, spr::CharAttack, 0));
+    s.Frame(3, Man(t, spr::CharAttack, 1));
+    if (BlowSound(t)) s.Sound(BlowSound(t));
+    if (t == 9) s.Spawn(3);  // the Bruto's blows raise dust
+    s.Strike();
+    s.SetByte(oTrigger);
+    s.Frame(6, Man(t, spr::CharAttack, 2));
+    s.Frame(3, Man(t, spr::CharStand, 0));
+    s.SetAction(2);
+    s.End();
+    refer(16 + v, role, RuleStrike | RuleTrigger | RuleEnds);
+  }
+
+  // Dancing (action 18): lists wait for its end.
+  begin("dance");
+  s.SetRepeat(4);
+  s.Label("loop");
+  s.Frame(6, Man(t, spr::CharSpecial, 0));
+  s.Frame(6, Man(t, spr::CharSpecial, 1));
+  s.Repeat("loop");
+  s.SetByte(oTrigger);
+  s.SetAction(2);
+  s.End();
+  refer(18, "dance", RuleTrigger | RuleEnds);
+
+  // Special actions 20 to 23, played by action lists that wait for them.
+  for (int32_t a = 20; a < 24; a++) {
+    string role = "special" + std::to_string(a);
+    begin(role.c_str());
+    s.Frame(9, Man(t, spr::CharSpecial, 0));
+    if (a == 21 && (t == 3 || t == 4 || t == 5 || t == 24)) s.Spawn(12);
+    if ((a == 22 || a == 23) && t == 9) s.Spawn(3);
+    s.Frame(a == 23 ? 18 : 9, Man(t, spr::CharSpecial, 1));
+    s.SetByte(oTrigger);
+    s.Frame(6, Man(t, spr::CharStand, 0));
+    s.SetAction(2);
+    s.End();
+    refer(a, role.c_str(), RuleTrigger | RuleEnds);
+  }
+
+  // Inside a house.
+  begin("inhouse");
+  s.SetStart();
+  s.Frame(30, Man(t, spr::CharStand, 0));
+  s.Restart();
+  s.Refer(&InHouseSeqs[t], Entry("InHouseSeqs", t), k + ".inhouse", SEQ, 0, t);
+
+  // The undesirables' five idle scripts.
+  if (t >= 9 && t <= 14) {
+    static const int32_t spawns[6][5] = {{3, -1, -1, 3, -1}, {-1, -1, 8, -1, -1}, {-1, 10, -1, -1, -1},
+                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};
+    for (int32_t i = 0; i < 5; i++) {
+      string role = "idlescript" + std::to_string(i + 1);
+      begin(role.c_str());
+      s.Frame(6 + 3 * i, Man(t, spr::CharIdle, i & 1));
+      if (spawns[t - 9][i] >= 0) s.Spawn(spawns[t - 9][i]);
+      s.Frame(9, Man(t, spr::CharSpecial, i & 1));
+      s.Frame(9, Man(t, spr::CharIdle, (i + 1) & 1));
+      s.SetAction(2);
+      s.End();
+      s.Refer(&IdleSeqs[t][i], Entry("IdleSeqs", t, i), k + "." + role, SEQ, RuleEnds, t);
+    }
+  }
+}
+
+// Tools 0 to 11: working and attacking, in the body of the type that uses them.
+void ToolScripts(ScriptAsm& s) {
+  static const int32_t workSound[12] = {sHand1, sDrill, sJack, sHammer1, sLeak, sRatchet,
+                                        sKnife, sPistol, sShotgun, sMachineGun, sWorker, sSaw};
+  static const int32_t blowSound[12] = {sHand1, sHand2, sHand3, sHammer2, sLeak, sRatchet,
+                                        sKnife, sPistol, sShotgun, sMachineGun, sFixerPistol, sSledge};
+  for (int32_t tool = 0; tool < ToolActionTools; tool++) {
+    const int32_t t = tool <= 5 ? 0 : tool <= 9 ? 2 : 1;
+    const string k = "tool" + std::to_string(tool);
+    for (int32_t v = 0; v < 2; v++) {
+      string name = k + ".work" + std::to_string(v + 1);
+      s.Seq(name);
+      s.SetStart();
+      s.Frame(v ? 9 : 6, Man(t, spr::CharWork, 0));
+      s.Frame(6, Man(t, spr::CharWork, 1));
+      s.Sound(workSound[tool]);
+      s.Frame(v ? 9 : 6, Man(t, spr::CharWork, 2));
+      if (v) s.Frame(6, Man(t, spr::CharWork, 1));
+      s.Restart();
+      s.Refer(&ToolActionSeqs[tool][v], Entry("ToolActionSeqs", tool, v), name, SEQ, 0, t);
+    }
+    for (int32_t v = 0; v < 4; v++) {
+      string name = k + ".attack" + std::to_string(v + 1);
+      s.Seq(name);
+      s.Frame(3 + 3 * (v & 1), Man(t, spr::CharAttack, 0));
+      s.Frame(3, Man(t, spr::CharAttack, 1));
+      s.Sound(v == 3 ? workSound[tool] : blowSound[tool]);
+      s.Strike();
+      s.SetByte(oTrigger);
+      s.Frame(v >= 2 ? 9 : 6, Man(t, spr::CharAttack, 2));
+      s.SetAction(2);
+      s.End();
+      s.Refer(&ToolActionSeqs[tool][2 + v], Entry("ToolActionSeqs", tool, 2 + v), name, SEQ,
+              RuleStrike | RuleTrigger | RuleEnds, t);
+    }
+  }
+}
+
+// The staggers of blows: away from the attacker (the character faces it).
+void RecoilScripts(ScriptAsm& s) {
+  s.Mov("recoil.push");
+  s.Times(4);
+  s.Step(-2, 0, 0);
+  s.End();
+  s.Mov("recoil.pistol");
+  s.Times(2);
+  s.Step(-3, 0, -1);
+  s.Times(2);
+  s.Step(-1, 0, 1);
+  s.End();
+  s.Mov("recoil.shotgun");
+  s.Times(6);
+  s.Step(-3, 0, 0);
+  s.End();
+  s.Mov("recoil.burst");
+  s.SetRepeat(3);
+  s.Label("loop");
+  s.Step(-2, 0, 0);
+  s.Step(1, 0, 0);
+  s.Repeat("loop");
+  s.End();
+  const char* names[4] = {"recoil.push", "recoil.pistol", "recoil.shotgun", "recoil.burst"};
+  for (int32_t i = 0; i < 4; i++) s.Refer(&RecoilMovs[i], Entry("RecoilMovs", i), names[i], MOV);
+  for (int32_t tool = 0; tool < ToolTypeCount; tool++) {
+    int32_t r = tool == 7 ? 1 : tool == 8 || tool == 17 ? 2 : tool == 9 || tool == 22 ? 3 : 0;
+    s.Refer(Entry("ToolTypes", tool) + ".recoilScript", names[r], MOV, 0, -1, [tool](const uint16_t* p) {
+      ToolTypes[tool].recoilScript = reinterpret_cast<uint8_t*>(const_cast<uint16_t*>(p));
+    });
+  }
+}
+
+// A one-shot run of effect frames.
+void Frames(ScriptAsm& s, int32_t effect, int32_t count, int32_t delay) {
+  for (int32_t f = 0; f < count; f++) s.Frame(delay, Fx(effect, f));
+}
+
+// Waits, showing the frame it has, until its MOV script has ended.
+void WaitForMov(ScriptAsm& s, int32_t effect, int32_t count) {
+  s.Label("fly");
+  Frames(s, effect, count, 3);
+  s.IfDwordNe(oMovPtr, All, 0, "fly");
+}
+
+void TemplateScripts(ScriptAsm& s) {
+  s.Mov("mov.rise");
+  s.Times(8);
+  s.Step(0, 0, -2);
+  s.End();
+  s.Mov("mov.toss");  // up and down again, drifting forward
+  s.Times(4);
+  s.Step(1, 0, -3);
+  s.Times(4);
+  s.Step(1, 0, 3);
+  s.End();
+  s.Mov("mov.drift");
+  s.SetRepeatRnd(6, 3);
+  s.Label("loop");
+  s.Step(0, 1, -1);
+  s.IfRandom(1, 2, "side");
+  s.Repeat("loop");
+  s.End();
+  s.Label("side");
+  s.Step(1, 0, 0);
+  s.Repeat("loop");
+  s.End();
+
+  s.Seq("tpl.shrapnel");
+  Frames(s, spr::FxSparks, 3, 3);
+  s.End();
+  s.Seq("tpl.puff");
+  s.InitMov("mov.rise");
+  WaitForMov(s, spr::FxSmoke, 2);
+  Frames(s, spr::FxSmoke, 4, 3);
+  s.End();
+  s.Seq("tpl.coin");
+  s.InitMov("mov.toss");
+  WaitForMov(s, spr::FxMoney, 2);
+  s.Sound(sCash);
+  s.End();
+  s.Seq("tpl.dust");
+  Frames(s, spr::FxDust, 4, 3);
+  s.End();
+  s.Seq("tpl.projectile");
+  s.Label("fly");
+  s.Frame(3, Fx(spr::FxDebris, 0));
+  s.Frame(3, Fx(spr::FxDebris, 1));
+  s.IfDwordNe(oMovPtr, All, 0, "fly");
+  s.Sound(sSplat);
+  Frames(s, spr::FxSplat, 3, 3);
+  s.End();
+  s.Mov("tpl.projectile.arc");
+  s.Times(5);
+  s.Step(4, 0, -5);
+  s.Times(5);
+  s.Step(4, 0, -2);
+  s.Times(5);
+  s.Step(4, 0, 2);
+  s.Times(5);
+  s.Step(4, 0, 5);
+  s.End();
+  s.Seq("tpl.show");
+  s.InitMov("mov.drift");
+  s.Spawn(7);
+  WaitForMov(s, spr::FxGhost, 4);
+  s.End();
+  s.Seq("tpl.laugh");
+  s.Sound(sLaugh);
+  s.Wait(18);
+  s.Sound(sKnock);
+  s.Wait(12);
+  s.Sound(sLaugh);
+  s.End();
+  s.Seq("tpl.sparkle");
+  s.InitMov("mov.toss");
+  WaitForMov(s, spr::FxSparks, 3);
+  s.End();
+  s.Seq("tpl.wisp");
+  s.InitMov("mov.rise");
+  WaitForMov(s, spr::FxGhost, 2);
+  Frames(s, spr::FxGhost, 4, 6);
+  s.End();
+  s.Seq("tpl.stars");
+  s.SetRepeat(3);
+  s.Label("loop");
+  Frames(s, spr::FxZzz, 2, 6);
+  s.Repeat("loop");
+  s.End();
+  s.Seq("tpl.flame");
+  s.InitMov("mov.rise");
+  WaitForMov(s, spr::FxFire, 4);
+  s.End();
+  s.Seq("tpl.gunk");  // flies until its program lands it
+  s.SetStart();
+  s.Frame(3, Fx(spr::FxSplat, 0));
+  s.Frame(3, Fx(spr::FxSplat, 1));
+  s.Restart();
+  s.Seq("tpl.hearts");
+  s.InitMov("mov.rise");
+  WaitForMov(s, spr::FxMoney, 2);
+  s.End();
+
+  static const char* const seqs[ObjTemplateCount] = {
+      "tpl.shrapnel", "tpl.puff", "tpl.coin",  "tpl.dust",  "tpl.projectile", "tpl.show", "tpl.laugh",
+      "tpl.sparkle",  "tpl.wisp", "tpl.stars", "tpl.flame", "tpl.gunk",       "tpl.hearts"};
+  for (uint32_t i = 0; i < ObjTemplateCount; i++) {
+    // Objects that the scheduler kills with their script must see it end.
+    uint32_t rules = i == 0 || i == 3 || i == 6 ? uint32_t(RuleEnds) : 0;
+    s.Refer(Entry("ObjTemplates", int32_t(i)) + ".seq", seqs[i], SEQ, rules, -1,
+            [i](const uint16_t* p) { ObjTemplates[i].seq = p; });
+  }
+  s.Refer("ObjTemplates[4].mov", "tpl.projectile.arc", MOV, 0, -1,
+          [](const uint16_t* p) { ObjTemplates[4].mov = p; });
+}
+
+void EffectScripts(ScriptAsm& s) {
+  auto effect = [&](const uint16_t** slot, const char* var, const char* name, uint32_t rules = RuleEnds) {
+    s.Refer(slot, var, name, SEQ, rules);
+  };
+  // A sound (0: none) and a run of effect frames, once or for ever.
+  auto oneShot = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound, int32_t fx,
+                     int32_t count, int32_t delay) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    Frames(s, fx, count, delay);
+    s.End();
+    effect(slot, var, name);
+  };
+  auto looping = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound, int32_t fx,
+                     int32_t count, int32_t delay) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    s.SetStart();
+    Frames(s, fx, count, delay);
+    s.Restart();
+    effect(slot, var, name, 0);
+  };
+  // For objects whose program or creator sets the frame: the script only keeps them.
+  auto held = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    s.SetStart();
+    s.Wait(30);
+    s.Restart();
+    effect(slot, var, name, 0);
+  };
+  // Objects whose creator sets the frame: the script only times them.
+  s.Seq("fx.itembuild");  // rises out of the ground, then shows on the map again
+  s.SetDword(oZadjust, 8);
+  s.SetRepeat(8);
+  s.Label("loop");
+  s.Wait(3);
+  s.AddDword(oZadjust, -1);
+  s.Repeat("loop");
+  s.Call("SeqRevealTile");
+  s.End();
+  effect(&ItemBuildScript, "ItemBuildScript", "fx.itembuild");
+  s.Mov("mov.debris");
+  s.Times(4);
+  s.Step(1, 1, -3);
+  s.Times(4);
+  s.Step(1, 1, 3);
+  s.End();
+  s.Seq("fx.debris");
+  s.InitMov("mov.debris");
+  s.Label("fly");
+  s.Wait(3);
+  s.IfDwordNe(oMovPtr, All, 0, "fly");
+  s.End();
+  effect(&DebrisScript, "DebrisScript", "fx.debris", 0);
+  for (int32_t i = 0; i < 4; i++) {
+    string mov = "mov.debris" + std::to_string(i + 1), seq = "fx.debris" + std::to_string(i + 1);
+    s.Mov(mov);
+    s.Times(3 + i);
+    s.Step(i & 1 ? 2 : 1, i & 2 ? 2 : -1, -4 + i / 2);
+    s.Times(3 + i);
+    s.Step(1, 0, 4 - i / 2);
+    s.End();
+    s.Seq(seq);
+    s.InitMov(mov);
+    s.Label("fly");
+    s.Frame(3, Fx(spr::FxDebris, i));
+    s.IfDwordNe(oMovPtr, All, 0, "fly");
+    s.Frame(12, Fx(spr::FxDebris, i));
+    s.End();
+    s.Refer(&DebrisScripts[i], Entry("DebrisScripts", i), seq, SEQ);
+  }
+  for (int32_t i = 0; i < 3; i++) {  // fireballs fly until their program lands them
+    string seq = "fx.fireball" + std::to_string(i + 1);
+    s.Seq(seq);
+    s.SetStart();
+    for (int32_t f = 0; f < 4; f++) s.Frame(3 + (i == 2 && f == 0 ? 3 : 0), Fx(spr::FxFireball, (f + i) & 3));
+    s.Restart();
+    s.Refer(&FireballScripts[i], Entry("FireballScripts", i), seq, SEQ);
+  }
+
+  oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", sScaffold, spr::FxDust, 4, 6);
+  oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", sDoorShut, spr::FxDust, 4, 3);
+  oneShot(&EvictScript, "EvictScript", "fx.evict", sDoorShut, spr::FxSmoke, 4, 3);
+  held(&RuinScript, "RuinScript", "fx.ruin", 0);  // smoulders as long as it stands
+  s.Seq("fx.earthquake");
+  s.Sound(sExplode2);
+  s.SetRepeat(12);
+  s.Label("loop");
+  s.Wait(3);
+  s.Repeat("loop");
+  s.Sound(sGlass);
+  s.End();
+  effect(&EarthquakeScript, "EarthquakeScript", "fx.earthquake");
+  s.Seq("fx.explosion");
+  s.Sound(sExplode);
+  for (int32_t f = 0; f < 8; f++) s.Frame(3, Plain(spr::FrameId(spr::FrameExplosionFirst + f)));
+  s.End();
+  effect(&ExplosionScript, "ExplosionScript", "fx.explosion");
+  s.Seq("fx.smoke");
+  for (int32_t f = 0; f < 4; f++) {
+    s.Frame(6, Fx(spr::FxSmoke, f));
+    s.AddDword(oZadjust, -2);
+  }
+  s.End();
+  effect(&SmokeScript, "SmokeScript", "fx.smoke");
+  oneShot(&DustScript, "DustScript", "fx.dust", 0, spr::FxDust, 4, 3);
+  looping(&FireScript, "FireScript", "fx.fire", sFire, spr::FxFire, 4, 3);  // as long as its house burns
+  oneShot(&SplashScript, "SplashScript", "fx.splash", sSplat, spr::FxSplat, 3, 3);
+  oneShot(&SparksScript, "SparksScript", "fx.sparks", sExplodeSmall, spr::FxSparks, 3, 3);
+  s.Seq("fx.water");  // spouts while its house's pipe is bodged
+  s.Sound(sFlood);
+  s.Label("loop");
+  Frames(s, spr::FxWater, 4, 3);
+  s.CallBranch("SeqIfOwnerWaterSpout", "loop");
+  s.End();
+  effect(&WaterScript, "WaterScript", "fx.water", 0);
+  oneShot(&ClickMarkScript, "ClickMarkScript", "fx.clickmark", 0, spr::FxClickMark, 4, 3);
+  s.Seq("fx.money");
+  s.Sound(sCash);
+  for (int32_t f = 0; f < 4; f++) {
+    s.Frame(3, Fx(spr::FxMoney, f & 1));
+    s.AddDword(oZadjust, -3);
+  }
+  s.End();
+  effect(&MoneyScript, "MoneyScript", "fx.money");
+  looping(&HighlightScript, "HighlightScript", "fx.highlight", 0, spr::FxSelect, 2, 6);
+  looping(&KnockedOutScript, "KnockedOutScript", "fx.knockedout", 0, spr::FxZzz, 2, 9);
+  held(&CarriedItemScript, "CarriedItemScript", "fx.carried", 0);  // its creator sets the frame
+  s.Seq("fx.heli");
+  s.SetStart();
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
+  s.Restart();
+  effect(&HeliScript, "HeliScript", "fx.heli", 0);
+  held(&WinchScript, "WinchScript", "fx.winch", 0);  // its program sets the rope's frame
+  s.Seq("fx.cage");
+  s.SetStart();
+  s.Frame(6, Fx(spr::FxRope, 7));
+  s.IfByteClr(oGp0, "shut");
+  s.Frame(6, Fx(spr::FxRope, 6));
+  s.Label("shut");
+  s.Restart();
+  effect(&CageScript, "CageScript", "fx.cage", 0);
+  s.Seq("fx.bomb");
+  s.SetStart();
+  s.Frame(3, Plain(spr::CarriedItem(29)));
+  s.Restart();
+  effect(&BombScript, "BombScript", "fx.bomb", 0);
+  held(&SpiritScript, "SpiritScript", "fx.spirit", sGhost);  // its program sets the frames
+  s.Mov("mov.ghostfloat");
+  s.SetStart();
+  s.Times(8);
+  s.Step(0, 0, -1);
+  s.Times(8);
+  s.Step(0, 0, 1);
+  s.Restart();
+  s.Refer(&GhostFloatMov, "GhostFloatMov", "mov.ghostfloat", MOV);
+}
+
+void MarkerScripts(ScriptAsm& s) {
+  s.Mov("mov.marker");  // its program zeroes zadjust each tick: the steps give the bob
+  s.SetStart();
+  for (int32_t dz : {-2, -4, -6, -4}) {
+    s.Times(4);
+    s.Step(0, 0, dz);
+  }
+  s.Restart();
+  s.Refer(&MarkerMoveScript, "MarkerMoveScript", "mov.marker", MOV);
+  s.Seq("fx.cursor");
+  s.SetStart();
+  for (int32_t f = 0; f < 4; f++) s.Frame(6, Plain(spr::Id(spr::BankMice, spr::MiceCursorFirst + f)));
+  s.Restart();
+  s.Refer(&CursorAnimScript, "CursorAnimScript", "fx.cursor", SEQ);
+}
+
+void SoundScripts(ScriptAsm& s) {
+  s.Seq("snd.ambient");  // follows the loudest busy house near the view
+  s.SetStart();
+  s.CallBranch("SeqNoteSoundLevel", "wait");
+  s.Label("wait");
+  s.WaitRnd(12, 6);
+  s.Restart();
+  s.Refer(&AmbientSoundSeq, "AmbientSoundSeq", "snd.ambient", SEQ, RuleSound);
+  s.Seq("snd.repair");
+  s.SetRepeat(4);
+  s.Label("loop");
+  s.RandomSound({sHammer1, sHammer2, sHammer3, sHammer4, sHammer5, sSaw});
+  s.WaitRnd(9, 3);
+  s.Repeat("loop");
+  s.End();
+  s.Refer(&RepairSoundSeq, "RepairSoundSeq", "snd.repair", SEQ, RuleSound | RuleEnds);
+}
+
+// The first corner object of a few house kinds, run by the house animation.
+void HouseScripts(ScriptAsm& s) {
+  const uint32_t corner = Plain(spr::HouseCorner);
+  s.Seq("house.corner");  // every house's second corner
+  s.SetStart();
+  s.Frame(60, corner);
+  s.Restart();
+  s.Refer(&CornerScript2, "CornerScript2", "house.corner", SEQ);
+
+  s.Seq("house.works");  // material works: a smoking chimney
+  s.SetStart();
+  s.Frame(18, corner);
+  s.Frame(6, Fx(spr::FxSmoke, 0));
+  s.Frame(6, Fx(spr::FxSmoke, 1));
+  s.Frame(6, Fx(spr::FxSmoke, 2));
+  s.Restart();
+  s.Seq("house.gadget");  // sparks every eighth step
+  s.Label("top");
+  s.IfGlobalNe("SyncCount", 7, 0, "wait");
+  Frames(s, spr::FxSparks, 3, 3);
+  s.Jump("top");
+  s.Label("wait");
+  s.Frame(3, corner);
+  s.Jump("top");
+  s.Seq("house.abode");  // a haunted abode shows its ghost
+  s.SetStart();
+  s.CallBranch("SeqIfOwnerHaunted", "ghost");
+  s.Frame(30, corner);
+  s.Restart();
+  s.Label("ghost");
+  Frames(s, spr::FxGhost, 4, 6);
+  s.Restart();
+  s.Seq("house.hq");  // the flag, held while the in-game screen asks
+  s.Label("top");
+  s.IfGlobalNe("fHoldHouseAnims", All, 0, "hold");
+  s.Frame(9, corner);
+  s.Frame(9, Fx(spr::FxSelect, 0));
+  s.Frame(9, Fx(spr::FxSelect, 1));
+  s.Jump("top");
+  s.Label("hold");
+  s.Frame(6, corner);
+  s.Jump("top");
+  const char* const anims[HouseAnimKindCount] = {"house.works", "house.works", "house.works", "house.gadget",
+                                                  "house.abode", "house.abode", "house.hq",    "house.hq"};
+  for (int32_t i = 0; i < HouseAnimKindCount; i++) {
+    int32_t kind = HouseAnimKinds[i];
+    s.Refer(Entry("HouseKinds", kind) + ".cornerseq", anims[i], SEQ, 0, -1, [kind](const uint16_t* p) {
+      HouseKinds[kind].cornerseq = reinterpret_cast<uint8_t*>(const_cast<uint16_t*>(p));
+    });
+  }
+}
+
+}  // namespace
+
+void WriteScriptSource(ScriptAsm& s) {
+  // Two empty scripts: a pointer to offset 0 is saved as TagScript, not as null.
+  s.Seq("empty");
+  s.End();
+  s.Seq("empty2");
+  s.End();
+  s.Refer(&EmptyScript, "EmptyScript", "empty", SEQ, RuleEnds);
+  s.Refer(&EmptyScript2, "EmptyScript2", "empty2", SEQ, RuleEnds);
+
+  for (int32_t t = 0; t < CharTypeCount; t++) CharacterScripts(s, t);
+  ToolScripts(s);
+  RecoilScripts(s);
+  TemplateScripts(s);
+  EffectScripts(s);
+  MarkerScripts(s);
+  SoundScripts(s);
+  HouseScripts(s);
+}
