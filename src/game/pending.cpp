@@ -83,3 +83,7 @@ void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
 void UpdateKindCounters(HOUSE*) {}
 void MoveHouseCounts(HOUSE*, int32_t, int32_t) {}
+
+#include "game/screen_counts.h"
+uint32_t MenNeededAtHQ(int32_t, int32_t) { return 2; }
+int32_t MyComplaintCount;

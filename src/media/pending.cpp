@@ -13,12 +13,13 @@ std::atomic<int32_t> bSpoolReady{0};
 int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
 
-void LoadSprites() {}
 
 
 
-#include "media/object_drawing.h"
-void PrintNME() {}
+void UpdateSounds() {}
+
+#include "media/flic.h"
+void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
 
 #include "world/services_pending.h"
 

@@ -7,3 +7,5 @@ int32_t InitSoundSystem();
 void StopCurrentSound();
 // Releases the voice file and its buffer.
 void FreeSoundFile();
+// Advances the sound system once a frame.
+void UpdateSounds();

@@ -21,3 +21,5 @@ GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
 void SetMessage(const char* text, const void* character, const char* extra);
 const char* GetMessageText(int32_t id);
+// Shows a pop-up message that is due; modal 0 from the in-game loops.
+void PopUpMessage(int32_t modal);

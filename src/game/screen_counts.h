@@ -1,0 +1,8 @@
+// What the in-game screen furniture and its hints read of the game's counters.
+#pragma once
+#include <cstdint>
+
+// MyTeam's houses with an active complaint, recounted by the complaints event.
+extern int32_t MyComplaintCount;
+// Men of a character type the team needs at its headquarters.
+uint32_t MenNeededAtHQ(int32_t type, int32_t team);
