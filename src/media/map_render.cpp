@@ -296,7 +296,8 @@ void DrawScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
   FillDepthMap(w, h);
   ViewScrnX = (Xorigin - Yorigin) * 16;
   ViewScrnY = ((Xorigin + Yorigin + 1) * 16) / 2;
-  if (!TileColours && ColourTables) TileColours = ColourTable(1);
+  // Cells off the map take the table of the cell before them; the first ones the plain map table.
+  TileColours = ColourTables ? ColourTable(1) : nullptr;
   DrawGround(w, h);
 
   PrintDepth = 2048;
