@@ -21,10 +21,21 @@ UndesType UndesTypes[UndesTypeCount] = {
 };
 
 CadetType CadetTypes[CadetTypeCount] = {
-    {.name = "Tenant1"}, {.name = "Tenant2"}, {.name = "Tenant3"},   {.name = "Tenant4"}, {.name = "Tenant5"},
-    {.name = "Workers"}, {.name = "Fixers"},  {.name = "Gangsters"}, {.name = "Rent"},    {.name = "Invalid"},
+    {.name = "Tenant1", .nameText = 867, .tenantFlag = 1}, {.name = "Tenant2", .nameText = 868, .tenantFlag = 1},
+    {.name = "Tenant3", .nameText = 869, .tenantFlag = 1}, {.name = "Tenant4", .nameText = 870, .tenantFlag = 1},
+    {.name = "Tenant5", .nameText = 871, .tenantFlag = 1}, {.name = "Workers", .nameText = 872},
+    {.name = "Fixers", .nameText = 873},                   {.name = "Gangsters", .nameText = 874},
+    {.name = "Rent"},                                      {.name = "Invalid"},
 };
 
+// Words 1..16: starting cash, loan limit, the computer teams' raid timing
+// (first raid base and range, wave delay base and range, raid delay base and
+// range), the abode percentage, the delays of two computer-team tokens, the
+// character program's percentage, two unread words, the least days between
+// abode decisions, and the DIFFICULTY value of the game constants.
 DifficultyDef DifficultyDefs[DifficultyCount] = {
-    {.name = "Easy"}, {.name = "Medium"}, {.name = "Difficult"}, {.name = "Demo"},
+    {"Easy", {300000, 150000, 36000, 360, 720, 360, 90, 60, 80, 120, 240, 150, 50, 10, 360, 0}},
+    {"Medium", {200000, 100000, 2160, 720, 180, 180, 30, 30, 70, 90, 120, 100, 50, 40, 210, 0}},
+    {"Difficult", {100000, 50000, 1080, 360, 90, 90, 15, 15, 60, 30, 60, 50, 50, 80, 120, 0}},
+    {"Demo", {300000, 150000, 60, 60, 120, 90, 120, 60, 50, 120, 30, 150, 50, 10, 15, 0}},
 };

@@ -4,5 +4,3 @@
 
 // MyTeam's houses with an active complaint, recounted by the complaints event.
 extern int32_t MyComplaintCount;
-// Men of a character type the team needs at its headquarters.
-uint32_t MenNeededAtHQ(int32_t type, int32_t team);

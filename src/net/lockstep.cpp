@@ -155,6 +155,7 @@ static void ServerChangeStages() {
 }
 
 void SyncStep(int32_t force) {
+  if (fInGameStep) return;  // a pop-up inside the game step: no second step inside it
   if (!force && fPauseWait && NumNodes == 1) return;
 
   uint32_t departed = DepartedTeams.exchange(0);

@@ -126,7 +126,10 @@ static void ReadTable(const TableSection& t) {
   for (int32_t r = 0; r < t.rowCount; r++) {
     uint8_t* row = base + size_t(r) * t.stride;
     const char* name;
-    std::memcpy(&name, row + t.nameField, sizeof name);
+    if (t.rows == TeamInfo)
+      name = TeamRowNames[r];  // the team's name field is a text buffer of its own
+    else
+      std::memcpy(&name, row + t.nameField, sizeof name);
     if (!IniFindKey(&KvIni, name)) ConstantsFatal(name);
     for (int32_t k = 0; k < t.values; k++) {
       int32_t v;

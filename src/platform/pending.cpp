@@ -13,6 +13,7 @@
 #include "platform/user_settings.h"
 #include "world/arena.h"
 #include "world/pools.h"
+#include "game/game_reset.h"
 
 int16_t* SineTable;  // game initialisation
 
@@ -29,6 +30,8 @@ int32_t InitGame() {
   InitScreenBuffers();
   InitOppnPools();
   InitNetBuffers();  // command rings and talk buffer, before the timer runs
+  InitTeamRecords();
+  ResetGameVariables(1);
   StartTimer();
   fStopClock = 0;
   return 1;

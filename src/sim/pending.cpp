@@ -50,6 +50,16 @@ int32_t Text_prg(OPPN*) { return 0; }
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
+#include "sim/characters.h"
+
+OPPN* CreateChar(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+OPPN* CreateCharacter(int32_t, ActListRef, int32_t, int32_t) { return nullptr; }
+void StartTask(OPPN*, int32_t, ActListRef) {}
+void EnterHouse(OPPN*, int32_t) {}
+void CalcBrazierLevels() {}
+void StartPoliceRaid(HOUSE*) {}
+ActListRef ActionList(ActRole) { return nullptr; }
+
 #include "world/services_pending.h"
 
 void UpdateBrazierMap() {}

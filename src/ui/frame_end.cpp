@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/screen_counts.h"
+#include "game/team_money.h"
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sound.h"

@@ -21,5 +21,12 @@ GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
 void SetMessage(const char* text, const void* character, const char* extra);
 const char* GetMessageText(int32_t id);
+
+// The map load's reset of the message log: a new game empties it, the next
+// chapter leaves nothing to pop up; no pop-up is due either way.
+void ResetMessageRing(int32_t newGame);
+
+// Per undesirable act: announced with its animation in this game (saved).
+extern int32_t ActAnnounced[22];
 // Shows a pop-up message that is due; modal 0 from the in-game loops.
 void PopUpMessage(int32_t modal);

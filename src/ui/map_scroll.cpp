@@ -308,3 +308,13 @@ void CalcMapLimits(int32_t zoom) {
   if (right - 140 > RadarOffsetX) RadarOffsetX = right - 140;
   if (bottom - 140 > RadarOffsetY) RadarOffsetY = bottom - 140;
 }
+
+void ResetMapAnims() {
+  for (MapAnimSlot& a : MapAnim) a = MapAnimSlot{};
+}
+
+void ClearRecentEvents() {
+  for (RecentEvent& e : RecentEvents) e = RecentEvent{};
+  fEventFlash = 0;
+  EventFlashPos = 0;
+}

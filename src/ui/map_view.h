@@ -93,3 +93,7 @@ extern int32_t RadarScaleX, RadarScaleY, RadarScaleX16, RadarScaleY16;
 extern int32_t RadarMinX, RadarMaxX, RadarMaxY;
 extern int32_t RadarOffsetX, RadarOffsetY;
 void CalcMapLimits(int32_t zoom);
+// Frees every map animation slot (the reset of the game variables).
+void ResetMapAnims();
+// Clears the recent-event slots.
+void ClearRecentEvents();

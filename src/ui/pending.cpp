@@ -26,6 +26,8 @@ int32_t CursorSprite;
 const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
+int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+OPPN* CurrOppn;
 
 void ExitPanel() {}
 void EndMouseDrag() {}
@@ -116,6 +118,9 @@ const char* GetMessageText(int32_t) { return ""; }
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+void ResetMessageRing(int32_t) {}
+int32_t ActAnnounced[22];
 
 #include "world/services_pending.h"
 

@@ -23,6 +23,10 @@ extern const char* StatusMessage;     // the status line
 extern int32_t LastInputTime;         // InternalClock at the last input
 extern HOUSE* PendingCentreHouse;     // a house to centre the map view on
 extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
+// Choices of the control panel, kept in saved games.
+extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+struct OPPN;
+extern OPPN* CurrOppn;  // the character shown in the view panel, or null
 
 void SetPanelLayout(int32_t panel_width);
 void CentreOnHouse(HOUSE* house);

@@ -279,10 +279,8 @@ void CompleteHouse(HOUSE* h) {
   if (h->team >= 0 && h->team <= 4) {
     TeamData* t = &TeamRecords[h->team];
     t->KindCompletedEver[h->kind]++;
-    t->KindComplete[h->kind]++;
-    if (t->HousesBuilding > 0) t->HousesBuilding--;
   }
-  AddHouseToTeam(h);
+  AddHouseToTeam(h);  // the completed and unfinished counts
   LayBrush(k.groundbrush, h->cornerx - k.footw + 1, h->cornery - k.footh + 1, h->cornerx, h->cornery);
   if (k.deffence >= 0 && k.deffence != h->fence) {
     h->fence = k.deffence;

@@ -245,7 +245,6 @@ void ReadBrushes(uint8_t* image) {
     if (w == 0 || h == 0) MapFault("brush %d is %u x %u", count, w, h);
     uint64_t size = 4 + 2ull * w * h;
     if (size > len - pos) MapFault("brush %d of %u x %u runs past its chunk", count, w, h);
-    if (pos & 1) MapFault("brush %d is not on an even offset", count);
     const uint8_t* t = p + pos + 4;
     for (uint32_t i = 0; i < w * h; i++) {
       uint32_t tile = Le16(t + 2 * i) & 0x1FFF;
@@ -477,8 +476,9 @@ void LoadMap(int32_t mission, int32_t newgame) {
   LoadChapterSprites();
   const char* name = ChapterMapName(mission);
   uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
-  ReadMapImage(image, name, !LoadFromSlot);
-  if (LoadFromSlot) {
+  const bool fromSlot = LoadFromSlot;
+  ReadMapImage(image, name, !fromSlot);
+  if (fromSlot) {
     static const struct {
       uint32_t bit;
       const char* text;
@@ -498,7 +498,7 @@ void LoadMap(int32_t mission, int32_t newgame) {
     SetUpNewWorld();
   }
   ResetMapUi();
-  if (LoadFromSlot && !ReadSlot(0, 49152)) FatalError("Saved data out of sync at end", 0);
+  if (fromSlot && !ReadSlot(0, 49152)) FatalError("Saved data out of sync at end", 0);
   CalcMapLimits(0);
   MakeMapColourTables();
   UpdateBrazierMap();

@@ -13,6 +13,11 @@ void SaveGame() { PullMode(); }
 char SlotDescription[32];
 int32_t WriteSlot(int32_t) { return 1; }
 
+#include "world/consistency_checks.h"
+
+void CheckPeopleCounts() {}
+void ClearPeopleCountReports() {}
+
 #include "world/services_pending.h"
 
 int32_t LoadFromSlot;

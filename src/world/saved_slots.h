@@ -6,3 +6,6 @@
 extern char SlotDescription[32];
 // Writes the running game to a slot; 0 on failure.
 int32_t WriteSlot(int32_t slot);
+
+// Set while the world is being restored from a saved slot.
+extern int32_t LoadFromSlot;

@@ -8,27 +8,15 @@ struct TeamData;
 struct HOUSE;
 struct OPPN;
 
-// game: globals, team records, the chapter record, money, per-kind counts
-extern int32_t LevelNo;
-extern int32_t Difficulty;
-extern int32_t GameTime;
-const char* ChapterMapName(int32_t mission);  // the map file of the mission's chapter
-int32_t ChapterFirstBlockText();  // text id of the chapter's first block name
-void ResetGameVariables(int32_t newgame);
-void ChargeMoney(int32_t amount, int32_t team, int32_t category);
-int32_t SpendMoney(int32_t amount, int32_t team, int32_t category);
-extern int8_t KindCountOnMap[49];  // houses of each kind on the map
-extern int8_t KindLimitOnMap[49];  // above it a kind is held back for teams without one
-extern int32_t Flags[150];
-void AddHouseToTeam(HOUSE* house);                 // the team counters of a completed house
+// game
+#include "game/game_reset.h"
+#include "game/game_state.h"
+#include "game/level_defs.h"
+#include "game/team_money.h"
 void CreditMaterial(int32_t team, int32_t resource);  // a material works' output
 void ApplyRentSetting(HOUSE* house);
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
-void UpdateKindCounters(HOUSE* house);
-// The team's counts of completed or unfinished, production and letting houses:
-// the house leaves team `from` (when >= 0) and joins team `to` (when >= 0).
-void MoveHouseCounts(HOUSE* house, int32_t from, int32_t to);
 
 // media: the chapter object sprites (LoadLevelSprites once the data set holds them), sounds
 void LoadChapterSprites();
@@ -45,8 +33,8 @@ void RefreshResearchMenus();
 void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);
 
 // world (saved slots, new-game set-up)
-extern int32_t LoadFromSlot;
-extern int32_t fSettingUp;
+#include "world/saved_slots.h"
+#include "world/world_setup.h"
 int32_t ReadSlot(int32_t slot, uint32_t sections);
 void SetUpNewWorld();
 void SetHouseSign(HOUSE* house, int32_t fence);

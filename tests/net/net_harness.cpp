@@ -12,6 +12,9 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "world/arena.h"
+#include "game/game_reset.h"
+#include "sim/programs.h"
+#include "world/pools.h"
 
 static std::atomic<int32_t>* const SharedInts[] = {
     &SyncCount,     &AllowedSyncCount, &TimerSyncCount,   &NextSync,         &PlayAhead,
@@ -30,8 +33,9 @@ static bool ArenaReady = false;
 static char* ProcessTalkBuffer = nullptr;  // the program's own, put back on Leave
 static void EnsureArena() {
   if (!ArenaReady) {
-    ArenaInit();
+    if (!ArenaBase) ArenaInit();  // keeps a test's own object world
     InitNetBuffers();
+    InitTeamRecords();
     ProcessTalkBuffer = TalkBuffer;
     ArenaReady = true;
   }
@@ -122,9 +126,35 @@ void TestWorldStep() {
   c->steps += 1;
 }
 
+void (*PlaceholderGameStep)() = nullptr;
+
+static int32_t WorldStepObject(OPPN*) {
+  if (fDrawTick && PlaceholderGameStep) PlaceholderGameStep();
+  return 0;
+}
+
+// The game step runs the objects' programs: one object of the Local pool
+// carries the tests' world step.
+static void AddWorldStepObject() {
+  if (!OppnArea) InitOppnPools();
+  if (!OppnList) {
+    BufferID = 0;
+    BufferIDLocal = 32768;
+    ResetOppnList();
+  }
+  PrgTable[PrgIndex(PrgId::Text_prg)].prg = WorldStepObject;
+  for (OPPN* p = OppnList->next; p && p->next; p = p->next)
+    if (p->main_prg == PrgId::Text_prg) return;
+  OPPN* p = AllocOppnLocal();
+  InsertOppn(OppnList, p, 0, 0);
+  p->main_prg = PrgId::Text_prg;
+}
+
 void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   EnsureArena();
   InitNetBuffers();
+  InitTeamRecords();
+  AddWorldStepObject();
   ClearNodeTable();
   SetNetTransport(nullptr);
   MyTeam = myTeam;
@@ -149,6 +179,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
 }
 
 void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
+  AddWorldStepObject();
   ClearNodeTable();
   for (int32_t j = 0; j < n; ++j) AddNodeId(InProcessNetwork::PlayerId(j));
   myIDs = InProcessNetwork::PlayerId(k);

@@ -51,6 +51,9 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport);
 
 // The world step the placeholder game step runs in these tests.
 void TestWorldStep();
+// Run once per game step, on its last sub-tick, by an object of the harness's
+// own (every computer's world has it); none when null.
+extern void (*PlaceholderGameStep)();
 extern NetComputer* CurrentComputer;
 
 // Queues one command (code and operands) and sends it.

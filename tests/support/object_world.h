@@ -1,5 +1,6 @@
 // A fresh object world for tests: arena, pools and the two sentinels.
 #pragma once
+#include "game/game_reset.h"
 #include "game/game_state.h"
 #include "sim/programs.h"
 #include "ui/ui_state.h"
@@ -8,6 +9,7 @@
 inline void FreshObjectWorld() {
   ArenaInit();
   InitOppnPools();
+  InitTeamRecords();
   BufferID = 0;
   BufferIDLocal = 32768;
   LoopCounter = 0;

@@ -11,6 +11,7 @@
 #include "support/paths.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
+#include "world/house_kinds.h"
 #include "world/map_file.h"
 
 namespace {
@@ -82,8 +83,20 @@ TEST_P(GeneratedMap, ReadsBackWithItsBlocksAndNeighbours) {
     // The map names the blocks the chapter record names; chapter 0's names its own.
     if (ch > 0) EXPECT_EQ(HQBlkOfSlot[s], c.hq[s]) << "slot " << s;
   }
+  // Every named headquarters block takes its headquarters plot (footprint + 6
+  // wide, + 3 tall at the least; the town hall for the council's slot 0).
+  for (int s = 0; s < 5; s++) {
+    int blk = ch == 0 ? HQBlkOfSlot[s] : c.hq[s];
+    if (blk < 0) continue;
+    const HBlk& b = HBlkList[blk];
+    const HouseKind& k = HouseKinds[s == 0 ? 47 : 44];
+    EXPECT_GE(b.x1 - b.x0 - 1, k.footw + 6) << "slot " << s;
+    EXPECT_GE(b.y1 - b.y0 - 1, k.footh + 3) << "slot " << s;
+  }
   if (c.hq[0] >= 0) {
     const HBlk& council = HBlkList[c.hq[0]];
+    const HouseKind& police = HouseKinds[36];
+    EXPECT_GE(council.x1 - council.x0 - 1, HouseKinds[47].footw + 6 + police.footw + 4);
     EXPECT_GE(council.x1 - council.x0 - 1, 24) << "room for the town hall and the police";
     EXPECT_GE(council.y1 - council.y0 - 1, 24);
   }

@@ -1,0 +1,38 @@
+#include "game/game_state.h"
+
+std::atomic<int32_t> MyTeam{1};
+std::atomic<int32_t> fGameActive{0};
+std::atomic<int32_t> fNetworkGame{0};
+int32_t GameSpeed = 1;
+uint32_t CheatMask = 0;
+int32_t EndGameReason = 0;
+int32_t SavedModeChanged = 0;
+
+TeamData* TeamRecords;
+uint8_t* TeamDeliveryBuffers[TeamCount];
+
+int32_t LevelNo;
+int32_t Difficulty;
+int32_t fDemo;
+int32_t TeamOrder[5] = {0, 1, 2, 3, 4};
+int32_t MissionStartTime;
+int32_t StartTriggers;
+int32_t MissionNum;
+int32_t fGameRestored;
+
+int32_t LoopCounter;
+int32_t IntervalCount;
+int32_t GameTime;
+int32_t EventCounter;
+int32_t CondCheckCount = FlagFirstCondSlot;
+int32_t GTU = 60;
+int32_t fDrawTick;
+int32_t fInGameStep;
+int32_t OutsideWorkTime;
+
+int32_t NumStatsSoFar;
+int32_t CurrComplaint;
+int32_t ComplaintCycle;
+
+int32_t Flags[FlagCount];
+TeamListsBlock TeamLists;
