@@ -46,6 +46,9 @@ struct HintRow {
 };
 extern const HintRow HintTable[129];  // ended by code 0
 
+// Called in the frame wait between polls of the pointer (a short sleep).
+extern void (*FrameWaitHook)();
+
 void Display();
 void UpdateHoverHint();
 void PresentFrame();
