@@ -18,6 +18,12 @@ int main(int argc, char** argv) {
     WriteGameConstants(root);
     WriteSoundFiles(root);
     WritePalettes(root);
+    WriteHouseSprites(root);
+    WritePeopleSprites(root);
+    WriteObjectSprites(root);
+    WritePanelSprites(root);
+    WriteFontSprites(root);
+    WritePanelAnimations(root);
     WriteMaps(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());

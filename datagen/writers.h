@@ -33,4 +33,10 @@ void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
 void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
 void WritePalettes(const fs::path& root);        // PALETTES/*.COL
+void WriteHouseSprites(const fs::path& root);     // DATA/HOUSES*.SPR, .SHD
+void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MENSHAD.*
+void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, OBJ01x/OBJ03x
+void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
+void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
+void WritePanelAnimations(const fs::path& root);  // FLICS/STATUS.FLC, GFX/ANIMWIND.FLC
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT

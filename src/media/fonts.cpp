@@ -10,7 +10,9 @@
 #include "media/work_screen.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/install_paths.h"
 #include "platform/memory.h"
+#include "ui/language_table.h"
 
 SpriteFont Fonts[7];
 SpriteFont* CurrFont;
@@ -310,6 +312,9 @@ void SetFontSpacing(SpriteFont* f, int32_t xAdjust, int32_t spacing) {
 }
 
 void CreateGdiFonts() {
+  // Texts are in the language's code page: Big5 for the double-byte language.
+  const bool wide = Language >= 0 && Language < LanguageCount && LanguageTable[Language].fDoubleByte;
+  HostSetTextCodePage(wide ? "BIG5" : "CP1252");
   for (int32_t slot = 0; slot < 7; slot++) {
     SpriteFont& f = Fonts[slot];
     HostCloseFont(f.hGdiFont);

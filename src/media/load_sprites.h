@@ -1,4 +1,4 @@
 // The sprite files loaded at start-up.
 #pragma once
 
-void LoadSprites();
+#include "media/sprite_banks.h"

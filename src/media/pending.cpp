@@ -1,5 +1,4 @@
 // Placeholder bodies for functions that later work fills in.
-#include "media/load_sprites.h"
 #include "media/sound.h"
 #include "media/spool.h"
 #include "platform/file_thread.h"
@@ -7,11 +6,16 @@
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
 void FreeSoundFile() {}
+int32_t fSoundOpen;
+void CloseSound() {}
+void LoadSFX() {}
 
 std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
 std::atomic<int32_t> bSpoolReady{0};
 int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
+void CloseSpoolFlic() {}
+
 
 
 
@@ -24,5 +28,3 @@ void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
 #include "world/services_pending.h"
 
 void PlaySound(int32_t, int32_t) {}
-void LoadChapterSprites() {}
-void FreeChapterSprites() {}

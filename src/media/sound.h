@@ -7,5 +7,10 @@ int32_t InitSoundSystem();
 void StopCurrentSound();
 // Releases the voice file and its buffer.
 void FreeSoundFile();
+
+extern int32_t fSoundOpen;  // the sound device is open
+void CloseSound();
+// Start-up: loads the sound effects of the effects table.
+void LoadSFX();
 // Advances the sound system once a frame.
 void UpdateSounds();

@@ -10,3 +10,6 @@ extern int32_t fStopModalFlic;
 
 // On the file thread: tops up the spool buffer of the playing film.
 void RefillSpoolBuffer();
+
+// Closes the spooled film and releases what it holds.
+void CloseSpoolFlic();

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
-#include "media/data_file.h"
 #include "media/fonts.h"
 #include "platform/errors.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
 #include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
+#include "world/services_pending.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;
@@ -44,7 +46,7 @@ static bool RunLengthRowsFit(const uint8_t* f, uint64_t pos, uint64_t len, int32
 }
 
 static bool SpriteFits(const uint8_t* f, uint32_t len, uint32_t off, SpriteRowForm form) {
-  if (off < 8 || static_cast<uint64_t>(off) + 8 > len) return false;
+  if (static_cast<uint64_t>(off) + 8 > len) return false;
   const int16_t w = static_cast<int16_t>(f[off + 4] | f[off + 5] << 8);
   const int16_t h = static_cast<int16_t>(f[off + 6] | f[off + 7] << 8);
   if (w < 0 || h < 0) return false;
@@ -101,7 +103,7 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   const int32_t bank = ((code < 0 ? -code : code) & 0x7FFFFF) >> 13;
   if (bank >= SpriteBankCount) FatalError("Illegal Sprite Slot to be loaded", 0);
   SpriteBank& b = SpriteBanks[bank];
-  if (b.pData && b.fOwnsFile && b.pData != file) FreeDataFile(b.pData);
+  if (b.pData && b.fOwnsFile && b.pData != file) FreeFile(b.pData);
   b.pData = nullptr;
   b.nSprites = 0;
   if (!file || FileLength(file) < 4) DamagedSpriteFile(name);
@@ -119,7 +121,7 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   b.colourSlot = colourSlot;
   b.pColours = ColourTables ? ColourTable(colourSlot) : nullptr;
   const uint32_t palette = ReadU32(file + 4 + 4 * count);
-  if (palette) {
+  if (palette && ColourTables) {
     uint8_t* rgb = file + palette;
     SetPaletteLUT(rgb, colourSlot, 256);
     if (stainSlot >= 0) StainPalette(colourSlot, stainSlot);
@@ -134,7 +136,7 @@ void FreeSpriteFile(uint8_t* file) {
     if (b.pData != file) continue;
     b.pData = nullptr;
     b.nSprites = 0;
-    if (b.fOwnsFile) FreeDataFile(file);
+    if (b.fOwnsFile) FreeFile(file);
     return;
   }
 }
@@ -185,6 +187,16 @@ void CalcSpriteGroupBounds() {
         l = p->dx - s->xoff - s->width;
         r = l + s->width + 1;
       }
+      if (CurrSpriteShadow) {
+        // Shadows are never mirrored: when the frame is printed mirrored the
+        // shadow lies where the mirrored box expects its mirror image, so the
+        // box takes that image in as well.
+        l = p->dx + s->xoff;
+        r = l + s->width;
+        const int32_t ml = p->dx - s->xoff - s->width;
+        if (ml < left) left = ml;
+        if (ml + s->width + 1 > right) right = ml + s->width + 1;
+      }
       const int32_t t = p->dy + s->yoff;
       if (l < left) left = l;
       if (t < top) top = t;
@@ -223,7 +235,7 @@ void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y) {
 
 static void LoadSpriteFile(const char* name, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
                            int32_t recolourSlot, SpriteRowForm rows = RowsAuto) {
-  uint8_t* file = LoadDataFile(DataFolder::Data, name);
+  uint8_t* file = LoadFile(DataDir, name, nullptr, 0);
   RegisterSpriteFile(file, code, shadow, colourSlot, stainSlot, recolourSlot, rows, name);
 }
 
@@ -272,14 +284,14 @@ void LoadSprites() {
   LoadSpriteFile("MICE.SPR", 87 * 8192, 0, 54, -1, -1, RowsRaw);
   MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
   MouseShow(MousePointer);
-  StatusAnimation = LoadDataFile(DataFolder::Flics, "STATUS.");
-  VPWindowPicture = LoadDataFile(DataFolder::Gfx, "ANIMWIND.");
+  StatusAnimation = LoadFile(FlicsDir, "STATUS.", nullptr, 0);
+  VPWindowPicture = LoadFile(GfxDir, "ANIMWIND.", nullptr, 0);
   CalcSpriteGroupBounds();
 }
 
 void FreePanelAnimations() {
-  FreeDataFile(StatusAnimation);
-  FreeDataFile(VPWindowPicture);
+  FreeFile(StatusAnimation);
+  FreeFile(VPWindowPicture);
   StatusAnimation = VPWindowPicture = nullptr;
 }
 
@@ -310,6 +322,10 @@ void LoadLevelSpriteFiles(const char* const names[4]) {
 }
 
 void LoadLevelSprites() { LoadLevelSpriteFiles(CurrentLevelSpriteFiles()); }
+
+// The names the map load knows them by.
+void LoadChapterSprites() { LoadLevelSprites(); }
+void FreeChapterSprites() { FreeLevelSprites(); }
 
 void FreeLevelSprites() {
   for (int32_t bank : LevelBanks) FreeSpriteFile(SpriteBanks[bank].pData);

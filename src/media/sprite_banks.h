@@ -4,8 +4,9 @@
 
 #include "media/sprite_numbers.h"
 
-// The 8-byte header of every sprite; its rows follow it.
-struct SpriteHeader {
+// The 8-byte header of every sprite; its rows follow it. Sprites lie at any
+// offset of their file, so the header is read unaligned.
+struct __attribute__((packed)) SpriteHeader {
   int16_t xoff, yoff;  // from the hot spot to the left column and the top row
   int16_t width, height;
 };

@@ -163,6 +163,26 @@ constexpr int32_t HouseShadow(int32_t kind, int32_t entry) {
   return Id(HouseBank(kind) + 1, HousePlace(kind) * HouseEntries + entry);
 }
 static_assert(HouseBank(44) == 10 && HouseBank(47) == 10);
+
+// The building footprint of each kind in cells (x, y) and its wall height in
+// pixels, as the house pictures are drawn; the house table uses the same sizes.
+struct HouseShape {
+  int8_t footw, footh, height;
+};
+constexpr HouseShape HouseShapes[HouseKindCount] = {
+    {3, 3, 28}, {3, 3, 28}, {3, 3, 32},                                      // material works
+    {2, 2, 18}, {3, 2, 26}, {3, 3, 34}, {2, 2, 18}, {3, 2, 26}, {3, 3, 34},  // letting and business
+    {2, 2, 18}, {3, 2, 26}, {3, 3, 34}, {2, 2, 18}, {3, 2, 26}, {3, 3, 34},  // kinds, three levels
+    {2, 2, 18}, {3, 2, 26}, {3, 3, 34}, {2, 2, 18}, {3, 2, 26}, {3, 3, 34},  // each
+    {2, 2, 18}, {3, 2, 26}, {3, 3, 34}, {2, 2, 18}, {3, 2, 26}, {3, 3, 34},
+    {2, 2, 18}, {3, 2, 26}, {3, 3, 34}, {2, 2, 18}, {3, 2, 26}, {3, 3, 34},
+    {2, 2, 16},                                                              // gadget
+    {4, 3, 30}, {3, 3, 8}, {3, 3, 30}, {4, 4, 34},                           // hospital .. prison
+    {2, 2, 20}, {2, 2, 20}, {2, 2, 20}, {2, 2, 20}, {2, 2, 20}, {2, 2, 20},  // abodes
+    {3, 3, 30}, {4, 3, 36}, {4, 4, 42},                                      // headquarters
+    {4, 4, 44},                                                              // town hall
+    {2, 2, 10},                                                              // building site
+};
 static_assert(HouseFile(48) <= HouseFileCount);
 // HOUSES.SPR (bank 0): fences, corners and garden pieces shared by all houses.
 constexpr int32_t FenceTypeCount = 23;

@@ -1,9 +1,11 @@
 // Placeholder bodies for functions that later work fills in.
 #include "net/net_modes.h"
 #include "net/network.h"
+#include "platform/exit_routines.h"
 #include "platform/mode_stack.h"
 
-void TestNetwork() {}
+// No network yet: the test finds none, and the shutdown has nothing to close.
+void TestNetwork() { RegisterExitRoutine(ShutdownNetwork); }
 void ShutdownNetwork() {}
 
 void NetGame() { PullMode(); }

@@ -1,7 +1,22 @@
 #include "platform/debug_log.h"
 
-void ErrLogOpen(const char*) {}
-void ErrLog(const char*, const char*, ...) {}
+#include <cstdarg>
+#include <cstdlib>
+
+// The debug log writes nothing, unless BRICKFEUD_DEBUG_LOG is set when it is
+// opened: its lines then go to standard error.
+static bool DebugLogOn;
+
+void ErrLogOpen(const char*) { DebugLogOn = std::getenv("BRICKFEUD_DEBUG_LOG") != nullptr; }
+
+void ErrLog(const char*, const char* format, ...) {
+  if (!DebugLogOn) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
 void CloseSoundHook() {}
 
 void HexDumpToFile(const void* block, const char* file, int32_t length) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-// Progress and debug lines go here and nowhere else.
+// Progress and debug lines go here and nowhere else. The log writes nothing
+// unless the environment variable BRICKFEUD_DEBUG_LOG is set when it is
+// opened; its lines then go to standard error.
 void ErrLogOpen(const char* file);
 void ErrLog(const char* file, const char* format, ...);
 

@@ -66,7 +66,7 @@ static void GameFatalExit(const char* text, uint32_t) {
   CloseLogFiles();
   if (FileThreadState == 1) WaitForFileIdle();  // a stopped thread finishes nothing
   WriteErrorLog(text, ErrorValue);
-  ErrLog("ERR.TXT", text);
+  ErrLog("ERR.TXT", "%s", text);
   CloseSoundSystem();
   HostSetCursorVisible(true);
   StopTimer();

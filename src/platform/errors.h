@@ -19,12 +19,6 @@ extern int32_t CrashAction;
 inline const char*& CurrentStepName = WhereText;
 inline int32_t& CurrentEvent = CrashAction;
 
-// The recorded error: its text, the value reported with it and its code
-// (0 = none recorded).
-extern const char* ErrorText;
-extern uint32_t ErrorValue;
-extern uint32_t ErrorCode;
-
 // Builds a text in ErrorMsg: MsgCopy starts it, MsgAppend adds to it (cut at the buffer's end).
 void MsgCopy(const char* text);
 void MsgAppend(const char* text);

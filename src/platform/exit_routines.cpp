@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "host/window.h"
+#include "platform/debug_log.h"
 #include "platform/errors.h"
+#include "platform/memory.h"
 #include "platform/clock.h"
 #include "platform/file_thread.h"
 #include "platform/window_proc.h"
@@ -25,10 +27,14 @@ void RegisterExitRoutine(ExitRoutine routine) {
 
 bool ExitInProgress() { return Exiting; }
 
+int32_t ExitRoutineCount() { return RoutineCount; }
+ExitRoutine ExitRoutineAt(int32_t index) { return Routines[index]; }
+
 void ContinueExit() {
   // Each routine is taken off before it runs, so one that fails and hands over
   // here is not run again.
   while (RoutineCount > 0) Routines[--RoutineCount]();
+  ErrLog("ERR.TXT", "Memory in use at exit: %lld", static_cast<long long>(MemTotal));
   HostQuit();
   std::fflush(nullptr);
   if (!IsMainThread()) _exit(ExitCode);  // the main thread may still be running

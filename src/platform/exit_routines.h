@@ -1,10 +1,14 @@
 // The end of the process: exit routines run in reverse order of registration,
 // after the timer and file threads have stopped.
 #pragma once
+#include <cstdint>
 
 using ExitRoutine = void (*)();
 
 void RegisterExitRoutine(ExitRoutine routine);
+// The routines registered so far, in the order of registration.
+int32_t ExitRoutineCount();
+ExitRoutine ExitRoutineAt(int32_t index);
 // Stops the timer and the file thread, runs the exit routines registered so
 // far (last first), shuts SDL down and ends the process with the code.
 [[noreturn]] void ProcessExit(int code);

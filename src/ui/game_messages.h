@@ -17,6 +17,12 @@ struct GameMsg {
 };
 static_assert(sizeof(GameMsg) == 52);
 
+// The message ring and the pre-format buffer, allocated at start-up.
+constexpr int32_t MessageRingCount = 65;
+constexpr int32_t MessageFormatSize = 1024;
+extern GameMsg* MessageRing;
+extern char* MessageFormatBuffer;
+
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
 void SetMessage(const char* text, const void* character, const char* extra);

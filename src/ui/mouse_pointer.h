@@ -41,6 +41,15 @@ constexpr uint32_t EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8;
 
 extern MousePointerObject* MousePointer;  // null until created
 
+// A new pointer object (null when memory is short); its status is -1 when it
+// is ready for use.
+MousePointerObject* MousePointerInit();
+int32_t MousePointerStatus(const MousePointerObject* pointer);
+// Hides the pointer when it is shown and releases the object.
+void MousePointerDelete(MousePointerObject* pointer);
+void MouseReset(MousePointerObject* pointer);
+void MouseSetPos(MousePointerObject* pointer, int32_t x, int32_t y);
+
 // Pumps messages, follows the mouse position and redraws the pointer.
 void MouseUpdate(MousePointerObject* pointer);
 void MouseHide(MousePointerObject* pointer);

@@ -1,5 +1,6 @@
 // Placeholder bodies for functions that later work fills in.
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "media/display.h"
@@ -94,6 +95,7 @@ const LanguageDef LanguageTable[LanguageCount] = {
 
 #include "ui/game_messages.h"
 #include "ui/input.h"
+#include "media/printers.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
 
@@ -118,6 +120,42 @@ const char* GetMessageText(int32_t) { return ""; }
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
+
+// The pointer object until the real pointer lands: it is ready at once and
+// draws nothing.
+MousePointerObject* MousePointerInit() {
+  auto* p = new (std::nothrow) MousePointerObject{};
+  if (p) p->status = -1;
+  return p;
+}
+int32_t MousePointerStatus(const MousePointerObject* p) { return p ? p->status : 0; }
+void MousePointerDelete(MousePointerObject* p) { delete p; }
+void MouseReset(MousePointerObject*) {}
+void MouseSetPos(MousePointerObject* p, int32_t x, int32_t y) {
+  p->x = x;
+  p->y = y;
+}
+
+int32_t RadarType;
+void SetRadarMode(int32_t) {}
+
+uint8_t* LanguageTextFile;
+const char** MessageTable;
+
+#include "ui/name_tables.h"
+
+// A few names per set until the real tables land.
+const char* const ForenameTable[] = {
+    "Al", "Bo", nullptr, "Cy", nullptr, "Di", nullptr, "Ed", nullptr, "Flo", nullptr, "Gus", nullptr,
+    "Hal", nullptr, "Ida", nullptr, "Jo", nullptr, "Kit", nullptr, "Lu", nullptr, "Max", nullptr, "Ned", nullptr,
+};
+const char* const SurnameTable[] = {
+    "Ash", "Birch", nullptr, "Cole", nullptr, "Dunn", nullptr, "Eves", nullptr, "Fry", nullptr,
+    "Gale", nullptr, "Hart", nullptr, "Irwin", nullptr, "Judd", nullptr, "Kerr", nullptr, "Lamb", nullptr,
+    "Moss", nullptr, "Nash", nullptr,
+};
+const int32_t ForenameTableSize = sizeof ForenameTable / sizeof *ForenameTable;
+const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
 
 void ResetMessageRing(int32_t) {}
 int32_t ActAnnounced[22];

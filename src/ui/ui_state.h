@@ -28,6 +28,9 @@ extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHou
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
 
+extern int32_t RadarType;  // what the control panel's radar shows
+void SetRadarMode(int32_t mode);
+
 void SetPanelLayout(int32_t panel_width);
 void CentreOnHouse(HOUSE* house);
 // Restores the full game view and the selection panel after a panel screen.

@@ -13,64 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "support/game_process.h"
 #include "support/paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Folders {
-  fs::path work;     // the installation tree the game runs in
-  fs::path runtime;  // its XDG_RUNTIME_DIR, so tests can run side by side
-};
-
-Folders MakeFolders(const std::string& tag) {
-  Folders f{FreshTempDir(tag), FreshTempDir(tag + "-rt")};
-  fs::copy(GameDataDir(), f.work, fs::copy_options::recursive);
-  return f;
-}
-
-pid_t StartGame(const Folders& f, const std::string& log) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(f.work.c_str()) != 0) _exit(126);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("XDG_RUNTIME_DIR", f.runtime.c_str(), 1);
-    int fd = open((f.runtime / log).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    execl(GameBinary().c_str(), GameBinary().c_str(), (char*)nullptr);
-    _exit(127);
-  }
-  return pid;
-}
-
-// The exit status, or -1 when the process did not end in time (it is then killed).
-int WaitForExit(pid_t pid, std::chrono::seconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
-bool StillRunning(pid_t pid) {
-  int status;
-  return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class QuitSignal : public ::testing::TestWithParam<int> {};
 
@@ -107,14 +55,6 @@ TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
   status = WaitForExit(first, std::chrono::seconds(20));
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-  std::string text = ReadFile(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 TEST(SettingsFiles, ReadAtStartAndUserSettingsWrittenBackAtExit) {

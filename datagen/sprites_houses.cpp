@@ -1,0 +1,257 @@
+// The houses: HOUSES.SPR/.SHD (fences and corners shared by all houses) and
+// HOUSES01..27 .SPR/.SHD (each kind's house, alternative view, building site
+// and ruin, with their shadows). Houses stand with their hot spot at the bottom
+// corner of the front cell; the footprint runs up-left (x) and up-right (y).
+#include <algorithm>
+#include <cstdio>
+
+#include "media/sprite_numbers.h"
+#include "sprite_file.h"
+#include "writers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Wall and roof colours: the three material works, ten business lines, the
+// public buildings, abodes and headquarters.
+Rgb WallOf(int kind) {
+  static const Rgb Lines[10] = {{220, 200, 160}, {200, 120, 90}, {170, 190, 210}, {230, 220, 120}, {160, 200, 150},
+                                {210, 170, 200}, {190, 160, 120}, {230, 230, 230}, {150, 170, 120}, {210, 150, 100}};
+  if (kind <= 2) return kind == 0 ? Rgb{180, 180, 170} : kind == 1 ? Rgb{170, 80, 60} : Rgb{120, 130, 150};
+  if (kind <= 32) return Lines[(kind - 3) / 3];
+  switch (kind) {
+    case 33: return {200, 200, 90};
+    case 34: return {240, 240, 240};
+    case 35: return {140, 140, 140};
+    case 36: return {60, 80, 160};
+    case 37: return {110, 110, 110};
+    case 47: return {230, 220, 190};
+    case 48: return {160, 130, 90};
+  }
+  if (kind >= 38 && kind <= 43) return {100 + 20 * (kind - 38), 70, 110};
+  return {200, 200, 200};
+}
+
+Rgb RoofOf(int kind) {
+  if (kind <= 2) return {90, 90, 100};
+  if (kind <= 32) {
+    static const Rgb Roofs[3] = {{170, 60, 40}, {120, 70, 50}, {60, 70, 90}};
+    return Roofs[(kind - 3) % 3];
+  }
+  if (kind == 34) return {200, 40, 40};
+  if (kind == 36) return {30, 40, 90};
+  return {100, 70, 60};
+}
+
+struct Box {
+  int fw, fh, height;
+  // Ground corners from the hot spot.
+  int lx() const { return -16 * fw; }
+  int ly() const { return -8 * fw; }
+  int rx() const { return 16 * fh; }
+  int ry() const { return -8 * fh; }
+  int tx() const { return 16 * (fh - fw); }
+  int ty() const { return -8 * (fw + fh); }
+};
+
+Picture Canvas(const Box& b, int extra) {
+  int left = b.lx() - 2, right = b.rx() + 2;
+  int top = b.ty() - b.height - extra - 2;
+  return Picture(right - left + 1, -top + 3, left, top);
+}
+
+using Map = uint8_t (*)(int r, int g, int b, int percent);
+
+// The walls with windows and a door, and a hip roof.
+void DrawHouse(Picture& p, const Box& b, int kind, bool hq, int wallHeight, bool roof, Map col) {
+  const Rgb wall = WallOf(kind), rf = RoofOf(kind);
+  const int H = wallHeight;
+  const uint8_t wallL = col(wall.r, wall.g, wall.b, 100), wallR = col(wall.r, wall.g, wall.b, 75);
+  p.Polygon({b.lx(), b.ly(), 0, 0, 0, -H, b.lx(), b.ly() - H}, wallL);
+  p.Polygon({0, 0, b.rx(), b.ry(), b.rx(), b.ry() - H, 0, -H}, wallR);
+  // Windows in rows on both walls.
+  const uint8_t glass = col(120, 170, 220, 100), frame = col(60, 50, 40, 100);
+  for (int row = 8; row + 5 < H; row += 10)
+    for (int c = 0; c < 2 * b.fw; c++) {
+      int x = b.lx() + 4 + c * 16 / 2 * 1;
+      if (x + 4 > -2) break;
+      int y = b.ly() + (x - b.lx()) / 2 - row;
+      p.Polygon({x, y, x + 4, y + 2, x + 4, y - 3, x, y - 5}, glass);
+    }
+  for (int row = 8; row + 5 < H; row += 10)
+    for (int c = 0; c < 2 * b.fh; c++) {
+      int x = 4 + c * 8;
+      if (x + 4 > b.rx() - 2) break;
+      int y = -x / 2 - row;
+      p.Polygon({x, y, x + 4, y - 2, x + 4, y - 7, x, y - 5}, col(120, 170, 220, 80));
+    }
+  // The door in the middle of the left wall.
+  int dx = b.lx() / 2 - 3, dy = b.ly() / 2 + 2;
+  if (H >= 12) p.Polygon({dx, dy - 1, dx + 6, dy + 2, dx + 6, dy - 9, dx, dy - 12}, frame);
+  if (!roof) return;
+  // Hip roof over the top diamond.
+  const int rh = std::max(6, H / 2);
+  const int ax = b.tx() / 2, apexY = b.ty() / 2 - H - rh;
+  const uint8_t roofL = hq ? TeamRamp(6) : col(rf.r, rf.g, rf.b, 100);
+  const uint8_t roofR = hq ? TeamRamp(4) : col(rf.r, rf.g, rf.b, 70);
+  const uint8_t roofB = hq ? TeamRamp(2) : col(rf.r, rf.g, rf.b, 55);
+  p.Polygon({b.lx(), b.ly() - H, b.tx(), b.ty() - H, ax, apexY}, roofB);
+  p.Polygon({b.tx(), b.ty() - H, b.rx(), b.ry() - H, ax, apexY}, roofB);
+  p.Polygon({b.lx(), b.ly() - H, 0, -H, ax, apexY}, roofL);
+  p.Polygon({0, -H, b.rx(), b.ry() - H, ax, apexY}, roofR);
+  if (hq) {
+    // A flag pole with the team's flag.
+    p.Fill(ax, apexY - 12, 1, 12, col(60, 60, 60, 100));
+    p.Polygon({ax + 1, apexY - 12, ax + 9, apexY - 10, ax + 1, apexY - 8}, TeamRamp(7));
+  }
+  if (kind == 34) p.Fill(ax - 1, apexY + 2, 3, 7, col(255, 255, 255, 100)), p.Fill(ax - 3, apexY + 4, 7, 3, col(255, 255, 255, 100));
+}
+
+void DrawCemetery(Picture& p, const Box& b, Map col) {
+  p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, col(90, 130, 70, 100));
+  for (int i = 1; i < 3 * b.fw; i++)
+    for (int j = 1; j < 3 * b.fh; j++) {
+      int x = (j - i) * 16 * b.fw / (3 * b.fw), y = -(i + j) * 8 / 3;
+      p.Fill(x - 1, y - 5, 3, 5, col(170, 170, 170, 100));
+      p.Fill(x - 2, y - 4, 5, 1, col(170, 170, 170, 100));
+    }
+}
+
+void DrawSite(Picture& p, const Box& b, Map col) {
+  const uint8_t ground = col(150, 120, 80, 100), pole = col(200, 170, 60, 100);
+  p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, ground);
+  int H = std::max(12, b.height / 2);
+  for (auto [x, y] : {std::pair{b.lx(), b.ly()}, {0, 0}, {b.rx(), b.ry()}, {b.tx(), b.ty()}}) p.Fill(x - 1, y - H, 2, H, pole);
+  p.Line(b.lx(), b.ly() - H, 0, -H, pole);
+  p.Line(0, -H, b.rx(), b.ry() - H, pole);
+  p.Line(b.lx(), b.ly() - H / 2, 0, -H / 2, pole);
+  p.Line(0, -H / 2, b.rx(), b.ry() - H / 2, pole);
+  p.Fill(-6, -6, 5, 3, col(170, 80, 60, 100));
+  p.Fill(4, -5, 6, 3, col(170, 80, 60, 100));
+}
+
+void DrawRuin(Picture& p, const Box& b, int kind, Map col) {
+  const uint8_t rubble = col(100, 90, 80, 100), dark = col(50, 45, 40, 100);
+  p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, dark);
+  DrawHouse(p, b, kind, false, 6, false, col);
+  for (int i = 0; i < 10; i++) {
+    int x = b.lx() / 2 + i * (b.rx() - b.lx()) / 14, y = -4 - (i * 7) % 9 - (b.fw + b.fh) * 2;
+    p.Ellipse(x, y, 3 + i % 3, 2, rubble);
+  }
+}
+
+// The shadow a house of height h throws on the ground to its right.
+Mask HouseShadow(const Box& b, int h) {
+  int s = std::max(6, h * 3 / 4);
+  Mask m(b.rx() + s + 4, -(b.ty()) + 4, 0, b.ty() - 2);
+  m.Polygon({0, 0, b.rx(), b.ry(), b.rx() + s, b.ry() + s / 4, s, s / 4});
+  m.Polygon({b.rx(), b.ry(), b.tx() + 2, b.ty() + 2, b.tx() + s, b.ty() + s / 4, b.rx() + s, b.ry() + s / 4});
+  return m;
+}
+
+uint8_t SetColour(int r, int g, int b, int percent) { return BaseColours().Shade(r, g, b, percent); }
+
+void WriteKind(SpriteFile& spr, SpriteFile& shd, int place, int kind, bool hq) {
+  const spr::HouseShape& s = spr::HouseShapes[kind];
+  Box b{s.footw, s.footh, s.height};
+  Map col = SetColour;
+  const int base = place * spr::HouseEntries;
+  Picture house = Canvas(b, b.height / 2 + 16);
+  if (kind == 35)
+    DrawCemetery(house, b, col);
+  else if (kind == 48)
+    DrawSite(house, b, col);
+  else
+    DrawHouse(house, b, kind, hq, b.height, true, col);
+  house.Outline(col(20, 20, 20, 100));
+  spr.Put(base, house);
+  Picture alt = Canvas(b, 4);
+  DrawHouse(alt, b, kind, false, std::min<int>(b.height, 10), false, col);
+  alt.Outline(col(20, 20, 20, 100));
+  spr.Put(base + spr::HouseAltView, alt);
+  Picture site = Canvas(b, b.height / 2);
+  DrawSite(site, b, col);
+  site.Outline(col(20, 20, 20, 100));
+  spr.Put(base + spr::HouseSite, site);
+  Picture ruin = Canvas(b, 8);
+  DrawRuin(ruin, b, kind, col);
+  spr.Put(base + spr::HouseRuin, ruin);
+  shd.PutShadow(base, HouseShadow(b, b.height + b.height / 2));
+  shd.PutShadow(base + spr::HouseAltView, HouseShadow(b, 10));
+  shd.PutShadow(base + spr::HouseSite, HouseShadow(b, b.height / 3));
+  shd.PutShadow(base + spr::HouseRuin, HouseShadow(b, 6));
+}
+
+void WriteShared(const fs::path& dir) {
+  SpriteFile spr(spr::HousesEntries), shd(spr::HousesEntries);
+  Map col = SetColour;
+  for (int t = 0; t < spr::FenceTypeCount; t++) {
+    // Fence types differ by material and height: wood, white picket, brick, iron, hedge.
+    static const int Colours[5][3] = {{150, 100, 50}, {240, 240, 230}, {180, 80, 60}, {60, 60, 70}, {50, 130, 50}};
+    const int* c = Colours[t % 5];
+    const int h = 6 + 2 * (t % 4);
+    Picture post(5, h + 3, -2, -h - 1);
+    post.Fill(-1, -h, 3, h + 1, col(c[0], c[1], c[2], 80));
+    post.Outline(col(20, 20, 20, 100));
+    spr.Put(spr::FencePost(t) & 0x1FFF, post);
+    Picture panel(20, h + 12, -10, -h - 6);
+    panel.Polygon({-8, -4, 8, 4, 8, 4 - h + 2, -8, -4 - h + 2}, col(c[0], c[1], c[2], 100));
+    if (t % 5 == 1 || t % 5 == 3)
+      for (int x = -6; x < 8; x += 3) panel.Fill(x, x / 2 - h + 2, 1, h - 2, col(c[0], c[1], c[2], 60));
+    panel.Outline(col(20, 20, 20, 100));
+    spr.Put(spr::FencePanel(t) & 0x1FFF, panel);
+    Mask m(16, 6, 0, -2);
+    m.Polygon({0, 0, 12, 0, 14, 3, 2, 3});
+    shd.PutShadow(spr::FencePanel(t) & 0x1FFF, m);
+  }
+  // Entry 0 stands in for a picture that does not exist: a magenta block.
+  Picture missing(9, 9, -4, -8);
+  missing.Fill(-4, -8, 9, 9, col(255, 0, 255, 100));
+  missing.Fill(-2, -6, 5, 5, col(40, 0, 40, 100));
+  spr.Put(0, missing);
+  Picture corner(7, 10, -3, -9);
+  corner.Fill(-2, -8, 5, 9, col(120, 120, 120, 100));
+  corner.Outline(col(20, 20, 20, 100));
+  spr.Put(spr::HouseCorner & 0x1FFF, corner);
+  for (int i = 49; i < spr::HousesEntries; i++) {  // garden pieces: bushes and flower beds
+    Picture g(14, 10, -7, -8);
+    g.Ellipse(0, -3, 6, 3, col(50 + 30 * (i - 49), 150, 60, 100));
+    g.Set(-2, -4, col(250, 80, 80, 100));
+    g.Set(3, -3, col(250, 250, 80, 100));
+    spr.Put(i, g);
+  }
+  spr.SetPalette(BasePalette());
+  spr.Write(dir / "HOUSES.SPR");
+  shd.Write(dir / "HOUSES.SHD");
+}
+
+}  // namespace
+
+void WriteHouseSprites(const fs::path& root) {
+  const fs::path dir = DataFolder(root);
+  WriteShared(dir);
+  for (int file = 1; file <= spr::HouseFileCount; file++) {
+    std::vector<int> kinds;
+    for (int k = 0; k < spr::HouseKindCount; k++)
+      if (spr::HouseFile(k) == file) kinds.push_back(k);
+    // A file without kinds of its own still holds a plain house in every place.
+    const bool spare = kinds.empty();
+    if (spare) kinds = {3, 6};
+    SpriteFile spr(int(kinds.size()) * spr::HouseEntries), shd(int(kinds.size()) * spr::HouseEntries);
+    for (int place = 0; place < int(kinds.size()); place++) {
+      int kind = kinds[size_t(place)];
+      WriteKind(spr, shd, spare ? place : spr::HousePlace(kind), kind, spr::HouseIsHQ(kind));
+    }
+    spr.SetPalette(BasePalette());
+    char name[32];
+    std::snprintf(name, sizeof name, "HOUSES%02d.SPR", file);
+    spr.Write(dir / name);
+    std::snprintf(name, sizeof name, "HOUSES%02d.SHD", file);
+    shd.Write(dir / name);
+  }
+}

@@ -1,0 +1,280 @@
+// Effects and things: OBJECTS.SPR/.SHD (explosions, fire, smoke, debris,
+// markers, the helicopter, the winch rope, carried items), the numbered object
+// files OBJ02..OBJ14 and the chapter scenery files OBJ01x/OBJ03x.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "media/sprite_numbers.h"
+#include "sprite_file.h"
+#include "writers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint8_t S(int r, int g, int b, int percent = 100) { return SpriteSet().Shade(r, g, b, percent); }
+uint8_t B(int r, int g, int b, int percent = 100) { return BaseColours().Shade(r, g, b, percent); }
+
+Picture Burst(int radius, int frame, bool smoke) {
+  Picture p(2 * radius + 7, 2 * radius + 7, -radius - 3, -2 * radius - 5);
+  int cy = -radius - 1;
+  if (smoke) {
+    for (int k = 0; k < 5; k++) p.Ellipse((k * 7 % 9) - 4, cy + (k * 5 % 7) - 3, radius / 2 + 1, radius / 2 + 1, S(90 + 20 * k, 90 + 20 * k, 90 + 20 * k));
+  } else {
+    p.Ellipse(0, cy, radius, radius, S(200, 60, 20));
+    p.Ellipse(0, cy, radius * 2 / 3, radius * 2 / 3, S(250, 150, 30));
+    p.Ellipse(0, cy, radius / 3 + 1, radius / 3 + 1, S(255, 240, 120));
+    for (int k = 0; k < 6; k++) p.Set(((k * 5 + frame) % 11) - 5, cy + ((k * 7 + frame) % 11) - 5, S(255, 255, 200));
+  }
+  return p;
+}
+
+Picture Flame(int frame) {
+  Picture p(14, 22, -7, -21);
+  int f = frame % 4;
+  p.Polygon({-6, 0, 6, 0, 3 + f % 2, -12, 1, -19 + f, -2, -14, -4 - f % 2, -9}, S(220, 70, 20));
+  p.Polygon({-3, 0, 3, 0, 1, -9 + f, -1, -12}, S(255, 200, 40));
+  return p;
+}
+
+Picture Puff(int frame, int r, int g, int b) {
+  Picture p(20, 24, -10, -23);
+  int rise = frame * 4, size = 3 + frame;
+  p.Ellipse(-2, -4 - rise, size, size - 1, S(r, g, b));
+  p.Ellipse(3, -7 - rise, size - 1, size - 1, S(r, g, b, 85));
+  return p;
+}
+
+Picture Small(int w, int h, uint8_t c, uint8_t mark) {
+  Picture p(w + 2, h + 2, -(w + 2) / 2, -h - 1);
+  p.Fill(-w / 2, -h, w, h, c);
+  p.Fill(-w / 2 + 1, -h + 1, std::max(1, w / 3), std::max(1, h / 3), mark);
+  p.Outline(S(20, 20, 20));
+  return p;
+}
+
+void WriteObjects(const fs::path& dir) {
+  SpriteFile f(spr::ObjectsEntries);
+  using namespace spr;
+  for (int i = 0; i < 8; i++) f.Put(FxExplosion + i, Burst(4 + 2 * std::min(i, 5), i, i >= 6));
+  for (int i = 0; i < 4; i++) {
+    f.Put(FxFire + i, Flame(i));
+    f.Put(FxSmoke + i, Puff(i, 120, 120, 120));
+    f.Put(FxDust + i, Puff(i, 170, 140, 100));
+    Picture fb(12, 10, -6, -9);
+    fb.Ellipse(0, -4, 3, 3, S(250, 120, 20));
+    fb.Line(-5 + i % 2, -1, -1, -3, S(250, 200, 60), 2);
+    f.Put(FxFireball + i, fb);
+    static const int Debris[4][3] = {{170, 80, 60}, {150, 100, 50}, {120, 130, 150}, {180, 220, 240}};
+    Picture d(10, 8, -5, -7);
+    d.Fill(-3, -4 + i % 2, 4, 2, S(Debris[i][0], Debris[i][1], Debris[i][2]));
+    d.Fill(1, -6, 3, 2, S(Debris[i][0], Debris[i][1], Debris[i][2], 70));
+    f.Put(FxDebris + i, d);
+    Picture build(24, 26, -12, -24);
+    for (int k = 0; k <= i; k++) build.Fill(-8, -4 - 5 * k, 16, 4, S(170, 80, 60, 100 - 10 * k));
+    build.Line(-9, 0, -9, -22, S(200, 170, 60));
+    build.Line(9, 0, 9, -22, S(200, 170, 60));
+    f.Put(FxBuild + i, build);
+    Picture w(14, 30, -7, -29);
+    w.Polygon({-2, 0, 2, 0, 1 + i % 2, -26 + 2 * i, -1, -26 + 2 * i}, S(80, 150, 240));
+    w.Ellipse(0, -26 + 2 * i, 4, 2, S(160, 210, 255));
+    f.Put(FxWater + i, w);
+    Picture g(16, 20, -8, -19);
+    g.Ellipse((i % 2) * 2 - 1, -10 - i, 5, 4, S(230, 240, 255));
+    g.Ellipse(-3, -6 - i, 2, 2, S(200, 220, 255));
+    f.Put(FxGhost + i, g);
+    Picture mark(16, 10, -8, -5);
+    int r = 7 - i;
+    mark.Line(-r, -r / 2, r, r / 2, S(255, 255, 255));
+    mark.Line(-r, r / 2, r, -r / 2, S(255, 255, 255));
+    f.Put(FxClickMark + i, mark);
+  }
+  for (int i = 0; i < 3; i++) {
+    Picture s(14, 8, -7, -7);
+    for (int k = 0; k < 5 + 2 * i; k++) s.Set((k * 5) % 11 - 5, -((k * 3) % 6) - 1, S(200, 20, 20));
+    s.Ellipse(0, -2, 2 + i, 1, S(160, 10, 10));
+    f.Put(FxSplat + i, s);
+    Picture sp(12, 12, -6, -11);
+    for (int k = 0; k < 6; k++) sp.Set(((k + i) * 5) % 11 - 5, -((k * 7 + i) % 10) - 1, S(255, 255, 120));
+    f.Put(FxSparks + i, sp);
+  }
+  for (int i = 0; i < 2; i++) {
+    Picture ring(24, 14, -12, -7);
+    ring.Ellipse(0, 0, 10 - i, 5 - i / 2, TeamColour(0));
+    ring.Ellipse(0, 0, 8 - i, 3, 0);
+    f.Put(FxSelect + i, ring);
+    Picture coin(8, 10, -4, -9);
+    coin.Ellipse(0, -4, 3 - i, 3, S(240, 200, 40));
+    coin.Set(0, -4, S(160, 120, 20));
+    f.Put(FxMoney + i, coin);
+    Picture z(16, 12, -8, -22);
+    for (int k = 0; k < 3; k++) {
+      int x = -6 + 5 * k, y = -18 + ((k + i) % 2) * 3;
+      z.Set(x, y, S(255, 240, 80)), z.Set(x - 1, y, S(255, 240, 80)), z.Set(x + 1, y, S(255, 240, 80));
+      z.Set(x, y - 1, S(255, 240, 80)), z.Set(x, y + 1, S(255, 240, 80));
+    }
+    f.Put(FxZzz + i, z);
+  }
+  // The helicopter: a team-coloured body; the rotor is its own part.
+  Picture heli(44, 24, -22, -20);
+  heli.Ellipse(-2, -10, 11, 7, TeamColour(0));
+  heli.Ellipse(-4, -12, 5, 3, S(160, 210, 240));
+  heli.Fill(8, -11, 14, 3, TeamColour(1));
+  heli.Fill(19, -15, 2, 7, TeamColour(1));
+  heli.Fill(-10, -2, 18, 1, S(60, 60, 60));
+  heli.Outline(S(20, 20, 20));
+  f.Put(FxHeli, heli);
+  Picture rotor(50, 6, -25, -4);
+  rotor.Fill(-24, -2, 49, 1, S(60, 60, 60));
+  rotor.Fill(-1, -3, 3, 3, S(40, 40, 40));
+  f.Put(FxHeli + 1, rotor);
+  for (int i = 0; i < 8; i++) {
+    int len = 10 + 18 * i;
+    Picture rope(5, len + 4, -2, -len - 2);
+    rope.Fill(0, -len, 1, len, S(150, 120, 70));
+    rope.Fill(-2, -3, 5, 3, S(90, 90, 90));
+    f.Put(FxRope + i, rope);
+  }
+  // Carried items: products 0..29, materials 30..32, money of the teams 34..38, waste 42.
+  for (int code = 0; code <= 42; code++) {
+    int hue = code * 47 % 256;
+    uint8_t c = S(80 + hue / 2, 200 - hue / 2, 60 + (code * 89) % 180);
+    if (code == 30) c = S(190, 190, 180);
+    if (code == 31) c = S(180, 70, 50);
+    if (code == 32) c = S(120, 130, 150);
+    if (code >= 34 && code <= 38) {
+      Picture bag(10, 11, -5, -10);
+      bag.Ellipse(0, -4, 4, 4, S(80, 150, 70));
+      bag.Fill(-1, -9, 3, 2, S(110, 70, 40));
+      bag.Set(0, -4, S(250, 220, 60));
+      f.Put(CarriedItemFirst + code, bag);
+      continue;
+    }
+    if (code == 42) c = S(40, 40, 40);
+    if (code == 33 || (code > 38 && code < 42)) continue;
+    f.Put(CarriedItemFirst + code, Small(8, 6, c, S(250, 250, 250)));
+  }
+  f.Write(dir / "OBJECTS.SPR");
+
+  // Shadows: the explosion's scorch, the helicopter's, a carried item's and the rope's.
+  SpriteFile shd(ObjectShadowEntries);
+  static const int Ellipses[ObjectShadowEntries][4] = {{11, 5, 0, 0}, {12, 4, 2, 0}, {4, 1, 1, 0}, {3, 1, 1, 0}};
+  for (int i = 0; i < ObjectShadowEntries; i++) {
+    const int* e = Ellipses[i];
+    Mask m(2 * e[0] + 2 + e[2], 2 * e[1] + 1, -e[0], -e[1]);
+    m.Ellipse(e[2], e[3], e[0], e[1]);
+    shd.PutShadow(i, m);
+  }
+  shd.Write(dir / "OBJECTS.SHD");
+}
+
+// A scenery item: trees, bushes, lamps, benches, signs, bins, rocks, flowers.
+Picture Scenery(int n, int tint, uint8_t (*col)(int, int, int, int)) {
+  Picture p(24, 40, -12, -38);
+  int green = 120 + tint * 20;
+  switch (n % 8) {
+    case 0:  // tree
+      p.Fill(-1, -10, 3, 10, col(110, 70, 40, 100));
+      p.Ellipse(0, -20, 8, 10, col(40, green, 50, 100));
+      p.Ellipse(-3, -23, 3, 3, col(70, green + 40, 70, 100));
+      break;
+    case 1:  // bush
+      p.Ellipse(0, -5, 7, 5, col(50, green - 10, 40, 100));
+      break;
+    case 2:  // street lamp
+      p.Fill(0, -26, 2, 26, col(60, 60, 70, 100));
+      p.Ellipse(1, -28, 3, 2, col(255, 240, 160, 100));
+      break;
+    case 3:  // bench
+      p.Polygon({-8, -4, 6, 3, 6, 0, -8, -7}, col(150, 100, 50, 100));
+      p.Fill(-7, -5, 1, 4, col(60, 60, 60, 100));
+      p.Fill(5, 1, 1, 3, col(60, 60, 60, 100));
+      break;
+    case 4:  // sign
+      p.Fill(0, -18, 1, 18, col(90, 90, 90, 100));
+      p.Fill(-5, -22, 11, 7, col(230, 230, 230, 100));
+      p.Fill(-3, -20, 7, 1, col(200, 40, 40, 100));
+      break;
+    case 5:  // bin
+      p.Fill(-3, -8, 7, 8, col(60, 110, 60, 100));
+      p.Fill(-4, -9, 9, 2, col(40, 80, 40, 100));
+      break;
+    case 6:  // rock
+      p.Ellipse(0, -3, 5, 3, col(140, 140, 130, 100));
+      break;
+    default:  // flower bed
+      p.Ellipse(0, -2, 8, 3, col(100, 70, 40, 100));
+      for (int k = -6; k <= 6; k += 3) p.Set(k, -3 - (k & 1), col(250, 80 + 20 * tint, 120, 100));
+  }
+  p.Outline(col(20, 20, 20, 100));
+  return p;
+}
+
+void WriteLevelFiles(const fs::path& dir) {
+  const std::string letters = spr::LevelLetters;
+  for (size_t li = 0; li < letters.size(); li++) {
+    for (int which : {1, 3}) {
+      SpriteFile f(32), s(32);
+      for (int n = 0; n < 32; n++) {
+        Picture p = Scenery(n + (which == 3 ? 4 : 0), int(li), B);
+        f.Put(n, p);
+        s.PutShadow(n, ShadowOf(p, 1));
+      }
+      f.SetPalette(BasePalette());
+      char name[32];
+      std::snprintf(name, sizeof name, "OBJ%02d%c.SPR", which, letters[li]);
+      f.Write(dir / name);
+      std::snprintf(name, sizeof name, "OBJ%02d%c.SHD", which, letters[li]);
+      s.Write(dir / name);
+    }
+  }
+}
+
+// The help-box frame: corners, edges and the act counter frame (OBJ05).
+void WriteFramePieces(const fs::path& dir, const char* name, int count, int r, int g, int b) {
+  SpriteFile f(count);
+  for (int i = 0; i < count; i++) {
+    bool corner = i % 2 == 0;
+    int w = corner ? 8 : 16, h = corner ? 8 : 4;
+    if (i >= 8) w = 16, h = 16;
+    Picture p(w, h, 0, 0);
+    p.Fill(0, 0, w, h, B(r, g, b, 100));
+    p.Fill(1, 1, w - 2, h - 2, B(r, g, b, 70));
+    if (i >= 8) p.Fill(3, 3, w - 6, h - 6, B(20, 20, 30, 100));
+    f.Put(i, p);
+  }
+  f.SetPalette(BasePalette());
+  f.Write(dir / name);
+}
+
+// The other numbered object files: small pictures of their own, with shadows where the load asks.
+void WriteNumbered(const fs::path& dir) {
+  WriteFramePieces(dir, "OBJ05.SPR", spr::Obj05Entries, 200, 180, 120);
+  WriteFramePieces(dir, "OBJ10.SPR", 10, 170, 170, 200);  // the pop-up frame
+  for (int n : {2, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
+    SpriteFile f(16), s(16);
+    for (int i = 0; i < 16; i++) {
+      Picture p = Scenery(i + n, n % 4, B);
+      f.Put(i, p);
+      s.PutShadow(i, ShadowOf(p, 1));
+    }
+    f.SetPalette(BasePalette());
+    char name[32];
+    std::snprintf(name, sizeof name, "OBJ%02d.SPR", n);
+    f.Write(dir / name);
+    if (n == 2 || n == 4 || n == 9) {
+      std::snprintf(name, sizeof name, "OBJ%02d.SHD", n);
+      s.Write(dir / name);
+    }
+  }
+}
+
+}  // namespace
+
+void WriteObjectSprites(const fs::path& root) {
+  const fs::path dir = DataFolder(root);
+  WriteObjects(dir);
+  WriteLevelFiles(dir);
+  WriteNumbered(dir);
+}

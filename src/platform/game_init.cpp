@@ -1,0 +1,241 @@
+#include "platform/game_init.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "game/game_reset.h"
+#include "game/game_state.h"
+#include "media/colour_tables.h"
+#include "media/fonts.h"
+#include "media/sound.h"
+#include "media/spool.h"
+#include "media/sprite_banks.h"
+#include "media/work_screen.h"
+#include "net/command_rings.h"
+#include "net/lockstep.h"
+#include "net/network.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/errors.h"
+#include "platform/exit_routines.h"
+#include "platform/file_thread.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
+#include "platform/memory.h"
+#include "platform/mode_stack.h"
+#include "platform/packed_file.h"
+#include "platform/random.h"
+#include "platform/sine_table.h"
+#include "platform/user_settings.h"
+#include "sim/script_data.h"
+#include "sim/seq.h"
+#include "ui/game_messages.h"
+#include "ui/language_text.h"
+#include "ui/map_view.h"
+#include "ui/mouse_pointer.h"
+#include "ui/name_tables.h"
+#include "ui/ui_state.h"
+#include "world/arena.h"
+#include "world/map_file.h"
+#include "world/pools.h"
+
+int32_t StartChapter;
+OPPN* TemplateOppn;
+int16_t* SineTable;
+GameMsg* MessageRing;
+char* MessageFormatBuffer;
+int32_t ForenameSetStart[NameSetCount + 1];
+int32_t SurnameSetStart[NameSetCount + 1];
+
+constexpr size_t SineTableBytes = SineTableSize * sizeof(int16_t);
+constexpr size_t MessageRingBytes = MessageRingCount * sizeof(GameMsg);
+
+// ---- the command line ----
+
+CommandLineResult ReadCommandLine(const std::string& text) {
+  CommandLineResult r{-1, "", 0};
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      at++;
+      continue;
+    }
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end;
+    if (word[0] != '-' && word[0] != '/') return {1, r.output, r.chapter};
+    if (word.size() > 1 && (word[1] == 'J' || word[1] == 'j')) {
+      r.chapter = word.size() > 2 && word[2] >= '1' && word[2] <= '7' ? word[2] - '0' : 1;
+    } else {
+      r.output += "Unrecognised option '" + word + "'.\n";
+      r.exitCode = 1;
+      return r;
+    }
+  }
+  return r;
+}
+
+void ParseCommandLine(int argc, char** argv) {
+  // The start-up choices (full screen, films read on the file thread, sound
+  // on, the SFX and LFX packed files, the title film, the network test, no
+  // debug behaviour and no command logs) are what the program always does.
+  std::string text;
+  for (int i = 1; i < argc; i++) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  CommandLineResult r = ReadCommandLine(text);
+  StartChapter = r.chapter;
+  if (r.exitCode >= 0) {
+    std::fputs(r.output.c_str(), stdout);
+    ProcessExit(r.exitCode);
+  }
+  ErrLog("ERR.TXT", "StartChapter = %d", StartChapter);
+}
+
+// ---- tables ----
+
+void BuildSineTable(int16_t* table) {
+  for (int32_t i = 0; i < 512; i++) {
+    double v = std::sin(2 * std::numbers::pi * i / 512) * 32768;
+    table[i] = int16_t(v >= 32767 ? 32767 : int32_t(v));  // cut toward zero
+  }
+  for (int32_t i = 512; i < SineTableSize; i++) table[i] = table[i - 512];
+}
+
+void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts) {
+  int32_t at = 0;
+  starts[0] = 0;
+  for (int32_t s = 1; s <= sets; s++) {
+    while (at < count && table[at]) at++;
+    if (at == count) FatalError("Name table ends within a set", 0);
+    starts[s] = ++at;
+  }
+}
+
+static void* Need(size_t size, const char* purpose, const char* failure) {
+  void* p = MemAlloc(size, purpose);
+  if (!p) FatalError(failure, 0);
+  return p;
+}
+
+// ---- InitGame ----
+
+void WriteSystemINIAtExit() { WriteSystemINI(); }
+
+// Every global starts at 0 or null; these are the exceptions and the ones a
+// second start in one process must see again.
+static void SetStartValues() {
+  ErrorCode = 0;
+  ErrorValue = 0;
+  InternalClock = 0;
+  fStopClock = 1;  // the clock stands until the pointer is placed
+  FileLoadDepth = 0;
+  ModeDepth = 0;
+  PointerAnim = nullptr;
+  RndSeed = 0xD5B28079u;
+  RndSeed2 = 0x97082B5Du;
+  BufferID = 0;
+  BufferIDLocal = 32768;
+  GameWindowMode = 1;
+  CurrFunction = 0;
+  CurrOppn = nullptr;
+  CurrHouse = nullptr;
+  NumSelected = 0;
+  RadarType = 0;
+  SetRadarMode(RadarType);
+  TicksPerSync = 3;
+  GameSpeed = 1;
+  GTU = 60;
+  CondCheckCount = 143;
+  SyncCount = 0;
+  LoopCounter = 0;
+  IntervalCount = 0;
+  EventCounter = 0;
+  GameTime = 0;
+  Difficulty = 0;
+  LevelNo = 0;
+  fNetworkGame = 0;
+}
+
+int32_t InitGame() {
+  InitPaths();
+  OpenPackedFiles();
+  ReadINIFiles();
+  RegisterExitRoutine(WriteSystemINIAtExit);
+  SetStartValues();
+
+  // The arena holds every record a reference can name: the object and house
+  // pools, the team records, the region lists, the command rings.
+  ArenaInit();
+  InitOppnPools();
+  InitTeamRecords();
+  MessageRing = static_cast<GameMsg*>(Need(MessageRingBytes, "message buffers", "Unable to allocate message lookup table"));
+  ResetGameVariables(1);
+
+  TemplateOppn = ArenaNew<OPPN>(1, "template OPPN");
+  InitOppn(TemplateOppn, 0, 0);
+  InitSeq(TemplateOppn, CursorAnimScript);
+
+  for (SpriteBank& bank : SpriteBanks) bank = SpriteBank{};
+  SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+  InitScreenBuffers();  // registers FreePalettes
+  RegisterExitRoutine(FreeAllResources);
+  TestNetwork();  // registers ShutdownNetwork
+  StartTimer();
+
+  MousePointer = MousePointerInit();
+  if (!MousePointer) NewFailed();
+  if (MousePointerStatus(MousePointer) != -1) FatalError("Mouse could not be initialised", 0);
+  LoadSFX();
+  InitNetBuffers();  // the five command rings, filled with 0x55, and the talk buffer
+  MouseReset(MousePointer);
+  MouseSetPos(MousePointer, 400, 300);
+  fStopClock = 0;
+
+  SineTable = static_cast<int16_t*>(Need(SineTableBytes, "Sine table", "Insuff. mem for sine table"));
+  BuildSineTable(SineTable);
+  MessageFormatBuffer = static_cast<char*>(
+      Need(MessageFormatSize, "message pre-format buffer", "Unable to allocate formating buffer"));
+  CountNameSets(ForenameTable, ForenameTableSize, NameSetCount, ForenameSetStart);
+  CountNameSets(SurnameTable, SurnameTableSize, NameSetCount, SurnameSetStart);
+  return 1;
+}
+
+// ---- the end ----
+
+template <class T>
+static void Release(T*& p, size_t size) {
+  MemFree(p, size);
+  p = nullptr;
+}
+
+void FreeAllResources() {
+  if (MousePointer) {
+    MouseHide(MousePointer);
+    MousePointerDelete(MousePointer);
+    MousePointer = nullptr;
+  }
+  FreeFile(LanguageTextFile);
+  LanguageTextFile = nullptr;
+  FreeMapLayers();  // the map file, the control and effects maps, brushes, preloaded houses
+  FreeAllSpriteBanks();
+  FreePanelAnimations();
+  FreeFonts();
+  Release(MessageTable, MessageTableEntries * sizeof(const char*));
+  FreeScreenBuffers();
+  Release(MessageRing, MessageRingBytes);
+  Release(MessageFormatBuffer, MessageFormatSize);
+  Release(SineTable, SineTableBytes);
+  FreeNetBuffers();  // the talk buffer; the rings live in the arena
+  CloseSpoolFlic();
+  ClosePackedFiles();
+}
+
+void CloseSoundSystem() {
+  if (fSoundOpen) CloseSound();
+  CloseSoundHook();
+}

@@ -1,0 +1,13 @@
+// The names people are given: sets of forenames and of surnames, one set
+// after another, each ended by a null entry.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t NameSetCount = 13;
+extern const char* const ForenameTable[];
+extern const char* const SurnameTable[];
+extern const int32_t ForenameTableSize, SurnameTableSize;  // entries, the nulls included
+
+// Where each set starts; entry NameSetCount is just past the last set.
+extern int32_t ForenameSetStart[NameSetCount + 1];
+extern int32_t SurnameSetStart[NameSetCount + 1];

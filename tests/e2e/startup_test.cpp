@@ -1,0 +1,124 @@
+// The real program's start-up and clean end: the command line, a run on the
+// generated data set and the release of everything it allocated.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/game_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::pair<std::string, std::string> DebugLog{"BRICKFEUD_DEBUG_LOG", "1"};
+// A sanitizer build also looks for leaks at the end of these runs.
+const std::pair<std::string, std::string> LeakCheck{"ASAN_OPTIONS", "detect_leaks=1"};
+
+// What a sanitizer writes when it finds a fault.
+std::string SanitizerReport(const std::string& log) {
+  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"}) {
+    size_t at = log.find(mark);
+    if (at != std::string::npos) return log.substr(at > 200 ? at - 200 : 0, 2000);
+  }
+  return "";
+}
+
+// Ends a running game with SIGTERM; its exit status, -1 when it did not end.
+int Terminate(pid_t pid) {
+  kill(pid, SIGTERM);
+  return WaitForExit(pid, 30s);
+}
+
+struct CommandLineCase {
+  std::vector<std::string> args;
+  int32_t chapter;     // -1: the program ends at once
+  std::string output;  // standard output of a program that ends
+};
+
+TEST(CommandLine, OptionsOfTheRealProgram) {
+  const CommandLineCase cases[] = {
+      {{"-J3"}, 3, ""},
+      {{"/j3"}, 3, ""},
+      {{"-J9"}, 1, ""},
+      {{"-J"}, 1, ""},
+      {{}, 0, ""},
+      {{"-j2", "/J6"}, 6, ""},
+      {{"-X"}, -1, "Unrecognised option '-X'.\n"},
+      {{"-J3 -Xy"}, -1, "Unrecognised option '-Xy'.\n"},  // one argument, cut at the blank
+      {{"J3"}, -1, ""},
+      {{"-J4", "file"}, -1, ""},
+  };
+  for (const CommandLineCase& c : cases) {
+    std::string what = "args:";
+    for (const std::string& a : c.args) what += " [" + a + "]";
+    Folders f = MakeFolders("e2e-cmdline");
+    pid_t pid = StartGame(f, GameStart{c.args, {DebugLog}, "out.txt", "err.txt"});
+    if (c.chapter < 0) {
+      int status = WaitForExit(pid, 20s);
+      ASSERT_NE(status, -1) << what << ": still running";
+      ASSERT_TRUE(WIFEXITED(status)) << what;
+      EXPECT_EQ(WEXITSTATUS(status), 1) << what;
+      EXPECT_EQ(ReadFile(f.runtime / "out.txt"), c.output) << what;
+      EXPECT_EQ(SanitizerReport(ReadFile(f.runtime / "err.txt")), "") << what;
+      EXPECT_FALSE(fs::exists(f.work / "error.log")) << what;
+    } else {
+      std::string line = "StartChapter = " + std::to_string(c.chapter) + "\n";
+      EXPECT_TRUE(WaitForText(pid, f.runtime / "err.txt", line, 20s))
+          << what << "\n" << ReadFile(f.runtime / "err.txt");
+      EXPECT_TRUE(StillRunning(pid)) << what;
+      int status = Terminate(pid);
+      ASSERT_TRUE(status != -1 && WIFEXITED(status)) << what;
+      EXPECT_EQ(WEXITSTATUS(status), 0) << what;
+      EXPECT_EQ(ReadFile(f.runtime / "out.txt"), "") << what;
+    }
+  }
+}
+
+// Start, a few seconds of the front end, SIGTERM: a clean end through every
+// exit routine, with everything allocated given back.
+TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
+  Folders f = MakeFolders("e2e-clean");
+  // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
+  Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
+  const fs::path log = f.runtime / "game.log";
+  ASSERT_TRUE(WaitForText(pid, log, "StartChapter = 0\n", 20s)) << ReadFile(log);
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(StillRunning(pid)) << ReadFile(log) << ReadFile(f.work / "error.log");
+
+  int status = Terminate(pid);
+  ASSERT_NE(status, -1) << "the game did not end";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << ReadFile(log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
+  EXPECT_FALSE(fs::exists(f.work / "error.log")) << ReadFile(f.work / "error.log");
+
+  std::string text = ReadFile(log);
+  EXPECT_EQ(SanitizerReport(text), "");
+  EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
+  std::string ini = ReadFile(f.work / "SETTINGS/SYSTEM.INI");
+  EXPECT_NE(ini.find("\r\nScrollSpeed=5\r\n"), std::string::npos) << ini;
+}
+
+// A fatal error once the game initialisation is done (a sprite file missing)
+// ends through every exit routine, and they give back all that was allocated.
+TEST(CleanRun, AFatalStartGivesBackWhatItHeld) {
+  Folders f = MakeFolders("e2e-fatal");
+  fs::remove(f.work / "DATA/MICE.SPR");
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
+  int status = WaitForExit(pid, 30s);
+  const std::string text = ReadFile(f.runtime / "game.log");
+  ASSERT_NE(status, -1) << text;
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_NE(ReadFile(f.work / "error.log").find("MICE.SPR"), std::string::npos);
+  EXPECT_EQ(SanitizerReport(text), "");
+  EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
+}
+
+}  // namespace

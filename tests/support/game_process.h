@@ -1,0 +1,38 @@
+// The real program, started headless in an installation tree of its own.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Folders {
+  std::filesystem::path work;     // the installation tree the game runs in
+  std::filesystem::path runtime;  // its XDG_RUNTIME_DIR, so tests can run side by side
+};
+
+// Fresh folders, the work folder a copy of the generated data set.
+Folders MakeFolders(const std::string& tag);
+
+struct GameStart {
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> env;  // set in addition to the dummy drivers
+  std::string out = "game.log";  // standard output, in the runtime folder
+  std::string err;               // standard error there; empty: with the output
+};
+
+pid_t StartGame(const Folders& f, const GameStart& how);
+inline pid_t StartGame(const Folders& f, const std::string& log) { return StartGame(f, GameStart{{}, {}, log, ""}); }
+
+// The exit status, or -1 when the process did not end in time (it is then killed).
+int WaitForExit(pid_t pid, std::chrono::seconds limit);
+bool StillRunning(pid_t pid);
+// Waits until the file holds the text; false when the process ended or time ran out first.
+bool WaitForText(pid_t pid, const std::filesystem::path& file, const std::string& text,
+                 std::chrono::seconds limit);
+
+std::string ReadFile(const std::filesystem::path& p);
+// Replaces the first occurrence of the text in the file (a test failure when absent).
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to);
