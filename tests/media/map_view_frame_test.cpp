@@ -16,7 +16,14 @@
 #include "support/paths.h"
 #include "ui/frame_end.h"
 #include "ui/map_view.h"
+#include "net/command_rings.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/window_proc.h"
+#include "ui/input.h"
+#include "ui/ui_modes.h"
 #include "ui/ui_state.h"
+#include "world/services_pending.h"
 
 namespace {
 
@@ -106,6 +113,51 @@ TEST_F(MapViewFrame, AComposedFrameMatchesAFullRedrawAndReachesTheDisplay) {
       ASSERT_EQ(lpDDSPrimary->pixels[y * ScreenWidth + x], WorkScreen[y * ScreenWidth + x]);
   HostFreeSurface(lpDDSPrimary);
   lpDDSPrimary = nullptr;
+}
+
+// Keys the map view's loop reads, one a frame: the frame wait hands them in.
+int FramesWaited;
+void FeedKeys() {
+  InternalClock++;
+  if (InternalClock % 3) return;
+  FramesWaited++;
+  if (FramesWaited == 1) PendingKey = KeyRight;
+  if (FramesWaited == 3) PendingKey = KeyEsc;
+}
+
+TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {
+  InitNetBuffers();
+  ResetSyncState();
+  SyncCount = AllowedSyncCount.load();
+  std::vector<OPPN*> men = AddCharacters(50, cx_, cy_);
+  ModeDepth = 0;
+  CurrMode = gmMainMenu;
+  PushMode(gmScrollMap);
+  ModeChanged = 0;
+  fGamePanel = 1;
+  std::memset(WorkScreen, 0, size_t(ScreenWidth) * ScreenHeight * 2);
+  const int32_t x0 = Xorigin, y0 = Yorigin;
+  void (*hook)() = FrameWaitHook;
+  FrameWaitHook = FeedKeys;
+  FramesWaited = 0;
+  InternalClock = 0;
+  LastSwap = 0;
+  ScrollMapMode();
+  FrameWaitHook = hook;
+  EXPECT_EQ(CurrMode, gmMainMenu) << "Esc left the map view";
+  EXPECT_EQ(Xorigin, x0 + ScrollSpeed);
+  EXPECT_EQ(Yorigin, y0 - ScrollSpeed);
+  EXPECT_EQ(Flags[110], -1);
+  EXPECT_EQ(fRedrawMap, 1) << "the regions were cleared on leaving";
+  for (OPPN* p : men) ASSERT_EQ(p->pRegion, nullptr);
+  int shown = 0;
+  for (int y = MapViewY; y < MapViewY + MapViewH; y++)
+    for (int x = 0; x < MapViewW; x++) shown += WorkScreen[y * ScreenWidth + x] != 0;
+  EXPECT_GT(shown, MapViewW * MapViewH * 9 / 10) << "the map was drawn";
+  fGamePanel = 0;
+  Flags[110] = 0;
+  ModeDepth = 0;
+  InternalClock = 0;
 }
 
 }  // namespace
