@@ -13,13 +13,18 @@
 #include "world/pools.h"
 #include "world/services_pending.h"
 
-// Loads the chapter's map as a new game does and completes its houses.
-inline void LoadGeneratedMap(int32_t mission) {
+// Empty object and house pools in an arena that already holds the screen's lists.
+inline void FreshPools() {
   InitOppnPools();
   BufferID = 0;
   BufferIDLocal = 32768;
   ResetOppnList();
   ResetHouseList();
+}
+
+// Loads the chapter's map as a new game does and completes its houses.
+inline void LoadGeneratedMap(int32_t mission) {
+  FreshPools();
   InitTeamRecords();
   LoadFromSlot = 0;
   LevelNo = mission;

@@ -12,6 +12,7 @@
 #include "media/sprite_banks.h"
 #include "media/sprite_numbers.h"
 #include "platform/mode_stack.h"
+#include "generated_map.h"
 #include "screen_fixture.h"
 #include "sim/scheduler.h"
 #include "support/object_world.h"
@@ -74,12 +75,7 @@ class MapViewTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    InitOppnPools();
-    BufferID = 0;
-    BufferIDLocal = 32768;
-    ResetOppnList();
-    ResetHousePool();
-    ResetHouseList();
+    FreshPools();
     for (int i = 0; i < 256; i++) {
       ColourTable(TestSlot)[i] = uint16_t(TestInk + i);
       ColourTable(TestSlot + 1)[i] = uint16_t(TestInk + 0x800 + i);
