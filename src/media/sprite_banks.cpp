@@ -100,7 +100,8 @@ static bool SpriteFileValid(const uint8_t* f, uint32_t count, SpriteRowForm form
 
 int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
                            int32_t recolourSlot, SpriteRowForm rows, const char* name) {
-  const int32_t bank = ((code < 0 ? -code : code) & 0x7FFFFF) >> 13;
+  const uint32_t magnitude = code < 0 ? 0u - static_cast<uint32_t>(code) : static_cast<uint32_t>(code);
+  const int32_t bank = static_cast<int32_t>((magnitude & 0x7FFFFF) >> 13);
   if (bank >= SpriteBankCount) FatalError("Illegal Sprite Slot to be loaded", 0);
   SpriteBank& b = SpriteBanks[bank];
   if (b.pData && b.fOwnsFile && b.pData != file) FreeFile(b.pData);
@@ -171,6 +172,10 @@ const SpriteHeader* GetSprite(int32_t id) {
 // ---- Composite frames ----
 
 void CalcSpriteGroupBounds() {
+  // Parts in banks not loaded yet are measured on the stand-in sprite; that is
+  // expected here and leaves no recorded error behind.
+  const char* const text = ErrorText;
+  const uint32_t value = ErrorValue;
   int32_t n = 0;
   for (; FrameTable[n].pParts; n++) {
     FrameBounds* bounds = FrameTable[n].pBounds;
@@ -206,6 +211,8 @@ void CalcSpriteGroupBounds() {
     if (left < right) *bounds = {left, top, right - left, bottom - top};
   }
   FrameCount = n;
+  ErrorText = text;
+  ErrorValue = value;
 }
 
 void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y) {

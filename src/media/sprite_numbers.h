@@ -83,7 +83,12 @@ constexpr int32_t PopUpFrameFirst = 0;               // OBJ10 (bank 70): pop-up 
 
 // Characters (MEN.SPR, bank 78, drawn in team colours). Every character type has
 // a block of CharStride entries; each animation frame is two entries, the front
-// view and then the back view (directions 1 and 2 mirror them).
+// view and then the back view (directions 1 and 2 mirror them). The animation
+// actions use them as: 0 and 1 walking, 2 standing, 3..6 idle, 7 and 20..23
+// special, 8..11 being hit, 12 and 13 dying, 14 and 15 knocked out, 16 and 17
+// attacking, 18 carrying, 19 working. Worker, gangster and police officer are
+// told apart by hard hat and team overalls, fedora and black suit, tall helmet
+// and navy uniform.
 constexpr int32_t CharTypeCount = 28;
 constexpr int32_t CharStride = 48;
 enum CharAction : int32_t {

@@ -8,7 +8,11 @@
 void TestNetwork() { RegisterExitRoutine(ShutdownNetwork); }
 void ShutdownNetwork() {}
 
-void NetGame() { PullMode(); }
+// Until the set-up screen lands, every game is a local one and starts at once.
+void NetGame() {
+  PullMode();
+  PushMode(gmStartGame);
+}
 #include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/setup_block.h"

@@ -28,7 +28,13 @@ void RegisterExitRoutine(ExitRoutine routine) {
 bool ExitInProgress() { return Exiting; }
 
 int32_t ExitRoutineCount() { return RoutineCount; }
-ExitRoutine ExitRoutineAt(int32_t index) { return Routines[index]; }
+ExitRoutine ExitRoutineAt(int32_t index) {
+  return index >= 0 && index < RoutineCount ? Routines[index] : nullptr;
+}
+
+void ForgetExitRoutines(int32_t count) {
+  if (count >= 0 && count < RoutineCount) RoutineCount = count;
+}
 
 void ContinueExit() {
   // Each routine is taken off before it runs, so one that fails and hands over

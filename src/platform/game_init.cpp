@@ -8,6 +8,7 @@
 #include "game/game_reset.h"
 #include "game/game_state.h"
 #include "media/colour_tables.h"
+#include "media/display.h"
 #include "media/fonts.h"
 #include "media/sound.h"
 #include "media/spool.h"
@@ -82,6 +83,7 @@ void ParseCommandLine(int argc, char** argv) {
   // The start-up choices (full screen, films read on the file thread, sound
   // on, the SFX and LFX packed files, the title film, the network test, no
   // debug behaviour and no command logs) are what the program always does.
+  fFullScreen = 1;
   std::string text;
   for (int i = 1; i < argc; i++) {
     if (i > 1) text += ' ';

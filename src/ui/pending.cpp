@@ -5,6 +5,9 @@
 
 #include "media/display.h"
 #include "media/work_screen.h"
+#include "game/game_state.h"
+#include "game/mission_tables.h"
+#include "platform/game_init.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -46,8 +49,16 @@ void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 void LoadLanguageText() {}
 
 // The main menu waits, pumping messages, until the mode changes or the
-// window is closed.
+// window is closed. A chapter chosen on the command line starts a new
+// campaign at once, at the chapter's first mission.
 void MainMenu() {
+  if (StartChapter) {
+    LevelNo = StartChapter >= 1 && StartChapter <= ChapterCount ? ChapterFirstMission[StartChapter - 1] : 0;
+    StartChapter = 0;
+    fNetworkGame = 0;
+    PushMode(gmNetGame);
+    return;
+  }
   while (!ModeChanged) {
     PollMessages();
     PresentFrame();

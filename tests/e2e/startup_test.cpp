@@ -80,15 +80,24 @@ TEST(CommandLine, OptionsOfTheRealProgram) {
   }
 }
 
-// Start, a few seconds of the front end, SIGTERM: a clean end through every
-// exit routine, with everything allocated given back.
-TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
+struct RunCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string started;  // the debug line that shows the start-up got there
+};
+
+class CleanRun : public ::testing::TestWithParam<RunCase> {};
+
+// Start, a few seconds of the front end (with -J3 after chapter 3's map is
+// loaded), SIGTERM: a clean end through every exit routine, with everything
+// allocated given back.
+TEST_P(CleanRun, StartsRunsAndGivesEverythingBack) {
   Folders f = MakeFolders("e2e-clean");
   // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
   Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
-  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
+  pid_t pid = StartGame(f, GameStart{GetParam().args, {DebugLog, LeakCheck}, "game.log", ""});
   const fs::path log = f.runtime / "game.log";
-  ASSERT_TRUE(WaitForText(pid, log, "StartChapter = 0\n", 20s)) << ReadFile(log);
+  ASSERT_TRUE(WaitForText(pid, log, GetParam().started, 20s)) << ReadFile(log) << ReadFile(f.work / "error.log");
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(StillRunning(pid)) << ReadFile(log) << ReadFile(f.work / "error.log");
 
@@ -105,9 +114,14 @@ TEST(CleanRun, StartsRunsAndGivesEverythingBack) {
   EXPECT_NE(ini.find("\r\nScrollSpeed=5\r\n"), std::string::npos) << ini;
 }
 
+INSTANTIATE_TEST_SUITE_P(Starts, CleanRun,
+                         ::testing::Values(RunCase{"NoOptions", {}, "StartChapter = 0\n"},
+                                           RunCase{"Chapter3", {"-J3"}, "Map LEV03.DAT loaded for mission 21\n"}),
+                         [](const auto& info) { return info.param.name; });
+
 // A fatal error once the game initialisation is done (a sprite file missing)
 // ends through every exit routine, and they give back all that was allocated.
-TEST(CleanRun, AFatalStartGivesBackWhatItHeld) {
+TEST(FatalStart, GivesBackWhatItHeld) {
   Folders f = MakeFolders("e2e-fatal");
   fs::remove(f.work / "DATA/MICE.SPR");
   pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});

@@ -29,7 +29,10 @@ TEST(HostText, HeightsWeightsAndCodePages) {
   // CP1252: bytes from 128 on are letters, not unknown bytes.
   HostSetTextCodePage("CP1252");
   EXPECT_GT(Width(small, "\xE9"), 0);
-  EXPECT_NEAR(Width(small, "\xE9"), Width(small, "e"), 1);  // an e with its accent, not a "?"
+  const int accented = Width(small, "\xE9");
+  HostSetTextCodePage("UTF-8");
+  EXPECT_EQ(accented, Width(small, "\xC3\xA9"));  // the same letter as the UTF-8 text
+  HostSetTextCodePage("CP1252");
   EXPECT_GT(Width(small, "caf\xE9"), Width(small, "caf"));
   EXPECT_NE(Width(big, "\x80"), Width(big, "?"));  // the euro sign
   // Big5: a byte pair that is no character becomes "?", the rest stays.

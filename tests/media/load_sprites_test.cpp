@@ -10,6 +10,9 @@ namespace {
 class StartupLoad : public SpriteTest {};
 
 TEST_F(StartupLoad, FillsEveryStartupBankAndLeavesTheLevelBanksEmpty) {
+  // Measuring frames on banks not loaded yet records no error.
+  EXPECT_EQ(ErrorText, nullptr);
+  EXPECT_EQ(ErrorValue, 0u);
   for (int bank = 0; bank < SpriteBankCount; bank++) {
     const bool level = bank == 56 || bank == 57 || bank == 60 || bank == 61;
     const bool startup = bank <= 87 && !level;

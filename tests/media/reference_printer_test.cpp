@@ -74,6 +74,9 @@ struct Box {
   int x, y, w, h;
 };
 
+// How often each printing mode (and the shadow printer, writing or not) drew.
+int ModeUse[7];
+
 uint8_t& RefDepth(int x, int y) { return DepthMap[y * 832 + x - DepthOffset]; }
 uint16_t& RefPixel(int x, int y) {
   return *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(PrintTarget) + y * PrintPitch + 2 * x);
@@ -98,6 +101,7 @@ bool RefShadow(const RefSprite& s, uint32_t flags, int x, int y, int d, Box* out
       }
     }
   bool side = left < ClipLeft || left + w8 > ClipRight;
+  ModeUse[5 + (write ? 1 : 0)]++;
   *out = side ? Box{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : Box{left, y0, s.w, y1 - y0 + 1};
   return true;
 }
@@ -152,6 +156,7 @@ bool RefPrintSprite(uint32_t lookup, uint32_t flags, int x, int y, int d, Box* o
       }
     }
   if (x1 < x0 || y1 < y0) return false;
+  ModeUse[mode]++;
   *out = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   return true;
 }
@@ -351,7 +356,8 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
         drawnCases += std::memcmp(screen2.data(), screen.data(), 960000) != 0;
         cases++;
       }
-  // The table reaches both drawn and rejected prints.
+  // The table reaches every mode and both drawn and rejected prints.
+  for (int m = 0; m < 7; m++) EXPECT_GT(ModeUse[m], 2) << "mode " << m;
   EXPECT_GT(drawnCases, cases / 3);
   EXPECT_GT(recorded, cases / 3);
   EXPECT_LT(drawnCases, cases);

@@ -8,6 +8,7 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/work_screen.h"
+#include "platform/exit_routines.h"
 #include "platform/install_paths.h"
 #include "support/paths.h"
 #include "world/arena.h"
@@ -25,6 +26,7 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUpScreen(int format) {
     old_ = std::filesystem::current_path();
+    routines_ = ExitRoutineCount();
     std::filesystem::current_path(GameDataDir());
     InitPaths();
     UsePixelFormat(format);
@@ -35,7 +37,9 @@ class ScreenTest : public ::testing::Test {
   void TearDown() override {
     FreePalettes();
     FreeScreenBuffers();
+    ForgetExitRoutines(routines_);
     std::filesystem::current_path(old_);
   }
   std::filesystem::path old_;
+  int32_t routines_ = 0;
 };

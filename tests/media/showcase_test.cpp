@@ -93,4 +93,63 @@ TEST_F(Showcase, PrintsSpritesAndTextIntoTheWorkScreenAndItsImage) {
     for (int x = 0; x < ScreenWidth; x += 41) ASSERT_EQ(BmpPixel(bmp, x, y), WorkScreen[y * ScreenWidth + x]);
 }
 
+// Houses written with their depth and shadows, then people in front of, behind
+// and beside them, depth-tested as the map view draws them.
+TEST_F(Showcase, PeopleBehindAHouseAreHiddenAndInItsShadowDarker) {
+  const uint16_t grass = 0x3C84;
+  for (int i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = grass;
+  for (int y = 0; y < DepthRows; y++)
+    for (int x = 0; x < DepthPitch; x++)
+      DepthMap[y * DepthPitch + x] = y < 8 || y >= 424 ? 254 : uint8_t(((y - 8) >> 2) * 2);
+  ClipLeft = MapViewX, ClipTop = MapViewY, ClipRight = MapViewX + MapViewW, ClipBottom = MapViewY + MapViewH;
+  fNoDepthTest = 0;
+  auto depthAt = [](int screenY) { return screenY - MapViewY + 8; };
+  // A row of houses; each is printed at the depth of its hot spot row less 6.
+  fWriteDepth = 1;
+  const int houseY = 300;
+  for (int i = 0; i < 5; i++) {
+    PrintDepth = depthAt(houseY) - 6;
+    PrintTeam = 1 + i % 4;
+    PrintFrame(spr::HouseFrame(3 + 3 * i), 100 + i * 150, houseY);
+  }
+  fWriteDepth = 0;
+  // One man well behind the first house, one in front of it, one in the shadow of the second.
+  const int manX = 100, behindY = houseY - 20, frontY = houseY + 40;
+  auto man = [&](int type, int x, int y) {
+    PrintDepth = depthAt(y);
+    PrintTeam = 2;
+    return PrintFrame(spr::CharFrame(type, spr::CharStand, 0), x, y);
+  };
+  const uint16_t before = WorkScreen[(behindY - 10) * 800 + manX];
+  man(0, manX, behindY);
+  EXPECT_EQ(WorkScreen[(behindY - 10) * 800 + manX], before);  // hidden by the house
+  REGN* front = man(16, manX + 10, frontY);
+  ASSERT_NE(front, nullptr);
+  int drawn = 0;
+  for (int y = front->y; y < front->y + front->h; y++)
+    for (int x = front->x; x < front->x + front->w; x++) drawn += WorkScreen[y * 800 + x] != grass;
+  EXPECT_GT(drawn, 60);
+  // The shadow of the second house lies to its right: a man there is drawn from the dark table.
+  const int shadowX = 250 + spr::HouseShapes[6].footh * 16 + 6, shadowY = houseY - 4;
+  ASSERT_EQ(DepthMap[shadowY * 832 + shadowX - DepthOffset] & 1, 1);
+  PrintDepth = depthAt(shadowY);
+  REGN* dark = PrintFrame(spr::Id(spr::BankMen, 0), shadowX, shadowY);
+  ASSERT_NE(dark, nullptr);
+  const REGN d = *dark;
+  const int lightY = shadowY + 110;  // the same man in the open
+  PrintDepth = depthAt(lightY);
+  PrintFrame(spr::Id(spr::BankMen, 0), shadowX, lightY);
+  int darker = 0;
+  for (int y = d.y; y < d.y + d.h; y++)
+    for (int x = d.x; x < d.x + d.w; x++) {
+      const uint16_t lit = WorkScreen[(y + 110) * 800 + x], here = WorkScreen[y * 800 + x];
+      if (lit == grass || !(DepthMap[y * 832 + x - DepthOffset] & 1)) continue;
+      EXPECT_EQ(here, uint16_t((lit & HalveMask) >> 1)) << x << "," << y;
+      darker++;
+    }
+  EXPECT_GT(darker, 20);
+  const char* keep = std::getenv("BF_STREET");
+  WriteWorkScreenBmp(keep ? std::string(keep) : (FreshTempDir("street") / "street.bmp").string());
+}
+
 }  // namespace
