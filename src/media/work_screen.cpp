@@ -115,10 +115,7 @@ void InitScreenBuffers() {
     h = static_cast<uint8_t*>(Need(HelpAreaSaveSize, "restore HelpArea", "Not enough mem to save help area."));
 
   InitPalettes();
-  // Once a run, however often the buffers are made again.
-  static bool freeRegistered = false;
-  if (!freeRegistered) RegisterExitRoutine(FreePalettes);
-  freeRegistered = true;
+  RegisterExitRoutine(FreePalettes);
 }
 
 void FreeScreenBuffers() {
