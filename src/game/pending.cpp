@@ -59,3 +59,5 @@ void PutOnProtectedList(HOUSE*, int32_t) {}
 
 void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
+#include "game/screen_counts.h"
+int32_t MyComplaintCount;

@@ -1,5 +1,17 @@
-// Drawing the map view's background and the world's objects.
+// Drawing the world's objects over the map view's background.
 #pragma once
+#include <cstdint>
+
+struct OPPN;
+struct REGN;
 
 void RestoreBackground();
-void PrintNME();
+// Draws every object of the object list in list order, in two passes; returns 0.
+int32_t PrintNME();
+// Draws the objects whose flags & 0x3000000 equal pass (0x1000000 first, then 0).
+void DrawOppnPass(uint32_t pass);
+// Draws the number or text that the object's specialaction asks for at (x, y);
+// returns the rectangle the object keeps as its pRegion.
+REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect);
+// Forgets every object's drawn rectangle and asks for the map to be drawn again.
+void ClearOppnRegions();

@@ -20,8 +20,10 @@ void CloseSpoolFlic() {}
 
 
 
-#include "media/object_drawing.h"
-void PrintNME() {}
+void UpdateSounds() {}
+
+#include "media/flic.h"
+void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
 
 #include "world/services_pending.h"
 

@@ -22,3 +22,5 @@ void PlayRandomSound(int32_t n, const int32_t* ids);
 void StartSoundSeq(const uint16_t* script, int32_t volume);
 // The loudest ambient level heard near the map view this frame.
 extern int32_t AmbientLevel;
+// Advances the sound system once a frame.
+void UpdateSounds();

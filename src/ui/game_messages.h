@@ -34,3 +34,5 @@ void ResetMessageRing(int32_t newGame);
 
 // Per undesirable act: announced with its animation in this game (saved).
 extern int32_t ActAnnounced[22];
+// Shows a pop-up message that is due; modal 0 from the in-game loops.
+void PopUpMessage(int32_t modal);

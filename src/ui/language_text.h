@@ -10,3 +10,7 @@ void LoadLanguageText();
 constexpr int32_t MessageTableEntries = 1180;
 extern uint8_t* LanguageTextFile;
 extern const char** MessageTable;
+
+#include <cstdint>
+// The language's text is double-byte (set with the text).
+extern int32_t fDoubleByteText;

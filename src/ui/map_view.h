@@ -1,25 +1,99 @@
-// The map view's scroll origin and redraw flag.
+// The map view: scroll origin, scrolling, screen and map positions, redraw
+// requests, centring, map animations, the alert marker and recent events.
 #pragma once
 #include <cstdint>
 
-extern int32_t Xorigin, Yorigin;  // map cells
-extern int32_t fRedrawMap;
-
-extern int32_t ViewX, ViewY, ViewW, ViewH;  // the map view; width 0 when none is open
-extern uint32_t PointerButtonCode;          // code of the button under the pointer
-
-void ScrollMap(uint32_t code);
-void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
+#include "media/work_screen.h"
 
 struct HOUSE;
-// Frees every map animation slot.
-void ResetMapAnims();
-// Clears the recent-event slots and their index.
-void ClearRecentEvents();
-// Notes a house event the player may jump to.
+
+extern int32_t Xorigin, Yorigin;  // map cells at the view's top-left corner
+extern int32_t fRedrawMap;        // the view is drawn again from the map this frame
+
+// The map view under the names the user interface uses; width 0 when none is open.
+inline int32_t& ViewX = MapViewX;
+inline int32_t& ViewY = MapViewY;
+inline int32_t& ViewW = MapViewW;
+inline int32_t& ViewH = MapViewH;
+extern uint32_t PointerButtonCode;  // code of the button under the pointer
+
+// Cells still to glide towards a target.
+extern int32_t ScrollOffsetX, ScrollOffsetY;
+inline int32_t& ScrollPendingX = ScrollOffsetX;
+inline int32_t& ScrollPendingY = ScrollOffsetY;
+
+// Scroll codes: the edge buttons and the arrow keys.
+constexpr uint32_t ScrollTopLeft = 513, ScrollUp = 514, ScrollTopRight = 515, ScrollRight = 516;
+constexpr uint32_t ScrollBottomRight = 517, ScrollDown = 518, ScrollBottomLeft = 519, ScrollLeft = 520;
+constexpr int32_t MapViewButton = 528;
+// The scroll code of a set of pointer edge flags, 0 for none.
+uint32_t EdgeScrollCode(uint32_t edgeFlags);
+
+void ScrollMap(uint32_t code);
+void ScrollMapStep(uint32_t code);
+// The map position (map units) under the pointer plus (dx, dy), clamped to the
+// map; returns the code of the hovered button.
+int32_t ScreenToMap(int32_t dx, int32_t dy, int32_t* x, int32_t* y);
+// The printers' clip rectangle [x, x + w) x [y, y + h) and target: the
+// background buffer with the flag, else the work screen.
+void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
+// The first house of the list whose plot holds the cell of (x, y); none when
+// that house is destroyed.
+HOUSE* HouseAtMapPos(int32_t x, int32_t y);
+void RedrawIfHouseOnScreen(const HOUSE* house);
+void RedrawIfTileOnScreen(int32_t cx, int32_t cy);
+void RedrawIfRectOnScreen(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void RedrawGameScreen();
+
+// Centres the view on a cell for the mode's view width (the current mode when
+// mode < 0); returns the new Xorigin.
+int32_t CentreMapOn(int32_t cx, int32_t cy, int32_t mode);
+void CentreOnHouse(HOUSE* house);
+void CentreOnHBlk(int32_t n);
+void HBlkCentre(int32_t n, int32_t* cx, int32_t* cy);
+// Makes the origin glide to the house (when given) instead of jumping.
+void KeepScrollOrigin(HOUSE* house);
+
+// Map animations shown on the radar.
+struct MapAnimSlot {
+  int32_t start;         // SyncCount when started
+  int32_t frames;        // frame count
+  const int32_t* list;   // the sprite ids after the count; null: free
+  int32_t x, y;
+  int32_t team;
+};
+constexpr int32_t MapAnimSlots = 48;
+extern MapAnimSlot MapAnim[MapAnimSlots];
+// list: a count followed by that many sprite ids.
+void AddMapAnim(const int32_t* list, int32_t x, int32_t y, int32_t team);
+bool MapAnimFree(const MapAnimSlot& a);
+
+struct MapMarker {
+  int32_t time;  // LoopCounter, 0 none
+  int32_t x, y;
+  int32_t type;
+  int32_t flash;  // position in the flash sequence
+};
+extern MapMarker AlertMarker;
+extern int32_t fAlertFlash;  // button 547 flashes
+void FlashMapMarker(int32_t x, int32_t y, int32_t type);
+
+struct RecentEvent {
+  int32_t time;  // LoopCounter
+  int32_t cx, cy;
+};
+extern RecentEvent RecentEvents[4];
+extern int32_t fEventFlash;     // button 548 flashes
+extern int32_t EventFlashPos;   // position in its flash sequence
+extern int32_t EventIcon;       // entry of the marker icons it shows
 void AddRecentEvent(HOUSE* house);
-// Starts a flashing marker at the cell on the control-panel radar (kind 2: in colour 56).
-void FlashMapMarker(int32_t cellX, int32_t cellY, int32_t kind);
-// Set fRedrawMap when the house's footprint or the cell lies in the map view.
-int32_t RedrawIfHouseOnScreen(HOUSE* house);
-void RedrawIfTileOnScreen(int32_t cellX, int32_t cellY);
+
+// Radar scale (16.16) and bounds.
+extern int32_t RadarScaleX, RadarScaleY, RadarScaleX16, RadarScaleY16;
+extern int32_t RadarMinX, RadarMaxX, RadarMaxY;
+extern int32_t RadarOffsetX, RadarOffsetY;
+void CalcMapLimits(int32_t zoom);
+// Frees every map animation slot (the reset of the game variables).
+void ResetMapAnims();
+// Clears the recent-event slots.
+void ClearRecentEvents();

@@ -22,7 +22,6 @@ int32_t fGamePanel;
 HOUSE* CurrHouse;
 int32_t CurrHouseID;
 int32_t NumSelected;
-int32_t Xorigin, Yorigin;
 int32_t QueuedCode;
 BUTTON* HighlightedButton;
 int32_t fMapJumpRequest;
@@ -31,24 +30,16 @@ int32_t CursorSprite;
 const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
-int32_t ScrollOffsetX, ScrollOffsetY;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
 
-void SetPanelLayout(int32_t) {}
-void CentreOnHouse(HOUSE*) {}
 void ExitPanel() {}
 void EndMouseDrag() {}
-// The frame end without help boxes and pointer: the update list to the screen.
-void PresentFrame() {
-  if (!lpDDSPrimary) return;
-  LockPrimarySurface();
-  if (LockedSurface && fAppActive) PresentUpdateRects();
-  UnlockPrimarySurface();
-}
 
 MousePointerObject* MousePointer;
-void MouseUpdate(MousePointerObject*) {}
+// Keeps the window messages flowing while the pointer object is not built.
+void MouseUpdate(MousePointerObject*) { PollMessages(); }
+void DrawMousePointer() {}
 void MouseHide(MousePointerObject*) {}
 void SetPointerPicture(int32_t) {}
 void RestoreUnderMousePointer() {}
@@ -76,7 +67,6 @@ void MainMenu() {
 }
 
 // Other mode handlers not built yet leave their mode at once.
-void ScrollMapMode() { PullMode(); }
 void EstateAgent() { PullMode(); }
 void WorldRadar() { PullMode(); }
 void CityHall() { PullMode(); }
@@ -120,7 +110,6 @@ const LanguageDef LanguageTable[LanguageCount] = {
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
 
-int32_t fRedrawMap;
 int32_t fPanelChanged;
 int32_t CashShownDirty;
 int32_t ShownCash;
@@ -139,35 +128,17 @@ GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x,
 void SetMessage(const char*, const void*, const char*) {}
 const char* GetMessageText(int32_t) { return ""; }
 
-int32_t ViewX, ViewY, ViewW, ViewH;
-uint32_t PointerButtonCode;
-void ScrollMap(uint32_t) {}
-void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground) {
-  ClipLeft = x;
-  ClipTop = y;
-  ClipRight = x + w;
-  ClipBottom = y + h;
-  if (toBackground) {
-    PrintTarget = BackgroundBuffer;
-    PrintPitch = BackgroundPitch;
-    DepthOffset = 0;
-  } else {
-    PrintTarget = WorkScreen;
-    PrintPitch = WorkPitch;
-    DepthOffset = (MapViewY - 8) * DepthPitch + MapViewX - 16;
-  }
-}
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
 void MouseShow(MousePointerObject*) {}
 
 // The pointer object until the real pointer lands: it is ready at once and
 // draws nothing.
-struct MousePointerObject {
-  int32_t status;
-  int32_t x, y;
-};
-MousePointerObject* MousePointerInit() { return new (std::nothrow) MousePointerObject{-1, 0, 0}; }
+MousePointerObject* MousePointerInit() {
+  auto* p = new (std::nothrow) MousePointerObject{};
+  if (p) p->status = -1;
+  return p;
+}
 int32_t MousePointerStatus(const MousePointerObject* p) { return p ? p->status : 0; }
 void MousePointerDelete(MousePointerObject* p) { delete p; }
 void MouseReset(MousePointerObject*) {}
@@ -199,24 +170,119 @@ const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
 
 void ResetMessageRing(int32_t) {}
 int32_t ActAnnounced[22];
-void ResetMapAnims() {}
-void ClearRecentEvents() {}
-void AddRecentEvent(HOUSE*) {}
 
 #include "world/services_pending.h"
 
 void ShowStatusText(int32_t) {}
 void PopUpTextAtPointer(int32_t) {}
-void RedrawMapArea(int32_t, int32_t, int32_t, int32_t) {}
-void RedrawHouse(void*) {}
 void ResetMapUi() {}
-void SetScrollLimits() {}
 void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
 void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
 
-void FlashMapMarker(int32_t, int32_t, int32_t) {}
-int32_t RedrawIfHouseOnScreen(HOUSE*) { return 0; }
-void RedrawIfTileOnScreen(int32_t, int32_t) {}
 int32_t fHoldHouseAnims;
+#include <cstdio>
+
+#include "media/fonts.h"
+#include "platform/clock.h"
+#include "media/printers.h"
+#include "media/sprite_numbers.h"
+#include "ui/buttons.h"
+#include "ui/game_events.h"
+#include "ui/help_boxes.h"
+#include "ui/input.h"
+#include "ui/map_view.h"
+#include "ui/radar.h"
+#include "ui/select_box.h"
+#include "ui/text_layout.h"
+#include "world/services_pending.h"
+
+// No button lists are active yet.
+int32_t fLeftHeld;
+BUTTON* FindMessage(int32_t) { return nullptr; }
+BUTTON* NextButton(BUTTON*) { return nullptr; }
+void DrawButton(BUTTON*) {}
+void EnableButton(int32_t, int32_t) {}
+void DrawBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+  if (w <= 0 || h <= 0) return;
+  FillPixelRegn(x, y, w, 1, colour);
+  FillPixelRegn(x, y + h - 1, w, 1, colour);
+  FillPixelRegn(x, y, 1, h, colour);
+  FillPixelRegn(x + w - 1, y, 1, h, colour);
+}
+
+int32_t DragMode, DragStartX, DragStartY;
+void DrawSelectBox() {}
+void SetCurrFunction() {}
+void UpdateCurrOppn() {}
+
+void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
+void ShowTutorialHint() {}
+
+const char* FormatText(const char* text, int32_t, int32_t, int32_t) { return text ? text : ""; }
+void PrintCentred(const char* text, int32_t x) {
+  TextX = x - TextWidth(text, 0) / 2;
+  PrintString(text);
+}
+// Digit d is sprite 40 + d of bank 84 (60 + d for a negative value); a leading zero is blank.
+void DrawNumber(int32_t v, int32_t x, int32_t y) {
+  static const int32_t at[9] = {0, 12, 24, 37, 49, 61, 74, 86, 98};
+  const int32_t base = v < 0 ? 60 : 40;
+  int64_t m = v < 0 ? -int64_t(v) : v;
+  if (m > 999999999) m = 999999999;
+  char digits[10];
+  std::snprintf(digits, sizeof digits, "%09lld", static_cast<long long>(m));
+  bool lead = true;
+  for (int32_t i = 0; i < 9; i++) {
+    const int32_t d = digits[i] - '0';
+    lead = lead && d == 0 && i < 8;
+    PrintFrame(spr::Id(spr::BankButtons, lead ? base + 10 : base + d), x + at[i], y);
+  }
+}
+void DrawDate(int32_t days, int32_t x, int32_t y) {
+  int32_t year = days / 360 + 1;
+  if (year > 99) year %= 100;
+  const int32_t month = (days % 360) / 30 + 1, day = days % 30 + 1;
+  const int32_t digits[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
+  static const int32_t at[6] = {0, 12, 27, 39, 54, 66};
+  for (int32_t i = 0; i < 6; i++) PrintFrame(spr::Id(spr::BankButtons, 40 + digits[i]), x + at[i], y);
+}
+
+void DrawRadarAndVP() {}
+
+int32_t fDoubleByteText;
+
+void PopUpMessage(int32_t) {}
+int32_t ProcessGameEvent(int32_t code) { return code; }
+
+int32_t GetKey() {
+  const int32_t k = PendingKey;
+  PendingKey = 0;
+  return k;
+}
+// Until the hot keys are built: Esc leaves the map view; other keys pass.
+int32_t ReadKeyWithHotkeys(int32_t) {
+  const int32_t key = GetKey();
+  if (key) LastInputTime = InternalClock;
+  if (key == KeyEsc) {
+    fRedrawMap = 1;
+    fPanelChanged = 1;
+    PullMode();
+    return 0;
+  }
+  return key;
+}
+int32_t HandleScrollKeys(int32_t key) {
+  const uint32_t code = key == KeyUp ? ScrollUp : key == KeyRight ? ScrollRight : key == KeyDown ? ScrollDown
+                        : key == KeyLeft ? ScrollLeft : 0;
+  if (!code) return key;
+  ScrollMapStep(code);
+  fRedrawMap = 1;
+  return 0;
+}
+int32_t MapKeyShortcuts(int32_t key) { return key; }
+int32_t CheckMouse(int32_t key) {
+  PollMessages();
+  return key;
+}

@@ -33,3 +33,7 @@ void MapIntro();
 void LevelComplete();
 void IntroText();
 void ShowTitle();
+
+#include <cstdint>
+// The last nonzero input code of the map view's loop.
+extern int32_t LastInputCode;

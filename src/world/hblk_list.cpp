@@ -20,6 +20,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "ui/map_view.h"
 
 HBlk* HBlkList;
 int32_t HBlkCount;
@@ -219,7 +220,7 @@ void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
     }
   if (animate) {
     EvictFromRect(b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1);
-    RedrawMapArea(b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1);
+    RedrawIfRectOnScreen(b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1);
   }
   int32_t debris = 0;
   for (int32_t y = b.y0 + 1; y <= b.y1 - 1; y++)
@@ -353,7 +354,7 @@ int32_t LeaveDebris(int32_t x, int32_t y, uint16_t value) {
   p->main_prg = PrgId::Animate_prg;
   p->zadjust = 8;
   if (PrgTable[uint32_t(p->main_prg) - 1].prg(p) == 0) ResortOppn(p);
-  RedrawMapArea(x, y, x, y);
+  RedrawIfRectOnScreen(x, y, x, y);
   for (int32_t k = 1; k < t.footw; k++)
     if (OPPN* e = CreateEffect(x * 16 + 15 + 8 * k, y * 16 + 15 - 8 * k, DebrisScript)) e->zadjust = 4 - 8 * k;
   for (int32_t k = 1; k < t.footh; k++)
@@ -450,5 +451,5 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
     for (OPPN* p = OppnList->next; p && p->next; p = p->next)
       if (p->currSite == h && p->teamno != team && !(p->flags & 0x100000)) h->strangers++;
   if (h->FLAGS & HF_PRODUCES) h->buildwork = 0;
-  RedrawHouse(h);
+  RedrawIfHouseOnScreen(h);
 }

@@ -45,3 +45,6 @@ static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) =
 
 constexpr int32_t HouseKindCount = 49;
 extern HouseKind HouseKinds[HouseKindCount];
+
+// Text id of the kind's hover hint (the HOUSES hint column).
+int32_t HouseKindHintText(int32_t kind);

@@ -21,6 +21,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "ui/map_view.h"
 
 HOUSE* pHouseList;
 
@@ -353,7 +354,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
   if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
   RefreshResearchMenus();
-  RedrawHouse(h);
+  RedrawIfHouseOnScreen(h);
   return 1;
 }
 

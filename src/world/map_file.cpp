@@ -18,6 +18,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "ui/map_view.h"
 
 uint8_t* MapImage;
 char MapFileName[32];
@@ -498,7 +499,7 @@ void LoadMap(int32_t mission, int32_t newgame) {
   }
   ResetMapUi();
   if (fromSlot && !ReadSlot(0, 49152)) FatalError("Saved data out of sync at end", 0);
-  SetScrollLimits();
+  CalcMapLimits(0);
   MakeMapColourTables();
   UpdateBrazierMap();
 }

@@ -26,3 +26,6 @@ int32_t ReadSlot(int32_t, uint32_t) { return 0; }
 void SetUpNewWorld() {}
 void SetHouseSign(HOUSE*, int32_t) {}
 void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
+
+#include "world/house_kinds.h"
+int32_t HouseKindHintText(int32_t) { return 0; }

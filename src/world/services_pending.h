@@ -26,14 +26,11 @@ void PlaySound(int32_t index, int32_t volume);
 // ui: status line, pop-ups and redraw requests
 void ShowStatusText(int32_t text);
 void PopUpTextAtPointer(int32_t text);
-void RedrawMapArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-void RedrawHouse(void* house);
 void ResetMapUi();
 void MapAnimation(int32_t x, int32_t y, int32_t team);
 void MarkFirstHouse();
 void RefreshResearchMenus();
 void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);
-void SetScrollLimits();
 
 // world (saved slots, new-game set-up)
 #include "world/saved_slots.h"

@@ -1,0 +1,155 @@
+#include "media/object_drawing.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "media/fonts.h"
+#include "media/map_render.h"
+#include "media/printers.h"
+#include "media/work_screen.h"
+#include "net/lockstep.h"
+#include "platform/errors.h"
+#include "platform/window_proc.h"
+#include "sim/scheduler.h"
+#include "ui/language_text.h"
+#include "ui/map_view.h"
+#include "ui/text_layout.h"
+#include "world/house.h"
+#include "world/oppn.h"
+
+namespace {
+
+// A number over an object: font 2, colour 144; printed only when its box lies
+// inside the clip rectangle.
+void PrintCount(int32_t n, int32_t cx, int32_t top, int32_t back) {
+  CurrFont = &Fonts[2];
+  TextColour = 144;
+  TextBack = back;
+  const char* text = IntToStr(n);
+  if (back == TextBackNone) {
+    const int32_t w = TextWidth(text, 0);
+    const int32_t left = cx - w / 2;
+    if (top < ClipTop || top + CurrFont->lineHeight >= ClipBottom || left < ClipLeft || left + w > ClipRight) return;
+  } else {
+    if (cx < ClipLeft + 6 || cx >= ClipRight - 6 || top < ClipTop || top + 8 >= ClipBottom) return;
+  }
+  TextY = top;
+  PrintCentred(text, cx);
+}
+
+// The text a text object holds from its id field on, cut at the record's end.
+void ObjectText(const OPPN* p, char* out, size_t size) {
+  const auto* from = reinterpret_cast<const char*>(p) + offsetof(OPPN, id);
+  size_t room = sizeof(OPPN) - offsetof(OPPN, id);
+  if (room > size - 1) room = size - 1;
+  size_t n = strnlen(from, room);
+  std::memcpy(out, from, n);
+  out[n] = 0;
+}
+
+}  // namespace
+
+REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect) {
+  switch (p->specialaction) {
+    case 1:
+    case 2: {
+      const HOUSE* site = p->currSite;
+      if (rect && p->htk && p->oppntype >= 0 && p->oppntype <= 3 && site) {
+        const int32_t n = site->InsideCount[p->oppntype];
+        if (n >= 2) PrintCount(n, x + (n > 9 ? 4 : 2), y - 10, 0);
+      }
+      if (p->specialaction == 1)
+        p->specialaction = 2;
+      else if (!fGamePaused && !fGameHalted)
+        p->specialaction = 0;
+      break;
+    }
+    case 3:
+      if (rect) PrintCount(p->taskcount, x - 1, y - 3, TextBackNone);
+      break;
+    case 4:
+      if (rect) PrintCount(p->numaggressors, x + 1, y - 11, 0);
+      if (fCtrlKey) p->numaggressors = 0;
+      break;
+    case 5: {
+      // The font number comes with the object (and saved games): a bad one prints nothing.
+      if (x >= 1 && x < ScreenWidth && y >= 1 && y < ScreenHeight && p->tool >= 0 && p->tool < 7) {
+        char text[sizeof(OPPN)];
+        ObjectText(p, text, sizeof text);
+        CurrFont = &Fonts[p->tool];
+        TextColour = p->teamno;
+        TextBack = TextBackNone;
+        SetTextPosn(x, fDoubleByteText ? y - 5 : y);
+        PrintString(text);
+      }
+      if (!rect) {
+        int32_t left = x < ClipLeft ? ClipLeft : x, top = y < ClipTop ? ClipTop : y;
+        int32_t right = x + p->blkxpos, bottom = y + p->blkypos;
+        if (right > ClipRight) right = ClipRight;
+        if (bottom > ClipBottom) bottom = ClipBottom;
+        if (right > left && bottom > top) return AddRestoreRect(left, top, right - left, bottom - top);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return rect;
+}
+
+void DrawOppnPass(uint32_t pass) {
+  if (!OppnList) return;
+  for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+    if ((p->flags & 0x3000000) != pass) continue;
+    const REGN* old = p->pRegion;
+    const int32_t vx = p->scrnx - ViewScrnX + p->xadjust;
+    const int32_t vy = p->scrny - ViewScrnY + p->yadjust;
+    const int32_t x = vx + MapViewX;
+    const int32_t y = vy + p->zadjust + MapViewY;
+    PrintDepth = vy + 8;
+    PrintTeam = p->teamremap;
+    REGN* nw = p->gfx ? PrintFrame(int32_t(p->gfx), x, y) : nullptr;
+    if (p->specialaction) nw = DrawOppnOverlay(p, x, y, nw);
+    p->pRegion = nw;
+    if (old && nw) {
+      const int32_t cx = nw->x + nw->w / 2, cy = nw->y + nw->h / 2;
+      if (old->x <= cx && cx < old->x + old->w && old->y <= cy && cy < old->y + old->h) {
+        const int32_t left = old->x < nw->x ? old->x : nw->x;
+        const int32_t top = old->y < nw->y ? old->y : nw->y;
+        const int32_t right = old->x + old->w > nw->x + nw->w ? old->x + old->w : nw->x + nw->w;
+        const int32_t bottom = old->y + old->h > nw->y + nw->h ? old->y + old->h : nw->y + nw->h;
+        AddUpdateRect(left, top, right - left, bottom - top);
+        continue;
+      }
+    }
+    if (old) AddUpdateRect(old->x, old->y, old->w, old->h);
+    if (nw) AddUpdateRect(nw->x, nw->y, nw->w, nw->h);
+  }
+}
+
+int32_t PrintNME() {
+  fRestoreOff = 0;
+  fNoDepthTest = 0;
+  if (ErrorCode) ErrorExit();
+  WhereText = "In PrintNME";
+  CrashOppn = nullptr;
+  CrashAction = -1;
+  PartOffset = fAltHouseView ? 2 : 0;
+  DrawOppnPass(0x1000000);
+  DrawOppnPass(0);
+  fRestoreOff = 1;
+  fNoDepthTest = 1;
+  PartOffset = 0;
+  SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+  WhereText = nullptr;
+  CrashOppn = nullptr;
+  CrashAction = -1;
+  return 0;
+}
+
+void ClearOppnRegions() {
+  EmptyRestoreList();
+  if (OppnList)
+    for (OPPN* p = OppnList; p->next; p = p->next) p->pRegion = nullptr;
+  fRedrawMap = 1;
+}

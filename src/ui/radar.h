@@ -1,0 +1,5 @@
+// The control panel's radar and view panel.
+#pragma once
+
+// Draws the radar and the view panel of the control panel for this frame.
+void DrawRadarAndVP();

@@ -1,0 +1,261 @@
+// The map view renderer: tile shapes, the full render into the background
+// buffer and depth map, overlay items, houses, estate markers and the redraw
+// of single cells.
+#include <gtest/gtest.h>
+
+#include "platform/file_thread.h"
+#include "support/fatal_catch.h"
+#include "view_fixture.h"
+
+namespace {
+
+constexpr int RowGroups(int k) { return k <= 7 ? k + 1 : 15 - k; }
+constexpr int RowStart(int k) { return k <= 7 ? -2 * k : -2 * (14 - k); }
+
+class MapRender : public MapViewTest {
+ protected:
+  // Background pixels are cleared to this before a print.
+  static constexpr uint16_t Clear = 0xFFFF;
+  void ClearBackground() {
+    for (int i = 0; i < 832 * 1000; i++) BackgroundBuffer[i] = Clear;
+  }
+  // The view of the work screen against the view in the background buffer.
+  static int ViewDifferences(const std::vector<uint16_t>& work, const std::vector<uint16_t>& back) {
+    int n = 0;
+    for (int y = 0; y < MapViewH; y++)
+      for (int x = 0; x < MapViewW; x++) {
+        n += work[size_t(y + MapViewY) * ScreenWidth + x] != WorkScreen[(y + MapViewY) * ScreenWidth + x];
+        n += back[size_t(y + 8) * 832 + x + 16] != Back(x + 16, y + 8);
+      }
+    return n;
+  }
+  static std::vector<uint16_t> WorkCopy() { return {WorkScreen, WorkScreen + ScreenWidth * ScreenHeight}; }
+  static std::vector<uint16_t> BackCopy() { return {BackgroundBuffer, BackgroundBuffer + 832 * 440}; }
+};
+
+TEST_F(MapRender, TileShapesPlaceTheRampAsTheirFlagsSay) {
+  for (int k = 0; k < 256; k++) tiles_[256 + k] = uint8_t(k);
+  TileColours = ColourTable(1);
+  for (uint16_t flags : {uint16_t(0), TileFlip, TileMirror, uint16_t(TileFlip | TileMirror)}) {
+    ClearBackground();
+    const int ax = 100, ay = 50;
+    DrawTile(ax, ay, uint16_t(1 | flags));
+    int drawn = 0;
+    for (int r = 0; r < 15; r++) {
+      const int s = (flags & TileFlip) ? 14 - r : r;  // source row shown on screen row r
+      int base = 0;
+      for (int i = 0; i < s; i++) base += 4 * RowGroups(i);
+      const int n = 4 * RowGroups(r);
+      for (int x = ax - 16; x < ax + 20; x++) {
+        const int j = x - (ax + RowStart(r));
+        const uint16_t got = Back(x, ay + r);
+        if (j < 0 || j >= n) {
+          EXPECT_EQ(got, Clear) << "outside the diamond, flags " << flags << " row " << r << " x " << x;
+          continue;
+        }
+        const int src = base + ((flags & TileMirror) ? n - 1 - j : j);
+        EXPECT_EQ(got, TileInk + src) << "flags " << flags << " row " << r << " column " << j;
+        drawn++;
+      }
+    }
+    EXPECT_EQ(drawn, 256);
+    EXPECT_EQ(Back(ax, ay - 1), Clear);
+    EXPECT_EQ(Back(ax, ay + 15), Clear);
+  }
+}
+
+TEST_F(MapRender, ATileNumberBeyondTheTileSetDrawsTileZero) {
+  TileColours = ColourTable(1);
+  DrawTile(100, 50, 0x1FFF);
+  EXPECT_EQ(Back(100, 50), TileInk + tiles_[0]);
+  DrawTile(100, 80, 2);
+  EXPECT_EQ(Back(100, 80), TileInk + tiles_[2 * 256]);
+}
+
+TEST_F(MapRender, FullRenderFillsTheViewTheDepthMapAndItsBorder) {
+  Xorigin = 5, Yorigin = 5;
+  ClearBackground();
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  EXPECT_EQ(fRedrawMap, 0);
+  EXPECT_EQ(fFullRedraw, 1);
+  EXPECT_EQ(fWriteDepth, 0);
+  EXPECT_EQ(PrintTarget, WorkScreen);
+  EXPECT_EQ(ClipRight, ScreenWidth);
+  EXPECT_EQ(ViewScrnX, 0);
+  EXPECT_EQ(ViewScrnY, 88);
+  // The depth map: ground depth in the view, 254 around it.
+  for (int y = 0; y < 432; y++)
+    for (int x = 0; x < 832; x++) {
+      const bool view = y >= 8 && y < 424 && x >= 16 && x < 816;
+      ASSERT_EQ(Depth(x, y), view ? ((y - 8) >> 2) * 2 : 254) << x << "," << y;
+    }
+  // 53 half-rows: the last tile of an even half-row ends at column 831, the
+  // last row of the last half-row is row 430.
+  EXPECT_NE(Back(831, 7), Clear);
+  EXPECT_NE(Back(0, 7), Clear);
+  EXPECT_NE(Back(14, 430), Clear);
+  EXPECT_EQ(Back(14, 431), Clear);
+  // The work screen's view is the rendered background.
+  for (int y = MapViewY; y < MapViewY + MapViewH; y += 7)
+    for (int x = 0; x < MapViewW; x += 5) ASSERT_EQ(Work(x, y), Back(x + 16, y - 24)) << x << "," << y;
+  // The top-left cell (5, 5) shows its tile: (5 + 5) % 3 + 1 = 2; its top row is at (14..17, 0).
+  EXPECT_EQ(Back(14, 0), TileInk + tiles_[2 * 256]);
+}
+
+TEST_F(MapRender, CellsBeyondTheMapDrawTileZero) {
+  Xorigin = -3, Yorigin = 5;  // half-row 0: cells (-3, 5), (-2, 4), ... (0, 2) ... (3, -1)
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  EXPECT_EQ(Back(14, 0), TileInk + tiles_[0]);                 // (-3, 5): off the map
+  EXPECT_EQ(Back(14 + 3 * 32, 0), TileInk + tiles_[3 * 256]);  // (0, 2): tile (0 + 2) % 3 + 1
+  EXPECT_EQ(Back(14 + 6 * 32, 0), TileInk + tiles_[0]);        // (3, -1): off the map
+}
+
+// A house of kind 3 whose pictures are test boxes: the house (colour 55) and
+// its alternative view (colour 66); its shadow file holds nothing.
+class MapOverlay : public MapRender {
+ protected:
+  void SetUp() override {
+    MapRender::SetUp();
+    house_.entries.assign(8, {0, 0, 0, 0, 0});
+    house_.entries[size_t(spr::HousePlace(3) * 4)] = {-12, -40, 24, 40, 55};
+    house_.entries[size_t(spr::HousePlace(3) * 4 + 1)] = {-12, -40, 24, 40, 66};
+    RegisterSpriteFile(house_.Build(), -(spr::HouseBank(3) << 13), 0, TestSlot, 0, 0);
+    shadow_.shadow = true;
+    shadow_.entries.assign(8, {0, 0, 0, 0, 0});
+    RegisterSpriteFile(shadow_.Build(), -((spr::HouseBank(3) + 1) << 13), 1, TestSlot, 0, 0);
+    saved_ = SpfxTypes[200];
+    SpfxTypes[200].picture = TestSprite(3);
+    SpfxTypes[200].picture2 = TestSprite(3);
+  }
+  void TearDown() override {
+    SpfxTypes[200] = saved_;
+    MapRender::TearDown();
+  }
+  // A house of kind 3 anchored at the cell.
+  HOUSE* PlaceHouse(int cx, int cy, int state) {
+    HOUSE* h = AllocHouse();
+    h->kind = 3;
+    h->STATE = state;
+    Spfx(cx, cy) = uint16_t(SPFX_HOUSE + HouseIndex(h));
+    return h;
+  }
+  // Background position of a cell's hot spot for the origin (5, 5).
+  static int HotX(int cx, int cy) { return 16 + (cx - cy) * 16; }
+  static int HotY(int cx, int cy) { return 16 + (cx - 5 + cy - 5) * 8; }
+  TestSpriteFile house_, shadow_;
+  SpfxType saved_;
+};
+
+TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
+  Xorigin = 5, Yorigin = 5;
+  Spfx(10, 9) = 200 * 5 + 2;    // an item
+  Spfx(12, 9) = 0x8000 + 77;    // a plain overlay value: nothing
+  Spfx(14, 9) = 0x5FFF;         // beyond the item table: nothing
+  Spfx(16, 9) = SPFX_HOUSE + 400;  // beyond the house pool: nothing
+  Spfx(18, 9) = SPFX_HOUSE + 300;  // a free house slot: nothing
+  PlaceHouse(9, 14, 1);         // being built: only its ground
+  PlaceHouse(14, 14, 2);        // just completed: drawn
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  const int ix = HotX(10, 9), iy = HotY(10, 9) - 10;
+  EXPECT_EQ(Back(ix, iy), TestInk + 33);
+  EXPECT_GT(Depth(ix, iy), ((iy - 8) >> 2) * 2) << "an item writes its depth";
+  for (int cx : {12, 14, 16, 18}) {
+    const uint16_t p = Back(HotX(cx, 9), HotY(cx, 9) - 10);
+    EXPECT_GE(p, TileInk) << cx;
+    EXPECT_EQ(Depth(HotX(cx, 9), HotY(cx, 9) - 10), ((HotY(cx, 9) - 18) >> 2) * 2) << cx;
+  }
+  EXPECT_GE(Back(HotX(9, 14), HotY(9, 14) - 20), TileInk) << "a house in STATE 1 shows only its ground";
+  EXPECT_EQ(Back(HotX(14, 14), HotY(14, 14) - 20), TestInk + 55);
+  EXPECT_EQ(ErrorCode, 0u);
+  fAltHouseView = 1;
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  EXPECT_EQ(Back(HotX(14, 14), HotY(14, 14) - 20), TestInk + 66) << "the alternative view";
+  EXPECT_EQ(PartOffset, 0);
+}
+
+TEST_F(MapOverlay, EstateMarkersShowOnClaimedCellsOfOwnedBlocksOnly) {
+  TestSpriteFile markers;
+  markers.entries.assign(8, {0, 0, 0, 0, 0});
+  markers.entries[7] = {-2, -4, 4, 4, 44};
+  RegisterSpriteFile(markers.Build(), -(spr::BankStatus2 << 13), 0, TestSlot, 0, 0);
+  std::vector<HBlk> blocks(2);
+  blocks[0].x0 = 6, blocks[0].y0 = 6, blocks[0].x1 = 12, blocks[0].y1 = 12, blocks[0].Owner = 2;
+  blocks[1].x0 = 14, blocks[1].y0 = 6, blocks[1].x1 = 20, blocks[1].y1 = 12, blocks[1].Owner = -1;
+  HBlkList = blocks.data();
+  HBlkCount = 2;
+  for (int y = 7; y < 12; y++)
+    for (int x = 7; x < 20; x++) ColdCell(x, y) = COLD_CLAIMED;
+  ColdCell(9, 8) = COLD_CLAIMED | COLD_LAID;
+  Xorigin = 5, Yorigin = 5;
+  auto marker = [&](int cx, int cy) { return Back(HotX(cx, cy) - 14, HotY(cx, cy) - 9 - 2); };
+  CurrMode = gmScrollMap;
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  EXPECT_NE(marker(10, 8), TestInk + 44) << "only in the estate agent";
+  CurrMode = gmEstateAgent;
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  EXPECT_EQ(marker(10, 8), TestInk + 44);
+  EXPECT_EQ(marker(11, 9), TestInk + 44);
+  EXPECT_NE(marker(9, 8), TestInk + 44) << "laid ground has no marker";
+  EXPECT_NE(marker(16, 8), TestInk + 44) << "an unowned block has no marker";
+  EXPECT_NE(marker(10, 13), TestInk + 44) << "outside the claimed ground";
+}
+
+TEST_F(MapRender, RedrawMapCellMatchesAFullRedrawAtTheViewEdges) {
+  struct Case {
+    int ox, oy, cx, cy;
+    const char* where;
+  } cases[] = {
+      {5, 5, 5, 5, "top-left corner"},   {5, 5, 8, 8, "left edge"},  {5, 30, 30, 5, "right edge"},
+      {5, 5, 31, 31, "bottom edge"},     {5, 5, 20, 20, "inside"},  {5, 30, 20, 30, "right, lower"},
+  };
+  for (const Case& c : cases) {
+    Xorigin = c.ox, Yorigin = c.oy;
+    Tile(c.cx, c.cy) = 1;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    const uint16_t changed = uint16_t(3 | TileMirror);
+    Tile(c.cx, c.cy) = changed;
+    UpdateCount = 0;
+    fUpdateAll = 0;
+    RedrawMapCell(changed, c.cx, c.cy, 1, 0);
+    EXPECT_EQ(UpdateCount, 1) << c.where;
+    const auto work = WorkCopy(), back = BackCopy();
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(ViewDifferences(work, back), 0) << c.where;
+    EXPECT_EQ(PrintTarget, WorkScreen);
+    EXPECT_EQ(ClipRight, ScreenWidth);
+  }
+  // The cell at the right edge of the view: its left half is in the view, its
+  // rectangle is cut at the view's edge.
+  Xorigin = 5, Yorigin = 30;
+  UpdateCount = 0;
+  RedrawMapCell(2, 30, 5, 1, 0);
+  ASSERT_EQ(UpdateCount, 1);
+  EXPECT_EQ(UpdateList[0].x, 784);
+  EXPECT_EQ(UpdateList[0].w, 16);
+}
+
+TEST_F(MapRender, RedrawMapCellOutsideTheViewOrOverAPopUpDoesNothing) {
+  Xorigin = 5, Yorigin = 5;
+  DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+  const auto work = WorkCopy(), back = BackCopy();
+  UpdateCount = 0;
+  fUpdateAll = 0;
+  RedrawMapCell(3, 4, 5, 1, 0);    // sx = -16
+  RedrawMapCell(3, 5, 4, 1, 0);    // sy = -8
+  RedrawMapCell(3, 35, -16, 1, 0); // sx = 816
+  RedrawMapCell(3, 32, 31, 1, 0);  // sy = 424
+  GameWindowMode = 2;              // a pop-up covers the screen
+  RedrawMapCell(3, 10, 10, 1, 0);
+  GameWindowMode = 0;
+  EXPECT_EQ(UpdateCount, 0);
+  EXPECT_EQ(ViewDifferences(work, back), 0);
+}
+
+TEST_F(MapRender, AFullRenderDuringAFileLoadIsFatal) {
+  FileLoadDepth = 1;
+  EXPECT_EQ(FatalTextOf([] { DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH); }),
+            "Interrupts for Mouse during DrawScreen()");
+  FileLoadDepth = 0;
+}
+
+}  // namespace

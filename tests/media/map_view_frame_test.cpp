@@ -1,0 +1,163 @@
+// A map-view frame of a generated chapter map with its houses and characters:
+// composed, checked against a full redraw, written to an image and presented.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "generated_map.h"
+#include "host/video.h"
+#include "media/display.h"
+#include "media/map_render.h"
+#include "media/object_drawing.h"
+#include "platform/mode_stack.h"
+#include "sprite_fixture.h"
+#include "support/paths.h"
+#include "ui/frame_end.h"
+#include "ui/map_view.h"
+#include "net/command_rings.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/window_proc.h"
+#include "ui/input.h"
+#include "ui/ui_modes.h"
+#include "ui/ui_state.h"
+#include "world/services_pending.h"
+
+namespace {
+
+class MapViewFrame : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    GameWindowMode = 0;
+    CurrMode = gmScrollMap;
+    LoadGeneratedMap(49);  // the last chapter's map, the largest
+    houses_ = FillBlocksWithHouses();
+    DensestCell(&cx_, &cy_);
+    CentreMapOn(cx_, cy_, gmScrollMap);
+  }
+  void TearDown() override {
+    FreeMapData();
+    SpriteTest::TearDown();
+  }
+  static void Frame() {
+    ScrollMap(0);
+    RestoreBackground();
+    SetClipRect(ViewX, ViewY, ViewW, ViewH, 0);
+    PrintNME();
+  }
+  static std::vector<uint16_t> View() {
+    std::vector<uint16_t> v;
+    for (int y = MapViewY; y < MapViewY + MapViewH; y++)
+      v.insert(v.end(), WorkScreen + y * ScreenWidth, WorkScreen + y * ScreenWidth + MapViewW);
+    return v;
+  }
+  int32_t cx_ = 0, cy_ = 0, houses_ = 0;
+};
+
+TEST_F(MapViewFrame, AComposedFrameMatchesAFullRedrawAndReachesTheDisplay) {
+  ASSERT_GT(houses_, 40);
+  fRedrawMap = 1;
+  Frame();
+  const std::vector<uint16_t> ground = View();
+  // The view shows a city: many colours, houses among the ground.
+  std::set<uint16_t> colours(ground.begin(), ground.end());
+  EXPECT_GT(colours.size(), 40u);
+  int houses = 0;
+  for (int y = 8; y < 8 + MapViewH; y++)
+    for (int x = 16; x < 16 + MapViewW; x++) houses += DepthMap[y * 832 + x] > ((y - 8) >> 2) * 2 + 1;
+  EXPECT_GT(houses, 5000) << "pixels of houses and items in front of the ground";
+
+  std::vector<OPPN*> men = AddCharacters(120, cx_, cy_);
+  ASSERT_EQ(men.size(), 120u);
+  Frame();
+  const std::vector<uint16_t> peopled = View();
+  int changed = 0;
+  for (size_t i = 0; i < ground.size(); i++) changed += ground[i] != peopled[i];
+  EXPECT_GT(changed, 3000) << "the characters show";
+
+  // The characters walk for a while; each frame equals a full redraw.
+  for (int step = 0; step < 8; step++) {
+    for (size_t i = 0; i < men.size(); i++) {
+      OPPN* p = men[i];
+      p->xpos += int32_t(i % 3) - 1 + (step == 5 ? 30 : 0);
+      p->ypos += int32_t(i % 5) - 2;
+      p->scrnx = p->xpos - p->ypos;
+      p->scrny = (p->xpos + p->ypos) >> 1;
+    }
+    for (OPPN* p : men) ResortOppn(p);
+    Frame();
+    const std::vector<uint16_t> composed = View();
+    fRedrawMap = 1;
+    Frame();
+    ASSERT_EQ(composed, View()) << "step " << step;
+  }
+
+  const std::string path = (FreshTempDir("map_view") / "map_view.bmp").string();
+  WriteWorkScreenBmp(path);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bmp.size(), 54u + 3u * ScreenWidth * ScreenHeight);
+  for (int y = MapViewY; y < MapViewY + MapViewH; y += 13)
+    for (int x = 0; x < MapViewW; x += 17) ASSERT_EQ(BmpPixel(bmp, x, y), WorkScreen[y * ScreenWidth + x]);
+
+  // The frame end presents it through the display layer.
+  lpDDSPrimary = HostCreateSurface(ScreenWidth, ScreenHeight, nullptr);
+  fAppActive = 1;
+  fUpdateAll = 1;
+  PresentFrame();
+  for (int y = MapViewY; y < MapViewY + MapViewH; y += 5)
+    for (int x = 0; x < MapViewW; x += 3)
+      ASSERT_EQ(lpDDSPrimary->pixels[y * ScreenWidth + x], WorkScreen[y * ScreenWidth + x]);
+  HostFreeSurface(lpDDSPrimary);
+  lpDDSPrimary = nullptr;
+}
+
+// Keys the map view's loop reads, one a frame: the frame wait hands them in.
+int FramesWaited;
+void FeedKeys() {
+  InternalClock++;
+  if (InternalClock % 3) return;
+  FramesWaited++;
+  if (FramesWaited == 1) PendingKey = KeyRight;
+  if (FramesWaited == 3) PendingKey = KeyEsc;
+}
+
+TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {
+  InitNetBuffers();
+  ResetSyncState();
+  SyncCount = AllowedSyncCount.load();
+  std::vector<OPPN*> men = AddCharacters(50, cx_, cy_);
+  ModeDepth = 0;
+  CurrMode = gmMainMenu;
+  PushMode(gmScrollMap);
+  ModeChanged = 0;
+  fGamePanel = 1;
+  std::memset(WorkScreen, 0, size_t(ScreenWidth) * ScreenHeight * 2);
+  const int32_t x0 = Xorigin, y0 = Yorigin;
+  void (*hook)() = FrameWaitHook;
+  FrameWaitHook = FeedKeys;
+  FramesWaited = 0;
+  InternalClock = 0;
+  LastSwap = 0;
+  ScrollMapMode();
+  FrameWaitHook = hook;
+  EXPECT_EQ(CurrMode, gmMainMenu) << "Esc left the map view";
+  EXPECT_EQ(Xorigin, x0 + ScrollSpeed);
+  EXPECT_EQ(Yorigin, y0 - ScrollSpeed);
+  EXPECT_EQ(Flags[110], -1);
+  EXPECT_EQ(fRedrawMap, 1) << "the regions were cleared on leaving";
+  for (OPPN* p : men) ASSERT_EQ(p->pRegion, nullptr);
+  int shown = 0;
+  for (int y = MapViewY; y < MapViewY + MapViewH; y++)
+    for (int x = 0; x < MapViewW; x++) shown += WorkScreen[y * ScreenWidth + x] != 0;
+  EXPECT_GT(shown, MapViewW * MapViewH * 9 / 10) << "the map was drawn";
+  fGamePanel = 0;
+  Flags[110] = 0;
+  ModeDepth = 0;
+  InternalClock = 0;
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Object drawing: list order and depth, update and restore rectangles, the
+// two passes, overlays and text objects.
+#include <gtest/gtest.h>
+
+#include "net/lockstep.h"
+#include "platform/window_proc.h"
+#include "support/fatal_catch.h"
+#include "view_fixture.h"
+
+namespace {
+
+class ObjectDrawing : public MapViewTest {
+ protected:
+  void SetUp() override {
+    MapViewTest::SetUp();
+    Xorigin = 5, Yorigin = 5;
+    fRedrawMap = 1;
+    Frame();
+    UpdateCount = 0;
+    fUpdateAll = 0;
+  }
+  // An object whose hot spot lies at view position (vx, vy) (vx even).
+  OPPN* AtView(int32_t gfx, int vx, int vy) {
+    OPPN* p = AddObject(gfx, 0, 0);
+    PlaceAtView(p, vx, vy);
+    return p;
+  }
+  static void PlaceAtView(OPPN* p, int vx, int vy) {
+    const int sum = 2 * (vy + ViewScrnY);
+    MoveObject(p, (sum + vx) / 2, (sum - vx) / 2);
+  }
+  static uint16_t View(int vx, int vy) { return Work(vx + MapViewX, vy + MapViewY); }
+  static void NewUpdateList() {
+    UpdateCount = 0;
+    fUpdateAll = 0;
+  }
+};
+
+TEST_F(ObjectDrawing, AStepIsOneUpdateRectangleAJumpTwo) {
+  OPPN* p = AtView(TestSprite(1), 200, 150);
+  Frame();
+  ASSERT_NE(p->pRegion, nullptr);
+  const REGN first = *p->pRegion;
+  EXPECT_EQ(first.x, 196);
+  EXPECT_EQ(first.y, 150 + MapViewY - 12);
+  NewUpdateList();
+  PlaceAtView(p, 202, 150);
+  Frame();
+  ASSERT_EQ(UpdateCount, 1) << "a step of 2 pixels";
+  EXPECT_EQ(UpdateList[0].x, 196);
+  EXPECT_EQ(UpdateList[0].w, 10);
+  EXPECT_EQ(UpdateList[0].h, 12);
+  NewUpdateList();
+  PlaceAtView(p, 500, 300);
+  Frame();
+  EXPECT_EQ(UpdateCount, 2) << "a jump";
+  NewUpdateList();
+  p->gfx = 0;
+  Frame();
+  EXPECT_EQ(UpdateCount, 1) << "the old rectangle only";
+  EXPECT_EQ(p->pRegion, nullptr);
+  NewUpdateList();
+  Frame();
+  EXPECT_EQ(UpdateCount, 0);
+}
+
+TEST_F(ObjectDrawing, ObjectsCrossingAreDrawnInListOrderWithTheirDepth) {
+  OPPN* a = AtView(TestSprite(1), 300, 150);
+  OPPN* b = AtView(TestSprite(2), 304, 154);  // in front of a: greater scrny
+  Frame();
+  EXPECT_EQ(a->next, b);
+  EXPECT_EQ(View(302, 145), TestInk + 22) << "b covers a";
+  EXPECT_EQ(View(298, 141), TestInk + 11);
+  // a walks past b and is now in front.
+  PlaceAtView(a, 300, 158);
+  Frame();
+  EXPECT_EQ(b->next, a);
+  EXPECT_EQ(View(302, 150), TestInk + 11) << "a covers b";
+  EXPECT_EQ(View(306, 143), TestInk + 22);
+}
+
+TEST_F(ObjectDrawing, AnItemHidesWhatStandsBehindIt) {
+  SpfxType saved = SpfxTypes[200];
+  SpfxTypes[200].picture = TestSprite(3);
+  Spfx(10, 9) = 200 * 5 + 1;  // hot spot at view (16, 80), box x 6..25, y 50..79
+  fRedrawMap = 1;
+  OPPN* behind = AtView(TestSprite(1), 16, 70);
+  OPPN* front = AtView(TestSprite(2), 16, 92);
+  Frame();
+  EXPECT_EQ(View(16, 65), TestInk + 33) << "behind the item";
+  EXPECT_EQ(View(16, 85), TestInk + 22) << "in front of it";
+  EXPECT_NE(behind->pRegion, nullptr) << "a hidden picture still has its rectangle";
+  (void)front;
+  SpfxTypes[200] = saved;
+}
+
+TEST_F(ObjectDrawing, RestoreRectanglesLeaveNoTrail) {
+  SpfxType saved = SpfxTypes[200];
+  SpfxTypes[200].picture = TestSprite(3);
+  Spfx(10, 9) = 200 * 5 + 1;
+  Spfx(20, 12) = 200 * 5 + 1;
+  fRedrawMap = 1;
+  std::vector<OPPN*> objects;
+  for (int i = 0; i < 12; i++) objects.push_back(AtView(TestSprite(1 + i % 4), 20 + 60 * i, 40 + 25 * i));
+  Frame();
+  for (int step = 0; step < 30; step++) {
+    for (size_t i = 0; i < objects.size(); i++) {
+      OPPN* p = objects[i];
+      const int dx = int(i % 3) - 1, dy = int(i % 5) - 2;
+      MoveObject(p, p->xpos + 3 * dx + (step % 7 == 0 ? 40 : 0), p->ypos + 2 * dy);
+    }
+    Frame();
+    const std::vector<uint16_t> frame(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight);
+    fRedrawMap = 1;  // the same frame drawn from a full render
+    Frame();
+    int differ = 0;
+    for (int y = MapViewY; y < MapViewY + MapViewH; y++)
+      for (int x = MapViewX; x < MapViewX + MapViewW; x++) differ += frame[size_t(y) * ScreenWidth + x] != Work(x, y);
+    ASSERT_EQ(differ, 0) << "step " << step;
+  }
+  SpfxTypes[200] = saved;
+}
+
+TEST_F(ObjectDrawing, TheFirstPassComesFirstAndBit25HidesAnObject) {
+  OPPN* back = AtView(TestSprite(1), 300, 150);
+  OPPN* first = AtView(TestSprite(2), 302, 160);  // in front, but drawn in the first pass
+  first->flags |= 0x1000000;
+  Frame();
+  EXPECT_EQ(View(300, 148), TestInk + 11) << "the ordinary object is drawn over it";
+  back->flags |= 0x2000000;
+  Frame();
+  EXPECT_EQ(View(300, 148), TestInk + 22);
+  EXPECT_GE(View(300, 140), TileInk) << "drawn by neither pass";
+}
+
+TEST_F(ObjectDrawing, OverlayStatesAndTextObjectBoxes) {
+  OPPN* p = AtView(TestSprite(1), 200, 150);
+  p->specialaction = 1;
+  Frame();
+  EXPECT_EQ(p->specialaction, 2);
+  fGamePaused = 1;
+  Frame();
+  EXPECT_EQ(p->specialaction, 2) << "kept while paused";
+  fGamePaused = 0;
+  Frame();
+  EXPECT_EQ(p->specialaction, 0);
+  p->specialaction = 4;
+  p->numaggressors = 3;
+  Frame();
+  EXPECT_EQ(p->numaggressors, 3);
+  fCtrlKey = 1;
+  Frame();
+  EXPECT_EQ(p->numaggressors, 0);
+  fCtrlKey = 0;
+
+  // Text objects without a picture keep their text box, cut to the view.
+  struct Case {
+    int vx, w;
+    int x, width;  // recorded; width 0: nothing
+  } cases[] = {{0, 30, 0, 30}, {-10, 30, 0, 20}, {790, 30, 790, 10}, {800, 30, 0, 0}, {100, 0, 0, 0}};
+  for (const Case& c : cases) {
+    OPPN* t = AddObject(0, 0, 0);
+    PlaceAtView(t, c.vx, 100);
+    t->specialaction = 5;
+    t->tool = 9;  // no such font: nothing is printed
+    t->blkxpos = c.w;
+    t->blkypos = 10;
+    Frame();
+    if (!c.width) {
+      EXPECT_EQ(t->pRegion, nullptr) << c.vx;
+      continue;
+    }
+    ASSERT_NE(t->pRegion, nullptr) << c.vx;
+    EXPECT_EQ(t->pRegion->x, c.x) << c.vx;
+    EXPECT_EQ(t->pRegion->w, c.width) << c.vx;
+    EXPECT_EQ(t->pRegion->y, 100 + MapViewY);
+  }
+}
+
+TEST_F(ObjectDrawing, APendingErrorEndsTheProgramAtTheNextFrame) {
+  AtView(0x400000 + 9999, 100, 100);  // no such composite frame
+  Frame();
+  EXPECT_NE(ErrorCode, 0u);
+  EXPECT_EQ(FatalTextOf([] { PrintNME(); }), "Attempt to print illegal frame no.");
+  ErrorCode = 0;
+}
+
+TEST_F(ObjectDrawing, ClearingTheRegionsForgetsEveryRectangle) {
+  OPPN* a = AtView(TestSprite(1), 200, 150);
+  OPPN* b = AtView(TestSprite(2), 400, 150);
+  Frame();
+  ASSERT_NE(a->pRegion, nullptr);
+  ASSERT_GT(RestoreCount, 0);
+  fRedrawMap = 0;
+  ClearOppnRegions();
+  EXPECT_EQ(a->pRegion, nullptr);
+  EXPECT_EQ(b->pRegion, nullptr);
+  EXPECT_EQ(RestoreCount, 0);
+  EXPECT_EQ(fRedrawMap, 1);
+  EXPECT_EQ(fRestoreOff, 1);
+  EXPECT_EQ(fNoDepthTest, 1);
+}
+
+}  // namespace
