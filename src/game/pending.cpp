@@ -1,16 +1,21 @@
 // Placeholder bodies for functions that later work fills in.
 #include "game/game_modes.h"
 #include "game/game_state.h"
+#include "net/lockstep.h"
 #include "platform/debug_log.h"
 #include "platform/mode_stack.h"
 #include "world/map_file.h"
 
-// Until the game flow lands, a game start loads the mission's map and goes
-// back to the menu; the map stays until the end.
+// Until the game flow lands, a game start loads the mission's map, starts
+// this computer's own lockstep and plays on the map view; leaving the map view
+// goes back to the menu. The map stays until the end.
 void StartGame() {
   LoadMap(LevelNo, 1);
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
+  StartLocalLockstep();
+  fGameActive = 1;
   PullMode();
+  PushMode(gmScrollMap);
 }
 
 // Mode handlers not built yet leave their mode at once.

@@ -217,6 +217,7 @@ static void Release(T*& p, size_t size) {
 }
 
 void FreeAllResources() {
+  ErrLog("ERR.TXT", "Synchronisation steps: %d", int32_t(SyncCount));
   if (MousePointer) {
     MouseHide(MousePointer);
     MousePointerDelete(MousePointer);

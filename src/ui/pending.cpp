@@ -48,12 +48,16 @@ void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
 void LoadLanguageText() {}
 
-// The main menu waits, pumping messages, until the mode changes or the
-// window is closed. A chapter chosen on the command line starts a new
-// campaign at once, at the chapter's first mission.
+// Until the front end lands, the main menu starts one new campaign at once,
+// at the first mission of the chapter chosen on the command line (else the
+// first chapter); when that game is left it waits, pumping messages, until
+// the mode changes or the window is closed.
 void MainMenu() {
-  if (StartChapter) {
-    LevelNo = StartChapter >= 1 && StartChapter <= ChapterCount ? ChapterFirstMission[StartChapter - 1] : 0;
+  static bool started;
+  if (!started) {
+    started = true;
+    const int32_t chapter = StartChapter >= 1 && StartChapter <= ChapterCount ? StartChapter : 1;
+    LevelNo = ChapterFirstMission[chapter - 1];
     StartChapter = 0;
     fNetworkGame = 0;
     PushMode(gmNetGame);
