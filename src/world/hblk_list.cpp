@@ -135,7 +135,7 @@ void FindHouseBlocks() {
       for (int32_t i = x; i <= x1 && closed; i++) closed = Raw(i, y1) & 2;
       for (int32_t j = y; j <= y1 && closed; j++) closed = Raw(x1, j) & 2;
       if (!closed) continue;
-      if (HBlkCount == MaxHBlks) MapFault("Too Many HouseBlocks in MAP");
+      if (HBlkCount == MaxHBlks) FatalError("Too Many HouseBlocks in MAP", 0);
       HBlk& b = HBlkList[HBlkCount];
       std::memset(&b, 0, sizeof b);
       b.Number = HBlkCount + 1;
