@@ -280,7 +280,7 @@ void DrawHBlkBorder(int32_t block) {
   if (block < 0 || block >= HBlkCount) return;
   HBlk& b = HBlkList[block];
   if (b.State == 2) return;
-  int32_t row = b.BorderVariant * 20;  // tile i of the row: index row + i of brush 7
+  int32_t row = b.BorderVariant * BrushWidth(7);  // tile i of the row: index row + i of brush 7
   auto tile = [&](int32_t i) { return BrushTile(7, row + i); };
   SetBorderTile(b.x1, b.y0, tile(0));
   SetBorderTile(b.x1, b.y1, tile(1));
