@@ -396,8 +396,9 @@ void EvictFromRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void TransferHouseGadgets(HOUSE* h, int32_t team) {
+  if (!h) return;
   int32_t old = h->team;
-  if (!h || team < 0 || team > 4 || old < 0 || old > 4) return;
+  if (team < 0 || team > 4 || old < 0 || old > 4) return;
   // Items on the plot's border take the new team's colour.
   uint16_t delta = uint16_t(team - old);
   int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
