@@ -9,6 +9,7 @@
 uint8_t* ArenaBase = nullptr;
 uint32_t ArenaUsed = 0;
 uint32_t ArenaSize = 0;
+uint32_t ArenaGeneration = 0;
 
 void ArenaInit(uint32_t size) {
   if (!ArenaBase) {
@@ -20,6 +21,7 @@ void ArenaInit(uint32_t size) {
     std::memset(ArenaBase, 0, ArenaUsed);
   }
   ArenaUsed = 16;  // offset 0 stays null
+  ArenaGeneration++;
 }
 
 void* ArenaAlloc(uint32_t size, const char* purpose) {

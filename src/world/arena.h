@@ -12,6 +12,7 @@
 extern uint8_t* ArenaBase;
 extern uint32_t ArenaUsed;
 extern uint32_t ArenaSize;
+extern uint32_t ArenaGeneration;  // raised each time ArenaInit empties the arena
 
 // Reserves the arena (once; later calls keep the same base) and empties it.
 void ArenaInit(uint32_t size = 32u << 20);

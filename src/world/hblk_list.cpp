@@ -102,9 +102,17 @@ void RecodeCold() {
 
 }  // namespace
 
+namespace {
+
+// The lists live in the arena, which has no free: they are reserved once per
+// arena and zeroed again at every map load.
+HBlk* HBlkStore;
+PoliceRecord* PoliceStore;
+uint32_t StoreGeneration;
+
+}  // namespace
+
 void FreeHouseBlocks() {
-  // The lists live in the arena, which has no free: they are forgotten here
-  // and made anew at the next load.
   HBlkList = nullptr;
   PoliceList = nullptr;
   HBlkCount = 0;
@@ -112,9 +120,16 @@ void FreeHouseBlocks() {
 }
 
 void FindHouseBlocks() {
-  HBlkList = ArenaNew<HBlk>(MaxHBlks, "estate buffers");
+  if (!HBlkStore || StoreGeneration != ArenaGeneration) {
+    HBlkStore = ArenaNew<HBlk>(MaxHBlks, "estate buffers");
+    PoliceStore = ArenaNew<PoliceRecord>(PoliceListSize, "Police buffers");
+    StoreGeneration = ArenaGeneration;
+  }
+  std::memset(static_cast<void*>(HBlkStore), 0, sizeof(HBlk) * MaxHBlks);
+  std::memset(static_cast<void*>(PoliceStore), 0, sizeof(PoliceRecord) * PoliceListSize);
+  HBlkList = HBlkStore;
   HBlkCount = 0;
-  PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "Police buffers");
+  PoliceList = PoliceStore;
   for (int32_t i = 0; i < PoliceListSize; i++) PoliceList[i].PayingTeam = -1;
 
   const int32_t W = MapWidth, H = MapHeight;

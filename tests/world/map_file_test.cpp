@@ -13,6 +13,7 @@
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"
+#include "world/oppn.h"
 
 namespace {
 
@@ -372,6 +373,24 @@ TEST(MapLayers, ARestoredGameKeepsItsRandomSequence) {
   ReadMapImage(FileImage(m.Bytes()), "TEST.DAT", true);
   EXPECT_NE(RndSeed, 777u) << "a new game draws the border rows";
   FreeMapData();
+}
+
+// A campaign loads maps again and again: the block and police lists take
+// their arena room once, and come back zeroed.
+TEST(MapLayers, ReloadingTakesNoFurtherArena) {
+  Load(Small().Bytes());
+  HBlkList[0].Owner = 3;
+  PoliceList[5].Officer = Ref<OPPN>::FromOffset(64);
+  FreeMapData();
+  const uint32_t used = ArenaUsed;
+  for (int i = 0; i < 3; i++) {
+    Load(Small().Bytes());
+    EXPECT_EQ(ArenaUsed, used);
+    EXPECT_EQ(HBlkList[0].Owner, -1);
+    EXPECT_EQ(PoliceList[5].Officer.off, 0u);
+    EXPECT_EQ(PoliceList[5].PayingTeam, -1);
+    FreeMapData();
+  }
 }
 
 TEST(MapChunks, OddChunkIsPaddedAndEveryChunkIsFound) {
