@@ -444,6 +444,8 @@ TEST_F(Houses, HandOverRecoloursTheBorderAndMovesTheCounters) {
   EXPECT_EQ(HBlkList[0].TeamComplete[3], 1);
   TransferHouseGadgets(h, 0);
   EXPECT_NE(h->FLAGS2 & HF2_COUNCIL, 0u);
+  TransferHouseGadgets(nullptr, 2);  // no house: nothing, and nothing read
+  EXPECT_EQ(h->team, 0);
 }
 
 }  // namespace
