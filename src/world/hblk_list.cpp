@@ -135,7 +135,7 @@ void FindHouseBlocks() {
       for (int32_t i = x; i <= x1 && closed; i++) closed = Raw(i, y1) & 2;
       for (int32_t j = y; j <= y1 && closed; j++) closed = Raw(x1, j) & 2;
       if (!closed) continue;
-      if (HBlkCount == MaxHBlks) MapFault("Too Many HouseBlocks in MAP");
+      if (HBlkCount == MaxHBlks) FatalError("Too Many HouseBlocks in MAP", 0);
       HBlk& b = HBlkList[HBlkCount];
       std::memset(&b, 0, sizeof b);
       b.Number = HBlkCount + 1;
@@ -280,7 +280,7 @@ void DrawHBlkBorder(int32_t block) {
   if (block < 0 || block >= HBlkCount) return;
   HBlk& b = HBlkList[block];
   if (b.State == 2) return;
-  int32_t row = b.BorderVariant * 20;  // tile i of the row: index row + i of brush 7
+  int32_t row = b.BorderVariant * BrushWidth(7);  // tile i of the row: index row + i of brush 7
   auto tile = [&](int32_t i) { return BrushTile(7, row + i); };
   SetBorderTile(b.x1, b.y0, tile(0));
   SetBorderTile(b.x1, b.y1, tile(1));
@@ -396,8 +396,9 @@ void EvictFromRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void TransferHouseGadgets(HOUSE* h, int32_t team) {
+  if (!h) return;
   int32_t old = h->team;
-  if (!h || team < 0 || team > 4 || old < 0 || old > 4) return;
+  if (team < 0 || team > 4 || old < 0 || old > 4) return;
   // Items on the plot's border take the new team's colour.
   uint16_t delta = uint16_t(team - old);
   int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;

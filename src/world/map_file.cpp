@@ -193,6 +193,16 @@ void ResetLayers() {
 
 }  // namespace
 
+[[noreturn]] void MapFatal(const char* fmt, ...) {
+  char text[200];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  MsgCopy(text);
+  FatalError(ErrorMsg, 0);
+}
+
 [[noreturn]] void MapFault(const char* fmt, ...) {
   char text[200];
   va_list ap;
@@ -227,7 +237,7 @@ uint8_t* FindChunk(uint8_t* image, const char* tag, uint32_t* length) {
     remaining -= int64_t(step);
     pos += step;
   }
-  MapFault("Attempt to find chunk %.4s failed.", tag);
+  MapFatal("Attempt to find chunk %.4s failed.", tag);
 }
 
 namespace {
@@ -396,7 +406,7 @@ void ReadSpfxList(uint8_t* image) {
     while (y != 0xFFFF) {
       uint32_t at = w;  // word index of the code
       uint16_t code = next();
-      if (x >= MapWidth || y >= MapHeight) MapFault("SPFX error at %x:%x = offset %x", x, y, at);
+      if (x >= MapWidth || y >= MapHeight) MapFatal("SPFX error at %x:%x = offset %x", x, y, at);
       int32_t row = FindSpfxType(code);
       auto peekY = [&]() -> uint16_t {
         if (w >= words) MapFault("SPFX list runs past its chunk");
@@ -408,20 +418,20 @@ void ReadSpfxList(uint8_t* image) {
       } else if (SpfxTypes[row].kind == 2) {
         // tube-site marker: the block border lays it
       } else if (SpfxTypes[row].kind == 3 && (Cold[y * MapWidth + x] & COLD_FRAME)) {
-        if (peekY() != y) MapFault("No data under HQ start at %d,%d", x, y);
+        if (peekY() != y) FatalError("No data under HQ start", 0);
         next();
         uint16_t slot = next();
-        if (slot >= 5) MapFault("Illegal TEAM info under HQ at %d,%d", x, y);
+        if (slot >= 5) FatalError("Illegal TEAM info under HQ", 0);
         if (peekY() == y) {
           next();
           next();
         }
         HQBlkOfSlot[slot] = FindHBlk(x - 1, y - 1);
       } else if (SpfxTypes[row].kind == 3) {
-        if (peekY() != y) MapFault("House SPFX - no data 1 at 0x%X,0x%X", x, y);
+        if (peekY() != y) MapFatal("House SPFX - no data 1 at 0x%X,0x%X", x, y);
         next();
         uint16_t d1 = next();
-        if (peekY() != y) MapFault("House SPFX - no data 2 at 0x%X,0x%X", x, y);
+        if (peekY() != y) MapFatal("House SPFX - no data 2 at 0x%X,0x%X", x, y);
         next();
         uint16_t d2 = next();
         if (nmark == capmark) {

@@ -90,6 +90,8 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx);
 
 // Stops with a fatal error naming the map file and the fault.
 [[noreturn]] void MapFault(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Stops with the game's own fatal text for a fault of the map data, as it stands.
+[[noreturn]] void MapFatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void LoadMap(int32_t mission, int32_t newgame);
 // Releases the map and everything that lives with it (pools, lists, sprites).

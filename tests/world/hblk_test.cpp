@@ -166,7 +166,7 @@ TEST_F(Blocks, BuyingChargesThePriceAndHandOverMovesTheTotals) {
 
 TEST_F(Blocks, BorderAndVergeAreLaidOnce) {
   const HBlk& b = HBlkList[0];
-  int row = b.BorderVariant * 20;
+  int row = b.BorderVariant * BrushWidth(7);
   DrawHBlkBorder(0);
   EXPECT_EQ(b.State, 2);
   EXPECT_EQ(b.EdgePos, -1);
@@ -195,6 +195,31 @@ TEST_F(Blocks, BorderAndVergeAreLaidOnce) {
   EXPECT_EQ(cold, std::vector<uint8_t>(Cold, Cold + MapWidth * MapHeight));
   EXPECT_EQ(RndSeed, seed);
   EXPECT_EQ(NumTubeSites, 1);
+}
+
+// The border takes row BorderVariant of brush 7, whatever the brush's width.
+TEST(BlockBorder, TakesItsRowOfAWideBrush) {
+  FreshObjectWorld();
+  MapFixture m(24, 20);
+  m.tiles = 64;
+  m.Block(2, 2, 10, 10);
+  m.brushes[7] = {24, 2};
+  for (int i = 0; i < 48; i++) m.brushes[7].push_back(uint16_t(1 + i));
+  for (int variant = 0; variant < 2; variant++) {
+    ReadMapImage(FileImage(m.Bytes()), "WIDE.DAT", true);
+    HBlkList[0].BorderVariant = variant;
+    DrawHBlkBorder(0);
+    const int first = 1 + 24 * variant;  // tile 0 of the row
+    EXPECT_EQ(Map[2 * MapWidth + 10], first + 0) << variant;
+    EXPECT_EQ(Map[10 * MapWidth + 10], first + 1) << variant;
+    EXPECT_EQ(Map[10 * MapWidth + 2], first + 2) << variant;
+    EXPECT_EQ(Map[2 * MapWidth + 2], first + 3) << variant;
+    for (int x = 3; x <= 9; x++) {
+      EXPECT_GE(Map[2 * MapWidth + x], first + 16) << variant;
+      EXPECT_LT(Map[2 * MapWidth + x], first + 20) << variant;
+    }
+    FreeMapData();
+  }
 }
 
 TEST_F(Blocks, BorderTilesHonourPicturesAndTubeSites) {

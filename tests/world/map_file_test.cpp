@@ -150,7 +150,8 @@ TEST(GeneratedMapSpfx, FirstChapterNamesHeadquartersAndPlacesThePolice) {
 }
 
 // ---------------------------------------------------------------------------
-// Damaged maps: each ends in its fatal message naming the file, never a signal.
+// Damaged maps: each ends in its fatal message, never a signal: the game's own
+// texts as they stand, the faults we refuse besides them naming the file.
 
 std::vector<uint8_t> Truncate(std::vector<uint8_t> b, size_t n) {
   b.resize(n);
@@ -161,6 +162,7 @@ struct Damage {
   const char* what;
   std::function<std::vector<uint8_t>()> bytes;
   const char* text;
+  bool exact = false;  // the game's own text, as it stands; else a fault of ours naming the file
 };
 
 MapFixture Small() {
@@ -188,7 +190,7 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          std::memcpy(&b[12], "XXXX", 4);  // CMAP renamed
          return b;
        },
-       "Attempt to find chunk CMAP failed."},
+       "Attempt to find chunk CMAP failed.", true},
       {"brush 0 x n",
        [] {
          auto m = Small();
@@ -257,7 +259,7 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          m.Column(30, {{3, 15063}});
          return m.Bytes();
        },
-       "SPFX error at 1e:3 = offset 2"},
+       "SPFX error at 1e:3 = offset 2", true},
       {"SPFX footprint off the map",
        [] {
          auto m = Small();
@@ -285,28 +287,28 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          m.Column(10, {{10, 14769}});
          return m.Bytes();
        },
-       "No data under HQ start"},
+       "No data under HQ start", true},
       {"HQ start with a team slot of 5",
        [] {
          auto m = Small();
          m.Column(10, {{10, 14769}, {10, 5}});
          return m.Bytes();
        },
-       "Illegal TEAM info under HQ"},
+       "Illegal TEAM info under HQ", true},
       {"pre-placed house without data",
        [] {
          auto m = Small();
          m.Column(5, {{5, 14813}});
          return m.Bytes();
        },
-       "House SPFX - no data 1 at 0x5,0x5"},
+       "House SPFX - no data 1 at 0x5,0x5", true},
       {"pre-placed house without its second word",
        [] {
          auto m = Small();
          m.Column(5, {{5, 14813}, {5, 0x43}});
          return m.Bytes();
        },
-       "House SPFX - no data 2 at 0x5,0x5"},
+       "House SPFX - no data 2 at 0x5,0x5", true},
       {"unbounded pre-placed house",
        [] {
          auto m = Small();
@@ -337,8 +339,12 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
   for (const Damage& d : cases) {
     std::vector<uint8_t> bytes = d.bytes();
     std::string text = FatalTextOf([&] { Load(bytes, "LEV09.DAT"); });
-    EXPECT_NE(text.find("LEV09.DAT: "), std::string::npos) << d.what << ": " << text;
-    EXPECT_NE(text.find(d.text), std::string::npos) << d.what << ": got \"" << text << "\"";
+    if (d.exact) {
+      EXPECT_EQ(text, d.text) << d.what;
+    } else {
+      EXPECT_NE(text.find("LEV09.DAT: "), std::string::npos) << d.what << ": " << text;
+      EXPECT_NE(text.find(d.text), std::string::npos) << d.what << ": got \"" << text << "\"";
+    }
     FreeMapData();
   }
 }
@@ -348,7 +354,7 @@ TEST(DamagedMap, TooManyBlocksStopsBeforeWritingThe65th) {
   for (int r = 0; r < 8; r++)
     for (int c = 0; c < 9; c++) m.Block(4 + 9 * c, 4 + 9 * r, 4 + 9 * c + 6, 4 + 9 * r + 6);
   std::string text = FatalTextOf([&] { Load(m.Bytes(), "BIG.DAT"); });
-  EXPECT_EQ(text, "BIG.DAT: Too Many HouseBlocks in MAP");
+  EXPECT_EQ(text, "Too Many HouseBlocks in MAP");
   EXPECT_EQ(HBlkCount, 64);
   FreeMapData();
 }
@@ -379,7 +385,7 @@ TEST(MapChunks, OddChunkIsPaddedAndEveryChunkIsFound) {
   uint8_t* cmap = FindChunk(MapImage, "CMAP", &len);
   EXPECT_EQ(len, 768u);
   EXPECT_EQ(cmap, MapPalette);
-  EXPECT_EQ(FatalTextOf([] { FindChunk(MapImage, "NONE"); }), "TEST.DAT: Attempt to find chunk NONE failed.");
+  EXPECT_EQ(FatalTextOf([] { FindChunk(MapImage, "NONE"); }), "Attempt to find chunk NONE failed.");
   FreeMapData();
 }
 
