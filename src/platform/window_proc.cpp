@@ -129,6 +129,14 @@ static void KeyUp(VKey key) {
   if (key == VKey::Alt) fAltKey = 0;
 }
 
+// The pointer's position in the 800 x 600 client area. Full screen on a wider
+// display shows borders beside the picture, where the scaled position falls
+// outside it; the window only ever reports points of its client area.
+static void TakePosition(int32_t x, int32_t y) {
+  MouseX = x < 0 ? 0 : x >= ScreenWidth ? ScreenWidth - 1 : x;
+  MouseY = y < 0 ? 0 : y >= ScreenHeight ? ScreenHeight - 1 : y;
+}
+
 void WindowProc(const WindowMessage& m) {
   switch (m.kind) {
     case MsgKind::Activate:
@@ -143,15 +151,11 @@ void WindowProc(const WindowMessage& m) {
     case MsgKind::KeyUp:
     case MsgKind::SysKeyUp: KeyUp(m.key); break;
     case MsgKind::Char: PendingKey = m.value; break;
-    case MsgKind::MouseMove:
-      MouseX = m.x;
-      MouseY = m.y;
-      break;
+    case MsgKind::MouseMove: TakePosition(m.x, m.y); break;
     case MsgKind::ButtonDown:
       MouseButtons |= 1 << m.value;
       ButtonPressCount[m.value]++;
-      MouseX = m.x;
-      MouseY = m.y;
+      TakePosition(m.x, m.y);
       break;
     case MsgKind::ButtonUp:
       MouseButtons &= ~(1 << m.value);

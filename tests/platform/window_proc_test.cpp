@@ -133,6 +133,18 @@ TEST(WindowProc, MousePositionButtonsAndCounts) {
   // The user interface's names for the same state.
   EXPECT_EQ(&MouseRawX, &MouseX);
   EXPECT_EQ(MousePressCounts[0], 2);
+  // Positions beside the picture (the borders of a wider full screen) stay
+  // on the client area's edge.
+  const int32_t Positions[][4] = {{-40, 300, 0, 300},   {900, 300, 799, 300}, {400, -1, 400, 0},
+                                  {400, 600, 400, 599}, {-5, 7000, 0, 599},   {799, 599, 799, 599}};
+  for (const auto& p : Positions) {
+    Send(MsgKind::MouseMove, VKey::Other, 0, p[0], p[1]);
+    EXPECT_EQ(MouseX, p[2]) << p[0] << "," << p[1];
+    EXPECT_EQ(MouseY, p[3]) << p[0] << "," << p[1];
+    Send(MsgKind::ButtonDown, VKey::Other, 0, p[0], p[1]);
+    EXPECT_EQ(MouseX, p[2]) << p[0] << "," << p[1];
+    EXPECT_EQ(MouseY, p[3]) << p[0] << "," << p[1];
+  }
 }
 
 }  // namespace
