@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/window.h"
+#include "host/window_system.h"
 
 int32_t HostWantRGB555 = 0;
 
@@ -16,6 +17,10 @@ struct HostRenderer {
   SDL_Renderer* renderer;
   SDL_Window* window;
   std::thread::id owner;
+  // The window's size and full-screen state when last checked against the
+  // window system.
+  int seenW, seenH;
+  Uint32 seenFlags;
 };
 
 struct HostTexture {
@@ -28,7 +33,7 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return nullptr;
-  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id()};
+  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0};
   if (!h) SDL_DestroyRenderer(r);
   return h;
 }
@@ -138,11 +143,49 @@ void HostPresentArea(int32_t outW, int32_t outH, int32_t w, int32_t h, int32_t d
   dst[3] = dh;
 }
 
+// SDL takes a full-screen request as met at once: it reports the desktop's
+// size, and the renderer lays the picture out for that. Where nothing (no
+// window manager) carries the request out, the window keeps its old size and
+// shows a misplaced part of the picture. Then the window is put over the
+// desktop directly, or else taken out of full screen at its real size.
+static void MatchRealWindowSize(SDL_Window* win) {
+  if (!(SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN)) return;
+  int sw = 0, sh = 0;
+  SDL_GetWindowSize(win, &sw, &sh);
+  int32_t rw = 0, rh = 0;
+  for (int tries = 0;; tries++) {  // a window manager may take a moment
+    if (!HostRealWindowSize(win, &rw, &rh) || (rw == sw && rh == sh)) return;
+    if (tries == 10) break;
+    SDL_Delay(10);
+  }
+  SDL_Rect b;
+  int display = SDL_GetWindowDisplayIndex(win);
+  if (display >= 0 && SDL_GetDisplayBounds(display, &b) == 0 &&
+      HostPlaceWindowDirectly(win, b.x, b.y, sw, sh, 200))
+    return;
+  SDL_SetWindowFullscreen(win, 0);
+  if (HostRealWindowSize(win, &rw, &rh)) SDL_SetWindowSize(win, rw, rh);
+}
+
+// Checks the window against the window system whenever SDL's idea of its
+// size or full-screen state changes.
+static void CheckWindowSize(HostRenderer* r) {
+  const Uint32 watched = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(r->window, &w, &h);
+  Uint32 flags = SDL_GetWindowFlags(r->window) & watched;
+  if (w == r->seenW && h == r->seenH && flags == r->seenFlags) return;
+  MatchRealWindowSize(r->window);
+  SDL_GetWindowSize(r->window, &r->seenW, &r->seenH);
+  r->seenFlags = SDL_GetWindowFlags(r->window) & watched;
+}
+
 // The renderer's logical size is the picture's, so SDL also turns mouse
 // positions into picture coordinates; whole multiples are used where they fit.
 void HostPresent(HostRenderer* r, HostSurface* primary) {
   if (!r || !primary || !primary->texture) return;
   if (std::this_thread::get_id() != r->owner) return;
+  CheckWindowSize(r);
   HostTexture* tex = primary->texture;
   SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
   int ow = 0, oh = 0;

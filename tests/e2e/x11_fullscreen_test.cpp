@@ -1,0 +1,189 @@
+// The real program on a real X server with no window manager: full screen is
+// asked for at start, which nothing carries out, so the game itself must
+// make the window cover the screen and place the picture in it; Alt+Enter
+// then shows the same picture in an 800 x 600 window.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/game_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool HaveTool(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// An X server of its own, 1024 x 768, with no window manager.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once it is ready
+    close(fds[0]);
+    if (n <= 0) return false;
+    display = ":" + std::to_string(std::atoi(buf));
+    return true;
+  }
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+struct Geometry {
+  int x = -1, y = -1, w = 0, h = 0;
+  std::string window;
+};
+
+Geometry GameWindow(const std::string& display) {
+  Geometry g;
+  std::string out = RunCommand("DISPLAY=" + display +
+                        " xdotool search --name 'Brickfeud 2' getwindowgeometry --shell 2>/dev/null");
+  auto value = [&](const char* key) {
+    size_t at = out.find(std::string(key) + "=");
+    return at == std::string::npos ? std::string() : out.substr(at + std::strlen(key) + 1, out.find('\n', at) - at - std::strlen(key) - 1);
+  };
+  g.window = value("WINDOW");
+  if (g.window.empty()) return g;
+  g.x = std::atoi(value("X").c_str());
+  g.y = std::atoi(value("Y").c_str());
+  g.w = std::atoi(value("WIDTH").c_str());
+  g.h = std::atoi(value("HEIGHT").c_str());
+  return g;
+}
+
+Geometry WaitForWindowSize(const std::string& display, int w, int h, std::chrono::seconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  Geometry g;
+  while (std::chrono::steady_clock::now() < end) {
+    g = GameWindow(display);
+    if (g.w == w && g.h == h) return g;
+    std::this_thread::sleep_for(100ms);
+  }
+  return g;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+};
+
+// The whole screen, read back as a binary PPM.
+Picture Screenshot(const std::string& display, const fs::path& file) {
+  Picture p;
+  RunCommand("DISPLAY=" + display + " import -window root -depth 8 ppm:" + file.string() + " 2>/dev/null");
+  std::string data = ReadFile(file);
+  int maxval = 0, used = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &p.w, &p.h, &maxval, &used) != 3 || maxval != 255) return {};
+  used++;  // the one white-space byte after the header
+  if (p.w <= 0 || p.h <= 0 || data.size() < size_t(used) + size_t(p.w) * p.h * 3) return {};
+  p.rgb.assign(data.begin() + used, data.begin() + used + size_t(p.w) * p.h * 3);
+  return p;
+}
+
+// Share of the 800 x 600 picture at (wx, wy) of the windowed screenshot that
+// differs clearly from the same place of the full-screen one, which shows it
+// scaled to 1024 x 768.
+double Mismatch(const Picture& full, const Picture& windowed, int wx, int wy) {
+  int64_t bad = 0, all = 0;
+  for (int y = 2; y < 598; y += 2)
+    for (int x = 2; x < 798; x += 2) {
+      const unsigned char* a = windowed.At(wx + x, wy + y);
+      const unsigned char* b = full.At((x * 1024 + 512) / 800, (y * 768 + 384) / 600);
+      int d = 0;
+      for (int c = 0; c < 3; c++) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+      bad += d > 64;
+      all++;
+    }
+  return double(bad) / double(all);
+}
+
+}  // namespace
+
+TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowShowsTheSame) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  XServer x;
+  ASSERT_TRUE(x.Start()) << "Xvfb did not start";
+  Folders f = MakeFolders("e2e-x11");
+  pid_t pid = StartGame(f, GameStart{{"-J3"},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display},
+                                      {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                     "game.log",
+                                     ""});
+
+  Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
+  EXPECT_EQ(g.w, 1024) << ReadFile(f.runtime / "game.log");
+  EXPECT_EQ(g.h, 768);
+  EXPECT_EQ(g.x, 0);
+  EXPECT_EQ(g.y, 0);
+  std::this_thread::sleep_for(3s);  // the map view is drawn
+  Picture full = Screenshot(x.display, f.runtime / "full.ppm");
+  ASSERT_EQ(full.w, 1024);
+  ASSERT_EQ(full.h, 768);
+
+  ASSERT_FALSE(g.window.empty());
+  RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " alt+Return");
+  Geometry win = WaitForWindowSize(x.display, 800, 600, 30s);
+  ASSERT_EQ(win.w, 800);
+  ASSERT_EQ(win.h, 600);
+  ASSERT_TRUE(win.x >= 0 && win.y >= 0 && win.x + 800 <= 1024 && win.y + 600 <= 768);
+  std::this_thread::sleep_for(2s);
+  Picture windowed = Screenshot(x.display, f.runtime / "windowed.ppm");
+  ASSERT_EQ(windowed.w, 1024);
+
+  // Something is drawn, and it is the same picture in both.
+  int64_t lit = 0;
+  for (size_t i = 0; i < windowed.rgb.size(); i++) lit += windowed.rgb[i] > 32;
+  EXPECT_GT(lit, int64_t(800) * 600 / 4);
+  EXPECT_LT(Mismatch(full, windowed, win.x, win.y), 0.05);
+
+  EXPECT_TRUE(StillRunning(pid));
+  kill(pid, SIGTERM);
+  int status = WaitForExit(pid, 30s);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(f.runtime / "game.log");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
