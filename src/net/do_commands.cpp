@@ -506,6 +506,12 @@ static void UnrecognisedCode() {
 
 static Command Current;
 
+// From an executed ChangeServer until the switch, the old server's stream
+// is read no further. Which of its last words a computer has received by
+// the switch differs from one computer to the next; the words up to the
+// ChangeServer are the same everywhere, since each has executed them.
+static bool OldStreamEnded() { return NewServer >= 0 && NewServerStage == 0; }
+
 void DoCommands() {
   CurrentStepName = "In DoCommands";
   CurrentEvent = -1;
@@ -514,6 +520,7 @@ void DoCommands() {
     {
       std::lock_guard guard(NetRingLock());
       NetTeamRecord& m = NetTeam[0];
+      if (OldStreamEnded()) m.R = m.E;  // dropped alike on every computer
       if (m.R == m.E) break;
       len = CommandLengthAt(RingOf(0), m.R, m.E);
       if (len <= 0) {

@@ -67,8 +67,11 @@ void NetworkTick() {
     if (!fNetworkBusy) {
       const NetTeamRecord& master = NetTeam[0];
       if (IsServer() && master.W - master.R > OverflowWords) fOverflow = 1;
+      // A step is issued only when its marker can be written: it fits, and no
+      // server change holds the stream (else the new server's first marker
+      // would skip the step numbers of the periods it waited).
       bool mayIssue = !fGamePaused && !fGameHalted && fAllTeamsReady && IsServer() && !fOverflow &&
-                      RingRoom(0) >= 6;  // a step is issued only when its marker fits
+                      NewServer < 0 && RingRoom(0) >= 6;
       if (TimeTillBroadcast <= 0) {
         TimeTillBroadcast = int32_t(TicksPerSync);
         if (mayIssue)

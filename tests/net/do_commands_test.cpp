@@ -350,6 +350,12 @@ TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
     EXPECT_EQ(+t.Req, -1);
   }
   EXPECT_EQ(TimerSyncCount, steps);
+  // Switched, but queuing is still held: the periods that pass issue no step.
+  for (int i = 0; i < 14; ++i) {
+    InternalClock += 1;
+    NetworkTick();
+  }
+  EXPECT_EQ(TimerSyncCount, steps);
   InternalClock = 1061;
   SyncStep(1);
   EXPECT_EQ(NewServer, -1);

@@ -68,6 +68,7 @@ class NetworkGame : public ::testing::Test {
   // Codes the server has executed, in order (counted as its stream is read).
   void ScanServerStream() {
     uint32_t upTo = NetTeam[0].R;
+    if (int32_t(upTo - scanned) < 0) scanned = 0;  // a server change starts the stream again
     while (scanned != upTo) {
       int32_t len = CommandLengthAt(RingOf(0), scanned, upTo);
       ASSERT_GT(len, 0);
@@ -80,9 +81,11 @@ class NetworkGame : public ::testing::Test {
 
   // Stops the steps and lets every computer read the whole master stream.
   void Drain() {
-    pcs[0]->Enter();
-    fGameHalted = 1;
-    pcs[0]->Leave();
+    for (auto& pc : pcs) {
+      pc->Enter();
+      if (IsServer()) fGameHalted = 1;
+      pc->Leave();
+    }
     Run(120, [](int) {});
     for (int i = 0; i < 400; ++i) stall[i % 4] = 0;
     Run(400, [](int) {});
@@ -153,6 +156,51 @@ TEST_P(LossyNetworkGame, FourComputersEndWithTheSameWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LossyNetworkGame, ::testing::Values(7, 8, 9, 10));
+
+TEST_F(NetworkGame, AServerChangeEndsTheOldStreamAtTheSamePlaceEverywhere) {
+  Start(3, 3, 0, 0);
+  Run(300, [](int) {});
+  auto tick = [&](int k, bool frame) {
+    pcs[k]->Enter();
+    InternalClock += 1;
+    NetworkTick();
+    if (frame) UpdateGame(1);
+    pcs[k]->Leave();
+  };
+  // The server orders the change as it leaves, and its main thread is slow
+  // to run it: markers follow the ChangeServer in the old stream.
+  pcs[0]->Enter();
+  Queue({cmdChangeServer, 1});
+  Queue({cmdReqPullout, 1});
+  pcs[0]->Leave();
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) tick(k, k != 0);
+  pcs[2]->Enter();
+  ASSERT_GE(NewServer, 0) << "computer 2 has run the ChangeServer";
+  pcs[2]->Leave();
+  // Computer 2 then loses what the old server sends for a while.
+  net->SetCut(2, true);
+  for (int i = 0; i < 9; ++i)
+    for (int k = 0; k < 3; ++k) tick(k, k != 0);
+  net->SetCut(2, false);
+  Run(900, [](int) {});
+  Drain();
+
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    NetComputer& pc = *pcs[k];
+    SCOPED_TRACE(k);
+    pc.Enter();
+    EXPECT_EQ(NewServer, -1);
+    EXPECT_EQ(ServerNode, 1);
+    EXPECT_EQ(ServerTeam, 2);
+    pc.Leave();
+    EXPECT_EQ(pc.steps, pcs[1]->steps);
+    EXPECT_EQ(pc.world, pcs[1]->world);
+    EXPECT_EQ(pc.teams[0].E, pcs[1]->teams[0].E) << "the same new master stream";
+    EXPECT_EQ(pc.teams[0].R, pc.teams[0].E);
+  }
+  EXPECT_GT(pcs[1]->steps, pcs[1]->teams[0].E / 6 / 2) << "the new server has issued steps";
+}
 
 TEST_F(NetworkGame, ADisturbedSeedIsReportedExactlyOnce) {
   Start(4, 11, 5, 5);
