@@ -60,8 +60,8 @@ void SubTick(bool last) {
   fDrawTick = last;
   ProcessNME();
 
-  CurrentStepName = "Housekeeping";
-  CurrentEvent = EventCounter;
+  WhereText = "Housekeeping";
+  CrashAction = EventCounter;
   int32_t event = EventCounter;
   int32_t start = InternalClock;
   RunHousekeepingEvent(event);
@@ -73,11 +73,11 @@ void SubTick(bool last) {
     LogCommand(-999, nullptr, nullptr, line);
   }
 
-  CurrentStepName = "Checking conditions";
-  CurrentEvent = -1;
+  WhereText = "Checking conditions";
+  CrashAction = -1;
   CheckConditions();
   CalcBrazierLevels();
-  CurrentStepName = nullptr;
+  WhereText = nullptr;
 }
 
 // Bankruptcy of team t, checked in its condition slot: the result is the

@@ -12,9 +12,9 @@
 #include "net/node_table.h"
 #include "net/setup_block.h"
 #include "net/world_commands.h"
+#include "platform/errors.h"
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
-#include "platform/step_name.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "ui/map_view.h"
@@ -513,8 +513,8 @@ static Command Current;
 static bool OldStreamEnded() { return NewServer >= 0 && NewServerStage == 0; }
 
 void DoCommands() {
-  CurrentStepName = "In DoCommands";
-  CurrentEvent = -1;
+  WhereText = "In DoCommands";
+  CrashAction = -1;
   while (SyncCount >= AllowedSyncCount) {
     int32_t len;
     {
@@ -525,7 +525,7 @@ void DoCommands() {
       len = CommandLengthAt(RingOf(0), m.R, m.E);
       if (len <= 0) {
         // The words behind an unknown code cannot be told apart: stop reading here.
-        CurrentEvent = GetCommandWord();
+        CrashAction = GetCommandWord();
         m.R = m.E;
       } else {
         Current.count = uint32_t(len);
@@ -537,9 +537,9 @@ void DoCommands() {
       UnrecognisedCode();
       break;
     }
-    CurrentEvent = Current.code;
+    CrashAction = Current.code;
     if (!ControlCommand(Current)) WorldCommandOf(Current);
   }
-  CurrentStepName = nullptr;
-  CurrentEvent = -1;
+  WhereText = nullptr;
+  CrashAction = -1;
 }

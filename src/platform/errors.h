@@ -16,8 +16,6 @@ extern uint32_t ErrorValue;
 // (-1 for none), for the crash panel.
 extern const char* WhereText;
 extern int32_t CrashAction;
-inline const char*& CurrentStepName = WhereText;
-inline int32_t& CurrentEvent = CrashAction;
 
 // Builds a text in ErrorMsg: MsgCopy starts it, MsgAppend adds to it (cut at the buffer's end).
 void MsgCopy(const char* text);

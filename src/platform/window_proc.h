@@ -13,16 +13,6 @@ extern std::atomic<int32_t> MouseButtons;    // bit 0 left, bit 1 right
 // Presses and releases (left, right) since the mouse object last read them.
 extern std::atomic<uint8_t> ButtonPressCount[2], ButtonReleaseCount[2];
 
-// The same state under the names the user-interface code uses.
-inline int32_t& ShiftDown = fShiftKey;
-inline int32_t& CtrlDown = fCtrlKey;
-inline int32_t& AltDown = fAltKey;
-inline std::atomic<int32_t>& MouseRawX = MouseX;
-inline std::atomic<int32_t>& MouseRawY = MouseY;
-inline std::atomic<int32_t>& MouseButtonBits = MouseButtons;
-inline std::atomic<uint8_t> (&MousePressCounts)[2] = ButtonPressCount;
-inline std::atomic<uint8_t> (&MouseReleaseCounts)[2] = ButtonReleaseCount;
-
 extern std::atomic<int32_t> fAppActive;  // the game is the active application
 extern std::atomic<int32_t> fSuspended;  // surfaces released on deactivation, not yet rebuilt
 

@@ -55,8 +55,8 @@ TEST_P(Housekeeping, TwentyEventsMakeADayAtAnySpeed) {
     Seen want{i / speed + 1, k, day, event, k % 20, (i % speed) == speed - 1};
     EXPECT_EQ(seen[i], want) << "sub-tick " << k << " at speed " << speed;
   }
-  EXPECT_EQ(CurrentStepName, nullptr);
-  EXPECT_EQ(CurrentEvent, -1);
+  EXPECT_EQ(WhereText, nullptr);
+  EXPECT_EQ(CrashAction, -1);
   EXPECT_EQ(fInGameStep, 0);
 }
 

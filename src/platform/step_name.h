@@ -1,3 +1,0 @@
-// The long-running step under way, for a crash-debug panel.
-#pragma once
-#include "platform/errors.h"
