@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/user_settings.h"  // fPauseWait
+
 // Saved variables and the flags shared by the timer and main threads.
 extern std::atomic<int32_t> SyncCount;         // steps performed here
 extern std::atomic<int32_t> AllowedSyncCount;  // steps the markers read so far allow
@@ -19,7 +21,6 @@ extern std::atomic<int32_t> fOverflow;
 extern std::atomic<int32_t> fAllTeamsReady;
 extern std::atomic<int32_t> fGamePaused;
 extern std::atomic<int32_t> fGameHalted;
-#include "platform/user_settings.h"  // fPauseWait
 extern std::atomic<uint32_t> SyncSeedHistory[16];
 extern std::atomic<int32_t> fInSync;
 extern std::atomic<int32_t> fOutOfSyncSent;

@@ -56,9 +56,9 @@ class Lockstep : public ::testing::Test {
   void SetUp() override {
     StartLocalGameForTest(1);
     Steps.clear();
-    PlaceholderGameStep = RecordStep;
+    TestGameStep = RecordStep;
   }
-  void TearDown() override { PlaceholderGameStep = nullptr; }
+  void TearDown() override { TestGameStep = nullptr; }
 };
 
 TEST_F(Lockstep, TheServerIssuesAMarkerEveryThreeTicks) {
@@ -92,7 +92,7 @@ TEST_F(Lockstep, ACommandRunsBetweenTheStepsOfTheMarkersAroundIt) {
 }
 
 TEST_F(Lockstep, MarkersCarryTheSeedAndTheFingerprintFiveStepsBack) {
-  PlaceholderGameStep = DrawingStep;  // one draw per step
+  TestGameStep = DrawingStep;  // one draw per step
   for (int i = 0; i < 40; ++i) {
     Tick(3);
     SyncStep(1);
@@ -224,7 +224,7 @@ TEST_F(Lockstep, AMarkerThatRaisesNothingStillSetsTheSeed) {
 }
 
 TEST_F(Lockstep, TheTimerThreadAndTheMainThreadShareTheRings) {
-  PlaceholderGameStep = DrawingStep;
+  TestGameStep = DrawingStep;
   std::atomic<bool> stop{false};
   std::thread timer([&] {
     while (!stop) {

@@ -126,10 +126,10 @@ void TestWorldStep() {
   c->steps += 1;
 }
 
-void (*PlaceholderGameStep)() = nullptr;
+void (*TestGameStep)() = nullptr;
 
 static int32_t WorldStepObject(OPPN*) {
-  if (fDrawTick && PlaceholderGameStep) PlaceholderGameStep();
+  if (fDrawTick && TestGameStep) TestGameStep();
   return 0;
 }
 

@@ -53,7 +53,7 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport);
 void TestWorldStep();
 // Run once per game step, on its last sub-tick, by an object of the harness's
 // own (every computer's world has it); none when null.
-extern void (*PlaceholderGameStep)();
+extern void (*TestGameStep)();
 extern NetComputer* CurrentComputer;
 
 // Queues one command (code and operands) and sends it.

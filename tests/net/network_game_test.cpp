@@ -24,13 +24,13 @@ namespace {
 class NetworkGame : public ::testing::Test {
  protected:
   void TearDown() override {
-    PlaceholderGameStep = nullptr;
+    TestGameStep = nullptr;
     SetNetTransport(nullptr);
   }
 
   // Every computer k plays team k + 1 on node k; computer 0 is the server.
   void Start(int computers, uint32_t netSeed, int loss, int reorder, int cut = -1) {
-    PlaceholderGameStep = TestWorldStep;
+    TestGameStep = TestWorldStep;
     net = std::make_unique<InProcessNetwork>(computers, netSeed, loss, reorder);
     if (cut >= 0) net->SetCut(cut, true);
     for (int k = 0; k < computers; ++k) pcs.push_back(std::make_unique<NetComputer>());

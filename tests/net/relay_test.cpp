@@ -42,7 +42,7 @@ class Relay : public ::testing::Test {
     }
   }
   void TearDown() override {
-    PlaceholderGameStep = nullptr;
+    TestGameStep = nullptr;
     SetNetTransport(nullptr);
   }
 
@@ -85,7 +85,7 @@ class Relay : public ::testing::Test {
 
 TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
   pc[1]->Enter();
-  PlaceholderGameStep = RecordStep;
+  TestGameStep = RecordStep;
   SyncStep(1);  // the first step needs no marker
   std::vector<uint16_t> run = {cmdAdvanceSync, 2, 0, 0, 0x1111, 0x0001,  // marker 2
                                cmdAdjustSpeed, 2,                        //
