@@ -4,6 +4,7 @@
 // then shows the same picture in an 800 x 600 window.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +41,12 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-// An X server of its own, 1024 x 768, with no window manager.
+// An X server of its own, 1024 x 768, with no window manager. It writes its
+// display number and the newline apart; a pipe closed between the two ends
+// the server, so the pipe stays open while it runs.
 struct XServer {
   pid_t pid = -1;
+  int pipe_read = -1;
   std::string display;
 
   bool Start() {
@@ -52,16 +56,22 @@ struct XServer {
     if (pid == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once it is ready
-    close(fds[0]);
-    if (n <= 0) return false;
-    display = ":" + std::to_string(std::atoi(buf));
+    pipe_read = fds[0];
+    if (pid < 0) return false;
+    std::string number;  // the display number and a newline, once it is ready
+    while (number.find('\n') == std::string::npos && number.size() < 16) {
+      char c;
+      ssize_t n = read(pipe_read, &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      number += c;
+    }
+    display = ":" + std::to_string(std::atoi(number.c_str()));
     return true;
   }
   ~XServer() {
@@ -69,6 +79,7 @@ struct XServer {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
+    if (pipe_read >= 0) close(pipe_read);
   }
 };
 
