@@ -88,6 +88,8 @@ struct RunCase {
   std::string started;  // the debug line that shows the start-up got there
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class CleanRun : public ::testing::TestWithParam<RunCase> {};
 
 // Start, a few seconds of the front end (with -J3 after chapter 3's map is
