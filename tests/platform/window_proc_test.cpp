@@ -130,9 +130,6 @@ TEST(WindowProc, MousePositionButtonsAndCounts) {
   EXPECT_EQ(ButtonPressCount[1], 1);
   EXPECT_EQ(ButtonReleaseCount[0], 1);
   EXPECT_EQ(ButtonReleaseCount[1], 0);
-  // The user interface's names for the same state.
-  EXPECT_EQ(&MouseX, &MouseX);
-  EXPECT_EQ(ButtonPressCount[0], 2);
   // Positions beside the picture (the borders of a wider full screen) stay
   // on the client area's edge.
   const int32_t Positions[][4] = {{-40, 300, 0, 300},   {900, 300, 799, 300}, {400, -1, 400, 0},
