@@ -164,6 +164,7 @@ static void SetStartValues() {
 }
 
 int32_t InitGame() {
+  ErrLog("ERR.TXT", "Opening Data Files");
   InitPaths();
   OpenPackedFiles();
   ReadINIFiles();

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/game_process.h"
 #include "support/paths.h"
@@ -20,12 +19,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// The first line of the game initialisation: the window (and with it the
+// instance lock) exists and the quit signals are caught.
+const std::string Initialising = "Opening Data Files\n";
+const std::pair<std::string, std::string> DebugLog{"BRICKFEUD_DEBUG_LOG", "1"};
+
+// Starts the game with its debug log and waits until it is initialising.
+pid_t StartAndWait(const Folders& f, const std::string& log) {
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, log, ""});
+  EXPECT_TRUE(WaitForText(pid, f.runtime / log, Initialising, 30s)) << ReadFile(f.runtime / log);
+  return pid;
+}
+
 class QuitSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuitSignal, EndsThroughTheNormalShutdown) {
   Folders f = MakeFolders("e2e-quit");
-  pid_t pid = StartGame(f, "game.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pid_t pid = StartAndWait(f, "game.log");
   ASSERT_TRUE(StillRunning(pid)) << ReadFile(f.runtime / "game.log");
   kill(pid, GetParam());
   int status = WaitForExit(pid, std::chrono::seconds(20));
@@ -39,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGTERM, SIGINT)
 
 TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
   Folders f = MakeFolders("e2e-twice");
-  pid_t first = StartGame(f, "first.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pid_t first = StartAndWait(f, "first.log");
   ASSERT_TRUE(StillRunning(first)) << ReadFile(f.runtime / "first.log");
 
   pid_t second = StartGame(f, "second.log");
@@ -60,8 +71,7 @@ TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
 TEST(SettingsFiles, ReadAtStartAndUserSettingsWrittenBackAtExit) {
   Folders f = MakeFolders("e2e-ini");
   Replace(f.work / "SETTINGS/SYSTEM.INI", "PlayerName=Player", "PlayerName=TwelveLetter");
-  pid_t pid = StartGame(f, "game.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pid_t pid = StartAndWait(f, "game.log");
   ASSERT_TRUE(StillRunning(pid)) << ReadFile(f.runtime / "game.log") << ReadFile(f.work / "error.log");
   kill(pid, SIGTERM);
   int status = WaitForExit(pid, std::chrono::seconds(20));
