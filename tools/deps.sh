@@ -12,5 +12,6 @@ bf_install() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing:$missing"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+  # sudo clears the environment: the setting goes through env.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
 }
