@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "host/video.h"
 #include "host/window.h"
 #include "media/display.h"
@@ -57,6 +59,14 @@ void WriteErrorLog(const char* text, uint32_t value) {
 
 // The game's own end of a fatal error.
 static void GameFatalExit(const char* text, uint32_t) {
+  if (!IsMainThread()) {
+    // The exit routines would release what the main thread is still using,
+    // and the window belongs to the main thread: report and end at once.
+    WriteErrorLog(text, ErrorValue);
+    std::fprintf(stderr, "Fatal Error: %s\n", text);
+    std::fflush(nullptr);
+    _exit(1);
+  }
   if (ExitInProgress()) {
     // A failure while the exit routines run is reported and the exit goes on.
     WriteErrorLog(text, ErrorValue);

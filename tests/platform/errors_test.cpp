@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -151,6 +152,22 @@ TEST_F(ProcessEnd, FatalErrorWritesLogAndExitsWithOne) {
       },
       ::testing::ExitedWithCode(1), "Fatal Error: Bad frame\nroutine file=-2\n");
   EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Bad frame (0x2A)\r\n");
+}
+
+// Off the main thread nothing is released under the main thread's feet: the
+// error is logged and the process ends without running the exit routines.
+TEST_F(ProcessEnd, FatalErrorOnAnotherThreadEndsAtOnce) {
+  auto dir = FreshTempDir("fatal-thread");
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(dir);
+        RegisterExitRoutine([] { Say("routine ran\n"); });
+        std::thread([] { FatalError("Ring overrun", 0); }).join();
+        Say("main thread went on\n");
+        std::_Exit(7);
+      },
+      ::testing::ExitedWithCode(1), "^Fatal Error: Ring overrun\n$");
+  EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Ring overrun\r\n");
 }
 
 }  // namespace
