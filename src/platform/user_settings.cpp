@@ -61,12 +61,17 @@ static void WriteTextKey(IniFile* ini, const char* key, const char* text) {
   if (IniFindKey(ini, key)) IniWriteString(ini, text);
 }
 
+// At exit a failure is reported on stderr and in the error log, and the
+// exit goes on.
+static int32_t WriteFailed() {
+  std::fprintf(stderr, "Unable to modify SYSTEM.INI file\n");
+  WriteErrorLog("Unable to modify SYSTEM.INI file", 0);
+  return 0;
+}
+
 int32_t WriteSystemINI() {
   IniFile ini;
-  if (!IniOpen(&ini, SettingsDir, "SYSTEM.INI")) {
-    std::fprintf(stderr, "Unable to modify SYSTEM.INI file\n");
-    return 0;
-  }
+  if (!IniOpen(&ini, SettingsDir, "SYSTEM.INI")) return WriteFailed();
   if (IniFindSection(&ini, "FLAGS")) {
     IniWriteBool(&ini, "AutoScroll", fAutoScroll);
     IniWriteBool(&ini, "UndesFlics", fUndesFlics);
@@ -81,9 +86,6 @@ int32_t WriteSystemINI() {
     WriteTextKey(&ini, "PlayerName", PlayerName);
     WriteNumberKey(&ini, "DisplayAnims", DisplayAnims);
   }
-  if (!IniClose(&ini)) {
-    std::fprintf(stderr, "Unable to modify SYSTEM.INI file\n");
-    return 0;
-  }
+  if (!IniClose(&ini)) return WriteFailed();
   return 1;
 }

@@ -16,5 +16,5 @@ extern char GameName[15];     // at most 14 characters
 // Reads SYSTEM.INI; a missing file or required key is fatal.
 void ReadSystemINI();
 // Exit routine: writes the current values into the keys the file has.
-// Never fatal: a failure is reported on stderr and gives 0.
+// Never fatal: a failure is reported on stderr and in the error log and gives 0.
 int32_t WriteSystemINI();

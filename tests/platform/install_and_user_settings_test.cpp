@@ -195,6 +195,7 @@ TEST_F(UserSettingsRead, RequiredKeysAreFatal) {
   std::filesystem::remove(root / System);
   EXPECT_EQ(FatalTextOf([] { ReadSystemINI(); }), "Unable to locate SYSTEM.INI file");
   EXPECT_EQ(FatalTextOf([] { EXPECT_EQ(WriteSystemINI(), 0); }), "");  // at exit: reported, never fatal
+  EXPECT_EQ(Read("error.log"), "Error = Unable to modify SYSTEM.INI file\r\n");
 }
 
 TEST_F(UserSettingsRead, FailedRewriteIsReportedNotFatal) {
@@ -203,6 +204,7 @@ TEST_F(UserSettingsRead, FailedRewriteIsReportedNotFatal) {
   std::filesystem::create_directory(root / (System + ".new"));
   EXPECT_EQ(FatalTextOf([] { EXPECT_EQ(WriteSystemINI(), 0); }), "");
   EXPECT_NE(Read(System).find("MusicVolume=128\r\n"), std::string::npos);
+  EXPECT_EQ(Read("error.log"), "Error = Unable to modify SYSTEM.INI file\r\n");
 }
 
 }  // namespace
