@@ -135,6 +135,39 @@ Picture Screenshot(const std::string& display, const fs::path& file) {
   return p;
 }
 
+// Bytes of the picture that are clearly lit.
+int64_t Lit(const Picture& p) {
+  int64_t lit = 0;
+  for (unsigned char c : p.rgb) lit += c > 32;
+  return lit;
+}
+
+// Share of the pixels that differ clearly between two screenshots of one size.
+double Changed(const Picture& a, const Picture& b) {
+  if (a.w != b.w || a.h != b.h || a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
+  int64_t bad = 0;
+  for (size_t i = 0; i < a.rgb.size(); i += 3) {
+    int d = 0;
+    for (int c = 0; c < 3; c++) d = std::max(d, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+    bad += d > 64;
+  }
+  return double(bad) / double(a.rgb.size() / 3);
+}
+
+// Screenshots until two in a row show a drawn picture that hardly changed in
+// between: the screen is up and no screen change is under way.
+Picture WaitForSteadyScreen(const std::string& display, const fs::path& file, std::chrono::seconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  Picture last = Screenshot(display, file);
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(300ms);
+    Picture now = Screenshot(display, file);
+    if (Lit(now) > int64_t(800) * 600 / 4 && Changed(last, now) < 0.02) return now;
+    last = now;
+  }
+  return last;
+}
+
 // Share of the 800 x 600 picture at (wx, wy) of the windowed screenshot that
 // differs clearly from the same place of the full-screen one, which shows it
 // scaled to 1024 x 768.
@@ -171,8 +204,7 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   EXPECT_EQ(g.h, 768);
   EXPECT_EQ(g.x, 0);
   EXPECT_EQ(g.y, 0);
-  std::this_thread::sleep_for(3s);  // the map view is drawn
-  Picture full = Screenshot(x.display, f.runtime / "full.ppm");
+  Picture full = WaitForSteadyScreen(x.display, f.runtime / "full.ppm", 60s);
   ASSERT_EQ(full.w, 1024);
   ASSERT_EQ(full.h, 768);
 
@@ -182,14 +214,11 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ASSERT_EQ(win.w, 800);
   ASSERT_EQ(win.h, 600);
   ASSERT_TRUE(win.x >= 0 && win.y >= 0 && win.x + 800 <= 1024 && win.y + 600 <= 768);
-  std::this_thread::sleep_for(2s);
-  Picture windowed = Screenshot(x.display, f.runtime / "windowed.ppm");
+  Picture windowed = WaitForSteadyScreen(x.display, f.runtime / "windowed.ppm", 60s);
   ASSERT_EQ(windowed.w, 1024);
 
   // Something is drawn, and it is the same picture in both.
-  int64_t lit = 0;
-  for (size_t i = 0; i < windowed.rgb.size(); i++) lit += windowed.rgb[i] > 32;
-  EXPECT_GT(lit, int64_t(800) * 600 / 4);
+  EXPECT_GT(Lit(windowed), int64_t(800) * 600 / 4);
   EXPECT_LT(Mismatch(full, windowed, win.x, win.y), 0.05);
 
   EXPECT_TRUE(StillRunning(pid));
