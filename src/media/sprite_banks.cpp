@@ -126,7 +126,12 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
     uint8_t* rgb = file + palette;
     SetPaletteLUT(rgb, colourSlot, 256);
     if (stainSlot >= 0) StainPalette(colourSlot, stainSlot);
-    if (recolourSlot >= 0) RecolourPalette(rgb, recolourSlot);
+    if (recolourSlot >= 0) {
+      // Recoloured in a copy: the palette may share bytes with checked sprite rows.
+      uint8_t grey[768];
+      std::memcpy(grey, rgb, sizeof grey);
+      RecolourPalette(grey, recolourSlot);
+    }
   }
   return bank;
 }
