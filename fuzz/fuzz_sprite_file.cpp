@@ -22,13 +22,33 @@ static void PrintBank(int32_t bank) {
   const uint32_t n = SpriteBanks[bank].nSprites < 48 ? SpriteBanks[bank].nSprites : 48;
   static const int32_t at[][2] = {{400, 300}, {0, 0}, {799, 599}, {-3, 598}, {797, -2}};
   for (uint32_t i = 0; i < n; i++) {
+    int32_t mode = 0;
     for (const auto& p : at) {
+      // Every printer mode in turn: no depth test, depth tests, depth writes.
+      fNoDepthTest = mode % 3 == 0;
+      fWriteDepth = mode % 3 == 2;
+      mode++;
       PrintTeam = int32_t(i % 5);
       PrintFrame(spr::Id(bank, int32_t(i)), p[0], p[1]);
       PrintFrame(spr::Id(bank, int32_t(i)) | 0x10000000, p[0], p[1]);
+      PrintFrame(spr::Id(bank, int32_t(i)) | 0x8000000, p[0], p[1]);
     }
     int32_t x, y;
     SpriteHotSpot(spr::Id(bank, int32_t(i)), &x, &y);
+  }
+  fNoDepthTest = 1;
+  fWriteDepth = 0;
+}
+
+// The composite frames, measured and printed on what the banks hold now.
+static void PrintFrames() {
+  ResetFrameBounds();
+  CalcSpriteGroupBounds();
+  for (int32_t n = 0; n < FrameCount; n++) {
+    PrintFrame(spr::FrameId(n), 400, 300);
+    PrintFrame(spr::FrameId(n) | 0x10000000, 5, 590);
+    int32_t x, y;
+    SpriteHotSpot(spr::FrameId(n), &x, &y);
   }
 }
 
@@ -70,24 +90,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpriteRowForm rows;
   };
   static const Form forms[] = {
-      {30, 0, SpriteSetSlot + 1, GreySpriteSlot, RowsAuto},
-      {31, 1, -1, -1, RowsAuto},
+      {spr::BankObjects, 0, SpriteSetSlot + 1, GreySpriteSlot, RowsAuto},
+      {spr::BankObjects + 1, 1, -1, -1, RowsAuto},
       {spr::BankMice, 0, -1, -1, RowsRaw},
       {spr::BankFonts, 0, -1, -1, RowsGlyphs},
   };
-  for (const Form& f : forms) {
-    uint8_t* file = FuzzBuffer(data, size);
-    if (Register(file, f.bank, f.shadow, f.stain, f.recolour, f.rows)) {
-      if (f.rows == RowsGlyphs)
-        PrintFonts();
-      else if (f.rows == RowsRaw)
-        GetSprite(spr::PointerSprite);
-      else
-        PrintBank(f.bank);
-    }
-    FreeSpriteFile(file);
-    SpriteBanks[f.bank] = SpriteBank{};
-    FuzzFreeBuffer(file);
+  uint8_t* files[4];
+  bool taken[4];
+  for (int k = 0; k < 4; k++) {
+    const Form& f = forms[k];
+    files[k] = FuzzBuffer(data, size);
+    taken[k] = Register(files[k], f.bank, f.shadow, f.stain, f.recolour, f.rows);
+  }
+  if (taken[0]) PrintBank(forms[0].bank);
+  if (taken[1]) PrintBank(forms[1].bank);
+  if (taken[0] || taken[1]) PrintFrames();
+  if (taken[2]) GetSprite(spr::PointerSprite);
+  if (taken[3]) PrintFonts();
+  for (int k = 0; k < 4; k++) {
+    FreeSpriteFile(files[k]);
+    SpriteBanks[forms[k].bank] = SpriteBank{};
+    FuzzFreeBuffer(files[k]);
   }
   return 0;
 }
