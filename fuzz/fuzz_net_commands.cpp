@@ -64,14 +64,16 @@ void StartGame(bool server) {
   NumNodes = 3;
   LocalNode = GetLocalNode();
   MyTeam = me + 1;
+  ResetNetTeams();
+  // Teams 1 to 3 play at nodes 0 to 2; the council is the computer's.
   for (int t = 0; t < 5; ++t) {
+    const bool played = t >= 1 && t <= 3;
     TeamInfo[t].Active = t <= 3;
     TeamInfo[t].Computer = t == 0;
     TeamRecords[t].Status = 0;
+    if (played) NetTeam[t].Node = t - 1;
+    CurrGame.TeamNode[t] = int8_t(played ? t - 1 : -1);
   }
-  ResetNetTeams();
-  for (int t = 1; t <= 3; ++t) NetTeam[t].Node = t - 1;
-  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= 3 ? t - 1 : -1);
   ServerNode = 0;
   ServerTeam = 1;
   fNetworkGame = 1;

@@ -58,13 +58,7 @@ void FuzzScreenSetUp() {
   }
   std::snprintf(PalettesDir, DirSize, "%s/PALETTES/", data);
   InitScreenBuffers();
+  // The print state's own start values clip to the whole screen.
   PrintTarget = WorkScreen;
-  PrintPitch = WorkPitch;
-  ClipLeft = ClipTop = 0;
-  ClipRight = ScreenWidth;
-  ClipBottom = ScreenHeight;
   DepthOffset = (MapViewY - 8) * DepthPitch + MapViewX - 16;
-  PrintDepth = 0;
-  PrintTeam = 1;
-  fNoDepthTest = 1;
 }
