@@ -165,7 +165,7 @@ bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, in
   const int32_t c1 = left + w8 > ClipRight ? ClipRight - left : w8;
   if (r1 <= r0 || c1 <= c0 || c1 - c0 > MaxSpan) return false;
   const bool write = fWriteDepth && !(flags & 0x800000);
-  const uint16_t mask = HalveMask;
+  const uint32_t mask = HalveMask;
   const uint8_t* rows = SpriteRows(s);
   for (int32_t r = r0; r < r1; r++) {
     const uint8_t* bits = rows + r * bytes;
