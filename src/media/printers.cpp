@@ -143,12 +143,16 @@ void PrintRows(const RowJob& j) {
 }
 
 // The profile of the visible columns; distances past the tables' ends use their last entries.
+// Each entry is the low byte of a step from -2 down to -162, so it is read as
+// that step (byte - 256): read as a signed byte, the steps past -128 would
+// wrap and put columns far from the hot spot in front.
 void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
   const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
   for (int32_t k = kl; k < kr; k++) {
     int32_t r = s->xoff + k;
     r = r < -639 ? -639 : r > 639 ? 639 : r;
-    int32_t v = d + static_cast<int8_t>(table[640 + r]);
+    const int32_t step = table[640 + r] ? table[640 + r] - 256 : 0;
+    int32_t v = d + step;
     Profile[k] = static_cast<uint8_t>((v > 0 ? v : 0) + 2);
   }
 }

@@ -24,7 +24,7 @@ constexpr int FixtureBank = 100;
 int RefAdjust(int r, bool flat) {
   if (flat) return -2;
   int a = std::min(std::abs(r), 639);
-  return int8_t(uint8_t(-2 * ((a + 4) / 8) - 2));
+  return -2 * ((a + 4) / 8) - 2;
 }
 
 struct RefSprite {
