@@ -1,5 +1,7 @@
 #include "media/printers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "media/colour_tables.h"
@@ -296,25 +298,41 @@ REGN* PrintComposite(int32_t id, int32_t x, int32_t y, int32_t d) {
   const FrameEntry& f = FrameTable[n];
   const uint32_t frameFlags = static_cast<uint32_t>(id) & 0xFF000000u;
   const bool mirrored = id & 0x10000000;
+  // Shadows are never mirrored: in a mirrored frame they lie outside the
+  // mirrored box, so what they darkened is added to it.
+  int32_t sl = INT32_MAX, st = INT32_MAX, sr = INT32_MIN, sb = INT32_MIN;
   for (const FramePart* p = f.pParts; p->id != 0xFFFFFFFFu; p++) {
     const uint32_t flags = p->id ^ frameFlags;
     const int32_t px = mirrored ? x - p->dx : x + p->dx;
     d += 2 * p->depthStep;
     const uint32_t lookup = flags & 0x40000000 ? flags + static_cast<uint32_t>(PartOffset) : flags;
-    Rect ignored;
-    PrintSprite(static_cast<int32_t>(lookup), flags, px, y + p->dy, d, &ignored);
+    Rect drawn;
+    if (PrintSprite(static_cast<int32_t>(lookup), flags, px, y + p->dy, d, &drawn) && mirrored && CurrSpriteShadow) {
+      sl = std::min(sl, drawn.x);
+      st = std::min(st, drawn.y);
+      sr = std::max(sr, drawn.x + drawn.w);
+      sb = std::max(sb, drawn.y + drawn.h);
+    }
   }
   if (!f.pBounds) return nullptr;
   const FrameBounds& b = *f.pBounds;
+  if (b.w < 0 || b.h < 0) return nullptr;
   // A mirrored box takes one column more, so the image's last column is covered.
   int32_t left = mirrored ? x - b.x - b.w : x + b.x;
   int32_t right = mirrored ? x - b.x + 1 : x + b.x + b.w;
   int32_t top = y + b.y, bottom = top + b.h;
-  if (b.w < 0 || b.h < 0) return nullptr;
   if (left < ClipLeft) left = ClipLeft;
   if (top < ClipTop) top = ClipTop;
   if (right > ClipRight) right = ClipRight;
   if (bottom > ClipBottom) bottom = ClipBottom;
+  if (sr > sl) {
+    if (right <= left || bottom <= top) {
+      left = sl, top = st, right = sr, bottom = sb;
+    } else {
+      left = std::min(left, sl), top = std::min(top, st);
+      right = std::max(right, sr), bottom = std::max(bottom, sb);
+    }
+  }
   if (right <= left || bottom <= top) return nullptr;
   return Record({left, top, right - left, bottom - top});
 }
