@@ -230,10 +230,14 @@ TEST_F(Pools, FixedObjectsGoToTheLocalPool) {
   EXPECT_EQ(marker->id, 32769);
   EXPECT_EQ(marker->main_prg, PrgId::Pointer_prg);
   EXPECT_TRUE(marker->flags & OF_LOCAL);
+  ASSERT_NE(MarkerMoveScript, nullptr);
+  EXPECT_EQ(marker->mov_ptr.get(), MarkerMoveScript);
   EXPECT_EQ(OppnIndex(cursor), 481u);
   EXPECT_EQ(cursor, CursorOppn);
   EXPECT_EQ(cursor->main_prg, PrgId::Cursor_prg);
   EXPECT_EQ(cursor->xpos, 1048576);
+  ASSERT_NE(CursorAnimScript, nullptr);
+  EXPECT_EQ(cursor->seq_ptr.get(), CursorAnimScript);
   EXPECT_TRUE(cursor->flags & OF_LOCAL);
   EXPECT_EQ(cursor->next.get(), OppnTail());
   EXPECT_EQ(OppnLocalFreeCount, 62);
