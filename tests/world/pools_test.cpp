@@ -251,4 +251,20 @@ TEST_F(Pools, FixedObjectsGoToTheLocalPool) {
   EXPECT_EQ(CursorOppn, nullptr);
 }
 
+TEST(PoolAreas, AnAreaWithoutRoomStopsWithItsOwnMessage) {
+  struct Row {
+    uint32_t room;  // arena bytes left before the areas are made (areas start at multiples of 16)
+    const char* text;
+  };
+  auto round16 = [](uint32_t n) { return (n + 15u) & ~15u; };
+  const uint32_t oppn = round16(sizeof(OppnAreaBlock)), house = round16(sizeof(HouseAreaBlock));
+  for (Row r : {Row{oppn - 16, "Not enough mem to allocate OPPN Area."},
+                Row{oppn + house - 16, "Not enough mem to allocate HOUSE Area."}, Row{oppn + house, ""}}) {
+    ArenaInit();
+    ArenaAlloc(ArenaSize - ArenaUsed - r.room, "filler");
+    EXPECT_EQ(FatalTextOf([] { InitOppnPools(); }), r.text) << r.room;
+  }
+  FreshObjectWorld();
+}
+
 }  // namespace
