@@ -16,6 +16,9 @@
 #include "net_harness.h"
 #include "support/object_world.h"
 #include "platform/clock.h"
+#include "ui/map_view.h"
+#include "world/hblk_list.h"
+#include "world/map_file.h"
 #include "world/saved_slots.h"
 
 namespace {
@@ -202,6 +205,53 @@ TEST_F(Executor, ReferencesAndIndicesAreCheckedBeforeAWorldCommandRuns) {
     EXPECT_EQ(fIgnoreComplaints, 9) << c.what << ": the stream stays aligned";
     fIgnoreComplaints = 0;
   }
+}
+
+TEST_F(Executor, CellsAndBlocksAreCheckedAgainstTheLoadedMap) {
+  std::vector<uint16_t> tiles(40 * 30, 0);
+  uint16_t* oldMap = Map;
+  int32_t oldW = MapWidth, oldH = MapHeight, oldBlocks = HBlkCount;
+  Map = tiles.data();
+  MapWidth = 40;
+  MapHeight = 30;
+  HBlkCount = 3;
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> words;
+    bool refused;
+  } cases[] = {
+      {"view on the map", {cmdSetView, 3, 4}, false},
+      {"view at the last cell", {cmdSetView, 39, 29}, false},
+      {"view past the right edge", {cmdSetView, 40, 4}, true},
+      {"view past the bottom edge", {cmdSetView, 3, 30}, true},
+      {"block of the map", {cmdWorldRadarBuy, 1, 2}, false},
+      {"block past the last", {cmdWorldRadarBuy, 1, 3}, true},
+      {"object on the map", {cmdPlaceObject, 1, 4, 39, 0}, false},
+      {"object off the map", {cmdPlaceObject, 1, 4, 39, 30}, true},
+  };
+  for (const Case& c : cases) {
+    int32_t before = CommandsRefused;
+    Xorigin = Yorigin = -7;
+    for (uint16_t w : c.words) AddCommandWord(w);
+    SendCommands();
+    Run({cmdIgnoreComplaints, 9});
+    EXPECT_EQ(CommandsRefused - before, c.refused ? 1 : 0) << c.what;
+    EXPECT_EQ(fIgnoreComplaints, 9) << c.what << ": the stream stays aligned";
+    if (c.words[0] == cmdSetView) {
+      EXPECT_EQ(Xorigin, c.refused ? -7 : c.words[1]) << c.what;
+      EXPECT_EQ(Yorigin, c.refused ? -7 : c.words[2]) << c.what;
+    }
+    fIgnoreComplaints = 0;
+  }
+  // With the map gone no cell is valid any more.
+  Map = nullptr;
+  int32_t before = CommandsRefused;
+  Run({cmdSetView, 3, 4});
+  EXPECT_EQ(CommandsRefused, before + 1);
+  Map = oldMap;
+  MapWidth = oldW;
+  MapHeight = oldH;
+  HBlkCount = oldBlocks;
 }
 
 TEST_F(Executor, CommandsNamingATeamOutsideZeroToFourAreRefused) {
