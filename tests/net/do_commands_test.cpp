@@ -380,6 +380,42 @@ TEST_F(Executor, ReadinessServerChangeAndTheSmallControlCommands) {
   EXPECT_EQ(NewServerStage, 0);
 }
 
+TEST_F(Executor, TheNewServerIsTheNextActiveHumanTeamAfterTheOneNamed) {
+  struct Case {
+    const char* what;
+    uint16_t team;
+    std::vector<int> humans;  // active human teams; 1 to 4 are all active
+    int32_t server;           // the team chosen, -1 none
+  } cases[] = {
+      {"the next one", 1, {1, 3}, 3},
+      {"round past team 4", 3, {1, 3}, 1},
+      {"from a computer team", 2, {1, 3}, 3},
+      {"the team named comes last", 2, {2}, 2},
+      {"from the council", 0, {2, 4}, 2},
+      {"no human team", 1, {}, -1},
+  };
+  for (const Case& c : cases) {
+    for (int t = 1; t <= 4; ++t) {
+      TeamInfo[t].Active = 1;
+      TeamInfo[t].Computer = 1;
+      NetTeam[t].Node = t - 1;
+    }
+    for (int t : c.humans) TeamInfo[t].Computer = 0;
+    NewServer = -1;
+    NewServerTeam = -5;
+    Run({cmdChangeServer, c.team});
+    if (c.server < 0) {
+      EXPECT_EQ(NewServer, -1) << c.what;
+      EXPECT_EQ(NewServerTeam, -5) << c.what << ": nothing changes";
+    } else {
+      EXPECT_EQ(NewServerTeam, c.server) << c.what;
+      EXPECT_EQ(NewServer, c.server - 1) << c.what;
+    }
+    NewServer = -1;
+    NewServerStage = 0;
+  }
+}
+
 TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
   for (int i = 0; i < 4; ++i) {
     InternalClock += 3;
