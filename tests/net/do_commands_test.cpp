@@ -157,6 +157,13 @@ TEST_F(Executor, ChatTextsAreStoredWhenTheirLengthIsRight) {
   TalkWritePos = 2045;
   Run({cmdSendMessage, 1, 0xf, 3, uint16_t('x' | ('y' << 8)), 0});
   EXPECT_STREQ(TalkBuffer, "xy");
+
+  // A notice longer than the buffer is cut, and still ends inside it.
+  std::string notice(3000, 'n');
+  TalkWritePos = 100;
+  uint32_t at = TalkBufferStore(notice.c_str(), uint32_t(notice.size()) + 1);
+  EXPECT_EQ(at, 0u);
+  EXPECT_EQ(std::strlen(TalkBuffer), TalkBufferSize - 3);
 }
 
 TEST_F(Executor, ReferencesAndIndicesAreCheckedBeforeAWorldCommandRuns) {
