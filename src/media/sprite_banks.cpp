@@ -197,16 +197,6 @@ void CalcSpriteGroupBounds() {
         l = p->dx - s->xoff - s->width;
         r = l + s->width + 1;
       }
-      if (CurrSpriteShadow) {
-        // Shadows are never mirrored: when the frame is printed mirrored the
-        // shadow lies where the mirrored box expects its mirror image, so the
-        // box takes that image in as well.
-        l = p->dx + s->xoff;
-        r = l + s->width;
-        const int32_t ml = p->dx - s->xoff - s->width;
-        if (ml < left) left = ml;
-        if (ml + s->width + 1 > right) right = ml + s->width + 1;
-      }
       const int32_t t = p->dy + s->yoff;
       if (l < left) left = l;
       if (t < top) top = t;

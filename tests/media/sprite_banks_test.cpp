@@ -294,6 +294,22 @@ TEST_F(FrameBounds_, MirroredPartsAndEmptyPartsAndASecondRun) {
   bounds_.w = 99;  // no longer all -1: left alone
   CalcSpriteGroupBounds();
   EXPECT_EQ(bounds_.w, 99);
+
+  // A shadow part counts with its own box, as any part: the frame's centre,
+  // and so its hot spot, is that of what an unmirrored print shows.
+  FileBuilder shadows;
+  shadows.sprites.push_back(FileBuilder::Sprite(3, 0, 6, 2, {0xFC, 0xFC}));
+  RegisterSpriteFile(Buffer(shadows.Bytes()), 8192, 1, 93, -1, -1);
+  UseFrame({{uint32_t(spr::Id(1, 0)), 0, 0, 0}});
+  CalcSpriteGroupBounds();
+  EXPECT_EQ(bounds_.x, 3);
+  EXPECT_EQ(bounds_.y, 0);
+  EXPECT_EQ(bounds_.w, 6);
+  EXPECT_EQ(bounds_.h, 2);
+  int32_t hx = 0, hy = 0;
+  SpriteHotSpot(spr::FrameId(spr::FrameCount - 1), &hx, &hy);
+  EXPECT_EQ(hx, -6);
+  EXPECT_EQ(hy, -1);
 }
 
 TEST_F(FrameBounds_, HotSpots) {
