@@ -56,12 +56,16 @@ void InitTeamData(int32_t team) {
     std::memcpy(task, &unset, 4);
   }
   InitAITeam(team);
-  // The team's place among the computer teams: the active computer teams of
-  // lower number come before it.
+  // The team's place among the computer teams: the first place no other
+  // active computer team holds. A reset of every team marks all places
+  // unset first, so teams set up in team order take 0, 1, 2.
+  bool held[AIMenTargetPairs] = {};
+  for (int32_t t = 1; t < TeamCount; t++) {
+    int32_t o = TeamRecords[t].AIOrdinal;
+    if (t != team && TeamInfo[t].Active && TeamInfo[t].Computer && o >= 0 && o < AIMenTargetPairs) held[o] = true;
+  }
   int32_t n = 0;
-  for (int32_t t = 1; t < team; t++)
-    if (TeamInfo[t].Active && TeamInfo[t].Computer) n++;
-  if (n >= AIMenTargetPairs) n = AIMenTargetPairs - 1;
+  while (n < AIMenTargetPairs - 1 && held[n]) n++;
   d.AIOrdinal = n;
   d.AIMenTargets = AIMenTargetTable ? AIMenTargetTable + 2 * n : nullptr;
 }
@@ -80,6 +84,11 @@ void MakeTeamLists() {
 
 // The next chapter keeps each team's money and tax; a team starts it with at
 // least 60000 more cash than it owes.
+// Before every team is set up again: no team holds a computer-team place.
+static void ClearComputerPlaces() {
+  for (int32_t t = 0; t < TeamCount; t++) TeamRecords[t].AIOrdinal = -1;
+}
+
 static void CarryTeamsIntoChapter() {
   for (int32_t slot = 2; slot <= 4; slot++) {
     int32_t t = TeamOrder[slot];
@@ -91,6 +100,7 @@ static void CarryTeamsIntoChapter() {
       TeamInfo[t].Computer = 1;
     }
   }
+  ClearComputerPlaces();
   for (int32_t t = 0; t < TeamCount; t++) {
     TeamData kept = TeamRecords[t];
     InitTeamData(t);
@@ -122,6 +132,7 @@ static void StartNewGameState() {
   Flags[17] = Flags[95] = -1;
   if (Difficulty >= 1) Flags[97] = -1;
   if (Difficulty >= 2) Flags[98] = -1;
+  ClearComputerPlaces();
   for (int32_t t = 0; t < TeamCount; t++) InitTeamData(t);
   std::memset(ActAnnounced, 0, sizeof ActAnnounced);
 }

@@ -10,7 +10,7 @@ constexpr int32_t PaletteBytes = 768;
 extern uint16_t* ColourTables;  // ColourTableCount x 256 pixels; slot n at ColourTables + 256 n
 extern uint8_t* WorkPalette;    // 256 x RGB
 extern int32_t PixelFormat;     // 1 = RGB555, 2 = RGB565, 0 = neither
-extern uint16_t HalveMask;      // (pixel & HalveMask) >> 1 is the pixel at half brightness
+extern uint32_t HalveMask;      // (pixel & HalveMask) >> 1 is the pixel at half brightness
 
 inline uint16_t* ColourTable(int slot) { return ColourTables + 256 * slot; }
 

@@ -17,7 +17,7 @@ int32_t fFullScreen;
 int32_t PresentRect[4];
 
 int32_t PixelFormat;
-uint16_t HalveMask;
+uint32_t HalveMask;
 uint32_t RedMask, GreenMask, BlueMask;
 
 static HostWindowHandle* GameWindow;
@@ -139,7 +139,7 @@ void gcSetPixelFormat(const PixelFormatDesc& d) {
     BlueMask = 0x001F;
   } else {
     PixelFormat = 0;
-    HalveMask = 0xFFFF;
+    HalveMask = 0xFFFFFFFF;
     RedMask = GreenMask = BlueMask = 0xFFFF;
   }
 }

@@ -139,10 +139,7 @@ void PrintOverlay(uint16_t v, int32_t x, int32_t y) {
   if (!h || !SlotUsed(HouseArea->FreeMap, index) || h->STATE < 2) return;
   if (h->kind < 0 || h->kind >= spr::HouseKindCount) return;
   int32_t id = spr::HouseFrame(h->kind);
-  if (h->Picket)
-    PrintTeam = 5;
-  else if (h->FLAGS & HF_HQ)
-    PrintTeam = h->team;
+  PrintTeam = h->Picket ? 5 : (h->FLAGS & HF_HQ) ? h->team : 1;
   if (fAltHouseView) {
     PartOffset = spr::HouseAltView;
     id |= int32_t(spr::UsePartOffset);

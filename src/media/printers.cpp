@@ -1,5 +1,7 @@
 #include "media/printers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "media/colour_tables.h"
@@ -143,12 +145,16 @@ void PrintRows(const RowJob& j) {
 }
 
 // The profile of the visible columns; distances past the tables' ends use their last entries.
+// Each entry is the low byte of a step from -2 down to -162, so it is read as
+// that step (byte - 256): read as a signed byte, the steps past -128 would
+// wrap and put columns far from the hot spot in front.
 void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
   const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
   for (int32_t k = kl; k < kr; k++) {
     int32_t r = s->xoff + k;
     r = r < -639 ? -639 : r > 639 ? 639 : r;
-    int32_t v = d + static_cast<int8_t>(table[640 + r]);
+    const int32_t step = table[640 + r] ? table[640 + r] - 256 : 0;
+    int32_t v = d + step;
     Profile[k] = static_cast<uint8_t>((v > 0 ? v : 0) + 2);
   }
 }
@@ -165,7 +171,7 @@ bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, in
   const int32_t c1 = left + w8 > ClipRight ? ClipRight - left : w8;
   if (r1 <= r0 || c1 <= c0 || c1 - c0 > MaxSpan) return false;
   const bool write = fWriteDepth && !(flags & 0x800000);
-  const uint16_t mask = HalveMask;
+  const uint32_t mask = HalveMask;
   const uint8_t* rows = SpriteRows(s);
   for (int32_t r = r0; r < r1; r++) {
     const uint8_t* bits = rows + r * bytes;
@@ -292,25 +298,41 @@ REGN* PrintComposite(int32_t id, int32_t x, int32_t y, int32_t d) {
   const FrameEntry& f = FrameTable[n];
   const uint32_t frameFlags = static_cast<uint32_t>(id) & 0xFF000000u;
   const bool mirrored = id & 0x10000000;
+  // Shadows are never mirrored: in a mirrored frame they lie outside the
+  // mirrored box, so what they darkened is added to it.
+  int32_t sl = INT32_MAX, st = INT32_MAX, sr = INT32_MIN, sb = INT32_MIN;
   for (const FramePart* p = f.pParts; p->id != 0xFFFFFFFFu; p++) {
     const uint32_t flags = p->id ^ frameFlags;
     const int32_t px = mirrored ? x - p->dx : x + p->dx;
     d += 2 * p->depthStep;
     const uint32_t lookup = flags & 0x40000000 ? flags + static_cast<uint32_t>(PartOffset) : flags;
-    Rect ignored;
-    PrintSprite(static_cast<int32_t>(lookup), flags, px, y + p->dy, d, &ignored);
+    Rect drawn;
+    if (PrintSprite(static_cast<int32_t>(lookup), flags, px, y + p->dy, d, &drawn) && mirrored && CurrSpriteShadow) {
+      sl = std::min(sl, drawn.x);
+      st = std::min(st, drawn.y);
+      sr = std::max(sr, drawn.x + drawn.w);
+      sb = std::max(sb, drawn.y + drawn.h);
+    }
   }
   if (!f.pBounds) return nullptr;
   const FrameBounds& b = *f.pBounds;
+  if (b.w < 0 || b.h < 0) return nullptr;
   // A mirrored box takes one column more, so the image's last column is covered.
   int32_t left = mirrored ? x - b.x - b.w : x + b.x;
   int32_t right = mirrored ? x - b.x + 1 : x + b.x + b.w;
   int32_t top = y + b.y, bottom = top + b.h;
-  if (b.w < 0 || b.h < 0) return nullptr;
   if (left < ClipLeft) left = ClipLeft;
   if (top < ClipTop) top = ClipTop;
   if (right > ClipRight) right = ClipRight;
   if (bottom > ClipBottom) bottom = ClipBottom;
+  if (sr > sl) {
+    if (right <= left || bottom <= top) {
+      left = sl, top = st, right = sr, bottom = sb;
+    } else {
+      left = std::min(left, sl), top = std::min(top, st);
+      right = std::max(right, sr), bottom = std::max(bottom, sb);
+    }
+  }
   if (right <= left || bottom <= top) return nullptr;
   return Record({left, top, right - left, bottom - top});
 }

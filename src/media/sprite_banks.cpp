@@ -126,7 +126,12 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
     uint8_t* rgb = file + palette;
     SetPaletteLUT(rgb, colourSlot, 256);
     if (stainSlot >= 0) StainPalette(colourSlot, stainSlot);
-    if (recolourSlot >= 0) RecolourPalette(rgb, recolourSlot);
+    if (recolourSlot >= 0) {
+      // Recoloured in a copy: the palette may share bytes with checked sprite rows.
+      uint8_t grey[768];
+      std::memcpy(grey, rgb, sizeof grey);
+      RecolourPalette(grey, recolourSlot);
+    }
   }
   return bank;
 }
@@ -191,16 +196,6 @@ void CalcSpriteGroupBounds() {
         // takes one column more on the left as well, so it holds both readings.
         l = p->dx - s->xoff - s->width;
         r = l + s->width + 1;
-      }
-      if (CurrSpriteShadow) {
-        // Shadows are never mirrored: when the frame is printed mirrored the
-        // shadow lies where the mirrored box expects its mirror image, so the
-        // box takes that image in as well.
-        l = p->dx + s->xoff;
-        r = l + s->width;
-        const int32_t ml = p->dx - s->xoff - s->width;
-        if (ml < left) left = ml;
-        if (ml + s->width + 1 > right) right = ml + s->width + 1;
       }
       const int32_t t = p->dy + s->yoff;
       if (l < left) left = l;

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/exit_routines.h"
 #include "platform/memory.h"
+#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
 
@@ -89,6 +90,7 @@ void InitScreenBuffers() {
   PanelY = 32;
   PanelW = 416;
   PanelH = 416;
+  SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);  // draw on the whole work screen
   std::memset(DepthMap, 0, DepthMapSize);
   std::memset(WorkScreen, 0, size_t(WorkPitch) * ScreenHeight);
 
@@ -239,7 +241,10 @@ void FillScreenRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) 
 }
 
 void FillPixelRegn(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
-  if (w < 0 || h < 0) FatalError("Called FillPixelRegn with invalid pars.", uint32_t(x));
+  if (w < 0 || h < 0) {
+    ErrorValue = uint32_t(x);  // the error log shows it in hexadecimal
+    FatalError("Called FillPixelRegn with invalid pars.", 0);
+  }
   REGN r{x, y, w, h};
   if (!ClipToScreen(r)) return;
   FillRows(r, ColourOf(colour));

@@ -1,5 +1,7 @@
 #include "net/command_checks.h"
 
+#include "world/hblk_list.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 
 OPPN* CheckedOppn(uint16_t index, uint16_t id, bool needStrength) {
@@ -29,3 +31,8 @@ OPPN* WorldOppnWithId(int32_t index, uint16_t id) { return OppnWithId(uint32_t(i
 int32_t WorldOppnStrength(const OPPN* o) { return o->htk; }
 HOUSE* WorldHouseWithId(int32_t index, uint16_t id) { return HouseWithId(uint32_t(index), id); }
 int32_t WorldHouseState(const HOUSE* h) { return h->STATE; }
+// With no map loaded there is no house block and no cell, so every command
+// naming one is refused alike on every computer.
+int32_t WorldBlockCount() { return HBlkCount; }
+int32_t WorldMapWidth() { return Map ? MapWidth : 0; }
+int32_t WorldMapHeight() { return Map ? MapHeight : 0; }

@@ -93,6 +93,7 @@ uint32_t TalkBufferStore(const char* text, uint32_t n) {
   if (TalkWritePos + n + 2 > TalkBufferSize) TalkWritePos = 0;
   uint32_t pos = TalkWritePos;
   std::memcpy(TalkBuffer + pos, text, n);
+  if (n) TalkBuffer[pos + n - 1] = 0;  // a text cut to fit still ends in the buffer
   TalkWritePos += n;
   return pos;
 }

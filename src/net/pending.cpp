@@ -13,7 +13,6 @@ void NetGame() {
   PullMode();
   PushMode(gmStartGame);
 }
-#include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/setup_block.h"
 #include "net/world_commands.h"
@@ -29,13 +28,6 @@ void ResetNetLogCounter() {}
 // The set-up screen and its messages.
 SetupBlock CurrGame;
 void HandleSetupMessage(const uint8_t*, int32_t) {}
-
-// The map as the command checks see it: until the map is loaded there is no
-// house block and no cell, so every command naming one is refused alike on
-// every computer.
-int32_t WorldBlockCount() { return 0; }
-int32_t WorldMapWidth() { return 0; }
-int32_t WorldMapHeight() { return 0; }
 
 // House, economy and character commands: read whole and checked by DoCommands,
 // then skipped alike on every computer until their executors land.

@@ -97,6 +97,20 @@ const ScriptGlobal* Global(uint32_t tag) {
 // Sounds of a character play only while it is on screen.
 bool Audible(const OPPN* p) { return p->pRegion || !(p->flags & 0x4000); }
 
+// Items one call may run. The block's own scripts pass time in every loop and
+// stay far below this; a script state restored from elsewhere (a loop point
+// that restarts itself, a time account far below zero) is stopped here
+// instead of holding the game.
+constexpr int32_t ItemsPerCall = 1 << 16;
+
+void RunsTooLong(const char* where, const uint16_t* at) {
+  static char text[96];  // the recorded error keeps pointing here
+  StrCopy(text, where);
+  StrAppend(text, ": script runs without letting time pass");
+  ErrorValue = ScriptSlotTag(at);
+  SetError(text, 0);
+}
+
 }  // namespace
 
 // Moves by (a, b) turned to the object's direction (seqMoveRel and MOV steps).
@@ -330,8 +344,13 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
 
 void ProcessSeq(OPPN* p) {
   const int32_t tps = TicksPerSync.load();
-  while (p->seq_ptr && Add(p->seq_repeats, -tps) < 0) {
+  for (int32_t items = 0; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
     const uint16_t* at = p->seq_ptr;
+    if (items == ItemsPerCall) {
+      RunsTooLong("SEQ script", at);
+      p->seq_ptr = nullptr;
+      break;
+    }
     if (!IsSeqItem(at)) {
       BadScriptAddress("SEQ script", ScriptSlotTag(at));
       p->seq_ptr = nullptr;
@@ -367,9 +386,14 @@ void ProcessSeq(OPPN* p) {
 }
 
 void ProcessMov(OPPN* p) {
-  for (;;) {
+  for (int32_t items = 0;; items++) {
     const uint16_t* at = p->mov_ptr;
     if (!at) return;
+    if (items == ItemsPerCall) {
+      RunsTooLong("MOV script", at);
+      p->mov_ptr = nullptr;
+      return;
+    }
     if (!IsMovItem(at)) {
       BadScriptAddress("MOV script", ScriptSlotTag(at));
       p->mov_ptr = nullptr;

@@ -21,7 +21,8 @@ void ScrollMapMode() {
   UpdateCurrOppn();
   while (!ModeChanged) {
     PopUpMessage(0);
-    const int32_t code = ProcessGameEvent(CheckMouse(MapKeyShortcuts(HandleScrollKeys(ReadKeyWithHotkeys(0)))));
+    const int32_t code = CheckMouse(MapKeyShortcuts(HandleScrollKeys(ReadKeyWithHotkeys(0))));
+    ProcessGameEvent(code);  // the map view has nothing of its own for what it hands back
     if (code) LastInputCode = code;
     if (ModeChanged) break;
     UpdateGame(1);

@@ -417,10 +417,12 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   // Items on the plot's border take the new team's colour.
   uint16_t delta = uint16_t(team - old);
   int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
+  // An item whose build animation runs holds its value lowered by 0x4000.
   auto recolour = [&](int32_t x, int32_t y) {
     if (!OnMap(x, y)) return;
     uint16_t& v = SpfxMap[y * MapWidth + x];
-    if (SpfxItemRow(v) && v % 5 == old) v = uint16_t(v + delta);
+    const uint16_t item = v > 0xC000 ? uint16_t(v + SPFX_BUILDING) : v;
+    if (SpfxItemRow(item) && item % 5 == old) v = uint16_t(v + delta);
   };
   for (int32_t x = x0; x <= x1; x++) {
     recolour(x, y0);

@@ -355,6 +355,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawIfHouseOnScreen(h);
+  h->Redraw = 1;  // a panel showing the house draws it again
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/game_tables.h"
 #include "media/colour_tables.h"
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
@@ -357,6 +358,8 @@ void MarkerToPlot(const Marker& m) {
   p.teamslot = m.data1 >> 8;
   p.tenantclass = m.data2;
   if (p.teamslot >= 5) MapFault("Illegal TEAM info %d in house at %d,%d", p.teamslot, m.x, m.y);
+  if (p.tenantclass >= TenantClassCount)
+    MapFault("Illegal tenant class %d in house at %d,%d", p.tenantclass, m.x, m.y);
   int32_t mx = m.x, my = m.y;
   // bound[dir]: the side a walk in direction dir reaches (x1, y1, x0, y0).
   int32_t bound[4] = {mx, my, mx, my};

@@ -175,6 +175,42 @@ TEST(InitTeamData, ComputerOrdinalsFollowTeamOrder) {
   EXPECT_EQ(+TeamRecords[3].AIOrdinal, 1);
 }
 
+struct OrdinalCase {
+  const char* name;
+  uint32_t computers;  // computer teams at the start of the game
+  int32_t arrives;     // the team that joins later as a computer team
+  int32_t want;        // its place
+};
+
+void PrintTo(const OrdinalCase& c, std::ostream* os) { *os << c.name; }
+
+class LateComputerTeam : public ::testing::TestWithParam<OrdinalCase> {};
+
+TEST_P(LateComputerTeam, TakesAPlaceNoOtherComputerTeamHolds) {
+  const OrdinalCase& c = GetParam();
+  FreshGame(1, 1, 0, c.computers);
+  // The arriving team is set up, then made an active computer team.
+  InitTeamData(c.arrives);
+  TeamInfo[c.arrives].Active = 1;
+  TeamInfo[c.arrives].Computer = 1;
+  EXPECT_EQ(+TeamRecords[c.arrives].AIOrdinal, c.want);
+  const int32_t* pair = TeamRecords[c.arrives].AIMenTargets;
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair[1], c.want < 2 ? 4 : 6);
+  for (int32_t t = 2; t < TeamCount; t++)
+    if (t != c.arrives && TeamInfo[t].Active && TeamInfo[t].Computer) {
+      EXPECT_NE(+TeamRecords[t].AIOrdinal, c.want) << "team " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, LateComputerTeam,
+    ::testing::Values(OrdinalCase{"below the one computer team", 0x8, 2, 1},
+                      OrdinalCase{"above the one computer team", 0x8, 4, 1},
+                      OrdinalCase{"the first computer team", 0, 3, 0},
+                      OrdinalCase{"between two computer teams", 0x14, 3, 2},
+                      OrdinalCase{"below two computer teams", 0x18, 2, 2}));
+
 TEST(ResetGameVariables, ARestoredWorldKeepsWhatTheSlotGave) {
   FreshGame();
   Flags[5] = 42;

@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 #include "sim/scheduler.h"
 #include "ui/screen_state.h"
+#include "ui/map_view.h"
 #include "world/house.h"
 
 namespace {
@@ -280,6 +281,40 @@ TEST(TimedHouseStates, AClosedHouseOpensOnItsDay) {
   EXPECT_EQ(closed->ReleaseDay, 0);
   EXPECT_EQ(forever->FLAGS2, 0x200u);
   pHouseList = nullptr;
+}
+
+TEST(TimedHouseStates, OnlyThePlayersOwnLetHousesAreRecentEvents) {
+  struct {
+    const char* name;
+    int32_t team;
+    uint32_t flags, flags2;
+    bool event;
+  } cases[] = {
+      {"the player's complete let house", 2, 0x4002, 0x200000, true},
+      {"another team's", 3, 0x4002, 0x200000, false},
+      {"not let", 2, 0x4000, 0x200000, false},
+      {"not complete", 2, 0x0002, 0x200000, false},
+      {"without the mark", 2, 0x4002, 0, false},
+      {"closed for a while", 2, 0x4002, 0x200200, false},
+  };
+  for (const auto& c : cases) {
+    FreshGame(2);
+    HOUSE* head = AllocHouse();
+    HOUSE* h = AllocHouse();
+    HOUSE* tail = AllocHouse();
+    head->next = h;
+    h->next = tail;
+    pHouseList = head;
+    h->team = c.team;
+    h->FLAGS = c.flags;
+    h->FLAGS2 = c.flags2;
+    LoopCounter = 77;
+    ClearRecentEvents();
+    UpdateTimedHouseStates();
+    EXPECT_EQ(fEventFlash != 0, c.event) << c.name;
+    EXPECT_EQ(RecentEvents[0].time, c.event ? 77 : 0) << c.name;
+    pHouseList = nullptr;
+  }
 }
 
 // A small world of moving, spawning and dying objects that spend money: all

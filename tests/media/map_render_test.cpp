@@ -173,6 +173,29 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
   EXPECT_EQ(PartOffset, 0);
 }
 
+// A house takes a team's colours only as a headquarters, grey under a picket,
+// and team 1's otherwise, whatever the last print of the frame left behind.
+TEST_F(MapOverlay, HousesTakeTheirTeamColoursOnlyAsHeadquartersOrUnderAPicket) {
+  constexpr int TeamSlot = 54;
+  RegisterSpriteFile(house_.Build(), -(spr::HouseBank(3) << 13), 0, TeamSlot, 0, 0);
+  for (int t = 0; t <= 5; t++) ColourTable(TeamSlot + 2 * t)[55] = uint16_t(0x2000 + t);
+  struct Case {
+    uint32_t flags;
+    int team, picket, shown;
+  } cases[] = {{0, 3, 0, 1}, {HF_HQ, 3, 0, 3}, {HF_HQ, 3, 40, 5}, {0, 4, 40, 5}, {HF_HQ, 0, 0, 0}};
+  Xorigin = 5, Yorigin = 5;
+  HOUSE* h = PlaceHouse(14, 14, 3);
+  for (const Case& c : cases) {
+    h->FLAGS = c.flags;
+    h->team = c.team;
+    h->Picket = c.picket;
+    PrintTeam = 4;  // left by an object drawn without a picture
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(Back(HotX(14, 14), HotY(14, 14) - 20), 0x2000 + c.shown)
+        << std::hex << c.flags << std::dec << " team " << c.team << " picket " << c.picket;
+  }
+}
+
 TEST_F(MapOverlay, EstateMarkersShowOnClaimedCellsOfOwnedBlocksOnly) {
   TestSpriteFile markers;
   markers.entries.assign(8, {0, 0, 0, 0, 0});

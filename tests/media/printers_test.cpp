@@ -55,6 +55,36 @@ TEST_F(Printers, DepthLimits) {
   EXPECT_EQ(PrintDepthByte(100), 54);
 }
 
+TEST_F(Printers, DepthWritingFollowsTheColumnProfile) {
+  // One-pixel sprites at distances r from their hot spots: each writes the
+  // profile max(d + T(r), 0) + 2, T(r) = -2 * ((|r| + 4) / 8) - 2 up to 639.
+  struct {
+    int xoff, printDepth;
+    uint32_t flags;
+    int want;
+  } cases[] = {
+      {-2, 100, 0, 54},            // d 54, within 3 pixels: T = -2
+      {12, 100, 0, 50},            // T = -6
+      {-600, 0, 0, 2},             // d 4, T = -152: the floor
+      {636, 2048, 0, 94},          // d 254, T = -162
+      {-700, 100, 0, 2},           // past the table: as 639
+      {-600, 100, spr::FlatProfile, 54},
+  };
+  std::vector<std::vector<uint8_t>> sprites;
+  for (auto& c : cases) sprites.push_back(SpriteBytes(c.xoff, 0, 1, 1, {9}));
+  uint8_t* file = FileBuffer(SpriteFileBytes(sprites));
+  RegisterSpriteFile(file, 103 * 8192, 0, 93, -1, -1);
+  fWriteDepth = 1;
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const int left = 100 + 20 * int(i), y = 200;
+    PrintDepth = cases[i].printDepth;
+    PrintFrame(int32_t(uint32_t(spr::Id(103, int32_t(i))) | cases[i].flags), left - cases[i].xoff, y);
+    EXPECT_EQ(At(left, y), ColourTable(93)[9]) << cases[i].xoff;
+    EXPECT_EQ(Depth(left, y), cases[i].want) << cases[i].xoff;
+  }
+  fWriteDepth = 0;
+}
+
 TEST_F(Printers, TeamColoursAreOneShot) {
   fNoDepthTest = 1;
   PrintTeam = 3;

@@ -24,7 +24,7 @@ constexpr int FixtureBank = 100;
 int RefAdjust(int r, bool flat) {
   if (flat) return -2;
   int a = std::min(std::abs(r), 639);
-  return int8_t(uint8_t(-2 * ((a + 4) / 8) - 2));
+  return -2 * ((a + 4) / 8) - 2;
 }
 
 struct RefSprite {
@@ -170,12 +170,19 @@ bool RefPrintFrame(uint32_t id, int x, int y, Box* rec) {
   } else {
     uint32_t n = (id & 0x7FFFFF) - 0x400000;
     const FrameEntry& f = FrameTable[n];
+    // Pixels darkened by the (never mirrored) shadows of a mirrored frame.
+    int sx0 = 1 << 20, sy0 = 1 << 20, sx1 = -(1 << 20), sy1 = -(1 << 20);
     for (const FramePart* p = f.pParts; p->id != 0xFFFFFFFF; p++) {
       uint32_t flags = p->id ^ (id & 0xFF000000);
       d += 2 * p->depthStep;
       uint32_t lookup = flags & 0x40000000 ? flags + uint32_t(PartOffset) : flags;
-      Box ignored;
-      RefPrintSprite(lookup, flags, (id & 0x10000000) ? x - p->dx : x + p->dx, y + p->dy, d, &ignored);
+      Box drawn;
+      RefSprite s;
+      if (RefPrintSprite(lookup, flags, (id & 0x10000000) ? x - p->dx : x + p->dx, y + p->dy, d, &drawn) &&
+          (id & 0x10000000) && RefLookup(lookup, &s) && s.bank->fShadow) {
+        sx0 = std::min(sx0, drawn.x), sy0 = std::min(sy0, drawn.y);
+        sx1 = std::max(sx1, drawn.x + drawn.w), sy1 = std::max(sy1, drawn.y + drawn.h);
+      }
     }
     if (f.pBounds && f.pBounds->w >= 0) {
       const FrameBounds& b = *f.pBounds;
@@ -183,6 +190,12 @@ bool RefPrintFrame(uint32_t id, int x, int y, Box* rec) {
       int r = (id & 0x10000000) ? x - b.x + 1 : x + b.x + b.w;
       int t = y + b.y, bo = t + b.h;
       l = std::max(l, ClipLeft), r = std::min(r, ClipRight), t = std::max(t, ClipTop), bo = std::min(bo, ClipBottom);
+      if (sx1 > sx0) {
+        if (r > l && bo > t)
+          l = std::min(l, sx0), t = std::min(t, sy0), r = std::max(r, sx1), bo = std::max(bo, sy1);
+        else
+          l = sx0, t = sy0, r = sx1, bo = sy1;
+      }
       if (r > l && bo > t) *rec = {l, t, r - l, bo - t}, recorded = true;
     }
   }

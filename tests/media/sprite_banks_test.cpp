@@ -199,6 +199,22 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
   EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(fine, 30 * 8192, 0, 54, -1, -1, RowsAuto, "FINE.SPR"); }), "");
 }
 
+// The palette offset may point into sprite rows: recolouring the palette must
+// not change the rows the check passed (codes turned to 0 become run counts).
+TEST_F(SpriteBanks_, RecolouringLeavesAPaletteThatSharesSpriteRowsAsChecked) {
+  FileBuilder b;
+  std::vector<uint8_t> rows;  // one row of 800 pixels, coloured 200 10 90 200 10 90 ...
+  for (int i = 0; i < 800; i++) rows.push_back(uint8_t(i % 3 == 0 ? 200 : i % 3 == 1 ? 10 : 90));
+  b.sprites.push_back(FileBuilder::Sprite(0, 0, 800, 1, rows));
+  std::vector<uint8_t> bytes = b.Bytes();
+  const uint32_t palette = 4 + 4 + 4 + 8;  // the first row byte
+  std::memcpy(&bytes[8], &palette, 4);
+  uint8_t* f = Buffer(bytes);
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, 30 * 8192, 0, 54, -1, GreySpriteSlot, RowsAuto, "SHARED.SPR"); }),
+            "");
+  EXPECT_EQ(std::memcmp(f, bytes.data(), bytes.size()), 0) << "the file is as it was checked";
+}
+
 TEST_F(SpriteBanks_, FontGlyphMasksAreCheckedByTheirFont) {
   FileBuilder b;
   b.sprites.resize(spr::FontsEntries);
@@ -278,6 +294,22 @@ TEST_F(FrameBounds_, MirroredPartsAndEmptyPartsAndASecondRun) {
   bounds_.w = 99;  // no longer all -1: left alone
   CalcSpriteGroupBounds();
   EXPECT_EQ(bounds_.w, 99);
+
+  // A shadow part counts with its own box, as any part: the frame's centre,
+  // and so its hot spot, is that of what an unmirrored print shows.
+  FileBuilder shadows;
+  shadows.sprites.push_back(FileBuilder::Sprite(3, 0, 6, 2, {0xFC, 0xFC}));
+  RegisterSpriteFile(Buffer(shadows.Bytes()), 8192, 1, 93, -1, -1);
+  UseFrame({{uint32_t(spr::Id(1, 0)), 0, 0, 0}});
+  CalcSpriteGroupBounds();
+  EXPECT_EQ(bounds_.x, 3);
+  EXPECT_EQ(bounds_.y, 0);
+  EXPECT_EQ(bounds_.w, 6);
+  EXPECT_EQ(bounds_.h, 2);
+  int32_t hx = 0, hy = 0;
+  SpriteHotSpot(spr::FrameId(spr::FrameCount - 1), &hx, &hy);
+  EXPECT_EQ(hx, -6);
+  EXPECT_EQ(hy, -1);
 }
 
 TEST_F(FrameBounds_, HotSpots) {

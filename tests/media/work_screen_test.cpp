@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/printers.h"
 #include "screen_fixture.h"
 #include "support/fatal_catch.h"
 
@@ -109,6 +110,27 @@ TEST_F(WorkScreenTest, BuffersAndViewAtStart) {
   // Work (x, y) is background (x + 16, y - 24).
   EXPECT_EQ(&Bg(0, 24), BackgroundBuffer + 16);
   EXPECT_EQ(&Bg(10, 30), BackgroundBuffer + 6 * 832 + 26);
+}
+
+TEST_F(WorkScreenTest, PrintsGoToTheWholeWorkScreenAfterStartUp) {
+  // Set up afresh from a print state that points elsewhere.
+  FreePalettes();
+  FreeScreenBuffers();
+  PrintTarget = BackgroundBuffer;
+  PrintPitch = BackgroundPitch;
+  ClipLeft = ClipTop = 5;
+  ClipRight = ClipBottom = 6;
+  DepthOffset = 0;
+  ArenaInit();
+  InitScreenBuffers();
+  EXPECT_EQ(PrintTarget, WorkScreen);
+  EXPECT_EQ(PrintPitch, 1600);
+  EXPECT_EQ(ClipLeft, 0);
+  EXPECT_EQ(ClipTop, 0);
+  EXPECT_EQ(ClipRight, 800);
+  EXPECT_EQ(ClipBottom, 600);
+  // The depth map frames the map view at (0, 32) with 16 columns and 8 rows.
+  EXPECT_EQ(DepthOffset, (32 - 8) * 832 - 16);
 }
 
 TEST_F(WorkScreenTest, AdjustTables) {
@@ -296,8 +318,25 @@ TEST_F(WorkScreenTest, Fills) {
 }
 
 TEST_F(WorkScreenTest, FillPixelRegnWithNegativeSizeIsFatal) {
-  EXPECT_EQ(FatalTextOf([] { FillPixelRegn(12, 0, -1, 5, 0); }), "Called FillPixelRegn with invalid pars.");
-  EXPECT_EQ(FatalTextOf([] { FillPixelRegn(12, 0, 5, -1, 0); }), "Called FillPixelRegn with invalid pars.");
+  struct {
+    int32_t x, w, h;
+  } cases[] = {{12, -1, 5}, {0x3A, 5, -1}, {-2, -3, -3}};
+  for (auto& c : cases) {
+    ErrorValue = 0;
+    uint32_t code = 99;
+    {
+      CatchFatal guard;
+      try {
+        FillPixelRegn(c.x, 0, c.w, c.h, 0);
+      } catch (const FatalThrown& e) {
+        EXPECT_STREQ(e.what(), "Called FillPixelRegn with invalid pars.");
+        code = e.code;
+      }
+    }
+    EXPECT_EQ(code, 0u) << c.x;  // recorded as error code 1
+    EXPECT_EQ(ErrorValue, uint32_t(c.x)) << c.x;  // the x the error log shows
+  }
+  ErrorValue = 0;
 }
 
 TEST_F(WorkScreenTest, DarkenInBothFormats) {

@@ -16,6 +16,9 @@
 #include "net_harness.h"
 #include "support/object_world.h"
 #include "platform/clock.h"
+#include "ui/map_view.h"
+#include "world/hblk_list.h"
+#include "world/map_file.h"
 #include "world/saved_slots.h"
 
 namespace {
@@ -154,6 +157,13 @@ TEST_F(Executor, ChatTextsAreStoredWhenTheirLengthIsRight) {
   TalkWritePos = 2045;
   Run({cmdSendMessage, 1, 0xf, 3, uint16_t('x' | ('y' << 8)), 0});
   EXPECT_STREQ(TalkBuffer, "xy");
+
+  // A notice longer than the buffer is cut, and still ends inside it.
+  std::string notice(3000, 'n');
+  TalkWritePos = 100;
+  uint32_t at = TalkBufferStore(notice.c_str(), uint32_t(notice.size()) + 1);
+  EXPECT_EQ(at, 0u);
+  EXPECT_EQ(std::strlen(TalkBuffer), TalkBufferSize - 3);
 }
 
 TEST_F(Executor, ReferencesAndIndicesAreCheckedBeforeAWorldCommandRuns) {
@@ -202,6 +212,53 @@ TEST_F(Executor, ReferencesAndIndicesAreCheckedBeforeAWorldCommandRuns) {
     EXPECT_EQ(fIgnoreComplaints, 9) << c.what << ": the stream stays aligned";
     fIgnoreComplaints = 0;
   }
+}
+
+TEST_F(Executor, CellsAndBlocksAreCheckedAgainstTheLoadedMap) {
+  std::vector<uint16_t> tiles(40 * 30, 0);
+  uint16_t* oldMap = Map;
+  int32_t oldW = MapWidth, oldH = MapHeight, oldBlocks = HBlkCount;
+  Map = tiles.data();
+  MapWidth = 40;
+  MapHeight = 30;
+  HBlkCount = 3;
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> words;
+    bool refused;
+  } cases[] = {
+      {"view on the map", {cmdSetView, 3, 4}, false},
+      {"view at the last cell", {cmdSetView, 39, 29}, false},
+      {"view past the right edge", {cmdSetView, 40, 4}, true},
+      {"view past the bottom edge", {cmdSetView, 3, 30}, true},
+      {"block of the map", {cmdWorldRadarBuy, 1, 2}, false},
+      {"block past the last", {cmdWorldRadarBuy, 1, 3}, true},
+      {"object on the map", {cmdPlaceObject, 1, 4, 39, 0}, false},
+      {"object off the map", {cmdPlaceObject, 1, 4, 39, 30}, true},
+  };
+  for (const Case& c : cases) {
+    int32_t before = CommandsRefused;
+    Xorigin = Yorigin = -7;
+    for (uint16_t w : c.words) AddCommandWord(w);
+    SendCommands();
+    Run({cmdIgnoreComplaints, 9});
+    EXPECT_EQ(CommandsRefused - before, c.refused ? 1 : 0) << c.what;
+    EXPECT_EQ(fIgnoreComplaints, 9) << c.what << ": the stream stays aligned";
+    if (c.words[0] == cmdSetView) {
+      EXPECT_EQ(Xorigin, c.refused ? -7 : c.words[1]) << c.what;
+      EXPECT_EQ(Yorigin, c.refused ? -7 : c.words[2]) << c.what;
+    }
+    fIgnoreComplaints = 0;
+  }
+  // With the map gone no cell is valid any more.
+  Map = nullptr;
+  int32_t before = CommandsRefused;
+  Run({cmdSetView, 3, 4});
+  EXPECT_EQ(CommandsRefused, before + 1);
+  Map = oldMap;
+  MapWidth = oldW;
+  MapHeight = oldH;
+  HBlkCount = oldBlocks;
 }
 
 TEST_F(Executor, CommandsNamingATeamOutsideZeroToFourAreRefused) {
@@ -328,6 +385,42 @@ TEST_F(Executor, ReadinessServerChangeAndTheSmallControlCommands) {
   EXPECT_EQ(NewServerTeam, 1);
   EXPECT_EQ(NewServerTime, 560);
   EXPECT_EQ(NewServerStage, 0);
+}
+
+TEST_F(Executor, TheNewServerIsTheNextActiveHumanTeamAfterTheOneNamed) {
+  struct Case {
+    const char* what;
+    uint16_t team;
+    std::vector<int> humans;  // active human teams; 1 to 4 are all active
+    int32_t server;           // the team chosen, -1 none
+  } cases[] = {
+      {"the next one", 1, {1, 3}, 3},
+      {"round past team 4", 3, {1, 3}, 1},
+      {"from a computer team", 2, {1, 3}, 3},
+      {"the team named comes last", 2, {2}, 2},
+      {"from the council", 0, {2, 4}, 2},
+      {"no human team", 1, {}, -1},
+  };
+  for (const Case& c : cases) {
+    for (int t = 1; t <= 4; ++t) {
+      TeamInfo[t].Active = 1;
+      TeamInfo[t].Computer = 1;
+      NetTeam[t].Node = t - 1;
+    }
+    for (int t : c.humans) TeamInfo[t].Computer = 0;
+    NewServer = -1;
+    NewServerTeam = -5;
+    Run({cmdChangeServer, c.team});
+    if (c.server < 0) {
+      EXPECT_EQ(NewServer, -1) << c.what;
+      EXPECT_EQ(NewServerTeam, -5) << c.what << ": nothing changes";
+    } else {
+      EXPECT_EQ(NewServerTeam, c.server) << c.what;
+      EXPECT_EQ(NewServer, c.server - 1) << c.what;
+    }
+    NewServer = -1;
+    NewServerStage = 0;
+  }
 }
 
 TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {

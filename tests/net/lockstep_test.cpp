@@ -171,6 +171,30 @@ TEST_F(Lockstep, HaltReadinessAndBusyQueuingHoldTheMarkers) {
   EXPECT_EQ(TimerSyncCount, before + 1);
 }
 
+TEST_F(Lockstep, OnlyAWaitingPopUpOfAOneComputerGameWithPauseWaitHoldsTheGame) {
+  struct Case {
+    int32_t force, pauseWait, nodes;
+    bool runs;
+  } cases[] = {
+      {0, 1, 1, false},  // a pop-up waits in a game on one computer
+      {1, 1, 1, true},   // the game's own step
+      {0, 0, 1, true},   // PauseWait off
+      {0, 1, 2, true},   // a network game keeps running behind the pop-up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "force " << c.force << " PauseWait " << c.pauseWait
+                                    << " computers " << c.nodes);
+    StartLocalGameForTest(1);
+    NumNodes = c.nodes;
+    fPauseWait = c.pauseWait;
+    Tick(3);
+    SyncStep(c.force);
+    EXPECT_EQ(SyncCount, c.runs ? 2 : 0);
+  }
+  fPauseWait = 0;
+  NumNodes = 1;
+}
+
 TEST_F(Lockstep, ALaggingMainThreadStopsTheStepsUntilItCatchesUp) {
   Tick(3 * 120);
   EXPECT_EQ(TimerSyncCount, 1 + OverflowSteps) << "no more than 100 steps ahead";
@@ -265,6 +289,10 @@ TEST_F(Lockstep, TheTimerThreadAndTheMainThreadShareTheRings) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
+  // However slowly the timer thread was scheduled, let it issue a few steps.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (TimerSyncCount < 4 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   stop = true;
   timer.join();
   SyncStep(1);

@@ -113,6 +113,20 @@ TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
   pc[1]->Leave();
 }
 
+TEST_F(Relay, AClientLeavesThePullOutOfADepartedPlayerToTheServer) {
+  pc[1]->Enter();
+  std::vector<uint16_t> run = {cmdEndGameForPlayer, 1, 10};
+  SendRaw(0, 1, XFER_FROMSERVER, 0, uint32_t(run.size()), run);
+  Tick();
+  uint32_t queued = NetTeam[MyTeam].W;
+  SyncStep(1);
+  EXPECT_EQ(+NetTeam[0].R, run.size());
+  EXPECT_EQ(+NetTeam[MyTeam].W, queued) << "no ReqPullout queued on a client";
+  EXPECT_EQ(TeamRecords[1].Status & 0x2, 0u);
+  EXPECT_EQ(EndGameReason, 0);
+  pc[1]->Leave();
+}
+
 TEST_F(Relay, AGapIsAskedForInTheNextMessage) {
   pc[1]->Enter();
   SendRaw(0, 1, XFER_FROMSERVER, 0, 2, {cmdIgnoreComplaints, 1});

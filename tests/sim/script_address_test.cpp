@@ -147,4 +147,65 @@ TEST_F(ScriptWorld, AJumpIntoAnItemStopsTheScriptWithAnError) {
   EXPECT_NE(ErrorCode, 0u);
 }
 
+// Script states that never let time pass, as a saved game could hold them:
+// the call stops the script with an error instead of running for ever.
+TEST_F(ScriptWorld, ARestoredStateThatNeverPassesTimeIsStopped) {
+  Install([](ScriptAsm& s) {
+    s.Seq("seq");
+    s.SetStart();
+    s.Frame(3, 'A');
+    s.Label("back");
+    s.Restart();
+    s.Mov("mov");
+    s.SetStart();
+    s.Step(1, 0, 0);
+    s.Label("back");
+    s.Restart();
+  });
+  struct Row {
+    const char* what;
+    bool mov;
+    const char* ptr;
+    const char* start;
+    int32_t repeats;
+  } rows[] = {
+      {"an SEQ loop point on its own restart", false, "seq.back", "seq.back", 0},
+      {"an SEQ time account far below zero", false, "seq", "seq", -(1 << 30)},
+      {"a MOV loop point on its own restart", true, "mov.back", "mov.back", 0},
+  };
+  for (const Row& r : rows) {
+    ErrorCode = 0;
+    OPPN* p = Object(0, 0);
+    p->frameno = 'Z';
+    if (r.mov) {
+      p->mov_ptr = At(r.ptr);
+      p->mov_start = At(r.start);
+      ProcessMov(p);
+      EXPECT_EQ(p->mov_ptr.get(), nullptr) << r.what;
+      EXPECT_EQ(p->xpos, 0) << r.what;
+      EXPECT_STREQ(ErrorText, "MOV script: script runs without letting time pass") << r.what;
+    } else {
+      p->seq_ptr = At(r.ptr);
+      p->seq_start = At(r.start);
+      p->seq_repeats = r.repeats;
+      ProcessSeq(p);
+      EXPECT_EQ(p->seq_ptr.get(), nullptr) << r.what;
+      EXPECT_STREQ(ErrorText, "SEQ script: script runs without letting time pass") << r.what;
+    }
+    EXPECT_NE(ErrorCode, 0u) << r.what;
+  }
+  // The same scripts from their start run as they should.
+  ErrorCode = 0;
+  OPPN* p = Object(0, 0);
+  InitSeq(p, At("seq"));
+  InitMov(p, At("mov"));
+  for (int i = 0; i < 5; i++) {
+    ProcessMov(p);
+    ProcessSeq(p);
+  }
+  EXPECT_EQ(p->gfx, uint32_t('A'));
+  EXPECT_EQ(p->xpos, 5);
+  EXPECT_EQ(ErrorCode, 0u);
+}
+
 }  // namespace

@@ -313,7 +313,9 @@ TEST_F(Houses, UpgradeRules) {
   EXPECT_EQ(h->fence, FenceConstruct);
   EXPECT_EQ(UpgradeHouse(h, 0), 0) << "only a complete house starts an upgrade";
 
+  h->Redraw = 0;
   EXPECT_EQ(UpgradeHouse(h, 1), 1);
+  EXPECT_EQ(h->Redraw, 1) << "an open panel on the house is refreshed";
   EXPECT_EQ(h->kind, 4);
   EXPECT_EQ(h->upgraded, 1);
   EXPECT_EQ(h->STATE, 2);
@@ -428,11 +430,15 @@ TEST_F(Houses, HandOverRecoloursTheBorderAndMovesTheCounters) {
   SpfxMap[7 * MapWidth + 6] = uint16_t(row * 5 + 1);   // a team-1 item on the border
   SpfxMap[8 * MapWidth + 5] = uint16_t(row * 5 + 3);   // another team's
   SpfxMap[9 * MapWidth + 12] = uint16_t(0x8000 + 11);  // a plain picture: value mod 5 is 1, but no item
+  SpfxMap[14 * MapWidth + 8] = uint16_t(row * 5 + 1 - 0x4000);  // a team-1 item still building
+  SpfxMap[14 * MapWidth + 9] = uint16_t(row * 5 + 2 - 0x4000);  // another team's, building
   h->ActsOrdered[2] = 4;
   TransferHouseGadgets(h, 3);
   EXPECT_EQ(SpfxAt(6, 7), row * 5 + 3);
   EXPECT_EQ(SpfxAt(5, 8), row * 5 + 3);
   EXPECT_EQ(SpfxAt(12, 9), 0x8000 + 11);
+  EXPECT_EQ(SpfxAt(8, 14), uint16_t(row * 5 + 3 - 0x4000)) << "the animation's end shows the new colour";
+  EXPECT_EQ(SpfxAt(9, 14), uint16_t(row * 5 + 2 - 0x4000));
   EXPECT_EQ(h->team, 3);
   EXPECT_EQ(h->stamp, 1) << "the previous owner";
   EXPECT_EQ(h->ActsOrdered[2], 0);

@@ -46,6 +46,16 @@ TEST(LoadMap, EveryChapterLoadsFromTheDataFolder) {
     StainPalette(ColourTableCount - 2, ColourTableCount - 1);
     EXPECT_EQ(std::memcmp(ColourTable(2), ColourTable(ColourTableCount - 1), 512), 0) << name;
     EXPECT_NE(std::memcmp(ColourTable(1), ColourTable(2 * (4 * 2 + 3) + 1), 512), 0) << "a red tint differs";
+    // Colour c at strength t lands in table 2 (4c + t) + 1.
+    if (ch == 0)
+      for (int c = 0; c < 6; c++)
+        for (int t = 0; t < 4; t++) {
+          uint8_t pal[768];
+          for (int i = 0; i < 768; i++) pal[i] = uint8_t(TintChannel(MapPalette[i], c, t, i % 3));
+          SetPaletteLUT(pal, ColourTableCount - 2, 256);
+          EXPECT_EQ(std::memcmp(ColourTable(2 * (4 * c + t) + 1), ColourTable(ColourTableCount - 2), 512), 0)
+              << "colour " << c << " strength " << t;
+        }
   }
   FreeMapData();
   EXPECT_EQ(MapImage, nullptr);

@@ -326,6 +326,15 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          return m.Bytes();
        },
        "Illegal TEAM info 7"},
+      {"pre-placed house of a tenant class past the table",
+       [] {
+         auto m = Small();
+         m.Column(3, {{5, 14965}});
+         m.Column(5, {{3, 14965}, {5, 14813}, {5, 1 << 8 | 1 << 6 | 3}, {5, 25}});
+         m.Column(8, {{5, 14965}});
+         return m.Bytes();
+       },
+       "Illegal tenant class 25 in house at 5,5"},
       {"pre-placed plot leaving the map",
        [] {
          auto m = Small();

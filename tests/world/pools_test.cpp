@@ -230,10 +230,14 @@ TEST_F(Pools, FixedObjectsGoToTheLocalPool) {
   EXPECT_EQ(marker->id, 32769);
   EXPECT_EQ(marker->main_prg, PrgId::Pointer_prg);
   EXPECT_TRUE(marker->flags & OF_LOCAL);
+  ASSERT_NE(MarkerMoveScript, nullptr);
+  EXPECT_EQ(marker->mov_ptr.get(), MarkerMoveScript);
   EXPECT_EQ(OppnIndex(cursor), 481u);
   EXPECT_EQ(cursor, CursorOppn);
   EXPECT_EQ(cursor->main_prg, PrgId::Cursor_prg);
   EXPECT_EQ(cursor->xpos, 1048576);
+  ASSERT_NE(CursorAnimScript, nullptr);
+  EXPECT_EQ(cursor->seq_ptr.get(), CursorAnimScript);
   EXPECT_TRUE(cursor->flags & OF_LOCAL);
   EXPECT_EQ(cursor->next.get(), OppnTail());
   EXPECT_EQ(OppnLocalFreeCount, 62);
@@ -245,6 +249,22 @@ TEST_F(Pools, FixedObjectsGoToTheLocalPool) {
   CreateOPPNs1();
   EXPECT_EQ(OppnList->next.get(), OppnTail());
   EXPECT_EQ(CursorOppn, nullptr);
+}
+
+TEST(PoolAreas, AnAreaWithoutRoomStopsWithItsOwnMessage) {
+  struct Row {
+    uint32_t room;  // arena bytes left before the areas are made (areas start at multiples of 16)
+    const char* text;
+  };
+  auto round16 = [](uint32_t n) { return (n + 15u) & ~15u; };
+  const uint32_t oppn = round16(sizeof(OppnAreaBlock)), house = round16(sizeof(HouseAreaBlock));
+  for (Row r : {Row{oppn - 16, "Not enough mem to allocate OPPN Area."},
+                Row{oppn + house - 16, "Not enough mem to allocate HOUSE Area."}, Row{oppn + house, ""}}) {
+    ArenaInit();
+    ArenaAlloc(ArenaSize - ArenaUsed - r.room, "filler");
+    EXPECT_EQ(FatalTextOf([] { InitOppnPools(); }), r.text) << r.room;
+  }
+  FreshObjectWorld();
 }
 
 }  // namespace
