@@ -42,7 +42,6 @@ struct Script {
 };
 std::map<uint32_t, Script> scripts;  // by slot
 std::string runs;
-uint32_t currentPass;
 
 OPPN* MakeObj(OPPN* after, const std::string& label, int32_t scrny, Act act = Act::Log, int32_t arg = 0,
               const std::string& child = "") {
@@ -55,7 +54,8 @@ OPPN* MakeObj(OPPN* after, const std::string& label, int32_t scrny, Act act = Ac
 
 int32_t ScriptedPrg(OPPN* p) {
   Script& s = scripts.at(OppnIndex(p));
-  runs += (runs.empty() ? "" : " ") + s.label + (currentPass ? "2" : "1");
+  // A program runs only in its own pass: the flag names the pass.
+  runs += (runs.empty() ? "" : " ") + s.label + ((p->flags & OF_SECONDPASS) ? "2" : "1");
   bool first = !s.done;
   s.done = true;
   switch (s.act) {
@@ -83,13 +83,7 @@ int32_t ScriptedPrg(OPPN* p) {
   return 0;
 }
 
-// The two passes of ProcessNME, noting the pass for the log.
-void SubTick() {
-  currentPass = 0;
-  RunOppnPrgs(0);
-  currentPass = OF_SECONDPASS;
-  RunOppnPrgs(OF_SECONDPASS);
-}
+void SubTick() { ProcessNME(); }
 
 std::string DrawingOrder() {
   std::string out;

@@ -130,6 +130,24 @@ TEST_F(ScriptWorld, EveryCallConsumesTicksPerSyncEvenWithoutAScript) {
   EXPECT_EQ(p->gfx, F('A'));
 }
 
+// The drawing key follows the position the object has now, left of and
+// above the map origin too (an arithmetic shift rounds down).
+TEST_F(ScriptWorld, ScreenPositionFollowsThePositionEveryCall) {
+  struct Row {
+    int32_t x, y, scrnx, scrny;
+  };
+  for (Row r : {Row{100, 40, 60, 70}, Row{-17, 2, -19, -8}, Row{-1, -2, 1, -2}, Row{-3, 0, -3, -2},
+                Row{SENTINEL_LO, SENTINEL_LO, 0, SENTINEL_LO}}) {
+    OPPN* p = Object();
+    InitSeq(p, nullptr);
+    p->xpos = r.x;
+    p->ypos = r.y;
+    ProcessSeq(p);
+    EXPECT_EQ(p->scrnx, r.scrnx) << r.x << "," << r.y;
+    EXPECT_EQ(p->scrny, r.scrny) << r.x << "," << r.y;
+  }
+}
+
 // How often the body of a repeat loop runs.
 int32_t BodyRuns(OPPN* p, const uint16_t* script) {
   InitSeq(p, script);

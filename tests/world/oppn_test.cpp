@@ -159,6 +159,24 @@ TEST_F(Oppn, KillMarksAndTheSchedulerFrees) {
   EXPECT_EQ(OppnIndex(AllocOppn()), slot);
 }
 
+TEST_F(Oppn, KillHistoryKeepsTheLastTenKills) {
+  std::vector<OPPN*> killed;
+  for (int i = 0; i < 12; i++) {
+    OPPN* p = NewAt(OppnList, 0, 0);
+    p->oppntype = i;
+    LoopCounter = 200 + i;
+    KillOppn(p);
+    killed.push_back(p);
+  }
+  for (int i = 0; i < 10; i++) {
+    EXPECT_EQ(OppnHistory[10 + i].oppn.get(), killed[11 - i]) << i;
+    EXPECT_EQ(OppnHistory[10 + i].loop, 211 - i);
+    EXPECT_EQ(OppnHistory[10 + i].type, 11 - i);
+  }
+  // The allocation entries are left alone.
+  EXPECT_EQ(OppnHistory[0].oppn.get(), killed[11]);
+}
+
 TEST_F(Oppn, DestructorReasonCountsThePartsNotYetRun) {
   PrgOverride destr(PrgId::DESTR_Kill_Dog, RecordingDestr);
   struct Row {

@@ -134,21 +134,22 @@ TEST_F(Pools, LocalAndMainPoolsNeverSpill) {
   EXPECT_EQ(OppnIndex(local), 480u);
 }
 
-TEST_F(Pools, LocalIdsWrapToTheirOwnRange) {
+TEST_F(Pools, IdsWrapWithinTheirOwnPool) {
   struct Row {
-    int32_t last;  // BufferIDLocal before
+    bool local;
+    int32_t last;  // BufferIDLocal or BufferID before
     int32_t expect;
   };
-  for (Row r : {Row{32768, 32769}, Row{65534, 65535}, Row{65535, 32769}}) {
-    BufferIDLocal = r.last;
-    OPPN* p = AllocOppnLocal();
+  for (Row r : {Row{true, 32768, 32769}, Row{true, 65534, 65535}, Row{true, 65535, 32769}, Row{false, 0, 1},
+                Row{false, 32766, 32767}, Row{false, 32767, 1}}) {
+    (r.local ? BufferIDLocal : BufferID) = r.last;
+    OPPN* p = r.local ? AllocOppnLocal() : AllocOppn();
     InitOppn(p, 0, 0);
-    EXPECT_EQ(p->id, r.expect);
+    EXPECT_EQ(p->id, r.expect) << (r.local ? "local " : "main ") << r.last;
+    EXPECT_EQ(r.local ? BufferIDLocal : BufferID, r.expect);
     FreeOppnBuffer(p);
-    OppnLocalFreeCount++;
+    (r.local ? OppnLocalFreeCount : OppnFreeCount)++;
   }
-  BufferID = 32767;
-  EXPECT_EQ(InitOppn(AllocOppn(), 0, 0)->id, 1);
 }
 
 TEST_F(Pools, WrongFreesAreFatal) {
