@@ -130,7 +130,10 @@ TEST_F(Blocks, AnimatedClaimLeavesDebrisAndPutsUpTheFence) {
       debris = p;
       debrisCount++;
     }
-    if (p->frameno & 0x4000000) builds++;
+    if (p->frameno & 0x4000000) {
+      builds++;
+      EXPECT_EQ(p->teamremap, 1) << "in the claiming team's colour";
+    }
   }
   EXPECT_EQ(debrisCount, 1) << "one item stood inside";
   EXPECT_EQ(builds, 4 + 2 * 5 + 2 * 5) << "four corners and the panels of a 7 x 7 interior";
@@ -148,6 +151,7 @@ TEST_F(Blocks, AnimatedClaimLeavesDebrisAndPutsUpTheFence) {
 TEST_F(Blocks, BuyingChargesThePriceAndHandOverMovesTheTotals) {
   TeamRecords[1].Cash = 1000;
   TeamRecords[1].FreeBlockPurchases = 1;
+  HBlkList[1].VergePos = 5;  // a first purchase starts the verge counter again
   BuyHBlk(1, 1);
   EXPECT_EQ(int(TeamRecords[1].Cash), 1000 - 350);
   EXPECT_EQ(HBlkList[1].Owner, 1);
@@ -167,7 +171,12 @@ TEST_F(Blocks, BuyingChargesThePriceAndHandOverMovesTheTotals) {
 TEST_F(Blocks, BorderAndVergeAreLaidOnce) {
   const HBlk& b = HBlkList[0];
   int row = b.BorderVariant * BrushWidth(7);
+  // A street cell laid already keeps its tile.
+  Cold[6 * MapWidth + 12] |= COLD_LAID;
+  Map[6 * MapWidth + 12] = 3;
+  ASSERT_NE(BrushTileAt(9, 12, 6), 3);
   DrawHBlkBorder(0);
+  EXPECT_EQ(Map[6 * MapWidth + 12], 3);
   EXPECT_EQ(b.State, 2);
   EXPECT_EQ(b.EdgePos, -1);
   EXPECT_EQ(b.VergePos, -1);
@@ -181,6 +190,10 @@ TEST_F(Blocks, BorderAndVergeAreLaidOnce) {
   EXPECT_NE(ColdAt(13, 6) & COLD_LAID, 0);
   EXPECT_EQ(ColdAt(14, 6) & COLD_LAID, 0);
   EXPECT_NE(ColdAt(0, 0) & COLD_LAID, 0);
+  // Below A the street is open for 3 rows at the middle column: the verge reaches row 13.
+  EXPECT_EQ(Map[13 * MapWidth + 6], BrushTileAt(9, 6, 13));
+  EXPECT_NE(ColdAt(6, 13) & COLD_LAID, 0);
+  EXPECT_EQ(ColdAt(6, 14) & COLD_LAID, 0);
   ASSERT_EQ(NumTubeSites, 1);
   EXPECT_EQ(TubeList[0].cellx, 10);
   EXPECT_EQ(TubeList[0].celly, 10);
@@ -275,6 +288,7 @@ TEST(Direction4, Table) {
 TEST(PushOutOfRect, Table) {
   struct Case {
     int x, y, ex, ey;
+    int left = 0, top = 0, right = 47, bottom = 47;
   } cases[] = {
       {24, 24, 24, 48},  // the middle: +y before +x, -y and -x
       {2, 24, 2 - 2 - 16, 24},
@@ -282,10 +296,15 @@ TEST(PushOutOfRect, Table) {
       {46, 10, 48, 10},
       {10, 1, 10, -16},
       {40, 40, 40, 48},  // a tie of +y and +x goes to +y
+      // Sides off the 16 grid: every way out ends rounded down to it.
+      {8, 20, -16, 20, 5, 5, 40, 40},   // left: 8 - 19 = -11
+      {20, 7, 20, -16, 5, 5, 40, 40},   // up: 7 - 18 = -11
+      {38, 20, 48, 20, 5, 5, 40, 40},   // right: 38 + 18 = 56
+      {20, 39, 20, 48, 5, 5, 40, 40},   // down: 39 + 17 = 56
   };
   for (const Case& c : cases) {
     int x = c.x, y = c.y;
-    PushOutOfRect(0, 0, 47, 47, &x, &y);
+    PushOutOfRect(c.left, c.top, c.right, c.bottom, &x, &y);
     EXPECT_EQ(x, c.ex) << c.x << "," << c.y;
     EXPECT_EQ(y, c.ey) << c.x << "," << c.y;
   }
@@ -308,6 +327,69 @@ TEST_F(Blocks, EvictionPushesObjectsAndDestinationsOut) {
   EXPECT_EQ(p->DestnX, 64);   // nearest the top (a tie with the left goes to the top)
   EXPECT_EQ(p->DestnY, 32);
   EXPECT_EQ(p->savDestnX, 5 * 16) << "the saved destination only moves while interrupted";
+
+  // The rectangle takes in the whole of its last column and row.
+  OPPN* q = AllocOppn();
+  InsertOppn(OppnList, q, 9 * 16 + 12, 6 * 16);
+  p->sqf_interrupted = 1;
+  p->sqf_destmoved = 0;
+  EvictFromRect(3, 3, 9, 9);
+  EXPECT_EQ(q->xpos, 160);
+  EXPECT_EQ(q->blkxpos, 10);
+  EXPECT_EQ(p->savDestnX, 5 * 16);
+  EXPECT_EQ(p->savDestnY, 32) << "an interrupted task's saved destination moves too (a tie goes up)";
+  EXPECT_EQ(p->sqf_destmoved, 1);
+}
+
+// Neighbour probes: which block a probe meets first, in maps of their own.
+TEST(BlockNeighbours, ProbesSweepSidewaysInTheirOrder) {
+  struct Block {
+    int x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<Block> blocks;
+    std::vector<std::pair<int, int>> patch;  // block ground in no block
+    int block, dir, neighbour;
+  };
+  const Case cases[] = {
+      // A's +x probe starts at (14, 14): one step down (j 2) comes before one up (j 3).
+      {"down before up", 40, 32, {{14, 2, 22, 13}, {2, 10, 10, 18}, {14, 15, 22, 26}}, {}, 1, 0, 2},
+      // A's +y probe starts at (6, 14); at (6, 15) ground of no block ends that
+      // sweep before it reaches D at (7, 15); the next step meets E at (6, 16).
+      {"ground of no block ends the sweep", 40, 32, {{2, 2, 10, 10}, {7, 15, 15, 23}, {0, 16, 6, 24}},
+       {{6, 15}}, 0, 1, 2},
+      // 32 steps out from x1 + 4: the last step still finds a block, one further none.
+      {"the 32nd step", 60, 16, {{2, 2, 10, 10}, {45, 2, 52, 10}}, {}, 0, 0, 1},
+      {"beyond 32 steps", 60, 16, {{2, 2, 10, 10}, {46, 2, 53, 10}}, {}, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    MapFixture m(c.w, c.h);
+    for (const Block& b : c.blocks) m.Block(b.x0, b.y0, b.x1, b.y1);
+    for (auto [x, y] : c.patch) m.Code(x, y) = 4;
+    ReadMapImage(FileImage(m.Bytes()), "PROBE.DAT", true);
+    ASSERT_EQ(HBlkCount, int(c.blocks.size())) << c.what;
+    for (int i = 0; i < HBlkCount; i++) EXPECT_EQ(HBlkList[i].x0, c.blocks[i].x0) << c.what;
+    EXPECT_EQ(HBlkList[c.block].Neighbour[c.dir], c.neighbour) << c.what;
+    FreeMapData();
+  }
+}
+
+// A frame with a gap in its far column or row frames no block.
+TEST(BlockFrames, OnlyClosedFramesAreBlocks) {
+  struct Case {
+    int gapx, gapy;  // a frame cell made plain ground, or -1
+    int blocks;
+  };
+  for (Case c : {Case{-1, -1, 1}, Case{10, 6, 0}, Case{6, 10, 0}}) {
+    MapFixture m(24, 20);
+    m.Block(2, 2, 10, 10);
+    if (c.gapx >= 0) m.Code(c.gapx, c.gapy) = 1;
+    ReadMapImage(FileImage(m.Bytes()), "FRAME.DAT", true);
+    EXPECT_EQ(HBlkCount, c.blocks) << c.gapx << "," << c.gapy;
+    FreeMapData();
+  }
 }
 
 }  // namespace
