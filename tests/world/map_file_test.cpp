@@ -166,6 +166,20 @@ struct Damage {
   bool exact = false;  // the game's own text, as it stands; else a fault of ours naming the file
 };
 
+// The offset of a chunk's tag in a map file.
+size_t ChunkAt(const std::vector<uint8_t>& b, const char* tag) {
+  for (size_t i = 12; i + 8 <= b.size(); i += 8 + ((size_t(b[i + 4]) << 24 | size_t(b[i + 5]) << 16 |
+                                                    size_t(b[i + 6]) << 8 | b[i + 7]) + 1 & ~size_t(1)))
+    if (std::memcmp(&b[i], tag, 4) == 0) return i;
+  return 0;
+}
+void SetBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+uint32_t GetBe32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
 MapFixture Small() {
   MapFixture m(24, 20);
   m.Block(2, 2, 10, 10);
@@ -177,6 +191,32 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
       {"truncated in the middle", [] { auto b = Small().Bytes(); return Truncate(b, b.size() / 2); },
        "runs past the end of the file"},
       {"shorter than a group header", [] { return Truncate(Small().Bytes(), 6); }, "too short"},
+      {"group length 2 bytes past the file",
+       [] {
+         auto b = Small().Bytes();
+         SetBe32(b, 4, GetBe32(b, 4) + 2);
+         return b;
+       },
+       "runs past the end of the file"},
+      {"last chunk 2 bytes longer than the group",
+       [] {
+         auto b = Small().Bytes();
+         size_t at = ChunkAt(b, "SPFX");
+         SetBe32(b, at + 4, GetBe32(b, at + 4) + 2);
+         return b;
+       },
+       "chunk SPFX of 4 bytes is longer than the group"},
+      {"brush list cut inside its end record",
+       [] {
+         auto b = Small().Bytes();
+         size_t at = ChunkAt(b, "BRSH");
+         uint32_t len = GetBe32(b, at + 4);
+         b.erase(b.begin() + long(at + 8 + len - 2), b.begin() + long(at + 8 + len));
+         SetBe32(b, at + 4, len - 2);
+         SetBe32(b, 4, GetBe32(b, 4) - 2);
+         return b;
+       },
+       "brush list has no end record"},
       {"chunk longer than the group",
        [] {
          auto b = Small().Bytes();
@@ -247,6 +287,20 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          return b;
        },
        "map size 32767 x 20"},
+      {"MAPD one tile short",
+       [] {
+         auto m = Small();
+         m.mapd.resize(m.mapd.size() - 1);
+         return m.Bytes();
+       },
+       "MAPD of 962 bytes is short for 24 x 20"},
+      {"EORD one byte short",
+       [] {
+         auto m = Small();
+         m.eord.resize(m.eord.size() - 1);
+         return m.Bytes();
+       },
+       "EORD of 479 bytes is short"},
       {"EORD short",
        [] {
          auto m = Small();
@@ -261,6 +315,20 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          return m.Bytes();
        },
        "SPFX error at 1e:3 = offset 2", true},
+      {"SPFX item one column past the map",
+       [] {
+         auto m = Small();
+         m.Column(24, {{3, 15063}});
+         return m.Bytes();
+       },
+       "SPFX error at 18:3 = offset 2", true},
+      {"SPFX item one row past the map",
+       [] {
+         auto m = Small();
+         m.Column(3, {{4, 15063}, {20, 15063}});
+         return m.Bytes();
+       },
+       "SPFX error at 3:14 = offset 4", true},
       {"SPFX footprint off the map",
        [] {
          auto m = Small();
@@ -326,6 +394,15 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
          return m.Bytes();
        },
        "Illegal TEAM info 7"},
+      {"pre-placed house of team slot 5",
+       [] {
+         auto m = Small();
+         m.Column(3, {{5, 14965}});
+         m.Column(5, {{3, 14965}, {5, 14813}, {5, 5 << 8 | 1 << 6 | 3}, {5, 14}});
+         m.Column(8, {{5, 14965}});
+         return m.Bytes();
+       },
+       "Illegal TEAM info 5"},
       {"pre-placed house of a tenant class past the table",
        [] {
          auto m = Small();
@@ -445,7 +522,13 @@ TEST(MapLayers, TileRecodingAndEdges) {
   m.Code(3, 0) = 0x07 | 0x08;
   m.Code(5, 5) = 0;         // a hole: its neighbours become edge
   m.Code(0, 6) = 0;         // on the map's edge: no edge marks from it
+  m.Code(8, 10) = 0;        // a hole on the last inner row and one on the last inner column
+  m.Code(10, 2) = 0;
   Load(m.Bytes());
+  EXPECT_NE(ColdAt(8, 11) & COLD_EDGE, 0);
+  EXPECT_NE(ColdAt(7, 9) & COLD_EDGE, 0);
+  EXPECT_NE(ColdAt(11, 2) & COLD_EDGE, 0);
+  EXPECT_NE(ColdAt(9, 3) & COLD_EDGE, 0);
   EXPECT_EQ(Map[0], 0);
   EXPECT_EQ(Map[1], 0x2003);
   EXPECT_EQ(ColdAt(0, 0), 0);
@@ -489,6 +572,31 @@ TEST(MapSpfx, ItemsPicturesAndFootprints) {
   EXPECT_NE(ColdAt(13, 4) & COLD_FREE, 0);
   EXPECT_EQ(SpfxAt(14, 4), 0);
   FreeMapData();
+}
+
+// A headquarters start is the marker, its slot entry and one further entry of
+// the same row, which is passed over; the next row's entry is an item again.
+TEST(MapSpfx, HeadquartersStartTakesItsDataEntries) {
+  struct Case {
+    std::vector<std::pair<int, int>> entries;
+    int slot;
+    uint16_t atMarker, below;  // overlay at (10, 10) and (10, 12)
+  };
+  const int row = FindSpfxType(15063);
+  const Case cases[] = {
+      {{{10, 14769}, {10, 2}, {10, 15063}, {12, 15063}}, 2, 0, uint16_t(row * 5 + 1)},
+      {{{10, 14769}, {10, 3}, {12, 15063}}, 3, 0, uint16_t(row * 5 + 1)},
+  };
+  for (const Case& c : cases) {
+    MapFixture m = Small();
+    m.Column(10, c.entries);
+    Load(m.Bytes());
+    EXPECT_EQ(HQBlkOfSlot[c.slot], 0);
+    EXPECT_EQ(SpfxAt(10, 10), c.atMarker);
+    EXPECT_EQ(SpfxAt(10, 12), c.below);
+    EXPECT_EQ(PreloadedHouseCount, 0);
+    FreeMapData();
+  }
 }
 
 TEST(MapSpfx, PreplacedHouseWalksForEachDoorSide) {
