@@ -8,6 +8,7 @@
 #include "game/team_info.h"
 #include "net/network.h"
 #include "platform/game_constants.h"
+#include "platform/random.h"
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
 #include "support/object_world.h"
@@ -129,6 +130,7 @@ TEST_F(Houses, CreationLaysThePlotInTheLayers) {
       EXPECT_EQ(cold(x, y) & COLD_FREE, 0);
     }
   for (auto [x, y] : {std::pair{7, 10}, {7, 9}, {7, 8}, {9, 8}, {8, 8}}) EXPECT_NE(cold(x, y) & COLD_HOUSE, 0);
+  for (auto [x, y] : {std::pair{7, 11}, {10, 8}, {6, 8}, {7, 7}}) EXPECT_EQ(cold(x, y) & COLD_HOUSE, 0) << x << "," << y;
   EXPECT_EQ(cold(6, 12) & 0x3C, COLD_CLAIMED | COLD_LAID | COLD_FREE);
   EXPECT_EQ(cold(5, 12) & 0x14, 0) << "the plot's frame";
   EXPECT_EQ(h->doorx, 9);  // door offset -16 on the +y side: (hx - 1, y1)
@@ -144,8 +146,29 @@ TEST_F(Houses, CreationLaysThePlotInTheLayers) {
   EXPECT_EQ(b.TeamHouses[1], 1);
   int corners = 0;
   for (OPPN* p = OppnList; p; p = p->next)
-    if (p->owner == h && p->main_prg == PrgId::AnimHouse_prg) corners++;
+    if (p->owner == h && p->main_prg == PrgId::AnimHouse_prg) {
+      corners++;
+      // The first at the footprint's left corner, the second (gp0 set) at its top corner.
+      EXPECT_EQ(p->xpos, p->sqf_gp0 ? (10 + 1) * 16 : (10 + 1 - 3) * 16);
+      EXPECT_EQ(p->ypos, p->sqf_gp0 ? (11 + 1 - 3) * 16 : (11 + 1) * 16);
+      EXPECT_EQ(p->teamremap, 1);
+    }
   EXPECT_EQ(corners, 2);
+}
+
+// Houses and main-pool objects count ids together; a wider plot relieves stress.
+TEST_F(Houses, IdsWrapWithTheObjectsAndExtraAreaRelievesStress) {
+  BufferID = 32766;
+  HousePlot plot = Plot();
+  plot.sizex = 8;  // 9 x 8 = 72 cells, 8 above the standard plot
+  HOUSE* h = CreateHouse(&plot, -1, 0);
+  EXPECT_EQ(h->id, 32767);
+  EXPECT_EQ(BufferID, 2) << "the two corner objects took 1 and 2";
+  EXPECT_EQ(h->extraarea, 8);
+  EXPECT_EQ(h->stress, -8 * 3);
+  EXPECT_EQ(int(TeamRecords[0].BuiltArea), 72) << "the council's plots count too";
+  BufferID = 32767;
+  EXPECT_EQ(CreateHouse(&plot, -1, 0)->id, 1);
 }
 
 TEST_F(Houses, CreationOutsideTheSetUpAnimatesTheBorderItems) {
@@ -195,9 +218,24 @@ TEST_F(Houses, DoorCellsBySideAndOffset) {
   HouseDoorCell(h, &x, &y);
   EXPECT_EQ(x, h->cornerx * 16 + 15 - 20);
   EXPECT_EQ(y, h->cornery * 16 + 16);
+  for (int second : {0, 1}) {
+    uint32_t seed = RndSeed, seed2 = RndSeed2;
+    int32_t r = int32_t(second ? Random2(9) : Random(9));
+    RndSeed = seed;
+    RndSeed2 = seed2;
+    HouseDoorPosn(h, &x, &y, second);
+    EXPECT_EQ(x, h->cornerx * 16 + 15 - 20 + r - 4) << second;
+    EXPECT_EQ(y, h->cornery * 16 + 16);
+    EXPECT_EQ(second ? RndSeed : RndSeed2, second ? seed : seed2) << "the other generator is left alone";
+  }
+  HouseKinds[3].dooroffset = 32;
+  uint32_t seed = RndSeed;
+  int32_t r = int32_t(Random(9));
+  RndSeed = seed;
   HouseDoorPosn(h, &x, &y, 0);
-  EXPECT_GE(x, h->cornerx * 16 + 15 - 20 - 4);
-  EXPECT_LE(x, h->cornerx * 16 + 15 - 20 + 4);
+  EXPECT_EQ(x, h->cornerx * 16 + 16);
+  EXPECT_EQ(y, h->cornery * 16 + 15 - 32 + r - 4);
+  HouseKinds[3].dooroffset = -20;
   HouseDoorCell(nullptr, &x, &y);
   EXPECT_EQ(x + y, 0);
   EXPECT_EQ(FatalTextOf([] {
@@ -215,7 +253,8 @@ TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
     const char* name;
     int side, x, y;
   } doors[] = {{"F", 0, 0, 2}, {"G", 0, 0, 5}, {"H", 0, 0, 3}, {"I", 1, 10, 0},
-               {"J", 1, 12, 0}, {"K", 2, 0, 4}, {"L", 0, 0, 1}};
+               {"J", 1, 12, 0}, {"K", 2, 0, 4}, {"L", 0, 0, 1}, {"M", 2, 0, 4}, {"N", 3, 7, 0},
+               {"O", 3, 7, 0}, {"P", 1, 12, 0}};
   std::vector<HOUSE*> made;
   for (const Door& d : doors) {
     HOUSE* h = AllocHouse();
@@ -229,7 +268,8 @@ TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
     AddHouseToHBlk(h);
     made.push_back(h);
   }
-  const char* expect = "FHGJIKL";
+  // Doors at the same place keep the order they came in.
+  const char* expect = "FHGJPIKLMNO";
   HOUSE* first = HBlkList[0].pFirstHouse;
   ASSERT_EQ(first, made[0]);
   std::string order;
@@ -241,7 +281,7 @@ TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
     r = r->ringnext;
   } while (r != first && order.size() < 20);
   EXPECT_EQ(order, expect);
-  EXPECT_EQ(HBlkList[0].TeamHouses[2], 7);
+  EXPECT_EQ(HBlkList[0].TeamHouses[2], 11);
 }
 
 TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
@@ -253,6 +293,17 @@ TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
   AddHouseToHBlk(h);
   EXPECT_EQ(h->hblk, 0);
   EXPECT_EQ(HBlkList[0].KindCount36, 1);
+  // The house cell, not the plot's far corner, names the block.
+  HOUSE* g = AllocHouse();
+  g->team = 1;
+  g->kind = 35;
+  g->cornerx = 30;
+  g->cornery = 6;
+  g->farx = 26;
+  g->fary = 30;
+  AddHouseToHBlk(g);
+  EXPECT_EQ(g->hblk, 1);
+  EXPECT_EQ(HBlkList[1].KindCount35, 1);
 }
 
 TEST_F(Houses, PriceRules) {
@@ -364,6 +415,11 @@ TEST_F(Houses, CompletionSetsStateStrengthAndCounters) {
   HOUSE* foreign = CreateHouse(&plot, -1, 2);
   CompleteHouse(foreign);
   EXPECT_EQ(foreign->maxhtk, 300) << "another team's block";
+  HBlkList[0].Owner = -1;
+  HOUSE* unowned = CreateHouse(&plot, -1, 2);
+  EXPECT_EQ(unowned->maxhtk, 50) << "a building site counts as foreign unless the team owns the block";
+  CompleteHouse(unowned);
+  EXPECT_EQ(unowned->maxhtk, 500) << "a finished house only when another team owns it";
 }
 
 TEST_F(Houses, WhichKindsATeamMayBuy) {
