@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"haunted owner", SeqIfOwnerHaunted, true, Flags(0x400000), true},
         CallbackCase{"count 1", SeqIfOwnerCount, true, [](HOUSE& h, OPPN&) { h.newtenantmark = 1; }, true},
         CallbackCase{"count -1", SeqIfOwnerCount, true, [](HOUSE& h, OPPN&) { h.newtenantmark = -1; }, false},
+        CallbackCase{"count 0", SeqIfOwnerCount, true, [](HOUSE& h, OPPN&) { h.newtenantmark = 0; }, false},
         CallbackCase{"kidnapped", SeqIfOwnerKidnapped, true, Flags(0x40000000), true},
         CallbackCase{"gate shut", SeqIfOwnerGateShut, true, [](HOUSE& h, OPPN&) { h.FLAGS2 = 0x200; }, true},
         CallbackCase{"byte after the charges", SeqIfOwnerByteSet, true,
@@ -162,6 +163,16 @@ TEST_F(ScriptWorld, SettlingMovesTheAdjustsToZero) {
   EXPECT_EQ(p->xadjust, 0);
   EXPECT_EQ(p->zadjust, 0);
   EXPECT_EQ(p->flags2, 0u);
+  // From above: 7, 4, 1, 0 in steps of up to 3; x from below.
+  p->flags2 = 0x2000 | 0x10;
+  p->xadjust = -3;
+  p->zadjust = 7;
+  for (int32_t z : {4, 1, 0}) {
+    EXPECT_EQ(SeqSettleAdjust(p, 4), 4);
+    EXPECT_EQ(p->zadjust, z);
+  }
+  EXPECT_EQ(p->xadjust, 0);
+  EXPECT_EQ(p->flags2, 0x10u) << "only the settling bit goes";
 }
 
 TEST_F(ScriptWorld, FenceRepeatsComeFromTheFenceConstants) {
@@ -197,6 +208,13 @@ TEST_F(ScriptWorld, TheAmbientLevelIsTheLoudestNearTheViewCentre) {
   p->ypos -= 250;
   SeqNoteSoundLevel(p, 3);
   EXPECT_EQ(AmbientLevel, 0x8000 * 150 / 300);
+  p->xpos -= 80;  // dx 340: within 350 the full level
+  p->ypos += 80;
+  AmbientLevel = 0;
+  SeqNoteSoundLevel(p, 3);
+  EXPECT_EQ(AmbientLevel, 0x8000);
+  p->xpos += 80;
+  p->ypos -= 80;
   p->xpos += 200;  // dx 700: out of hearing
   p->ypos -= 200;
   AmbientLevel = 0;
@@ -232,14 +250,21 @@ TEST_F(ScriptWorld, OverlayCallbacksRevealMarkedCellsOnly) {
   h->cornerx = 3;
   h->cornery = 4;
   cells[3 * 8 + 4] = 0xE000;  // (4, 3): on the plot's border
+  cells[4 * 8 + 3] = 0xC005;  // (3, 4) and (6, 5): the side columns below the top row
+  cells[5 * 8 + 6] = 0xC00A;
   p->destSite = h;
   SeqRevealSiteBorder(p);
   EXPECT_EQ(cells[3 * 8 + 4], 0x2000);
+  EXPECT_EQ(cells[4 * 8 + 3], 0x0005);
+  EXPECT_EQ(cells[5 * 8 + 6], 0x000A);
   EXPECT_EQ(cells[3 * 8 + 3], 0xC000);
   EXPECT_EQ(cells[5 * 8 + 5], 0xD000);
   p->owner = h;  // overlay behind the house: (4, 3) and (4, 2)
   EXPECT_EQ(SeqIfOwnerSpfxBehind(p, 7), 7);
   cells[3 * 8 + 4] = 0;
+  cells[2 * 8 + 4] = 5;
+  EXPECT_EQ(SeqIfOwnerSpfxBehind(p, 7), 7);
+  cells[2 * 8 + 4] = 0;
   EXPECT_EQ(SeqIfOwnerSpfxBehind(p, 7), 0);
   SpfxMap = savedMap;
   MapWidth = savedW;

@@ -183,6 +183,34 @@ TEST_F(Characters, ABlowWithinTheRecoilTimeCountsOnlyAgainstTheAttacker) {
   EXPECT_EQ(v->lastrecoiltime, 100);
 }
 
+// LoopCounter is 100: a blow counts in full once the victim's recoil time has passed.
+TEST_F(Characters, TheRecoilTimeEndsOnItsLastTick) {
+  struct Row {
+    int32_t last;
+    bool full;
+  };
+  for (Row r : {Row{90, true}, Row{91, false}, Row{-1000, true}}) {
+    CharTypes[0].recoilTime = 10;
+    OPPN* a = Char(2, 1, 10, 3);
+    OPPN* v = Char(0, 2, 20, 4);
+    a->destOppn = v;
+    v->lastrecoiltime = r.last;
+    SeqStrike(a);
+    EXPECT_EQ(v->htk, r.full ? 17 : 20) << r.last;
+    EXPECT_EQ(v->sqf_recoil, r.full ? 1 : 0) << r.last;
+  }
+}
+
+TEST_F(Characters, AnAttackerBroughtToNothingKeepsOneStrength) {
+  OPPN* a = Char(2, 1, 10, 3);
+  OPPN* v = Char(0, 2, 100, 40);  // 40 / 4 takes all 10
+  a->destOppn = v;
+  v->lastrecoiltime = 99;
+  CharTypes[0].recoilTime = 10;
+  SeqStrike(a);
+  EXPECT_EQ(a->htk, 1);
+}
+
 TEST_F(Characters, AnAttackerAtOneStrengthNeverHurtsAndStaysAtOne) {
   OPPN* a = Char(2, 1, 1, 30);
   OPPN* v = Char(0, 2, 20, 8);
@@ -287,6 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Fleeing,
     ::testing::Values(FleeCase{"weak victim flees", 0, 1, 10, 5, 0, 0, 2, false, true},
                       FleeCase{"strong victim stays", 0, 1, 100, 5, 0, 0, 2, false, false},
+                      // 39 / (1 + 3) = 9: 18 < 20; 40 / 4 = 10: 20 is not below 20.
+                      FleeCase{"the attacker count starts at one", 0, 1, 39, 5, 0, 0, 2, false, true},
+                      FleeCase{"twice the defence equal to the odds holds", 0, 1, 40, 5, 0, 0, 2, false, false},
                       FleeCase{"the doubled defence holds", 0, 1, 20, 5, 0x200000, 0, 2, false, false},
                       FleeCase{"undoubled it does not", 0, 1, 20, 5, 0, 0, 2, false, true},
                       FleeCase{"0x80000 never weighs fleeing", 0, 1, 10, 5, 0x80000, 0, 2, false, false},
