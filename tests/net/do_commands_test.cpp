@@ -59,6 +59,15 @@ TEST(CommandLength, FixedVariableUnknownAndIncomplete) {
 }
 
 TEST(CommandLength, TheServerMergesOnlyWholeWellFormedRuns) {
+  // A whole chat of n bytes: n - 1 letters and the closing 0.
+  auto chat = [](uint16_t n) {
+    std::vector<uint16_t> w = {cmdSendMessage, 1, 1, n};
+    for (uint32_t i = 0; i < n; i += 2) {
+      uint16_t lo = i + 1 < n ? 'a' : 0, hi = i + 2 < n ? 'b' : 0;
+      w.push_back(uint16_t(lo | (hi << 8)));
+    }
+    return w;
+  };
   struct Case {
     const char* what;
     std::vector<uint16_t> words;
@@ -70,7 +79,9 @@ TEST(CommandLength, TheServerMergesOnlyWholeWellFormedRuns) {
       {"unknown code", {cmdAdjustSpeed, 2, 999}, false},
       {"a marker from a client", {cmdAdvanceSync, 9, 0, 0, 1, 1}, false},
       {"chat of no bytes", {cmdSendMessage, 1, 1, 0}, false},
-      {"chat too long for the talk buffer", {cmdSendMessage, 1, 1, 2047}, false},
+      {"chat cut short", {cmdSendMessage, 1, 1, 2047}, false},
+      {"the longest chat the talk buffer takes", chat(2046), true},
+      {"chat too long for the talk buffer", chat(2047), false},
   };
   for (const Case& c : cases) {
     std::vector<uint16_t> ring(RingWords, 0);
@@ -435,6 +446,10 @@ TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
   Run({cmdChangeServer, 1});
   ASSERT_EQ(NewServer, 0);
   Run({cmdAdjustSpeed, 8});  // lost: queued while the change is pending
+  InternalClock = 1045;  // the switch comes only past 15 ticks before the change is due
+  SyncStep(1);
+  EXPECT_EQ(NewServerStage, 0);
+  EXPECT_GT(NetTeam[0].W, 0u);
   InternalClock = 1046;
   SyncStep(1);
   EXPECT_EQ(NewServerStage, 1);
@@ -449,6 +464,9 @@ TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
     NetworkTick();
   }
   EXPECT_EQ(TimerSyncCount, steps);
+  ASSERT_EQ(InternalClock, 1060);
+  SyncStep(1);
+  EXPECT_EQ(NewServer, 0) << "queuing is held until the change is due";
   InternalClock = 1061;
   SyncStep(1);
   EXPECT_EQ(NewServer, -1);
