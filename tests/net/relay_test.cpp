@@ -234,6 +234,36 @@ TEST_F(Relay, ASentRunThatCrossesTheRingEndIsOneBlock) {
   pc[1]->Leave();
 }
 
+TEST_F(Relay, UntilEveryoneIsReadyTheServerSendsTheStreamFromItsStart) {
+  pc[0]->Enter();
+  fAllTeamsReady = 0;
+  Queue({cmdIgnoreComplaints, 1});
+  for (int i = 0; i < 9; ++i) Tick();  // three periods, three broadcasts
+  std::vector<RawMessage> sent = Waiting(1);
+  ASSERT_EQ(sent.size(), 3u);
+  for (const RawMessage& m : sent) {
+    EXPECT_EQ(+m.h.first, 0u);
+    EXPECT_EQ(m.words, (std::vector<uint16_t>{cmdIgnoreComplaints, 1}));
+  }
+  EXPECT_EQ(TimerSyncCount, 1) << "no step either";
+  pc[0]->Leave();
+}
+
+TEST_F(Relay, TheOldServerFallsSilentThirtyTicksBeforeAServerChange) {
+  pc[0]->Enter();
+  Queue({cmdIgnoreComplaints, 1});
+  NewServer = 1;
+  NewServerTime = 500;
+  const std::pair<int32_t, size_t> cases[] = {{469, 1}, {470, 0}, {490, 0}};
+  for (auto [clock, messages] : cases) {
+    InternalClock = clock;
+    ServerBroadcast();
+    EXPECT_EQ(Waiting(1).size(), messages) << clock;
+  }
+  NewServer = -1;
+  pc[0]->Leave();
+}
+
 TEST_F(Relay, ARunThatWrapsLandsAtBothEndsOfTheRing) {
   pc[1]->Enter();
   NetTeam[0].R = NetTeam[0].E = NetTeam[0].RecvPos = 2040;
