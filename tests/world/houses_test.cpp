@@ -284,25 +284,24 @@ TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
   EXPECT_EQ(HBlkList[0].TeamHouses[2], 11);
 }
 
+// The house cell, not the plot's far corner, names the block; a cell in no
+// block counts in block 0.
 TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
-  HOUSE* h = AllocHouse();
-  h->team = 1;
-  h->kind = 36;
-  h->cornerx = 26;
-  h->cornery = 30;
-  AddHouseToHBlk(h);
-  EXPECT_EQ(h->hblk, 0);
+  struct Row {
+    int kind, cornerx, cornery, farx, fary, block;
+  };
+  for (Row r : {Row{36, 26, 30, 0, 0, 0}, Row{35, 30, 6, 26, 30, 1}}) {
+    HOUSE* h = AllocHouse();
+    h->team = 1;
+    h->kind = r.kind;
+    h->cornerx = r.cornerx;
+    h->cornery = r.cornery;
+    h->farx = r.farx;
+    h->fary = r.fary;
+    AddHouseToHBlk(h);
+    EXPECT_EQ(h->hblk, r.block) << r.kind;
+  }
   EXPECT_EQ(HBlkList[0].KindCount36, 1);
-  // The house cell, not the plot's far corner, names the block.
-  HOUSE* g = AllocHouse();
-  g->team = 1;
-  g->kind = 35;
-  g->cornerx = 30;
-  g->cornery = 6;
-  g->farx = 26;
-  g->fary = 30;
-  AddHouseToHBlk(g);
-  EXPECT_EQ(g->hblk, 1);
   EXPECT_EQ(HBlkList[1].KindCount35, 1);
 }
 
