@@ -8,8 +8,13 @@ extern std::atomic<int32_t> fNetworkGame;
 
 // Once per clock tick on the timer thread while the clock runs; never blocks.
 void NetworkTick();
+// 1 when the start-up test found a usable network; the front end offers
+// the network game only then.
+extern std::atomic<int32_t> fNetworkAvailable;
 // At start-up: finds whether a network is available; registers ShutdownNetwork.
 void TestNetwork();
+// Prepares the connection: 1 on success, 0 on failure.
+int32_t OpenIPXConnection();
 // Exit routine: stops the receive thread and closes the session.
 void ShutdownNetwork();
 // Closes the command and network logs (first step of a fatal exit).

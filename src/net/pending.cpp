@@ -1,12 +1,7 @@
 // Placeholder bodies for functions that later work fills in.
 #include "net/net_modes.h"
 #include "net/network.h"
-#include "platform/exit_routines.h"
 #include "platform/mode_stack.h"
-
-// No network yet: the test finds none, and the shutdown has nothing to close.
-void TestNetwork() { RegisterExitRoutine(ShutdownNetwork); }
-void ShutdownNetwork() {}
 
 // Until the set-up screen lands, every game is a local one and starts at once.
 void NetGame() {

@@ -117,6 +117,7 @@ TEST(NextChapter, TheMissionsTeamMaskDecidesTheRivals) {
   TeamOrder[2] = 2;
   TeamOrder[3] = 3;
   TeamOrder[4] = 4;
+  TeamInfo[3].Computer = 0;  // whoever played it last: it joins as a computer team
   LevelNo = 11;
   ResetGameVariables(0);
   EXPECT_TRUE(TeamInfo[2].Active && TeamInfo[2].Computer);

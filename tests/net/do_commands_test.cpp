@@ -59,6 +59,15 @@ TEST(CommandLength, FixedVariableUnknownAndIncomplete) {
 }
 
 TEST(CommandLength, TheServerMergesOnlyWholeWellFormedRuns) {
+  // A whole chat of n bytes: n - 1 letters and the closing 0.
+  auto chat = [](uint16_t n) {
+    std::vector<uint16_t> w = {cmdSendMessage, 1, 1, n};
+    for (uint32_t i = 0; i < n; i += 2) {
+      uint16_t lo = i + 1 < n ? 'a' : 0, hi = i + 2 < n ? 'b' : 0;
+      w.push_back(uint16_t(lo | (hi << 8)));
+    }
+    return w;
+  };
   struct Case {
     const char* what;
     std::vector<uint16_t> words;
@@ -70,7 +79,9 @@ TEST(CommandLength, TheServerMergesOnlyWholeWellFormedRuns) {
       {"unknown code", {cmdAdjustSpeed, 2, 999}, false},
       {"a marker from a client", {cmdAdvanceSync, 9, 0, 0, 1, 1}, false},
       {"chat of no bytes", {cmdSendMessage, 1, 1, 0}, false},
-      {"chat too long for the talk buffer", {cmdSendMessage, 1, 1, 2047}, false},
+      {"chat cut short", {cmdSendMessage, 1, 1, 2047}, false},
+      {"the longest chat the talk buffer takes", chat(2046), true},
+      {"chat too long for the talk buffer", chat(2047), false},
   };
   for (const Case& c : cases) {
     std::vector<uint16_t> ring(RingWords, 0);
@@ -153,10 +164,15 @@ TEST_F(Executor, ChatTextsAreStoredWhenTheirLengthIsRight) {
     fIgnoreComplaints = 0;
   }
   EXPECT_EQ(TalkWritePos, 7u);
-  // A text that would pass the buffer's end starts again at 0.
-  TalkWritePos = 2045;
-  Run({cmdSendMessage, 1, 0xf, 3, uint16_t('x' | ('y' << 8)), 0});
-  EXPECT_STREQ(TalkBuffer, "xy");
+  // A text that would pass the buffer's end, with two bytes to spare, starts again at 0.
+  const std::pair<uint32_t, uint32_t> wraps[] = {{2045, 0}, {2044, 0}, {2043, 2043}};
+  for (auto [from, at] : wraps) {
+    TalkWritePos = from;
+    TalkBuffer[at] = 0;
+    Run({cmdSendMessage, 1, 0xf, 3, uint16_t('x' | ('y' << 8)), 0});
+    EXPECT_STREQ(TalkBuffer + at, "xy") << from;
+    EXPECT_EQ(TalkWritePos, at + 3) << from;
+  }
 
   // A notice longer than the buffer is cut, and still ends inside it.
   std::string notice(3000, 'n');
@@ -315,6 +331,19 @@ TEST_F(Executor, KillNodeRenumbersTheNodesBehindTheRemovedOne) {
   EXPECT_EQ(CurrGame.TeamNode[1], 1);
   EXPECT_EQ(LocalNode, 1);
   EXPECT_EQ(ServerNode, 1);
+
+  // On a client, the server's node removed: the server number stays, now the next node's.
+  ServerNode = 0;
+  NetTeamRecord& m = NetTeam[0];
+  ASSERT_EQ(m.R, m.W);
+  m.RecvPos = m.W;  // the command as it arrives from the server
+  for (uint16_t w : {uint16_t(cmdKillNode), uint16_t(4)}) ASSERT_TRUE(AddServerWord(w));
+  m.RecvPos = m.E = m.W;
+  SyncStep(1);
+  EXPECT_EQ(NumNodes, 1);
+  EXPECT_EQ(ServerNode, 0);
+  EXPECT_EQ(+NetTeam[1].Node, 0);
+  EXPECT_EQ(LocalNode, 0);
 }
 
 TEST_F(Executor, ChangeTeamMovesThePlayerAndItsRing) {
@@ -327,7 +356,9 @@ TEST_F(Executor, ChangeTeamMovesThePlayerAndItsRing) {
   TeamInfo[3].Active = 1;
   TeamInfo[3].Computer = 1;
   uint32_t e = NetTeam[1].E;
+  for (uint32_t i = e + 2; i < RingBufferWords; ++i) RingOf(1)[i] = uint16_t(i * 7);
   Run({cmdChangeTeam, 1});
+  EXPECT_EQ(std::memcmp(RingOf(3), RingOf(1), RingBufferBytes), 0) << "the whole buffer moves";
   EXPECT_EQ(MyTeam, 3);
   EXPECT_EQ(ServerTeam, 3);
   EXPECT_EQ(TeamInfo[1].Computer, 1);
@@ -435,6 +466,10 @@ TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
   Run({cmdChangeServer, 1});
   ASSERT_EQ(NewServer, 0);
   Run({cmdAdjustSpeed, 8});  // lost: queued while the change is pending
+  InternalClock = 1045;  // the switch comes only past 15 ticks before the change is due
+  SyncStep(1);
+  EXPECT_EQ(NewServerStage, 0);
+  EXPECT_GT(NetTeam[0].W, 0u);
   InternalClock = 1046;
   SyncStep(1);
   EXPECT_EQ(NewServerStage, 1);
@@ -449,6 +484,9 @@ TEST_F(Executor, AServerChangeStartsTheStreamAgainAtZero) {
     NetworkTick();
   }
   EXPECT_EQ(TimerSyncCount, steps);
+  ASSERT_EQ(InternalClock, 1060);
+  SyncStep(1);
+  EXPECT_EQ(NewServer, 0) << "queuing is held until the change is due";
   InternalClock = 1061;
   SyncStep(1);
   EXPECT_EQ(NewServer, -1);

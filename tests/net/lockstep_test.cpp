@@ -122,6 +122,32 @@ TEST_F(Lockstep, MarkersCarryTheSeedAndTheFingerprintFiveStepsBack) {
   EXPECT_EQ(fOutOfSyncSent, 0);
 }
 
+TEST_F(Lockstep, AMarkerSendsStepAndSeedLowHalfFirstAndChecksOnceFiveStepsHaveRun) {
+  struct Case {
+    const char* what;
+    int32_t syncCount;
+    uint16_t check;
+  } cases[] = {
+      {"the step five back has run", 69995, 0x1234},
+      {"steps still owed", 69994, 0},
+  };
+  for (const Case& c : cases) {
+    StartLocalGameForTest(1);
+    SyncCount = c.syncCount;
+    TimerSyncCount = 69999;
+    AllowedSyncCount = 69999;
+    SyncSeedHistory[69995 & 15] = 0xabcd1234;
+    RndSeed = 0x87654321;
+    uint32_t from = NetTeam[0].E;
+    Tick(1);
+    ASSERT_EQ(NetTeam[0].E, from + 6) << c.what;
+    std::vector<uint16_t> words;
+    for (uint32_t p = from; p != from + 6; ++p) words.push_back(RingOf(0)[RingIndex(p)]);
+    std::vector<uint16_t> expect = {cmdAdvanceSync, 0x1170, 0x0001, c.check, 0x4321, 0x8765};
+    EXPECT_EQ(words, expect) << c.what;
+  }
+}
+
 TEST_F(Lockstep, PauseStopsTheMarkersButNotTheCommands) {
   Tick(3);
   SyncStep(1);
@@ -237,6 +263,7 @@ TEST_F(Lockstep, AMarkerThatRaisesNothingStillSetsTheSeed) {
   SyncStep(1);
   int32_t allowed = AllowedSyncCount;
   uint32_t entry = SyncSeedHistory[allowed & 15];
+  RndSeed = 0x13572468;  // a seed other than the one recorded
   ExecuteAdvanceSync(allowed, 0, 0xdeadbeef);
   EXPECT_EQ(AllowedSyncCount, allowed);
   EXPECT_EQ(SyncSeedHistory[allowed & 15], entry);

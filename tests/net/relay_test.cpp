@@ -142,7 +142,126 @@ TEST_F(Relay, AGapIsAskedForInTheNextMessage) {
   EXPECT_EQ(+sent[0].h.resend, 2);
   EXPECT_EQ(+sent[0].h.team, 2);
   EXPECT_EQ(+NetTeam[1].Req, -1);
+
+  // One missing word is a gap too.
+  uint32_t r = NetTeam[0].RecvPos;
+  int32_t rsn = NetTeam[1].rsn;
+  SendRaw(0, 1, XFER_FROMSERVER, r + 1, r + 3, {cmdIgnoreComplaints, 3});
+  Tick();
+  EXPECT_EQ(+NetTeam[0].RecvPos, r);
+  EXPECT_EQ(+NetTeam[1].Req, int32_t(r));
+  EXPECT_EQ(+NetTeam[1].rsn, rsn + 1);
   pc[1]->Leave();
+}
+
+TEST_F(Relay, ARunWithNoRoomBehindTheUnreadWordsIsAskedForAgain) {
+  pc[1]->Enter();
+  // 2000 words arrive and are not read yet.
+  for (uint16_t p = 0; p < 2000; p += 200) {
+    std::vector<uint16_t> run;
+    for (uint16_t i = 0; i < 100; ++i) run.insert(run.end(), {cmdIgnoreComplaints, uint16_t(p + 2 * i)});
+    SendRaw(0, 1, XFER_FROMSERVER, p, p + 200, run);
+    Tick();
+  }
+  ASSERT_EQ(+NetTeam[0].E, 2000u);
+  ASSERT_EQ(+NetTeam[0].R, 0u);
+  std::vector<uint16_t> unread(RingOf(0), RingOf(0) + 60);
+  std::vector<uint16_t> more;
+  for (uint16_t i = 0; i < 30; ++i) more.insert(more.end(), {cmdIgnoreComplaints, uint16_t(5000 + i)});
+  SendRaw(0, 1, XFER_FROMSERVER, 2000, 2060, more);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].RecvPos, 2000u);
+  EXPECT_EQ(+NetTeam[1].Req, 2000);
+  EXPECT_EQ(std::vector<uint16_t>(RingOf(0), RingOf(0) + 60), unread) << "no unread word overwritten";
+  // Once read, the same run lands.
+  SyncStep(1);
+  EXPECT_EQ(fIgnoreComplaints, 1998);
+  SendRaw(0, 1, XFER_FROMSERVER, 2000, 2060, more);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, 2060u);
+  SyncStep(1);
+  EXPECT_EQ(fIgnoreComplaints, 5029);
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, AClientNeverOverwritesWordsItHasNotSent) {
+  pc[1]->Enter();
+  // The server takes nothing in: the client's words wait in its ring.
+  for (uint16_t i = 0; i < 500; ++i) {
+    AddCommandWord(cmdIgnoreComplaints);
+    AddCommandWord(i);
+  }
+  SendCommands();
+  ASSERT_EQ(+NetTeam[MyTeam].E, 1000u);
+  std::vector<uint16_t> unsent(RingOf(MyTeam), RingOf(MyTeam) + 1000);
+  // A batch that would reach round to the oldest unsent word is lost whole.
+  for (uint16_t i = 0; i < 600; ++i) {
+    AddCommandWord(cmdIgnoreComplaints);
+    AddCommandWord(uint16_t(1000 + i));
+  }
+  SendCommands();
+  EXPECT_EQ(+NetTeam[MyTeam].W, 1000u);
+  EXPECT_EQ(+NetTeam[MyTeam].E, 1000u);
+  EXPECT_EQ(std::vector<uint16_t>(RingOf(MyTeam), RingOf(MyTeam) + 1000), unsent);
+  // The next command is queued as usual.
+  Queue({cmdIgnoreComplaints, 7});
+  EXPECT_EQ(+NetTeam[MyTeam].E, 1002u);
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, ASentRunThatCrossesTheRingEndIsOneBlock) {
+  struct Case {
+    const char* what;
+    uint32_t start;
+  } cases[] = {
+      {"ends at the ring's end", 2045},
+      {"one word past the end", 2046},
+      {"two words past the end", 2047},
+  };
+  pc[1]->Enter();
+  for (const Case& c : cases) {
+    NetTeamRecord& mine = NetTeam[MyTeam];
+    NetTeamRecord& link = NetTeam[ServerTeam];
+    mine.R = mine.W = mine.E = c.start;
+    link.SendPos = link.SendStart = c.start;
+    uint16_t lo = uint16_t(c.start), hi = uint16_t(c.start * 3);
+    Queue({cmdSetCheat, lo, hi});
+    std::vector<RawMessage> sent = Waiting(0);
+    ASSERT_EQ(sent.size(), 1u) << c.what;
+    EXPECT_EQ(+sent[0].h.first, c.start) << c.what;
+    EXPECT_EQ(sent[0].words, (std::vector<uint16_t>{cmdSetCheat, lo, hi})) << c.what;
+  }
+  pc[1]->Leave();
+}
+
+TEST_F(Relay, UntilEveryoneIsReadyTheServerSendsTheStreamFromItsStart) {
+  pc[0]->Enter();
+  fAllTeamsReady = 0;
+  Queue({cmdIgnoreComplaints, 1});
+  for (int i = 0; i < 9; ++i) Tick();  // three periods, three broadcasts
+  std::vector<RawMessage> sent = Waiting(1);
+  ASSERT_EQ(sent.size(), 3u);
+  for (const RawMessage& m : sent) {
+    EXPECT_EQ(+m.h.first, 0u);
+    EXPECT_EQ(m.words, (std::vector<uint16_t>{cmdIgnoreComplaints, 1}));
+  }
+  EXPECT_EQ(TimerSyncCount, 1) << "no step either";
+  pc[0]->Leave();
+}
+
+TEST_F(Relay, TheOldServerFallsSilentThirtyTicksBeforeAServerChange) {
+  pc[0]->Enter();
+  Queue({cmdIgnoreComplaints, 1});
+  NewServer = 1;
+  NewServerTime = 500;
+  const std::pair<int32_t, size_t> cases[] = {{469, 1}, {470, 0}, {490, 0}};
+  for (auto [clock, messages] : cases) {
+    InternalClock = clock;
+    ServerBroadcast();
+    EXPECT_EQ(Waiting(1).size(), messages) << clock;
+  }
+  NewServer = -1;
+  pc[0]->Leave();
 }
 
 TEST_F(Relay, ARunThatWrapsLandsAtBothEndsOfTheRing) {
@@ -201,11 +320,18 @@ TEST_F(Relay, MalformedMessagesAndStrangersAreDropped) {
   SendRaw(1, 0, XFER_TOSERVER, 0, 2, run, -1, 1);
   Tick();
   EXPECT_EQ(MessDropped, dropped + 3);
+  // Nor a run in the name of a team that another computer plays.
+  NetTeam[3].Node = 2;
+  SendRaw(1, 0, XFER_TOSERVER, 0, 2, run, -1, 3);
+  Tick();
+  NetTeam[3].Node = -1;
+  EXPECT_EQ(MessDropped, dropped + 4);
+  EXPECT_EQ(+NetTeam[3].RecvPos, 0u);
   EXPECT_EQ(CommandsBetween(0, NetTeam[0].E), std::vector<uint16_t>{cmdAdvanceSync});
   // A run holding a marker is not merged.
   SendRaw(1, 0, XFER_TOSERVER, 0, 6, {cmdAdvanceSync, 50, 0, 0, 1, 1}, -1, 2);
   Tick();
-  EXPECT_EQ(MessDropped, dropped + 4);
+  EXPECT_EQ(MessDropped, dropped + 5);
   EXPECT_EQ(TimerSyncCount, 2) << "only the server's own marker";
   pc[0]->Leave();
 }

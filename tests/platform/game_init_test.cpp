@@ -106,6 +106,7 @@ void StartAndEnd(const fs::path& work, const fs::path& runtime) {
   check(ExitRoutineCount() == 4, "four exit routines");
   for (int i = 0; i < 4 && i < ExitRoutineCount(); i++) check(ExitRoutineAt(i) == expected[i], "routine order");
   check(RndSeed == 0xD5B28079u && RndSeed2 == 0x97082B5Du, "seeds");
+  check(fNetworkAvailable == 1, "network found on loopback");
   check(fStopClock == 0, "clock runs");
   check(TemplateOppn && TemplateOppn->main_prg == PrgId::Dummy_prg, "template object");
   std::vector<int16_t> sine(SineTableSize);

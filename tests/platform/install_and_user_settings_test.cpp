@@ -1,6 +1,9 @@
 // INSTALL.DAT and SYSTEM.INI on a copy of the generated tree.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/game_state.h"
 #include "game_tree.h"
 #include "platform/install_paths.h"
@@ -120,6 +123,45 @@ TEST_F(UserSettingsRead, GeneratedFileAndItsRewrite) {
   EXPECT_EQ(fIgnoreHints, 1);
   EXPECT_EQ(MusicVolume, 200);
   EXPECT_STREQ(PlayerName, "Zed");
+}
+
+// Each yes/no option is read from its own key and written back to it alone.
+TEST_F(UserSettingsRead, EachYesNoOptionHasItsOwnKey) {
+  struct Flag {
+    const char* key;
+    int32_t* value;
+  };
+  std::vector<Flag> flags = {{"AutoScroll", &fAutoScroll},         {"UndesFlics", &fUndesFlics},
+                             {"CDFlics", &fCDFlics},               {"IgnoreHelpMessages", &fIgnoreHelpMess},
+                             {"IgnoreHints", &fIgnoreHints},       {"IgnoreHelpBox", &fIgnoreHelpBox}};
+  const std::string original = Read(System);
+  auto line = [](const char* key, bool yes) { return std::string(key) + (yes ? "=Yes\r\n" : "=No\r\n"); };
+  for (size_t on = 0; on < flags.size(); on++) {
+    std::string text = original;
+    for (size_t i = 0; i < flags.size(); i++) {
+      for (bool yes : {true, false}) {
+        size_t at = text.find(line(flags[i].key, yes));
+        if (at != std::string::npos) text.replace(at, line(flags[i].key, yes).size(), line(flags[i].key, i == on));
+      }
+    }
+    Write(System, text);
+    ReadSystemINI();
+    for (size_t i = 0; i < flags.size(); i++) EXPECT_EQ(*flags[i].value, i == on ? 1 : 0) << flags[i].key << " of " << flags[on].key;
+
+    Write(System, original);
+    for (size_t i = 0; i < flags.size(); i++) *flags[i].value = i == on ? 1 : 0;
+    fPauseWait = 0;
+    ASSERT_EQ(WriteSystemINI(), 1);
+    std::string written = Read(System);
+    for (size_t i = 0; i < flags.size(); i++)
+      EXPECT_NE(written.find(line(flags[i].key, i == on)), std::string::npos) << flags[i].key << " of " << flags[on].key;
+  }
+  fPauseWait = 1;
+  ASSERT_EQ(WriteSystemINI(), 1);
+  EXPECT_NE(Read(System).find("PauseWait=Yes\r\n"), std::string::npos) << Read(System);
+  Write(System, original);
+  ReadSystemINI();
+  EXPECT_EQ(fPauseWait, 0);
 }
 
 TEST_F(UserSettingsRead, NamesAreCutAndWrittenBackCut) {

@@ -6,7 +6,10 @@
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "platform/startup.h"
+#include "ui/map_view.h"
 #include "ui/ui_state.h"
+#include "world/house.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -102,6 +105,43 @@ TEST(MainLoop, ModeWithoutHandlerIsLeft) {
   CurrMode = gmShowDemo;
   EXPECT_TRUE(MainLoopPass(table.data()));
   EXPECT_EQ(CurrMode, gmMainMenu);
+}
+
+// A house to centre on moves nothing at once: the pass leaves the origin and
+// hands the way there to the map view's scrolling as offsets.
+TEST(MainLoop, CentreOnHouseBecomesScrollOffsets) {
+  auto table = FixtureTable();
+  const int32_t width = MapWidth, height = MapHeight;
+  MapWidth = MapHeight = 200;
+  HOUSE house{};
+  house.cornerx = 120;
+  house.cornery = 90;
+  CurrMode = gmScrollMap;
+  Xorigin = 10;
+  Yorigin = 20;
+  CentreOnHouse(&house);  // where the view would go
+  const int32_t toX = Xorigin - 10, toY = Yorigin - 20;
+  ASSERT_NE(toX, 0);
+  ASSERT_NE(toY, 0);
+
+  Xorigin = 10;
+  Yorigin = 20;
+  ScrollOffsetX = ScrollOffsetY = 0;
+  ModeDepth = 1;
+  ModeStack[0] = gmExit2Dos;
+  PendingCentreHouse = &house;
+  table[gmScrollMap].Handler = Record;
+  Calls.clear();
+  MainLoopPass(table.data());
+  EXPECT_EQ(Calls.size(), 1u);
+  EXPECT_EQ(Xorigin, 10);
+  EXPECT_EQ(Yorigin, 20);
+  EXPECT_EQ(ScrollOffsetX, toX);
+  EXPECT_EQ(ScrollOffsetY, toY);
+  EXPECT_EQ(PendingCentreHouse, nullptr);
+  ScrollOffsetX = ScrollOffsetY = 0;
+  MapWidth = width;
+  MapHeight = height;
 }
 
 }  // namespace

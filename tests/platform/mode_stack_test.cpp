@@ -161,4 +161,67 @@ TEST(ModeTable, RowsMatchTheirIds) {
   EXPECT_EQ(ModeTable[gmToInGameOpts].fPushOnLeave, 0);
 }
 
+// Every row of the mode table: what it stores, shows and seeds.
+TEST(ModeTable, EveryRow) {
+  struct Row {
+    const char* name;
+    int32_t pol, gwm, nh, hs, cm, cf, gp, nmo, pw;
+  } rows[ModeCount] = {
+      {"StartGame", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"ScrollMap", 1, 0, 0, 0, 0, 0, 1, 0, 0},
+      {"ExitGame", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"EndGame", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"NetGame", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"StartMission", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"SaveStart", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"ReStartMission", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"AutoLoad", 1, 1, 0, 0, 0, 0, 0, 0, 0},
+      {"EstateAgent", 1, 0, 0, 0, 1, 3, 1, 0, 416},
+      {"WorldRadar", 0, 0, 0, 0, 0, 0, 1, 1, 416},
+      {"CityHall", 0, 0, 0, 0, 0, 0, 1, 1, 416},
+      {"ViewMissions", 0, 0, 0, 0, 0, 0, 1, 1, 416},
+      {"Messages", 0, 0, 0, 0, 0, 0, 1, 1, 416},
+      {"ViewTenants", 1, 0, 0, 0, 1, 0, 1, 1, 480},
+      {"AllMen", 0, 0, 0, 0, 0, 0, 1, 0, 256},
+      {"Police", 0, 0, 0, 0, 0, 0, 1, 1, 352},
+      {"Prison", 0, 0, 0, 1, 0, 0, 1, 1, 352},
+      {"Homebase", 1, 0, 1, 1, 0, 0, 1, 1, 416},
+      {"HouseData", 1, 0, 1, 1, 0, 0, 1, 1, 416},
+      {"SiteData", 1, 0, 1, 1, 0, 0, 1, 1, 352},
+      {"Resource", 1, 0, 1, 1, 0, 0, 1, 1, 352},
+      {"Factory", 1, 0, 1, 1, 0, 4, 1, 0, 288},
+      {"EditGadgets", 1, 0, 1, 0, 0, 0, 1, 1, 256},
+      {"AssignTenant", 1, 0, 1, 0, 0, 0, 1, 1, 416},
+      {"ToolData", 0, 0, 0, 0, 0, 0, 1, 1, 352},
+      {"UndesAbodes", 1, 0, 1, 1, 0, 0, 1, 1, 352},
+      {"Utility", 1, 0, 1, 1, 0, 0, 1, 1, 352},
+      {"ShowEndGame", 1, 1, 0, 0, 0, 0, 0, 1, 800},
+      {"MainMenu", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"ChangeOpts", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"ToInGameOpts", 0, 1, 0, 0, 0, 0, 0, 1, 800},
+      {"InGameOpts", 1, 1, 0, 0, 0, 0, 0, 1, 800},
+      {"FromInGameOpts", 1, 1, 0, 0, 0, 0, 0, 1, 800},
+      {"Briefing", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"Briefing2", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"MapIntro", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"LevelComplete", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"LoadGame", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"SaveGame", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"ShowDemo", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"IntroText", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"Exit2Dos", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+      {"ShowTitle", 1, 1, 0, 0, 0, 10, 0, 1, 800},
+  };
+  for (int32_t m = 0; m < ModeCount; m++) {
+    const ModeDef& d = ModeTable[m];
+    const Row& r = rows[m];
+    EXPECT_STREQ(d.Name, r.name) << m;
+    EXPECT_EQ(std::vector<int32_t>({d.fPushOnLeave, d.GameWindowMode, d.fNeedsHouse, d.fHouseScreen,
+                                    d.fCollapseToMap, d.CurrFunction, d.fGamePanel, d.fNoMapOrders,
+                                    d.PanelWidth}),
+              std::vector<int32_t>({r.pol, r.gwm, r.nh, r.hs, r.cm, r.cf, r.gp, r.nmo, r.pw}))
+        << r.name;
+  }
+}
+
 }  // namespace

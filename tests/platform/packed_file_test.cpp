@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 
 #include "pack_image.h"
 #include "platform/install_paths.h"
@@ -137,6 +138,12 @@ TEST_P(PackedModes, SeekBounds) {
   char buf[16];
   EXPECT_EQ(FfsRead(buf, 1, 16, m), 6);
   EXPECT_EQ(std::string(buf, 6), "456789");
+  // A seek by the member that read last still moves the shared file.
+  for (auto [offset, origin, want] : {std::tuple{0, 0, "012"}, {-3, 1, "012"}, {5, 2, "567"}}) {
+    ASSERT_EQ(FfsSeek(m, offset, origin), 1) << offset << "/" << origin;
+    EXPECT_EQ(FfsRead(buf, 1, 3, m), 3);
+    EXPECT_EQ(std::string(buf, 3), want) << offset << "/" << origin;
+  }
   FfsCloseFile(m);
   EXPECT_EQ(FfsSeek(m, 0, 0), 0);
   EXPECT_EQ(FfsTell(m), -1);
@@ -194,6 +201,27 @@ TEST(PackedFile, DamagedDirectoriesAreRefused) {
   EXPECT_EQ(FfsOpen(dir.string().c_str(), 2, 0), nullptr);  // a folder
   EXPECT_EQ(FfsOpen("", 2, 0), nullptr);
   EXPECT_EQ(FfsOpen(nullptr, 2, 0), nullptr);
+}
+
+// The extra last entry only ends the last member: a name stored in it is
+// never found.
+TEST(PackedFile, EndEntryIsNeverLookedUp) {
+  std::string image = MakePack({{"A.WAV", "aaaa"}, {"B.WAV", "bbbbbb"}});
+  const uint32_t h = 4 + 17 * 3;
+  SetPackHeader(image, 2, {"A.WAV", "B.WAV", "ZZZ.WAV"}, {h, h + 4, h + 10});
+  auto dir = FreshTempDir("pack-end");
+  PutFile(dir / "DATA.FIL", image);
+  for (int32_t handles : {0, 1}) {
+    FfsArchive* a = FfsOpen((dir / "DATA.FIL").string().c_str(), 2, handles);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(FfsOpenFile(a, "ZZZ.WAV"), nullptr);
+    EXPECT_EQ(a->openMembers, 0);
+    FfsMember* m = FfsOpenFile(a, "B.WAV");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(FfsFileSize(m), 6);
+    FfsCloseFile(m);
+    EXPECT_EQ(FfsClose(a), 1);
+  }
 }
 
 TEST(PackedFile, EmptyPackHasNoMembers) {

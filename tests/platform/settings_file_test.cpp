@@ -1,10 +1,15 @@
 // The settings-file engine: reading items, editing in place, writing back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "pack_image.h"
+#include "platform/install_paths.h"
+#include "platform/memory.h"
+#include "platform/packed_file.h"
 #include "platform/settings_file.h"
 #include "support/paths.h"
 
@@ -84,9 +89,7 @@ TEST(SettingsRead, ItemsOfAList) {
 }
 
 TEST(SettingsRead, TextsAndYesNo) {
-  Ini ini(
-      "[FLAGS]\r\nPlayerName=Commander Blue\r\nGameName = A game , second\r\nEmpty=\r\n"
-      "A=yes\r\nB=YES\r\nC=Y\r\nD=1\r\nE=Yes \r\nNoValue\r\n");
+  Ini ini("[FLAGS]\r\nPlayerName=Commander Blue\r\nGameName = A game , second\r\nEmpty=\r\nNoValue\r\n");
   ASSERT_EQ(IniFindSection(&ini.f, "FLAGS"), 1);
   char buf[32];
   EXPECT_EQ(IniGetString(&ini.f, "PlayerName", buf, 9), 1);
@@ -99,12 +102,23 @@ TEST(SettingsRead, TextsAndYesNo) {
   EXPECT_EQ(IniGetString(&ini.f, "Empty", buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "");
   EXPECT_EQ(IniGetString(&ini.f, "NoValue", buf, sizeof buf), 0);
-  EXPECT_EQ(IniReadBool(&ini.f, "A"), 1);
-  EXPECT_EQ(IniReadBool(&ini.f, "B"), 1);
-  EXPECT_EQ(IniReadBool(&ini.f, "C"), 0);
-  EXPECT_EQ(IniReadBool(&ini.f, "D"), 0);
-  EXPECT_EQ(IniReadBool(&ini.f, "E"), 0);
-  EXPECT_EQ(IniReadBool(&ini.f, "Missing"), 0);
+}
+
+// A yes/no value is true only when its first item is YES in any letter case.
+TEST(SettingsRead, YesNoValues) {
+  struct {
+    const char* line;
+    int32_t want;
+  } cases[] = {
+      {"Flag=yes", 1},  {"Flag=YES", 1},  {"Flag = yEs", 1}, {"Flag=Yes,No", 1}, {"Flag=Y", 0},
+      {"Flag=1", 0},    {"Flag=Yes ", 0}, {"Flag=YESS", 0},  {"Flag=yesno", 0},  {"Flag=No", 0},
+      {"Flag=", 0},     {"Flag", 0},      {"Other=Yes", 0},
+  };
+  for (auto c : cases) {
+    Ini ini(std::string("[FLAGS]\r\n") + c.line + "\r\n");
+    ASSERT_EQ(IniFindSection(&ini.f, "FLAGS"), 1);
+    EXPECT_EQ(IniReadBool(&ini.f, "Flag"), c.want) << c.line;
+  }
 }
 
 TEST(SettingsRead, SectionsAndKeyPrefixes) {
@@ -298,6 +312,42 @@ TEST(SettingsFile, MissingFileOpensNothing) {
   std::filesystem::create_directory(dir / "ADIR");
   EXPECT_EQ(IniOpen(&ini, d.c_str(), "ADIR"), 0);
   EXPECT_EQ(ini.buffer, nullptr);
+}
+
+// A folder served by an open packed file reads its settings files from the
+// pack, never from the folder; an edited one is written to the folder.
+TEST(SettingsFile, MemberOfAnOpenPack) {
+  auto root = FreshTempDir("ini-pack");
+  const std::string text = "[FLAGS]\r\nVolume=0x20\r\n";
+  const std::string big = "[S]\r\nK=" + std::string(20000, 'k') + "\r\n";
+  PutFile(root / "sfx/DATA.FIL", MakePack({{"SYSTEM.INI", text}, {"Z.INI", big}}));
+  WriteAll(root / "sfx/ONDISK.INI", text);
+  std::snprintf(SfxDir, DirSize, "%s/sfx\\", root.string().c_str());
+  SFX = FfsOpen((std::string(SfxDir) + "DATA.FIL").c_str(), 2, 0);
+  ASSERT_NE(SFX, nullptr);
+
+  IniFile ini;
+  ASSERT_EQ(IniOpen(&ini, SfxDir, "system.ini"), 1);
+  EXPECT_EQ(std::string(ini.buffer, size_t(ini.length)), text);
+  EXPECT_EQ(ini.capacity, ini.length + IniSpareRoom);
+  EXPECT_EQ(SFX->openMembers, 0);
+  ASSERT_EQ(IniFindSection(&ini, "FLAGS"), 1);
+  ASSERT_EQ(IniFindKey(&ini, "Volume"), 1);
+  ASSERT_EQ(IniWriteNumber(&ini, 100), 1);
+  EXPECT_EQ(IniClose(&ini), 1);
+  EXPECT_EQ(ReadAll(root / "sfx/system.ini"), "[FLAGS]\r\nVolume=0x64\r\n");
+
+  EXPECT_EQ(IniOpen(&ini, SfxDir, "ONDISK.INI"), 0);  // not a member
+  EXPECT_EQ(ini.buffer, nullptr);
+
+  // The pack loses its tail after opening: a member read short opens nothing.
+  std::filesystem::resize_file(root / "sfx/DATA.FIL", std::filesystem::file_size(root / "sfx/DATA.FIL") - 100);
+  int64_t before = MemTotal;
+  EXPECT_EQ(IniOpen(&ini, SfxDir, "Z.INI"), 0);
+  EXPECT_EQ(ini.buffer, nullptr);
+  EXPECT_EQ(MemTotal, before);
+  EXPECT_EQ(SFX->openMembers, 0);
+  ClosePackedFiles();
 }
 
 }  // namespace
