@@ -241,9 +241,15 @@ TEST_P(InitPalettesTest, SlotsFromTheGeneratedPalettes) {
   ExpectSlot(56, sprite);  // Green's own colours
   ExpectSlot(66, sprite);
   ExpectSlot(68, sprite);
+  // The five sprite colours of each team: Council, Green, Red, Blue, Yellow.
+  const int teamColours[5][5] = {{74, 76, 137, 75, 136},
+                                 {62, 203, 207, 202, 204},
+                                 {66, 212, 210, 213, 211},
+                                 {122, 64, 171, 168, 56},
+                                 {8, 9, 61, 39, 219}};
   for (int t = 0; t < 5; t++) {
     auto want = sprite;
-    for (int j = 0; j < 5; j++) want[SpriteColours[1][j]] = sprite[SpriteColours[t][j]];
+    for (int j = 0; j < 5; j++) want[size_t(teamColours[1][j])] = sprite[size_t(teamColours[t][j])];
     ExpectSlot(54 + 2 * t, want);
     ExpectCompanion(54 + 2 * t);
   }

@@ -25,9 +25,16 @@ TEST_F(StartupLoad, FillsEveryStartupBankAndLeavesTheLevelBanksEmpty) {
   for (int bank : {1, 3, 55, 59, 63, 69, 76, 81})
     EXPECT_EQ(SpriteBanks[bank].fShadow, 1u) << bank;
   EXPECT_EQ(SpriteBanks[80].fShadow, 0u);
-  EXPECT_EQ(SpriteBanks[10].colourSlot, 148);
-  EXPECT_EQ(SpriteBanks[79].colourSlot, 70);
-  EXPECT_EQ(SpriteBanks[84].colourSlot, 86);
+  // Colour slots by bank: the numbered house files two slots a pair, the
+  // headquarters bank in the headquarters set, the others as listed.
+  struct Slot {
+    int bank, slot;
+  } slots[] = {{0, 93},   {1, 93},   {2, 94},   {3, 94},   {4, 96},   {5, 96},   {10, 148}, {11, 102},
+               {12, 104}, {54, 146}, {55, 146}, {58, 160}, {59, 160}, {62, 164}, {63, 164}, {64, 166},
+               {65, 167}, {66, 169}, {67, 170}, {68, 172}, {69, 172}, {70, 174}, {74, 178}, {75, 54},
+               {76, 54},  {77, 54},  {78, 54},  {79, 70},  {80, 70},  {81, 70},  {82, 88},  {83, 54},
+               {84, 86},  {85, 87},  {86, 54},  {87, 54}};
+  for (const Slot& s : slots) EXPECT_EQ(SpriteBanks[s.bank].colourSlot, s.slot) << "bank " << s.bank;
   // The entries the game names exist.
   const int32_t named[] = {spr::PointerSprite, spr::RadarFrame, spr::Id(spr::BankMen2, spr::Men2Pointer),
                            spr::Id(spr::BankMen2, spr::Men2SpiritFirst + 9), spr::Id(spr::BankMisc, 225),

@@ -64,6 +64,41 @@ TEST_F(MapRender, TileShapesPlaceTheRampAsTheirFlagsSay) {
   }
 }
 
+// A tile drawn into the work screen shows where the depth byte is below
+// (PrintDepth >> 2) * 2, from the half-brightness companion where the byte's
+// low bit is set, and leaves the depth map as it was.
+TEST_F(MapRender, DrawTileDepthTestsEachPixelAgainstItsDepthByte) {
+  enum Shown { None, Plain, Half };
+  struct Case {
+    int printDepth;
+    uint8_t depth;
+    Shown shown;
+  } cases[] = {{40, 18, Plain}, {40, 19, Half}, {40, 20, None}, {40, 21, None}, {43, 19, Half},
+               {43, 20, None},  {44, 21, Half}, {44, 22, None}, {44, 0, Plain}, {500, 254, None}};
+  const int ax = 400, ay = 200;
+  TileColours = ColourTable(1);
+  SetClipRect(MapViewX, MapViewY, MapViewW, MapViewH, 0);
+  for (const Case& c : cases) {
+    std::memset(DepthMap, c.depth, DepthMapSize);
+    for (int y = ay; y < ay + 15; y++)
+      for (int x = ax - 14; x <= ax + 17; x++) WorkScreen[y * ScreenWidth + x] = 0;
+    PrintDepth = c.printDepth;
+    DrawTileDepth(ax, ay, 1);
+    int plain = 0, half = 0, other = 0;
+    for (int y = ay; y < ay + 15; y++)
+      for (int x = ax - 14; x <= ax + 17; x++) {
+        const uint16_t p = Work(x, y);
+        if (!p) continue;
+        (p >= TileInk && p < TileInk + 0x100 ? plain : p >= TileInk + 0x100 && p < TileInk + 0x200 ? half : other)++;
+      }
+    EXPECT_EQ(plain, c.shown == Plain ? 256 : 0) << c.printDepth << " over " << int(c.depth);
+    EXPECT_EQ(half, c.shown == Half ? 256 : 0) << c.printDepth << " over " << int(c.depth);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(Work(ax, ay), c.shown == None ? 0 : (c.shown == Plain ? TileInk : TileInk + 0x100) + tiles_[256]);
+    for (int i = 0; i < DepthMapSize; i += 997) ASSERT_EQ(DepthMap[i], c.depth) << "no depth is written";
+  }
+}
+
 TEST_F(MapRender, ATileNumberBeyondTheTileSetDrawsTileZero) {
   TileColours = ColourTable(1);
   DrawTile(100, 50, 0x1FFF);
@@ -153,7 +188,8 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
   Spfx(14, 9) = 0x5FFF;         // beyond the item table: nothing
   Spfx(16, 9) = SPFX_HOUSE + 400;  // beyond the house pool: nothing
   Spfx(18, 9) = SPFX_HOUSE + 300;  // a free house slot: nothing
-  PlaceHouse(9, 14, 1);         // being built: only its ground
+  PlaceHouse(16, 12, 1);        // being built: only its ground
+  PlaceHouse(18, 10, 0);        // its plot only: only its ground
   PlaceHouse(14, 14, 2);        // just completed: drawn
   DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
   const int ix = HotX(10, 9), iy = HotY(10, 9) - 10;
@@ -164,7 +200,8 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
     EXPECT_GE(p, TileInk) << cx;
     EXPECT_EQ(Depth(HotX(cx, 9), HotY(cx, 9) - 10), ((HotY(cx, 9) - 18) >> 2) * 2) << cx;
   }
-  EXPECT_GE(Back(HotX(9, 14), HotY(9, 14) - 20), TileInk) << "a house in STATE 1 shows only its ground";
+  EXPECT_GE(Back(HotX(16, 12), HotY(16, 12) - 20), TileInk) << "a house in STATE 1 shows only its ground";
+  EXPECT_GE(Back(HotX(18, 10), HotY(18, 10) - 20), TileInk) << "a house in STATE 0 shows only its ground";
   EXPECT_EQ(Back(HotX(14, 14), HotY(14, 14) - 20), TestInk + 55);
   EXPECT_EQ(ErrorCode, 0u);
   fAltHouseView = 1;

@@ -64,6 +64,50 @@ TEST_F(ObjectDrawing, AStepIsOneUpdateRectangleAJumpTwo) {
   EXPECT_EQ(UpdateCount, 0);
 }
 
+// The union is sent only when the new rectangle's centre lies inside the old
+// one (left <= cx < right, top <= cy < bottom). The sprite's box is 8 x 12.
+TEST_F(ObjectDrawing, AStepIsSentAsOneRectangleOnlyWhileItsCentreStaysInTheOldBox) {
+  struct Step {
+    int dx, dy, rects;
+  } steps[] = {{2, 0, 1}, {4, 0, 2}, {-4, 0, 1}, {-6, 0, 2}, {0, 5, 1}, {0, 6, 2}, {0, -6, 1}, {0, -7, 2}};
+  OPPN* p = AtView(TestSprite(1), 200, 150);
+  for (const Step& s : steps) {
+    PlaceAtView(p, 200, 150);
+    Frame();
+    NewUpdateList();
+    PlaceAtView(p, 200 + s.dx, 150 + s.dy);
+    Frame();
+    EXPECT_EQ(UpdateCount, s.rects) << "step " << s.dx << "," << s.dy;
+  }
+}
+
+// An object's depth byte is ((view y + 8) >> 2) * 2 + 4 whatever its zadjust:
+// drawn over smaller depth bytes, from the companion over odd ones, hidden
+// from its own depth on.
+TEST_F(ObjectDrawing, ObjectDepthComesFromTheViewRowNotItsHeight) {
+  enum Shown { Hidden, Plain, Half };
+  struct Case {
+    int vy, zadjust;
+    uint8_t depth;
+    Shown shown;
+  } cases[] = {{102, 0, 56, Plain}, {102, 0, 57, Half},   {102, 0, 58, Hidden}, {100, 0, 57, Half},
+               {98, 0, 55, Half},   {98, 0, 56, Hidden},  {102, -20, 57, Half}, {102, -20, 58, Hidden},
+               {103, 0, 58, Hidden}, {104, 0, 58, Plain}};
+  OPPN* p = AtView(TestSprite(1), 400, 100);
+  for (const Case& c : cases) {
+    PlaceAtView(p, 400, c.vy);
+    p->zadjust = c.zadjust;
+    const int top = c.vy + c.zadjust - 12;
+    for (int y = top; y < top + 12; y++)
+      for (int x = 396; x < 404; x++) DepthMap[(y + 8) * 832 + x + 16] = c.depth;
+    WorkScreen[(top + 6 + MapViewY) * ScreenWidth + 400 + MapViewX] = 0;
+    SetClipRect(ViewX, ViewY, ViewW, ViewH, 0);
+    PrintNME();
+    const uint16_t want = c.shown == Hidden ? 0 : c.shown == Plain ? TestInk + 11 : TestInk + 0x800 + 11;
+    EXPECT_EQ(View(400, top + 6), want) << "view y " << c.vy << " zadjust " << c.zadjust << " over " << int(c.depth);
+  }
+}
+
 TEST_F(ObjectDrawing, ObjectsCrossingAreDrawnInListOrderWithTheirDepth) {
   OPPN* a = AtView(TestSprite(1), 300, 150);
   OPPN* b = AtView(TestSprite(2), 304, 154);  // in front of a: greater scrny

@@ -173,11 +173,17 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
   uint32_t palOff = uint32_t(paletteCut.size() - 100);
   std::memcpy(&paletteCut[8], &palOff, 4);
   std::vector<uint8_t> tableCut = {5, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> paletteWordMissing = {1, 0, 0, 0, 0, 0, 0, 0};  // one empty entry, then the end
+  FileBuilder shortPalette;
+  shortPalette.sprites.push_back(FileBuilder::Sprite(0, 0, 1, 1, {1}));
+  shortPalette.palette.assign(767, 0);
   const Case cases[] = {
       {"offset past the end", offsetPastEnd, 0, RowsAuto},
       {"header cut short", headerCut, 0, RowsAuto},
       {"palette past the end", paletteCut, 0, RowsAuto},
       {"offsets table past the end", tableCut, 0, RowsAuto},
+      {"palette offset word missing", paletteWordMissing, 0, RowsAuto},
+      {"palette one byte short", shortPalette.Bytes(), 0, RowsAuto},
       {"negative width", one(FileBuilder::Sprite(0, 0, -3, 1, {1})), 0, RowsAuto},
       {"negative height", one(FileBuilder::Sprite(0, 0, 2, -1, {1, 1})), 0, RowsAuto},
       {"run-length rows past the end", one(FileBuilder::Sprite(0, 0, 4, 3, {1, 2, 3, 4, 0, 4, 7})), 0, RowsAuto},

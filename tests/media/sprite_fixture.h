@@ -12,6 +12,7 @@
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sprite_banks.h"
+#include "platform/errors.h"
 #include "screen_fixture.h"
 
 class SpriteTest : public ScreenTest {
@@ -21,6 +22,9 @@ class SpriteTest : public ScreenTest {
     // System-font text needs the text surface and a back surface.
     lpDDSText = gcCreateOffscreen(800, 50, 1);
     lpDDSBack = gcCreateOffscreen(800, 600, 0);
+    // An error text an earlier test left behind is not this load's.
+    ErrorText = nullptr;
+    ErrorValue = 0;
     LoadSprites();
     ResetPrintState();
   }

@@ -149,6 +149,51 @@ TEST_F(MapScroll, ABandBeingDraggedScrollsAtTheEdgesAndKeepsItsPlace) {
   DragMode = 0;
 }
 
+// The band's start moves with the map, and the map only scrolls while the
+// start stays inside the view; the edge flags that would pull the band's
+// start out of the view are dropped. Boundaries of an 800 x 416 view.
+TEST_F(MapScroll, ABandDragScrollsOnlyWhileItsStartStaysInTheView) {
+  DragMode = 1;
+  struct Step {
+    uint32_t code;
+    int sx, sy;
+    int dx, dy;  // origin change
+  } steps[] = {
+      {ScrollTopLeft, 784, 408, -1, 0},     {ScrollTopLeft, 785, 408, 0, 0},      {ScrollTopLeft, 784, 409, 0, 0},
+      {ScrollBottomRight, 16, 8, 1, 0},     {ScrollBottomRight, 15, 8, 0, 0},     {ScrollBottomRight, 16, 7, 0, 0},
+      {ScrollTopRight, 16, 408, 0, -1},     {ScrollTopRight, 15, 408, 0, 0},      {ScrollTopRight, 16, 409, 0, 0},
+      {ScrollBottomLeft, 784, 8, 0, 1},     {ScrollBottomLeft, 785, 8, 0, 0},     {ScrollBottomLeft, 784, 7, 0, 0},
+  };
+  for (const Step& s : steps) {
+    Xorigin = Yorigin = 40;
+    DragStartX = s.sx, DragStartY = s.sy;
+    ScrollMapStep(s.code);
+    EXPECT_EQ(Xorigin, 40 + s.dx) << s.code << " from " << s.sx << "," << s.sy;
+    EXPECT_EQ(Yorigin, 40 + s.dy) << s.code << " from " << s.sx << "," << s.sy;
+    const bool moved = s.dx || s.dy;
+    EXPECT_EQ(DragStartX, s.sx + (moved ? (s.dx ? -16 * s.dx : 16 * s.dy) : 0)) << s.code;
+    EXPECT_EQ(DragStartY, s.sy + (moved ? -8 * (s.dx + s.dy) : 0)) << s.code;
+  }
+  struct Edge {
+    uint32_t flags;
+    int sx, sy;
+    int dx, dy;
+  } edges[] = {
+      {EdgeLeft, 767, 200, -1, 1}, {EdgeLeft, 768, 200, 0, 0},   {EdgeRight, 32, 200, 1, -1}, {EdgeRight, 31, 200, 0, 0},
+      {EdgeTop, 400, 399, -1, -1}, {EdgeTop, 400, 400, 0, 0},    {EdgeBottom, 400, 16, 1, 1}, {EdgeBottom, 400, 15, 0, 0},
+  };
+  for (const Edge& e : edges) {
+    Xorigin = Yorigin = 40;
+    DragStartX = e.sx, DragStartY = e.sy;
+    MousePointer->edgeFlags = e.flags;
+    ScrollMap(0);
+    EXPECT_EQ(Xorigin, 40 + e.dx) << "flags " << e.flags << " from " << e.sx << "," << e.sy;
+    EXPECT_EQ(Yorigin, 40 + e.dy) << "flags " << e.flags << " from " << e.sx << "," << e.sy;
+    EXPECT_EQ(MousePointer->edgeFlags, 0u);
+  }
+  DragMode = 0;
+}
+
 TEST_F(MapScroll, APendingScrollGlidesScrollSpeedCellsAFrame) {
   ScrollSpeed = 2;
   ScrollPendingX = 5;
@@ -232,7 +277,8 @@ TEST_F(MapScroll, RedrawTestsRaiseTheFlagForWhatTheViewShows) {
   struct Tile {
     int cx, cy;
     bool shown;
-  } tiles[] = {{20, 20, true}, {19, 20, false}, {45, 20, true}, {80, 20, false}, {40, 40, true}, {20, 19, false}};
+  } tiles[] = {{20, 20, true}, {19, 20, false}, {45, 20, true}, {80, 20, false}, {40, 40, true}, {20, 19, false},
+               {74, 20, true}, {75, 20, false}, {50, 50, true}, {51, 50, false}};  // the far edges: px 864, py 800
   for (const Tile& t : tiles) {
     fRedrawMap = 0;
     RedrawIfTileOnScreen(t.cx, t.cy);
