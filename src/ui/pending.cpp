@@ -1,7 +1,5 @@
 // Placeholder bodies for functions that later work fills in.
-#include <chrono>
 #include <new>
-#include <thread>
 
 #include "media/display.h"
 #include "media/work_screen.h"
@@ -50,8 +48,8 @@ void LoadLanguageText() {}
 
 // Until the front end lands, the main menu starts one new campaign at once,
 // at the first mission of the chapter chosen on the command line (else the
-// first chapter); when that game is left it waits, pumping messages, until
-// the mode changes or the window is closed.
+// first chapter); when that game is left, the menu is left too, which ends
+// the program.
 void MainMenu() {
   static bool started;
   if (!started) {
@@ -63,11 +61,7 @@ void MainMenu() {
     PushMode(gmNetGame);
     return;
   }
-  while (!ModeChanged) {
-    PollMessages();
-    PresentFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  PullMode();
 }
 
 // Other mode handlers not built yet leave their mode at once.

@@ -227,3 +227,29 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(f.runtime / "game.log");
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Esc on the map view leaves the game; with no menu to go back to yet, the
+// program ends through the normal shutdown.
+TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  XServer x;
+  ASSERT_TRUE(x.Start()) << "Xvfb did not start";
+  Folders f = MakeFolders("e2e-x11-esc");
+  pid_t pid = StartGame(f, GameStart{{"-J2"},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"},
+                                      {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                     "game.log",
+                                     ""});
+  const fs::path log = f.runtime / "game.log";
+  ASSERT_TRUE(WaitForText(pid, log, "Map LEV02.DAT loaded for mission 11\n", 60s)) << ReadFile(log);
+  Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
+  ASSERT_FALSE(g.window.empty()) << ReadFile(log);
+  // Keys sent before the map view runs are read by it all the same.
+  RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " Escape");
+  int status = WaitForExit(pid, 60s);
+  if (status == -1) kill(pid, SIGKILL);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
+  EXPECT_FALSE(fs::exists(f.work / "error.log"));
+}
