@@ -185,7 +185,6 @@ int32_t InitGame() {
   InitSeq(TemplateOppn, CursorAnimScript);
 
   for (SpriteBank& bank : SpriteBanks) bank = SpriteBank{};
-  SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   InitScreenBuffers();  // registers FreePalettes
   RegisterExitRoutine(FreeAllResources);
   TestNetwork();  // registers ShutdownNetwork

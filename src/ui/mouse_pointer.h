@@ -6,8 +6,9 @@ struct SpriteHeader;
 struct BUTTON;
 
 // A pointer image: hot-spot offsets (added to the position), size, then
-// width x height colour indices, 0 transparent.
-struct PointerShape {
+// width x height colour indices, 0 transparent. It lies inside a sprite file
+// at any offset, so it is packed like the sprite header.
+struct __attribute__((packed)) PointerShape {
   int16_t xoff, yoff;
   int16_t width, height;
 };

@@ -24,10 +24,11 @@ void ArenaInit(uint32_t size) {
   ArenaGeneration++;
 }
 
-void* ArenaAlloc(uint32_t size, const char* purpose) {
+void* ArenaAlloc(uint32_t size, const char* purpose, const char* failure) {
   if (!ArenaBase) ArenaInit();
   uint32_t at = (ArenaUsed + 15u) & ~15u;
   if (size > ArenaSize || at > ArenaSize - size) {
+    if (failure) FatalError(failure, 0);
     MsgCopy("Game arena full: ");
     MsgAppend(purpose);
     FatalError(ErrorMsg, 0);

@@ -16,12 +16,13 @@ extern uint32_t ArenaGeneration;  // raised each time ArenaInit empties the aren
 
 // Reserves the arena (once; later calls keep the same base) and empties it.
 void ArenaInit(uint32_t size = 32u << 20);
-// Zero-filled, 16-byte aligned; fatal when the arena is full.
-void* ArenaAlloc(uint32_t size, const char* purpose);
+// Zero-filled, 16-byte aligned; fatal when the arena is full, with the
+// failure text when one is given.
+void* ArenaAlloc(uint32_t size, const char* purpose, const char* failure = nullptr);
 template <class T>
-T* ArenaNew(uint32_t count, const char* purpose) {
+T* ArenaNew(uint32_t count, const char* purpose, const char* failure = nullptr) {
   static_assert(std::is_trivial_v<T> && alignof(T) <= 16);
-  return static_cast<T*>(ArenaAlloc(uint32_t(sizeof(T) * count), purpose));
+  return static_cast<T*>(ArenaAlloc(uint32_t(sizeof(T) * count), purpose, failure));
 }
 inline bool InArena(const void* p) {
   auto b = static_cast<const uint8_t*>(p);

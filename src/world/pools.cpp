@@ -58,22 +58,9 @@ OPPN* OppnSlot(int32_t n) {
 
 }  // namespace
 
-namespace {
-
-// One area in the arena, or the area's own fatal message when it has no room.
-template <class T>
-T* NewArea(const char* purpose, const char* failure) {
-  if (!ArenaBase) ArenaInit();
-  uint32_t at = (ArenaUsed + 15u) & ~15u;
-  if (sizeof(T) > ArenaSize || at > ArenaSize - uint32_t(sizeof(T))) FatalError(failure, 0);
-  return ArenaNew<T>(1, purpose);
-}
-
-}  // namespace
-
 void InitOppnPools() {
-  OppnArea = NewArea<OppnAreaBlock>("oppn buffers", "Not enough mem to allocate OPPN Area.");
-  HouseArea = NewArea<HouseAreaBlock>("house buffers", "Not enough mem to allocate HOUSE Area.");
+  OppnArea = ArenaNew<OppnAreaBlock>(1, "oppn buffers", "Not enough mem to allocate OPPN Area.");
+  HouseArea = ArenaNew<HouseAreaBlock>(1, "house buffers", "Not enough mem to allocate HOUSE Area.");
   MarkAllFree(OppnArea->FreeMap, 17);
   MarkAllFree(HouseArea->FreeMap, 10);
   OppnFreeCount = OppnMainSlots;
