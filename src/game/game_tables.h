@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/resource_ids.h"
+#include "game/tenant_class_ids.h"
+#include "sim/undes_ids.h"
+
 struct TenantClass {
   int32_t picture;
   const char* name;  // the row's key in the game constants
@@ -50,9 +54,9 @@ struct DifficultyDef {
   int32_t words[16];  // words 1 .. 16; word 16 from DIFFICULTY
 };
 
-constexpr int32_t TenantClassCount = 25;
-constexpr int32_t ResourceTypeCount = 3;
-constexpr int32_t UndesTypeCount = 7;
+constexpr int32_t TenantClassCount = TC_COUNT;
+constexpr int32_t ResourceTypeCount = RES_COUNT;
+constexpr int32_t UndesTypeCount = UND_COUNT;
 constexpr int32_t CadetTypeCount = 10;
 constexpr int32_t DifficultyCount = 4;
 

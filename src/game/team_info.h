@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/team_ids.h"
 #include "world/arena.h"
 
 // 26 words per team. The name is a text buffer in the arena (allocated with
@@ -25,7 +26,7 @@ static_assert(sizeof(TeamInfoRecord) == 104);
 static_assert(offsetof(TeamInfoRecord, spfxcode) == 9 * 4 && offsetof(TeamInfoRecord, Active) == 15 * 4);
 static_assert(offsetof(TeamInfoRecord, Computer) == 16 * 4 && offsetof(TeamInfoRecord, spfxindex) == 17 * 4);
 
-constexpr int32_t TeamCount = 5;
+constexpr int32_t TeamCount = TEAM_COUNT;
 constexpr int32_t TeamNameSize = 32;
 extern TeamInfoRecord TeamInfo[TeamCount];
 // The rows' keys in the game constants: Council, Green, Red, Blue, Yellow.

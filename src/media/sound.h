@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "media/sound_ids.h"
+
 // Opens the sound device; its failure never stops start-up. Returns 0.
 int32_t InitSoundSystem();
 void StopCurrentSound();
@@ -13,7 +15,7 @@ void CloseSound();
 // Start-up: loads the sound effects of the effects table.
 void LoadSFX();
 
-// Plays sound `index` of the effects table; volume 0 is the master volume,
+// Plays sound `index` (a SoundId) of the effects table; volume 0 is the master volume,
 // else a level from 0 to 65535.
 void PlaySound(int32_t index, int32_t volume);
 // Plays one of the n sounds, chosen with Random2, at the master volume.

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "world/fence_type_ids.h"
+#include "world/house_kind_ids.h"
+
 namespace spr {
 
 constexpr int32_t Id(int32_t bank, int32_t index) { return bank * 8192 + index; }
@@ -146,19 +149,19 @@ constexpr int32_t ObjectShadowEntries = 4;  // explosion scorch, heli shadow, it
 // shadows at the same entries. The headquarters kinds 44..47 share HOUSES05,
 // whose bank is drawn in the headquarters team colours; the other kinds go two
 // to a file in the remaining files.
-constexpr int32_t HouseKindCount = 49;
+constexpr int32_t HouseKindCount = HK_COUNT;
 constexpr int32_t HouseEntries = 4;  // entries per kind
 constexpr int32_t HouseFileCount = 27;
 constexpr int32_t HouseHQFile = 5;
 constexpr int32_t HouseAltView = 1, HouseSite = 2, HouseRuin = 3;
-constexpr bool HouseIsHQ(int32_t kind) { return kind >= 44 && kind <= 47; }
+constexpr bool HouseIsHQ(int32_t kind) { return kind >= HK_HOMEBASE1 && kind <= HK_TOWNHALL; }
 constexpr int32_t HouseFile(int32_t kind) {
   if (HouseIsHQ(kind)) return HouseHQFile;
-  int32_t f = (kind > 47 ? kind - 4 : kind) / 2 + 1;
+  int32_t f = (kind > HK_TOWNHALL ? kind - 4 : kind) / 2 + 1;
   return f >= HouseHQFile ? f + 1 : f;
 }
 constexpr int32_t HousePlace(int32_t kind) {  // position of the kind in its file
-  return HouseIsHQ(kind) ? kind - 44 : (kind > 47 ? kind - 4 : kind) % 2;
+  return HouseIsHQ(kind) ? kind - HK_HOMEBASE1 : (kind > HK_TOWNHALL ? kind - 4 : kind) % 2;
 }
 constexpr int32_t HouseBank(int32_t kind) { return BankHouses01 + 2 * (HouseFile(kind) - 1); }
 constexpr int32_t HouseSprite(int32_t kind, int32_t entry) {
@@ -167,7 +170,7 @@ constexpr int32_t HouseSprite(int32_t kind, int32_t entry) {
 constexpr int32_t HouseShadow(int32_t kind, int32_t entry) {
   return Id(HouseBank(kind) + 1, HousePlace(kind) * HouseEntries + entry);
 }
-static_assert(HouseBank(44) == 10 && HouseBank(47) == 10);
+static_assert(HouseBank(HK_HOMEBASE1) == 10 && HouseBank(HK_TOWNHALL) == 10);
 
 // The building footprint of each kind in cells (x, y) and its wall height in
 // pixels, as the house pictures are drawn; the house table uses the same sizes.
@@ -188,9 +191,9 @@ constexpr HouseShape HouseShapes[HouseKindCount] = {
     {4, 4, 44},                                                              // town hall
     {2, 2, 10},                                                              // building site
 };
-static_assert(HouseFile(48) <= HouseFileCount);
+static_assert(HouseFile(HK_BUILDING) <= HouseFileCount);
 // HOUSES.SPR (bank 0): fences, corners and garden pieces shared by all houses.
-constexpr int32_t FenceTypeCount = 23;
+constexpr int32_t FenceTypeCount = FENCE_COUNT;
 constexpr int32_t FencePost(int32_t type) { return Id(BankHouses, 1 + 2 * type); }
 constexpr int32_t FencePanel(int32_t type) { return Id(BankHouses, 2 + 2 * type); }
 constexpr int32_t HouseCorner = Id(BankHouses, 48);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/product_ids.h"
+
 struct ProductType {
   const char* name;  // the row's key in the game constants
   int32_t fixed1[7];
@@ -11,5 +13,5 @@ struct ProductType {
   int32_t spfxrow;    // SpfxTypes row of spfxcode
 };
 
-constexpr int32_t ProductTypeCount = 43;
+constexpr int32_t ProductTypeCount = PROD_COUNT;
 extern ProductType ProductTypes[ProductTypeCount];

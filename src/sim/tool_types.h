@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/tool_ids.h"
 #include "world/arena.h"
 
 struct ObjTemplate;
@@ -24,5 +25,5 @@ struct ToolType {
 };
 static_assert(offsetof(ToolType, blowInterval) - offsetof(ToolType, price) == 6 * 4);
 
-constexpr int32_t ToolTypeCount = 27;
+constexpr int32_t ToolTypeCount = TOOL_COUNT;
 extern ToolType ToolTypes[ToolTypeCount];

@@ -2,12 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/undes_ids.h"
 #include "world/arena.h"
 
 struct UndesAct {
   const char* name;  // the row's key in the game constants
   const char* flic;  // null for Ghost4Invis
-  int32_t kind;      // UndesTypes index
+  int32_t kind;      // UndesKindId
   int32_t abodeText, nameText, eventText;
   int32_t eventValue;
   Ref<uint8_t> abodeList;
@@ -21,5 +22,5 @@ struct UndesAct {
   int32_t values[2];  // UNDESACTIONS
 };
 
-constexpr int32_t UndesActCount = 22;
+constexpr int32_t UndesActCount = ACT_COUNT;
 extern UndesAct UndesActs[UndesActCount];

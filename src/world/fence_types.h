@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/fence_type_ids.h"
+
 struct FenceType {
   int32_t endPicture;  // sprite id of the fence's end
   int32_t picture;     // the fence as a composite frame
@@ -16,5 +18,5 @@ struct FenceType {
   int32_t endRow;   // SpfxTypes row whose first picture is endPicture
 };
 
-constexpr int32_t FenceTypeCount = 23;
+constexpr int32_t FenceTypeCount = FENCE_COUNT;
 extern FenceType FenceTypes[FenceTypeCount];

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "world/arena.h"
+#include "world/house_kind_ids.h"
 
 struct HouseKind {
   int32_t kflags;   // copied into FLAGS: 0x01 may be built, 0x02 may be let, 0x10 produces, 0x20000 headquarters
@@ -43,7 +44,7 @@ struct HouseKind {
 static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
 static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) == 13 * 4);
 
-constexpr int32_t HouseKindCount = 49;
+constexpr int32_t HouseKindCount = HK_COUNT;
 extern HouseKind HouseKinds[HouseKindCount];
 
 // Text id of the kind's hover hint (the HOUSES hint column).
