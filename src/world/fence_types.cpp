@@ -1,5 +1,8 @@
 #include "world/fence_types.h"
 
+#include "media/sprite_numbers.h"
+#include "world/spfx_codes.h"
+
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -7,27 +10,27 @@
 // its post and four panels, and its end, whose picture (the fence's composite
 // frame, a panel between two posts) is the end picture.
 FenceType FenceTypes[FenceTypeCount] = {
-    {.endPicture = 0x400093, .spfxcode = 14965, .name = "Hedgerow"},
-    {.endPicture = 0x400094, .spfxcode = 14970, .name = "Picket"},
-    {.endPicture = 0x400095, .spfxcode = 14975, .name = "Panel"},
-    {.endPicture = 0x400096, .spfxcode = 14980, .name = "DryStone"},
-    {.endPicture = 0x400097, .spfxcode = 14985, .name = "Monolith"},
-    {.endPicture = 0x400098, .spfxcode = 14990, .name = "Brick"},
-    {.endPicture = 0x400099, .spfxcode = 14995, .name = "BrkHed"},
-    {.endPicture = 0x40009a, .spfxcode = 15000, .name = "Utility"},
-    {.endPicture = 0x40009b, .spfxcode = 15005, .name = "Railings"},
-    {.endPicture = 0x40009c, .spfxcode = 15010, .name = "Privet"},
-    {.endPicture = 0x40009d, .spfxcode = 15015, .name = "Stone"},
-    {.endPicture = 0x40009e, .spfxcode = 15020, .name = "Site"},
-    {.endPicture = 0x40009f, .spfxcode = 15025, .name = "Construct"},
-    {.endPicture = 0x4000a0, .spfxcode = 15210, .name = "Arched"},
-    {.endPicture = 0x4000a1, .spfxcode = 15215, .name = "Grey"},
-    {.endPicture = 0x4000a2, .spfxcode = 15220, .name = "Electric"},
-    {.endPicture = 0x4000a3, .spfxcode = 15225, .name = "Beamed"},
-    {.endPicture = 0x4000a4, .spfxcode = 15230, .name = "Broken"},
-    {.endPicture = 0x4000a5, .spfxcode = 15235, .name = "Posts"},
-    {.endPicture = 0x4000a6, .spfxcode = 15240, .name = "Kerb"},
-    {.endPicture = 0x4000a7, .spfxcode = 15245, .name = "Abode"},
-    {.endPicture = 0x4000a8, .spfxcode = 15250, .name = "FNC4"},
-    {.endPicture = 0x4000a9, .spfxcode = 15255, .name = "Cordon"},
+    {.endPicture = spr::FenceFrame(FENCE_HEDGEROW), .spfxcode = FencePostCode(FENCE_HEDGEROW), .name = "Hedgerow"},
+    {.endPicture = spr::FenceFrame(FENCE_PICKET), .spfxcode = FencePostCode(FENCE_PICKET), .name = "Picket"},
+    {.endPicture = spr::FenceFrame(FENCE_PANEL), .spfxcode = FencePostCode(FENCE_PANEL), .name = "Panel"},
+    {.endPicture = spr::FenceFrame(FENCE_DRYSTONE), .spfxcode = FencePostCode(FENCE_DRYSTONE), .name = "DryStone"},
+    {.endPicture = spr::FenceFrame(FENCE_MONOLITH), .spfxcode = FencePostCode(FENCE_MONOLITH), .name = "Monolith"},
+    {.endPicture = spr::FenceFrame(FENCE_BRICK), .spfxcode = FencePostCode(FENCE_BRICK), .name = "Brick"},
+    {.endPicture = spr::FenceFrame(FENCE_BRKHED), .spfxcode = FencePostCode(FENCE_BRKHED), .name = "BrkHed"},
+    {.endPicture = spr::FenceFrame(FENCE_UTILITY), .spfxcode = FencePostCode(FENCE_UTILITY), .name = "Utility"},
+    {.endPicture = spr::FenceFrame(FENCE_RAILINGS), .spfxcode = FencePostCode(FENCE_RAILINGS), .name = "Railings"},
+    {.endPicture = spr::FenceFrame(FENCE_PRIVET), .spfxcode = FencePostCode(FENCE_PRIVET), .name = "Privet"},
+    {.endPicture = spr::FenceFrame(FENCE_STONE), .spfxcode = FencePostCode(FENCE_STONE), .name = "Stone"},
+    {.endPicture = spr::FenceFrame(FENCE_SITE), .spfxcode = FencePostCode(FENCE_SITE), .name = "Site"},
+    {.endPicture = spr::FenceFrame(FENCE_CONSTRUCT), .spfxcode = FencePostCode(FENCE_CONSTRUCT), .name = "Construct"},
+    {.endPicture = spr::FenceFrame(FENCE_ARCHED), .spfxcode = FencePostCode(FENCE_ARCHED), .name = "Arched"},
+    {.endPicture = spr::FenceFrame(FENCE_GREY), .spfxcode = FencePostCode(FENCE_GREY), .name = "Grey"},
+    {.endPicture = spr::FenceFrame(FENCE_ELECTRIC), .spfxcode = FencePostCode(FENCE_ELECTRIC), .name = "Electric"},
+    {.endPicture = spr::FenceFrame(FENCE_BEAMED), .spfxcode = FencePostCode(FENCE_BEAMED), .name = "Beamed"},
+    {.endPicture = spr::FenceFrame(FENCE_BROKEN), .spfxcode = FencePostCode(FENCE_BROKEN), .name = "Broken"},
+    {.endPicture = spr::FenceFrame(FENCE_POSTS), .spfxcode = FencePostCode(FENCE_POSTS), .name = "Posts"},
+    {.endPicture = spr::FenceFrame(FENCE_KERB), .spfxcode = FencePostCode(FENCE_KERB), .name = "Kerb"},
+    {.endPicture = spr::FenceFrame(FENCE_ABODE), .spfxcode = FencePostCode(FENCE_ABODE), .name = "Abode"},
+    {.endPicture = spr::FenceFrame(FENCE_FNC4), .spfxcode = FencePostCode(FENCE_FNC4), .name = "FNC4"},
+    {.endPicture = spr::FenceFrame(FENCE_CORDON), .spfxcode = FencePostCode(FENCE_CORDON), .name = "Cordon"},
 };

@@ -6,6 +6,8 @@
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "game/team_money.h"
+#include "media/sound_ids.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -20,6 +22,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "world/spfx_codes.h"
 #include "ui/map_view.h"
 
 HBlk* HBlkList;
@@ -212,7 +215,7 @@ void BuyHBlk(int32_t team, int32_t block) {
   if (block < 0 || block >= HBlkCount || team < 0 || team > 4) return;
   HBlk& b = HBlkList[block];
   if (b.Owner >= 0) return;
-  ChargeMoney(b.Price, team, 6);
+  ChargeMoney(b.Price, team, SpendBlocks);
   ClaimHBlk(block, team, 1);
   TeamData* t = &TeamRecords[team];
   if (t->FreeBlockPurchases > 0) t->FreeBlockPurchases--;
@@ -244,7 +247,7 @@ void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
       SpfxMap[y * MapWidth + x] = 0;
       if (animate && v != 0 && v < SPFX_HOUSE) debris += LeaveDebris(x, y, v);
     }
-  if (debris) PlaySound(36, 0x8000);
+  if (debris) PlaySound(SND_GLASS1, 0x8000);
   // The frame ring: free ground again, items without the keep flag go.
   for (int32_t y = b.y0; y <= b.y1; y++)
     for (int32_t x = b.x0; x <= b.x1; x++) {
@@ -254,7 +257,7 @@ void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
       if (int32_t row = SpfxItemRow(v); row && !SpfxTypes[row].keep) RemoveSpfx(x, y);
     }
   // The team's fence on the interior's outermost ring.
-  const FenceType& f = FenceTypes[15];
+  const FenceType& f = FenceTypes[FENCE_ELECTRIC];
   auto item = [&](int32_t row) { return uint16_t(row * 5 + team); };
   SetSpfxTile(item(f.endRow), b.x1 - 1, b.y1 - 1, animate);
   SetSpfxTile(item(f.postRow), b.x0 + 1, b.y1 - 1, animate);
@@ -282,8 +285,8 @@ void SetBorderTile(int32_t x, int32_t y, uint16_t tile) {
   if (v >= SPFX_PICTURE && v < 0xC000 && Difficulty == 0) {
     uint16_t picture = uint16_t(v - SPFX_PICTURE);
     if ((picture & 0x1FFF) < MapTileCount) tile = picture;  // a picture that is no tile is not laid
-  } else if (SpfxItemRow(v) && SpfxTypes[SpfxItemRow(v)].code == 14916) {
-    v = uint16_t(v + 10);  // the open site becomes the finished one (14918)
+  } else if (SpfxItemRow(v) && SpfxTypes[SpfxItemRow(v)].code == SPFX_TUBE_OPEN) {
+    v = uint16_t(v + 5 * (SPFX_TUBE_DONE - SPFX_TUBE_OPEN));  // the open site becomes the finished one
     for (int32_t i = 0; i < NumTubeSites; i++)
       if (TubeList[i].cellx == x && TubeList[i].celly == y) TubeList[i].state = 1;
   }
@@ -332,7 +335,7 @@ void DrawHBlkBorder(int32_t block) {
   b.State = 2;
   b.EdgePos = -1;
   b.VergePos = -1;
-  if (AddTubeSite(b.x1, b.y1, 1, 0)) SpfxMap[b.y1 * MapWidth + b.x1] = uint16_t(FindSpfxType(14918) * 5);
+  if (AddTubeSite(b.x1, b.y1, 1, 0)) SpfxMap[b.y1 * MapWidth + b.x1] = uint16_t(FindSpfxType(SPFX_TUBE_DONE) * 5);
 }
 
 void PushOutOfRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t* x, int32_t* y) {
@@ -458,7 +461,7 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   if (prot) PutOnProtectedList(h, team);
   std::memset(h->ActsOrdered, 0, sizeof h->ActsOrdered);
   std::memset(h->AbodeMarks, 0, sizeof h->AbodeMarks);
-  if (team == 0)
+  if (team == TEAM_COUNCIL)
     h->FLAGS2 |= HF2_COUNCIL;
   else
     h->FLAGS2 &= ~HF2_COUNCIL;

@@ -25,7 +25,7 @@ struct HOUSE {
   int32_t STATE;  // 0 plot .. 3 complete, 4 fence, 5 upgrading, 6 destroyed
   int32_t team;
   int32_t kind;
-  int32_t tenantclass;      // 14 Empty, 15 Cockroach
+  int32_t tenantclass;      // a TenantClassId
   int32_t HouseStatusText;  // first tenant value; an abode's outing text
   int32_t OccupantType;     // second tenant value: the tenant setting, 8 new or emptied
   int32_t OccupantRent;

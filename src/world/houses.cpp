@@ -6,8 +6,11 @@
 #include "game/housekeeping.h"
 #include "game/game_state.h"
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/game_tables.h"
+#include "game/tenant_class_ids.h"
+#include "media/sound_ids.h"
 #include "net/network.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
@@ -27,7 +30,7 @@ HOUSE* pHouseList;
 
 namespace {
 
-const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? KindBuilding : k]; }
+const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? HK_BUILDING : k]; }
 
 // The waster share: the 13th MOREHOUSE value, counted from materials[0].
 int32_t WasterShare(const HouseKind& k) {
@@ -78,15 +81,15 @@ void RingInsertBefore(HOUSE* at, HOUSE* h) {
 
 int16_t* KindCounter(HBlk& b, int32_t kind) {
   switch (kind) {
-    case 34: return &b.KindCount34;
-    case 35: return &b.KindCount35;
-    case 36: return &b.KindCount36;
-    case 37: return &b.KindCount37;
+    case HK_HOSPITAL: return &b.KindCount34;
+    case HK_CEMETERY: return &b.KindCount35;
+    case HK_POLICE: return &b.KindCount36;
+    case HK_PRISON: return &b.KindCount37;
     default: return nullptr;
   }
 }
 
-// Kind 48's strength, or the kind's, for a plot in the owner's block or another's.
+// The building plot's strength, or the kind's, for a plot in the owner's block or another's.
 int32_t Strength(const HouseKind& k, const HOUSE* h, bool foreignOnlyWhenOwned) {
   const HBlk* b = BlockOf(h);
   bool foreign = foreignOnlyWhenOwned ? (b && b->Owner >= 0 && b->Owner != h->team)
@@ -142,7 +145,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   BufferID = BufferID >= 32767 ? 1 : BufferID + 1;
   h->id = BufferID;
 
-  h->kind = plot->kind < 0 || plot->kind >= HouseKindCount ? KindBuilding : plot->kind;
+  h->kind = plot->kind < 0 || plot->kind >= HouseKindCount ? HK_BUILDING : plot->kind;
   h->FLAGS = uint32_t(k.kflags);
   h->FLAGS2 = uint32_t(k.kflags2);
   h->cornerx = hx;
@@ -216,7 +219,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->BaseValue = k.baseprice;
   AddHouseToHBlk(h);
 
-  h->maxhtk = h->HTK = Strength(HouseKinds[KindBuilding], h, false);
+  h->maxhtk = h->HTK = Strength(HouseKinds[HK_BUILDING], h, false);
 
   int32_t area = (plot->sizex + 1) * (plot->sizey + 1);
   if (team >= 0 && team <= 4) TeamRecords[team].BuiltArea += area;
@@ -302,7 +305,7 @@ void CompleteHouse(HOUSE* h) {
 }
 
 int32_t CanUpgradeKind(int32_t kind) {
-  if (kind < 0 || kind + 1 > 47) return 0;
+  if (kind < 0 || kind + 1 > HK_TOWNHALL) return 0;
   return (HouseKinds[kind + 1].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) ? 1 : 0;
 }
 
@@ -322,8 +325,8 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
     }
     h->STATE = HS_UPGRADING;
     h->buildwork = 0;
-    h->fence = FenceConstruct;
-    SetHouseSign(h, FenceConstruct);
+    h->fence = FENCE_CONSTRUCT;
+    SetHouseSign(h, FENCE_CONSTRUCT);
     return 1;
   }
   if (step != 1) return 0;
@@ -340,10 +343,10 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   h->maxhtk = h->HTK = next.htkown;
   h->BaseValue = next.baseprice;
   h->buildtime = GameTime;
-  PlaySound(69, 0);
+  PlaySound(SND_SCAFF1, 0);
   h->stamp = LoopCounter;
   h->STATE = HS_JUSTBUILT;
-  h->fence = next.deffence >= 0 ? next.deffence : FenceSite;
+  h->fence = next.deffence >= 0 ? next.deffence : FENCE_SITE;
   SetHouseSign(h, h->fence);
   ApplyRentSetting(h);
   h->FLAGS2 |= HF2_UPGRADED;
@@ -352,7 +355,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   int32_t upper = 0;
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
-  if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
+  if (TeamRecords[TEAM_COUNCIL].PeopleCount[24] < (upper + 1) / 2) StartChar(1, TEAM_COUNCIL, 24, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again
@@ -383,10 +386,12 @@ int32_t CanBuyHouseType(int32_t kind, int32_t mask, int32_t force) {
   if (!(k.kflags & int32_t(HF_BUILD)) || !(k.buymask & mask)) return 0;
   if ((CheatMask & 0x100) || force) return 1;
   if (!fNetworkGame) {
-    static const int8_t m1[] = {0, 3, 33, -1}, m2[] = {0, 3, 6, 33, -1}, m4[] = {0, 3, 6, 33, 34, -1},
-                        m9[] = {0, 1, 3, 6, 33, 34, 38, -1};
+    static const int8_t m1[] = {HK_CEMENT, HK_DINER1, HK_GADGET, -1},
+                        m2[] = {HK_CEMENT, HK_DINER1, HK_BOOZE1, HK_GADGET, -1},
+                        m4[] = {HK_CEMENT, HK_DINER1, HK_BOOZE1, HK_GADGET, HK_HOSPITAL, -1},
+                        m9[] = {HK_CEMENT, HK_BRICK, HK_DINER1, HK_BOOZE1, HK_GADGET, HK_HOSPITAL, HK_HOODS, -1};
     const int8_t* list = nullptr;
-    static const int8_t m0[] = {3, -1};
+    static const int8_t m0[] = {HK_DINER1, -1};
     if (LevelNo == 0) list = m0;
     else if (LevelNo == 1) list = m1;
     else if (LevelNo == 2 || LevelNo == 3) list = m2;
@@ -397,11 +402,11 @@ int32_t CanBuyHouseType(int32_t kind, int32_t mask, int32_t force) {
       for (const int8_t* p = list; *p >= 0; p++) ok = ok || *p == kind;
       if (!ok) return 0;
     }
-    if ((LevelNo == 29 || LevelNo == 30) && kind == 2) return 0;
+    if ((LevelNo == 29 || LevelNo == 30) && kind == HK_STEEL) return 0;
   }
   int32_t held = TeamRecords[MyTeam].KindHeld[kind];
   int32_t reserve = 0;
-  for (int32_t t = 1; t <= 4; t++) {
+  for (int32_t t = TEAM_GREEN; t <= TEAM_YELLOW; t++) {
     if (t == MyTeam || !TeamInfo[t].Active) continue;
     int32_t c = TeamRecords[t].KindHeld[kind];
     if (c < 1) reserve += 1 - c;
@@ -454,7 +459,7 @@ int32_t HouseGroundBrush(const HOUSE* h) {
   if (h->FLAGS & (HF_SPOUT | HF_FLOODED)) return 13;
   if (h->FLAGS & HF_HAUNTED) return 12;
   if (!(h->FLAGS & HF_LET)) return Kind(h->kind).groundbrush;
-  if (h->tenantclass == 14 || h->tenantclass == 15) return 3;
+  if (h->tenantclass == TC_EMPTY || h->tenantclass == TC_COCKROACH) return 3;
   return 2;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "world/fence_type_ids.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_plot.h"
 
 // HOUSE FLAGS bits (the kind's flags to start with).
@@ -43,10 +45,6 @@ constexpr uint32_t HF2_TENANTHOME = 0x4000000;  // the tenant lives in the house
 // HOUSE STATE values.
 constexpr int32_t HS_PLOT = 0, HS_BUILDING = 1, HS_JUSTBUILT = 2, HS_COMPLETE = 3, HS_FENCING = 4,
                   HS_UPGRADING = 5, HS_DESTROYED = 6;
-
-constexpr int32_t KindBuilding = 48;
-constexpr int32_t FenceSite = 11;
-constexpr int32_t FenceConstruct = 12;
 
 // The house list: head and tail sentinels; houses go right behind the head.
 extern HOUSE* pHouseList;

@@ -18,6 +18,7 @@
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/spfx_codes.h"
 #include "world/services_pending.h"
 #include "ui/map_view.h"
 
@@ -45,19 +46,22 @@ namespace {
 
 constexpr int16_t kPieceSizes[6][2] = {{4, 3}, {4, 4}, {5, 4}, {5, 5}, {6, 4}, {4, 6}};
 
-// House-marker codes 14769..14816 to house kinds.
+// House-marker codes to house kinds.
 constexpr int16_t MarkerKind(int32_t code) {
-  if (code <= 14772) return int16_t(44 + code - 14769);
-  if (code <= 14775) return int16_t(6 + code - 14773);
-  if (code <= 14778) return int16_t(3 + code - 14776);
-  if (code <= 14802) {
-    // groups of three from 14779: 9, 12, 15, 21, 24, 27, 18, 30
-    constexpr int16_t first[8] = {9, 12, 15, 21, 24, 27, 18, 30};
-    int32_t g = (code - 14779) / 3;
-    return int16_t(first[g] + (code - 14779) % 3);
+  if (code <= SPFX_MARKER_TOWNHALL) return int16_t(HK_HOMEBASE1 + code - SPFX_MARKER_HOMEBASE1);
+  if (code <= SPFX_MARKER_BOOZE3) return int16_t(HK_BOOZE1 + code - SPFX_MARKER_BOOZE1);
+  if (code <= SPFX_MARKER_DINER3) return int16_t(HK_DINER1 + code - SPFX_MARKER_DINER1);
+  if (code <= SPFX_MARKER_HORSE3) {
+    // groups of three, one per three-level kind
+    constexpr int16_t first[8] = {HK_KNOCK1, HK_QUACK1, HK_UNDER1, HK_FILMS1,
+                                  HK_PAPER1, HK_SPEAK1, HK_HOTEL1, HK_HORSE1};
+    int32_t g = (code - SPFX_MARKER_KNOCK1) / 3;
+    return int16_t(first[g] + (code - SPFX_MARKER_KNOCK1) % 3);
   }
-  constexpr int16_t single[14] = {0, 1, 2, 41, 39, 42, 40, 38, 43, 35, 36, 34, 37, 33};
-  return single[code - 14803];
+  constexpr int16_t single[14] = {HK_CEMENT,  HK_BRICK,    HK_STEEL,    HK_HOOKER, HK_PRIEST,
+                                  HK_NUTTER,  HK_GHOST,    HK_HOODS,    HK_SABOTR, HK_CEMETERY,
+                                  HK_POLICE,  HK_HOSPITAL, HK_PRISON,   HK_GADGET};
+  return single[code - SPFX_MARKER_CEMENT];
 }
 
 // The picture of item row i in the game's sprite data: fences from the house
@@ -83,31 +87,33 @@ constexpr SpfxTable BuildSpfxTypes() {
   SpfxTable t{};
   int32_t codes[SpfxTypeCount + 1] = {};
   int32_t r = 1;
-  for (int32_t g = 0; g < 23; g++) {
-    int32_t start = g < 13 ? 14965 + 5 * g : 15210 + 5 * (g - 13);
-    for (int32_t k = 0; k < 5; k++) codes[r++] = start + k;
-    codes[r++] = 15268 + g;
+  auto run = [&](int32_t first, int32_t count) {
+    for (int32_t c = first; c < first + count; c++) codes[r++] = c;
+  };
+  for (int32_t g = 0; g < FENCE_COUNT; g++) {
+    run(FencePostCode(g), 5);
+    codes[r++] = SPFX_FENCE_ENDS + g;
   }
-  for (int32_t c = 15260; c <= 15267; c++) codes[r++] = c;  // 139..146
-  codes[r++] = 14817;                                        // 147
-  for (int32_t c = 14769; c <= 14772; c++) codes[r++] = c;   // 148.. house markers
-  for (int32_t c = 14776; c <= 14778; c++) codes[r++] = c;
-  for (int32_t c = 14773; c <= 14775; c++) codes[r++] = c;
-  for (int32_t c = 14779; c <= 14816; c++) codes[r++] = c;   // ..195
-  for (int32_t c = 15063; c <= 15073; c++) codes[r++] = c;   // 196..206
-  for (int32_t c = 15167; c <= 15171; c++) codes[r++] = c;   // 207..
-  codes[r++] = 15164;
-  codes[r++] = 15166;
-  codes[r++] = 15172;
-  codes[r++] = 15173;
-  codes[r++] = 15165;                                        // ..216
-  for (int32_t c = 15316; c <= 15319; c++) codes[r++] = c;   // 217..220
-  for (int32_t c = 15174; c <= 15189; c++) codes[r++] = c;   // 221..236
-  for (int32_t c = 15190; c <= 15205; c++) codes[r++] = c;   // 237..252
-  for (int32_t c = 15308; c <= 15315; c++) codes[r++] = c;   // 253..260
-  codes[r++] = 15206;                                        // 261
-  for (int32_t c = 15357; c <= 15436; c++) codes[r++] = c;   // 262..341
-  for (int32_t c = 14916; c <= 14918; c++) codes[r++] = c;   // 342..344
+  run(SPFX_LOOSE, 8);                                          // 139..146
+  codes[r++] = SPFX_LONE_PIECE;                                // 147
+  run(SPFX_MARKER_HOMEBASE1, 4);                               // 148.. house markers
+  run(SPFX_MARKER_DINER1, 3);
+  run(SPFX_MARKER_BOOZE1, 3);
+  run(SPFX_MARKER_KNOCK1, SPFX_MARKER_LAST + 1 - SPFX_MARKER_KNOCK1);  // ..195
+  run(SPFX_ITEMS_SMALL, 11);                                   // 196..206
+  run(SPFX_ITEMS_SMALL2 + 3, 5);                               // 207..
+  codes[r++] = SPFX_ITEMS_SMALL2;
+  codes[r++] = SPFX_ITEMS_SMALL2 + 2;
+  codes[r++] = SPFX_ITEMS_SMALL2 + 8;
+  codes[r++] = SPFX_PLACED_ORDER;
+  codes[r++] = SPFX_ITEMS_SMALL2 + 1;                          // ..216
+  run(SPFX_FLAT3, 4);                                          // 217..220
+  run(SPFX_PIECES, 16);                                        // 221..236
+  run(SPFX_FLAT, 16);                                          // 237..252
+  run(SPFX_FLAT2, 8);                                          // 253..260
+  codes[r++] = SPFX_ITEM_LONE;                                 // 261
+  run(SPFX_PIECES2, 80);                                       // 262..341
+  run(SPFX_TUBE_OPEN, 3);                                      // 342..344
 
   t.rows[0].code = -1;
   int32_t piece = 0;
@@ -115,13 +121,13 @@ constexpr SpfxTable BuildSpfxTypes() {
     SpfxType& s = t.rows[i];
     s.code = codes[i];
     s.kind = 0;
-    if (s.code == 14817) s.kind = 1;
-    if (s.code >= 14769 && s.code <= 14816) {
+    if (s.code == SPFX_LONE_PIECE) s.kind = 1;
+    if (s.code >= SPFX_MARKER_FIRST && s.code <= SPFX_MARKER_LAST) {
       s.kind = 3;
       s.housekind = MarkerKind(s.code);
     }
-    if (s.code >= 14916 && s.code <= 14918) s.kind = 2;
-    s.keep = (s.code == 15173 || (s.code >= 15190 && s.code <= 15196) || s.kind == 2) ? 1 : 0;
+    if (s.code >= SPFX_TUBE_OPEN && s.code <= SPFX_TUBE_DONE) s.kind = 2;
+    s.keep = (s.code == SPFX_PLACED_ORDER || (s.code >= SPFX_FLAT && s.code <= SPFX_FLAT_KEPT_LAST) || s.kind == 2) ? 1 : 0;
     bool flat = (i >= 217 && i <= 220) || (i >= 237 && i <= 260) || (i >= 282 && i <= 285);
     bool one = i <= 216 || i == 261 || i >= 342;
     if (flat) {
@@ -144,11 +150,13 @@ constexpr SpfxTable BuildSpfxTypes() {
 }
 
 constexpr SpfxTable kSpfx = BuildSpfxTypes();
-static_assert(kSpfx.rows[138].code == 15290 && kSpfx.rows[147].code == 14817);
-static_assert(kSpfx.rows[148].code == 14769 && kSpfx.rows[148].housekind == 44);
-static_assert(kSpfx.rows[195].code == 14816 && kSpfx.rows[195].housekind == 33);
-static_assert(kSpfx.rows[261].code == 15206 && kSpfx.rows[341].code == 15436);
-static_assert(kSpfx.rows[344].code == 14918 && kSpfx.rows[344].keep == 1);
+static_assert(kSpfx.rows[138].code == 15290 && kSpfx.rows[147].code == SPFX_LONE_PIECE);
+static_assert(kSpfx.rows[148].code == SPFX_MARKER_HOMEBASE1 && kSpfx.rows[148].housekind == HK_HOMEBASE1);
+static_assert(kSpfx.rows[195].code == SPFX_MARKER_GADGET && kSpfx.rows[195].housekind == HK_GADGET);
+static_assert(kSpfx.rows[207].code == 15167 && kSpfx.rows[215].code == SPFX_PLACED_ORDER);
+static_assert(kSpfx.rows[216].code == 15165 && kSpfx.rows[217].code == 15316);
+static_assert(kSpfx.rows[261].code == SPFX_ITEM_LONE && kSpfx.rows[341].code == 15436);
+static_assert(kSpfx.rows[344].code == SPFX_TUBE_DONE && kSpfx.rows[344].keep == 1);
 
 }  // namespace
 
@@ -374,7 +382,7 @@ void MarkerToPlot(const Marker& m) {
   walk(far);
   bound[(far + 2) & 3] = bound[far] + (far < 2 ? -s : s);  // the plot runs s cells back from the far side
   int32_t x1 = bound[0], y1 = bound[1], x0 = bound[2], y0 = bound[3];
-  if (m.kind >= 44 && m.kind <= 47) {
+  if (m.kind >= HK_HOMEBASE1 && m.kind <= HK_TOWNHALL) {
     int32_t b = FindHBlk(mx, my);
     if (b >= 0 && HBlkList[b].y0 + 6 == y0 - 1) {
       y0 -= 6;

@@ -42,3 +42,8 @@ enum SpfxCode : int32_t {
   SPFX_FLAT3 = 15316,         // .. 15319, pictures that block no cell
   SPFX_PIECES2 = 15357,       // .. 15436, large pieces
 };
+
+// The code of fence type t's post; its four panels follow it.
+constexpr int32_t FencePostCode(int32_t t) {
+  return t < 13 ? SPFX_FENCES_FIRST + 5 * t : SPFX_FENCES_SECOND + 5 * (t - 13);
+}

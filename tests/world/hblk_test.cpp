@@ -11,6 +11,7 @@
 #include "world/hblk_list.h"
 #include "world/map_file.h"
 #include "world/services_pending.h"
+#include "world/spfx_codes.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ MapFixture BlockFixture() {
   m.Block(26, 2, 31, 10);
   m.Block(2, 18, 10, 26);
   for (int x = 3; x <= 9; x++) m.Code(x, 15) = 4;
-  m.Column(2, {{5, 15063}, {6, 15173}});  // on A's frame: plain item, kept item
-  m.Column(5, {{5, 15063}});              // inside A
+  m.Column(2, {{5, SPFX_ITEMS_SMALL}, {6, SPFX_PLACED_ORDER}});  // on A's frame: plain item, kept item
+  m.Column(5, {{5, SPFX_ITEMS_SMALL}});                          // inside A
   return m;
 }
 
@@ -90,7 +91,7 @@ TEST_F(Blocks, ClaimLaysGroundFenceAndClearsItems) {
       EXPECT_EQ(Map[y * MapWidth + x], BrushTileAt(15, x, y));
     }
   EXPECT_EQ(SpfxAt(2, 5), 0) << "an item without the keep flag leaves the frame";
-  EXPECT_EQ(SpfxAt(2, 6), FindSpfxType(15173) * 5 + 1) << "a kept item stays";
+  EXPECT_EQ(SpfxAt(2, 6), FindSpfxType(SPFX_PLACED_ORDER) * 5 + 1) << "a kept item stays";
   EXPECT_NE(ColdAt(2, 5) & COLD_FREE, 0);
   // The fence, drawn in its fixed order.
   auto item = [](int row) { return uint16_t(row * 5 + 2); };
@@ -120,7 +121,7 @@ TEST_F(Blocks, ClaimLaysGroundFenceAndClearsItems) {
 }
 
 TEST_F(Blocks, AnimatedClaimLeavesDebrisAndPutsUpTheFence) {
-  int row = FindSpfxType(15063);
+  int row = FindSpfxType(SPFX_ITEMS_SMALL);
   ClaimHBlk(0, 1, 1);
   // Debris carries its item's frame with 0x8000000; build animations 0x4000000.
   OPPN* debris = nullptr;
@@ -198,7 +199,7 @@ TEST_F(Blocks, BorderAndVergeAreLaidOnce) {
   EXPECT_EQ(TubeList[0].cellx, 10);
   EXPECT_EQ(TubeList[0].celly, 10);
   EXPECT_EQ(TubeList[0].state, 1);
-  EXPECT_EQ(SpfxAt(10, 10), FindSpfxType(14918) * 5);
+  EXPECT_EQ(SpfxAt(10, 10), FindSpfxType(SPFX_TUBE_DONE) * 5);
 
   std::vector<uint16_t> map(Map, Map + MapWidth * MapHeight);
   std::vector<uint8_t> cold(Cold, Cold + MapWidth * MapHeight);
@@ -254,11 +255,11 @@ TEST_F(Blocks, BorderTilesHonourPicturesAndTubeSites) {
     EXPECT_NE(ColdAt(20, 20) & COLD_LAID, 0);
   }
   Difficulty = 0;
-  int open = FindSpfxType(14916);
+  int open = FindSpfxType(SPFX_TUBE_OPEN);
   SpfxMap[20 * MapWidth + 21] = uint16_t(open * 5);
   ASSERT_TRUE(AddTubeSite(21, 20, 0, 0));
   SetBorderTile(21, 20, 1);
-  EXPECT_EQ(SpfxAt(21, 20), FindSpfxType(14918) * 5);
+  EXPECT_EQ(SpfxAt(21, 20), FindSpfxType(SPFX_TUBE_DONE) * 5);
   EXPECT_EQ(TubeList[NumTubeSites - 1].state, 1);
   SetBorderTile(-1, 5, 1);  // off the map: nothing
   SetBorderTile(MapWidth, 5, 1);

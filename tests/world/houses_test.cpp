@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "game/tenant_class_ids.h"
 #include "net/network.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -18,6 +19,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "world/spfx_codes.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ class Houses : public ::testing::Test {
     fSettingUp = 1;
     for (int t = 0; t < 5; t++) TeamInfo[t].Active = 1;
     for (HouseKind& k : HouseKinds) k.teamlimit = 9;
-    // Diner1 and its next level with known numbers; kind 48 the building site.
-    HouseKind& d1 = HouseKinds[3];
+    // Diner1 and its next level with known numbers, and the building site.
+    HouseKind& d1 = HouseKinds[HK_DINER1];
     d1.baseprice = 1000;
     d1.unitprice = 10;
     d1.footw = d1.footh = 3;
@@ -49,7 +51,7 @@ class Houses : public ::testing::Test {
     d1.teamlimit = 3;
     d1.upgradebase = 100;
     d1.upgradeunit = 2;
-    HouseKind& d2 = HouseKinds[4];
+    HouseKind& d2 = HouseKinds[HK_DINER2];
     d2.baseprice = 2000;
     d2.htkown = 900;
     d2.materials[0] = 5;
@@ -57,13 +59,13 @@ class Houses : public ::testing::Test {
     d2.materials[2] = 70;
     d2.upgradebase = 300;
     d2.upgradeunit = 4;
-    HouseKinds[48].htkown = 100;
-    HouseKinds[48].htkforeign = 50;
+    HouseKinds[HK_BUILDING].htkown = 100;
+    HouseKinds[HK_BUILDING].htkforeign = 50;
 
     MapFixture m(40, 40);
     m.Block(2, 2, 24, 24);
     m.Block(28, 2, 38, 14);
-    m.Column(5, {{7, 15063}, {8, 15063}});  // items on the plot's border and inside
+    m.Column(5, {{7, SPFX_ITEMS_SMALL}, {8, SPFX_ITEMS_SMALL}});  // items on the plot's border and inside
     ReadMapImage(FileImage(m.Bytes()), "HOUSES.DAT", true);
     ResetHouseList();
   }
@@ -72,7 +74,7 @@ class Houses : public ::testing::Test {
     std::memcpy(HouseKinds, saved_, sizeof saved_);
     for (int t = 0; t < 5; t++) TeamInfo[t].Active = savedInfo_[t];
   }
-  static HousePlot Plot(int kind = 3) {
+  static HousePlot Plot(int kind = HK_DINER1) {
     HousePlot p{};
     p.kind = kind;
     p.placed = 1;
@@ -100,9 +102,9 @@ TEST_F(Houses, CreationLaysThePlotInTheLayers) {
   EXPECT_EQ(pHouseList->next, h);
   EXPECT_EQ(h->prev, pHouseList);
   EXPECT_EQ(h->next->next, nullptr) << "the tail sentinel follows";
-  EXPECT_EQ(h->kind, 3);
-  EXPECT_EQ(h->FLAGS, uint32_t(HouseKinds[3].kflags));
-  EXPECT_EQ(h->fence, HouseKinds[3].deffence);
+  EXPECT_EQ(h->kind, HK_DINER1);
+  EXPECT_EQ(h->FLAGS, uint32_t(HouseKinds[HK_DINER1].kflags));
+  EXPECT_EQ(h->fence, HouseKinds[HK_DINER1].deffence);
   EXPECT_EQ(h->FlameLevel, 1000);
   EXPECT_EQ(h->OccupantType, 8);
   EXPECT_EQ(h->STATE, 0);
@@ -174,8 +176,8 @@ TEST_F(Houses, IdsWrapWithTheObjectsAndExtraAreaRelievesStress) {
 TEST_F(Houses, CreationOutsideTheSetUpAnimatesTheBorderItems) {
   fSettingUp = 0;
   HousePlot plot = Plot();
-  HOUSE* h = CreateHouse(&plot, 4, 2);
-  EXPECT_EQ(h->fence, 4);
+  HOUSE* h = CreateHouse(&plot, FENCE_MONOLITH, 2);
+  EXPECT_EQ(h->fence, FENCE_MONOLITH);
   int effects = 0;
   for (OPPN* p = OppnList; p; p = p->next)
     if (p->destSite == h) effects++;
@@ -205,14 +207,14 @@ TEST_F(Houses, DoorCellsBySideAndOffset) {
       {3, -16, 11, 7},  // (hx + 1, y0)
   };
   for (const Case& c : cases) {
-    HouseKinds[3].dooroffset = c.offset;
+    HouseKinds[HK_DINER1].dooroffset = c.offset;
     HousePlot plot = Plot();
     plot.doorside = c.side;
     HOUSE* h = CreateHouse(&plot, -1, 1);
     EXPECT_EQ(h->doorx, c.x) << c.side << " " << c.offset;
     EXPECT_EQ(h->doory, c.y) << c.side << " " << c.offset;
   }
-  HouseKinds[3].dooroffset = -20;
+  HouseKinds[HK_DINER1].dooroffset = -20;
   HOUSE* h = pHouseList->next;
   int32_t x, y;
   HouseDoorCell(h, &x, &y);
@@ -228,14 +230,14 @@ TEST_F(Houses, DoorCellsBySideAndOffset) {
     EXPECT_EQ(y, h->cornery * 16 + 16);
     EXPECT_EQ(second ? RndSeed : RndSeed2, second ? seed : seed2) << "the other generator is left alone";
   }
-  HouseKinds[3].dooroffset = 32;
+  HouseKinds[HK_DINER1].dooroffset = 32;
   uint32_t seed = RndSeed;
   int32_t r = int32_t(Random(9));
   RndSeed = seed;
   HouseDoorPosn(h, &x, &y, 0);
   EXPECT_EQ(x, h->cornerx * 16 + 16);
   EXPECT_EQ(y, h->cornery * 16 + 15 - 32 + r - 4);
-  HouseKinds[3].dooroffset = -20;
+  HouseKinds[HK_DINER1].dooroffset = -20;
   HouseDoorCell(nullptr, &x, &y);
   EXPECT_EQ(x + y, 0);
   EXPECT_EQ(FatalTextOf([] {
@@ -259,7 +261,7 @@ TEST_F(Houses, RingKeepsDoorOrderAndItsFirstHouse) {
   for (const Door& d : doors) {
     HOUSE* h = AllocHouse();
     h->team = 2;
-    h->kind = 9;
+    h->kind = HK_KNOCK1;
     h->cornerx = 6;
     h->cornery = 6;
     h->doorside = d.side;
@@ -290,7 +292,7 @@ TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
   struct Row {
     int kind, cornerx, cornery, farx, fary, block;
   };
-  for (Row r : {Row{36, 26, 30, 0, 0, 0}, Row{35, 30, 6, 26, 30, 1}}) {
+  for (Row r : {Row{HK_POLICE, 26, 30, 0, 0, 0}, Row{HK_CEMETERY, 30, 6, 26, 30, 1}}) {
     HOUSE* h = AllocHouse();
     h->team = 1;
     h->kind = r.kind;
@@ -360,13 +362,13 @@ TEST_F(Houses, UpgradeRules) {
   EXPECT_EQ(int(t->ResourceStock[1]), 4);
   EXPECT_EQ(int(t->ResourceStock[2]), 0) << "never below 0";
   EXPECT_EQ(h->STATE, 5);
-  EXPECT_EQ(h->fence, FenceConstruct);
+  EXPECT_EQ(h->fence, FENCE_CONSTRUCT);
   EXPECT_EQ(UpgradeHouse(h, 0), 0) << "only a complete house starts an upgrade";
 
   h->Redraw = 0;
   EXPECT_EQ(UpgradeHouse(h, 1), 1);
   EXPECT_EQ(h->Redraw, 1) << "an open panel on the house is refreshed";
-  EXPECT_EQ(h->kind, 4);
+  EXPECT_EQ(h->kind, HK_DINER2);
   EXPECT_EQ(h->upgraded, 1);
   EXPECT_EQ(h->STATE, 2);
   EXPECT_EQ(h->maxhtk, 900);
@@ -381,8 +383,9 @@ TEST_F(Houses, UpgradeRules) {
   struct Refuse {
     int kind;
     const char* why;
-  } refused[] = {{5, "Diner3 + 1 is the next line"}, {32, "Horse3 + 1 is Gadget"}, {46, "Homebase3 + 1"},
-                 {47, "TownHall + 1 is the building site"}, {48, "past the table"}, {-1, "no kind"}};
+  } refused[] = {{HK_DINER3, "Diner3 + 1 is the next line"}, {HK_HORSE3, "Horse3 + 1 is Gadget"},
+                 {HK_HOMEBASE3, "Homebase3 + 1"}, {HK_TOWNHALL, "TownHall + 1 is the building site"},
+                 {HK_BUILDING, "past the table"}, {-1, "no kind"}};
   for (const Refuse& r : refused) {
     h->kind = r.kind;
     h->STATE = 3;
@@ -409,7 +412,7 @@ TEST_F(Houses, CompletionSetsStateStrengthAndCounters) {
   EXPECT_EQ(h->groundmark, -1);
   EXPECT_EQ(HBlkList[0].TeamComplete[1], 1);
   EXPECT_EQ(int(TeamRecords[1].KindCompletedEver[3]), 1);
-  EXPECT_EQ(Map[11 * MapWidth + 10], BrushTileAt(HouseKinds[3].groundbrush, 10, 11));
+  EXPECT_EQ(Map[11 * MapWidth + 10], BrushTileAt(HouseKinds[HK_DINER1].groundbrush, 10, 11));
 
   HOUSE* foreign = CreateHouse(&plot, -1, 2);
   CompleteHouse(foreign);
@@ -426,22 +429,22 @@ TEST_F(Houses, WhichKindsATeamMayBuy) {
     const char* what;
     int level, kind, mask, force, cheat, rivalCount, onMap, limit, held, needflag, flag, result;
   } cases[] = {
-      {"not buildable", 20, 4, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"not in the mask", 20, 3, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"forced", 0, 9, 1, 1, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"cheat", 0, 9, 1, 0, 1, 1, 0, 99, 0, 0, 0, 1},
-      {"mission 0 allows Diner1", 0, 3, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"mission 0 allows nothing else", 0, 0, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"mission 9 allows Hoods", 9, 38, 4, 0, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"mission 9 not Knock1", 9, 9, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"mission 29 not Steel", 29, 2, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"mission 29 Knock1", 29, 9, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"reserve for a rival without one", 20, 3, 1, 0, 0, 0, 4, 5, 1, 0, 0, -1},
-      {"reserve, the player has none", 20, 3, 1, 0, 0, 0, 4, 5, 0, 0, 0, 1},
-      {"no reserve when rivals have one", 20, 3, 1, 0, 0, 1, 3, 5, 1, 0, 0, 1},
-      {"team limit", 20, 3, 1, 0, 0, 1, 0, 99, 3, 0, 0, -1},
-      {"needed flag clear", 20, 3, 1, 0, 0, 1, 0, 99, 0, 7, 0, 0},
-      {"needed flag set", 20, 3, 1, 0, 0, 1, 0, 99, 0, 7, 1, 1},
+      {"not buildable", 20, HK_DINER2, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"not in the mask", 20, HK_DINER1, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"forced", 0, HK_KNOCK1, 1, 1, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"cheat", 0, HK_KNOCK1, 1, 0, 1, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 0 allows Diner1", 0, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 0 allows nothing else", 0, HK_CEMENT, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 9 allows Hoods", 9, HK_HOODS, 4, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 9 not Knock1", 9, HK_KNOCK1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 29 not Steel", 29, HK_STEEL, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 29 Knock1", 29, HK_KNOCK1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"reserve for a rival without one", 20, HK_DINER1, 1, 0, 0, 0, 4, 5, 1, 0, 0, -1},
+      {"reserve, the player has none", 20, HK_DINER1, 1, 0, 0, 0, 4, 5, 0, 0, 0, 1},
+      {"no reserve when rivals have one", 20, HK_DINER1, 1, 0, 0, 1, 3, 5, 1, 0, 0, 1},
+      {"team limit", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 3, 0, 0, -1},
+      {"needed flag clear", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 7, 0, 0},
+      {"needed flag set", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 7, 1, 1},
   };
   for (const Case& c : cases) {
     LevelNo = c.level;
@@ -457,19 +460,19 @@ TEST_F(Houses, WhichKindsATeamMayBuy) {
     EXPECT_EQ(CanBuyHouseType(c.kind, c.mask, c.force), c.result) << c.what;
     HouseKinds[c.kind].needflag = 0;
   }
-  EXPECT_EQ(CanBuyHouseType(49, 1, 1), 0);
+  EXPECT_EQ(CanBuyHouseType(HK_COUNT, 1, 1), 0);
   EXPECT_EQ(CanBuyHouseType(-1, 1, 1), 0);
 }
 
 TEST_F(Houses, GroundBrushByState) {
   HOUSE h{};
-  h.kind = 0;
+  h.kind = HK_CEMENT;
   struct Case {
     uint32_t flags;
     int tenant, brush;
   } cases[] = {{HF_SPOUT, 0, 13},   {HF_FLOODED | HF_LET, 0, 13}, {HF_HAUNTED, 0, 12},
-               {0, 0, HouseKinds[0].groundbrush}, {HF_LET, 3, 2}, {HF_LET, 14, 3},
-               {HF_LET, 15, 3},     {HF_LET, 20, 2}};
+               {0, 0, HouseKinds[HK_CEMENT].groundbrush}, {HF_LET, TC_LEVEL2B, 2}, {HF_LET, TC_EMPTY, 3},
+               {HF_LET, TC_COCKROACH, 3}, {HF_LET, TC_UNDESIRABLE + 1, 2}};
   for (const Case& c : cases) {
     h.FLAGS = c.flags;
     h.tenantclass = c.tenant;
@@ -481,7 +484,7 @@ TEST_F(Houses, HandOverRecoloursTheBorderAndMovesTheCounters) {
   HousePlot plot = Plot();
   HOUSE* h = CreateHouse(&plot, -1, 1);
   CompleteHouse(h);
-  int row = FindSpfxType(15063);
+  int row = FindSpfxType(SPFX_ITEMS_SMALL);
   SpfxMap[7 * MapWidth + 6] = uint16_t(row * 5 + 1);   // a team-1 item on the border
   SpfxMap[8 * MapWidth + 5] = uint16_t(row * 5 + 3);   // another team's
   SpfxMap[9 * MapWidth + 12] = uint16_t(0x8000 + 11);  // a plain picture: value mod 5 is 1, but no item

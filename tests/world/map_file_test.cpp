@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "game/team_ids.h"
+#include "game/tenant_class_ids.h"
 #include "platform/random.h"
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
@@ -14,6 +16,7 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/spfx_codes.h"
 
 namespace {
 
@@ -90,14 +93,14 @@ TEST_P(GeneratedMap, ReadsBackWithItsBlocksAndNeighbours) {
     int blk = ch == 0 ? HQBlkOfSlot[s] : c.hq[s];
     if (blk < 0) continue;
     const HBlk& b = HBlkList[blk];
-    const HouseKind& k = HouseKinds[s == 0 ? 47 : 44];
+    const HouseKind& k = HouseKinds[s == 0 ? HK_TOWNHALL : HK_HOMEBASE1];
     EXPECT_GE(b.x1 - b.x0 - 1, k.footw + 6) << "slot " << s;
     EXPECT_GE(b.y1 - b.y0 - 1, k.footh + 3) << "slot " << s;
   }
   if (c.hq[0] >= 0) {
     const HBlk& council = HBlkList[c.hq[0]];
-    const HouseKind& police = HouseKinds[36];
-    EXPECT_GE(council.x1 - council.x0 - 1, HouseKinds[47].footw + 6 + police.footw + 4);
+    const HouseKind& police = HouseKinds[HK_POLICE];
+    EXPECT_GE(council.x1 - council.x0 - 1, HouseKinds[HK_TOWNHALL].footw + 6 + police.footw + 4);
     EXPECT_GE(council.x1 - council.x0 - 1, 24) << "room for the town hall and the police";
     EXPECT_GE(council.y1 - council.y0 - 1, 24);
   }
@@ -139,10 +142,10 @@ TEST(GeneratedMapSpfx, FirstChapterNamesHeadquartersAndPlacesThePolice) {
   for (int s = 0; s < 5; s++) EXPECT_EQ(HQBlkOfSlot[s], expect[s]) << "slot " << s;
   ASSERT_EQ(PreloadedHouseCount, 1);
   const HousePlot& p = PreloadedHouseList[0];
-  EXPECT_EQ(p.kind, 36);
+  EXPECT_EQ(p.kind, HK_POLICE);
   EXPECT_EQ(p.doorside, 1);
-  EXPECT_EQ(p.teamslot, 0);
-  EXPECT_EQ(p.tenantclass, 14);
+  EXPECT_EQ(p.teamslot, TEAM_COUNCIL);
+  EXPECT_EQ(p.tenantclass, TC_EMPTY);
   EXPECT_EQ(p.sizex, 12);
   EXPECT_EQ(p.sizey, 13);
   EXPECT_EQ(FindHBlk(p.farx, p.fary), 1);
@@ -311,35 +314,35 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
       {"SPFX item off the map",
        [] {
          auto m = Small();
-         m.Column(30, {{3, 15063}});
+         m.Column(30, {{3, SPFX_ITEMS_SMALL}});
          return m.Bytes();
        },
        "SPFX error at 1e:3 = offset 2", true},
       {"SPFX item one column past the map",
        [] {
          auto m = Small();
-         m.Column(24, {{3, 15063}});
+         m.Column(24, {{3, SPFX_ITEMS_SMALL}});
          return m.Bytes();
        },
        "SPFX error at 18:3 = offset 2", true},
       {"SPFX item one row past the map",
        [] {
          auto m = Small();
-         m.Column(3, {{4, 15063}, {20, 15063}});
+         m.Column(3, {{4, SPFX_ITEMS_SMALL}, {20, SPFX_ITEMS_SMALL}});
          return m.Bytes();
        },
        "SPFX error at 3:14 = offset 4", true},
       {"SPFX footprint off the map",
        [] {
          auto m = Small();
-         m.Column(1, {{1, 15174}});  // a 4 x 3 piece anchored at (1, 1)
+         m.Column(1, {{1, SPFX_PIECES}});  // a 4 x 3 piece anchored at (1, 1)
          return m.Bytes();
        },
        "reaches off the map"},
       {"SPFX list without its end",
        [] {
          auto m = Small();
-         m.spfx = {3, 4, 15063};  // the column ends, then no end word
+         m.spfx = {3, 4, SPFX_ITEMS_SMALL};  // the column ends, then no end word
          return m.Bytes();
        },
        "SPFX list runs past its chunk"},
@@ -353,62 +356,62 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
       {"HQ start without data",
        [] {
          auto m = Small();
-         m.Column(10, {{10, 14769}});
+         m.Column(10, {{10, SPFX_MARKER_HOMEBASE1}});
          return m.Bytes();
        },
        "No data under HQ start", true},
       {"HQ start with a team slot of 5",
        [] {
          auto m = Small();
-         m.Column(10, {{10, 14769}, {10, 5}});
+         m.Column(10, {{10, SPFX_MARKER_HOMEBASE1}, {10, 5}});
          return m.Bytes();
        },
        "Illegal TEAM info under HQ", true},
       {"pre-placed house without data",
        [] {
          auto m = Small();
-         m.Column(5, {{5, 14813}});
+         m.Column(5, {{5, SPFX_MARKER_POLICE}});
          return m.Bytes();
        },
        "House SPFX - no data 1 at 0x5,0x5", true},
       {"pre-placed house without its second word",
        [] {
          auto m = Small();
-         m.Column(5, {{5, 14813}, {5, 0x43}});
+         m.Column(5, {{5, SPFX_MARKER_POLICE}, {5, 0x43}});
          return m.Bytes();
        },
        "House SPFX - no data 2 at 0x5,0x5", true},
       {"unbounded pre-placed house",
        [] {
          auto m = Small();
-         m.Column(5, {{5, 14813}, {5, 0x43}, {5, 14}});
+         m.Column(5, {{5, SPFX_MARKER_POLICE}, {5, 0x43}, {5, TC_EMPTY}});
          return m.Bytes();
        },
        "House SPFX - unbounded at 5,5"},
       {"pre-placed house of team slot 7",
        [] {
          auto m = Small();
-         m.Column(3, {{5, 14965}});
-         m.Column(5, {{3, 14965}, {5, 14813}, {5, 7 << 8 | 1 << 6 | 3}, {5, 14}});
-         m.Column(8, {{5, 14965}});
+         m.Column(3, {{5, SPFX_FENCES_FIRST}});
+         m.Column(5, {{3, SPFX_FENCES_FIRST}, {5, SPFX_MARKER_POLICE}, {5, 7 << 8 | 1 << 6 | 3}, {5, TC_EMPTY}});
+         m.Column(8, {{5, SPFX_FENCES_FIRST}});
          return m.Bytes();
        },
        "Illegal TEAM info 7"},
       {"pre-placed house of team slot 5",
        [] {
          auto m = Small();
-         m.Column(3, {{5, 14965}});
-         m.Column(5, {{3, 14965}, {5, 14813}, {5, 5 << 8 | 1 << 6 | 3}, {5, 14}});
-         m.Column(8, {{5, 14965}});
+         m.Column(3, {{5, SPFX_FENCES_FIRST}});
+         m.Column(5, {{3, SPFX_FENCES_FIRST}, {5, SPFX_MARKER_POLICE}, {5, 5 << 8 | 1 << 6 | 3}, {5, TC_EMPTY}});
+         m.Column(8, {{5, SPFX_FENCES_FIRST}});
          return m.Bytes();
        },
        "Illegal TEAM info 5"},
       {"pre-placed house of a tenant class past the table",
        [] {
          auto m = Small();
-         m.Column(3, {{5, 14965}});
-         m.Column(5, {{3, 14965}, {5, 14813}, {5, 1 << 8 | 1 << 6 | 3}, {5, 25}});
-         m.Column(8, {{5, 14965}});
+         m.Column(3, {{5, SPFX_FENCES_FIRST}});
+         m.Column(5, {{3, SPFX_FENCES_FIRST}, {5, SPFX_MARKER_POLICE}, {5, 1 << 8 | 1 << 6 | 3}, {5, TC_COUNT}});
+         m.Column(8, {{5, SPFX_FENCES_FIRST}});
          return m.Bytes();
        },
        "Illegal tenant class 25 in house at 5,5"},
@@ -416,9 +419,9 @@ TEST(DamagedMap, EachFaultEndsInItsFatalMessage) {
        [] {
          auto m = Small();
          // door on +y: walks -x, +x, then -y; the plot is y0 .. y0 + 40
-         m.Column(3, {{5, 14965}});
-         m.Column(5, {{3, 14965}, {5, 14813}, {5, 1 << 6 | 40}, {5, 14}});
-         m.Column(8, {{5, 14965}});
+         m.Column(3, {{5, SPFX_FENCES_FIRST}});
+         m.Column(5, {{3, SPFX_FENCES_FIRST}, {5, SPFX_MARKER_POLICE}, {5, 1 << 6 | 40}, {5, TC_EMPTY}});
+         m.Column(8, {{5, SPFX_FENCES_FIRST}});
          return m.Bytes();
        },
        "off the map"},
@@ -546,16 +549,16 @@ TEST(MapLayers, TileRecodingAndEdges) {
 
 TEST(MapSpfx, ItemsPicturesAndFootprints) {
   MapFixture m = Small();
-  m.Column(14, {{4, 15063}, {6, 700}, {8, 14916}});
-  m.Column(20, {{12, 15174}});  // a 4 x 3 piece
+  m.Column(14, {{4, SPFX_ITEMS_SMALL}, {6, 700}, {8, SPFX_TUBE_OPEN}});
+  m.Column(20, {{12, SPFX_PIECES}});  // a 4 x 3 piece
   Load(m.Bytes());
-  int row = FindSpfxType(15063);
+  int row = FindSpfxType(SPFX_ITEMS_SMALL);
   EXPECT_EQ(SpfxAt(14, 4), row * 5 + 1);
   EXPECT_EQ(ColdAt(14, 4) & COLD_FREE, 0);
   EXPECT_EQ(SpfxAt(14, 6), 0x8000 + 700);
   EXPECT_NE(ColdAt(14, 6) & COLD_FREE, 0) << "a plain picture claims no footprint";
   EXPECT_EQ(SpfxAt(14, 8), 0) << "a tube-site marker is laid by the border";
-  int piece = FindSpfxType(15174);
+  int piece = FindSpfxType(SPFX_PIECES);
   EXPECT_EQ(SpfxTypes[piece].footw * SpfxTypes[piece].footh, 12);
   int cleared = 0;
   for (int y = 0; y < MapHeight; y++)
@@ -582,10 +585,10 @@ TEST(MapSpfx, HeadquartersStartTakesItsDataEntries) {
     int slot;
     uint16_t atMarker, below;  // overlay at (10, 10) and (10, 12)
   };
-  const int row = FindSpfxType(15063);
+  const int row = FindSpfxType(SPFX_ITEMS_SMALL);
   const Case cases[] = {
-      {{{10, 14769}, {10, 2}, {10, 15063}, {12, 15063}}, 2, 0, uint16_t(row * 5 + 1)},
-      {{{10, 14769}, {10, 3}, {12, 15063}}, 3, 0, uint16_t(row * 5 + 1)},
+      {{{10, SPFX_MARKER_HOMEBASE1}, {10, 2}, {10, SPFX_ITEMS_SMALL}, {12, SPFX_ITEMS_SMALL}}, 2, 0, uint16_t(row * 5 + 1)},
+      {{{10, SPFX_MARKER_HOMEBASE1}, {10, 3}, {12, SPFX_ITEMS_SMALL}}, 3, 0, uint16_t(row * 5 + 1)},
   };
   for (const Case& c : cases) {
     MapFixture m = Small();
@@ -616,17 +619,17 @@ TEST(MapSpfx, PreplacedHouseWalksForEachDoorSide) {
   for (const Case& c : cases) {
     MapFixture m(24, 24);
     std::map<int, std::vector<std::pair<int, int>>> cols;
-    for (auto& p : c.posts) cols[p.first].push_back({p.second, 14965});
-    cols[10].push_back({10, 14803});  // a Cement works
+    for (auto& p : c.posts) cols[p.first].push_back({p.second, SPFX_FENCES_FIRST});
+    cols[10].push_back({10, SPFX_MARKER_CEMENT});  // a Cement works
     cols[10].push_back({10, 2 << 8 | c.d << 6 | 5});
-    cols[10].push_back({10, 3});
+    cols[10].push_back({10, TC_LEVEL2B});
     for (auto& [x, e] : cols) m.Column(x, e);
     Load(m.Bytes());
     ASSERT_EQ(PreloadedHouseCount, 1) << "d " << c.d;
     const HousePlot& p = PreloadedHouseList[0];
-    EXPECT_EQ(p.kind, 0);
+    EXPECT_EQ(p.kind, HK_CEMENT);
     EXPECT_EQ(p.teamslot, 2);
-    EXPECT_EQ(p.tenantclass, 3);
+    EXPECT_EQ(p.tenantclass, TC_LEVEL2B);
     EXPECT_EQ(p.farx, c.x1) << "d " << c.d;
     EXPECT_EQ(p.fary, c.y1) << "d " << c.d;
     EXPECT_EQ(p.sizex, c.x1 - c.x0) << "d " << c.d;
@@ -640,13 +643,13 @@ TEST(MapSpfx, PreplacedHouseWalksForEachDoorSide) {
 TEST(MapSpfx, HeadquartersPlotSevenRowsIntoItsBlockReachesUpToTheFrame) {
   MapFixture m(24, 24);
   m.Block(2, 2, 20, 20);
-  m.Column(5, {{12, 14965}});
-  m.Column(15, {{12, 14965}});
-  m.Column(10, {{9, 14965}, {12, 14769}, {12, 1 << 8 | 1 << 6 | 5}, {12, 14}});
+  m.Column(5, {{12, SPFX_FENCES_FIRST}});
+  m.Column(15, {{12, SPFX_FENCES_FIRST}});
+  m.Column(10, {{9, SPFX_FENCES_FIRST}, {12, SPFX_MARKER_HOMEBASE1}, {12, 1 << 8 | 1 << 6 | 5}, {12, TC_EMPTY}});
   Load(m.Bytes());
   ASSERT_EQ(PreloadedHouseCount, 1);
   const HousePlot& p = PreloadedHouseList[0];
-  EXPECT_EQ(p.kind, 44);
+  EXPECT_EQ(p.kind, HK_HOMEBASE1);
   EXPECT_EQ(p.fary, 14);
   EXPECT_EQ(p.sizey, 14 - 3) << "y0 lowered by 6";
   EXPECT_EQ(p.cornerdy, 14 - 7) << "the marker row lowered by 5";
@@ -670,8 +673,10 @@ TEST(SpfxTable, RowsKindsAndFootprints) {
   EXPECT_EQ(FindSpfxType(14817), 147);
   EXPECT_EQ(SpfxTypes[147].kind, 1);
   EXPECT_EQ(FindSpfxType(12345), SpfxTypeCount);
-  const std::pair<int, int> markers[] = {{14769, 44}, {14773, 6}, {14776, 3}, {14779, 9}, {14797, 18},
-                                         {14802, 32}, {14803, 0},  {14806, 41}, {14813, 36}, {14816, 33}};
+  const std::pair<int, int> markers[] = {{14769, HK_HOMEBASE1}, {14773, HK_BOOZE1}, {14776, HK_DINER1},
+                                         {14779, HK_KNOCK1},    {14797, HK_HOTEL1}, {14802, HK_HORSE3},
+                                         {14803, HK_CEMENT},    {14806, HK_HOOKER}, {14813, HK_POLICE},
+                                         {14816, HK_GADGET}};
   for (auto [code, kind] : markers) {
     int r = FindSpfxType(code);
     EXPECT_EQ(SpfxTypes[r].kind, 3) << code;
