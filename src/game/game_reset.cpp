@@ -124,7 +124,7 @@ static void StartNewGameState() {
   BoxPosn = 2;
   GadgetOffset = 0;
   CurrObject = 1;
-  CurrHouseNo = 9;
+  CurrHouseNo = HK_KNOCK1;
   CurrHouseSet = 2;
   GameTime = LoopCounter = IntervalCount = EventCounter = 0;
   SyncCount = 0;

@@ -24,6 +24,7 @@
 #include "world/consistency_checks.h"
 #include "world/house.h"
 #include "world/hblk_list.h"
+#include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/services_pending.h"
 
@@ -132,7 +133,7 @@ void CheckConditions() {
   if (v >= 0) {
     if (s == 143) {
       int32_t me = MyTeam;
-      if (me >= 0 && me < TeamCount && TeamRecords[me].KindComplete[36]) {
+      if (me >= 0 && me < TeamCount && TeamRecords[me].KindComplete[HK_POLICE]) {
         Flags[0] = 1;
         v = -1;
       }

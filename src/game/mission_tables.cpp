@@ -63,7 +63,7 @@ constexpr int32_t BraziersDemo[] = {3, 5, 7, 9, 11, 13, 15, 20, BrazierListEnd};
 constexpr int32_t BraziersLate[] = {4, 4, 7, 10, 13, 16, 20, 25, BrazierListEnd};
 constexpr int32_t BraziersEarly[] = {7, 7, 10, 13, 16, 20, BrazierListEnd};
 
-// One timed arrival. Abode figures are per abode kind 38..43, -1 keeps the
+// One timed arrival. Abode figures are per abode kind (Hoods .. Sabotr), -1 keeps the
 // team's figure.
 struct Arrival {
   int32_t day, slot;

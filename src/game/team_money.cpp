@@ -2,8 +2,11 @@
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
+#include "game/resource_ids.h"
+#include "game/team_ids.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
+#include "sim/product_ids.h"
 #include "sim/programs.h"
 #include "sim/characters.h"
 #include "ui/game_messages.h"
@@ -33,11 +36,11 @@ void Book(int32_t amount, int32_t team, int32_t category) {
   if (team == MyTeam) CashShownDirty = 1;
 }
 
-// Headquarters of kind 45 and 46 train and hold more workers.
+// Second- and third-level headquarters train and hold more workers.
 int32_t HQWorkerBonus(int32_t team) {
   const HOUSE* hq = TeamRecords[team].HQ;
   if (!hq) return 0;
-  return hq->kind == 45 ? 5 : hq->kind == 46 ? 10 : 0;
+  return hq->kind == HK_HOMEBASE2 ? 5 : hq->kind == HK_HOMEBASE3 ? 10 : 0;
 }
 
 }  // namespace
@@ -91,11 +94,11 @@ uint32_t MenNeededAtHQ(int32_t type, int32_t team) {
 }
 
 OPPN* SpawnAtHQ(int32_t type) {
-  HOUSE* hall = TeamRecords[0].HQ;
+  HOUSE* hall = TeamRecords[TEAM_COUNCIL].HQ;
   if (!hall) return nullptr;
   int32_t x, y;
   HouseDoorPosn(hall, &x, &y, 0);
-  OPPN* p = CreateChar(0, type, x, y);
+  OPPN* p = CreateChar(TEAM_COUNCIL, type, x, y);
   if (!p) return nullptr;
   p->destructor_prg = PrgId::DESTR_Kill_Council;
   p->sqf_lives = 0;
@@ -160,8 +163,8 @@ void CountPerson(int32_t team, int32_t type, int32_t delta) {
 }
 
 int32_t BusinessGroup(int32_t kind) {
-  // Kinds 3..32 are the business lines, three levels each, two lines a group.
-  return kind >= 3 && kind <= 32 ? (kind - 3) / 6 : -1;
+  // The business lines, three levels each, two lines a group.
+  return kind >= HK_DINER1 && kind <= HK_HORSE3 ? (kind - HK_DINER1) / 6 : -1;
 }
 
 namespace {
@@ -191,11 +194,11 @@ void AwardBrazier(int32_t team) {
   TeamData& d = TeamRecords[team];
   const int32_t* list = TeamInfo[team].Computer ? BrazierThresholdsComputer : BrazierThresholdsHuman;
   if (d.HouseCount < BrazierThreshold(list, d.PeopleCount[22])) return;
-  HOUSE* hall = TeamRecords[0].HQ;
+  HOUSE* hall = TeamRecords[TEAM_COUNCIL].HQ;
   if (hall) {
     int32_t x, y;
     HouseDoorCell(hall, &x, &y);
-    OPPN* carrier = CreateChar(0, 0, x, y);
+    OPPN* carrier = CreateChar(TEAM_COUNCIL, 0, x, y);
     OPPN* brazier = CreateChar(team, 22, x, y);
     if (carrier && brazier) {
       StartTask(carrier, 0, ActionList(ActRole::BrazierCarrier));
@@ -276,10 +279,10 @@ void AddHouseToTeam(HOUSE* house) {
   }
   if (first && BusinessGroup(k) >= 0) MarkOwnedGroup(t, BusinessGroup(k));
   if (hk.kflags & KindResource) {
-    int32_t r = hk.resource >= 0 && hk.resource < 3 ? hk.resource : k < 3 ? k : -1;
+    int32_t r = hk.resource >= 0 && hk.resource < RES_COUNT ? hk.resource : k < RES_COUNT ? k : RES_NONE;
     if (r >= 0) d.HasResourceHouse[r] = 1;
   }
-  if (t != 0) AwardBrazier(t);
+  if (t != TEAM_COUNCIL) AwardBrazier(t);
   SetResearchMenus();
   if (snapshot)
     for (int32_t j = 0; j < HouseKindCount; j++)
@@ -300,53 +303,46 @@ void SetResearchMenus() {
   };
   mark(81, true);
   mark(92, true);
-  mark(82, r[6] && r[3]);
-  mark(83, r[7] && r[4] && r[9] && r[12]);
-  mark(84, r[10] && r[13] && r[15] && r[18]);
-  mark(85, r[16] && r[19] && r[21] && r[24]);
-  mark(86, r[38] || (net && r[6]));
-  for (int32_t i = 0; i < 5; i++) mark(87 + i, r[39 + i] || (net && c[38 + i] >= 2));
-  mark(93, r[0]);
-  mark(94, r[1]);
+  mark(82, r[HK_BOOZE1] && r[HK_DINER1]);
+  mark(83, r[HK_BOOZE2] && r[HK_DINER2] && r[HK_KNOCK1] && r[HK_QUACK1]);
+  mark(84, r[HK_KNOCK2] && r[HK_QUACK2] && r[HK_UNDER1] && r[HK_HOTEL1]);
+  mark(85, r[HK_UNDER2] && r[HK_HOTEL2] && r[HK_FILMS1] && r[HK_PAPER1]);
+  mark(86, r[HK_HOODS] || (net && r[HK_BOOZE1]));
+  for (int32_t i = 0; i < 5; i++) mark(87 + i, r[HK_PRIEST + i] || (net && c[HK_HOODS + i] >= 2));
+  mark(93, r[HK_CEMENT]);
+  mark(94, r[HK_BRICK]);
   mark(99, LevelNo >= 2);
 }
 
 namespace {
 
-// Placed-object types of the products an upgrade asks for.
-enum Gadget : int32_t {
-  AppleTree = 3, Gas = 10, Computer = 11, Curtain = 12, Light = 13, Generator = 14, Medicine = 15,
-  Casher = 16, Bed = 17, MouseTrap = 19, Trapdoor = 20, Telephone = 22, SteelDoor = 23, Safe = 24,
-  BurglarAlarm = 25, CafeMachine = 27, Audio = 28, Pinhole = 29,
-};
-
 struct UpgradeNeed {
   int32_t kind;
-  int32_t has[5];  // gadgets that must be fitted, 0 ends the list
+  int32_t has[5];  // placed-object types of the gadgets that must be fitted, 0 ends the list
   int32_t counted, atLeast;  // a gadget that must be installed atLeast times, 0 none
 };
 
 constexpr UpgradeNeed UpgradeNeeds[] = {
-    {3, {Gas}, 0, 0},
-    {4, {Curtain, AppleTree}, 0, 0},
-    {6, {Computer}, 0, 0},
-    {7, {CafeMachine, Casher}, 0, 0},
-    {9, {Audio}, 0, 0},
-    {10, {Trapdoor, Curtain, SteelDoor, Pinhole}, 0, 0},
-    {12, {Medicine}, 0, 0},
-    {13, {Telephone, Bed, Generator}, Light, 2},
-    {15, {Telephone}, 0, 0},
-    {16, {Gas, AppleTree, MouseTrap}, 0, 0},
-    {18, {Bed, Pinhole}, 0, 0},
-    {19, {Telephone, Curtain, BurglarAlarm}, Bed, 5},
-    {21, {Audio, Trapdoor}, 0, 0},
-    {22, {Generator, Computer, Casher}, 0, 0},
-    {24, {Casher, Light}, 0, 0},
-    {25, {Safe, BurglarAlarm}, Casher, 4},
-    {27, {Audio, CafeMachine}, 0, 0},
-    {28, {Safe, Pinhole, SteelDoor, Trapdoor}, 0, 0},
-    {30, {Telephone, SteelDoor, Computer}, 0, 0},
-    {31, {Pinhole, Generator, BurglarAlarm, Light, Safe}, 0, 0},
+    {HK_DINER1, {PROD_GAS}, 0, 0},
+    {HK_DINER2, {PROD_CURTAIN, PROD_APPLETREE1}, 0, 0},
+    {HK_BOOZE1, {PROD_COMPUTER}, 0, 0},
+    {HK_BOOZE2, {PROD_CAFEMACHINE, PROD_CASHER}, 0, 0},
+    {HK_KNOCK1, {PROD_AUDIO}, 0, 0},
+    {HK_KNOCK2, {PROD_TRAPDOOR, PROD_CURTAIN, PROD_STEELDOOR, PROD_PINHOLE}, 0, 0},
+    {HK_QUACK1, {PROD_MEDICINE}, 0, 0},
+    {HK_QUACK2, {PROD_TELEPHONE, PROD_BED, PROD_GENERATOR}, PROD_LIGHT, 2},
+    {HK_UNDER1, {PROD_TELEPHONE}, 0, 0},
+    {HK_UNDER2, {PROD_GAS, PROD_APPLETREE1, PROD_MOUSETRAP}, 0, 0},
+    {HK_HOTEL1, {PROD_BED, PROD_PINHOLE}, 0, 0},
+    {HK_HOTEL2, {PROD_TELEPHONE, PROD_CURTAIN, PROD_BURGLARALARM}, PROD_BED, 5},
+    {HK_FILMS1, {PROD_AUDIO, PROD_TRAPDOOR}, 0, 0},
+    {HK_FILMS2, {PROD_GENERATOR, PROD_COMPUTER, PROD_CASHER}, 0, 0},
+    {HK_PAPER1, {PROD_CASHER, PROD_LIGHT}, 0, 0},
+    {HK_PAPER2, {PROD_SAFE, PROD_BURGLARALARM}, PROD_CASHER, 4},
+    {HK_SPEAK1, {PROD_AUDIO, PROD_CAFEMACHINE}, 0, 0},
+    {HK_SPEAK2, {PROD_SAFE, PROD_PINHOLE, PROD_STEELDOOR, PROD_TRAPDOOR}, 0, 0},
+    {HK_HORSE1, {PROD_TELEPHONE, PROD_STEELDOOR, PROD_COMPUTER}, 0, 0},
+    {HK_HORSE2, {PROD_PINHOLE, PROD_GENERATOR, PROD_BURGLARALARM, PROD_LIGHT, PROD_SAFE}, 0, 0},
 };
 
 }  // namespace
@@ -355,9 +351,9 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
   if (!house || house->STATE != 3) return 0;
   bool met;
   int32_t k = house->kind;
-  if (k == 44 || k == 45) {
+  if (k == HK_HOMEBASE1 || k == HK_HOMEBASE2) {
     const TeamData& d = TeamRecords[house->team];
-    met = int64_t(d.Cash) - d.Loan >= (k == 44 ? 200000 : 300000);
+    met = int64_t(d.Cash) - d.Loan >= (k == HK_HOMEBASE1 ? 200000 : 300000);
   } else {
     const UpgradeNeed* need = nullptr;
     for (const UpgradeNeed& n : UpgradeNeeds)
@@ -367,7 +363,7 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
     for (int32_t g : need->has)
       if (g && !house->GadgetCondition[g]) met = false;
     if (need->counted && (house->ObjectBytes[need->counted] >> 4) < need->atLeast) met = false;
-    if (k == 15) {
+    if (k == HK_UNDER1) {
       int32_t deaths = 0;
       for (uint8_t n : house->DeathCounts) deaths += n;
       if (!deaths) met = false;
@@ -378,12 +374,12 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
 }
 
 int32_t TeamGadgetStock(int32_t product, int32_t team) {
-  if (product < 0 || product >= 43 || !TeamInRange(team)) return 0;
+  if (product < 0 || product >= PROD_COUNT || !TeamInRange(team)) return 0;
   const TeamData& d = TeamRecords[team];
   int32_t stock = int8_t(d.ProductMade[product]) - int8_t(d.ProductOrdered[product]);
   if (pHouseList)
     for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
-      if (h->team != team || h->kind != 33 || !(h->FLAGS & HouseComplete)) continue;
+      if (h->team != team || h->kind != HK_GADGET || !(h->FLAGS & HouseComplete)) continue;
       const OPPN* out = h->tenantOppn;
       if (out && out->objcarried == product) stock += out->numcarried;
       break;

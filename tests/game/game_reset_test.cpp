@@ -142,15 +142,15 @@ class KindLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(KindLimits, GrowWithTheTeamsAndAreSharedByTheHumans) {
   const auto& c = GetParam();
-  int32_t saved = HouseKinds[7].teamlimit;
-  HouseKinds[7].teamlimit = c.base;
+  int32_t saved = HouseKinds[HK_BOOZE2].teamlimit;
+  HouseKinds[HK_BOOZE2].teamlimit = c.base;
   FreshGame(1, 1, 0, c.computers);
   for (int32_t t = 2; t < TeamCount; t++)
     if (c.humans & (1u << t)) TeamInfo[t].Active = 1, TeamInfo[t].Computer = 0;
   ResetGameVariables(1);
-  EXPECT_EQ(+TeamLists.KindLimitWorld[7], c.world);
-  EXPECT_EQ(+TeamLists.KindLimitTeam[7], c.team);
-  HouseKinds[7].teamlimit = saved;
+  EXPECT_EQ(+TeamLists.KindLimitWorld[HK_BOOZE2], c.world);
+  EXPECT_EQ(+TeamLists.KindLimitTeam[HK_BOOZE2], c.team);
+  HouseKinds[HK_BOOZE2].teamlimit = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(

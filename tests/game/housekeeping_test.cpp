@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/housekeeping.h"
+#include "game/team_ids.h"
 #include "game/team_money.h"
 #include "platform/errors.h"
 #include "game_fixture.h"
@@ -11,6 +12,7 @@
 #include "ui/screen_state.h"
 #include "ui/map_view.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 
 namespace {
 
@@ -143,11 +145,11 @@ TEST(Conditions, PoliceStationOfThePlayerIsMarkedOnce) {
   CheckConditions();
   EXPECT_EQ(Flags[0], 0);
   EXPECT_EQ(Flags[143], 0);
-  TeamRecords[3].KindComplete[36] = 1;  // another team's station does not count
+  TeamRecords[3].KindComplete[HK_POLICE] = 1;  // another team's station does not count
   CondCheckCount = 143;
   CheckConditions();
   EXPECT_EQ(Flags[0], 0);
-  TeamRecords[2].KindComplete[36] = 1;
+  TeamRecords[2].KindComplete[HK_POLICE] = 1;
   CondCheckCount = 143;
   CheckConditions();
   EXPECT_EQ(Flags[0], 1);
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Conditions, TheCouncilsSlotNeverEndsAGame) {
   FreshGame();
-  TeamRecords[0].Cash = -100000;
+  TeamRecords[TEAM_COUNCIL].Cash = -100000;
   for (int day = 0; day < 300; day += 50) {
     GameTime = day;
     CondCheckCount = 145;

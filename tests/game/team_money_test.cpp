@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "game/mission_tables.h"
+#include "game/resource_ids.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
+#include "sim/product_ids.h"
 #include "ui/screen_state.h"
 #include "world/house.h"
 #include "world/house_blocks.h"
@@ -148,7 +150,7 @@ TEST(TeamLimits, HeadquartersKindRaisesTheWorkerLimit) {
   CharTypes[0].limit = 20;
   CharTypes[1].limit = 6;
   EXPECT_EQ(CharTypeLimit(0, 1), 20);  // no headquarters
-  for (auto [kind, workers] : {std::pair{44, 20}, {45, 25}, {46, 30}}) {
+  for (auto [kind, workers] : {std::pair{HK_HOMEBASE1, 20}, {HK_HOMEBASE2, 25}, {HK_HOMEBASE3, 30}}) {
     TeamRecords[1].HQ = MakeHouse(1, kind);
     EXPECT_EQ(CharTypeLimit(0, 1), workers) << kind;
     EXPECT_EQ(CharTypeLimit(1, 1), 6) << kind;
@@ -228,10 +230,10 @@ TEST_F(Cadets, WarnedOneBelowTheMaximumAndClearedThreeBelow) {
 
 TEST_F(Cadets, WorkersMaximumGrowsWithTheHeadquarters) {
   TeamData& d = TeamRecords[1];
-  d.HQ = MakeHouse(1, 46);
+  d.HQ = MakeHouse(1, HK_HOMEBASE3);
   for (int i = 0; i < 8; i++) AddCadet(1, 5, nullptr);
   EXPECT_EQ(+d.Cadets[5], 30);
-  d.HQ = MakeHouse(1, 44);
+  d.HQ = MakeHouse(1, HK_HOMEBASE1);
   AddCadet(1, 5, nullptr);
   EXPECT_EQ(+d.Cadets[5], 20);
 }
@@ -282,11 +284,11 @@ TEST(PeopleCounters, SlotsAndExactCountsAcrossCreateAndKill) {
 TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {
   FreshGame(1, 1, 0, 0x1c);
   ResetHouseList();
-  int32_t saved[49][2];
-  for (int32_t k = 0; k < 49; k++) {
+  int32_t saved[HK_COUNT][2];
+  for (int32_t k = 0; k < HK_COUNT; k++) {
     saved[k][0] = HouseKinds[k].kflags;
     saved[k][1] = HouseKinds[k].deffence;
-    HouseKinds[k].kflags = (k % 3 == 0 ? 0x2 : 0) | (k >= 38 && k <= 43 ? 0x10 : 0);
+    HouseKinds[k].kflags = (k % 3 == 0 ? 0x2 : 0) | (k >= HK_HOODS && k <= HK_SABOTR ? 0x10 : 0);
     HouseKinds[k].deffence = -1;
   }
   std::vector<HOUSE*> houses;
@@ -295,7 +297,7 @@ TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {
     uint32_t what = Random(4);
     if (what == 0 || houses.empty()) {
       if (houses.size() >= 300) continue;
-      HOUSE* h = MakeHouse(int32_t(1 + Random(4)), int32_t(Random(48)));
+      HOUSE* h = MakeHouse(int32_t(1 + Random(4)), int32_t(Random(HK_BUILDING)));
       AddHouseToHBlk(h);  // the world's creation
       houses.push_back(h);
     } else if (what == 1) {
@@ -345,53 +347,56 @@ TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {
 
 TEST(HouseCounters, FirstCompletionsMarkFlagsAndResources) {
   FreshGame(1);
-  int32_t savedFlags = HouseKinds[1].kflags, savedRes = HouseKinds[1].resource;
-  HouseKinds[1].kflags = 0x10000;
-  HouseKinds[1].resource = 1;
-  for (auto [kind, flag] : {std::pair{0, 3}, {1, 4}, {33, 6}, {36, 7}, {38, 16}, {43, 15}}) {
+  int32_t savedFlags = HouseKinds[HK_BRICK].kflags, savedRes = HouseKinds[HK_BRICK].resource;
+  HouseKinds[HK_BRICK].kflags = 0x10000;
+  HouseKinds[HK_BRICK].resource = RES_BRICK;
+  for (auto [kind, flag] :
+       {std::pair{HK_CEMENT, 3}, {HK_BRICK, 4}, {HK_GADGET, 6}, {HK_POLICE, 7}, {HK_HOODS, 16}, {HK_SABOTR, 15}}) {
     HOUSE* h = MakeHouse(1, kind);
     AddHouseToHBlk(h);
     CompleteHouse(h);
     EXPECT_EQ(Flags[flag], 1) << kind;
   }
-  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[1], 1);
-  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[0], 0);
+  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_BRICK], 1);
+  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_CEMENT], 0);
   // A done mark is never set back, and other teams mark nothing.
   Flags[5] = -1;
-  HOUSE* h = MakeHouse(1, 2, 0x4000, 3);
+  HOUSE* h = MakeHouse(1, HK_STEEL, 0x4000, 3);
   AddHouseToTeam(h);
   EXPECT_EQ(Flags[5], -1);
   Flags[8] = 0;
-  AddHouseToTeam(MakeHouse(2, 37, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(2, HK_PRISON, 0x4000, 3));
   EXPECT_EQ(Flags[8], 0);
-  HouseKinds[1].kflags = savedFlags;
-  HouseKinds[1].resource = savedRes;
+  HouseKinds[HK_BRICK].kflags = savedFlags;
+  HouseKinds[HK_BRICK].resource = savedRes;
 }
 
 TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {
   FreshGame(1);
-  int32_t saved[49][2];
-  for (int32_t k = 0; k < 49; k++) {
+  int32_t saved[HK_COUNT][2];
+  bool business[HK_COUNT] = {};
+  for (int32_t k = HK_DINER1; k <= HK_HORSE3; k++) business[k] = true;
+  for (int32_t k = 0; k < HK_COUNT; k++) {
     saved[k][0] = HouseKinds[k].kflags2;
     saved[k][1] = HouseKinds[k].buymask;
-    int32_t level = k >= 3 && k <= 32 ? (k - 3) % 3 : 0;
+    int32_t level = business[k] ? (k - HK_DINER1) % 3 : 0;
     HouseKinds[k].kflags2 = level == 1 ? 0x1000 : level == 2 ? 0x2000 : 0;
-    HouseKinds[k].buymask = k >= 3 && k <= 32 ? 2 : 8;
+    HouseKinds[k].buymask = business[k] ? 2 : 8;
   }
-  // Group 1: knocking shops (9..11) and quacks (12..14); first levels 9 and 12.
-  AddHouseToTeam(MakeHouse(2, 9, 0x4000, 3));
-  AddHouseToTeam(MakeHouse(2, 10, 0x4000, 3));
+  // Group 1: knocking shops and quacks; their first levels complete it.
+  AddHouseToTeam(MakeHouse(2, HK_KNOCK1, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(2, HK_KNOCK2, 0x4000, 3));
   EXPECT_EQ(Flags[55 + 5 * 2 + 1], 0);
-  AddHouseToTeam(MakeHouse(2, 12, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(2, HK_QUACK1, 0x4000, 3));
   EXPECT_EQ(Flags[55 + 5 * 2 + 1], -1);
   EXPECT_EQ(Flags[55 + 5 * 1 + 1], 0);
   EXPECT_EQ(Flags[55 + 5 * 2 + 0], 0);
-  EXPECT_EQ(BusinessGroup(3), 0);
-  EXPECT_EQ(BusinessGroup(14), 1);
-  EXPECT_EQ(BusinessGroup(32), 4);
-  EXPECT_EQ(BusinessGroup(33), -1);
-  EXPECT_EQ(BusinessGroup(2), -1);
-  for (int32_t k = 0; k < 49; k++) {
+  EXPECT_EQ(BusinessGroup(HK_DINER1), 0);
+  EXPECT_EQ(BusinessGroup(HK_QUACK3), 1);
+  EXPECT_EQ(BusinessGroup(HK_HORSE3), 4);
+  EXPECT_EQ(BusinessGroup(HK_GADGET), -1);
+  EXPECT_EQ(BusinessGroup(HK_STEEL), -1);
+  for (int32_t k = 0; k < HK_COUNT; k++) {
     HouseKinds[k].kflags2 = saved[k][0];
     HouseKinds[k].buymask = saved[k][1];
   }
@@ -400,18 +405,18 @@ TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {
 TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {
   FreshGame(1, 1, 0, 0x4);
   TeamRecords[1].HouseCount = 5;
-  AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));  // 6 houses: below the first threshold of 7
+  AddHouseToTeam(MakeHouse(1, HK_DINER1, 0x4000, 3));  // 6 houses: below the first threshold of 7
   EXPECT_EQ(Flags[100], 0);
-  AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));  // 7
+  AddHouseToTeam(MakeHouse(1, HK_DINER1, 0x4000, 3));  // 7
   EXPECT_EQ(Flags[100], -1);
   // A computer team earns by its own list and posts nothing to the player.
   Flags[100] = 0;
   TeamRecords[2].HouseCount = 10;
-  AddHouseToTeam(MakeHouse(2, 3, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(2, HK_DINER1, 0x4000, 3));
   EXPECT_EQ(Flags[100], 0);
   // In the demo nothing is told either.
   fDemo = 1;
-  AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(1, HK_DINER1, 0x4000, 3));
   EXPECT_EQ(Flags[100], 0);
   fDemo = 0;
 }
@@ -425,10 +430,17 @@ TEST(ResearchMenus, EntriesOpenByWhatThePlayerCompleted) {
     std::vector<std::pair<int32_t, int32_t>> now;
     bool net;
   } cases[] = {
-      {82, {6, 3}, {}, false},          {83, {7, 4, 9, 12}, {}, false}, {84, {10, 13, 15, 18}, {}, false},
-      {85, {16, 19, 21, 24}, {}, false}, {86, {38}, {}, false},         {86, {6}, {}, true},
-      {87, {39}, {}, false},            {87, {}, {{38, 2}}, true},      {91, {}, {{42, 2}}, true},
-      {93, {0}, {}, false},             {94, {1}, {}, false},
+      {82, {HK_BOOZE1, HK_DINER1}, {}, false},
+      {83, {HK_BOOZE2, HK_DINER2, HK_KNOCK1, HK_QUACK1}, {}, false},
+      {84, {HK_KNOCK2, HK_QUACK2, HK_UNDER1, HK_HOTEL1}, {}, false},
+      {85, {HK_UNDER2, HK_HOTEL2, HK_FILMS1, HK_PAPER1}, {}, false},
+      {86, {HK_HOODS}, {}, false},
+      {86, {HK_BOOZE1}, {}, true},
+      {87, {HK_PRIEST}, {}, false},
+      {87, {}, {{HK_HOODS, 2}}, true},
+      {91, {}, {{HK_NUTTER, 2}}, true},
+      {93, {HK_CEMENT}, {}, false},
+      {94, {HK_BRICK}, {}, false},
   };
   for (const auto& c : cases) {
     std::memset(Flags, 0, sizeof Flags);
@@ -452,7 +464,7 @@ TEST(ResearchMenus, EntriesOpenByWhatThePlayerCompleted) {
   // A network game does not open the level-2 abode entry by a single abode.
   std::memset(Flags, 0, sizeof Flags);
   std::memset(d.KindComplete, 0, sizeof d.KindComplete);
-  d.KindComplete[38] = 2;
+  d.KindComplete[HK_HOODS] = 2;
   SetResearchMenus();
   EXPECT_EQ(Flags[87], 0);
   LevelNo = 2;
@@ -463,47 +475,47 @@ TEST(ResearchMenus, EntriesOpenByWhatThePlayerCompleted) {
 
 TEST(Upgrades, NeedsOfTheKind) {
   FreshGame(1);
-  HOUSE* h = MakeHouse(1, 13, 0x4000, 3);
-  h->GadgetCondition[22] = h->GadgetCondition[17] = h->GadgetCondition[14] = 100;  // telephone, bed, generator
-  h->ObjectBytes[13] = 0x10;  // one light installed
+  HOUSE* h = MakeHouse(1, HK_QUACK2, 0x4000, 3);
+  h->GadgetCondition[PROD_TELEPHONE] = h->GadgetCondition[PROD_BED] = h->GadgetCondition[PROD_GENERATOR] = 100;
+  h->ObjectBytes[PROD_LIGHT] = 0x10;  // one light installed
   EXPECT_EQ(CanUpgradeHouse(h), -1);
   CheatMask = CheatFreeUpgrades;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
   CheatMask = 0;
-  h->ObjectBytes[13] = 0x23;  // two installed, three pending
+  h->ObjectBytes[PROD_LIGHT] = 0x23;  // two installed, three pending
   EXPECT_EQ(CanUpgradeHouse(h), 1);
-  h->GadgetCondition[17] = 0;
+  h->GadgetCondition[PROD_BED] = 0;
   EXPECT_EQ(CanUpgradeHouse(h), -1);
-  h->GadgetCondition[17] = 100;
+  h->GadgetCondition[PROD_BED] = 100;
   h->STATE = 2;
   EXPECT_EQ(CanUpgradeHouse(h), 0);
   h->STATE = 3;
 
   // The undertaker needs a death in the house besides the telephone.
-  h->kind = 15;
+  h->kind = HK_UNDER1;
   EXPECT_EQ(CanUpgradeHouse(h), -1);
   h->DeathCounts[5] = 1;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
 
-  // Apple trees count by their placed-object type 3.
-  h->kind = 4;
-  h->GadgetCondition[12] = 100;
+  // Apple trees count by the placed-object type of the first of them.
+  h->kind = HK_DINER2;
+  h->GadgetCondition[PROD_CURTAIN] = 100;
   EXPECT_EQ(CanUpgradeHouse(h), -1);
-  h->GadgetCondition[3] = 50;
+  h->GadgetCondition[PROD_APPLETREE1] = 50;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
 
   // Kinds without an upgrade, and the headquarters by the team's balance.
-  for (int32_t k : {0, 5, 8, 32, 33, 46, 47, 48}) {
+  for (int32_t k : {HK_CEMENT, HK_DINER3, HK_BOOZE3, HK_HORSE3, HK_GADGET, HK_HOMEBASE3, HK_TOWNHALL, HK_BUILDING}) {
     h->kind = k;
     EXPECT_EQ(CanUpgradeHouse(h), 0) << k;
   }
-  h->kind = 44;
+  h->kind = HK_HOMEBASE1;
   TeamRecords[1].Cash = 250000;
   TeamRecords[1].Loan = 50001;
   EXPECT_EQ(CanUpgradeHouse(h), -1);
   TeamRecords[1].Loan = 50000;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
-  h->kind = 45;
+  h->kind = HK_HOMEBASE2;
   EXPECT_EQ(CanUpgradeHouse(h), -1);
   TeamRecords[1].Cash = 350000;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
@@ -513,26 +525,26 @@ TEST(Upgrades, NeedsOfTheKind) {
 TEST(TeamStock, MadeLessOrderedAndWhatTheFactorysPersonCarries) {
   FreshGame(1);
   TeamData& d = TeamRecords[1];
-  d.ProductMade[11] = 5;
-  d.ProductOrdered[11] = 7;
-  EXPECT_EQ(TeamGadgetStock(11, 1), -2);
+  d.ProductMade[PROD_COMPUTER] = 5;
+  d.ProductOrdered[PROD_COMPUTER] = 7;
+  EXPECT_EQ(TeamGadgetStock(PROD_COMPUTER, 1), -2);
   // A small house list: head, a factory of another team, the team's factory, tail.
   HOUSE* head = AllocHouse();
-  HOUSE* other = MakeHouse(2, 33, 0x4000, 3);
-  HOUSE* factory = MakeHouse(1, 33, 0x4000, 3);
+  HOUSE* other = MakeHouse(2, HK_GADGET, 0x4000, 3);
+  HOUSE* factory = MakeHouse(1, HK_GADGET, 0x4000, 3);
   HOUSE* tail = AllocHouse();
   head->next = other;
   other->next = factory;
   factory->next = tail;
   pHouseList = head;
   OPPN* carrier = AllocOppn();
-  carrier->objcarried = 11;
+  carrier->objcarried = PROD_COMPUTER;
   carrier->numcarried = 3;
   factory->tenantOppn = carrier;
-  EXPECT_EQ(TeamGadgetStock(11, 1), 1);
-  carrier->objcarried = 12;
-  EXPECT_EQ(TeamGadgetStock(11, 1), -2);
-  EXPECT_EQ(TeamGadgetStock(43, 1), 0);
+  EXPECT_EQ(TeamGadgetStock(PROD_COMPUTER, 1), 1);
+  carrier->objcarried = PROD_CURTAIN;
+  EXPECT_EQ(TeamGadgetStock(PROD_COMPUTER, 1), -2);
+  EXPECT_EQ(TeamGadgetStock(PROD_COUNT, 1), 0);
   pHouseList = nullptr;
 }
 
@@ -545,8 +557,8 @@ TEST(TeamStock, BuiltPercentOfTheTeamsBlocks) {
   blocks[1].Area = 100;
   blocks[2].Owner = 1;
   blocks[2].Area = 300;
-  HOUSE* a = MakeHouse(1, 3);
-  HOUSE* b = MakeHouse(1, 4);
+  HOUSE* a = MakeHouse(1, HK_DINER1);
+  HOUSE* b = MakeHouse(1, HK_DINER2);
   a->sizex = 4;
   a->sizey = 3;  // 20 cells
   b->sizex = 9;
@@ -554,7 +566,7 @@ TEST(TeamStock, BuiltPercentOfTheTeamsBlocks) {
   a->ringnext = b;
   b->ringnext = a;
   blocks[0].pFirstHouse = a;
-  HOUSE* c = MakeHouse(2, 3);
+  HOUSE* c = MakeHouse(2, HK_DINER1);
   c->sizex = c->sizey = 9;
   c->ringnext = c;
   blocks[1].pFirstHouse = c;
