@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "media/sound_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/scheduler.h"
 #include "sim/script_asm.h"
@@ -295,7 +296,7 @@ class Checker {
   }
 
   void CheckSound(uint32_t off, int32_t id) {
-    if (id < 8 || id > 161) Problem(off, "sound " + std::to_string(id) + " is not a script sound (8 to 161)");
+    if (id < SND_BSTART || id > SND_WHSLAP) Problem(off, "sound " + std::to_string(id) + " is not a script sound (8 to 161)");
   }
 
   // --- flow ---------------------------------------------------------------

@@ -54,7 +54,8 @@ const uint16_t* GhostFloatMov;
 const uint16_t* AmbientSoundSeq;
 const uint16_t* RepairSoundSeq;
 
-const int32_t HouseAnimKinds[HouseAnimKindCount] = {0, 1, 2, 33, 38, 42, 44, 46};
+const int32_t HouseAnimKinds[HouseAnimKindCount] = {HK_CEMENT, HK_BRICK,  HK_STEEL,     HK_GADGET,
+                                                    HK_HOODS,  HK_NUTTER, HK_HOMEBASE1, HK_HOMEBASE3};
 
 namespace {
 

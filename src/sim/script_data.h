@@ -9,6 +9,7 @@
 
 #include "sim/char_types.h"
 #include "sim/script_ops.h"
+#include "sim/tool_ids.h"
 
 enum class ScriptKind : uint8_t { None, Seq, Mov };
 
@@ -45,7 +46,7 @@ void BadScriptAddress(const char* where, uint32_t value);
 constexpr int32_t ActionCount = 24;
 extern const uint16_t* ActionSeqs[CharTypeCount][ActionCount];
 // Tools 0 to 11: entries 0 and 1 work (action 19), 2 to 5 attack (action 16).
-constexpr int32_t ToolActionTools = 12;
+constexpr int32_t ToolActionTools = TOOL_AUTOTOOL + 1;
 extern const uint16_t* ToolActionSeqs[ToolActionTools][6];
 // Idle scripts 1 to 5 of the undesirables' idle choice, per type.
 extern const uint16_t* IdleSeqs[CharTypeCount][5];

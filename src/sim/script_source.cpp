@@ -1,9 +1,10 @@
 // The game's scripts: every animation and scripted movement, and the tables
 // that start them. Frames name the sprites of the generated banks
-// (media/sprite_numbers.h); sound numbers are entries of the effects table.
+// (media/sprite_numbers.h); sounds are entries of the effects table (media/sound_ids.h).
 #include <cstddef>
 #include <string>
 
+#include "media/sound_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/scheduler.h"
 #include "sim/script_asm.h"
@@ -26,17 +27,6 @@ constexpr int32_t oDirection = offsetof(OPPN, direction);
 constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
 constexpr int64_t All = 0xFFFFFFFF;
 
-// Sounds.
-enum : int32_t {
-  sCash = 13, sDeath = 18, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
-  sFire = 29, sFling = 30, sFlood = 31, sGhost = 35, sGlass = 36, sHammer1 = 38, sHammer2 = 39,
-  sHammer3 = 40, sHammer4 = 41, sHammer5 = 42, sJack = 45, sKnock = 47, sLaugh = 48, sLeak = 49,
-  sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
-  sSledge = 74, sSplat = 75, sTick = 79, sTock = 80, sBlunt = 147, sChain = 148, sFixerPistol = 149,
-  sKnife = 150, sMachineGun = 151, sPistol = 152, sShotgun = 153, sHand1 = 154, sHand2 = 155,
-  sHand3 = 156, sHand4 = 157, sButt = 158, sPoliceGun = 159, sWorker = 160, sSlap = 161,
-};
-
 const char* const TypeKeys[28] = {
     "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
     "child3", "bruto",  "priest",   "sabot",  "ghost",    "hoods",   "hooker",   "zombie",
@@ -56,9 +46,11 @@ string Entry(const char* table, int32_t i, int32_t j) { return Entry(table, i) +
 
 // The attack sound of each type's own blows.
 int32_t BlowSound(int32_t type) {
-  static const int32_t sounds[28] = {sHand1, sHand2, sKnife, sHand3, sHand4, sSlap, sSlap, sSlap, sSlap,
-                                     sChain, sBlunt, sButt,  sGhost, sHand2, sSlap, sHand3, sPoliceGun,
-                                     sTick,  sHand4, sHand1, sHand4, sSlap, 0, 0, sButt, 0, 0, 0};
+  static const int32_t sounds[28] = {
+      SND_WHAND1, SND_WHAND2, SND_WGKNIF, SND_WHAND3, SND_WHAND4, SND_WHSLAP, SND_WHSLAP,
+      SND_WHSLAP, SND_WHSLAP, SND_WCHAIN, SND_WBLUND, SND_WHBUTT, SND_GHOST,  SND_WHAND2,
+      SND_WHSLAP, SND_WHAND3, SND_WPMACH, SND_TICK,   SND_WHAND4, SND_WHAND1, SND_WHAND4,
+      SND_WHSLAP, SND_QUIET,  SND_QUIET,  SND_WHBUTT, SND_QUIET,  SND_QUIET,  SND_QUIET};
   return sounds[type];
 }
 
@@ -75,7 +67,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   };
   auto die = [&](const char* role, bool scream) {
     begin(role);
-    if (scream) s.Sound(sDeath);
+    if (scream) s.Sound(SND_DEATH1);
     s.Frame(6, Man(t, spr::CharDie, 0));
     s.Frame(6, Man(t, spr::CharDie, 1));
     s.Frame(9, Man(t, spr::CharDie, 2));
@@ -134,7 +126,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   s.XorDword(oDirection, 1);
   s.Frame(12, Man(t, spr::CharStand, 0));
   if (t == 13) {
-    s.Sound(sFling);
+    s.Sound(SND_FLING);
     s.Spawn(4);
   }
   s.Frame(9, Man(t, spr::CharIdle, 0));
@@ -253,14 +245,15 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   }
 }
 
-// Tools 0 to 11: working and attacking, in the body of the type that uses them.
+// The tools of workers, gangsters and fixers: working and attacking, in the
+// body of the type that uses them.
 void ToolScripts(ScriptAsm& s) {
-  static const int32_t workSound[12] = {sHand1, sDrill, sJack, sHammer1, sLeak, sRatchet,
-                                        sKnife, sPistol, sShotgun, sMachineGun, sWorker, sSaw};
-  static const int32_t blowSound[12] = {sHand1, sHand2, sHand3, sHammer2, sLeak, sRatchet,
-                                        sKnife, sPistol, sShotgun, sMachineGun, sFixerPistol, sSledge};
+  static const int32_t workSound[12] = {SND_WHAND1, SND_DRILL2, SND_JACK2,  SND_HAMMR1, SND_LEAK,  SND_RACHET,
+                                        SND_WGKNIF, SND_WGPIST, SND_WGSHOT, SND_WGMACH, SND_WWRKR, SND_SAW1};
+  static const int32_t blowSound[12] = {SND_WHAND1, SND_WHAND2, SND_WHAND3, SND_HAMMR2, SND_LEAK, SND_RACHET,
+                                        SND_WGKNIF, SND_WGPIST, SND_WGSHOT, SND_WGMACH, SND_WFPIST, SND_SLEDGE};
   for (int32_t tool = 0; tool < ToolActionTools; tool++) {
-    const int32_t t = tool <= 5 ? 0 : tool <= 9 ? 2 : 1;
+    const int32_t t = tool <= TOOL_RIVET ? 0 : tool <= TOOL_GUZI ? 2 : 1;
     const string k = "tool" + std::to_string(tool);
     for (int32_t v = 0; v < 2; v++) {
       string name = k + ".work" + std::to_string(v + 1);
@@ -317,7 +310,10 @@ void RecoilScripts(ScriptAsm& s) {
   const char* names[4] = {"recoil.push", "recoil.pistol", "recoil.shotgun", "recoil.burst"};
   for (int32_t i = 0; i < 4; i++) s.Refer(&RecoilMovs[i], Entry("RecoilMovs", i), names[i], MOV);
   for (int32_t tool = 0; tool < ToolTypeCount; tool++) {
-    int32_t r = tool == 7 ? 1 : tool == 8 || tool == 17 ? 2 : tool == 9 || tool == 22 ? 3 : 0;
+    int32_t r = tool == TOOL_GPISTOL                          ? 1
+                : tool == TOOL_GSHOTGUN || tool == TOOL_SABOT ? 2
+                : tool == TOOL_GUZI || tool == TOOL_POLICE    ? 3
+                                                              : 0;
     s.Refer(Entry("ToolTypes", tool) + ".recoilScript", names[r], MOV, 0, -1, [tool](const uint16_t* p) {
       ToolTypes[tool].recoilScript = reinterpret_cast<uint8_t*>(const_cast<uint16_t*>(p));
     });
@@ -370,7 +366,7 @@ void TemplateScripts(ScriptAsm& s) {
   s.Seq("tpl.coin");
   s.InitMov("mov.toss");
   WaitForMov(s, spr::FxMoney, 2);
-  s.Sound(sCash);
+  s.Sound(SND_CASH1);
   s.End();
   s.Seq("tpl.dust");
   Frames(s, spr::FxDust, 4, 3);
@@ -380,7 +376,7 @@ void TemplateScripts(ScriptAsm& s) {
   s.Frame(3, Fx(spr::FxDebris, 0));
   s.Frame(3, Fx(spr::FxDebris, 1));
   s.IfDwordNe(oMovPtr, All, 0, "fly");
-  s.Sound(sSplat);
+  s.Sound(SND_SPLAT);
   Frames(s, spr::FxSplat, 3, 3);
   s.End();
   s.Mov("tpl.projectile.arc");
@@ -399,11 +395,11 @@ void TemplateScripts(ScriptAsm& s) {
   WaitForMov(s, spr::FxGhost, 4);
   s.End();
   s.Seq("tpl.laugh");
-  s.Sound(sLaugh);
+  s.Sound(SND_LAUGH);
   s.Wait(18);
-  s.Sound(sKnock);
+  s.Sound(SND_KNOCK);
   s.Wait(12);
-  s.Sound(sLaugh);
+  s.Sound(SND_LAUGH);
   s.End();
   s.Seq("tpl.sparkle");
   s.InitMov("mov.toss");
@@ -451,7 +447,7 @@ void EffectScripts(ScriptAsm& s) {
   auto effect = [&](const uint16_t** slot, const char* var, const char* name, uint32_t rules = RuleEnds) {
     s.Refer(slot, var, name, SEQ, rules);
   };
-  // A sound (0: none) and a run of effect frames, once or for ever.
+  // A sound (SND_QUIET: none) and a run of effect frames, once or for ever.
   auto oneShot = [&](const uint16_t** slot, const char* var, const char* name, int32_t sound, int32_t fx,
                      int32_t count, int32_t delay) {
     s.Seq(name);
@@ -528,21 +524,21 @@ void EffectScripts(ScriptAsm& s) {
     s.Refer(&FireballScripts[i], Entry("FireballScripts", i), seq, SEQ);
   }
 
-  oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", sScaffold, spr::FxDust, 4, 6);
-  oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", sDoorShut, spr::FxDust, 4, 3);
-  oneShot(&EvictScript, "EvictScript", "fx.evict", sDoorShut, spr::FxSmoke, 4, 3);
-  held(&RuinScript, "RuinScript", "fx.ruin", 0);  // smoulders as long as it stands
+  oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", SND_SCAFF1, spr::FxDust, 4, 6);
+  oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", SND_DOORSHUT, spr::FxDust, 4, 3);
+  oneShot(&EvictScript, "EvictScript", "fx.evict", SND_DOORSHUT, spr::FxSmoke, 4, 3);
+  held(&RuinScript, "RuinScript", "fx.ruin", SND_QUIET);  // smoulders as long as it stands
   s.Seq("fx.earthquake");
-  s.Sound(sExplode2);
+  s.Sound(SND_EXPLO2);
   s.SetRepeat(12);
   s.Label("loop");
   s.Wait(3);
   s.Repeat("loop");
-  s.Sound(sGlass);
+  s.Sound(SND_GLASS1);
   s.End();
   effect(&EarthquakeScript, "EarthquakeScript", "fx.earthquake");
   s.Seq("fx.explosion");
-  s.Sound(sExplode);
+  s.Sound(SND_EXPLO1);
   for (int32_t f = 0; f < 8; f++) s.Frame(3, Plain(spr::FrameId(spr::FrameExplosionFirst + f)));
   s.End();
   effect(&ExplosionScript, "ExplosionScript", "fx.explosion");
@@ -553,35 +549,35 @@ void EffectScripts(ScriptAsm& s) {
   }
   s.End();
   effect(&SmokeScript, "SmokeScript", "fx.smoke");
-  oneShot(&DustScript, "DustScript", "fx.dust", 0, spr::FxDust, 4, 3);
-  looping(&FireScript, "FireScript", "fx.fire", sFire, spr::FxFire, 4, 3);  // as long as its house burns
-  oneShot(&SplashScript, "SplashScript", "fx.splash", sSplat, spr::FxSplat, 3, 3);
-  oneShot(&SparksScript, "SparksScript", "fx.sparks", sExplodeSmall, spr::FxSparks, 3, 3);
+  oneShot(&DustScript, "DustScript", "fx.dust", SND_QUIET, spr::FxDust, 4, 3);
+  looping(&FireScript, "FireScript", "fx.fire", SND_FIRE1, spr::FxFire, 4, 3);  // as long as its house burns
+  oneShot(&SplashScript, "SplashScript", "fx.splash", SND_SPLAT, spr::FxSplat, 3, 3);
+  oneShot(&SparksScript, "SparksScript", "fx.sparks", SND_EXPLSM, spr::FxSparks, 3, 3);
   s.Seq("fx.water");  // spouts while its house's pipe is bodged
-  s.Sound(sFlood);
+  s.Sound(SND_FLOOD);
   s.Label("loop");
   Frames(s, spr::FxWater, 4, 3);
   s.CallBranch("SeqIfOwnerWaterSpout", "loop");
   s.End();
   effect(&WaterScript, "WaterScript", "fx.water", 0);
-  oneShot(&ClickMarkScript, "ClickMarkScript", "fx.clickmark", 0, spr::FxClickMark, 4, 3);
+  oneShot(&ClickMarkScript, "ClickMarkScript", "fx.clickmark", SND_QUIET, spr::FxClickMark, 4, 3);
   s.Seq("fx.money");
-  s.Sound(sCash);
+  s.Sound(SND_CASH1);
   for (int32_t f = 0; f < 4; f++) {
     s.Frame(3, Fx(spr::FxMoney, f & 1));
     s.AddDword(oZadjust, -3);
   }
   s.End();
   effect(&MoneyScript, "MoneyScript", "fx.money");
-  looping(&HighlightScript, "HighlightScript", "fx.highlight", 0, spr::FxSelect, 2, 6);
-  looping(&KnockedOutScript, "KnockedOutScript", "fx.knockedout", 0, spr::FxZzz, 2, 9);
-  held(&CarriedItemScript, "CarriedItemScript", "fx.carried", 0);  // its creator sets the frame
+  looping(&HighlightScript, "HighlightScript", "fx.highlight", SND_QUIET, spr::FxSelect, 2, 6);
+  looping(&KnockedOutScript, "KnockedOutScript", "fx.knockedout", SND_QUIET, spr::FxZzz, 2, 9);
+  held(&CarriedItemScript, "CarriedItemScript", "fx.carried", SND_QUIET);  // its creator sets the frame
   s.Seq("fx.heli");
   s.SetStart();
   s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
   s.Restart();
   effect(&HeliScript, "HeliScript", "fx.heli", 0);
-  held(&WinchScript, "WinchScript", "fx.winch", 0);  // its program sets the rope's frame
+  held(&WinchScript, "WinchScript", "fx.winch", SND_QUIET);  // its program sets the rope's frame
   s.Seq("fx.cage");
   s.SetStart();
   s.Frame(6, Fx(spr::FxRope, 7));
@@ -595,7 +591,7 @@ void EffectScripts(ScriptAsm& s) {
   s.Frame(3, Plain(spr::CarriedItem(29)));
   s.Restart();
   effect(&BombScript, "BombScript", "fx.bomb", 0);
-  held(&SpiritScript, "SpiritScript", "fx.spirit", sGhost);  // its program sets the frames
+  held(&SpiritScript, "SpiritScript", "fx.spirit", SND_GHOST);  // its program sets the frames
   s.Mov("mov.ghostfloat");
   s.SetStart();
   s.Times(8);
@@ -633,7 +629,7 @@ void SoundScripts(ScriptAsm& s) {
   s.Seq("snd.repair");
   s.SetRepeat(4);
   s.Label("loop");
-  s.RandomSound({sHammer1, sHammer2, sHammer3, sHammer4, sHammer5, sSaw});
+  s.RandomSound({SND_HAMMR1, SND_HAMMR2, SND_HAMMR3, SND_HAMMR4, SND_HAMMR5, SND_SAW1});
   s.WaitRnd(9, 3);
   s.Repeat("loop");
   s.End();

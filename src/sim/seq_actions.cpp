@@ -30,10 +30,10 @@ const uint16_t* ToolScript(const OPPN* p, int32_t entry, int32_t typeAction) {
 }
 
 void HitSound(const OPPN* p) {
-  static const int32_t female[2] = {56, 57};
-  static const int32_t male[5] = {53, 54, 55, 51, 52};
+  static const int32_t female[2] = {SND_OW1, SND_OW3};
+  static const int32_t male[5] = {SND_OUCH1, SND_OUCH2, SND_OUCH3, SND_OOH1, SND_OOH3};
   if (p->oppntype == 18)
-    PlaySound(19, 0);
+    PlaySound(SND_DOGYLP, 0);
   else if (p->flags & 0x400000)
     PlayRandomSound(2, female);
   else

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "net/lockstep.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
 
@@ -53,10 +55,10 @@ int32_t SeqIfCurrSiteFree(OPPN* p, int32_t arg) {
   });
 }
 int32_t SeqIfOwnerEmpty(OPPN* p, int32_t arg) {
-  return IfOwner(p, arg, [](const HOUSE& h) { return h.tenantclass == 14; });
+  return IfOwner(p, arg, [](const HOUSE& h) { return h.tenantclass == TC_EMPTY; });
 }
 int32_t SeqIfOwnerCockroaches(OPPN* p, int32_t arg) {
-  return IfOwner(p, arg, [](const HOUSE& h) { return h.tenantclass == 15; });
+  return IfOwner(p, arg, [](const HOUSE& h) { return h.tenantclass == TC_COCKROACH; });
 }
 int32_t SeqIfOwnerCouncil(OPPN* p, int32_t arg) {
   return IfOwner(p, arg, [](const HOUSE& h) { return h.team == 0 && (h.FLAGS2 & 0x100000); });
@@ -90,14 +92,14 @@ int32_t SeqIfOwnerLetSettingNot8(OPPN* p, int32_t arg) {
   return IfOwner(p, arg, [](const HOUSE& h) { return (h.FLAGS & 0x80) && h.OccupantType != 8; });
 }
 int32_t SeqIfOwnerPrisonersNotHoods(OPPN* p, int32_t arg) {
-  return IfOwner(p, arg, [](const HOUSE& h) { return h.prisoners != 0 && h.kind != 38; });
+  return IfOwner(p, arg, [](const HOUSE& h) { return h.prisoners != 0 && h.kind != HK_HOODS; });
 }
 int32_t SeqIfDestOppnInHouse(OPPN* p, int32_t arg) {
   OPPN* d = p->destOppn;
   return d && d->sqf_inhouse ? arg : 0;
 }
 int32_t SeqIfOwnerPrisonersHoods(OPPN* p, int32_t arg) {
-  return IfOwner(p, arg, [](const HOUSE& h) { return h.prisoners != 0 && h.kind == 38; });
+  return IfOwner(p, arg, [](const HOUSE& h) { return h.prisoners != 0 && h.kind == HK_HOODS; });
 }
 
 int32_t SeqSetValueLevel(OPPN* p, int32_t arg) {

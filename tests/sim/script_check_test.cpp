@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "media/sound_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/script_asm.h"
 #include "sim/script_check.h"
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBlock{"a loop of commands", [](ScriptAsm& s) {
                    s.Seq("a");
                    s.SetStart();
-                   s.Sound(38);
+                   s.Sound(SND_HAMMR1);
                    s.Restart();
                    Refer(s, "a");
                  },
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, "may only return to action 0, 2 or 3"},
         BadBlock{"a sound outside the script range", [](ScriptAsm& s) {
                    s.Seq("a");
-                   s.Sound(162);
+                   s.Sound(SND_COUNCIL);
                    s.End();
                  },
                  nullptr, "is not a script sound"},

@@ -46,8 +46,8 @@ TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
   EXPECT_TRUE(IsMovItem(ObjTemplates[4].mov));
   for (const ToolType& t : ToolTypes)
     EXPECT_TRUE(IsMovItem(reinterpret_cast<const uint16_t*>(t.recoilScript.get()))) << t.name;
-  EXPECT_EQ(reinterpret_cast<const uint16_t*>(ToolTypes[7].recoilScript.get()), RecoilMovs[1]);
-  EXPECT_EQ(reinterpret_cast<const uint16_t*>(ToolTypes[22].recoilScript.get()), RecoilMovs[3]);
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(ToolTypes[TOOL_GPISTOL].recoilScript.get()), RecoilMovs[1]);
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(ToolTypes[TOOL_POLICE].recoilScript.get()), RecoilMovs[3]);
   for (int32_t k = 0; k < HouseKindCount; k++) {
     bool animated = false;
     for (int32_t a : HouseAnimKinds) animated |= a == k;

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <functional>
 
+#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "script_fixture.h"
 #include "sim/seq_callbacks.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/fence_types.h"
+#include "world/house_kind_ids.h"
 #include "world/map_file.h"
 
 namespace {
@@ -70,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"not free: tenant out", SeqIfCurrSiteFree, false,
                      [](HOUSE& h, OPPN&) { h.tenantOppn = AllocOppn(); }, false},
         CallbackCase{"free without a house", SeqIfCurrSiteFree, false, nullptr, false},
-        CallbackCase{"empty", SeqIfOwnerEmpty, true, [](HOUSE& h, OPPN&) { h.tenantclass = 14; }, true},
-        CallbackCase{"cockroaches", SeqIfOwnerCockroaches, true, [](HOUSE& h, OPPN&) { h.tenantclass = 15; }, true},
+        CallbackCase{"empty", SeqIfOwnerEmpty, true, [](HOUSE& h, OPPN&) { h.tenantclass = TC_EMPTY; }, true},
+        CallbackCase{"cockroaches", SeqIfOwnerCockroaches, true, [](HOUSE& h, OPPN&) { h.tenantclass = TC_COCKROACH; }, true},
         CallbackCase{"council", SeqIfOwnerCouncil, true, [](HOUSE& h, OPPN&) { h.FLAGS2 = 0x100000; }, true},
         CallbackCase{"another team's", SeqIfOwnerCouncil, true,
                      [](HOUSE& h, OPPN&) {
@@ -106,17 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"prisoners elsewhere", SeqIfOwnerPrisonersNotHoods, true,
                      [](HOUSE& h, OPPN&) {
                        h.prisoners = 2;
-                       h.kind = 37;
+                       h.kind = HK_PRISON;
                      },
                      true},
         CallbackCase{"prisoners at the Hoods'", SeqIfOwnerPrisonersHoods, true,
                      [](HOUSE& h, OPPN&) {
                        h.prisoners = 2;
-                       h.kind = 38;
+                       h.kind = HK_HOODS;
                      },
                      true},
         CallbackCase{"no prisoners at the Hoods'", SeqIfOwnerPrisonersHoods, true,
-                     [](HOUSE& h, OPPN&) { h.kind = 38; }, false}));
+                     [](HOUSE& h, OPPN&) { h.kind = HK_HOODS; }, false}));
 
 TEST_F(ScriptWorld, DestOppnInHouse) {
   OPPN* p = Object();

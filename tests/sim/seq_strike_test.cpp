@@ -7,6 +7,7 @@
 #include "sim/char_types.h"
 #include "sim/mov.h"
 #include "sim/seq.h"
+#include "sim/tool_ids.h"
 #include "sim/tool_types.h"
 
 namespace {
@@ -71,11 +72,11 @@ TEST_F(Characters, SetActionPicksAmongTheVariantsWithRandom) {
 
 TEST_F(Characters, MenWorkAndAttackWithTheirToolsAnimations) {
   OPPN* worker = Char(0, 1, 10, 1);
-  worker->tool = 3;
+  worker->tool = TOOL_HAMMER;
   OPPN* fixer = Char(1, 1, 10, 1);
-  fixer->tool = 10;
+  fixer->tool = TOOL_FIXERTOOL;
   OPPN* gangster = Char(2, 1, 10, 1);
-  gangster->tool = 7;
+  gangster->tool = TOOL_GPISTOL;
   for (uint32_t seed = 1; seed < 20; seed++) {
     RndSeed = seed * 977;
     SetAction(worker, 19);
@@ -148,7 +149,7 @@ TEST_F(Characters, ATypeWithoutAnAnimationKeepsItsLastFrame) {
 TEST_F(Characters, AFullBlowHurtsStaggersAndCostsTheAttacker) {
   CharTypes[0].recoilTime = 10;
   OPPN* a = Char(2, 1, 10, 3, 120, 100);
-  a->tool = 7;
+  a->tool = TOOL_GPISTOL;
   a->flags2 = 0x40000;
   OPPN* v = Char(0, 2, 20, 4, 100, 100);
   a->destOppn = v;
@@ -170,7 +171,7 @@ TEST_F(Characters, AFullBlowHurtsStaggersAndCostsTheAttacker) {
 TEST_F(Characters, ABlowWithinTheRecoilTimeCountsOnlyAgainstTheAttacker) {
   CharTypes[0].recoilTime = 10;
   OPPN* a = Char(2, 1, 10, 3, 100, 80);
-  a->tool = 6;
+  a->tool = TOOL_GKNIFE;
   OPPN* v = Char(0, 2, 20, 4, 100, 100);
   a->destOppn = v;
   v->lastrecoiltime = 95;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "media/sound_ids.h"
 #include "script_fixture.h"
 #include "sim/mov.h"
 #include "sim/scheduler.h"
@@ -556,8 +557,8 @@ TEST_F(ScriptWorld, SpawnMakesTheTemplateObjectBesideTheParent) {
 TEST_F(ScriptWorld, SoundsDrawFromRandom2OnlyWhenTheyPlay) {
   Install([](ScriptAsm& s) {
     s.Seq("snd");
-    s.RandomSound({40, 41, 42});
-    s.Sound(38);
+    s.RandomSound({SND_HAMMR3, SND_HAMMR4, SND_HAMMR5});
+    s.Sound(SND_HAMMR1);
     s.Frame(3, F('A'));
     s.End();
   });
