@@ -5,6 +5,7 @@
 
 #include "media/colour_tables.h"
 #include "media/fonts.h"
+#include "media/sprite_numbers.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
@@ -244,11 +245,11 @@ static void LoadSpriteFile(const char* name, int32_t code, int32_t shadow, int32
 void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode, int32_t firstSlot) {
   char name[64];
   int32_t slot = firstSlot;
-  for (int32_t n = 1, code = firstCode; code <= lastCode; n++, code += 16384, slot += 2) {
+  for (int32_t n = 1, code = firstCode; code <= lastCode; n++, code += 2 * spr::BankSize, slot += 2) {
     std::snprintf(name, sizeof name, "%s%02i.SPR", prefix, n);
     LoadSpriteFile(name, code, 0, slot, slot + 1, -1);
     std::snprintf(name, sizeof name, "%s%02i.SHD", prefix, n);
-    LoadSpriteFile(name, code + 8192, 1, slot, -1, -1);
+    LoadSpriteFile(name, code + spr::BankSize, 1, slot, -1, -1);  // the shadows in the next bank
   }
 }
 
@@ -258,32 +259,48 @@ struct StartupFile {
 };
 
 static const StartupFile StartupFiles[] = {
-    {"OBJECTS.SPR", 75, 0, 54, -1, -1}, {"OBJECTS.SHD", 76, 1, 54, -1, -1},
-    {"OBJ02.SPR", 58, 0, 160, 161, -1}, {"OBJ02.SHD", 59, 1, 160, -1, -1},
-    {"OBJ04.SPR", 62, 0, 164, 165, -1}, {"OBJ04.SHD", 63, 1, 164, -1, -1},
-    {"OBJ05.SPR", 64, 0, 166, -1, -1},  {"OBJ06.SPR", 65, 0, 167, -1, 168},
-    {"OBJ07.SPR", 66, 0, 169, -1, -1},  {"OBJ08.SPR", 67, 0, 170, 171, -1},
-    {"OBJ09.SPR", 68, 0, 172, 173, -1}, {"OBJ09.SHD", 69, 1, 172, -1, -1},
-    {"OBJ10.SPR", 70, 0, 174, -1, -1},  {"OBJ11.SPR", 71, 0, 175, -1, -1},
-    {"OBJ12.SPR", 72, 0, 176, -1, -1},  {"OBJ13.SPR", 73, 0, 177, -1, -1},
-    {"OBJ14.SPR", 74, 0, 178, -1, -1},  {"MISC.SPR", 77, 0, 54, -1, -1},
-    {"MEN.SPR", 78, 0, 54, -1, -1},     {"MEN2.SPR", 79, 0, 70, 71, -1},
-    {"MENSHAD.SPR", 80, 0, 70, 71, -1}, {"MENSHAD.SHD", 81, 1, 70, 71, -1},
-    {"STATUS.SPR", 82, 0, 88, -1, -1},  {"STATUS2.SPR", 83, 0, 54, -1, -1},
-    {"BUTTONS.SPR", 84, 0, 86, -1, -1}, {"BUTT2.SPR", 85, 0, 87, -1, -1},
+    {"OBJECTS.SPR", spr::BankObjects, 0, 54, -1, -1},
+    {"OBJECTS.SHD", spr::BankObjectShadows, 1, 54, -1, -1},
+    {"OBJ02.SPR", spr::BankObj02, 0, 160, 161, -1},
+    {"OBJ02.SHD", spr::BankObj02 + 1, 1, 160, -1, -1},
+    {"OBJ04.SPR", spr::BankObj04, 0, 164, 165, -1},
+    {"OBJ04.SHD", spr::BankObj04 + 1, 1, 164, -1, -1},
+    {"OBJ05.SPR", spr::BankObj05, 0, 166, -1, -1},
+    {"OBJ06.SPR", spr::BankObj06, 0, 167, -1, 168},
+    {"OBJ07.SPR", spr::BankObj07, 0, 169, -1, -1},
+    {"OBJ08.SPR", spr::BankObj08, 0, 170, 171, -1},
+    {"OBJ09.SPR", spr::BankObj09, 0, 172, 173, -1},
+    {"OBJ09.SHD", spr::BankObj09 + 1, 1, 172, -1, -1},
+    {"OBJ10.SPR", spr::BankObj10, 0, 174, -1, -1},
+    {"OBJ11.SPR", spr::BankObj10 + 1, 0, 175, -1, -1},
+    {"OBJ12.SPR", spr::BankObj10 + 2, 0, 176, -1, -1},
+    {"OBJ13.SPR", spr::BankObj10 + 3, 0, 177, -1, -1},
+    {"OBJ14.SPR", spr::BankObj10 + 4, 0, 178, -1, -1},
+    {"MISC.SPR", spr::BankMisc, 0, 54, -1, -1},
+    {"MEN.SPR", spr::BankMen, 0, 54, -1, -1},
+    {"MEN2.SPR", spr::BankMen2, 0, 70, 71, -1},
+    {"MENSHAD.SPR", spr::BankMenShad, 0, 70, 71, -1},
+    {"MENSHAD.SHD", spr::BankMenShadows, 1, 70, 71, -1},
+    {"STATUS.SPR", spr::BankStatus, 0, 88, -1, -1},
+    {"STATUS2.SPR", spr::BankStatus2, 0, 54, -1, -1},
+    {"BUTTONS.SPR", spr::BankButtons, 0, 86, -1, -1},
+    {"BUTT2.SPR", spr::BankButt2, 0, 87, -1, -1},
 };
 
 void LoadSprites() {
-  LoadSpriteFile("HOUSES.SPR", 0, 0, 93, -1, -1);
-  LoadSpriteFile("HOUSES.SHD", 8192, 1, 93, -1, -1);
-  LoadNumberedSprites("HOUSES", 16384, 0x6C000, 94);
-  SpriteBanks[10].colourSlot = 148;
-  SpriteBanks[10].pColours = ColourTables ? ColourTable(148) : nullptr;
+  LoadSpriteFile("HOUSES.SPR", spr::Id(spr::BankHouses, 0), 0, 93, -1, -1);
+  LoadSpriteFile("HOUSES.SHD", spr::Id(spr::BankHouses + 1, 0), 1, 93, -1, -1);
+  LoadNumberedSprites("HOUSES", spr::Id(spr::BankHouses01, 0),
+                      spr::Id(spr::BankHouses01 + 2 * (spr::HouseFileCount - 1), 0), 94);
+  // The headquarters' file is drawn in the headquarters team colours.
+  constexpr int32_t hqBank = spr::HouseBank(HK_HOMEBASE1);
+  SpriteBanks[hqBank].colourSlot = 148;
+  SpriteBanks[hqBank].pColours = ColourTables ? ColourTable(148) : nullptr;
   for (const StartupFile& f : StartupFiles)
-    LoadSpriteFile(f.name, f.bank * 8192, f.shadow, f.colourSlot, f.stainSlot, f.recolourSlot);
-  LoadSpriteFile("FONTS.SPR", 86 * 8192, 0, 54, -1, -1, RowsGlyphs);
+    LoadSpriteFile(f.name, spr::Id(f.bank, 0), f.shadow, f.colourSlot, f.stainSlot, f.recolourSlot);
+  LoadSpriteFile("FONTS.SPR", spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs);
   InitFonts();
-  LoadSpriteFile("MICE.SPR", 87 * 8192, 0, 54, -1, -1, RowsRaw);
+  LoadSpriteFile("MICE.SPR", spr::Id(spr::BankMice, 0), 0, 54, -1, -1, RowsRaw);
   MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
   MouseShow(MousePointer);
   StatusAnimation = LoadFile(FlicsDir, "STATUS.", nullptr, 0);
@@ -297,7 +314,7 @@ void FreePanelAnimations() {
   StatusAnimation = VPWindowPicture = nullptr;
 }
 
-static const int32_t LevelBanks[4] = {56, 57, 60, 61};
+static const int32_t LevelBanks[4] = {spr::BankLevel1, spr::BankLevel1 + 1, spr::BankLevel2, spr::BankLevel2 + 1};
 
 // Frames measured while a level bank was empty are measured again once the
 // chapter's files are in.
@@ -306,8 +323,8 @@ static void RemeasureLevelFrames() {
     FrameBounds* bounds = FrameTable[n].pBounds;
     if (!bounds) continue;
     for (const FramePart* p = FrameTable[n].pParts; p->id != 0xFFFFFFFFu; p++) {
-      const uint32_t bank = (p->id & 0x7FFFFF) >> 13;
-      if (bank == 56 || bank == 57 || bank == 60 || bank == 61) {
+      const int32_t bank = int32_t((p->id & 0x7FFFFF) / spr::BankSize);
+      if (bank == LevelBanks[0] || bank == LevelBanks[1] || bank == LevelBanks[2] || bank == LevelBanks[3]) {
         *bounds = {-1, -1, -1, -1};
         break;
       }
@@ -319,7 +336,7 @@ static void RemeasureLevelFrames() {
 void LoadLevelSpriteFiles(const char* const names[4]) {
   static const int32_t colour[4] = {158, 158, 162, 162};
   static const int32_t stain[4] = {159, -1, 163, -1};
-  for (int i = 0; i < 4; i++) LoadSpriteFile(names[i], LevelBanks[i] * 8192, i & 1, colour[i], stain[i], -1);
+  for (int i = 0; i < 4; i++) LoadSpriteFile(names[i], spr::Id(LevelBanks[i], 0), i & 1, colour[i], stain[i], -1);
   RemeasureLevelFrames();
 }
 

@@ -9,7 +9,8 @@
 
 namespace spr {
 
-constexpr int32_t Id(int32_t bank, int32_t index) { return bank * 8192 + index; }
+constexpr int32_t BankSize = 8192;  // sprite ids per bank
+constexpr int32_t Id(int32_t bank, int32_t index) { return bank * BankSize + index; }
 constexpr int32_t FrameId(int32_t frame) { return 0x400000 + frame; }
 
 // Sprite id flag bits.

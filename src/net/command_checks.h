@@ -4,23 +4,30 @@
 #pragma once
 #include <cstdint>
 
+#include "game/team_ids.h"
+#include "game/tenant_class_ids.h"
+#include "sim/product_ids.h"
+#include "sim/tool_ids.h"
+#include "sim/undes_ids.h"
+#include "world/house_kind_ids.h"
+
 struct OPPN;
 struct HOUSE;
 
 // Sizes of the tables commands index.
-constexpr int32_t NumTeams = 5;
-constexpr int32_t NumTools = 27;
-constexpr int32_t NumTenantClasses = 25;
+constexpr int32_t NumTeams = TEAM_COUNT;
+constexpr int32_t NumTools = TOOL_COUNT;
+constexpr int32_t NumTenantClasses = TC_COUNT;
 constexpr int32_t NumCharTypes = 28;
 constexpr int32_t NumCadetTypes = 10;
-constexpr int32_t NumProducts = 43;
-constexpr int32_t NumUndesActs = 22;
-constexpr int32_t NumHouseKinds = 49;
+constexpr int32_t NumProducts = PROD_COUNT;
+constexpr int32_t NumUndesActs = ACT_COUNT;
+constexpr int32_t NumHouseKinds = HK_COUNT;
 constexpr int32_t MainOppnSlots = 480;  // slots 480 and up differ per computer
 constexpr int32_t CommandHouseSlots = 320;
 
 inline bool TeamInRange(uint32_t t) { return t < uint32_t(NumTeams); }
-inline bool GangInRange(uint32_t t) { return t >= 1 && t <= 4; }
+inline bool GangInRange(uint32_t t) { return t >= TEAM_GREEN && t <= TEAM_YELLOW; }
 
 // The character at a main-pool index when it has that id (and, when asked, strength left).
 OPPN* CheckedOppn(uint16_t index, uint16_t id, bool needStrength);

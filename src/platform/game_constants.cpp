@@ -16,6 +16,7 @@
 #include "sim/undes_acts.h"
 #include "world/fence_types.h"
 #include "world/house_kinds.h"
+#include "world/spfx_codes.h"
 #include "world/spfx_types.h"
 
 int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDamageStress,
@@ -142,7 +143,7 @@ static void ReadTable(const TableSection& t) {
 
 static void SettleTeams() {
   for (TeamInfoRecord& t : TeamInfo) t.Computer = t.Active;
-  TeamInfo[0].Active = TeamInfo[0].Computer = 1;
+  TeamInfo[TEAM_COUNCIL].Active = TeamInfo[TEAM_COUNCIL].Computer = 1;
   TeamInfo[MyTeam].Computer = 0;
   TeamInfo[MyTeam].Active = 1;
 }
@@ -153,8 +154,8 @@ static void LinkSpfxTypes() {
     f.endRow = SpfxRowOfPicture(f.endPicture);
   }
   for (TeamInfoRecord& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
-  SpfxIndex15173 = SpfxRowOfCode(15173);
-  SpfxCell15316 = 5 * SpfxRowOfCode(15316);
+  SpfxIndex15173 = SpfxRowOfCode(SPFX_PLACED_ORDER);
+  SpfxCell15316 = 5 * SpfxRowOfCode(SPFX_FLAT3);
 }
 
 void ReadKVFile() {

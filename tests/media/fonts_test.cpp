@@ -192,7 +192,7 @@ TEST_F(Text, OutOfRangeCodesPrintTheMissingGlyph) {
 
 TEST_F(Text, FontWithoutGlyphsStillPrints) {
   // Build a font from a bank of empty entries: space and missing glyphs are 0 wide.
-  RegisterSpriteFile(FileBuffer(SpriteFileBytes(std::vector<std::vector<uint8_t>>(144))), 110 * 8192, 0, 90, -1, -1);
+  RegisterSpriteFile(FileBuffer(SpriteFileBytes(std::vector<std::vector<uint8_t>>(144))), spr::Id(110, 0), 0, 90, -1, -1);
   SpriteFont font{};
   SpriteFontInit(&font, spr::Id(110, 0), 90);
   EXPECT_EQ(font.fReady, 1);

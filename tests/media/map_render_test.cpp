@@ -169,7 +169,7 @@ class MapOverlay : public MapRender {
   // A house of kind 3 anchored at the cell.
   HOUSE* PlaceHouse(int cx, int cy, int state) {
     HOUSE* h = AllocHouse();
-    h->kind = 3;
+    h->kind = HK_DINER1;
     h->STATE = state;
     Spfx(cx, cy) = uint16_t(SPFX_HOUSE + HouseIndex(h));
     return h;

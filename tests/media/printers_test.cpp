@@ -23,10 +23,10 @@ class Printers : public SpriteTest {
     SpriteTest::SetUp();
     // 0: a 4 x 3 block of colour 7, hot spot at its bottom left; 1: one pixel.
     std::vector<uint8_t> block(12, 7);
-    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, -3, 4, 3, block), SpriteBytes(0, 0, 1, 1, {9})})), Bank * 8192, 0, 93, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, -3, 4, 3, block), SpriteBytes(0, 0, 1, 1, {9})})), spr::Id(Bank, 0), 0, 93, -1, -1);
     // A 10 x 2 shadow with every bit set.
-    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 10, 2, {0xFF, 0xC0, 0xFF, 0xC0})})), ShadowBank * 8192, 1, 93, -1, -1);
-    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 1, 1, {9})})), MenBank * 8192, 0, 70, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 10, 2, {0xFF, 0xC0, 0xFF, 0xC0})})), spr::Id(ShadowBank, 0), 1, 93, -1, -1);
+    RegisterSpriteFile(FileBuffer(SpriteFileBytes({SpriteBytes(0, 0, 1, 1, {9})})), spr::Id(MenBank, 0), 0, 70, -1, -1);
     fRestoreOff = 1;
     fNoDepthTest = 0;
     std::memset(DepthMap, 0, 832 * 432);
@@ -73,7 +73,7 @@ TEST_F(Printers, DepthWritingFollowsTheColumnProfile) {
   std::vector<std::vector<uint8_t>> sprites;
   for (auto& c : cases) sprites.push_back(SpriteBytes(c.xoff, 0, 1, 1, {9}));
   uint8_t* file = FileBuffer(SpriteFileBytes(sprites));
-  RegisterSpriteFile(file, 103 * 8192, 0, 93, -1, -1);
+  RegisterSpriteFile(file, spr::Id(103, 0), 0, 93, -1, -1);
   fWriteDepth = 1;
   for (size_t i = 0; i < std::size(cases); i++) {
     const int left = 100 + 20 * int(i), y = 200;
@@ -164,7 +164,7 @@ TEST_F(Printers, ClippedShadowsRecordWhatTheyDarkened) {
 TEST_F(Printers, MirroredFrameBoxesCoverTheirLastColumn) {
   // Print real mirrored frames; no drawn pixel lies outside the recorded box.
   fNoDepthTest = 1;
-  const int32_t frames[] = {spr::HouseFrame(4), spr::FrameId(spr::FrameHeli), spr::FenceFrame(2),
+  const int32_t frames[] = {spr::HouseFrame(HK_DINER2), spr::FrameId(spr::FrameHeli), spr::FenceFrame(FENCE_PANEL),
                             spr::CharFrame(0, spr::CharWalk, 0)};
   for (int32_t f : frames)
     for (uint32_t mirror : {0u, spr::Mirror}) {

@@ -231,8 +231,8 @@ class ReferencePrinter : public SpriteTest {
     for (int r = 0; r < 6; r++) bits.insert(bits.end(), {0x00, uint8_t(0xA5 ^ r), 0xF0, 0xC0});
     fixture_ = FileBuffer(SpriteFileBytes({SpriteBytes(-3, -4, 7, 5, a), SpriteBytes(-150, -2, 300, 3, wide), SpriteBytes(5, -20, 7, 9, odd), {}}));
     shadow_ = FileBuffer(SpriteFileBytes({SpriteBytes(-6, -3, 27, 6, bits)}));
-    RegisterSpriteFile(fixture_, -FixtureBank * 8192, 0, 54, -1, -1);
-    RegisterSpriteFile(shadow_, -(FixtureBank + 1) * 8192, 1, 54, -1, -1);
+    RegisterSpriteFile(fixture_, -spr::Id(FixtureBank, 0), 0, 54, -1, -1);
+    RegisterSpriteFile(shadow_, -spr::Id(FixtureBank + 1, 0), 1, 54, -1, -1);
     CalcSpriteGroupBounds();
     fRestoreOff = 1;
   }
@@ -275,8 +275,8 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
   const uint32_t sprites[] = {
       uint32_t(spr::CharFrame(0, spr::CharWalk, 1)),  // a worker, team coloured
       uint32_t(spr::CharFrame(16, spr::CharAttack, 2)),
-      uint32_t(spr::HouseSprite(5, 0)),               // a house
-      uint32_t(spr::HouseShadow(5, 0)),               // its shadow
+      uint32_t(spr::HouseSprite(HK_DINER3, 0)),       // a house
+      uint32_t(spr::HouseShadow(HK_DINER3, 0)),       // its shadow
       uint32_t(spr::Id(FixtureBank, 0)),
       uint32_t(spr::Id(FixtureBank, 1)),
       uint32_t(spr::Id(FixtureBank, 2)),
@@ -284,9 +284,9 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
       uint32_t(spr::Id(FixtureBank + 1, 0)),          // fixture shadow
       uint32_t(spr::Id(FixtureBank, 7)),              // past the file's count: the fallback sprite
       uint32_t(spr::Id(300, 2)),                      // bank past the table: the fallback sprite
-      uint32_t(spr::HouseFrame(3)),                   // frames: house and shadow
+      uint32_t(spr::HouseFrame(HK_DINER1)),           // frames: house and shadow
       uint32_t(spr::FrameId(spr::FrameHeliMirror)),   // a mirrored part and a depth step
-      uint32_t(spr::FenceFrame(4)),
+      uint32_t(spr::FenceFrame(FENCE_MONOLITH)),
       uint32_t(spr::FrameId(spr::FrameExplosionFirst + 3)),
       uint32_t(spr::FrameId(spr::FrameWinchFirst + 2)),
   };

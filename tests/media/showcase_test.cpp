@@ -110,7 +110,7 @@ TEST_F(Showcase, PeopleBehindAHouseAreHiddenAndInItsShadowDarker) {
   for (int i = 0; i < 5; i++) {
     PrintDepth = depthAt(houseY) - 6;
     PrintTeam = 1 + i % 4;
-    PrintFrame(spr::HouseFrame(3 + 3 * i), 100 + i * 150, houseY);
+    PrintFrame(spr::HouseFrame(HK_DINER1 + 3 * i), 100 + i * 150, houseY);
   }
   fWriteDepth = 0;
   // One man well behind the first house, one in front of it, one in the shadow of the second.

@@ -47,31 +47,31 @@ class SpriteBanks_ : public ScreenTest {
 };
 
 TEST_F(SpriteBanks_, CountUpTo8192IsAcceptedAndOneMoreIsFatal) {
-  uint8_t* ok = Buffer(ManySprites(8192));
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(ok, 5 * 8192, 0, 54, -1, -1); }), "");
+  uint8_t* ok = Buffer(ManySprites(spr::BankSize));
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(ok, spr::Id(5, 0), 0, 54, -1, -1); }), "");
   EXPECT_EQ(SpriteBanks[5].nSprites, 8192u);
   EXPECT_NE(GetSprite(spr::Id(5, 8191)), nullptr);
   uint8_t* tooMany = Buffer(ManySprites(8193));
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(tooMany, 6 * 8192, 0, 54, -1, -1); }),
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(tooMany, spr::Id(6, 0), 0, 54, -1, -1); }),
             "Too many sprites in database file");
   EXPECT_EQ(SpriteBanks[6].pData, tooMany);  // the bank already points at the file
 }
 
 TEST_F(SpriteBanks_, BankPastTheTableIsFatal) {
   uint8_t* f = Buffer(ManySprites(1));
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, 128 * 8192, 0, 54, -1, -1); }), "Illegal Sprite Slot to be loaded");
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, -(130 * 8192), 0, 54, -1, -1); }), "Illegal Sprite Slot to be loaded");
-  EXPECT_EQ(RegisterSpriteFile(f, 127 * 8192, 0, 54, -1, -1), 127);
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, spr::Id(128, 0), 0, 54, -1, -1); }), "Illegal Sprite Slot to be loaded");
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, -spr::Id(130, 0), 0, 54, -1, -1); }), "Illegal Sprite Slot to be loaded");
+  EXPECT_EQ(RegisterSpriteFile(f, spr::Id(127, 0), 0, 54, -1, -1), 127);
 }
 
 TEST_F(SpriteBanks_, OwnershipDecidesWhoFreesTheFile) {
   const int64_t before = MemTotal;
   uint8_t* kept = Buffer(ManySprites(3));
   const int64_t keptSize = MemTotal - before;
-  EXPECT_EQ(RegisterSpriteFile(kept, -(88 * 8192), 0, 89, -1, -1), 88);
-  EXPECT_EQ(SpriteBanks[88].fOwnsFile, 0u);
+  EXPECT_EQ(RegisterSpriteFile(kept, -spr::Id(spr::BankPopUp, 0), 0, 89, -1, -1), spr::BankPopUp);
+  EXPECT_EQ(SpriteBanks[spr::BankPopUp].fOwnsFile, 0u);
   FreeSpriteFile(kept);
-  EXPECT_EQ(SpriteBanks[88].pData, nullptr);
+  EXPECT_EQ(SpriteBanks[spr::BankPopUp].pData, nullptr);
   EXPECT_EQ(MemTotal - before, keptSize);  // the caller's buffer stays
   FreeFile(kept);
   EXPECT_EQ(MemTotal, before);
@@ -79,18 +79,18 @@ TEST_F(SpriteBanks_, OwnershipDecidesWhoFreesTheFile) {
   // An owned bank frees its old file when a new one comes in; after an empty
   // (FreeSpriteFile) nothing is freed again.
   uint8_t* a = Buffer(ManySprites(2));
-  RegisterSpriteFile(a, 40 * 8192, 0, 54, -1, -1);
+  RegisterSpriteFile(a, spr::Id(40, 0), 0, 54, -1, -1);
   const int64_t withA = MemTotal;
   uint8_t* b = Buffer(ManySprites(2));
   const int64_t bSize = MemTotal - withA;
-  RegisterSpriteFile(b, 40 * 8192, 0, 54, -1, -1);
+  RegisterSpriteFile(b, spr::Id(40, 0), 0, 54, -1, -1);
   EXPECT_EQ(MemTotal, withA - (withA - before) + bSize);
   FreeSpriteFile(b);
   EXPECT_EQ(MemTotal, before);
   EXPECT_EQ(SpriteBanks[40].fOwnsFile, 1u);
   uint8_t* c = Buffer(ManySprites(2));
   const int64_t cSize = MemTotal - before;
-  RegisterSpriteFile(c, 40 * 8192, 0, 54, -1, -1);
+  RegisterSpriteFile(c, spr::Id(40, 0), 0, 54, -1, -1);
   EXPECT_EQ(MemTotal - before, cSize);
   FreeSpriteFile(nullptr);  // nothing
   uint8_t elsewhere[8] = {};
@@ -102,14 +102,14 @@ TEST_F(SpriteBanks_, EmbeddedPaletteFillsTheSlotsAndNoPaletteLeavesThem) {
   std::vector<uint16_t> before(ColourTables + 160 * 256, ColourTables + 163 * 256);
   FileBuilder plain;
   plain.sprites.push_back(FileBuilder::Sprite(0, 0, 1, 1, {5}));
-  RegisterSpriteFile(Buffer(plain.Bytes()), 58 * 8192, 0, 160, 161, 162);
+  RegisterSpriteFile(Buffer(plain.Bytes()), spr::Id(spr::BankObj02, 0), 0, 160, 161, 162);
   EXPECT_EQ(std::vector<uint16_t>(ColourTables + 160 * 256, ColourTables + 163 * 256), before);
 
   FileBuilder coloured = plain;
   coloured.palette.assign(768, 0);
   coloured.palette[3 * 5] = 255;  // entry 5 red
   coloured.palette[3 * 6 + 1] = 255, coloured.palette[3 * 6 + 2] = 255;  // entry 6 cyan
-  RegisterSpriteFile(Buffer(coloured.Bytes()), 58 * 8192, 0, 160, 161, 162);
+  RegisterSpriteFile(Buffer(coloured.Bytes()), spr::Id(spr::BankObj02, 0), 0, 160, 161, 162);
   EXPECT_EQ(ColourTable(160)[5], 0xF800);
   EXPECT_EQ(ColourTable(161)[5], (0xF800 & HalveMask) >> 1);  // the stained companion
   EXPECT_EQ(ColourTable(160)[6], 0x07FF);
@@ -126,7 +126,7 @@ TEST_F(SpriteBanks_, LookupFallsBackToSpriteZeroOfBankZero) {
   RegisterSpriteFile(f0, 0, 0, 93, -1, -1);
   FileBuilder other;
   other.sprites.push_back(FileBuilder::Sprite(0, 0, 1, 1, {9}));
-  RegisterSpriteFile(Buffer(other.Bytes()), 20 * 8192, 1, 54, -1, -1);
+  RegisterSpriteFile(Buffer(other.Bytes()), spr::Id(20, 0), 1, 54, -1, -1);
   const SpriteHeader* fallback = reinterpret_cast<const SpriteHeader*>(f0 + 4 + 4 * 2 + 4);
 
   ErrorText = nullptr;
@@ -194,7 +194,7 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
   };
   for (const Case& c : cases) {
     uint8_t* f = Buffer(c.bytes);
-    EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, 30 * 8192, c.shadow, 54, -1, -1, c.form, "BROKEN.SPR"); }),
+    EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, spr::Id(30, 0), c.shadow, 54, -1, -1, c.form, "BROKEN.SPR"); }),
               "Damaged sprite file BROKEN.SPR")
         << c.what;
     EXPECT_EQ(SpriteBanks[30].pData, nullptr) << c.what;
@@ -202,7 +202,7 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
   }
   // The same rows that fit are accepted; a run may reach past a row's end.
   uint8_t* fine = Buffer(one(FileBuilder::Sprite(0, 0, 4, 2, {1, 0, 200, 0, 4})));
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(fine, 30 * 8192, 0, 54, -1, -1, RowsAuto, "FINE.SPR"); }), "");
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(fine, spr::Id(30, 0), 0, 54, -1, -1, RowsAuto, "FINE.SPR"); }), "");
 }
 
 // The palette offset may point into sprite rows: recolouring the palette must
@@ -216,7 +216,7 @@ TEST_F(SpriteBanks_, RecolouringLeavesAPaletteThatSharesSpriteRowsAsChecked) {
   const uint32_t palette = 4 + 4 + 4 + 8;  // the first row byte
   std::memcpy(&bytes[8], &palette, 4);
   uint8_t* f = Buffer(bytes);
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, 30 * 8192, 0, 54, -1, GreySpriteSlot, RowsAuto, "SHARED.SPR"); }),
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, spr::Id(30, 0), 0, 54, -1, GreySpriteSlot, RowsAuto, "SHARED.SPR"); }),
             "");
   EXPECT_EQ(std::memcmp(f, bytes.data(), bytes.size()), 0) << "the file is as it was checked";
 }
@@ -227,17 +227,17 @@ TEST_F(SpriteBanks_, FontGlyphMasksAreCheckedByTheirFont) {
   // Font 0 glyph of 33 pixels: too wide for a mask. Font 1 glyphs are run-length.
   b.sprites[5] = FileBuilder::Sprite(0, 0, 33, 1, {1, 2, 3, 4, 5});
   uint8_t* wide = Buffer(b.Bytes());
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(wide, 86 * 8192, 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }),
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(wide, spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }),
             "Damaged sprite file FONTS.SPR");
   FreeFile(wide);
   b.sprites[5] = FileBuilder::Sprite(0, 0, 32, 2, std::vector<uint8_t>(8, 0xFF));
   b.sprites[144 + 5] = FileBuilder::Sprite(0, 0, 40, 1, {1, 0, 39});
   uint8_t* good = Buffer(b.Bytes());
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(good, 86 * 8192, 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }), "");
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(good, spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }), "");
   // The run-length glyph read as a mask would not fit: its form is its font's.
   b.sprites[144 + 5] = FileBuilder::Sprite(0, 0, 32, 4, {1, 0, 31, 1, 0, 31, 1, 0, 31, 1, 0, 31});
   uint8_t* colour = Buffer(b.Bytes());
-  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(colour, 86 * 8192, 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }), "");
+  EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(colour, spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }), "");
 }
 
 // ---- Composite-frame bounds and hot spots ----

@@ -8,18 +8,22 @@
 
 #include "game/game_tables.h"
 #include "game/game_state.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
+#include "game/tenant_class_ids.h"
 #include "game_tree.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/scramble.h"
 #include "sim/char_types.h"
+#include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/tool_types.h"
 #include "sim/undes_acts.h"
 #include "support/fatal_catch.h"
 #include "world/fence_types.h"
 #include "world/house_kinds.h"
+#include "world/spfx_codes.h"
 #include "world/spfx_types.h"
 
 namespace {
@@ -165,9 +169,9 @@ TEST_F(GameConstants, GeneratedFileFillsEveryTable) {
   CheckAgainstFile();
   EXPECT_EQ(ScrambleKey(0) != 0, true);
   // Rows that share a name take the first line of that name.
-  EXPECT_EQ(TenantClasses[19].MaxIncome, TenantClasses[24].MaxIncome);
+  EXPECT_EQ(TenantClasses[TC_UNDESIRABLE].MaxIncome, TenantClasses[TC_COUNT - 1].MaxIncome);
   EXPECT_EQ(CharTypes[4].maxHtk, CharTypes[20].maxHtk);
-  EXPECT_EQ(ProductTypes[0].values[2], ProductTypes[42].values[2]);
+  EXPECT_EQ(ProductTypes[PROD_NONE].values[2], ProductTypes[PROD_COUNT - 1].values[2]);
 }
 
 TEST_F(GameConstants, ScrambledFileReadsTheSame) {
@@ -210,13 +214,13 @@ TEST_F(GameConstants, TeamsAndDefaultTeam) {
     EXPECT_EQ(MyTeam, c.myTeam) << c.defaultTeam;
     EXPECT_EQ(TeamInfo[MyTeam].Active, 1);
     EXPECT_EQ(TeamInfo[MyTeam].Computer, 0);
-    if (MyTeam != 0) {
-      EXPECT_EQ(TeamInfo[0].Active, 1);
-      EXPECT_EQ(TeamInfo[0].Computer, 1);
+    if (MyTeam != TEAM_COUNCIL) {
+      EXPECT_EQ(TeamInfo[TEAM_COUNCIL].Active, 1);
+      EXPECT_EQ(TeamInfo[TEAM_COUNCIL].Computer, 1);
     }
-    for (int32_t t = 1; t < TeamCount; t++) {
+    for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
       if (t == MyTeam) continue;
-      int32_t active = t == 2 ? 0 : 1;
+      int32_t active = t == TEAM_RED ? 0 : 1;
       EXPECT_EQ(TeamInfo[t].Active, active) << t;
       EXPECT_EQ(TeamInfo[t].Computer, active) << t;
     }
@@ -232,8 +236,8 @@ TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
   EXPECT_EQ(CharTypes[0].slowMoveSpeed, 1);
   EXPECT_EQ(CharTypes[0].slowSpeed, 1);
   EXPECT_EQ(CharTypes[0].maxHtk, 100);
-  EXPECT_EQ(ToolTypes[9].forceFactor, 1);
-  EXPECT_EQ(ToolTypes[9].reach, 96);
+  EXPECT_EQ(ToolTypes[TOOL_GUZI].forceFactor, 1);
+  EXPECT_EQ(ToolTypes[TOOL_GUZI].reach, 96);
 }
 
 TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
@@ -282,31 +286,32 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
     t.picture = picture;
     return t;
   };
-  SpfxTypes[1] = row(15173, 0);
-  SpfxTypes[2] = row(15316, 500);
-  SpfxTypes[3] = row(14965, 777);
+  SpfxTypes[1] = row(SPFX_PLACED_ORDER, 0);
+  SpfxTypes[2] = row(SPFX_FLAT3, 500);
+  SpfxTypes[3] = row(SPFX_FENCES_FIRST, 777);
   SpfxTypes[4] = row(0, 0);
-  FenceTypes[0].spfxcode = 14965;
-  FenceTypes[0].endPicture = 777;
-  FenceTypes[1].spfxcode = 99999;
-  FenceTypes[1].endPicture = 500;
-  ProductTypes[5].spfxcode = 15316;
-  ProductTypes[6].spfxcode = 12345;
-  TeamInfo[2].spfxcode = 15173;
+  FenceTypes[FENCE_HEDGEROW].spfxcode = SPFX_FENCES_FIRST;
+  FenceTypes[FENCE_HEDGEROW].endPicture = 777;
+  FenceTypes[FENCE_PICKET].spfxcode = 99999;
+  FenceTypes[FENCE_PICKET].endPicture = 500;
+  ProductTypes[PROD_APPLETREE3].spfxcode = SPFX_FLAT3;
+  ProductTypes[PROD_APPLETREE4].spfxcode = 12345;
+  TeamInfo[2].spfxcode = SPFX_PLACED_ORDER;
   ReadKVFile();
-  EXPECT_EQ(FenceTypes[0].postRow, 3);
-  EXPECT_EQ(FenceTypes[0].endRow, 3);
-  EXPECT_EQ(FenceTypes[1].postRow, 4);  // no match: the end row
-  EXPECT_EQ(FenceTypes[1].endRow, 2);
-  EXPECT_EQ(ProductTypes[5].spfxrow, 2);
-  EXPECT_EQ(ProductTypes[6].spfxrow, 4);
+  EXPECT_EQ(FenceTypes[FENCE_HEDGEROW].postRow, 3);
+  EXPECT_EQ(FenceTypes[FENCE_HEDGEROW].endRow, 3);
+  EXPECT_EQ(FenceTypes[FENCE_PICKET].postRow, 4);  // no match: the end row
+  EXPECT_EQ(FenceTypes[FENCE_PICKET].endRow, 2);
+  EXPECT_EQ(ProductTypes[PROD_APPLETREE3].spfxrow, 2);
+  EXPECT_EQ(ProductTypes[PROD_APPLETREE4].spfxrow, 4);
   EXPECT_EQ(TeamInfo[2].spfxindex, 1);
   EXPECT_EQ(SpfxIndex15173, 1);
   EXPECT_EQ(SpfxCell15316, 10);
   EXPECT_EQ(SpfxRowOfCode(-1), 0);
   std::copy(saved, saved + 5, SpfxTypes);
-  FenceTypes[0].spfxcode = FenceTypes[0].endPicture = FenceTypes[1].spfxcode = FenceTypes[1].endPicture = 0;
-  ProductTypes[5].spfxcode = ProductTypes[6].spfxcode = TeamInfo[2].spfxcode = 0;
+  FenceTypes[FENCE_HEDGEROW].spfxcode = FenceTypes[FENCE_HEDGEROW].endPicture = 0;
+  FenceTypes[FENCE_PICKET].spfxcode = FenceTypes[FENCE_PICKET].endPicture = 0;
+  ProductTypes[PROD_APPLETREE3].spfxcode = ProductTypes[PROD_APPLETREE4].spfxcode = TeamInfo[2].spfxcode = 0;
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(MapScroll, CentringOnCellsHousesAndBlocks) {
   ResetHousePool();
   ResetHouseList();
   HOUSE* h = AllocHouse();
-  h->cornerx = 30, h->cornery = 40, h->kind = 3;
+  h->cornerx = 30, h->cornery = 40, h->kind = HK_DINER1;
   int32_t hx, hy;
   SetHouseCoords(h, &hx, &hy);
   Xorigin = Yorigin = 10;
@@ -332,7 +332,7 @@ TEST_F(MapScroll, RecentEventsOfOneSubTickFillTheSlotsInOrder) {
   ResetHouseList();
   ClearRecentEvents();
   HOUSE* h = AllocHouse();
-  h->cornerx = 30, h->cornery = 40, h->kind = 3;
+  h->cornerx = 30, h->cornery = 40, h->kind = HK_DINER1;
   LoopCounter = 50;
   for (int i = 0; i < 5; i++) AddRecentEvent(h);
   for (const RecentEvent& e : RecentEvents) EXPECT_EQ(e.time, 50);
