@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "game/team_ids.h"
+#include "game/tenant_class_ids.h"
+#include "world/spfx_codes.h"
 #include "writers.h"
 
 namespace {
@@ -192,9 +195,9 @@ void Scatter(const Layout& L, MapBuild& m) {
       uint8_t c = m.Code(x, y);
       if (m.used[size_t(y) * m.w + x]) continue;
       if (c == E_OPEN && int(rng.Next(100)) < L.density) {
-        m.Item(x, y, uint16_t(15063 + rng.Next(11)));  // 1 x 1 items
+        m.Item(x, y, uint16_t(SPFX_ITEMS_SMALL + rng.Next(11)));  // 1 x 1 items
       } else if ((c == E_INSIDE || c == E_INSIDE2) && rng.Next(200) < 2) {
-        m.Item(x, y, uint16_t(15164 + rng.Next(10)));
+        m.Item(x, y, uint16_t(SPFX_ITEMS_SMALL2 + rng.Next(10)));
       }
     }
   // A few larger pieces in the corners of the verge, and plain pictures.
@@ -203,7 +206,7 @@ void Scatter(const Layout& L, MapBuild& m) {
                       {L.margin - 2, m.h - 2},
                       {m.w - 2, m.h - 2}};
   for (auto& p : pieces)
-    if (p[0] >= 6 && p[1] >= 6) m.Item(p[0], p[1], uint16_t(15174 + rng.Next(4)));
+    if (p[0] >= 6 && p[1] >= 6) m.Item(p[0], p[1], uint16_t(SPFX_PIECES + rng.Next(4)));
   m.Item(1, 1, 700);  // a plain picture (a code no item type lists)
 }
 
@@ -213,12 +216,12 @@ void HqMarkers(MapBuild& m, const int (&blockOfSlot)[5]) {
   for (int slot = 0; slot < 5; slot++) {
     if (blockOfSlot[slot] < 0) continue;
     const Block& b = m.blocks[size_t(blockOfSlot[slot])];
-    m.Item(b.x1, b.y1, 14769);
+    m.Item(b.x1, b.y1, SPFX_MARKER_HOMEBASE1);
     m.Data(b.x1, b.y1, uint16_t(slot));
   }
 }
 
-// A pre-placed police headquarters (kind 36, marker 14813) for the council in
+// A pre-placed police headquarters for the council in
 // the top-left of a block no headquarters defaults to, door on +y: posts
 // left, right and above bound its plot (13 x 14 cells).
 void PreplacePolice(MapBuild& m, const Block& b) {
@@ -228,12 +231,12 @@ void PreplacePolice(MapBuild& m, const Block& b) {
   int mx = x0 + 9, my = y0 + 8;      // the marker: the house cell
   for (int j = y0; j <= y0 + s; j++)
     for (int i = x0; i <= x1; i++) m.used[size_t(j) * m.w + i] = 1;
-  m.Item(x0, my, 14965);
-  m.Item(x1, my, 14965);
-  m.Item(mx, y0, 14965);
-  m.Item(mx, my, 14813);
-  m.Data(mx, my, uint16_t(0 << 8 | 1 << 6 | s));
-  m.Data(mx, my, 14);  // tenant class: Empty
+  m.Item(x0, my, SPFX_FENCES_FIRST);
+  m.Item(x1, my, SPFX_FENCES_FIRST);
+  m.Item(mx, y0, SPFX_FENCES_FIRST);
+  m.Item(mx, my, SPFX_MARKER_POLICE);
+  m.Data(mx, my, uint16_t(TEAM_COUNCIL << 8 | 1 << 6 | s));
+  m.Data(mx, my, TC_EMPTY);
 }
 
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border

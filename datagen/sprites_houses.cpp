@@ -22,29 +22,30 @@ struct Rgb {
 Rgb WallOf(int kind) {
   static const Rgb Lines[10] = {{220, 200, 160}, {200, 120, 90}, {170, 190, 210}, {230, 220, 120}, {160, 200, 150},
                                 {210, 170, 200}, {190, 160, 120}, {230, 230, 230}, {150, 170, 120}, {210, 150, 100}};
-  if (kind <= 2) return kind == 0 ? Rgb{180, 180, 170} : kind == 1 ? Rgb{170, 80, 60} : Rgb{120, 130, 150};
-  if (kind <= 32) return Lines[(kind - 3) / 3];
+  if (kind <= HK_STEEL)
+    return kind == HK_CEMENT ? Rgb{180, 180, 170} : kind == HK_BRICK ? Rgb{170, 80, 60} : Rgb{120, 130, 150};
+  if (kind <= HK_HORSE3) return Lines[(kind - HK_DINER1) / 3];
   switch (kind) {
-    case 33: return {200, 200, 90};
-    case 34: return {240, 240, 240};
-    case 35: return {140, 140, 140};
-    case 36: return {60, 80, 160};
-    case 37: return {110, 110, 110};
-    case 47: return {230, 220, 190};
-    case 48: return {160, 130, 90};
+    case HK_GADGET: return {200, 200, 90};
+    case HK_HOSPITAL: return {240, 240, 240};
+    case HK_CEMETERY: return {140, 140, 140};
+    case HK_POLICE: return {60, 80, 160};
+    case HK_PRISON: return {110, 110, 110};
+    case HK_TOWNHALL: return {230, 220, 190};
+    case HK_BUILDING: return {160, 130, 90};
   }
-  if (kind >= 38 && kind <= 43) return {100 + 20 * (kind - 38), 70, 110};
+  if (kind >= HK_HOODS && kind <= HK_SABOTR) return {100 + 20 * (kind - HK_HOODS), 70, 110};
   return {200, 200, 200};
 }
 
 Rgb RoofOf(int kind) {
-  if (kind <= 2) return {90, 90, 100};
-  if (kind <= 32) {
+  if (kind <= HK_STEEL) return {90, 90, 100};
+  if (kind <= HK_HORSE3) {
     static const Rgb Roofs[3] = {{170, 60, 40}, {120, 70, 50}, {60, 70, 90}};
-    return Roofs[(kind - 3) % 3];
+    return Roofs[(kind - HK_DINER1) % 3];
   }
-  if (kind == 34) return {200, 40, 40};
-  if (kind == 36) return {30, 40, 90};
+  if (kind == HK_HOSPITAL) return {200, 40, 40};
+  if (kind == HK_POLICE) return {30, 40, 90};
   return {100, 70, 60};
 }
 
@@ -109,7 +110,7 @@ void DrawHouse(Picture& p, const Box& b, int kind, bool hq, int wallHeight, bool
     p.Fill(ax, apexY - 12, 1, 12, col(60, 60, 60, 100));
     p.Polygon({ax + 1, apexY - 12, ax + 9, apexY - 10, ax + 1, apexY - 8}, TeamRamp(7));
   }
-  if (kind == 34) p.Fill(ax - 1, apexY + 2, 3, 7, col(255, 255, 255, 100)), p.Fill(ax - 3, apexY + 4, 7, 3, col(255, 255, 255, 100));
+  if (kind == HK_HOSPITAL) p.Fill(ax - 1, apexY + 2, 3, 7, col(255, 255, 255, 100)), p.Fill(ax - 3, apexY + 4, 7, 3, col(255, 255, 255, 100));
 }
 
 void DrawCemetery(Picture& p, const Box& b, Map col) {
@@ -162,9 +163,9 @@ void WriteKind(SpriteFile& spr, SpriteFile& shd, int place, int kind, bool hq) {
   Map col = SetColour;
   const int base = place * spr::HouseEntries;
   Picture house = Canvas(b, b.height / 2 + 16);
-  if (kind == 35)
+  if (kind == HK_CEMETERY)
     DrawCemetery(house, b, col);
-  else if (kind == 48)
+  else if (kind == HK_BUILDING)
     DrawSite(house, b, col);
   else
     DrawHouse(house, b, kind, hq, b.height, true, col);
@@ -241,7 +242,7 @@ void WriteHouseSprites(const fs::path& root) {
       if (spr::HouseFile(k) == file) kinds.push_back(k);
     // A file without kinds of its own still holds a plain house in every place.
     const bool spare = kinds.empty();
-    if (spare) kinds = {3, 6};
+    if (spare) kinds = {HK_DINER1, HK_BOOZE1};
     SpriteFile spr(int(kinds.size()) * spr::HouseEntries), shd(int(kinds.size()) * spr::HouseEntries);
     for (int place = 0; place < int(kinds.size()); place++) {
       int kind = kinds[size_t(place)];

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "game/resource_ids.h"
+#include "game/team_ids.h"
 #include "media/sprite_numbers.h"
+#include "sim/product_ids.h"
 #include "sprite_file.h"
 #include "writers.h"
 
@@ -136,14 +139,14 @@ void WriteObjects(const fs::path& dir) {
     rope.Fill(-2, -3, 5, 3, S(90, 90, 90));
     f.Put(FxRope + i, rope);
   }
-  // Carried items: products 0..29, materials 30..32, money of the teams 34..38, waste 42.
-  for (int code = 0; code <= 42; code++) {
+  // Carried items: products, materials, money of the teams, waste.
+  for (int code = 0; code < ITEM_COUNT; code++) {
     int hue = code * 47 % 256;
     uint8_t c = S(80 + hue / 2, 200 - hue / 2, 60 + (code * 89) % 180);
-    if (code == 30) c = S(190, 190, 180);
-    if (code == 31) c = S(180, 70, 50);
-    if (code == 32) c = S(120, 130, 150);
-    if (code >= 34 && code <= 38) {
+    if (code == ITEM_MATERIAL + RES_CEMENT) c = S(190, 190, 180);
+    if (code == ITEM_MATERIAL + RES_BRICK) c = S(180, 70, 50);
+    if (code == ITEM_MATERIAL + RES_STEEL) c = S(120, 130, 150);
+    if (code >= ITEM_MONEY && code < ITEM_MONEY + TEAM_COUNT) {
       Picture bag(10, 11, -5, -10);
       bag.Ellipse(0, -4, 4, 4, S(80, 150, 70));
       bag.Fill(-1, -9, 3, 2, S(110, 70, 40));
@@ -151,8 +154,8 @@ void WriteObjects(const fs::path& dir) {
       f.Put(CarriedItemFirst + code, bag);
       continue;
     }
-    if (code == 42) c = S(40, 40, 40);
-    if (code == 33 || (code > 38 && code < 42)) continue;
+    if (code == ITEM_WASTE) c = S(40, 40, 40);
+    if (code == ITEM_MATERIAL + RES_COUNT || (code >= ITEM_MONEY + TEAM_COUNT && code < ITEM_WASTE)) continue;
     f.Put(CarriedItemFirst + code, Small(8, 6, c, S(250, 250, 250)));
   }
   f.Write(dir / "OBJECTS.SPR");

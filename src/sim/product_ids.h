@@ -16,3 +16,12 @@ enum ProductId : int32_t {
   PROD_PLACED_COUNT = 30,  // products 0 .. 29 can be placed; 30 .. 42 are empty rows
   PROD_COUNT = 43,
 };
+
+// What a character carries (its objcarried): a product below 30, then
+// materials, the teams' money and waste.
+enum CarriedItemCode : int32_t {
+  ITEM_MATERIAL = 30,  // + the material (ResourceId): 30 .. 32
+  ITEM_MONEY = 34,     // + the team: 34 .. 38
+  ITEM_WASTE = 42,
+  ITEM_COUNT = 43,
+};
