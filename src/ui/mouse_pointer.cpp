@@ -120,11 +120,12 @@ bool OnPrimary(F f) {
   return true;
 }
 
+// Holds the position inside the limits; a side the pointer is held at sets its edge flag.
 void Clamp(MousePointerObject* p) {
-  if (p->x < p->xMin) p->x = p->xMin, p->edgeFlags |= EdgeLeft;
-  if (p->x > p->xMax) p->x = p->xMax, p->edgeFlags |= EdgeRight;
-  if (p->y < p->yMin) p->y = p->yMin, p->edgeFlags |= EdgeTop;
-  if (p->y > p->yMax) p->y = p->yMax, p->edgeFlags |= EdgeBottom;
+  if (p->x <= p->xMin) p->x = p->xMin, p->edgeFlags |= EdgeLeft;
+  if (p->x >= p->xMax) p->x = p->xMax, p->edgeFlags |= EdgeRight;
+  if (p->y <= p->yMin) p->y = p->yMin, p->edgeFlags |= EdgeTop;
+  if (p->y >= p->yMax) p->y = p->yMax, p->edgeFlags |= EdgeBottom;
 }
 
 }  // namespace
