@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t PauseButton = 526;  // the pause button, also the MainPause command
 
-BUTTON* ChainHead() { return MousePointer ? MousePointer->buttons : nullptr; }
+BUTTON* ChainHead() { return MousePointer ? MousePointer.load()->buttons : nullptr; }
 
 // The end record of the list that starts at b.
 BUTTON* EndOf(BUTTON* b) {
@@ -95,8 +95,8 @@ BUTTON* NextButton(BUTTON* b) {
 
 void AddButtonList(BUTTON* list) {
   if (!list || !MousePointer || InChain(list)) return;  // a list twice would make a cycle
-  EndOf(list)->nextList = MousePointer->buttons;
-  MousePointer->buttons = list;
+  EndOf(list)->nextList = MousePointer.load()->buttons;
+  MousePointer.load()->buttons = list;
   for (BUTTON* l = list; l; l = EndOf(l)->nextList)
     for (BUTTON* b = l; b->pointerSprite; b++) PlaceButton(b);
 }
@@ -113,11 +113,11 @@ void InitButtonList(BUTTON* list) {
 
 void RemoveButtonList(BUTTON* list) {
   if (!list || !MousePointer) return;
-  if (MousePointer->buttons == list) {
-    MousePointer->buttons = EndOf(list)->nextList;
+  if (MousePointer.load()->buttons == list) {
+    MousePointer.load()->buttons = EndOf(list)->nextList;
     return;
   }
-  for (BUTTON* l = MousePointer->buttons; l; l = EndOf(l)->nextList) {
+  for (BUTTON* l = MousePointer.load()->buttons; l; l = EndOf(l)->nextList) {
     BUTTON* end = EndOf(l);
     if (end->nextList == list) {
       end->nextList = EndOf(list)->nextList;
@@ -128,9 +128,9 @@ void RemoveButtonList(BUTTON* list) {
 
 void ClearButtonLists() {
   if (MousePointer) {
-    MousePointer->buttons = nullptr;
-    MousePointer->hovered = nullptr;
-    MousePointer->hoveredCode = 0;
+    MousePointer.load()->buttons = nullptr;
+    MousePointer.load()->hovered = nullptr;
+    MousePointer.load()->hoveredCode = 0;
   }
   LeftPressedBtn = nullptr;
 }

@@ -235,7 +235,7 @@ void FlushKeys() {
 
 void ResetInput() {
   fGamePaused = 0;
-  if (MousePointer) MousePointer->animatedFrame = nullptr;
+  if (MousePointer) MousePointer.load()->animatedFrame = nullptr;
   fPauseRequest = 0;
   if (MousePointer) {
     MouseUpdate(MousePointer);

@@ -7,12 +7,13 @@
 #include "media/display.h"
 #include "media/sprite_banks.h"
 #include "media/work_screen.h"
+#include "platform/exit_routines.h"
 #include "platform/memory.h"
 #include "platform/window_proc.h"
 #include "ui/buttons.h"
 #include "ui/map_view.h"
 
-MousePointerObject* MousePointer;
+std::atomic<MousePointerObject*> MousePointer{nullptr};
 const uint16_t* PointerColourTable;
 PointerClipRect PointerClip{0, 0, ScreenWidth, ScreenHeight};
 

@@ -48,7 +48,7 @@ struct MousePointerObject {
 
 constexpr uint32_t EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8;
 
-extern MousePointerObject* MousePointer;  // null until created
+extern std::atomic<MousePointerObject*> MousePointer;  // null until created
 
 // The colour table the pointer is drawn through; null: the pointer palette's slot.
 extern const uint16_t* PointerColourTable;

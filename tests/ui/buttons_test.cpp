@@ -142,7 +142,7 @@ TEST_F(Buttons, BusyPointerSwallowsPressesButThePauseButtonResumes) {
   BUTTON pause[] = {Button(-1, 526, 200, 200, 30, 20), EndOfButtons()};
   AddButtonList(pause);
   uint8_t frame[8 + 4] = {0, 0, 0, 0, 2, 0, 2, 0, 1, 1, 1, 1};
-  MousePointer->animatedFrame = reinterpret_cast<const PointerShape*>(frame);
+  MousePointer.load()->animatedFrame = reinterpret_cast<const PointerShape*>(frame);
   struct Case {
     int x, y, button;
     int32_t paused, code;
@@ -235,7 +235,7 @@ TEST_F(Buttons, SdlMouseEventsGiveTheButtonCodes) {
   push(SDL_MOUSEMOTION, 45, 12, 0);
   push(SDL_MOUSEBUTTONDOWN, 45, 12, SDL_BUTTON_LEFT);
   EXPECT_EQ(CheckMouse(0), LeftPressCode(Toggle));
-  EXPECT_EQ(MousePointer->hoveredCode, Toggle);
+  EXPECT_EQ(MousePointer.load()->hoveredCode, Toggle);
   push(SDL_MOUSEBUTTONUP, 45, 12, SDL_BUTTON_LEFT);
   EXPECT_EQ(CheckMouse(0), LeftClickCode(Toggle));
   push(SDL_MOUSEMOTION, 12, 29, 0);

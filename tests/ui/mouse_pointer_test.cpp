@@ -71,7 +71,7 @@ TEST_F(Pointer, SaveUnderRestoresThePrimaryExactlyWhereverItWasDrawn) {
   TestShape shape(20, 10, -5, -3);
   MouseSetShape(MousePointer, shape.get());
   MouseShow(MousePointer);
-  ASSERT_EQ(MousePointer->hideCount, 0);
+  ASSERT_EQ(MousePointer.load()->hideCount, 0);
   // Drawn at (95, 97): index 0 keeps the picture beneath, others come from the table.
   for (int y = 0; y < 10; y++)
     for (int x = 0; x < 20; x++) {
@@ -85,12 +85,12 @@ TEST_F(Pointer, SaveUnderRestoresThePrimaryExactlyWhereverItWasDrawn) {
   } places[] = {{300, 200, 20, 10}, {2, 1, 17, 8}, {790, 595, 15, 8}, {799, 599, 6, 4}, {0, 599, 15, 4}};
   for (const At& a : places) {
     MoveTo(a.x, a.y);
-    EXPECT_EQ(MousePointer->savedWidth, uint32_t(a.w)) << a.x << "," << a.y;
-    EXPECT_EQ(MousePointer->savedHeight, uint32_t(a.h)) << a.x << "," << a.y;
+    EXPECT_EQ(MousePointer.load()->savedWidth, uint32_t(a.w)) << a.x << "," << a.y;
+    EXPECT_EQ(MousePointer.load()->savedHeight, uint32_t(a.h)) << a.x << "," << a.y;
     int opaque = 0;
-    for (uint32_t y = 0; y < MousePointer->savedHeight; y++)
-      for (uint32_t x = 0; x < MousePointer->savedWidth; x++)
-        opaque += MousePointer->savedSource[y * MousePointer->shapeStride + x] != 0;
+    for (uint32_t y = 0; y < MousePointer.load()->savedHeight; y++)
+      for (uint32_t x = 0; x < MousePointer.load()->savedWidth; x++)
+        opaque += MousePointer.load()->savedSource[y * MousePointer.load()->shapeStride + x] != 0;
     EXPECT_EQ(Changed(), opaque) << a.x << "," << a.y;
   }
   MouseHide(MousePointer);
@@ -138,32 +138,32 @@ TEST_F(Pointer, LimitsClampAndEdgeFlagsStayUntilRead) {
       {400, 599, 400, 599, EdgeBottom}, {0, 0, 0, 0, EdgeLeft | EdgeTop},
   };
   for (const Case& c : cases) {
-    MousePointer->edgeFlags = 0;
+    MousePointer.load()->edgeFlags = 0;
     MoveTo(c.x, c.y);
-    EXPECT_EQ(MousePointer->x, c.cx);
-    EXPECT_EQ(MousePointer->y, c.cy);
-    EXPECT_EQ(MousePointer->edgeFlags, c.flags) << c.x << "," << c.y;
+    EXPECT_EQ(MousePointer.load()->x, c.cx);
+    EXPECT_EQ(MousePointer.load()->y, c.cy);
+    EXPECT_EQ(MousePointer.load()->edgeFlags, c.flags) << c.x << "," << c.y;
     MoveTo(400, 300);
-    EXPECT_EQ(MousePointer->edgeFlags, c.flags) << "sticky";
+    EXPECT_EQ(MousePointer.load()->edgeFlags, c.flags) << "sticky";
   }
   MouseSetLimits(MousePointer, 100, 50, 200, 150);
-  EXPECT_EQ(MousePointer->x, 200);  // the new limits hold the old position at once
-  MousePointer->edgeFlags = 0;
+  EXPECT_EQ(MousePointer.load()->x, 200);  // the new limits hold the old position at once
+  MousePointer.load()->edgeFlags = 0;
   MoveTo(10, 400);
-  EXPECT_EQ(MousePointer->x, 100);
-  EXPECT_EQ(MousePointer->y, 150);
-  EXPECT_EQ(MousePointer->edgeFlags, EdgeLeft | EdgeBottom);
+  EXPECT_EQ(MousePointer.load()->x, 100);
+  EXPECT_EQ(MousePointer.load()->y, 150);
+  EXPECT_EQ(MousePointer.load()->edgeFlags, EdgeLeft | EdgeBottom);
 }
 
 TEST_F(Pointer, OversizedShapesAreRefused) {
-  const PointerShape* before = MousePointer->shape;
+  const PointerShape* before = MousePointer.load()->shape;
   TestShape wide(129, 10), tall(10, 49), largest(128, 48);
   MouseSetShape(MousePointer, wide.get());
-  EXPECT_EQ(MousePointer->shape, before);
+  EXPECT_EQ(MousePointer.load()->shape, before);
   MouseSetShape(MousePointer, tall.get());
-  EXPECT_EQ(MousePointer->shape, before);
+  EXPECT_EQ(MousePointer.load()->shape, before);
   MouseSetShape(MousePointer, largest.get());
-  EXPECT_EQ(MousePointer->shape, largest.get());
+  EXPECT_EQ(MousePointer.load()->shape, largest.get());
 }
 
 TEST_F(Pointer, HoverFindsTheFirstEnabledButtonAndImagesGoByPriority) {
@@ -176,22 +176,22 @@ TEST_F(Pointer, HoverFindsTheFirstEnabledButtonAndImagesGoByPriority) {
   AddButtonList(front);
   front[0].pointerShape = own.get();
   MoveTo(100, 100);
-  EXPECT_EQ(MousePointer->hoveredCode, 700);
-  EXPECT_EQ(MousePointer->offsetX, 10);
-  EXPECT_EQ(MousePointer->savedWidth, 5u);
+  EXPECT_EQ(MousePointer.load()->hoveredCode, 700);
+  EXPECT_EQ(MousePointer.load()->offsetX, 10);
+  EXPECT_EQ(MousePointer.load()->savedWidth, 5u);
   MoveTo(110, 110);  // right and bottom edges belong to the next button
-  EXPECT_EQ(MousePointer->hoveredCode, 701);
-  EXPECT_EQ(MousePointer->savedWidth, 4u);
+  EXPECT_EQ(MousePointer.load()->hoveredCode, 701);
+  EXPECT_EQ(MousePointer.load()->savedWidth, 4u);
   front[0].enabled = 0;  // a disabled button is transparent
   MoveTo(100, 100);
-  EXPECT_EQ(MousePointer->hoveredCode, 701);
+  EXPECT_EQ(MousePointer.load()->hoveredCode, 701);
   front[0].enabled = 1;
-  MousePointer->shapeOverride = action.get();
+  MousePointer.load()->shapeOverride = action.get();
   MoveTo(101, 100);
-  EXPECT_EQ(MousePointer->savedWidth, 6u);
-  MousePointer->animatedFrame = busy.get();
+  EXPECT_EQ(MousePointer.load()->savedWidth, 6u);
+  MousePointer.load()->animatedFrame = busy.get();
   MoveTo(102, 100);
-  EXPECT_EQ(MousePointer->savedWidth, 7u);
+  EXPECT_EQ(MousePointer.load()->savedWidth, 7u);
   ClearButtonLists();
 }
 
