@@ -4,6 +4,7 @@
 
 #include "net/command_rings.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/node_table.h"
@@ -166,7 +167,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   RndSeed = seed;
   GameSpeed = 1;
   CheatMask = 0;
-  EndGameReason = 0;
+  EndGameReason = ReasonNone;
   fNetworkGame = 0;
   fGamePaused = 0;
   fGameHalted = 0;

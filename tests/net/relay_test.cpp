@@ -9,6 +9,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -115,7 +116,7 @@ TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
 
 TEST_F(Relay, AClientLeavesThePullOutOfADepartedPlayerToTheServer) {
   pc[1]->Enter();
-  std::vector<uint16_t> run = {cmdEndGameForPlayer, 1, 10};
+  std::vector<uint16_t> run = {cmdEndGameForPlayer, 1, ReasonComputerLeft};
   SendRaw(0, 1, XFER_FROMSERVER, 0, uint32_t(run.size()), run);
   Tick();
   uint32_t queued = NetTeam[MyTeam].W;
@@ -123,7 +124,7 @@ TEST_F(Relay, AClientLeavesThePullOutOfADepartedPlayerToTheServer) {
   EXPECT_EQ(+NetTeam[0].R, run.size());
   EXPECT_EQ(+NetTeam[MyTeam].W, queued) << "no ReqPullout queued on a client";
   EXPECT_EQ(TeamRecords[1].Status & 0x2, 0u);
-  EXPECT_EQ(EndGameReason, 0);
+  EXPECT_EQ(EndGameReason, ReasonNone);
   pc[1]->Leave();
 }
 
@@ -393,7 +394,7 @@ TEST_F(Relay, AskingForWordsThatAreGoneEndsThatPlayersGame) {
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes[0], cmdEndGameForPlayer);
   EXPECT_EQ(RingOf(0)[RingIndex(from + 1)], 2);
-  EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], 10);
+  EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], ReasonComputerLeft);
   // A request inside the ring is obeyed instead.
   SendRaw(1, 0, XFER_TOSERVER, 0, 0, {}, int32_t(NetTeam[0].E) - 100, 2);
   Tick();
