@@ -123,7 +123,7 @@ TEST_F(Executor, AnUnrecognisedCodeEndsTheGameAndStopsTheStream) {
     SCOPED_TRACE(code);
     fGameActive = 1;
     Queue({cmdAdjustSpeed, 2});
-    Queue({code, 7, 7});
+    PutInMasterStream({code, 7, 7});
     Queue({cmdAdjustSpeed, 8});
     SyncStep(1);
     EXPECT_EQ(GameSpeed, 2);
@@ -157,8 +157,7 @@ TEST_F(Executor, ChatTextsAreStoredWhenTheirLengthIsRight) {
       {"sender out of range", {cmdSendMessage, 9, 0xf, 1, 0}},
   };
   for (const Bad& b : bad) {
-    for (uint16_t w : b.words) AddCommandWord(w);
-    SendCommands();
+    PutInMasterStream(b.words);
     Run({cmdIgnoreComplaints, 3});
     EXPECT_EQ(CommandsRefused, ++refused) << b.what;
     EXPECT_EQ(fIgnoreComplaints, 3) << b.what << ": the stream stays aligned";

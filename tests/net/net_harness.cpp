@@ -213,6 +213,12 @@ void Queue(std::initializer_list<uint16_t> words) {
   SendCommands();
 }
 
+void PutInMasterStream(const std::vector<uint16_t>& words) {
+  for (uint16_t w : words) AddServerWord(w);
+  NetTeam[0].E = NetTeam[0].W;
+  fNetworkBusy = 0;
+}
+
 std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to) {
   std::vector<uint16_t> codes;
   while (from != to) {

@@ -337,6 +337,49 @@ TEST_F(Relay, MalformedMessagesAndStrangersAreDropped) {
   pc[0]->Leave();
 }
 
+TEST_F(Relay, TheServersOwnRunsAreCheckedLikeAClients) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> words;
+  } cases[] = {
+      {"unknown code", {cmdIgnoreComplaints, 1, 1234, 7}},
+      {"a code without executor", {cmdRepair, 1, 2}},
+      {"a command cut", {cmdIgnoreComplaints, 1, cmdSetCheat, 1}},
+      {"a marker", {cmdAdvanceSync, 90, 0, 0, 1, 1}},
+      {"chat of no bytes", {cmdSendMessage, 1, 1, 0}},
+  };
+  uint16_t value = 100;
+  for (const Case& c : cases) {
+    value += 1;
+    pc[0]->Enter();
+    uint32_t from = NetTeam[0].E;
+    for (uint16_t w : c.words) AddCommandWord(w);
+    SendCommands();
+    Queue({cmdIgnoreComplaints, value});
+    std::vector<uint16_t> merged;
+    for (uint32_t p = from; p != NetTeam[0].E; ++p) merged.push_back(RingOf(0)[RingIndex(p)]);
+    EXPECT_EQ(merged, (std::vector<uint16_t>{cmdIgnoreComplaints, value})) << c.what;
+    pc[0]->Leave();
+    // Both computers run on and execute the next command.
+    for (int i = 0; i < 30; ++i) {
+      for (auto& computer : pc) {
+        computer->Enter();
+        Tick();
+        SyncStep(1);
+        computer->Leave();
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      pc[k]->Enter();
+      EXPECT_EQ(fGameActive, 1) << c.what << ", computer " << k;
+      EXPECT_EQ(fIgnoreComplaints, value) << c.what << ", computer " << k;
+      EXPECT_EQ(CheatMask, 0u) << c.what << ", computer " << k;
+      EXPECT_LT(AllowedSyncCount, 90) << c.what << ", computer " << k;
+      pc[k]->Leave();
+    }
+  }
+}
+
 TEST_F(Relay, ALongRunIsSentInPiecesAndCommittedWhole) {
   auto clientSends = [&] {
     pc[1]->Enter();
