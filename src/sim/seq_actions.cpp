@@ -168,8 +168,8 @@ void SeqStrike(OPPN* a) {
     v->flags |= 0x10000;
     SetSlowMoveSpeed(v);
     v->taskcount = 60 + int32_t(Random(60));
-    if (v->tool == 11 && v->teamno >= 0 && v->teamno < 5 && TeamInfo[v->teamno].Computer) {
-      SetOppnTool(v, 10);
+    if (v->tool == TOOL_AUTOTOOL && v->teamno >= 0 && v->teamno < TeamCount && TeamInfo[v->teamno].Computer) {
+      SetOppnTool(v, TOOL_FIXERTOOL);
       v->aivar = 0;
     }
   }
