@@ -4,6 +4,39 @@
 #include <cstddef>
 #include <cstdint>
 
+// Character types: the value of an object's oppntype and the row of CharTypes.
+enum CharTypeId : int32_t {
+  ctWorker = 0,
+  ctFixer = 1,
+  ctGangster = 2,
+  ctCousin = 3,
+  ctTenantM = 4,
+  ctTenantF = 5,
+  ctChild1 = 6,
+  ctChild2 = 7,
+  ctChild3 = 8,
+  ctBruto = 9,
+  ctPriest = 10,
+  ctSabot = 11,
+  ctGhost = 12,
+  ctHoods = 13,
+  ctHooker = 14,
+  ctZombie = 15,
+  ctPolice = 16,
+  ctCockroach = 17,
+  ctDog = 18,
+  ctDelivery = 19,
+  ctTenantM2 = 20,  // its game-constants row is the first "TenantM" row
+  ctTenantF2 = 21,  // its row is the first "TenantF" row
+  ctBrazier = 22,
+  ctBomb = 23,
+  ctWaster = 24,
+  ctBeacon = 25,
+  ctBribe = 26,
+  ctDummy = 27,  // free or killed records, plain objects and script runners
+};
+
+// One character type's fixed data and game-constant values.
 struct CharType {
   int32_t flags;   // copied to the object's flags (0x4000 always added)
   int32_t flags2;
@@ -36,5 +69,7 @@ struct CharType {
 };
 static_assert(offsetof(CharType, aggressorWeight) - offsetof(CharType, maxHtk) == 16 * 4);
 
+// Number of character types.
 constexpr int32_t CharTypeCount = 28;
+// The character types, by CharTypeId.
 extern CharType CharTypes[CharTypeCount];

@@ -62,9 +62,9 @@ int32_t BlowSound(int32_t type) {
   return sounds[type];
 }
 
-bool Animated(int32_t type) { return type <= 21 || type == 24; }
+bool Animated(int32_t type) { return type <= ctTenantF2 || type == ctWaster; }
 // Bombs and script runners have no animations at all.
-bool HasScripts(int32_t type) { return type != 23 && type != 27; }
+bool HasScripts(int32_t type) { return type != ctBomb && type != ctDummy; }
 
 void CharacterScripts(ScriptAsm& s, int32_t t) {
   if (!HasScripts(t)) return;
@@ -133,7 +133,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   begin("idle4");  // looks over its shoulder; the Hoods throw something
   s.XorDword(oDirection, 1);
   s.Frame(12, Man(t, spr::CharStand, 0));
-  if (t == 13) {
+  if (t == ctHoods) {
     s.Sound(sFling);
     s.Spawn(4);
   }
@@ -147,7 +147,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   refer(5, "idle3", RuleEnds);
   refer(6, "idle4", RuleEnds);
 
-  if (t <= 2) {  // men walk with a load
+  if (t <= ctGangster) {  // men walk with a load
     begin("carry");
     s.SetStart();
     s.Frame(4, Man(t, spr::CharCarry, 0));
@@ -191,7 +191,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     s.Frame(v ? 6 : 3, Man(t, spr::CharAttack, 0));
     s.Frame(3, Man(t, spr::CharAttack, 1));
     if (BlowSound(t)) s.Sound(BlowSound(t));
-    if (t == 9) s.Spawn(3);  // the Bruto's blows raise dust
+    if (t == ctBruto) s.Spawn(3);  // the Bruto's blows raise dust
     s.Strike();
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharAttack, 2));
@@ -218,8 +218,8 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     string role = "special" + std::to_string(a);
     begin(role.c_str());
     s.Frame(9, Man(t, spr::CharSpecial, 0));
-    if (a == 21 && (t == 3 || t == 4 || t == 5 || t == 24)) s.Spawn(12);
-    if ((a == 22 || a == 23) && t == 9) s.Spawn(3);
+    if (a == 21 && (t == ctCousin || t == ctTenantM || t == ctTenantF || t == ctWaster)) s.Spawn(12);
+    if ((a == 22 || a == 23) && t == ctBruto) s.Spawn(3);
     s.Frame(a == 23 ? 18 : 9, Man(t, spr::CharSpecial, 1));
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharStand, 0));
@@ -236,14 +236,14 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   s.Refer(&InHouseSeqs[t], Entry("InHouseSeqs", t), k + ".inhouse", SEQ, 0, t);
 
   // The undesirables' five idle scripts.
-  if (t >= 9 && t <= 14) {
+  if (t >= ctBruto && t <= ctHooker) {
     static const int32_t spawns[6][5] = {{3, -1, -1, 3, -1}, {-1, -1, 8, -1, -1}, {-1, 10, -1, -1, -1},
-                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};
+                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};  // per type, Bruto .. Hooker
     for (int32_t i = 0; i < 5; i++) {
       string role = "idlescript" + std::to_string(i + 1);
       begin(role.c_str());
       s.Frame(6 + 3 * i, Man(t, spr::CharIdle, i & 1));
-      if (spawns[t - 9][i] >= 0) s.Spawn(spawns[t - 9][i]);
+      if (spawns[t - ctBruto][i] >= 0) s.Spawn(spawns[t - ctBruto][i]);
       s.Frame(9, Man(t, spr::CharSpecial, i & 1));
       s.Frame(9, Man(t, spr::CharIdle, (i + 1) & 1));
       s.SetAction(2);
@@ -260,7 +260,7 @@ void ToolScripts(ScriptAsm& s) {
   static const int32_t blowSound[12] = {sHand1, sHand2, sHand3, sHammer2, sLeak, sRatchet,
                                         sKnife, sPistol, sShotgun, sMachineGun, sFixerPistol, sSledge};
   for (int32_t tool = 0; tool < ToolActionTools; tool++) {
-    const int32_t t = tool <= 5 ? 0 : tool <= 9 ? 2 : 1;
+    const int32_t t = tool <= 5 ? ctWorker : tool <= 9 ? ctGangster : ctFixer;
     const string k = "tool" + std::to_string(tool);
     for (int32_t v = 0; v < 2; v++) {
       string name = k + ".work" + std::to_string(v + 1);
