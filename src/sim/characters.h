@@ -15,7 +15,10 @@ void StartTask(OPPN* character, int32_t task, ActListRef list);
 void EnterHouse(OPPN* character, int32_t flag);
 // The brazier levels after each sub-tick.
 void CalcBrazierLevels();
+// Sends four officers from the council's headquarters to raid a house.
 void StartPoliceRaid(HOUSE* house);
+// List callback of the raid roles: ends their loop unless the target house is still raided.
+void EndLoopUnlessTargetFlagged(OPPN* p);
 
 // Action lists the game logic starts characters on, by role.
 enum class ActRole : int32_t {

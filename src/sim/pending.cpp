@@ -43,6 +43,7 @@ int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
 #include "sim/characters.h"
+#include "sim/undes_acts.h"
 
 OPPN* CreateChar(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 OPPN* CreateCharacter(int32_t, ActListRef, int32_t, int32_t) { return nullptr; }
@@ -50,6 +51,10 @@ void StartTask(OPPN*, int32_t, ActListRef) {}
 void EnterHouse(OPPN*, int32_t) {}
 void CalcBrazierLevels() {}
 void StartPoliceRaid(HOUSE*) {}
+void EndLoopUnlessTargetFlagged(OPPN*) {}
+void ChooseIdleSeq(OPPN*) {}
+void DestroyFence(OPPN*) {}
+void TakeOverHouse(OPPN*) {}
 ActListRef ActionList(ActRole) { return nullptr; }
 
 #include "world/services_pending.h"

@@ -17,6 +17,7 @@ const uint16_t* ActionSeqs[CharTypeCount][ActionCount];
 const uint16_t* ToolActionSeqs[ToolActionTools][6];
 const uint16_t* IdleSeqs[CharTypeCount][5];
 const uint16_t* InHouseSeqs[CharTypeCount];
+const uint16_t* ListScripts[ListScriptCount];
 const uint16_t* RecoilMovs[4];
 const uint16_t* DebrisScripts[4];
 const uint16_t* FireballScripts[3];
@@ -124,6 +125,7 @@ void ClearReferrers() {
   std::memset(ToolActionSeqs, 0, sizeof ToolActionSeqs);
   std::memset(IdleSeqs, 0, sizeof IdleSeqs);
   std::memset(InHouseSeqs, 0, sizeof InHouseSeqs);
+  std::memset(ListScripts, 0, sizeof ListScripts);
   std::memset(RecoilMovs, 0, sizeof RecoilMovs);
   std::memset(DebrisScripts, 0, sizeof DebrisScripts);
   std::memset(FireballScripts, 0, sizeof FireballScripts);

@@ -28,10 +28,10 @@ constexpr int64_t All = 0xFFFFFFFF;
 
 // Sounds.
 enum : int32_t {
-  sCash = 13, sDeath = 18, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
+  sCash = 13, sDeath = 18, sBark = 20, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
   sFire = 29, sFling = 30, sFlood = 31, sGhost = 35, sGlass = 36, sHammer1 = 38, sHammer2 = 39,
   sHammer3 = 40, sHammer4 = 41, sHammer5 = 42, sJack = 45, sKnock = 47, sLaugh = 48, sLeak = 49,
-  sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
+  sBeacon = 60, sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
   sSledge = 74, sSplat = 75, sTick = 79, sTock = 80, sBlunt = 147, sChain = 148, sFixerPistol = 149,
   sKnife = 150, sMachineGun = 151, sPistol = 152, sShotgun = 153, sHand1 = 154, sHand2 = 155,
   sHand3 = 156, sHand4 = 157, sButt = 158, sPoliceGun = 159, sWorker = 160, sSlap = 161,
@@ -606,6 +606,76 @@ void EffectScripts(ScriptAsm& s) {
   s.Refer(&GhostFloatMov, "GhostFloatMov", "mov.ghostfloat", MOV);
 }
 
+// Scripts the action lists play on their characters; each ends (or, for the
+// guard dog's, sets the trigger its list waits for).
+void ListScriptSource(ScriptAsm& s) {
+  auto refer = [&](ListScript i, const char* name, uint32_t rules) {
+    s.Refer(&ListScripts[i], Entry("ListScripts", i), name, SEQ, rules, -1);
+  };
+  // Men at work on a house: the worker's tool frames, seen from the front.
+  for (int32_t v = 0; v < 2; v++) {
+    const char* name = v ? "list.workathouse2" : "list.workathouse";
+    s.Seq(name);
+    s.SetRepeat(v ? 3 : 2);
+    s.Label("loop");
+    for (int32_t f = 0; f < 3; f++) s.Frame(6, Man(ctWorker, spr::CharWork, f));
+    s.Sound(v ? sHammer2 : sDrill);
+    s.Repeat("loop");
+    s.End();
+    refer(v ? lsWorkAtHouse2 : lsWorkAtHouse, name, RuleEnds);
+  }
+  s.Seq("list.arrest");
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 0));
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 1));
+  s.Sound(sChain);
+  s.Frame(9, Man(ctPolice, spr::CharSpecial, 0));
+  s.End();
+  refer(lsArrest, "list.arrest", RuleEnds);
+  s.Seq("list.dogout");
+  s.Sound(sBark);
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 0));
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharStand, 0));
+  s.End();
+  refer(lsDogOut, "list.dogout", RuleEnds | RuleTrigger);
+  s.Seq("list.dogattack");
+  s.Frame(3, Man(ctDog, spr::CharAttack, 0));
+  s.Sound(sBark);
+  s.Frame(3, Man(ctDog, spr::CharAttack, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharAttack, 2));
+  s.End();
+  refer(lsDogAttack, "list.dogattack", RuleEnds | RuleTrigger);
+  s.Seq("list.doghome");
+  s.Frame(9, Man(ctDog, spr::CharStand, 0));
+  s.Frame(9, Man(ctDog, spr::CharIdle, 0));
+  s.End();
+  refer(lsDogHome, "list.doghome", RuleEnds);
+  // Things set down: a few frames of their own, then they stand as they are.
+  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(type, spr::CharWalk, f));
+    s.Frame(6, Man(type, spr::CharStand, 0));
+    s.End();
+    refer(i, name, RuleEnds);
+  };
+  setDown(lsBrazier, "list.brazier", ctBrazier, sFire);
+  setDown(lsBeacon, "list.beacon", ctBeacon, sBeacon);
+  setDown(lsBribe, "list.bribe", ctBribe, sCash);
+  s.Seq("list.bombfuse");
+  s.SetRepeat(8);
+  s.Label("loop");
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
+  s.Sound(sTick);
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
+  s.Sound(sTock);
+  s.Repeat("loop");
+  s.End();
+  refer(lsBombFuse, "list.bombfuse", RuleEnds);
+}
+
 void MarkerScripts(ScriptAsm& s) {
   s.Mov("mov.marker");  // its program zeroes zadjust each tick: the steps give the bob
   s.SetStart();
@@ -708,6 +778,7 @@ void WriteScriptSource(ScriptAsm& s) {
   RecoilScripts(s);
   TemplateScripts(s);
   EffectScripts(s);
+  ListScriptSource(s);
   MarkerScripts(s);
   SoundScripts(s);
   HouseScripts(s);
