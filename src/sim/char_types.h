@@ -36,6 +36,8 @@ enum CharTypeId : int32_t {
   ctDummy = 27,  // free or killed records, plain objects and script runners
 };
 
+enum class PrgId : uint32_t;
+
 // One character type's fixed data and game-constant values.
 struct CharType {
   int32_t flags;   // copied to the object's flags (0x4000 always added)
@@ -50,7 +52,7 @@ struct CharType {
   int32_t orderSpeech[2];
   int32_t orderSpeech2[2];
   int32_t orderSpeech3[2];
-  int32_t destructor;   // PrgTable index
+  PrgId destructor;     // copied to destructor_prg
   int32_t defaultTool;  // ToolTypes index
   // CHARACTERS
   int32_t maxHtk;
@@ -65,7 +67,7 @@ struct CharType {
   int32_t value32;    // read by StartChar and the tool screen
   int32_t startExperience, workExperience, killExperience;
   int32_t aggressorWeight;
-  int32_t speechCounters[4];  // run-time state, not saved
+  int32_t speechCounters[4];  // the last sound of each speech group; run-time state, not saved
 };
 static_assert(offsetof(CharType, aggressorWeight) - offsetof(CharType, maxHtk) == 16 * 4);
 

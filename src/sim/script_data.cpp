@@ -47,6 +47,8 @@ const uint16_t* HighlightScript;
 const uint16_t* KnockedOutScript;
 const uint16_t* CarriedItemScript;
 const uint16_t* HeliScript;
+const uint16_t* BombHeliScript;
+const uint16_t* HeliMov;
 const uint16_t* WinchScript;
 const uint16_t* CageScript;
 const uint16_t* BombScript;

@@ -99,7 +99,9 @@ extern const uint16_t* MoneyScript;       // money handed over
 extern const uint16_t* HighlightScript;   // the ring under a selected character
 extern const uint16_t* KnockedOutScript;  // the stars over a knocked-out character
 extern const uint16_t* CarriedItemScript; // an item held by its carrier
-extern const uint16_t* HeliScript;        // the helicopter
+extern const uint16_t* HeliScript;        // the person helicopter
+extern const uint16_t* BombHeliScript;    // the bomb helicopter
+extern const uint16_t* HeliMov;           // both helicopters' hover
 extern const uint16_t* WinchScript;
 extern const uint16_t* CageScript;
 extern const uint16_t* BombScript;        // a falling bomb

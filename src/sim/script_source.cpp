@@ -581,6 +581,20 @@ void EffectScripts(ScriptAsm& s) {
   s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
   s.Restart();
   effect(&HeliScript, "HeliScript", "fx.heli", 0);
+  s.Seq("fx.bombheli");  // carries its bomb below
+  s.SetStart();
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeliMirror)));
+  s.Restart();
+  effect(&BombHeliScript, "BombHeliScript", "fx.bombheli", 0);
+  s.Mov("mov.heli");  // a slow hover; its program flies it
+  s.SetStart();
+  s.Times(6);
+  s.Step(0, 0, -1);
+  s.Times(6);
+  s.Step(0, 0, 1);
+  s.Restart();
+  s.Refer(&HeliMov, "HeliMov", "mov.heli", MOV);
   held(&WinchScript, "WinchScript", "fx.winch", 0);  // its program sets the rope's frame
   s.Seq("fx.cage");
   s.SetStart();
