@@ -10,6 +10,8 @@ void FreeSoundFile();
 
 extern int32_t fSoundOpen;  // the sound device is open
 void CloseSound();
+// Closes the sound device when it is open.
+void CloseSoundSystem();
 // Start-up: loads the sound effects of the effects table.
 void LoadSFX();
 

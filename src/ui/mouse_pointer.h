@@ -1,5 +1,6 @@
 // The software mouse pointer.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 struct SpriteHeader;
@@ -40,7 +41,7 @@ struct MousePointerObject {
 
 constexpr uint32_t EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8;
 
-extern MousePointerObject* MousePointer;  // null until created
+extern std::atomic<MousePointerObject*> MousePointer;  // null until created
 
 // A new pointer object (null when memory is short); its status is -1 when it
 // is ready for use.

@@ -5,7 +5,6 @@
 #include "media/work_screen.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "platform/game_init.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -35,7 +34,7 @@ void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 void EndMouseDrag() {}
 
-MousePointerObject* MousePointer;
+std::atomic<MousePointerObject*> MousePointer{nullptr};
 // Keeps the window messages flowing while the pointer object is not built.
 void MouseUpdate(MousePointerObject*) { PollMessages(); }
 void DrawMousePointer() {}
@@ -96,13 +95,6 @@ void MapIntro() { PullMode(); }
 void LevelComplete() { PullMode(); }
 void IntroText() { PullMode(); }
 void ShowTitle() { PullMode(); }
-#include "ui/language_table.h"
-
-const LanguageDef LanguageTable[LanguageCount] = {
-    {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
-    {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
-};
-
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"
