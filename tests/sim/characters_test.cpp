@@ -8,6 +8,7 @@
 #include "sim/act_lists.h"
 #include "sim/characters.h"
 #include "sim/mov.h"
+#include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/tasks.h"
 #include "sim/tool_types.h"
@@ -16,6 +17,7 @@
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -539,6 +541,132 @@ TEST_F(CharacterWorld, KeysAndWetHouses) {
     h.groundmark = -1;
     ClearHouseMarkUnlessWet(&h);
     EXPECT_EQ(h.groundmark, c.mark) << c.flags;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Houses in one block on a small map, with trapdoors on some plots.
+class Tenants : public CharacterWorld {
+ protected:
+  void SetUp() override {
+    CharacterWorld::SetUp();
+    saved_ = {MapWidth, MapHeight, SpfxMap, ProductTypes[20].spfxrow};
+    MapWidth = MapHeight = 40;
+    SpfxMap = ArenaNew<uint16_t>(40 * 40, "test overlay");
+    ProductTypes[20].spfxrow = 7;
+    home = House(1, 10, 10);
+    other = House(2, 40, 10);     // another team's trapdoor, nearest of all
+    crowded = House(1, 16, 10);   // a trapdoor on a plot with strangers
+    far = House(1, 24, 10);
+    Trapdoor(other, 11, 8);
+    Trapdoor(crowded, 14, 8);
+    Trapdoor(far, 22, 8);
+    Trapdoor(far, 21, 9);  // the first of the plot in the search (x outer, y inner)
+    crowded->strangers = 1;
+    // The block's ring: home, other, crowded, far.
+    HOUSE* ring[4] = {home, other, crowded, far};
+    for (int i = 0; i < 4; i++) ring[i]->ringnext = ring[(i + 1) % 4];
+  }
+  void TearDown() override {
+    MapWidth = saved_.w;
+    MapHeight = saved_.h;
+    SpfxMap = saved_.spfx;
+    ProductTypes[20].spfxrow = saved_.row;
+    CharacterWorld::TearDown();
+  }
+  HOUSE* House(int32_t team, int32_t farx, int32_t fary) {
+    HOUSE* h = AllocHouse();
+    h->team = team;
+    h->farx = farx;
+    h->fary = fary;
+    h->sizex = h->sizey = 4;
+    h->cornerx = farx - 2;
+    h->cornery = fary - 2;
+    h->kind = 3;
+    h->forename = 11;
+    h->surname = 12;
+    return h;
+  }
+  void Trapdoor(HOUSE* h, int32_t x, int32_t y) {
+    h->GadgetCondition[20] = 100;
+    SpfxMap[y * MapWidth + x] = 7 * 5 + 2;
+  }
+  struct {
+    int32_t w, h;
+    uint16_t* spfx;
+    int32_t row;
+  } saved_;
+  HOUSE *home, *other, *crowded, *far;
+};
+
+TEST_F(Tenants, AHidingTenantComesOutOfTheNearestTrapdoorOfItsTeam) {
+  home->FLAGS2 |= 0x200000;  // a raid under way
+  OPPN* p = CreateTenantChar(home, 1);
+  EXPECT_EQ(p->xpos, 21 * 16);
+  EXPECT_EQ(p->ypos, 9 * 16);
+  EXPECT_EQ(p->sqf_inhouse, 0);
+  EXPECT_EQ(home->InsideCount[ctTenantM], 0);
+  EXPECT_EQ(home->teampresent[1], 0);
+  EXPECT_EQ(home->tenantOppn.get(), p);
+  EXPECT_EQ(p->owner.get(), home);
+  EXPECT_EQ(p->forename, 11);
+  EXPECT_EQ(p->surname, 12);
+  OPPN* mark = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o != p && o->xpos == 21 * 16 + 16 && o->ypos == 9 * 16 + 16) mark = o;
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->flags & 0x1000000);
+  // Without the strangers' 1000 the crowded plot's trapdoor is nearer.
+  crowded->strangers = 0;
+  OPPN* q = CreateTenantChar(home, 1);
+  EXPECT_EQ(q->xpos, 14 * 16);
+}
+
+TEST_F(Tenants, WithoutCauseToHideTheTenantIsInsideItsHouse) {
+  for (int32_t hide : {0, 1}) {
+    HOUSE* h = House(1, 34, 34);
+    h->ringnext = home;
+    h->tenantclass = 1;  // a female tenant
+    h->FLAGS = 0x400000;
+    uint32_t tag = 0x6000 + HouseIndex(h);
+    std::memcpy(TeamRecords[1].TeamCouncilTasks[2] + 20, &tag, 4);
+    OPPN* p = CreateTenantChar(h, hide);
+    EXPECT_EQ(p->oppntype, ctTenantF);
+    EXPECT_EQ(p->sqf_inhouse, 1);
+    EXPECT_EQ(h->InsideCount[ctTenantF], 1);
+    EXPECT_EQ(h->teampresent[1], 1);
+    EXPECT_EQ(p->seq_ptr.get(), nullptr);
+    EXPECT_EQ(p->oldtentype, 1);
+    EXPECT_EQ(p->teamremap, 5);  // a slowed house slows it
+    EXPECT_TRUE(p->flags & 0x10000);
+    uint32_t marker[2];
+    std::memcpy(marker, TeamRecords[1].TeamCouncilTasks[2] + 16, 8);
+    EXPECT_EQ(marker[0], 0x4000 + OppnIndex(p));
+    EXPECT_EQ(marker[1], 0u);
+  }
+}
+
+TEST_F(Tenants, AChildGrowsWithItsHousesGrowth) {
+  struct {
+    int32_t growth, rent;
+    int32_t type;
+  } cases[] = {{0, 90, ctChild1}, {29, 90, ctChild1}, {30, 90, ctChild2}, {59, 90, ctChild2},
+               {60, 90, ctChild3}, {500, 90, ctChild3}, {1, 0, ctChild3}, {0, 0, ctChild1}};
+  for (auto c : cases) {
+    home->GrowthCounter = c.growth;
+    home->rent = c.rent;
+    home->teampresent[1] = 0;
+    OPPN* p = CreateChild(home, 160, 160);
+    EXPECT_EQ(p->oppntype, c.type) << c.growth << " " << c.rent;
+    EXPECT_EQ(p->surname, 12);
+    EXPECT_EQ(p->currSite.get(), home);
+    EXPECT_EQ(p->owner.get(), home);
+    EXPECT_EQ(home->otherOppn.get(), p);
+    EXPECT_EQ(p->sqf_inhouse, 1);
+    EXPECT_EQ(home->teampresent[1], 1);
   }
 }
 
