@@ -7,6 +7,9 @@
 #include "platform/mode_stack.h"
 #include "world/house.h"
 #include "world/map_file.h"
+#include "media/sprite_numbers.h"
+#include "ui/buttons.h"
+#include "ui/mouse_pointer.h"
 
 // Until the game flow lands, a game start loads the mission's map, starts
 // this computer's own lockstep and plays on the map view; leaving the map view
@@ -16,6 +19,9 @@ void StartGame() {
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   StartLocalLockstep();
   fGameActive = 1;
+  SetupGameButtons();
+  RedrawButtons();
+  MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
   PullMode();
   PushMode(gmScrollMap);
 }
