@@ -54,9 +54,9 @@ int32_t BlowSound(int32_t type) {
   return sounds[type];
 }
 
-bool Animated(int32_t type) { return type <= 21 || type == 24; }
+bool Animated(int32_t type) { return type <= ctTenantF2 || type == ctWaster; }
 // Bombs and script runners have no animations at all.
-bool HasScripts(int32_t type) { return type != 23 && type != 27; }
+bool HasScripts(int32_t type) { return type != ctBomb && type != ctDummy; }
 
 void CharacterScripts(ScriptAsm& s, int32_t t) {
   if (!HasScripts(t)) return;
@@ -125,7 +125,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   begin("idle4");  // looks over its shoulder; the Hoods throw something
   s.XorDword(oDirection, 1);
   s.Frame(12, Man(t, spr::CharStand, 0));
-  if (t == 13) {
+  if (t == ctHoods) {
     s.Sound(SND_FLING);
     s.Spawn(4);
   }
@@ -139,7 +139,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   refer(5, "idle3", RuleEnds);
   refer(6, "idle4", RuleEnds);
 
-  if (t <= 2) {  // men walk with a load
+  if (t <= ctGangster) {  // men walk with a load
     begin("carry");
     s.SetStart();
     s.Frame(4, Man(t, spr::CharCarry, 0));
@@ -183,7 +183,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     s.Frame(v ? 6 : 3, Man(t, spr::CharAttack, 0));
     s.Frame(3, Man(t, spr::CharAttack, 1));
     if (BlowSound(t)) s.Sound(BlowSound(t));
-    if (t == 9) s.Spawn(3);  // the Bruto's blows raise dust
+    if (t == ctBruto) s.Spawn(3);  // the Bruto's blows raise dust
     s.Strike();
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharAttack, 2));
@@ -210,8 +210,8 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     string role = "special" + std::to_string(a);
     begin(role.c_str());
     s.Frame(9, Man(t, spr::CharSpecial, 0));
-    if (a == 21 && (t == 3 || t == 4 || t == 5 || t == 24)) s.Spawn(12);
-    if ((a == 22 || a == 23) && t == 9) s.Spawn(3);
+    if (a == 21 && (t == ctCousin || t == ctTenantM || t == ctTenantF || t == ctWaster)) s.Spawn(12);
+    if ((a == 22 || a == 23) && t == ctBruto) s.Spawn(3);
     s.Frame(a == 23 ? 18 : 9, Man(t, spr::CharSpecial, 1));
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharStand, 0));
@@ -228,14 +228,14 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   s.Refer(&InHouseSeqs[t], Entry("InHouseSeqs", t), k + ".inhouse", SEQ, 0, t);
 
   // The undesirables' five idle scripts.
-  if (t >= 9 && t <= 14) {
+  if (t >= ctBruto && t <= ctHooker) {
     static const int32_t spawns[6][5] = {{3, -1, -1, 3, -1}, {-1, -1, 8, -1, -1}, {-1, 10, -1, -1, -1},
-                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};
+                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};  // per type, Bruto .. Hooker
     for (int32_t i = 0; i < 5; i++) {
       string role = "idlescript" + std::to_string(i + 1);
       begin(role.c_str());
       s.Frame(6 + 3 * i, Man(t, spr::CharIdle, i & 1));
-      if (spawns[t - 9][i] >= 0) s.Spawn(spawns[t - 9][i]);
+      if (spawns[t - ctBruto][i] >= 0) s.Spawn(spawns[t - ctBruto][i]);
       s.Frame(9, Man(t, spr::CharSpecial, i & 1));
       s.Frame(9, Man(t, spr::CharIdle, (i + 1) & 1));
       s.SetAction(2);
@@ -253,7 +253,7 @@ void ToolScripts(ScriptAsm& s) {
   static const int32_t blowSound[12] = {SND_WHAND1, SND_WHAND2, SND_WHAND3, SND_HAMMR2, SND_LEAK, SND_RACHET,
                                         SND_WGKNIF, SND_WGPIST, SND_WGSHOT, SND_WGMACH, SND_WFPIST, SND_SLEDGE};
   for (int32_t tool = 0; tool < ToolActionTools; tool++) {
-    const int32_t t = tool <= TOOL_RIVET ? 0 : tool <= TOOL_GUZI ? 2 : 1;
+    const int32_t t = tool <= TOOL_RIVET ? ctWorker : tool <= TOOL_GUZI ? ctGangster : ctFixer;
     const string k = "tool" + std::to_string(tool);
     for (int32_t v = 0; v < 2; v++) {
       string name = k + ".work" + std::to_string(v + 1);
@@ -577,6 +577,20 @@ void EffectScripts(ScriptAsm& s) {
   s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
   s.Restart();
   effect(&HeliScript, "HeliScript", "fx.heli", 0);
+  s.Seq("fx.bombheli");  // carries its bomb below
+  s.SetStart();
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeliMirror)));
+  s.Restart();
+  effect(&BombHeliScript, "BombHeliScript", "fx.bombheli", 0);
+  s.Mov("mov.heli");  // a slow hover; its program flies it
+  s.SetStart();
+  s.Times(6);
+  s.Step(0, 0, -1);
+  s.Times(6);
+  s.Step(0, 0, 1);
+  s.Restart();
+  s.Refer(&HeliMov, "HeliMov", "mov.heli", MOV);
   held(&WinchScript, "WinchScript", "fx.winch", SND_QUIET);  // its program sets the rope's frame
   s.Seq("fx.cage");
   s.SetStart();
@@ -600,6 +614,76 @@ void EffectScripts(ScriptAsm& s) {
   s.Step(0, 0, 1);
   s.Restart();
   s.Refer(&GhostFloatMov, "GhostFloatMov", "mov.ghostfloat", MOV);
+}
+
+// Scripts the action lists play on their characters; each ends (or, for the
+// guard dog's, sets the trigger its list waits for).
+void ListScriptSource(ScriptAsm& s) {
+  auto refer = [&](ListScript i, const char* name, uint32_t rules) {
+    s.Refer(&ListScripts[i], Entry("ListScripts", i), name, SEQ, rules, -1);
+  };
+  // Men at work on a house: the worker's tool frames, seen from the front.
+  for (int32_t v = 0; v < 2; v++) {
+    const char* name = v ? "list.workathouse2" : "list.workathouse";
+    s.Seq(name);
+    s.SetRepeat(v ? 3 : 2);
+    s.Label("loop");
+    for (int32_t f = 0; f < 3; f++) s.Frame(6, Man(ctWorker, spr::CharWork, f));
+    s.Sound(v ? SND_HAMMR2 : SND_DRILL2);
+    s.Repeat("loop");
+    s.End();
+    refer(v ? lsWorkAtHouse2 : lsWorkAtHouse, name, RuleEnds);
+  }
+  s.Seq("list.arrest");
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 0));
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 1));
+  s.Sound(SND_WCHAIN);
+  s.Frame(9, Man(ctPolice, spr::CharSpecial, 0));
+  s.End();
+  refer(lsArrest, "list.arrest", RuleEnds);
+  s.Seq("list.dogout");
+  s.Sound(SND_DOGBRK);
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 0));
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharStand, 0));
+  s.End();
+  refer(lsDogOut, "list.dogout", RuleEnds | RuleTrigger);
+  s.Seq("list.dogattack");
+  s.Frame(3, Man(ctDog, spr::CharAttack, 0));
+  s.Sound(SND_DOGBRK);
+  s.Frame(3, Man(ctDog, spr::CharAttack, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharAttack, 2));
+  s.End();
+  refer(lsDogAttack, "list.dogattack", RuleEnds | RuleTrigger);
+  s.Seq("list.doghome");
+  s.Frame(9, Man(ctDog, spr::CharStand, 0));
+  s.Frame(9, Man(ctDog, spr::CharIdle, 0));
+  s.End();
+  refer(lsDogHome, "list.doghome", RuleEnds);
+  // Things set down: a few frames of their own, then they stand as they are.
+  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(type, spr::CharWalk, f));
+    s.Frame(6, Man(type, spr::CharStand, 0));
+    s.End();
+    refer(i, name, RuleEnds);
+  };
+  setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1);
+  setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON);
+  setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1);
+  s.Seq("list.bombfuse");
+  s.SetRepeat(8);
+  s.Label("loop");
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
+  s.Sound(SND_TICK);
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
+  s.Sound(SND_TOCK);
+  s.Repeat("loop");
+  s.End();
+  refer(lsBombFuse, "list.bombfuse", RuleEnds);
 }
 
 void MarkerScripts(ScriptAsm& s) {
@@ -704,6 +788,7 @@ void WriteScriptSource(ScriptAsm& s) {
   RecoilScripts(s);
   TemplateScripts(s);
   EffectScripts(s);
+  ListScriptSource(s);
   MarkerScripts(s);
   SoundScripts(s);
   HouseScripts(s);

@@ -355,7 +355,8 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   int32_t upper = 0;
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
-  if (TeamRecords[TEAM_COUNCIL].PeopleCount[24] < (upper + 1) / 2) StartChar(1, TEAM_COUNCIL, 24, t->HQ, nullptr, -1);
+  if (TeamRecords[TEAM_COUNCIL].PeopleCount[ctWaster] < (upper + 1) / 2)
+    StartChar(1, TEAM_COUNCIL, ctWaster, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again
