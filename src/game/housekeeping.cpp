@@ -27,7 +27,6 @@
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
-#include "world/services_pending.h"
 
 namespace {
 

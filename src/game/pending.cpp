@@ -61,7 +61,6 @@ void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
 
-#include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
@@ -73,6 +72,7 @@ void PutOnProtectedList(HOUSE*, int32_t) {}
 void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
+#include "game/team_money.h"
 int32_t MyComplaintCount;
 
 int32_t AdjustedRent(const HOUSE* house) { return house->rent; }

@@ -16,7 +16,6 @@
 #include "world/house_kinds.h"
 #include "world/hblk_list.h"
 #include "world/houses.h"
-#include "world/services_pending.h"
 
 namespace {
 

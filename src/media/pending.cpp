@@ -25,7 +25,6 @@ void UpdateSounds() {}
 #include "media/flic.h"
 void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
 
-#include "world/services_pending.h"
 
 void PlaySound(int32_t, int32_t) {}
 void PlayRandomSound(int32_t, const int32_t*) {}

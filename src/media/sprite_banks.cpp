@@ -11,7 +11,6 @@
 #include "platform/packed_file.h"
 #include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
-#include "world/services_pending.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;

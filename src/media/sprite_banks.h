@@ -82,6 +82,9 @@ void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode
 void LoadLevelSprites();  // the current chapter's files
 void LoadLevelSpriteFiles(const char* const names[4]);
 void FreeLevelSprites();
+// The chapter's object sprites, under the names the map load knows them by.
+void LoadChapterSprites();
+void FreeChapterSprites();
 
 // The two animations LoadSprites keeps for the in-game screen.
 extern uint8_t* StatusAnimation;  // "STATUS." from the FLIC folder

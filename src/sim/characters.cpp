@@ -22,12 +22,12 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
 
 namespace {
 

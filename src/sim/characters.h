@@ -72,6 +72,11 @@ void ClearHouseMarkUnlessWet(HOUSE* house);
 void EnterHouse(OPPN* character, int32_t flag);
 // The brazier levels after each sub-tick.
 void CalcBrazierLevels();
+// Rebuilds the control map round every brazier and redraws the changed ground.
+void UpdateBrazierMap();
+// Makes count characters of a type for a team at or near a house (or null),
+// bound for dest (or null), with a tool (-1: the type's own).
+void StartChar(int32_t count, int32_t team, int32_t type, HOUSE* house, HOUSE* dest, int32_t tool);
 // Sends four officers from the council's headquarters to raid a house.
 void StartPoliceRaid(HOUSE* house);
 // List callback of the raid roles: ends their loop unless the target house is still raided.

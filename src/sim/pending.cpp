@@ -51,6 +51,5 @@ void ChooseIdleSeq(OPPN*) {}
 void DestroyFence(OPPN*) {}
 void TakeOverHouse(OPPN*) {}
 
-#include "world/services_pending.h"
-
 void UpdateBrazierMap() {}
+void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}

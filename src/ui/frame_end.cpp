@@ -36,7 +36,6 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
 
 int32_t fCashChanged;
 const char* LastStatusText;

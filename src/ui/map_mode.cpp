@@ -1,4 +1,5 @@
 // The in-game map view: the game's main loop while no panel screen is open.
+#include "game/game_state.h"
 #include "media/object_drawing.h"
 #include "net/lockstep.h"
 #include "platform/mode_stack.h"
@@ -10,7 +11,7 @@
 #include "ui/select_box.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
-#include "world/services_pending.h"
+#include "world/world_setup.h"
 
 int32_t LastInputCode;
 

@@ -97,3 +97,7 @@ void CalcMapLimits(int32_t zoom);
 void ResetMapAnims();
 // Clears the recent-event slots.
 void ClearRecentEvents();
+// The map screen's state after a map load.
+void ResetMapUi();
+// The completion animation of a house at a cell, in its team's colours.
+void MapAnimation(int32_t x, int32_t y, int32_t team);

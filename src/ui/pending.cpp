@@ -132,7 +132,6 @@ const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
 void ResetMessageRing(int32_t) {}
 int32_t ActAnnounced[22];
 
-#include "world/services_pending.h"
 
 void ShowStatusText(int32_t) {}
 void PopUpTextAtPointer(int32_t) {}
@@ -157,7 +156,6 @@ int32_t fHoldHouseAnims;
 #include "ui/radar.h"
 #include "ui/select_box.h"
 #include "ui/text_layout.h"
-#include "world/services_pending.h"
 
 
 int32_t DragMode, DragStartX, DragStartY;

@@ -7,4 +7,8 @@ extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
 extern int32_t ShownCash;       // the cash the counter shows
 
 void RedrawGameScreenAndButtons();
+// Notes that the player's team has added its first house since the start.
+void MarkFirstHouse();
+// The research menus show what the player's team may now buy.
+void RefreshResearchMenus();
 void ClearSelection();

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/level_defs.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
-#include "media/sound_ids.h"
+#include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -21,8 +22,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
 #include "world/spfx_codes.h"
+#include "ui/language_text.h"
 #include "ui/map_view.h"
 
 HBlk* HBlkList;

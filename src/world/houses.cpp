@@ -9,12 +9,14 @@
 #include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/game_tables.h"
+#include "game/team_money.h"
 #include "game/tenant_class_ids.h"
-#include "media/sound_ids.h"
+#include "media/sound.h"
 #include "net/network.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
+#include "sim/characters.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "sim/scheduler.h"
@@ -23,8 +25,11 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
+#include "world/world_setup.h"
+#include "ui/game_messages.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
+#include "ui/screen_state.h"
 
 HOUSE* pHouseList;
 

@@ -70,3 +70,5 @@ void HouseDoorCell(const HOUSE* house, int32_t* x, int32_t* y);
 void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
 int32_t HouseGroundBrush(const HOUSE* house);
 void PaintHouseGround(HOUSE* house);
+// Lays the fence of the given type round the house's plot.
+void SetHouseSign(HOUSE* house, int32_t fence);

@@ -5,21 +5,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/game_reset.h"
 #include "game/game_tables.h"
+#include "game/level_defs.h"
 #include "media/colour_tables.h"
+#include "media/sprite_banks.h"
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
+#include "sim/characters.h"
 #include "sim/scheduler.h"
 #include "sim/script_data.h"
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/saved_slots.h"
 #include "world/spfx_codes.h"
-#include "world/services_pending.h"
+#include "world/world_setup.h"
 #include "ui/map_view.h"
 
 uint8_t* MapImage;

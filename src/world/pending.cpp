@@ -1,5 +1,6 @@
 // Placeholder bodies for functions that later work fills in.
 #include "platform/mode_stack.h"
+#include "world/houses.h"
 #include "world/oppn.h"
 #include "world/slot_modes.h"
 
@@ -18,14 +19,12 @@ int32_t WriteSlot(int32_t) { return 1; }
 void CheckPeopleCounts() {}
 void ClearPeopleCountReports() {}
 
-#include "world/services_pending.h"
-
 int32_t LoadFromSlot;
 int32_t fSettingUp;
 int32_t ReadSlot(int32_t, uint32_t) { return 0; }
 void SetUpNewWorld() {}
 void SetHouseSign(HOUSE*, int32_t) {}
-void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
 
 #include "world/house_kinds.h"
+#include "world/world_setup.h"
 int32_t HouseKindHintText(int32_t) { return 0; }

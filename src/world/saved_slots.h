@@ -9,3 +9,5 @@ int32_t WriteSlot(int32_t slot);
 
 // Set while the world is being restored from a saved slot.
 extern int32_t LoadFromSlot;
+// Reads the sections whose bits are set in the mask, in bit order; 0 on failure.
+int32_t ReadSlot(int32_t slot, uint32_t mask);

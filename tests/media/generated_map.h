@@ -11,7 +11,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
+#include "world/saved_slots.h"
 
 // Empty object and house pools in an arena that already holds the screen's lists.
 inline void FreshPools() {

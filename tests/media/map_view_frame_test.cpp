@@ -23,7 +23,6 @@
 #include "ui/input.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
-#include "world/services_pending.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "platform/user_settings.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
-#include "world/services_pending.h"
 
 namespace {
 

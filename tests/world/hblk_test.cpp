@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
+#include "game/level_defs.h"
 #include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -10,7 +11,6 @@
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/map_file.h"
-#include "world/services_pending.h"
 #include "world/spfx_codes.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-#include "world/services_pending.h"
 #include "world/spfx_codes.h"
+#include "world/world_setup.h"
 
 namespace {
 

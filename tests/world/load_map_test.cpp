@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/level_defs.h"
 #include "media/colour_tables.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
@@ -11,7 +12,7 @@
 #include "support/paths.h"
 #include "world/hblk_list.h"
 #include "world/map_file.h"
-#include "world/services_pending.h"
+#include "world/saved_slots.h"
 
 namespace {
 
