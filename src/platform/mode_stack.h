@@ -7,7 +7,7 @@ enum GameMode : int32_t {
   gmScrollMap = 1,
   gmExitGame = 2,
   gmEndGame = 3,
-  gmNetGame = 4,
+  gmNetGame = 4,  // the game set-up screen every new game passes, local or network
   gmStartMission = 5,
   gmSaveStart = 6,
   gmReStartMission = 7,

@@ -4,7 +4,8 @@
 
 #include "world/oppn.h"
 
-// Runs every object's program once: one sub-tick of the world's objects.
+// Runs every object's program once: one sub-tick of the world's objects. The
+// name is the game's own, kept: NME are the map objects, as PrintNME draws them.
 void ProcessNME();
 // One pass over the object list; pass is 0 or OF_SECONDPASS.
 void RunOppnPrgs(uint32_t pass);
