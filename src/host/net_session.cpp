@@ -343,6 +343,15 @@ int32_t HostNetSession::Send(uint32_t toId, const uint8_t* data, uint32_t size) 
   return any || toId == 0 ? 0 : 1;
 }
 
+uint32_t HostNetSession::HostPlayerId() {
+  std::lock_guard guard(lock_);
+  if (role_ == Role::Host) return myId_;
+  if (role_ == Role::Member)
+    for (const Player& p : players_)
+      if (SameAddr(p.addr, hostAddr_)) return p.id;
+  return 0;
+}
+
 std::vector<uint32_t> HostNetSession::Players() {
   std::lock_guard guard(lock_);
   std::vector<uint32_t> ids;

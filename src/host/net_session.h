@@ -96,6 +96,8 @@ class HostNetSession {
   bool Join(const uint8_t instance[16]);
   // This computer's player id in its session; 0 when in none.
   uint32_t PlayerId() const { return myId_; }
+  // The player id of the session's host (this computer's own when it hosts); 0 in none.
+  uint32_t HostPlayerId();
   // The host's new description; members who look for sessions see it.
   void SetSessionDesc(const HostSessionDesc& desc);
   // Leaves the session (the host ends it).
