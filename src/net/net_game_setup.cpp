@@ -21,7 +21,7 @@ char* pTextField = CheatWordInput;
 int32_t TextFieldSize = sizeof CheatWordInput;
 int32_t TextFieldWidth = 800;
 
-static int32_t LastPublish = 0;
+int32_t LastPublishTime = 0;
 
 void SetupTextFieldToCheatWords() {
   if (pTextField == ChatInput) return;
@@ -196,7 +196,7 @@ void BeginNetworkSetup() {
   fBrowsing = 1;
   myIDs = 0;
   fSetupChanged = 1;
-  LastPublish = InternalClock;
+  LastPublishTime = InternalClock;
   if (StartNetworkLink()) SetNetTransport(pDirectPlay);
 }
 
@@ -205,9 +205,9 @@ void NetworkSetupPass() {
   if (HostNetSession* s = Session())
     for (const HostSessionDesc& d : s->TakeSessions()) EnumSessionsCallback(d);
   AgeSessions();
-  if (InternalClock - LastPublish > 60 || fSetupChanged) {
+  if (InternalClock - LastPublishTime > 60 || fSetupChanged) {
     fSetupChanged = 0;
-    LastPublish = InternalClock;
+    LastPublishTime = InternalClock;
     if (fSessionHost)
       PublishSetup();
     else if (!fJoinedSession)

@@ -18,6 +18,8 @@ struct SessionEntry {
   char PlayerNames[4][9];
 };
 extern SessionEntry SessionEntries[4];
+// InternalClock of the last publication (host) or search for games.
+extern int32_t LastPublishTime;
 
 // The buffer typed keys go to, its size in bytes and its field's width in pixels.
 extern char* pTextField;

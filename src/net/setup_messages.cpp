@@ -414,15 +414,15 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
 // ---------------------------------------------------------------------------
 // Start handshake
 
-static int32_t HandshakeStart = 0, LastSweep = 0, ExtraSweeps = 0;
+HandshakeClock Handshake;
 // Sweeps of SetupGo after every client was complete, so that one lost Go strands nobody.
 constexpr int32_t GoRepeats = 10;
 constexpr int32_t HandshakeTicks = 600;
 
 void HandshakeBegin() {
-  HandshakeStart = InternalClock;
-  LastSweep = InternalClock;
-  ExtraSweeps = 0;
+  Handshake.start = InternalClock;
+  Handshake.lastSweep = InternalClock;
+  Handshake.extraSweeps = 0;
   fGoReceived = 0;
   if (fSessionHost) {
     PublishSessionDesc(1);
@@ -462,13 +462,13 @@ int32_t HandshakeStep() {
   ReceiveNetMessages();
   int32_t now = InternalClock;
   if (fSessionHost) {
-    if (now - LastSweep > 2) {
-      LastSweep = now;
-      if (HostSweep() || ExtraSweeps > 0) {
-        if (++ExtraSweeps >= GoRepeats) return 1;
+    if (now - Handshake.lastSweep > 2) {
+      Handshake.lastSweep = now;
+      if (HostSweep() || Handshake.extraSweeps > 0) {
+        if (++Handshake.extraSweeps >= GoRepeats) return 1;
       }
     }
-    if (now - HandshakeStart > HandshakeTicks) {
+    if (now - Handshake.start > HandshakeTicks) {
       PublishSessionDesc(1);
       BroadcastSetup(SetupClose);
       ForgetSession(&MyIdentity);
@@ -479,13 +479,13 @@ int32_t HandshakeStep() {
     return 0;
   }
   if (fGoReceived) return 1;
-  if (now - LastSweep > 2) {
-    LastSweep = now;
+  if (now - Handshake.lastSweep > 2) {
+    Handshake.lastSweep = now;
     int32_t me = LocalNode >= 0 && LocalNode < 4 ? int32_t(LocalNode) : 0;
     SetupOut.Data[0] = uint8_t(NodeInfo[me].ReadyMask & 0xff);
     SendSetupToServer(SetupReady);
   }
-  if (now - HandshakeStart > HandshakeTicks) {
+  if (now - Handshake.start > HandshakeTicks) {
     fStartGame = 0;
     return -1;
   }

@@ -108,4 +108,9 @@ void PublishSetup();
 // Start handshake, one step per screen pass after HandshakeBegin: 0 running,
 // 1 done, -1 failed.
 void HandshakeBegin();
+// When the handshake began, the last sweep or report, and the sweeps of SetupGo made.
+struct HandshakeClock {
+  int32_t start, lastSweep, extraSweeps;
+};
+extern HandshakeClock Handshake;
 int32_t HandshakeStep();
