@@ -110,7 +110,7 @@ void WriteStatus2(const fs::path& dir) {
   Picture marker(10, 12, -1, -11);
   marker.Fill(0, -10, 1, 10, S(60, 60, 60));
   marker.Polygon({1, -10, 7, -8, 1, -6}, TeamColour(0));
-  f.Put(spr::Status2Entry7, marker);
+  f.Put(spr::Status2EstateMarker, marker);
   for (int level = 0; level < 3; level++) {
     Picture stars(24, 8, 0, 0);
     for (int k = 0; k <= level; k++) {

@@ -47,16 +47,16 @@ Builder Describe() {
     b.Add(FrameScenery2First + n, Scenery2(n));
   }
   // The helicopter: its shadow on the ground, the body, the rotor above it.
-  b.Add(FrameHeli, Id(BankObjectShadows, 1), 0, 40);
+  b.Add(FrameHeli, ShadowHeli, 0, 40);
   b.Add(FrameHeli, FxSprite(FxHeli, 0));
   b.Add(FrameHeli, FxSprite(FxHeli, 1), 0, -14, 1);
-  b.Add(FrameHeliMirror, Id(BankObjectShadows, 1), 0, 40);
+  b.Add(FrameHeliMirror, ShadowHeli, 0, 40);
   b.Add(FrameHeliMirror, FxSprite(FxHeli, 0) | Mirror);
   b.Add(FrameHeliMirror, FxSprite(FxHeli, 1), 0, -14, 1);
   for (int32_t i = 0; i < 8; i++) {
-    b.Add(FrameExplosionFirst + i, Id(BankObjectShadows, 0));
+    b.Add(FrameExplosionFirst + i, ShadowScorch);
     b.Add(FrameExplosionFirst + i, FxSprite(FxExplosion, i) | IgnoreShadow, 0, 0, 2);
-    b.Add(FrameWinchFirst + i, Id(BankObjectShadows, 3), 0, 2 * i);
+    b.Add(FrameWinchFirst + i, ShadowRope, 0, 2 * i);
     b.Add(FrameWinchFirst + i, FxSprite(FxRope, i) | NoDepthWrite);
   }
   return b;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t TileRows = 15;
 constexpr int32_t DepthBorder = 254;
-constexpr int32_t EstateMarker = spr::Id(spr::BankStatus2, spr::Status2Entry7);  // 0xA6007
+constexpr int32_t EstateMarker = spr::Id(spr::BankStatus2, spr::Status2EstateMarker);  // 0xA6007
 
 constexpr int32_t RowGroups(int32_t k) { return k <= 7 ? k + 1 : 15 - k; }
 constexpr int32_t RowStart(int32_t k) { return k <= 7 ? -2 * k : -2 * (14 - k); }

@@ -72,11 +72,11 @@ constexpr int32_t Men2Pointer = 2375;               // the selected-man pointer
 constexpr int32_t RadarFrame = Id(BankButt2, 0);    // 0xAA000
 constexpr int32_t HelpBoxPieces = Id(BankObj05, 0); // 0x80000..0x80009
 constexpr int32_t MiscProductOn = 59, MiscProductOff = 60, MiscNotAvailable = 84;
-constexpr int32_t MiscIcon64 = 64, MiscIcon69 = 69, MiscIcon70 = 70;
+constexpr int32_t MiscIconWorker = 64, MiscIconFixer = 69, MiscIconGangster = 70;  // headquarters-screen pictures
 constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
 constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
-constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2Entry7 = 7;
+constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarker = 7;
 constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
 constexpr int32_t Status2MarkerFirst = 34;
 constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
@@ -143,7 +143,12 @@ constexpr int32_t FxSprite(int32_t effect, int32_t frame) { return Id(BankObject
 constexpr int32_t CarriedItemFirst = 80;  // carried item codes 0..42 at 80..122
 constexpr int32_t CarriedItem(int32_t code) { return Id(BankObjects, CarriedItemFirst + code); }
 constexpr int32_t ObjectsEntries = 128;
-constexpr int32_t ObjectShadowEntries = 4;  // explosion scorch, heli shadow, item shadow, rope shadow
+// OBJECTS.SHD (bank 76): the explosion's scorch, the helicopter's, a carried item's and the rope's shadow.
+constexpr int32_t ShadowScorch = Id(BankObjectShadows, 0);
+constexpr int32_t ShadowHeli = Id(BankObjectShadows, 1);
+constexpr int32_t ShadowItem = Id(BankObjectShadows, 2);
+constexpr int32_t ShadowRope = Id(BankObjectShadows, 3);
+constexpr int32_t ObjectShadowEntries = 4;
 
 // Houses. Each kind has four entries in a numbered house file: the house, its
 // alternative view, the building site and the ruin; HOUSESnn.SHD holds their

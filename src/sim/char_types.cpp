@@ -16,19 +16,19 @@ constexpr int32_t Icon(int32_t index) { return spr::Id(spr::BankMisc, index); }
 
 CharType CharTypes[CharTypeCount] = {
     // ctWorker
-    {.flags = 0x80080FF, .flags2 = 0x8400, .icon = Icon(spr::MiscIcon64), .name = "Worker", .fileName = "CTWORKER.",
+    {.flags = 0x80080FF, .flags2 = 0x8400, .icon = Icon(spr::MiscIconWorker), .name = "Worker", .fileName = "CTWORKER.",
      .nameText = 793, .nameText2 = 794, .nameSet = 1, .height = 22,
      .selectSpeech = {SND_SLWOR1, 2}, .orderSpeech = {SND_MVWOR1, 1},
      .orderSpeech2 = {SND_ATWOR1, 1}, .orderSpeech3 = {SND_TKWOR1, 1},
      .destructor = PrgId::DESTR_Kill_Character, .defaultTool = TOOL_HANDS},
     // ctFixer
-    {.flags = 0x80080BF, .flags2 = 0x8400, .icon = Icon(spr::MiscIcon69), .name = "Fixer", .fileName = "CTFIXER.",
+    {.flags = 0x80080BF, .flags2 = 0x8400, .icon = Icon(spr::MiscIconFixer), .name = "Fixer", .fileName = "CTFIXER.",
      .nameText = 795, .nameText2 = 796, .nameSet = 1, .height = 22,
      .selectSpeech = {SND_SLFIX1, 4}, .orderSpeech = {SND_MVFIX1, 1},
      .orderSpeech2 = {SND_ATFIX1, 1}, .orderSpeech3 = {SND_TKFIX1, 1},
      .destructor = PrgId::DESTR_Kill_Character, .defaultTool = TOOL_FIXERTOOL},
     // ctGangster
-    {.flags = 0x80000BF, .flags2 = 0x8400, .icon = Icon(spr::MiscIcon70), .name = "Gangster", .fileName = "CTKILLER.",
+    {.flags = 0x80000BF, .flags2 = 0x8400, .icon = Icon(spr::MiscIconGangster), .name = "Gangster", .fileName = "CTKILLER.",
      .nameText = 797, .nameText2 = 798, .nameSet = 2, .height = 22,
      .selectSpeech = {SND_SLGAN1, 4}, .orderSpeech = {SND_MVGAN1, 1},
      .orderSpeech2 = {SND_ATGAN1, 1}, .orderSpeech3 = {SND_KLGAN1, 1},
