@@ -5,6 +5,7 @@
 #include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
+#include "game/team_ids.h"
 #include "game/team_money.h"
 #include "net/end_game_reasons.h"
 #include "net/lockstep.h"
@@ -61,7 +62,7 @@ void InitTeamData(int32_t team) {
   // active computer team holds. A reset of every team marks all places
   // unset first, so teams set up in team order take 0, 1, 2.
   bool held[AIMenTargetPairs] = {};
-  for (int32_t t = 1; t < TeamCount; t++) {
+  for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
     int32_t o = TeamRecords[t].AIOrdinal;
     if (t != team && TeamInfo[t].Active && TeamInfo[t].Computer && o >= 0 && o < AIMenTargetPairs) held[o] = true;
   }
@@ -74,7 +75,7 @@ void InitTeamData(int32_t team) {
 void MakeTeamLists() {
   TeamListEntry* lists[3] = {&TeamLists.ActiveTeams, &TeamLists.HumanTeams, &TeamLists.ComputerTeams};
   for (TeamListEntry* l : lists) *l = TeamListEntry{};
-  for (int32_t t = 1; t < TeamCount; t++) {
+  for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
     if (!TeamInfo[t].Active) continue;
     TeamListEntry& a = TeamLists.ActiveTeams;
     a.Team[a.Count++] = t;
@@ -142,7 +143,7 @@ static void StartNewGameState() {
 // per-team limit is shared between the human teams.
 static void SetKindLimits() {
   int32_t a = 0, h = 0;
-  for (int32_t t = 1; t < TeamCount; t++) {
+  for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
     if (!TeamInfo[t].Active) continue;
     a++;
     if (!TeamInfo[t].Computer) h++;

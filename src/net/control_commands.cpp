@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/team_ids.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/command_rings.h"
@@ -216,7 +217,7 @@ void DoSendMessage(const Command& c) {
     text[i] = char(i & 1 ? w >> 8 : w & 0xff);
   }
   uint32_t pos = TalkBufferStore(text, n);
-  for (int32_t k = 1; k <= 4; ++k) {
+  for (int32_t k = TEAM_GREEN; k <= TEAM_YELLOW; ++k) {
     if (!(mask & (1u << (k - 1)))) continue;
     GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, 314, 44, 0, 0);
     if (m) m->arg = int32_t(pos);

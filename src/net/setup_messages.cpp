@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/team_ids.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_game_setup.h"
@@ -148,7 +149,7 @@ static void ResetChat() {
 void ResetSetupBlock() {
   CurrGame.Difficulty = int8_t(Difficulty);
   CurrGame.Level = int8_t(LevelNo);
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < TEAM_COUNT; ++t) {
     CurrGame.IsComputer[t] = 0;
     CurrGame.TeamNode[t] = -1;
   }
@@ -254,7 +255,7 @@ static void CleanChatLine(uint8_t* line) {
   std::memset(line, 0, ChatLineBytes - 1);
   std::memcpy(line, text, std::strlen(text));
   int8_t team = int8_t(line[ChatLineBytes - 1]);
-  if (team < -1 || team > 4) line[ChatLineBytes - 1] = uint8_t(-1);
+  if (team < -1 || team >= TEAM_COUNT) line[ChatLineBytes - 1] = uint8_t(-1);
 }
 
 // A set-up record from the host, checked before it is taken: false when refused.
@@ -321,7 +322,7 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
       if (fBrowsing) Accepted();
       LastServerContact = InternalClock;
       LocalNode = SetupIn.ToNode;
-      for (int32_t t = 0; t < 5; ++t)
+      for (int32_t t = 0; t < TEAM_COUNT; ++t)
         if (CurrGame.TeamNode[t] == LocalNode) MyTeamChoice = t;
       return;
     }
@@ -368,7 +369,7 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
     case SetupTeamReq: {
       if (fStartGame || !FindSenderNode()) return Drop();
       int32_t t = SetupIn.Data[0];
-      if (t < 1 || t > 4) return Drop();
+      if (t < TEAM_GREEN || t > TEAM_YELLOW) return Drop();
       if (CurrGame.TeamNode[t] >= 0 && CurrGame.TeamNode[t] <= 4) return;  // taken
       for (auto& v : CurrGame.TeamNode)
         if (v == SenderNode) v = -1;
@@ -401,7 +402,7 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
       if (!IsFromServer()) return Drop();
       // The final record comes with it, so no client starts from a stale one.
       if (!TakeSetupBlock(SetupIn.Data, LocalNode)) return Drop();
-      for (int32_t t = 0; t < 5; ++t) {
+      for (int32_t t = 0; t < TEAM_COUNT; ++t) {
         if (CurrGame.TeamNode[t] == LocalNode) MyTeamChoice = t;
       }
       fGoReceived = 1;

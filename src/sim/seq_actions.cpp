@@ -1,6 +1,7 @@
 // Actions and their animations, and the blow of an attack animation.
 #include "game/game_state.h"
 #include "game/kills.h"
+#include "game/team_ids.h"
 #include "media/sound.h"
 #include "platform/random.h"
 #include "sim/carried_items.h"
@@ -109,7 +110,7 @@ bool Flees(const OPPN* a, const OPPN* v) {
   bool flee = !(v->flags2 & 0x80000) && 2 * d < r;
   switch (v->oppntype) {
     case ctWorker:
-      if (v->teamno == 0) flee = false;
+      if (v->teamno == TEAM_COUNCIL) flee = false;
       break;
     case ctChild1:
     case ctChild2:
@@ -154,7 +155,7 @@ void SeqStrike(OPPN* a) {
 
   if (v->htk <= 0) {  // defeated: the blow ends here
     v->htk = 0;
-    if (a->oppntype == ctGangster && v->teamno != 0) AddExperience(a, v);
+    if (a->oppntype == ctGangster && v->teamno != TEAM_COUNCIL) AddExperience(a, v);
     if (v->numcarried != 0) DeliverCarried(v, a->teamno);
     if (v->sqf_lives == 0) PersonKilled(a, v);
     KnockOut(v, 1);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/team_ids.h"
 #include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "net/lockstep.h"
@@ -61,7 +62,7 @@ int32_t SeqIfOwnerCockroaches(OPPN* p, int32_t arg) {
   return IfOwner(p, arg, [](const HOUSE& h) { return h.tenantclass == TC_COCKROACH; });
 }
 int32_t SeqIfOwnerCouncil(OPPN* p, int32_t arg) {
-  return IfOwner(p, arg, [](const HOUSE& h) { return h.team == 0 && (h.FLAGS2 & 0x100000); });
+  return IfOwner(p, arg, [](const HOUSE& h) { return h.team == TEAM_COUNCIL && (h.FLAGS2 & 0x100000); });
 }
 int32_t SeqIfOwnerWaterSpout(OPPN* p, int32_t arg) {
   return IfOwner(p, arg, [](const HOUSE& h) { return (h.FLAGS & 0x40000) != 0; });

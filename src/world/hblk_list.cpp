@@ -213,7 +213,7 @@ void DisableHBlk(int32_t block) {
 }
 
 void BuyHBlk(int32_t team, int32_t block) {
-  if (block < 0 || block >= HBlkCount || team < 0 || team > 4) return;
+  if (block < 0 || block >= HBlkCount || team < 0 || team >= TeamCount) return;
   HBlk& b = HBlkList[block];
   if (b.Owner >= 0) return;
   ChargeMoney(b.Price, team, SpendBlocks);
@@ -228,7 +228,7 @@ void BuyHBlk(int32_t team, int32_t block) {
 }
 
 void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
-  if (block < 0 || block >= HBlkCount || team < 0 || team > 4) return;
+  if (block < 0 || block >= HBlkCount || team < 0 || team >= TeamCount) return;
   HBlk& b = HBlkList[block];
   if (b.Owner >= 0) return;
   SetHBlkOwner(block, team);
@@ -417,7 +417,7 @@ void EvictFromRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 void TransferHouseGadgets(HOUSE* h, int32_t team) {
   if (!h) return;
   int32_t old = h->team;
-  if (team < 0 || team > 4 || old < 0 || old > 4) return;
+  if (team < 0 || team >= TeamCount || old < 0 || old >= TeamCount) return;
   // Items on the plot's border take the new team's colour.
   uint16_t delta = uint16_t(team - old);
   int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;

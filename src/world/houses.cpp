@@ -227,7 +227,7 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->maxhtk = h->HTK = Strength(HouseKinds[HK_BUILDING], h, false);
 
   int32_t area = (plot->sizex + 1) * (plot->sizey + 1);
-  if (team >= 0 && team <= 4) TeamRecords[team].BuiltArea += area;
+  if (team >= 0 && team < TeamCount) TeamRecords[team].BuiltArea += area;
   h->extraarea = area - StandardPlotArea(h->kind);
   h->stress = -h->extraarea * GardenStressRelief;
 

@@ -8,6 +8,7 @@
 #include "game/game_reset.h"
 #include "game/game_tables.h"
 #include "game/level_defs.h"
+#include "game/team_ids.h"
 #include "media/colour_tables.h"
 #include "media/sprite_banks.h"
 #include "media/sprite_numbers.h"
@@ -370,7 +371,7 @@ void MarkerToPlot(const Marker& m) {
   p.doorside = d;
   p.teamslot = m.data1 >> 8;
   p.tenantclass = m.data2;
-  if (p.teamslot >= 5) MapFault("Illegal TEAM info %d in house at %d,%d", p.teamslot, m.x, m.y);
+  if (p.teamslot >= TEAM_COUNT) MapFault("Illegal TEAM info %d in house at %d,%d", p.teamslot, m.x, m.y);
   if (p.tenantclass >= TenantClassCount)
     MapFault("Illegal tenant class %d in house at %d,%d", p.tenantclass, m.x, m.y);
   int32_t mx = m.x, my = m.y;
@@ -437,7 +438,7 @@ void ReadSpfxList(uint8_t* image) {
         if (peekY() != y) FatalError("No data under HQ start", 0);
         next();
         uint16_t slot = next();
-        if (slot >= 5) FatalError("Illegal TEAM info under HQ", 0);
+        if (slot >= TEAM_COUNT) FatalError("Illegal TEAM info under HQ", 0);
         if (peekY() == y) {
           next();
           next();
