@@ -5,6 +5,7 @@
 
 #include "game/housekeeping.h"
 #include "game/game_state.h"
+#include "game/resource_ids.h"
 #include "game/team_data.h"
 #include "game/team_ids.h"
 #include "game/team_info.h"
@@ -324,7 +325,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
       if (h->team == MyTeam) PopUpTextAtPointer(294);
       return 0;
     }
-    for (int32_t m = 0; m < 3; m++) {
+    for (int32_t m = 0; m < RES_COUNT; m++) {
       t->ResourceStock[m] -= next.materials[m];
       if (t->ResourceStock[m] < 0) t->ResourceStock[m] = 0;
     }
