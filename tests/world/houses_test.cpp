@@ -301,8 +301,8 @@ TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
     AddHouseToHBlk(h);
     EXPECT_EQ(h->hblk, r.block) << r.kind;
   }
-  EXPECT_EQ(HBlkList[0].KindCount36, 1);
-  EXPECT_EQ(HBlkList[1].KindCount35, 1);
+  EXPECT_EQ(HBlkList[0].PoliceStationCount, 1);
+  EXPECT_EQ(HBlkList[1].CemeteryCount, 1);
 }
 
 TEST_F(Houses, PriceRules) {
