@@ -101,6 +101,39 @@ TEST(Money, EveryCategoryBooksItsOwnEntry) {
   EXPECT_EQ(+d.Cash, 1000000 - spent);
 }
 
+// Cash and the spending entries stop at the 32-bit limits instead of wrapping.
+TEST(Money, CashAndSpendingStopAtThe32BitLimits) {
+  constexpr int32_t Max = INT32_MAX, Min = INT32_MIN;
+  struct {
+    const char* name;
+    bool charge;
+    int32_t cash, spent, amount;
+    uint32_t result;
+    int32_t cashAfter, spentAfter;
+  } cases[] = {
+      {"income on top of the most cash", false, Max - 10, 0, -100, 1, Max, -100},
+      {"the most income of all", true, 5, 0, Min, 0, Max, Min},
+      {"income booked below the least entry", true, 0, Min + 50, -100, 0, 100, Min},
+      {"a charge below the least cash", true, Min + 10, 0, 100, 0, Min, 100},
+      {"the biggest charge on debts", true, -2, 7, Max, 0, Min, Max},
+      {"spending booked above the most entry", false, Max, Max - 5, 1000, 1, Max - 1000, Max},
+      {"just inside both limits", true, Min + 100, Max - 100, 100, 0, Min, Max},
+  };
+  for (const auto& c : cases) {
+    FreshGame(1);
+    TeamData& d = TeamRecords[2];
+    d.Cash = c.cash;
+    d.Spending[0][SpendTax] = c.spent;
+    if (c.charge)
+      ChargeMoney(c.amount, 2, SpendTax);
+    else
+      EXPECT_EQ(SpendMoney(c.amount, 2, SpendTax), c.result) << c.name;
+    EXPECT_EQ(+d.Cash, c.cashAfter) << c.name;
+    EXPECT_EQ(+d.Spending[0][SpendTax], c.spentAfter) << c.name;
+    EXPECT_EQ(GetTeamCash(2), c.cashAfter) << c.name;
+  }
+}
+
 TEST(Money, WealthFactorScalesForRichTeams) {
   FreshGame(1);
   struct {
@@ -508,6 +541,14 @@ TEST(Upgrades, NeedsOfTheKind) {
   TeamRecords[1].Cash = 350000;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
   EXPECT_EQ(CanUpgradeHouse(nullptr), 0);
+
+  // A headquarters whose team is no team is never upgraded: the sixth record
+  // (the player's kept copy) and anything beyond are not read as a team's.
+  TeamRecords[5].Cash = 900000;
+  for (int32_t team : {5, -1, 6, 1000000}) {
+    h->team = team;
+    EXPECT_EQ(CanUpgradeHouse(h), 0) << team;
+  }
 }
 
 TEST(TeamStock, MadeLessOrderedAndWhatTheFactorysPersonCarries) {
