@@ -36,18 +36,18 @@ struct HouseKind {
   int32_t teamlimit;         // most houses of the kind one team may hold
   int32_t marginx, marginy;  // standard plot (footw + marginx + 4) x (footh + marginy + 4)
   int32_t extrax, extray;    // cells a plot may be wider and taller than the standard
-  int32_t workextra;
-  int32_t wealth;
+  int32_t workextra;      // work a plot needs beyond the work per cell
+  int32_t wealth;         // how well off the kind counts beside its neighbours
   int32_t responsedelay;  // game days before a computer team answers an attack on the house
   union {
-    int32_t rentfactor;
-    int32_t incomepercent;  // the rent factor as the income formulas read it
+    int32_t rentfactor;     // scales the income of the kind's tenants
+    int32_t incomepercent;  // the same, as the income formula reads it: a percent
   };
   union {
     int32_t wastershare;  // percent of a waster's spending; copied into the house on completion
     int32_t basequality;  // the same value as the starting bribe level
   };
-  int32_t policeinterestpct;
+  int32_t policeinterestpct;  // percent of a missing bribe that adds to the police interest
   int32_t fixed52[16];
 };
 static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
