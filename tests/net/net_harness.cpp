@@ -4,6 +4,7 @@
 
 #include "net/command_rings.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/node_table.h"
@@ -166,7 +167,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   RndSeed = seed;
   GameSpeed = 1;
   CheatMask = 0;
-  EndGameReason = 0;
+  EndGameReason = ReasonNone;
   fNetworkGame = 0;
   fGamePaused = 0;
   fGameHalted = 0;
@@ -210,6 +211,12 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
 void Queue(std::initializer_list<uint16_t> words) {
   for (uint16_t w : words) AddCommandWord(w);
   SendCommands();
+}
+
+void PutInMasterStream(const std::vector<uint16_t>& words) {
+  for (uint16_t w : words) AddServerWord(w);
+  NetTeam[0].E = NetTeam[0].W;
+  fNetworkBusy = 0;
 }
 
 std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to) {

@@ -58,6 +58,9 @@ extern NetComputer* CurrentComputer;
 
 // Queues one command (code and operands) and sends it.
 void Queue(std::initializer_list<uint16_t> words);
+// Commits words to the master stream as they stand, unchecked, the way a
+// server's stream arrives at a client (the current computer serves).
+void PutInMasterStream(const std::vector<uint16_t>& words);
 
 // Codes of the commands in the master stream between two positions.
 std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to);
