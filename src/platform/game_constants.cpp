@@ -28,7 +28,7 @@ int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDama
     PolicePay, SellTimeToRemove, WorkerPurchaseCost, BirthSlowdownPC, UninfestCost, GasRepairCost,
     TheftAmount, EstateCostPerTile, TreeStressRelief, KnockoutTime, BribeAmount;
 char BankManager[32];
-int32_t SpfxIndex15173, SpfxCell15316;
+int32_t GadgetMarkerSpfxType, PuddleSpfxBase;
 
 static int32_t DefaultTeam;
 
@@ -154,8 +154,8 @@ static void LinkSpfxTypes() {
     f.endRow = SpfxRowOfPicture(f.endPicture);
   }
   for (TeamInfoRecord& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
-  SpfxIndex15173 = SpfxRowOfCode(SPFX_PLACED_ORDER);
-  SpfxCell15316 = 5 * SpfxRowOfCode(SPFX_FLAT3);
+  GadgetMarkerSpfxType = SpfxRowOfCode(SPFX_PLACED_ORDER);
+  PuddleSpfxBase = 5 * SpfxRowOfCode(SPFX_PUDDLE);
 }
 
 void ReadKVFile() {

@@ -1,8 +1,6 @@
 // Houses: creation, the block ring, completion, upgrade, prices and doors.
 #include "world/houses.h"
 
-#include <cstring>
-
 #include "game/housekeeping.h"
 #include "game/game_state.h"
 #include "game/resource_ids.h"
@@ -37,13 +35,6 @@ HOUSE* pHouseList;
 namespace {
 
 const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? HK_BUILDING : k]; }
-
-// The waster share: the 13th MOREHOUSE value, counted from materials[0].
-int32_t WasterShare(const HouseKind& k) {
-  int32_t v;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&k.materials[0]) + 12 * 4, 4);
-  return v;
-}
 
 // Layer writes that stay inside the map whatever the plot says.
 void OrCold(int32_t x, int32_t y, uint8_t bits) {
@@ -87,10 +78,10 @@ void RingInsertBefore(HOUSE* at, HOUSE* h) {
 
 int16_t* KindCounter(HBlk& b, int32_t kind) {
   switch (kind) {
-    case HK_HOSPITAL: return &b.KindCount34;
-    case HK_CEMETERY: return &b.KindCount35;
-    case HK_POLICE: return &b.KindCount36;
-    case HK_PRISON: return &b.KindCount37;
+    case HK_HOSPITAL: return &b.HospitalCount;
+    case HK_CEMETERY: return &b.CemeteryCount;
+    case HK_POLICE: return &b.PoliceStationCount;
+    case HK_PRISON: return &b.PrisonCount;
     default: return nullptr;
   }
 }
@@ -281,7 +272,7 @@ void CompleteHouse(HOUSE* h) {
   HBlk* b = BlockOf(h);
   if (b && h->team >= 0 && h->team <= 4) b->TeamComplete[h->team]++;
   h->maxhtk = h->HTK = Strength(k, h, true);
-  h->kindbyte = uint8_t(WasterShare(k));
+  h->wastershare = uint8_t(k.wastershare);
   h->changetime = GameTime;
   if (k.resource >= 0) CreditMaterial(h->team, k.resource);
   if (h->FLAGS & HF_LET) h->FLAGS |= HF_EMPTY;

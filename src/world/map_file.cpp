@@ -113,7 +113,7 @@ constexpr SpfxTable BuildSpfxTypes() {
   codes[r++] = SPFX_ITEMS_SMALL2 + 8;
   codes[r++] = SPFX_PLACED_ORDER;
   codes[r++] = SPFX_ITEMS_SMALL2 + 1;                          // ..216
-  run(SPFX_FLAT3, 4);                                          // 217..220
+  run(SPFX_PUDDLE, 4);                                          // 217..220
   run(SPFX_PIECES, 16);                                        // 221..236
   run(SPFX_FLAT, 16);                                          // 237..252
   run(SPFX_FLAT2, 8);                                          // 253..260

@@ -39,7 +39,7 @@ enum SpfxCode : int32_t {
   SPFX_ITEM_LONE = 15206,     // a 1 x 1 item
   SPFX_LOOSE = 15260,         // .. 15267, 1 x 1 items
   SPFX_FLAT2 = 15308,         // .. 15315, pictures that block no cell
-  SPFX_FLAT3 = 15316,         // .. 15319, pictures that block no cell
+  SPFX_PUDDLE = 15316,        // .. 15319, the four puddles of a flood
   SPFX_PIECES2 = 15357,       // .. 15436, large pieces
 };
 

@@ -85,7 +85,7 @@ std::vector<TableView> Views() {
          const HouseKind& h = HouseKinds[i];
          return std::vector<int32_t>{h.materials[0], h.materials[1], h.materials[2], h.teamlimit, h.marginx,
                                      h.marginy,      h.extrax,       h.extray,       h.workextra, h.wealth,
-                                     h.incomepercent, h.basequality, h.policeinterestpct, h.rentfactor};
+                                     h.responsedelay, h.rentfactor,  h.wastershare,  h.policeinterestpct};
        }},
       {"TENANTS", TenantClassCount, [](int32_t i) { return TenantClasses[i].name; },
        [](int32_t i) {
@@ -287,14 +287,14 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
     return t;
   };
   SpfxTypes[1] = row(SPFX_PLACED_ORDER, 0);
-  SpfxTypes[2] = row(SPFX_FLAT3, 500);
+  SpfxTypes[2] = row(SPFX_PUDDLE, 500);
   SpfxTypes[3] = row(SPFX_FENCES_FIRST, 777);
   SpfxTypes[4] = row(0, 0);
   FenceTypes[FENCE_HEDGEROW].spfxcode = SPFX_FENCES_FIRST;
   FenceTypes[FENCE_HEDGEROW].endPicture = 777;
   FenceTypes[FENCE_PICKET].spfxcode = 99999;
   FenceTypes[FENCE_PICKET].endPicture = 500;
-  ProductTypes[PROD_APPLETREE3].spfxcode = SPFX_FLAT3;
+  ProductTypes[PROD_APPLETREE3].spfxcode = SPFX_PUDDLE;
   ProductTypes[PROD_APPLETREE4].spfxcode = 12345;
   TeamInfo[2].spfxcode = SPFX_PLACED_ORDER;
   ReadKVFile();
@@ -305,8 +305,8 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
   EXPECT_EQ(ProductTypes[PROD_APPLETREE3].spfxrow, 2);
   EXPECT_EQ(ProductTypes[PROD_APPLETREE4].spfxrow, 4);
   EXPECT_EQ(TeamInfo[2].spfxindex, 1);
-  EXPECT_EQ(SpfxIndex15173, 1);
-  EXPECT_EQ(SpfxCell15316, 10);
+  EXPECT_EQ(GadgetMarkerSpfxType, 1);
+  EXPECT_EQ(PuddleSpfxBase, 10);
   EXPECT_EQ(SpfxRowOfCode(-1), 0);
   std::copy(saved, saved + 5, SpfxTypes);
   FenceTypes[FENCE_HEDGEROW].spfxcode = FenceTypes[FENCE_HEDGEROW].endPicture = 0;
