@@ -78,7 +78,7 @@ static void PrintFonts() {
 static bool Register(uint8_t* file, int32_t bank, int32_t shadow, int32_t stain, int32_t recolour, SpriteRowForm rows) {
   bool ok = false;
   FuzzRun([&] {
-    RegisterSpriteFile(file, -(bank * 8192), shadow, SpriteSetSlot, stain, recolour, rows, "FUZZ.SPR");
+    RegisterSpriteFile(file, -spr::Id(bank, 0), shadow, SpriteSetSlot, stain, recolour, rows, "FUZZ.SPR");
     ok = true;
   });
   return ok;
