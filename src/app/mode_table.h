@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/mode_stack.h"
 
+// Every mode of the game, indexed by GameMode.
 extern const ModeDef GameModeTable[ModeCount];
 // Points ModeTable at GameModeTable.
 void InstallModeTable();

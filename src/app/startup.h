@@ -4,6 +4,7 @@
 
 struct ModeDef;
 
+// The game from start-up to shutdown: what main() runs.
 int GameMain(int argc, char** argv);
 
 // The first modes: gmShowTitle current over gmExit2Dos and gmMainMenu.

@@ -8,6 +8,7 @@
 #include "game/tenant_class_ids.h"
 #include "sim/undes_ids.h"
 
+// A tenant class: who may live in a house, their rents, growth and stress.
 struct TenantClass {
   int32_t picture;
   const char* name;  // the row's key in the game constants
@@ -25,12 +26,14 @@ struct TenantClass {
   int32_t SpecialClass, CadetType;
 };
 
+// A material: its name, text, icon and game-constants values.
 struct ResourceType {
   const char* name;  // the row's key in the game constants
   int32_t nameText, icon, field3;
   int32_t values[2];  // RESOURCES
 };
 
+// An undesirable kind: its character type, panel pictures and acts.
 struct UndesType {
   const char* name;  // the row's key in the game constants
   int32_t charType;
@@ -43,23 +46,27 @@ struct UndesType {
   int32_t values[4];  // UNDESIRABLES
 };
 
+// A cadet type: what the team trains, and how far.
 struct CadetType {
   const char* name;  // the row's key in the game constants
   int32_t nameText, tenantFlag, picture, icon;
   int32_t start, step, max;  // CADETS
 };
 
+// A difficulty level: starting money, raid timing and the other words of its record.
 struct DifficultyDef {
   const char* name;  // the row's key in the game constants
   int32_t words[16];  // words 1 .. 16; word 16 from DIFFICULTY
 };
 
+// Rows of each table.
 constexpr int32_t TenantClassCount = TC_COUNT;
 constexpr int32_t ResourceTypeCount = RES_COUNT;
 constexpr int32_t UndesTypeCount = UND_COUNT;
 constexpr int32_t CadetTypeCount = 10;
 constexpr int32_t DifficultyCount = 4;
 
+// The tables, indexed by the ids of their families.
 extern TenantClass TenantClasses[TenantClassCount];
 extern ResourceType ResourceTypes[ResourceTypeCount];
 extern UndesType UndesTypes[UndesTypeCount];

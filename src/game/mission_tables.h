@@ -5,6 +5,7 @@
 
 #include "game/game_tables.h"
 
+// A mission: its name and text, the team slots that play, its voice and chapter.
 struct MissionDef {
   uint32_t NameText;
   uint32_t MissionText;
@@ -13,6 +14,7 @@ struct MissionDef {
   uint32_t Chapter;   // 0..6
 };
 
+// A chapter: its texts, films, map, speech, object sprites, headquarters blocks and stocks.
 struct LevelDef {
   uint32_t FirstBlockText;  // the map's n-th house block is named by this + n - 1
   uint32_t IntroText;
@@ -30,13 +32,16 @@ struct LevelDef {
 };
 
 constexpr int32_t MissionCount = 59;  // 0..53 the campaign, 54..58 the demo
+// Missions of the campaign, and chapters.
 constexpr int32_t CampaignMissions = 54;
 constexpr int32_t ChapterCount = 7;
+// Every mission, and every chapter.
 extern const MissionDef MissionDefs[MissionCount];
 extern const LevelDef LevelDefs[ChapterCount];
 // The first mission of each chapter.
 extern const int32_t ChapterFirstMission[ChapterCount];
 
+// The mission, chapter and difficulty records in use.
 extern const MissionDef* pMissionDef;
 extern const LevelDef* pLevelDef;
 extern const DifficultyDef* pDifficultyDef;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// A material, as the game names it.
 enum ResourceId : int32_t {
   RES_NONE = -1,  // a house kind that makes no material
   RES_CEMENT = 0,

@@ -13,6 +13,7 @@ struct OPPN;
 struct HOUSE;
 
 #pragma pack(push, 1)
+// One team's money, stocks, people, houses, orders, council tasks and statistics.
 struct TeamData {
   Ref<HOUSE> HQ;
   Ref<HOUSE> ProtectList;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// A team's number.
 enum TeamId : int32_t {
   TEAM_COUNCIL = 0,  // the city's own team: town hall, police, unowned houses
   TEAM_GREEN = 1,

@@ -26,8 +26,10 @@ static_assert(sizeof(TeamInfoRecord) == 104);
 static_assert(offsetof(TeamInfoRecord, spfxcode) == 9 * 4 && offsetof(TeamInfoRecord, Active) == 15 * 4);
 static_assert(offsetof(TeamInfoRecord, Computer) == 16 * 4 && offsetof(TeamInfoRecord, spfxindex) == 17 * 4);
 
+// Teams, and the bytes of a team's name buffer.
 constexpr int32_t TeamCount = TEAM_COUNT;
 constexpr int32_t TeamNameSize = 32;
+// Every team's record, indexed by TeamId.
 extern TeamInfoRecord TeamInfo[TeamCount];
 // The rows' keys in the game constants: Council, Green, Red, Blue, Yellow.
 extern const char* const TeamRowNames[TeamCount];

@@ -74,6 +74,7 @@ void CountHouseRemoved(const HOUSE* house);
 // The business group (0..4) of a business kind, -1 for other kinds.
 int32_t BusinessGroup(int32_t kind);
 
+// Opens the research-menu entries of what the player's team has completed.
 void SetResearchMenus();
 // 1 may upgrade now, -1 may not yet, 0 the house cannot be upgraded.
 int32_t CanUpgradeHouse(const HOUSE* house);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// A tenant class, as the game names it.
 enum TenantClassId : int32_t {
   TC_LEVEL1A = 0, TC_LEVEL1B, TC_LEVEL2A, TC_LEVEL2B, TC_LEVEL3A,
   TC_LEVEL3B = 5, TC_LEVEL4A, TC_LEVEL4B, TC_LEVEL5A, TC_LEVEL5B,

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// What a window message tells.
 enum class MsgKind : uint8_t {
   Quit,        // the window was closed, or SIGTERM/SIGINT arrived
   Activate,    // value: 1 activated, 0 deactivated
@@ -16,6 +17,7 @@ enum class MsgKind : uint8_t {
   ButtonUp,
 };
 
+// The keys the window procedure tells apart; the rest are Other.
 enum class VKey : uint8_t {
   Other,
   Shift,
@@ -39,6 +41,7 @@ enum class VKey : uint8_t {
   T,
 };
 
+// One window event: its kind, the key, a value and a position.
 struct WindowMessage {
   MsgKind kind;
   VKey key;

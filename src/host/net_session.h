@@ -60,6 +60,7 @@ struct HostNetStats {
   std::atomic<uint32_t> received{0};   // messages handed on
 };
 
+// A session of up to four players over UDP: enumerate, create, join, send, receive.
 class HostNetSession {
  public:
   // Largest message the layer carries.

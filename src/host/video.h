@@ -8,6 +8,7 @@ struct HostWindowHandle;
 struct HostRenderer;  // opaque
 struct HostTexture;   // opaque
 
+// A picture in memory: 16-bit pixels, their size and row pitch.
 struct HostSurface {
   uint16_t* pixels;
   int32_t width, height;
@@ -16,6 +17,7 @@ struct HostSurface {
   HostTexture* texture;  // the primary surface only
 };
 
+// The bits of each colour in a pixel.
 struct HostPixelMasks {
   uint32_t red, green, blue;
 };
@@ -23,6 +25,7 @@ struct HostPixelMasks {
 // Nonzero: the primary surface is made RGB555 instead of RGB565.
 extern int32_t HostWantRGB555;
 
+// The renderer of the game window, null on failure; and its release.
 HostRenderer* HostCreateRenderer(HostWindowHandle* window);
 void HostDestroyRenderer(HostRenderer* r);
 

@@ -4,6 +4,7 @@
 
 struct SDL_Window;
 
+// The game window.
 struct HostWindowHandle {
   SDL_Window* window = nullptr;
 };

@@ -13,6 +13,7 @@ struct TileRow {
 // Plain, flipped, mirrored, both; 15 rows and an end row of count 0 each.
 extern const TileRow (&TileShapeTable)[4][16];
 
+// A tile's pixels; the bits of a map value: tile number, mirrored, flipped.
 constexpr int32_t TileBytes = 256;
 constexpr uint16_t TileNumberMask = 0x1FFF;
 constexpr uint16_t TileMirror = 0x2000;
@@ -21,6 +22,7 @@ constexpr uint16_t TileFlip = 0x4000;
 extern uint16_t* TileColours;           // colour table of the next tile print
 extern int32_t ViewScrnX, ViewScrnY;    // the view origin's screen position in map pixels
 extern int32_t fAltHouseView;           // houses and items with their alternative pictures
+// fAltHouseView under the name the frame path uses.
 inline int32_t& fAltFrames = fAltHouseView;
 
 // Renders the map view rectangle into the background buffer and the depth map

@@ -5,7 +5,6 @@
 struct OPPN;
 struct REGN;
 
-void RestoreBackground();
 // Draws every object of the object list in list order, in two passes; returns 0.
 int32_t PrintNME();
 // Draws the objects whose flags & 0x3000000 equal pass (0x1000000 first, then 0).

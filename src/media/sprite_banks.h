@@ -12,8 +12,10 @@ struct __attribute__((packed)) SpriteHeader {
 };
 static_assert(sizeof(SpriteHeader) == 8);
 
+// The rows of a sprite, right after its header.
 inline const uint8_t* SpriteRows(const SpriteHeader* s) { return reinterpret_cast<const uint8_t*>(s + 1); }
 
+// A bank: one loaded sprite file with its colour table.
 struct SpriteBank {
   uint8_t* pData;       // the loaded file; null = empty bank
   uint32_t nSprites;    // the file's count
@@ -23,9 +25,10 @@ struct SpriteBank {
   int32_t colourSlot;   // slot of pColours
 };
 
+// Banks, and the sprites a file may hold.
 constexpr int32_t SpriteBankCount = 128;
 constexpr uint32_t MaxSpritesInFile = 8192;
-extern SpriteBank SpriteBanks[SpriteBankCount];
+extern SpriteBank SpriteBanks[SpriteBankCount];  // indexed by bank number (spr::Bank...)
 
 // How the rows of a file's sprites are laid out; registration checks them.
 enum SpriteRowForm : int32_t {
@@ -72,8 +75,10 @@ struct FrameEntry {
 extern FrameEntry FrameTable[];
 extern int32_t FrameCount;
 
+// Fills the bounds records of the composite frames and sets FrameCount.
 void CalcSpriteGroupBounds();
 void ResetFrameBounds();  // every bounds record back to unmeasured (-1)
+// The offset from a sprite's or frame's middle to its hot spot.
 void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y);
 
 // Start-up and chapter loads.
