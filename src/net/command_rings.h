@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+// The one lock of all ring work.
 std::recursive_mutex& NetRingLock();
 
 // Allocates the five ring buffers (filled with 0x55) and the talk buffer; once at start-up.
@@ -19,11 +20,14 @@ void ResetNetTeams();
 // Positions of all five records back to 0 and Req to -1 (a completed server change).
 void ResetRingPositions();
 
+// Queues a word of this computer's next command into its own ring.
 void AddCommandWord(uint16_t word);
 void AddCommandLong(uint32_t value);  // two words, low half first
 // Master stream writer; false when the word was refused (server change pending, or no room).
 bool AddServerWord(uint16_t word);
+// Commits the queued command and hands it to the network.
 void SendCommands();
+// The next word of the master stream.
 uint16_t GetCommandWord();
 
 // Words that may still be written into ring rec before an unread word would be overwritten.

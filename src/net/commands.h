@@ -100,6 +100,7 @@ struct OperandCheck {
   const char* why = nullptr;  // the text the refusal is logged with
 };
 
+// Checks a row holds at most.
 constexpr int MaxOperandChecks = 4;
 
 // A row of the command table.
@@ -113,6 +114,7 @@ struct CommandDef {
   void (*run)(const Command&);  // nullptr for a code that has no executor
 };
 
+// The command table: one row per command, then the closing row.
 constexpr int NumCommandDefs = 55;
 extern const CommandDef CommandDefs[NumCommandDefs + 1];
 

@@ -18,6 +18,7 @@ struct InputSlot {
 };
 constexpr int32_t InputSlots = 64;
 
+// The transport of a network game: the host session layer under the node table.
 class DirectPlayLink : public NetTransport {
  public:
   // Binds the socket and starts the receive thread.

@@ -13,6 +13,7 @@
 #include "net/node_table.h"
 #include "net/transport.h"
 
+// Computers of a game in one process, linked by queues that lose and reorder at will.
 class InProcessNetwork {
  public:
   // lossPercent of the messages vanish; reorderPercent arrive behind a later one.

@@ -40,6 +40,7 @@ constexpr uint32_t OverflowWords = 1803;
 // Issued steps not yet run above which the server stops issuing steps.
 constexpr int32_t OverflowSteps = 100;
 
+// This computer serves the game.
 inline bool IsServer() { return ServerNode == LocalNode; }
 
 // The network part of each clock tick (timer thread).

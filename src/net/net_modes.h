@@ -1,4 +1,5 @@
 // Mode handlers of the network layer.
 #pragma once
 
+// gmNetGame: the set-up screen, then the game when it was agreed.
 void NetGame();

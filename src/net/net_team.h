@@ -8,11 +8,13 @@
 
 constexpr uint32_t RingWords = 2048;                   // words a ring holds
 constexpr uint32_t RingSpillWords = 245;               // lets a run that wraps be one block
+// Words and bytes of a ring buffer; command channels.
 constexpr uint32_t RingBufferWords = RingWords + RingSpillWords;
 constexpr uint32_t RingBufferBytes = RingBufferWords * 2;  // 4586
 constexpr int NumNetTeams = 5;
 
 #pragma pack(push, 1)
+// One command channel: its ring, read, write and send positions, and counters.
 struct NetTeamRecord {
   int32_t Node;         // node table index of the computer playing this team; -1 none
   int32_t PulloutTime;  // InternalClock after which the server removes the node; 0 none
@@ -51,6 +53,7 @@ static_assert(offsetof(NetTeamRecord, RS) == 53 && offsetof(NetTeamRecord, SL) =
 static_assert(offsetof(NetTeamRecord, cnt) == 77 && offsetof(NetTeamRecord, FirstRnd) == 81);
 static_assert(offsetof(NetTeamRecord, OvflR) == 101 && offsetof(NetTeamRecord, Recurse) == 121);
 
+// The master stream (0) and the teams' channels (1 .. 4).
 extern NetTeamRecord NetTeam[NumNetTeams];
 
 // The field is read as a plain word: a reference object at an odd offset of a

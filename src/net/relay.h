@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #pragma pack(push, 1)
+// The header of every message between the computers of a game.
 struct NetMsgHeader {
   uint32_t NextSync;
   uint16_t kind;
@@ -19,13 +20,16 @@ struct NetMsgHeader {
 #pragma pack(pop)
 static_assert(sizeof(NetMsgHeader) == 22 && offsetof(NetMsgHeader, resend) == 18);
 
+// Message kinds: set-up, the master stream from the server, a client's run.
 constexpr uint16_t XFER_SETUP = 9611;
 constexpr uint16_t XFER_FROMSERVER = 9612;
 constexpr uint16_t XFER_TOSERVER = 9613;
+// Words a run carries; a set-up payload's bytes; a received message's slot.
 constexpr uint32_t MaxRunWords = 245;
 constexpr uint32_t SetupPayloadBytes = 93;
 constexpr uint32_t ReceiveSlotBytes = 534;
 
+// Messages sent, received and checked.
 extern int32_t MessSent, MessRcd, MessChk;
 extern int32_t MessDropped;  // messages refused as malformed or from the wrong sender
 

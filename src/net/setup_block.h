@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #pragma pack(push, 1)
+// Who plays each team, the title, the players' names, difficulty, mission and seed.
 struct SetupBlock {
   int8_t TeamNode[5];  // node playing each team; -1 (0xff) none
   char Title[15];
@@ -16,7 +17,7 @@ struct SetupBlock {
 #pragma pack(pop)
 static_assert(sizeof(SetupBlock) == 67 && offsetof(SetupBlock, Seed) == 63);
 
-extern SetupBlock CurrGame;
+extern SetupBlock CurrGame;  // the record of the game being set up or played
 
 // Handles one set-up message payload (93 bytes) from a player id, while no game runs.
 void HandleSetupMessage(const uint8_t* payload, uint32_t fromId);

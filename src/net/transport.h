@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+// A way to send and receive the messages of a game.
 class NetTransport {
  public:
   virtual ~NetTransport() = default;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+// Milliseconds between two ticks of the timer thread.
 constexpr int32_t TickPeriodMs = 17;
 
 extern std::atomic<int32_t> InternalClock;  // ticks since the clock started

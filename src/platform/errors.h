@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// Buffers fatal texts and messages are formatted in.
 extern char TempText[256];
 extern char ErrorMsg[2560];
 // The recorded error: ErrorCode is the caller's code + 1 (0: none recorded).

@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 
+// A routine the end of the process runs.
 using ExitRoutine = void (*)();
 
 // True on the thread that started the program.
 bool IsMainThread();
 
+// Adds a routine; the last registered runs first.
 void RegisterExitRoutine(ExitRoutine routine);
 // The routines registered so far, in the order of registration.
 int32_t ExitRoutineCount();

@@ -26,7 +26,7 @@ class CappedSemaphore {
   std::atomic<int32_t> pending_{0};
 };
 
-extern CappedSemaphore FileSemaphore;
+extern CappedSemaphore FileSemaphore;  // released once per request to the file thread
 
 // The file thread's work above the platform (the film spooler), set by the
 // start-up before the thread starts; a null entry is skipped.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// The GLOBAL balance constants, by their names in the file.
 extern int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDamageStress,
     DamageStrainPercentage, GardenStressRelief, BuildingSiteStress, RestockingStress, MaxWorkforce,
     StrengthPerDollar, RepairsPerDay, RepairCostPerDay, FencePanelRepairCost, DamageDevaluation,
@@ -13,7 +14,7 @@ extern int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, Act
     PicketStress, IntimidateStress, AnnoyEstateStress, PresenceStress, FloodDamage, ArsonDamage,
     PolicePay, SellTimeToRemove, WorkerPurchaseCost, BirthSlowdownPC, UninfestCost, GasRepairCost,
     TheftAmount, EstateCostPerTile, TreeStressRelief, KnockoutTime, BribeAmount;
-extern char BankManager[32];
+extern char BankManager[32];  // the GLOBAL text of that name
 
 // Overlay item types the game looks up once.
 extern int32_t GadgetMarkerSpfxType;  // SpfxTypes row of the gadget marker (code SPFX_PLACED_ORDER)

@@ -4,6 +4,7 @@
 
 constexpr int32_t DirSize = 200;  // every path and directory buffer
 
+// The game's folder, the CD's, the graphics folder and the installation folder.
 extern char MainPath[DirSize], CDPath[DirSize], GFXPath[DirSize], InstallPath[DirSize];
 extern char SettingsDir[DirSize];  // MainPath + "settings\"
 extern char SaveGameDir[DirSize];  // MainPath + "savegame\"

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// Every mode, by its number in the mode table.
 enum GameMode : int32_t {
   gmStartGame = 0,
   gmScrollMap = 1,
@@ -49,11 +50,14 @@ enum GameMode : int32_t {
   gmShowTitle = 43,
 };
 
+// Modes, and the depth of the mode stack.
 constexpr int32_t ModeCount = 44;
 constexpr int32_t ModeStackSize = 16;
 
+// A mode's handler.
 using ModeHandler = void (*)();
 
+// A row of the mode table.
 struct ModeDef {
   int32_t fPushOnLeave;    // stored on the stack when another mode is pushed over it
   int32_t GameWindowMode;  // 0 in-game map and panels, 1 full-screen modes
@@ -71,13 +75,16 @@ struct ModeDef {
 // The game's mode table (ModeCount rows), installed by the start-up.
 extern const ModeDef* ModeTable;
 
-extern int32_t CurrMode;
+extern int32_t CurrMode;  // the mode whose handler runs
+// The modes to go back to, and how many there are.
 extern int32_t ModeStack[ModeStackSize];
 extern int32_t ModeDepth;
 extern int32_t ModeChanged;    // the running handler's loop ends when set
 extern int32_t fRedrawScreen;  // the screen that comes back redraws itself whole
 
+// Makes a mode current and keeps the way back on the stack.
 void PushMode(int32_t mode);
+// Goes back to the mode below on the stack.
 void PullMode();
 // 1 when the mode (current or on the stack) is now current, 0 when absent.
 int32_t JumpToMode(int32_t mode);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+// The path on disk of a game path.
 std::string ResolvePath(const std::string& path);
 
 // fopen on the resolved path.

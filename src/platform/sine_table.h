@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t SineTableSize = 640;
+constexpr int32_t SineTableSize = 640;  // entries of the table
 extern int16_t* SineTable;  // allocated by the game initialisation
 
 // Fills a table of SineTableSize entries.

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
+// The FLAGS switches: edge scrolling, undesirables' films, films from the CD.
 extern int32_t fAutoScroll, fUndesFlics, fCDFlics;
 extern std::atomic<int32_t> fPauseWait;  // read by the network tick
+// Help messages, hover hints and help boxes switched off.
 extern int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
 extern int32_t ScrollSpeed;   // 1 .. 5
 extern int32_t MusicVolume;   // 0 .. 255, the master volume
