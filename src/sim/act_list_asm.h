@@ -26,6 +26,7 @@ inline ActWord S(ListScript s) { return {uint32_t(s), ActWord::Script}; }
 inline ActWord F(ActCall c) { return {TagActCall + uint32_t(c), ActWord::Call}; }
 inline ActWord M(uint32_t mask) { return {0u - mask, ActWord::Mask}; }
 
+// Assembles the action lists at their fixed positions, with their labels.
 class ActAsm {
  public:
   // The next list starts at `pos`: an error unless the table has reached it exactly.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// A product, as the game names it.
 enum ProductId : int32_t {
   PROD_NONE = 0,  // an empty row
   PROD_PINETREE1 = 1, PROD_PINETREE2,  // both placed as a pine tree

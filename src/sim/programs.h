@@ -7,6 +7,7 @@
 
 #include "world/oppn.h"
 
+// Every object program and destructor, by its number.
 enum class PrgId : uint32_t {
   None = 0,
   DESTR_Kill_Council,
@@ -45,8 +46,9 @@ enum class PrgId : uint32_t {
   Winch_prg,
   Zeppelin_prg,
 };
-constexpr uint32_t PrgCount = 35;
+constexpr uint32_t PrgCount = 35;  // entries of the program table
 
+// The two kinds of program an entry holds.
 using ObjProgram = int32_t (*)(OPPN*);             // nonzero: the object's slot is free
 using DestrProgram = void (*)(OPPN*, int32_t reason);
 
@@ -59,8 +61,10 @@ struct PrgEntry {
 // PrgCount entries in PrgId order, then {nullptr, nullptr, nullptr}.
 extern PrgEntry PrgTable[PrgCount + 1];
 
+// A program's table index, and the program of an index.
 constexpr uint32_t PrgIndex(PrgId id) { return uint32_t(id) - 1; }
 constexpr PrgId PrgOfIndex(uint32_t index) { return PrgId(index + 1); }
+// Runs the object's main program; nonzero when its slot is free.
 inline int32_t RunPrg(OPPN* p) { return PrgTable[PrgIndex(p->main_prg)].prg(p); }
 
 // Destructors (reason: 4, plus 1 and 2 for the parts not yet run).

@@ -16,6 +16,7 @@ void ResortOppn(OPPN* p);
 extern OPPN* CrashOppn;
 extern int32_t CrashSubaction;
 
+// An object template: the scripts and program a new object starts with.
 struct ObjTemplate {
   ScriptRef seq;
   ScriptRef mov;  // null for none
@@ -23,7 +24,7 @@ struct ObjTemplate {
   uint32_t unused;
 };
 static_assert(sizeof(ObjTemplate) == 16);
-constexpr uint32_t ObjTemplateCount = 13;
+constexpr uint32_t ObjTemplateCount = 13;  // templates of the table
 // The programs are fixed; the script data fills in the scripts at start-up.
 extern ObjTemplate ObjTemplates[ObjTemplateCount];
 

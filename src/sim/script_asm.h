@@ -65,6 +65,7 @@ struct ScriptImage {
   int64_t Find(const std::string& name) const;
 };
 
+// Assembles the game's SEQ and MOV scripts, with their labels and references.
 class ScriptAsm {
  public:
   // Starts a script; its name is its entry point.

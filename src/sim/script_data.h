@@ -11,11 +11,12 @@
 #include "sim/script_ops.h"
 #include "sim/tool_ids.h"
 
+// The kind of an item of the script block.
 enum class ScriptKind : uint8_t { None, Seq, Mov };
 
 extern const uint8_t* ScriptBlock;  // null until InitScriptData has run
 extern uint32_t ScriptBlockSize;    // bytes
-constexpr uint32_t ScriptBlockMax = 0x10000;
+constexpr uint32_t ScriptBlockMax = 0x10000;  // the largest block a tag can address
 
 // Assembles the block into the arena, fills every table below and the script
 // fields of ObjTemplates, ToolTypes and HouseKinds, and checks the result

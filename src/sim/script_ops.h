@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+// The commands of the SEQ and MOV scripts.
 enum SeqCmd : uint16_t {
   seqEnd = 0x4000,
   seqSetStart,
@@ -60,7 +61,7 @@ enum SeqCmd : uint16_t {
   seqGosub,
   seqCmdLimit  // first illegal word
 };
-constexpr uint16_t SeqCmdBase = 0x4000;
+constexpr uint16_t SeqCmdBase = 0x4000;  // the first command word
 constexpr int32_t SeqCmdCount = seqCmdLimit - SeqCmdBase;  // 50
 static_assert(SeqCmdCount == 50);
 

@@ -5,19 +5,23 @@
 
 struct OPPN;
 
+// A function scripts call by name.
 struct SeqCallback {
   const char* name;
   void (*call)(OPPN* p);                   // for seqCall, else null
   int32_t (*branch)(OPPN* p, int32_t arg);  // for seqCallBranch: arg or 0, else null
 };
+// The callbacks, in the order their tags number them.
 constexpr int32_t SeqCallbackCount = 28;
 extern const SeqCallback SeqCallbacks[SeqCallbackCount];
 
+// A global scripts read and set by name.
 struct ScriptGlobal {
   const char* name;
   int32_t (*get)();
   void (*set)(int32_t v);
 };
+// The globals, in the order their tags number them.
 constexpr int32_t ScriptGlobalCount = 2;
 extern const ScriptGlobal ScriptGlobals[ScriptGlobalCount];
 

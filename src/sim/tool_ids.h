@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// A tool, as the game names it.
 enum ToolId : int32_t {
   TOOL_HANDS = 0,
   TOOL_DRILL, TOOL_JACK, TOOL_HAMMER, TOOL_SPRAY, TOOL_RIVET,  // workers' tools

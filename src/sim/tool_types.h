@@ -9,6 +9,7 @@
 
 struct ObjTemplate;
 
+// A tool: its shot, recoil, pictures, texts and TOOLS values.
 struct ToolType {
   const char* name;  // the row's key in the game constants
   const ObjTemplate* shotTemplate;  // spawned with each attack on a character, or null
@@ -25,5 +26,6 @@ struct ToolType {
 };
 static_assert(offsetof(ToolType, blowInterval) - offsetof(ToolType, price) == 6 * 4);
 
+// The tools, indexed by ToolId.
 constexpr int32_t ToolTypeCount = TOOL_COUNT;
 extern ToolType ToolTypes[ToolTypeCount];

@@ -5,6 +5,7 @@
 #include "sim/undes_ids.h"
 #include "world/arena.h"
 
+// An undesirable act: its kind, film, texts, lists and tasks.
 struct UndesAct {
   const char* name;  // the row's key in the game constants
   const char* flic;  // null for Ghost4Invis
@@ -22,6 +23,7 @@ struct UndesAct {
   int32_t values[2];  // UNDESACTIONS
 };
 
+// The acts, indexed by UndesActId.
 constexpr int32_t UndesActCount = ACT_COUNT;
 extern UndesAct UndesActs[UndesActCount];
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// An undesirable kind.
 enum UndesKindId : int32_t {
   UND_HOODS = 0,
   UND_PRIEST = 1,
@@ -14,6 +15,7 @@ enum UndesKindId : int32_t {
   UND_COUNT = 7,
 };
 
+// An undesirable act.
 enum UndesActId : int32_t {
   ACT_HOOD1_EXTORT = 0, ACT_HOOD5_ARSON, ACT_HOOD6_PICKET, ACT_HOOD7_KIDNAP,
   ACT_PRIEST1_RESOURCE = 4, ACT_PRIEST3_MONEY, ACT_PRIEST5_FREE,

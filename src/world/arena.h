@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+// The arena's memory, the bytes in use and its size.
 extern uint8_t* ArenaBase;
 extern uint32_t ArenaUsed;
 extern uint32_t ArenaSize;

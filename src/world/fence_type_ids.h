@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// A fence type, as the game names it.
 enum FenceTypeId : int32_t {
   FENCE_HEDGEROW = 0, FENCE_PICKET, FENCE_PANEL, FENCE_DRYSTONE, FENCE_MONOLITH,
   FENCE_BRICK = 5, FENCE_BRKHED, FENCE_UTILITY, FENCE_RAILINGS, FENCE_PRIVET,

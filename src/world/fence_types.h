@@ -5,6 +5,7 @@
 
 #include "world/fence_type_ids.h"
 
+// A fence type: its pictures, its item rows and its game-constants columns.
 struct FenceType {
   int32_t endPicture;  // sprite id of the fence's end
   int32_t picture;     // the fence as a composite frame
@@ -18,5 +19,6 @@ struct FenceType {
   int32_t endRow;   // SpfxTypes row whose first picture is endPicture
 };
 
+// The fence types, indexed by FenceTypeId.
 constexpr int32_t FenceTypeCount = FENCE_COUNT;
 extern FenceType FenceTypes[FenceTypeCount];

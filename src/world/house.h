@@ -12,6 +12,7 @@
 
 struct OPPN;
 
+// One house: its plot, kind, team, tenant, state, strength, money and everything on its plot.
 struct HOUSE {
   Ref<HOUSE> next, prev;          // pHouseList, between two sentinels
   Ref<HOUSE> ringnext, ringprev;  // the block's ring of houses
@@ -144,6 +145,7 @@ struct HOUSE {
   };
 };
 
+// Every field with its offset, for the offset checks.
 #define HOUSE_FIELDS(X)                                                                         \
   X(next, 0) X(prev, 4) X(ringnext, 8) X(ringprev, 12) X(protnext, 16) X(tenantOppn, 20)        \
   X(otherOppn, 24) X(OccupantId, 28) X(hblk, 32) X(id, 36) X(FLAGS, 40) X(FLAGS2, 44)           \

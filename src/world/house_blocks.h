@@ -8,6 +8,7 @@
 struct OPPN;
 struct HOUSE;
 
+// A house block: its frame, owner, ring of houses, counts and works.
 struct HBlk {
   Ref<HOUSE> pFirstHouse;  // first house of the ring, null while none
   int32_t Number;          // block index + 1
@@ -64,6 +65,7 @@ static_assert(offsetof(PoliceRecord, Target) == 4 && offsetof(PoliceRecord, Payi
 static_assert(offsetof(PoliceRecord, HBlkIndex) == 28 && offsetof(PoliceRecord, PatrolX) == 36);
 static_assert(offsetof(PoliceRecord, PatrolY) == 44);
 
+// A tube site: its cell, state and team.
 struct TubeSite {
   int32_t cellx, celly;
   int32_t state;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// A house kind, as the game names it.
 enum HouseKindId : int32_t {
   HK_CEMENT = 0, HK_BRICK, HK_STEEL,  // material works
   // letting and business kinds, three levels each

@@ -7,6 +7,7 @@
 #include "world/arena.h"
 #include "world/house_kind_ids.h"
 
+// A house kind: its fixed columns and its HOUSES and MOREHOUSE values.
 struct HouseKind {
   int32_t kflags;   // copied into FLAGS: 0x01 may be built, 0x02 may be let, 0x10 produces, 0x20000 headquarters
   int32_t kflags2;  // copied into FLAGS2: 0x1000 level 2, 0x2000 level 3
@@ -59,6 +60,7 @@ static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) =
 static_assert(offsetof(HouseKind, wastershare) - offsetof(HouseKind, materials) == 12 * 4);
 static_assert(offsetof(HouseKind, policeinterestpct) - offsetof(HouseKind, materials) == 13 * 4);
 
+// The house kinds, indexed by HouseKindId.
 constexpr int32_t HouseKindCount = HK_COUNT;
 extern HouseKind HouseKinds[HouseKindCount];
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// The plot a house is made from.
 struct HousePlot {
   int32_t kind;
   int32_t placed;    // 1 for a real plot; 0 asks only for the kind's base price

@@ -51,24 +51,35 @@ extern HOUSE* pHouseList;
 // Frees every house slot and makes the two sentinels.
 void ResetHouseList();
 
+// Makes a house on the plot for a team, with its fence (-1: the kind's).
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
+// Counts the new house and puts it into its block's ring.
 void AddHouseToHBlk(HOUSE* house);
+// The house is finished: its strength, counts, ground and fence.
 void CompleteHouse(HOUSE* house);
 // step 0 starts an upgrade, step 1 finishes it; 1 done, 0 refused.
 int32_t UpgradeHouse(HOUSE* house, int32_t step);
 // 1 when the house's kind has a next kind it may be upgraded to.
 int32_t CanUpgradeKind(int32_t kind);
 
+// The plot area the kind's base price pays for.
 int32_t StandardPlotArea(int32_t kind);
+// The price of a house on the plot for a team.
 int32_t HousePrice(const HousePlot* plot, int32_t team);
+// The cost of the house's next upgrade step.
 int32_t UpgradeCost(const HOUSE* house, int32_t step);
 // 1 allowed, 0 not offered, -1 a limit reached.
 int32_t CanBuyHouseType(int32_t kind, int32_t mask, int32_t force);
 
+// A point at the house's door, drawn with Random (Random2 when second).
 void HouseDoorPosn(const HOUSE* house, int32_t* x, int32_t* y, int32_t second);
+// The door's point, without the draw.
 void HouseDoorCell(const HOUSE* house, int32_t* x, int32_t* y);
+// The cell in the middle of the house's building.
 void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
+// The brush the house's ground is painted with.
 int32_t HouseGroundBrush(const HOUSE* house);
+// Paints the house's plot with that brush.
 void PaintHouseGround(HOUSE* house);
 // Lays the fence of the given type round the house's plot.
 void SetHouseSign(HOUSE* house, int32_t fence);

@@ -11,7 +11,7 @@
 #include "world/spfx_types.h"
 
 constexpr int32_t MaxMapSide = 1024;  // larger maps are refused
-constexpr int32_t BrushSlots = 16;
+constexpr int32_t BrushSlots = 16;  // brushes of a map
 
 // Cold bits after loading.
 constexpr uint8_t COLD_OPEN = 0x01;     // open ground outside the blocks
@@ -30,7 +30,7 @@ constexpr uint16_t SPFX_BUILDING = 0x4000; // an item whose build animation runs
 
 extern uint8_t* MapImage;       // the whole file, from LoadFile; the length stands in the 4 bytes before
 extern char MapFileName[32];    // for error texts
-extern int32_t MapWidth, MapHeight;
+extern int32_t MapWidth, MapHeight;  // the map's size in cells
 extern int32_t MapRowBytes;     // 2 x MapWidth
 extern uint16_t* Map;           // ground tile per cell: bits 0..12 tile, 0x2000 mirror, 0x4000 flip
 extern uint8_t* Cold;           // cell flags
@@ -38,13 +38,15 @@ extern uint16_t* SpfxMap;       // overlay layer
 extern uint8_t* ControlMap;     // (MapWidth + 20) x (MapHeight + 20)
 extern uint8_t* MapPalette;     // the CMAP chunk, 256 RGB triples
 extern uint8_t* MapTiles;       // the BLKS chunk, MapTileCount x 256 pixels
-extern int32_t MapTileCount;
+extern int32_t MapTileCount;  // ground tiles in MapTiles
 extern uint16_t** BrushList;    // 16 slots; each points at a BRSH record {w, h, tiles...}
 
-extern int32_t HQBlkOfSlot[5];
+extern int32_t HQBlkOfSlot[5];  // the block each team slot's headquarters start marker names, -1 none
+// The houses the map places before the game, and how many.
 extern HousePlot* PreloadedHouseList;
 extern int32_t PreloadedHouseCount;
 
+// A brush's width and height in tiles.
 inline int32_t BrushWidth(int32_t b) { return BrushList[b][0]; }
 inline int32_t BrushHeight(int32_t b) { return BrushList[b][1]; }
 // The tile of brush b for cell (x, y), repeating the brush over the map.
@@ -52,8 +54,10 @@ inline uint16_t BrushTileAt(int32_t b, int32_t x, int32_t y) {
   const uint16_t* r = BrushList[b];
   return r[2 + (y % r[1]) * r[0] + x % r[0]];
 }
+// Tile i of brush b, row by row.
 inline uint16_t BrushTile(int32_t b, int32_t i) { return BrushList[b][2 + i]; }
 
+// The cell lies on the map.
 inline bool OnMap(int32_t x, int32_t y) {
   return x >= 0 && y >= 0 && x < MapWidth && y < MapHeight;
 }
@@ -93,14 +97,18 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx);
 // Stops with the game's own fatal text for a fault of the map data, as it stands.
 [[noreturn]] void MapFatal(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Loads the mission's map and builds its world, new or from the saved slot.
 void LoadMap(int32_t mission, int32_t newgame);
 // Releases the map and everything that lives with it (pools, lists, sprites).
 void FreeMapData();
 // Releases only the map file, its layers and lists.
 void FreeMapLayers();
 
+// Puts an item of a row and team on a cell; its footprint is no longer free ground.
 void PlaceSpfx(int32_t row, int32_t team, int32_t x, int32_t y);
+// Clears a cell's overlay; an item's footprint is free ground again.
 void RemoveSpfx(int32_t x, int32_t y);
+// Writes an overlay value, with the build animation when asked.
 void SetSpfxTile(uint16_t value, int32_t x, int32_t y, int32_t animate);
 // The build animation of the item at a cell: an effect object, the cell lowered by 0x4000.
 void StartItemBuild(int32_t x, int32_t y);

@@ -20,6 +20,7 @@ using ActListRef = Ref<const uint32_t>;
 // A program or destructor field: PrgTable index + 1, 0 for none.
 enum class PrgId : uint32_t;
 
+// One object of the world: a character, effect, carried item or script runner.
 struct OPPN {
   Ref<OPPN> next, prev;          // drawing and processing order, sorted by scrny
   Ref<OPPN> orignext, origprev;  // insertion order
@@ -223,13 +224,21 @@ inline void ChainUnlink(OPPN* p) {
   if (n) n->*Prev = b;
 }
 
+// Sets up a record its pool has just zeroed, at (x, y).
 OPPN* InitOppn(OPPN* p, int32_t x, int32_t y);
+// Links the record behind after and sets it up at (x, y).
 void InsertOppn(OPPN* after, OPPN* p, int32_t x, int32_t y);
+// Inserts the record behind after on the next and orignext chains.
 void LinkOppn(OPPN* after, OPPN* p);
+// Inserts the record behind after on the next chain only.
 inline void LinkOppnAfter(OPPN* after, OPPN* p) { ChainInsertAfter<&OPPN::next, &OPPN::prev>(after, p); }
+// Takes the record out of the next and orignext chains.
 void UnlinkOppn(OPPN* p);
+// First step of a kill: it drops what it carries; its program becomes KillBuffer_prg.
 void KillOppn(OPPN* p);
+// Second step of a kill: frees the record; returns 1.
 int32_t KillBuffer_prg(OPPN* p);
+// The program that does nothing; every record starts with it.
 int32_t Dummy_prg(OPPN* p);
 // Start-up check of the record size the program was built with.
 void CheckOppnSize(uint32_t size);

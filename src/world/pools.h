@@ -8,6 +8,7 @@
 #include "world/house.h"
 #include "world/oppn.h"
 
+// Object slots (main and Local pools), the spare reserve, house slots.
 constexpr uint32_t OppnSlots = 544;
 constexpr uint32_t OppnMainSlots = 480;  // 0..479 main pool, 480..543 Local pool
 constexpr uint32_t OppnSpareReserve = 32;
@@ -25,28 +26,34 @@ struct HouseAreaBlock {
 static_assert(sizeof(OppnAreaBlock) == 68 + 544 * 456);
 static_assert(sizeof(HouseAreaBlock) == 40 + 320 * 488);
 
+// The two pools in the arena.
 extern OppnAreaBlock* OppnArea;
 extern HouseAreaBlock* HouseArea;
 extern int32_t OppnFreeCount;       // main pool, 480 when empty
 extern int32_t OppnLocalFreeCount;  // Local pool, 64 when empty
 extern int32_t BufferID;            // last id given to a main-pool object or a house
 extern int32_t BufferIDLocal;       // last id given to a Local-pool object
-extern OPPN* CursorOppn;
+extern OPPN* CursorOppn;  // the map cursor object
 // The front marker of the object lists: one zero-filled OPPN in the game arena.
 extern OPPN* TemplateOppn;
 
 // Start-up: reserves both areas in the arena and marks every slot free.
 void InitOppnPools();
 
+// The lowest free slot of a pool, zeroed, or null; Free... marks a slot free.
 OPPN* GetOppnBuffer();
 OPPN* GetOppnBufferLocal();
 HOUSE* GetHouseBuffer();
 void FreeOppnBuffer(OPPN* p);
 void FreeHouseBuffer(HOUSE* h);
 
+// A main-pool record; fatal when none is free.
 OPPN* AllocOppn();
+// A Local-pool record, or null.
 OPPN* AllocOppnLocal();
+// A main-pool record, or null while fewer than 32 are free: for objects the world can do without.
 OPPN* AllocOppnSpare();
+// A house record; fatal when none is free.
 HOUSE* AllocHouse();
 
 // New game: empties the object pool and makes the two sentinels.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// An overlay item's code.
 enum SpfxCode : int32_t {
   // One marker per house kind 0 .. 47, naming where a house stands.
   SPFX_MARKER_FIRST = 14769,

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// An overlay item type: code, footprint, pictures, kind.
 struct SpfxType {
   int32_t code;
   int32_t footw, footh;  // footprint in cells
@@ -13,5 +14,5 @@ struct SpfxType {
   int32_t buildframe;
 };
 
-constexpr int32_t SpfxTypeRows = 345;
+constexpr int32_t SpfxTypeRows = 345;  // rows before the end row
 extern SpfxType SpfxTypes[SpfxTypeRows + 1];  // + the end row
