@@ -14,7 +14,7 @@
 #include "platform/mode_stack.h"
 #include "sprite_fixture.h"
 #include "support/paths.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
 #include "ui/map_view.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
