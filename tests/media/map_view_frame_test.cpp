@@ -95,7 +95,8 @@ TEST_F(MapViewFrame, AComposedFrameMatchesAFullRedrawAndReachesTheDisplay) {
     ASSERT_EQ(composed, View()) << "step " << step;
   }
 
-  const std::string path = (FreshTempDir("map_view") / "map_view.bmp").string();
+  const auto dir = FreshTempDir("map_view");
+  const std::string path = (dir / "map_view.bmp").string();
   WriteWorkScreenBmp(path);
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -31,5 +31,6 @@ class GameTree : public ::testing::Test {
     Write(rel, text);
   }
 
-  std::filesystem::path root, saved;
+  TempDir root;
+  std::filesystem::path saved;
 };

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/paths.h"
+
 struct Folders {
-  std::filesystem::path work;     // the installation tree the game runs in
-  std::filesystem::path runtime;  // its XDG_RUNTIME_DIR, so tests can run side by side
+  TempDir work;     // the installation tree the game runs in
+  TempDir runtime;  // its XDG_RUNTIME_DIR, so tests can run side by side
 };
 
 // Fresh folders, the work folder a copy of the generated data set.
