@@ -12,6 +12,7 @@
 #include "platform/window_proc.h"
 #include "ui/help_boxes.h"
 
+// A patterned work screen and an empty display surface, the help slots empty.
 class Presenting : public ScreenTest {
  protected:
   void SetUp() override {
