@@ -1,10 +1,15 @@
 // Placeholder bodies for functions that later work fills in.
 #include "game/game_modes.h"
 #include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "net/lockstep.h"
 #include "platform/debug_log.h"
 #include "platform/mode_stack.h"
+#include "world/house.h"
 #include "world/map_file.h"
+#include "media/sprite_numbers.h"
+#include "ui/buttons.h"
+#include "ui/mouse_pointer.h"
 
 // Until the game flow lands, a game start loads the mission's map, starts
 // this computer's own lockstep and plays on the map view; leaving the map view
@@ -14,6 +19,9 @@ void StartGame() {
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   StartLocalLockstep();
   fGameActive = 1;
+  SetupGameButtons();
+  RedrawButtons();
+  MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
   PullMode();
   PushMode(gmScrollMap);
 }
@@ -66,3 +74,5 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
+
+int32_t AdjustedRent(const HOUSE* house) { return house->rent; }

@@ -38,11 +38,11 @@ void Display() {
   if ((FrameCounter & 7) == 5) FlashButtons(FrameCounter);
   if (ActionPointerSprite != ShownActionPointer) {
     ShownActionPointer = ActionPointerSprite;
-    if (MousePointer) MousePointer->shapeOverride = ActionPointerSprite ? ShapeOf(ActionPointerSprite) : nullptr;
+    if (MousePointer) MousePointer.load()->shapeOverride = ActionPointerSprite ? ShapeOf(ActionPointerSprite) : nullptr;
   }
   if (fGamePaused && MousePointer) {
     const int32_t i = (InternalClock / 8) % 16;
-    MousePointer->animatedFrame = ShapeOf(spr::Id(spr::BankMice, i < 14 ? 43 + i : 43));
+    MousePointer.load()->animatedFrame = ShapeOf(spr::Id(spr::BankMice, i < 14 ? 43 + i : 43));
   }
   if (FileLoadDepth > 0) FatalError("Interrupts for Mouse during \x1b" "Display()", 0);
   while (InternalClock - LastSwap < TicksPerSync) {

@@ -36,3 +36,10 @@ void ResetMessageRing(int32_t newGame);
 extern int32_t ActAnnounced[22];
 // Shows a pop-up message that is due; modal 0 from the in-game loops.
 void PopUpMessage(int32_t modal);
+
+struct BUTTON;
+// The yes/no button list of the pop-ups.
+extern BUTTON YesNoButtons[];
+// Shows a message at once as a pop-up and returns the answer.
+int32_t ShowMessageNow(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
+                       int32_t sound, int32_t picture, BUTTON* buttons);

@@ -68,7 +68,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
     case 728: {
       HintDelay = 1;
       if (!HoverHintItem) return nullptr;
-      const int32_t ox = MousePointer ? MousePointer->offsetX : 0, oy = MousePointer ? MousePointer->offsetY : 0;
+      const int32_t ox = MousePointer ? MousePointer.load()->offsetX : 0, oy = MousePointer ? MousePointer.load()->offsetY : 0;
       const HOUSE* house = nullptr;
       if (HoverHintItem >= 0x6000 && HoverHintItem < 0x8000) house = HouseAt(uint32_t(HoverHintItem - 0x6000));
       int32_t text, dx, kind;
@@ -106,7 +106,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
 
 void UpdateHoverHint() {
   ShowTutorialHint();
-  BUTTON* h = MousePointer ? MousePointer->hovered : nullptr;
+  BUTTON* h = MousePointer ? MousePointer.load()->hovered : nullptr;
   if (h != HighlightedButton) {
     if (BUTTON* old = HighlightedButton; old && old->hw && old->hh) DrawButton(old);
     HighlightedButton = h;

@@ -11,3 +11,8 @@ extern const int32_t ForenameTableSize, SurnameTableSize;  // entries, the nulls
 // Where each set starts; entry NameSetCount is just past the last set.
 extern int32_t ForenameSetStart[NameSetCount + 1];
 extern int32_t SurnameSetStart[NameSetCount + 1];
+
+// Records in starts[0 .. sets] where each of the sets of names begins: each
+// set ends with a null entry, and starts[sets] is the index just past the
+// last one. Fatal when the table (count entries) holds fewer sets.
+void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts);

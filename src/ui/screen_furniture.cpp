@@ -218,7 +218,7 @@ void DrawFurniture() {
 }
 
 void FlashButtons(uint32_t frame) {
-  for (BUTTON* b = MousePointer ? MousePointer->buttons : nullptr; b && b->pointerSprite; b = NextButton(b)) {
+  for (BUTTON* b = MousePointer ? MousePointer.load()->buttons : nullptr; b && b->pointerSprite; b = NextButton(b)) {
     if (!b->enabled || !(b->flags & BF_FLASH)) continue;
     if (frame & 8) {
       DrawButton(b);

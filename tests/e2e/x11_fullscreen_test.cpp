@@ -45,19 +45,24 @@ std::string RunCommand(const std::string& command) {
 constexpr int LeakExit = 23;
 const std::pair<std::string, std::string> LeakCheck{"ASAN_OPTIONS", "detect_leaks=1:exitcode=23"};
 
-// The leaks in a run's log that are the game's own. The GL driver of the X
-// server (unloaded before the check, so its frames go unnamed) and the
-// message-bus library keep a few bytes of their own to the end; a leak
-// allocated anywhere else counts.
+// The leaks in a run's log that are the game's own: each with a frame in the
+// game's sources or in a library the game calls itself. The libraries those
+// load for themselves (the X server's GL driver, the message bus) keep a few
+// bytes to the end; the GL driver is unloaded before the check, so its frames
+// go unnamed or wrongly named.
 std::string OwnLeaks(const std::string& log) {
+  const std::string sources = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "src").string() + "/";
   std::string own;
   for (size_t at = log.find(" leak of "); at != std::string::npos; at = log.find(" leak of ", at + 1)) {
     const size_t end = log.find("\n\n", at);
     const std::string block = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    const size_t f = block.find("#1 ");
-    const std::string frame = f == std::string::npos ? "" : block.substr(f, block.find('\n', f) - f);
-    if (frame.find("(<unknown module>)") == std::string::npos && frame.find("/libdbus-1.so") == std::string::npos)
-      own += block + "\n";
+    const size_t first = block.find("#1 ");  // frame 0 is the allocator
+    if (first == std::string::npos) continue;
+    const std::string frames = block.substr(first);
+    bool ours = frames.find(sources) != std::string::npos;
+    for (const char* lib : {"/libSDL2", "/libav", "/libsw", "/libfluidsynth"})
+      ours = ours || frames.find(lib) != std::string::npos;
+    if (ours) own += block + "\n";
   }
   return own;
 }

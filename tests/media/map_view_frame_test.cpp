@@ -122,8 +122,8 @@ void FeedKeys() {
   InternalClock++;
   if (InternalClock % 3) return;
   FramesWaited++;
-  if (FramesWaited == 1) PendingKey = KeyRight;
-  if (FramesWaited == 3) PendingKey = KeyEsc;
+  if (FramesWaited == 1) PendingKey = keyRight;
+  if (FramesWaited == 3) PendingKey = keyEsc;
 }
 
 TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {
