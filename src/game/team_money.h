@@ -89,3 +89,5 @@ void ApplyRentSetting(HOUSE* house);
 // Takes the house off, or puts it on, the team's list of protected houses.
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
+// The first house of the team's protected-house list, or null.
+HOUSE* GetProtectList(int32_t team);
