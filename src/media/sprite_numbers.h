@@ -86,6 +86,10 @@ constexpr int32_t ButtonsNegativeDigits = 60;        // the second set, for nega
 constexpr int32_t ButtonsNegativeBlank = 70;         // its unlit digit
 constexpr int32_t ButtonsFaceFirst = 24;             // button faces 24..31 (up, down pairs)
 constexpr int32_t ButtonsLampFirst = 51;             // lamps 51..59, 15 x 15 from their top left
+// The material counters' lamps, three pictures each: stock at capacity, below
+// the demand, meeting the demand.
+constexpr int32_t ButtonsLampFull = ButtonsLampFirst, ButtonsLampShort = ButtonsLampFirst + 3;
+constexpr int32_t ButtonsLampMet = ButtonsLampFirst + 6, ButtonsLampLast = ButtonsLampFirst + 8;
 constexpr int32_t PopUpFrameFirst = 0;               // OBJ10 (bank 70): pop-up frame pieces 0..7
 
 // Characters (MEN.SPR, bank 78, drawn in team colours). Every character type has

@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "platform/clock.h"
 #include "platform/user_settings.h"
 #include "ui/buttons.h"
@@ -74,7 +75,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
       int32_t text, dx, kind;
       if (ox < 76)
         text = 1169, dx = -176, kind = 0;
-      else if (house && (house->STATE >= 6 || house->id == 0 || house->tenantclass >= 14))
+      else if (house && (house->STATE >= 6 || house->id == 0 || house->tenantclass >= TC_EMPTY))
         text = 1170, dx = -16, kind = 1;
       else if (ox < 116)
         text = 1172, dx = -108, kind = 2;

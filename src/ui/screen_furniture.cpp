@@ -61,12 +61,10 @@ TeamData* MyTeamData() {
   return TeamRecords && t >= 0 && t <= 4 ? &TeamRecords[t] : nullptr;
 }
 
-int32_t Sprite83(int32_t i) { return spr::Id(spr::BankStatus2, i); }
-int32_t Sprite84(int32_t i) { return spr::Id(spr::BankButtons, i); }
-
 // Marker icons by marker type; entry 4 serves the event button.
-const int32_t MarkerIcons[5] = {spr::Id(spr::BankStatus2, 34), spr::Id(spr::BankStatus2, 35),
-                                spr::Id(spr::BankStatus2, 37), spr::Id(spr::BankStatus2, 36), 0};
+const int32_t MarkerIcons[5] = {
+    spr::Id(spr::BankStatus2, spr::Status2MarkerFirst), spr::Id(spr::BankStatus2, spr::Status2MarkerFirst + 1),
+    spr::Id(spr::BankStatus2, spr::Status2MarkerFirst + 3), spr::Id(spr::BankStatus2, spr::Status2MarkerFirst + 2), 0};
 
 void DrawStatusLine() {
   if (StatusMessage == LastStatusText) return;
@@ -89,9 +87,9 @@ void DrawStatusLine() {
 }
 
 void DrawSpeedPicture() {
-  const int32_t s = GameSpeed == 1 ? 8 : GameSpeed == 2 ? 9 : GameSpeed == 4 ? 10 : GameSpeed == 8 ? 11
-                  : GameSpeed == 16 ? 12 : 13;
-  PrintFrame(Sprite84(s), 369, 552);
+  const int32_t n = GameSpeed == 1 ? 0 : GameSpeed == 2 ? 1 : GameSpeed == 4 ? 2 : GameSpeed == 8 ? 3
+                  : GameSpeed == 16 ? 4 : 5;
+  PrintFrame(spr::Id(spr::BankButtons, spr::ButtonsSpeedFirst + n), 369, 552);
   AddUpdateRect(369, 552, 62, 20);
 }
 
@@ -101,7 +99,7 @@ void DrawComplaintButton() {
   const int32_t n = MyComplaintCount;
   FillPixelRegn(b->x, b->y, b->w, b->h, n > 0 ? ((SyncCount & 4) ? 3 : 9) : 0);
   if (n > 0) {
-    PrintFrame(Sprite83(spr::Status2Complaint), b->x, b->y - 2);
+    PrintFrame(spr::Id(spr::BankStatus2, spr::Status2Complaint), b->x, b->y - 2);
     TextColour = 64;
     TextBack = TextBackNone;
     TextY = b->y + (fDoubleByteText ? 6 : 10);

@@ -1,6 +1,7 @@
 #include "ui/top_bar.h"
 
 #include "game/game_state.h"
+#include "game/resource_ids.h"
 #include "game/team_data.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -46,7 +47,7 @@ void DrawCash(const TeamData* team) {
 }
 
 void DrawMaterialCounters(const TeamData* team) {
-  for (int32_t i = 0; i < 3; i++) {
+  for (int32_t i = 0; i < RES_COUNT; i++) {
     const BUTTON* b = FindMessage(538 + i);
     if (!b || !team) continue;
     const int32_t ax = b->x + 24, ay = b->y, aw = b->w - 24, ah = b->h;
@@ -54,14 +55,14 @@ void DrawMaterialCounters(const TeamData* team) {
                        CurrHouse->kind < HouseKindCount && HouseKinds[CurrHouse->kind].resource == i;
     if (aw > 0 && ah > 0) FillPixelRegn(ax, ay, aw, ah, shown ? 3 : ColourPanel);
     const int32_t s = team->ResourceStock[i];
-    int32_t lamp = 54;
+    int32_t lamp = spr::ButtonsLampShort;
     TextColour = 80;
     if (s >= team->ResourceCapacity[i]) {
       TextColour = 144;
-      lamp = 51;
+      lamp = spr::ButtonsLampFull;
     } else if (s >= team->ResourceDemand[i]) {
       TextColour = 64;
-      lamp = 57;
+      lamp = spr::ButtonsLampMet;
     }
     TextBack = TextBackNone;
     PrintFrame(spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + i), ax - 3, ay - 5);
@@ -70,7 +71,7 @@ void DrawMaterialCounters(const TeamData* team) {
     AddUpdateRect(ax, ay, aw, ah);
     WholeScreenClip();
     const int32_t lx = i == 0 ? 495 : i == 1 ? 553 : 612;
-    PrintFrame(spr::Id(spr::BankButtons, (GameTime & 1) ? 59 : lamp + 2), lx, 7);
+    PrintFrame(spr::Id(spr::BankButtons, (GameTime & 1) ? spr::ButtonsLampLast : lamp + 2), lx, 7);
     AddUpdateRect(lx, 7, 15, 15);
   }
 }
