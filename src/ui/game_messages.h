@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/language_text.h"  // GetMessageText, SetMessage
+
 struct GameMsg {
   uint32_t kind;
   int32_t sender;
@@ -25,8 +27,6 @@ extern char* MessageFormatBuffer;
 
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
-void SetMessage(const char* text, const void* character, const char* extra);
-const char* GetMessageText(int32_t id);
 
 // The map load's reset of the message log: a new game empties it, the next
 // chapter leaves nothing to pop up; no pop-up is due either way.

@@ -44,7 +44,6 @@ void RestoreUnderMousePointer() {}
 
 void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
-void LoadLanguageText() {}
 
 // Until the front end lands, the main menu starts one new campaign at once,
 // at the first mission of the chapter chosen on the command line (else the
@@ -95,12 +94,6 @@ void MapIntro() { PullMode(); }
 void LevelComplete() { PullMode(); }
 void IntroText() { PullMode(); }
 void ShowTitle() { PullMode(); }
-#include "ui/language_table.h"
-
-const LanguageDef LanguageTable[LanguageCount] = {
-    {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
-    {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
-};
 
 #include "ui/game_messages.h"
 #include "ui/input.h"
@@ -123,8 +116,6 @@ GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x,
   LastMessage = GameMsg{kind, sender, recipient, x, y, text, picture, sound, 0, 0, {0, 0}, 0};
   return &LastMessage;
 }
-void SetMessage(const char*, const void*, const char*) {}
-const char* GetMessageText(int32_t) { return ""; }
 
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
@@ -148,36 +139,18 @@ void MouseSetPos(MousePointerObject* p, int32_t x, int32_t y) {
 int32_t RadarType;
 void SetRadarMode(int32_t) {}
 
-uint8_t* LanguageTextFile;
-const char** MessageTable;
 
-#include "ui/name_tables.h"
-
-// A few names per set until the real tables land.
-const char* const ForenameTable[] = {
-    "Al", "Bo", nullptr, "Cy", nullptr, "Di", nullptr, "Ed", nullptr, "Flo", nullptr, "Gus", nullptr,
-    "Hal", nullptr, "Ida", nullptr, "Jo", nullptr, "Kit", nullptr, "Lu", nullptr, "Max", nullptr, "Ned", nullptr,
-};
-const char* const SurnameTable[] = {
-    "Ash", "Birch", nullptr, "Cole", nullptr, "Dunn", nullptr, "Eves", nullptr, "Fry", nullptr,
-    "Gale", nullptr, "Hart", nullptr, "Irwin", nullptr, "Judd", nullptr, "Kerr", nullptr, "Lamb", nullptr,
-    "Moss", nullptr, "Nash", nullptr,
-};
-const int32_t ForenameTableSize = sizeof ForenameTable / sizeof *ForenameTable;
-const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
 
 void ResetMessageRing(int32_t) {}
 int32_t ActAnnounced[22];
 
 #include "world/services_pending.h"
 
-void ShowStatusText(int32_t) {}
 void PopUpTextAtPointer(int32_t) {}
 void ResetMapUi() {}
 void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
-void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
 
 int32_t fHoldHouseAnims;
 #include <cstdio>
@@ -249,7 +222,6 @@ void DrawDate(int32_t days, int32_t x, int32_t y) {
 
 void DrawRadarAndVP() {}
 
-int32_t fDoubleByteText;
 
 void PopUpMessage(int32_t) {}
 int32_t ProcessGameEvent(int32_t code) { return code; }

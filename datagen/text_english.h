@@ -1,0 +1,15 @@
+// The English words of the text file, by entry number.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/text_ids.h"
+
+struct EnglishText {
+  int32_t id;
+  std::string text;
+};
+
+// Every entry the game names, with its English; entries left out are empty.
+std::vector<EnglishText> EnglishTexts();
