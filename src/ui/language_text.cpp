@@ -45,7 +45,7 @@ const TextToken TextTokens[] = {
 };
 
 bool IsMark(uint8_t c) { return c == '.' || c == '|' || c == '*' || c == '#' || c == '-'; }
-bool IsCommentStart(uint8_t c) { return c == 9 || c == 13 || c == ' ' || c == ';'; }
+bool IsCommentStart(uint8_t c) { return c == 9 || c == 10 || c == 13 || c == ' ' || c == ';'; }
 
 [[noreturn]] void Damaged(const char* fileName, const char* what, int32_t entry) {
   MsgCopy("Damaged text file ");
