@@ -79,6 +79,9 @@ constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
 constexpr int32_t ButtonsDigits = 14;                // digits "0".."9" at 14..23
 constexpr int32_t ButtonsFaceFirst = 24;             // button faces 24..31 (up, down pairs)
 constexpr int32_t ButtonsLampFirst = 51;             // lamps 51..59
+constexpr int32_t ButtonsCounterDigits = 40;         // counter digits 40..49, 50 a blank digit
+constexpr int32_t ButtonsCounterDigitsNegative = 60; // the same for a negative value, 60..70
+constexpr int32_t CounterBlank = 10;                 // added to the digits: the blank digit
 constexpr int32_t PopUpFrameFirst = 0;               // OBJ10 (bank 70): pop-up frame pieces 0..7
 
 // Characters (MEN.SPR, bank 78, drawn in team colours). Every character type has

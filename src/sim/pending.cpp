@@ -55,3 +55,6 @@ ActListRef ActionList(ActRole) { return nullptr; }
 #include "world/services_pending.h"
 
 void UpdateBrazierMap() {}
+
+#include "sim/product_types.h"
+int32_t ProductNameText(int32_t) { return 0; }

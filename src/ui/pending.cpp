@@ -191,35 +191,6 @@ void UpdateCurrOppn() {}
 void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
 void ShowTutorialHint() {}
 
-const char* FormatText(const char* text, int32_t, int32_t, int32_t) { return text ? text : ""; }
-void PrintCentred(const char* text, int32_t x) {
-  TextX = x - TextWidth(text, 0) / 2;
-  PrintString(text);
-}
-// Digit d is sprite 40 + d of bank 84 (60 + d for a negative value); a leading zero is blank.
-void DrawNumber(int32_t v, int32_t x, int32_t y) {
-  static const int32_t at[9] = {0, 12, 24, 37, 49, 61, 74, 86, 98};
-  const int32_t base = v < 0 ? 60 : 40;
-  int64_t m = v < 0 ? -int64_t(v) : v;
-  if (m > 999999999) m = 999999999;
-  char digits[10];
-  std::snprintf(digits, sizeof digits, "%09lld", static_cast<long long>(m));
-  bool lead = true;
-  for (int32_t i = 0; i < 9; i++) {
-    const int32_t d = digits[i] - '0';
-    lead = lead && d == 0 && i < 8;
-    PrintFrame(spr::Id(spr::BankButtons, lead ? base + 10 : base + d), x + at[i], y);
-  }
-}
-void DrawDate(int32_t days, int32_t x, int32_t y) {
-  int32_t year = days / 360 + 1;
-  if (year > 99) year %= 100;
-  const int32_t month = (days % 360) / 30 + 1, day = days % 30 + 1;
-  const int32_t digits[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
-  static const int32_t at[6] = {0, 12, 27, 39, 54, 66};
-  for (int32_t i = 0; i < 6; i++) PrintFrame(spr::Id(spr::BankButtons, 40 + digits[i]), x + at[i], y);
-}
-
 void DrawRadarAndVP() {}
 
 
