@@ -20,6 +20,7 @@
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "world/saved_slots.h"
+#include "ui/text_ids.h"
 
 char* TalkBuffer = nullptr;
 uint32_t TalkWritePos = 0;
@@ -211,7 +212,7 @@ static void ChangeTeam(uint32_t t) {
     CurrGame.TeamNode[u] = int8_t(node);
     if (int32_t(t) == MyTeam) {
       MyTeam = int32_t(u);
-      SetMessage(GetMessageText(1092 + int32_t(u)), nullptr, nullptr);
+      SetMessage(GetMessageText(TeamNameText(int32_t(u))), nullptr, nullptr);
     }
     fNetworkBusy = 0;
   }
@@ -226,9 +227,9 @@ static void ChangeTeam(uint32_t t) {
 
 static void OutOfSync(uint32_t t) {
   if (int32_t(t) == MyTeam) {
-    const char* text = GetMessageText(1098);
+    const char* text = GetMessageText(TXT_OUT_OF_SYNC);
     uint32_t pos = TalkBufferStore(text, uint32_t(std::strlen(text)) + 1);
-    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, 314, 78, 0, 0);
+    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, TXT_TALK_MESSAGE, 78, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
   std::strncpy(SlotDescription, "Out Of Sync Saved Game", sizeof SlotDescription - 1);
@@ -242,7 +243,11 @@ static void EndGameForPlayer(uint32_t t, uint16_t reason) {
     EndGameReason = reason;
     return;
   }
-  int32_t text = reason == 5 ? 482 : reason == 6 ? 480 : reason == 7 ? 481 : reason == 10 ? 1177 : 483;
+  const int32_t text = reason == 5    ? TXT_END_BANKRUPT
+                       : reason == 6  ? TXT_END_HQ_DESTROYED
+                       : reason == 7  ? TXT_END_TAX_UNPAID
+                       : reason == 10 ? TXT_END_LEFT_NETWORK
+                                      : TXT_END_OTHER;
   GameMsg* m = AddMessage(12, 0, MyTeam, 0, 0, text, 44, 0, 10);
   if (m) m->arg = int32_t(t);
   if (reason == 10) {
@@ -272,7 +277,7 @@ static void SendMessage(const Command& c) {
   uint32_t pos = TalkBufferStore(text, n);
   for (int32_t k = 1; k <= 4; ++k) {
     if (!(mask & (1u << (k - 1)))) continue;
-    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, 314, 44, 0, 0);
+    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, TXT_TALK_MESSAGE, 44, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
 }

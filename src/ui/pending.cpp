@@ -110,12 +110,6 @@ void ClearSelection() {}
 void ResetInput() {}
 void SetButtonStateById(uint32_t, int32_t) {}
 
-static GameMsg LastMessage;
-GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
-                    int32_t text, int32_t sound, int32_t picture, int32_t) {
-  LastMessage = GameMsg{kind, sender, recipient, x, y, text, picture, sound, 0, 0, {0, 0}, 0};
-  return &LastMessage;
-}
 
 
 void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
@@ -141,8 +135,6 @@ void SetRadarMode(int32_t) {}
 
 
 
-void ResetMessageRing(int32_t) {}
-int32_t ActAnnounced[22];
 
 #include "world/services_pending.h"
 
@@ -194,7 +186,6 @@ void ShowTutorialHint() {}
 void DrawRadarAndVP() {}
 
 
-void PopUpMessage(int32_t) {}
 int32_t ProcessGameEvent(int32_t code) { return code; }
 
 int32_t GetKey() {
