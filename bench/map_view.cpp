@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_hooks.h"
 #include "host/video.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
@@ -36,6 +37,7 @@ void StartWorld() {
   static bool started = false;
   if (started) return;
   started = true;
+  InstallGameHooks();
   std::filesystem::current_path(BF_GAMEDATA);
   InitPaths();
   gcSetPixelFormat({0xF800, 0x07E0, 0x001F});

@@ -197,14 +197,35 @@ void Scatter(const Layout& L, MapBuild& m) {
         m.Item(x, y, uint16_t(15164 + rng.Next(10)));
       }
     }
-  // A few larger pieces in the corners of the verge, and plain pictures.
-  int pieces[4][2] = {{L.margin - 2, L.margin - 2},
-                      {m.w - 2, L.margin - 2},
-                      {L.margin - 2, m.h - 2},
-                      {m.w - 2, m.h - 2}};
-  for (auto& p : pieces)
-    if (p[0] >= 6 && p[1] >= 6) m.Item(p[0], p[1], uint16_t(15174 + rng.Next(4)));
-  m.Item(1, 1, 700);  // a plain picture (a code no item type lists)
+}
+
+// The larger scenery pieces 15174..15189 and their footprints (width, height)
+// in the item table: the six sizes in turn.
+constexpr int kFirstPiece = 15174, kPieceCount = 16;
+constexpr int kPieceSize[6][2] = {{4, 3}, {4, 4}, {5, 4}, {5, 5}, {6, 4}, {4, 6}};
+
+// One larger piece in each corner of the verge, the open ground outside the
+// ring street: a piece no taller than the verge lies along its top or bottom
+// strip, one no wider along a side strip. An item's footprint runs from its
+// cell towards smaller x and y, so each piece's cell is its far corner. Then a
+// plain picture on the top strip.
+void VergeCorners(const Layout& L, MapBuild& m) {
+  Rng rng{L.seed * 13 + 5};
+  const int verge = L.margin - L.street;
+  std::vector<int> fit;
+  for (int i = 0; i < kPieceCount; i++)
+    if (kPieceSize[i % 6][0] <= verge || kPieceSize[i % 6][1] <= verge) fit.push_back(i);
+  if (fit.empty()) return;
+  const bool right[4] = {false, true, false, true}, bottom[4] = {false, false, true, true};
+  for (int k = 0; k < 4; k++) {
+    int i = fit[rng.Next(uint32_t(fit.size()))];
+    int pw = kPieceSize[i % 6][0], ph = kPieceSize[i % 6][1];
+    int x = right[k] ? m.w - 1 : pw - 1, y = bottom[k] ? m.h - 1 : ph - 1;
+    for (int j = y - ph + 1; j <= y; j++)
+      for (int c = x - pw + 1; c <= x; c++) m.used[size_t(j) * m.w + c] = 1;
+    m.Item(x, y, uint16_t(kFirstPiece + i));
+  }
+  m.Item(m.w / 2, verge / 2, 700);  // a plain picture (a code no item type lists)
 }
 
 // Headquarters start markers: a house marker on the block's bottom-right
@@ -219,14 +240,16 @@ void HqMarkers(MapBuild& m, const int (&blockOfSlot)[5]) {
 }
 
 // A pre-placed police headquarters (kind 36, marker 14813) for the council in
-// the top-left of a block no headquarters defaults to, door on +y: posts
-// left, right and above bound its plot (13 x 14 cells).
+// the bottom-left of a block no headquarters defaults to, door on +y: posts
+// left, right and above bound its plot (13 x 14 cells). The plot reaches the
+// block's inner edge, so the door faces the street beyond the frame: the kerb
+// two cells out from the door is street.
 void PreplacePolice(MapBuild& m, const Block& b) {
-  const int s = 13;                  // plot height - 1
-  int x0 = b.x0 + 1, y0 = b.y0 + 1;  // plot corner
-  int x1 = x0 + 12;
-  int mx = x0 + 9, my = y0 + 8;      // the marker: the house cell
-  for (int j = y0; j <= y0 + s; j++)
+  const int s = 13;                      // plot height - 1
+  int x0 = b.x0 + 1, y1 = b.y1 - 1;      // plot corners
+  int x1 = x0 + 12, y0 = y1 - s;
+  int mx = x0 + 9, my = y0 + 8;          // the marker: the house cell
+  for (int j = y0; j <= y1; j++)
     for (int i = x0; i <= x1; i++) m.used[size_t(j) * m.w + i] = 1;
   m.Item(x0, my, 14965);
   m.Item(x1, my, 14965);
@@ -306,6 +329,7 @@ std::vector<uint8_t> BuildMap(int ch) {
   LayOut(L, m);
   HqMarkers(m, L.hq);
   if (L.police >= 0) PreplacePolice(m, m.blocks[size_t(L.police)]);
+  VergeCorners(L, m);
   Scatter(L, m);
 
   Bytes mapd, eord, spfx;

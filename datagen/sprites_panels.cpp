@@ -193,41 +193,131 @@ void WriteButt2(const fs::path& dir) {
   f.Write(dir / "BUTT2.SPR");
 }
 
-// Pointer pictures: the arrow with the hot spot at its tip, and the map
-// cursor pictures with a mark beside the arrow.
-Picture Arrow(uint8_t fill) {
-  Picture p(12, 18, 0, 0);
+// Pointer pictures, drawn in the pointer palette (MICE.COL, the base layout),
+// each at most 28 x 24 with the hot spot where the picture points.
+uint8_t M(int r, int g, int b) { return BaseColours().Shade(r, g, b, 100); }
+
+// The arrow with its tip at the hot spot (0, 0).
+void DrawArrow(Picture& p, uint8_t fill) {
   p.Polygon({0, 0, 0, 15, 4, 11, 7, 17, 9, 16, 6, 10, 11, 10}, fill);
-  p.Outline(S(10, 10, 10));
+}
+
+// A picture of 28 x 24 with the hot spot at (hx, hy) inside it.
+Picture PointerPicture(int hx, int hy) { return Picture(28, 24, -hx, -hy); }
+
+// An edge arrow: a thick arrow pointing (dx, dy) away from the screen's middle,
+// its tip on the hot spot.
+Picture EdgeArrow(int dx, int dy) {
+  const int hx = dx < 0 ? 0 : dx > 0 ? 23 : 12, hy = dy < 0 ? 0 : dy > 0 ? 19 : 10;
+  Picture p = PointerPicture(hx, hy);
+  const int bx = -dx * 12, by = -dy * 10;  // the tail, back from the tip
+  p.Line(bx, by, -dx * 3, -dy * 3, M(250, 250, 250), 3);
+  // The head: a triangle at the tip.
+  const int px = -dy, py = dx;  // across the arrow
+  p.Polygon({0, 0, -dx * 7 + px * 6, -dy * 7 + py * 6, -dx * 7 - px * 6, -dy * 7 - py * 6}, M(250, 250, 250));
+  p.Outline(M(10, 10, 10));
   return p;
+}
+
+// The arrow with a mark beside it, drawn by mark into the 28 x 24 picture.
+template <class Mark>
+Picture MarkedArrow(uint8_t fill, Mark mark) {
+  Picture p = PointerPicture(0, 0);
+  DrawArrow(p, fill);
+  mark(p);
+  p.Outline(M(10, 10, 10));
+  return p;
+}
+
+void Cross(Picture& p, uint8_t c) {
+  p.Line(14, 10, 24, 20, c, 2);
+  p.Line(24, 10, 14, 20, c, 2);
+}
+void Tick(Picture& p, uint8_t c) {
+  p.Line(13, 16, 17, 20, c, 2);
+  p.Line(17, 20, 25, 10, c, 2);
+}
+void HouseMark(Picture& p, uint8_t c) {
+  p.Fill(15, 14, 9, 7, c);
+  p.Polygon({14, 14, 19, 9, 25, 14}, c);
+}
+// A dot going round a ring, at step `phase` of `steps`.
+void Spinner(Picture& p, int phase, int steps, uint8_t ring, uint8_t dot) {
+  static const int dx[8] = {0, 4, 5, 4, 0, -4, -5, -4}, dy[8] = {-5, -4, 0, 4, 5, 4, 0, -4};
+  const int k = (phase * 8 / steps) % 8;
+  p.Ellipse(19, 16, 6, 6, ring);
+  p.Ellipse(19, 16, 4, 4, 0);
+  p.Ellipse(19 + dx[k], 16 + dy[k], 2, 2, dot);
+}
+
+// The busy (pause) picture: an hourglass whose sand runs down over `steps` frames.
+Picture Hourglass(int phase, int steps) {
+  Picture p = PointerPicture(8, 10);
+  const uint8_t glass = M(230, 230, 240), sand = M(230, 190, 60), frame = M(120, 80, 40);
+  p.Fill(-8, -10, 17, 2, frame);
+  p.Fill(-8, 9, 17, 2, frame);
+  p.Polygon({-6, -8, 6, -8, 0, 0}, glass);
+  p.Polygon({-6, 8, 6, 8, 0, 0}, glass);
+  const int top = 7 * (steps - phase) / steps, bottom = 7 * phase / steps;
+  if (top > 0) p.Polygon({-top + 1, -top, top - 1, -top, 0, 0}, sand);
+  if (bottom > 0) p.Fill(-bottom + 1, 8 - bottom, 2 * bottom - 1, bottom, sand);
+  p.Line(0, -1, 0, 7, sand);
+  p.Fill(1, 1 + phase % 6, 2, 1, M(140, 100, 30));  // a grain falling, one row a step
+  p.Outline(M(10, 10, 10));
+  return p;
+}
+
+Picture MicePicture(int i) {
+  const uint8_t white = M(250, 250, 250), yellow = M(250, 220, 60), red = M(230, 30, 30), green = M(40, 200, 40);
+  const uint8_t grey = M(70, 70, 70), blue = M(60, 120, 240);
+  static const int edge[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  if (i < 8) return EdgeArrow(edge[i][0], edge[i][1]);
+  if (i == 12 || i == 13)  // the refusal: a red bar blinking over the arrow
+    return MarkedArrow(white, [&](Picture& p) {
+      p.Ellipse(19, 15, 7, 7, red);
+      p.Ellipse(19, 15, 5, 5, i == 12 ? white : red);
+      p.Line(15, 19, 23, 11, i == 12 ? red : white, 2);
+    });
+  if (i == 14) return MarkedArrow(white, [&](Picture& p) { p.Ellipse(19, 17, 2, 2, yellow); });
+  if (i == 16) return MarkedArrow(yellow, [](Picture&) {});
+  if (i == 17 || i == 22) return MarkedArrow(white, [&](Picture& p) { HouseMark(p, i == 17 ? grey : blue); });
+  if (i == 18) return MarkedArrow(white, [&](Picture& p) {
+      p.Ellipse(16, 17, 3, 3, blue);
+      p.Ellipse(23, 17, 3, 3, blue);
+    });
+  if (i == 19) return MarkedArrow(white, [&](Picture& p) { p.Line(14, 20, 24, 10, grey, 3); });
+  if (i == 20) return MarkedArrow(white, [&](Picture& p) {
+      HouseMark(p, grey);
+      Cross(p, red);
+    });
+  if (i == 21) return MarkedArrow(white, [&](Picture& p) {
+      p.Ellipse(19, 16, 4, 4, green);
+      Cross(p, red);
+    });
+  if (i >= 23 && i <= 42) {  // four runs of five: into a house, onto a site, and two more
+    const int run = (i - 23) / 5, phase = (i - 23) % 5;
+    const uint8_t c = run == 0 ? green : run == 1 ? yellow : run == 2 ? blue : red;
+    return MarkedArrow(white, [&](Picture& p) { Spinner(p, phase, 5, grey, c); });
+  }
+  if (i >= 43 && i <= 56) return Hourglass(i - 43, 14);
+  if (i == 57) return MarkedArrow(white, [&](Picture& p) { Cross(p, red); });
+  if (i == 58) return MarkedArrow(white, [&](Picture& p) {  // footprints: go there
+      p.Ellipse(16, 18, 2, 3, green);
+      p.Ellipse(22, 12, 2, 3, green);
+    });
+  if (i == 59) return MarkedArrow(white, [&](Picture& p) { Tick(p, green); });
+  if (i == 60 || i == 61) return MarkedArrow(white, [&](Picture& p) {
+      HouseMark(p, green);
+      p.Fill(i == 60 ? 15 : 20, 21, 4, 2, yellow);
+    });
+  if (i >= 67 && i <= 72) return MarkedArrow(white, [&](Picture& p) { Spinner(p, i - 67, 6, grey, yellow); });
+  if (i >= 73) return MarkedArrow(white, [&](Picture& p) { Spinner(p, (i - 73) % 8, 8, grey, i < 81 ? blue : green); });
+  return MarkedArrow(white, [](Picture&) {});  // 15, the normal pointer, and the unused entries
 }
 
 void WriteMice(const fs::path& dir) {
   SpriteFile f(spr::MiceEntries);
-  for (int i = 0; i < spr::MiceEntries; i++) {
-    Picture p = Arrow(S(250, 250, 250));
-    Picture big(28, 24, 0, 0);
-    for (int y = 0; y < p.h; y++)
-      for (int x = 0; x < p.w; x++) big.Set(x, y, p.Get(x, y));
-    if (i >= 17) {
-      int kind = i;
-      uint8_t c = kind == 57 || kind == 58 ? S(230, 30, 30) : kind == 59 ? S(40, 210, 40) : S(250, 210, 40);
-      if (kind == 57 || kind == 58) {
-        big.Line(14, 12, 24, 22, c, 2);
-        big.Line(24, 12, 14, 22, c, 2);
-      } else if (kind == 59) {
-        big.Line(14, 18, 18, 22, c, 2);
-        big.Line(18, 22, 26, 12, c, 2);
-      } else {
-        // Animated runs: a dot going round.
-        int phase = kind % 8;
-        static const int dx[8] = {0, 3, 4, 3, 0, -3, -4, -3}, dy[8] = {-4, -3, 0, 3, 4, 3, 0, -3};
-        big.Ellipse(19, 17, 5, 5, S(60, 60, 60));
-        big.Ellipse(19 + dx[phase], 17 + dy[phase], 1, 1, c);
-      }
-    }
-    f.PutRaw(i, big);
-  }
+  for (int i = 0; i < spr::MiceEntries; i++) f.PutRaw(i, MicePicture(i));
   f.Write(dir / "MICE.SPR");
 }
 

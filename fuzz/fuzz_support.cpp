@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/game_hooks.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/printers.h"
@@ -20,6 +21,7 @@
 static void ThrowFatal(const char*, uint32_t) { throw FuzzFatal{}; }
 
 void FuzzSetUp(const char* tag) {
+  InstallGameHooks();
   auto dir = std::filesystem::temp_directory_path() / (std::string("bf2-fuzz-") + tag + "-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "SETTINGS");
   std::filesystem::create_directories(dir / "DATA");
@@ -48,6 +50,7 @@ void FuzzFreeBuffer(uint8_t* file) {
 }
 
 void FuzzScreenSetUp() {
+  InstallGameHooks();
   gcSetPixelFormat({0xF800, 0x07E0, 0x001F});
   ArenaInit();
   // The colour tables come from the generator's palettes.

@@ -1,6 +1,7 @@
 #include "game/game_state.h"
 
 std::atomic<int32_t> MyTeam{1};
+int32_t StartChapter;
 std::atomic<int32_t> fGameActive{0};
 std::atomic<int32_t> fNetworkGame{0};
 int32_t GameSpeed = 1;

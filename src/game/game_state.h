@@ -10,6 +10,8 @@
 extern std::atomic<int32_t> MyTeam;        // this computer's player's team, 1 to 4 (0 the council)
 extern std::atomic<int32_t> fGameActive;   // a game is running
 extern std::atomic<int32_t> fNetworkGame;
+// The chapter a new campaign begins with: 0 unless the command line sets it (1 .. 7).
+extern int32_t StartChapter;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step, 1 at normal speed
 extern uint32_t CheatMask;                 // set by the SetCheat command
 extern int32_t EndGameReason;              // 0 none, 5..10 a team's game ended, 11 won

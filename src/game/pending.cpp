@@ -5,6 +5,9 @@
 #include "platform/debug_log.h"
 #include "platform/mode_stack.h"
 #include "world/map_file.h"
+#include "media/sprite_numbers.h"
+#include "ui/buttons.h"
+#include "ui/mouse_pointer.h"
 
 // Until the game flow lands, a game start loads the mission's map, starts
 // this computer's own lockstep and plays on the map view; leaving the map view
@@ -14,6 +17,9 @@ void StartGame() {
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   StartLocalLockstep();
   fGameActive = 1;
+  SetupGameButtons();
+  RedrawButtons();
+  MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
   PullMode();
   PushMode(gmScrollMap);
 }

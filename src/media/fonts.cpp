@@ -12,7 +12,7 @@
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
-#include "ui/language_table.h"
+#include "platform/language_table.h"
 
 SpriteFont Fonts[7];
 SpriteFont* CurrFont;

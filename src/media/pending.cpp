@@ -31,3 +31,15 @@ void PlaySound(int32_t, int32_t) {}
 void PlayRandomSound(int32_t, const int32_t*) {}
 void StartSoundSeq(const uint16_t*, int32_t) {}
 int32_t AmbientLevel;
+
+int32_t fSoundOn = 1;
+int32_t fMusicOn = 1;
+int32_t MusicLevel;
+int32_t MusicTrackNo;
+void PlayTone0() {}
+void PlayTone3() {}
+void PlayMusicTrack(int32_t, int32_t) {}
+
+#include "media/screenshots.h"
+void SaveScreenshot() {}
+void SaveViewScreenshot() {}

@@ -10,6 +10,8 @@ void FreeSoundFile();
 
 extern int32_t fSoundOpen;  // the sound device is open
 void CloseSound();
+// Closes the sound device when it is open.
+void CloseSoundSystem();
 // Start-up: loads the sound effects of the effects table.
 void LoadSFX();
 
@@ -24,3 +26,13 @@ void StartSoundSeq(const uint16_t* script, int32_t volume);
 extern int32_t AmbientLevel;
 // Advances the sound system once a frame.
 void UpdateSounds();
+
+extern int32_t fSoundOn;     // sound effects are played
+extern int32_t fMusicOn;     // music tracks are loaded and played
+extern int32_t MusicLevel;   // the current music volume
+extern int32_t MusicTrackNo; // the music track that plays next
+// The interface tones: page, top-bar and speed buttons; orders, picks and Back.
+void PlayTone0();
+void PlayTone3();
+// Plays track MusicTrackNo mod 10 when the music is on.
+void PlayMusicTrack(int32_t n, int32_t play);

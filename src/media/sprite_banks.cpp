@@ -174,6 +174,13 @@ const SpriteHeader* GetSprite(int32_t id) {
   return SpriteAt(b, index);
 }
 
+const SpriteHeader* SpriteOf(int32_t id) {
+  const uint32_t bank = (static_cast<uint32_t>(id) & 0x7FFFFF) >> 13;
+  const uint32_t index = static_cast<uint32_t>(id) & 0x1FFF;
+  if (bank >= static_cast<uint32_t>(SpriteBankCount) || index >= SpriteBanks[bank].nSprites) return nullptr;
+  return SpriteAt(SpriteBanks[bank], index);
+}
+
 // ---- Composite frames ----
 
 void CalcSpriteGroupBounds() {

@@ -49,6 +49,9 @@ void FreeAllSpriteBanks();
 // index gives sprite 0 of bank 0 and records the index in ErrorText/ErrorValue.
 // The bank's shadow flag and colour table become current.
 const SpriteHeader* GetSprite(int32_t id);
+// The sprite of an id without making its bank current: null for a bad or
+// empty entry. Safe off the main thread while the banks stand.
+const SpriteHeader* SpriteOf(int32_t id);
 extern int32_t CurrSpriteShadow;
 extern uint16_t* CurrSpriteColours;
 extern int32_t CurrSpriteSlot;

@@ -21,7 +21,6 @@ int32_t BackgroundOrigin;
 int32_t MapViewX, MapViewY, MapViewW, MapViewH;
 int32_t PanelX, PanelY, PanelW, PanelH;
 
-uint8_t* TempBuffer;
 uint8_t* SpoolBuffer;
 static uint8_t* TempSpoolBlock;
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/packed_file.h"  // TempBuffer
+
 constexpr int32_t ScreenWidth = 800;
 constexpr int32_t ScreenHeight = 600;
 constexpr int32_t WorkPitch = 1600;        // bytes per work-screen row
@@ -32,7 +34,6 @@ extern int32_t BackgroundOrigin;    // byte offset added to background addresses
 extern int32_t MapViewX, MapViewY, MapViewW, MapViewH;
 extern int32_t PanelX, PanelY, PanelW, PanelH;
 
-extern uint8_t* TempBuffer;   // whole-file loads, TempBufferSize bytes
 extern uint8_t* SpoolBuffer;  // the film spooler, SpoolBufferSize bytes
 
 // Depth adjust tables of the sprite printers (1280, 1280 and 256 bytes).
@@ -47,8 +48,6 @@ constexpr int32_t HelpAreaSaveSize = 81920;
 extern uint8_t* StatusIconSave;
 extern uint8_t* AnimWindowSave;
 extern uint8_t* HelpAreaSave[2];
-
-extern uint8_t* TempBuffer;  // the temporary file buffer (LoadFile checks its room)
 
 extern uint16_t* LockedSurface;
 extern int32_t LockedPitch;

@@ -17,6 +17,7 @@
 #include "platform/mode_stack.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
+#include "ui/ui_state.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "world/saved_slots.h"

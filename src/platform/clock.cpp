@@ -1,14 +1,15 @@
 #include "platform/clock.h"
 
 #include "host/timer.h"
-#include "net/network.h"
 #include "platform/file_thread.h"
-#include "platform/window_proc.h"
-#include "ui/mouse_pointer.h"
 
 std::atomic<int32_t> InternalClock{0};
 std::atomic<int32_t> fStopClock{0};
 std::atomic<const int32_t*> PointerAnim{nullptr};
+
+static TickClients Clients;
+
+void SetTickClients(const TickClients& clients) { Clients = clients; }
 
 int32_t StartTimer() {
   HostTimerStart(TickPeriodMs, TimerCallback);
@@ -18,7 +19,7 @@ int32_t StartTimer() {
 void StopTimer() { HostTimerStop(); }
 
 void TimerCallback() {
-  if (fSuspended && !fNetworkGame) return;
+  if (Clients.standStill && Clients.standStill()) return;
   TickUpdate();
 }
 
@@ -27,15 +28,11 @@ void TickUpdate() {
     int32_t clock = ++InternalClock;
     const int32_t* anim = PointerAnim;
     if (anim && clock % 4 == 0) {
-      if (*anim == 0) {
-        PointerAnim = nullptr;
-        SetPointerPicture(0);
-      } else {
-        SetPointerPicture(*anim);
-        PointerAnim = anim + 1;
-      }
+      int32_t picture = *anim;
+      PointerAnim = picture ? anim + 1 : nullptr;
+      if (Clients.setPointerPicture) Clients.setPointerPicture(picture);
     }
-    NetworkTick();
+    if (Clients.networkTick) Clients.networkTick();
   }
-  if (FileLoadDepth > 0 && MousePointer) MouseUpdate(MousePointer);
+  if (FileLoadDepth > 0 && Clients.pointerDuringLoad) Clients.pointerDuringLoad();
 }

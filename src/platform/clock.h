@@ -10,10 +10,22 @@ extern std::atomic<int32_t> fStopClock;     // while set the tick neither counts
 // The animated pointer's list of sprite ids, ended by 0; null when none runs.
 extern std::atomic<const int32_t*> PointerAnim;
 
+// What the tick drives above the platform, set by the start-up before the
+// timer starts; a null entry is skipped.
+struct TickClients {
+  bool (*standStill)();                // true: the tick does nothing (a suspended single-player game)
+  void (*setPointerPicture)(int32_t);  // the animated pointer's next sprite id (0: the list ended)
+  void (*networkTick)();               // the network tick
+  void (*pointerDuringLoad)();         // moves and draws the pointer while a file load holds the main thread
+};
+void SetTickClients(const TickClients& clients);
+
 // Starts the periodic timer that calls TimerCallback every 17 ms. Returns 1.
 int32_t StartTimer();
+// Stops the periodic timer (harmless when it is not running).
 void StopTimer();
-// On the timer thread: runs TickUpdate unless a single-player game is suspended.
+// On the timer thread: runs TickUpdate unless the tick clients say to stand still.
 void TimerCallback();
-// The work of one tick.
+// The work of one tick: the clock, the pointer animation every 4th tick and
+// the network tick unless fStopClock; the pointer during a file load.
 void TickUpdate();

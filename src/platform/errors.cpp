@@ -1,22 +1,13 @@
 #include "platform/errors.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
 
-#include "host/video.h"
-#include "host/window.h"
-#include "media/display.h"
-#include "net/network.h"
-#include "platform/clock.h"
-#include "platform/debug_log.h"
 #include "platform/exit_routines.h"
-#include "platform/file_thread.h"
-#include "platform/game_init.h"
-#include "platform/packed_file.h"
-#include "platform/window_proc.h"
 
 char TempText[256];
 char ErrorMsg[2560];
@@ -47,8 +38,11 @@ void MsgAppendNumber(int32_t value) {
   MsgAppend(num);
 }
 
+// The first cause of a run starts the log; later ones are added after it.
+static std::atomic<bool> ErrorLogStarted{false};
+
 void WriteErrorLog(const char* text, uint32_t value) {
-  std::FILE* f = std::fopen("error.log", "wb");
+  std::FILE* f = std::fopen("error.log", ErrorLogStarted.exchange(true) ? "ab" : "wb");
   if (!f) return;
   if (value)
     std::fprintf(f, "Error = %s (0x%X)\r\n", text, value);
@@ -57,41 +51,21 @@ void WriteErrorLog(const char* text, uint32_t value) {
   std::fclose(f);
 }
 
-// The game's own end of a fatal error.
-static void GameFatalExit(const char* text, uint32_t) {
-  if (!IsMainThread()) {
-    // The exit routines would release what the main thread is still using,
-    // and the window belongs to the main thread: report and end at once.
-    WriteErrorLog(text, ErrorValue);
-    std::fprintf(stderr, "Fatal Error: %s\n", text);
-    std::fflush(nullptr);
-    _exit(1);
-  }
-  if (ExitInProgress()) {
-    // A failure while the exit routines run is reported and the exit goes on.
-    WriteErrorLog(text, ErrorValue);
-    std::fprintf(stderr, "Error during exit: %s\n", text);
-    ContinueExit();
-  }
-  CloseLogFiles();
-  if (FileThreadState == 1) WaitForFileIdle();  // a stopped thread finishes nothing
+// Without the game's own handler: the log, the text on stderr, the exit routines.
+static void PlainFatalExit(const char* text, uint32_t) {
   WriteErrorLog(text, ErrorValue);
-  ErrLog("ERR.TXT", "%s", text);
-  CloseSoundSystem();
-  HostSetCursorVisible(true);
-  StopTimer();
-  StopFileThread();
-  EndDisplay();
-  HostMessageBox(HostWindow(), "Fatal Error", text);
-  HostMinimiseWindow();
+  std::fprintf(stderr, "Fatal Error: %s\n", text);
+  std::fflush(nullptr);
+  if (!IsMainThread()) _exit(1);  // the main thread may still use what the exit routines free
+  if (ExitInProgress()) ContinueExit();
   ProcessExit(1);
 }
 
-static FatalHandler CurrentFatal = GameFatalExit;
+static FatalHandler CurrentFatal = PlainFatalExit;
 
 FatalHandler SetFatalHandler(FatalHandler handler) {
   FatalHandler old = CurrentFatal;
-  CurrentFatal = handler ? handler : GameFatalExit;
+  CurrentFatal = handler ? handler : PlainFatalExit;
   return old;
 }
 

@@ -41,12 +41,14 @@ void MsgAppend(char (&dest)[N], const char* text) { StrAppend(dest, N, text); }
 void SetError(const char* text, uint32_t code);
 void ErrorExit();
 
-// Writes error.log in the working folder anew: "Error = text (0xVALUE)" when
-// the value is nonzero, else "Error = text", with CR LF. Failure is ignored.
+// Writes "Error = text (0xVALUE)" when the value is nonzero, else "Error =
+// text", with CR LF, to error.log in the working folder: the run's first
+// cause starts the file anew, later ones are added after it. Failure is ignored.
 void WriteErrorLog(const char* text, uint32_t value);
 
 // The end of a fatal error is replaceable: tests install a handler that throws,
-// the game's own handler ends the process. The handler must not return.
+// the game installs its own at start-up; a null handler puts back the plain
+// one (error log, stderr, exit routines, exit code 1). The handler must not return.
 // It receives the text and the caller's code.
 using FatalHandler = void (*)(const char* text, uint32_t code);
 FatalHandler SetFatalHandler(FatalHandler handler);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "host/window.h"
 #include "platform/debug_log.h"
@@ -11,7 +12,9 @@
 #include "platform/memory.h"
 #include "platform/clock.h"
 #include "platform/file_thread.h"
-#include "platform/window_proc.h"
+
+static const std::thread::id MainThread = std::this_thread::get_id();
+bool IsMainThread() { return std::this_thread::get_id() == MainThread; }
 
 constexpr int MaxExitRoutines = 32;
 

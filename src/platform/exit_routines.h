@@ -5,6 +5,9 @@
 
 using ExitRoutine = void (*)();
 
+// True on the thread that started the program.
+bool IsMainThread();
+
 void RegisterExitRoutine(ExitRoutine routine);
 // The routines registered so far, in the order of registration.
 int32_t ExitRoutineCount();

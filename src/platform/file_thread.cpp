@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "media/spool.h"
 
 std::atomic<int32_t> FileThreadState{0};
 std::atomic<int32_t> fFileThreadBusy{0};
@@ -10,6 +9,9 @@ std::atomic<int32_t> fFileRequest{0};
 
 CappedSemaphore FileSemaphore;
 static std::thread FileThread;
+static FileThreadWork Work;
+
+void SetFileThreadWork(const FileThreadWork& work) { Work = work; }
 
 bool CappedSemaphore::Release() {
   if (pending_.fetch_add(1) >= Maximum) {
@@ -31,7 +33,7 @@ void FileThreadProc() {
   while (FileThreadState >= 0) {
     FileSemaphore.Acquire();
     fFileThreadBusy = 1;
-    if (fFileRequest) RefillSpoolBuffer();
+    if (fFileRequest && Work.refill) Work.refill();
     fFileThreadBusy = 0;
   }
   FileThreadState.fetch_sub(1);  // -1 becomes -2: the thread has left its loop
@@ -40,8 +42,7 @@ void FileThreadProc() {
 void StartFileThread() {
   if (FileThread.joinable()) return;
   FileThreadState = 0;
-  bNewSpoolFile = 0;
-  bCloseSpoolFile = 0;
+  if (Work.reset) Work.reset();
   fFileRequest = 0;
   fFileThreadBusy = 0;
   FileThread = std::thread(FileThreadProc);
@@ -61,5 +62,5 @@ void StopFileThread() {
 }
 
 bool FileThreadIdle() {
-  return !fFileThreadBusy && !fFileRequest && !bNewSpoolFile && !bCloseSpoolFile;
+  return !fFileThreadBusy && !fFileRequest && (!Work.idle || Work.idle());
 }

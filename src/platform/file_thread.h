@@ -28,13 +28,24 @@ class CappedSemaphore {
 
 extern CappedSemaphore FileSemaphore;
 
+// The file thread's work above the platform (the film spooler), set by the
+// start-up before the thread starts; a null entry is skipped.
+struct FileThreadWork {
+  void (*refill)();  // a wake-up with fFileRequest set runs it
+  bool (*idle)();    // false while the spooler is opening or closing a file
+  void (*reset)();   // clears the spooler's requests when the thread starts
+};
+void SetFileThreadWork(const FileThreadWork& work);
+
+// Starts the thread (nothing when it runs already).
 void StartFileThread();
 // Returns once the thread has left its loop; nothing when it never started.
 void StopFileThread();
+// The thread's loop: one serving per wake-up until told to stop.
 void FileThreadProc();
 // Wakes the file thread once; false when 10 wake-ups are already pending.
 bool ReleaseFileSemaphore();
 
-// True when the file I/O thread is not busy, has no request pending and no
-// spool file is being opened or closed.
+// True when the file I/O thread is not busy, has no request pending and the
+// spooler is idle.
 bool FileThreadIdle();

@@ -68,7 +68,8 @@ struct ModeDef {
   const char* Name;
 };
 
-extern const ModeDef ModeTable[ModeCount];
+// The game's mode table (ModeCount rows), installed by the start-up.
+extern const ModeDef* ModeTable;
 
 extern int32_t CurrMode;
 extern int32_t ModeStack[ModeStackSize];

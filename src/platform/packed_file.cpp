@@ -10,20 +10,21 @@
 #include <string>
 #include <thread>
 
-#include "media/work_screen.h"
+#include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/scramble.h"
-#include "ui/language_table.h"
+#include "platform/language_table.h"
 
 FfsArchive* SFX;
 FfsArchive* LFX;
 FfsArchive* GFX;
 FfsArchive* FLICS;
 FfsArchive* DATA;
+uint8_t* TempBuffer;
 std::atomic<int32_t> FileLoadDepth{0};
 
 // ---- the packed-file reader ------------------------------------------------
@@ -267,9 +268,17 @@ void OpenLanguageSfxFile() {
     MsgAppend(dir.c_str());
     FatalError(ErrorMsg, 0);
   }
+  if (LFX) {
+    // A member still being read keeps the archive open, and with it the
+    // folder it was opened from: the name must go on naming that archive.
+    if (!FfsClose(LFX)) {
+      ErrLog("ERR.TXT", "Speech pack still in use: %s kept", LangSfxDir);
+      return;
+    }
+    LFX = nullptr;
+  }
   std::memcpy(LangSfxDir, dir.c_str(), dir.size() + 1);
-  if (LFX && FfsClose(LFX)) LFX = nullptr;
-  if (!LFX) LFX = OpenOrDie(LangSfxDir, "LFX");
+  LFX = OpenOrDie(LangSfxDir, "LFX");
 }
 
 void OpenPackedFiles() {

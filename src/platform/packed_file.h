@@ -15,6 +15,8 @@
 constexpr int32_t FfsEntrySize = 17;
 constexpr int32_t FfsNameSize = 13;
 constexpr int32_t TempBufferLimit = 501756;  // largest file LoadFile puts into TempBuffer
+// The temporary file buffer for whole-file loads, set up with the screen buffers.
+extern uint8_t* TempBuffer;
 
 struct FfsDirEntry {
   char name[FfsNameSize];
@@ -66,7 +68,8 @@ FfsArchive* PackedFileFor(const char* directory);
 
 // Start-up: opens SFX and LFX (fatal when either cannot be opened).
 void OpenPackedFiles();
-// Builds LangSfxDir for the current Language and (re)opens LFX.
+// Builds LangSfxDir for the current Language and (re)opens LFX; while a member
+// of the open LFX is still being read, LFX and LangSfxDir stay as they are.
 void OpenLanguageSfxFile();
 // Closes all five (the end of FreeAllResources).
 void ClosePackedFiles();

@@ -15,17 +15,19 @@
 
 static char* TextEnd(IniFile* ini) { return ini->buffer + ini->length; }
 
-// The CR that ends the value of a line (or the end of the text).
+static bool LineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The CR or LF that ends the value of a line (or the end of the text).
 static char* ToCR(IniFile* ini, char* p) {
   char* end = TextEnd(ini);
-  while (p < end && *p != '\r') p++;
+  while (p < end && !LineEnd(*p)) p++;
   return p;
 }
 
 // The end of the line that starts at p, before its CR or LF.
 static char* LineStop(IniFile* ini, char* p) {
   char* end = TextEnd(ini);
-  while (p < end && *p != '\r' && *p != '\n') p++;
+  while (p < end && !LineEnd(*p)) p++;
   return p;
 }
 
@@ -94,6 +96,13 @@ static int32_t TakeBuffer(IniFile* ini, int32_t length) {
   return 1;
 }
 
+// Lines added later end as the file's own lines do: LF when its first line
+// ends in a lone LF, else CR LF.
+static void NoteLineEnds(IniFile* ini) {
+  char* nl = static_cast<char*>(std::memchr(ini->buffer, '\n', size_t(ini->length)));
+  ini->lineFeedsOnly = nl && (nl == ini->buffer || nl[-1] != '\r');
+}
+
 static void DropBuffer(IniFile* ini) {
   if (ini->buffer) MemFree(ini->buffer, size_t(ini->capacity));
   ini->buffer = nullptr;
@@ -106,6 +115,7 @@ int32_t IniOpenText(IniFile* ini, const std::string& path, const char* text, int
   ini->path = path;
   if (!TakeBuffer(ini, length)) return 0;
   if (length) std::memcpy(ini->buffer, text, size_t(length));
+  NoteLineEnds(ini);
   return 1;
 }
 
@@ -118,6 +128,7 @@ static int32_t OpenFromPack(IniFile* ini, FfsArchive* pack, const char* name) {
     DropBuffer(ini);
     ok = 0;
   }
+  if (ok) NoteLineEnds(ini);
   FfsCloseFile(m);
   return ok;
 }
@@ -134,6 +145,7 @@ static int32_t OpenFromDisk(IniFile* ini) {
     DropBuffer(ini);
     return 0;
   }
+  NoteLineEnds(ini);
   return 1;
 }
 
@@ -254,9 +266,9 @@ int32_t IniReadNumber(IniFile* ini, int32_t* out) {
   if (!ini->buffer || !ini->valueStart) return 0;
   char* end = TextEnd(ini);
   char* p = SkipBlanks(ini, ini->itemCursor ? ini->itemCursor : ini->valueStart);
-  if (p >= end || *p == '\r' || *p == ',') return 0;
+  if (p >= end || LineEnd(*p) || *p == ',') return 0;
   char* q = p;
-  while (q < end && *q != ',' && *q != ' ' && *q != '\r') q++;
+  while (q < end && *q != ',' && *q != ' ' && !LineEnd(*q)) q++;
   size_t n = size_t(q - p);
   if (n > size_t(NumberItemRoom)) return 0;  // longer than any number item
   int32_t v = (n >= 2 && p[1] == 'x') ? HexValue(p + 2, n - 2) : DecimalValue(p, n);
@@ -272,7 +284,7 @@ int32_t IniReadString(IniFile* ini, char* buffer, int32_t size) {
   char* end = TextEnd(ini);
   char* p = SkipBlanks(ini, ini->itemCursor ? ini->itemCursor : ini->valueStart);
   int32_t n = 0;
-  for (; p < end && *p != ',' && *p != '\r'; p++)
+  for (; p < end && *p != ',' && !LineEnd(*p); p++)
     if (n < size - 1) buffer[n++] = *p;
   buffer[n] = 0;
   if (p < end && *p == ',') p++;
@@ -334,7 +346,7 @@ int32_t IniReadLine(IniFile* ini, char* buffer, int32_t size) {
   if (!ini->buffer || !ini->lineCursor || !buffer || size <= 0) return 0;
   char* end = TextEnd(ini);
   char* line = ini->lineCursor;
-  if (line >= end || *line == '[' || *line == '\r' || *line == '\n') return 0;
+  if (line >= end || *line == '[' || LineEnd(*line)) return 0;
   char* stop = LineStop(ini, line);
   char* p = SkipBlanks(ini, line);
   int32_t n = 0;
@@ -366,11 +378,12 @@ int32_t IniDeleteSection(IniFile* ini, const char* name) {
 
 int32_t IniAddSection(IniFile* ini, const char* name) {
   if (!ini->buffer || !name || IniFindSection(ini, name)) return 0;
-  std::string text = "\r\n[" + std::string(name) + "]\r\n";
+  const char* nl = ini->lineFeedsOnly ? "\n" : "\r\n";
+  std::string text = nl + ("[" + std::string(name) + "]") + nl;
   if (text.size() > size_t(ini->capacity)) return 0;
   if (!Replace(ini, TextEnd(ini), 0, text.data(), int32_t(text.size()))) return 0;
   ClearCursors(ini);
-  ini->sectionHeader = TextEnd(ini) - int32_t(text.size()) + 2;
+  ini->sectionHeader = TextEnd(ini) - int32_t(text.size()) + int32_t(std::strlen(nl));
   ini->sectionStart = TextEnd(ini);
   ini->sectionOffset = ini->length;
   ini->lineCursor = ini->sectionStart;
@@ -380,12 +393,13 @@ int32_t IniAddSection(IniFile* ini, const char* name) {
 static int32_t InsertKeyLine(IniFile* ini, const char* key, const std::string& value, int32_t width) {
   std::string line = key;
   while (int32_t(line.size()) < width) line += ' ';
-  line += "= " + value + "\r\n";
+  const char* nl = ini->lineFeedsOnly ? "\n" : "\r\n";
+  line += "= " + value + nl;
   if (line.size() > size_t(ini->capacity)) return 0;
   char* at = SectionFrom(ini);
   if (!Edit(ini, at, 0, line.data(), int32_t(line.size()))) return 0;
   ini->keyLine = at;
-  ini->valueStart = at + line.size() - value.size() - 3;
+  ini->valueStart = at + line.size() - value.size() - std::strlen(nl) - 1;
   ini->itemCursor = nullptr;
   return 1;
 }

@@ -1,10 +1,11 @@
 // The settings-file engine: whole-file text buffer, sections, keys, items,
 // in-place edits and write-back.
 //
-// Syntax: CR LF lines; "[name]" section lines; key lines "key = a, b, c"
+// Syntax: lines ended by CR LF or by a lone LF (lines the engine adds end as
+// the file's first line does); "[name]" section lines; key lines "key = a, b, c"
 // where the key is matched as a prefix of the line (letter case counts);
 // items are numbers (decimal, or hexadecimal when the second character is
-// "x"), texts (up to "," or the CR) or yes/no (true only for "YES" in any
+// "x"), texts (up to "," or the line end) or yes/no (true only for "YES" in any
 // case). Every operation returns 1 on success and 0 on failure.
 #pragma once
 #include <cstdint>
@@ -15,6 +16,7 @@ constexpr int32_t IniSpareRoom = 8192;   // room to grow beyond the loaded text
 
 struct IniFile {
   uint32_t flags = 0;
+  bool lineFeedsOnly = false;  // the file's lines end in a lone LF
   std::string path;          // directory + name
   char* buffer = nullptr;    // the text, not zero-ended
   int32_t length = 0;        // bytes of text

@@ -4,4 +4,7 @@
 #include <cstdint>
 
 constexpr int32_t SineTableSize = 640;
-extern int16_t* SineTable;
+extern int16_t* SineTable;  // allocated by the game initialisation
+
+// Fills a table of SineTableSize entries.
+void BuildSineTable(int16_t* table);

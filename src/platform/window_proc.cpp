@@ -11,7 +11,7 @@
 #include "media/work_screen.h"
 #include "net/network.h"
 #include "platform/mode_stack.h"
-#include "platform/startup.h"
+#include "platform/exit_routines.h"
 #include "ui/keys.h"
 #include "ui/ui_state.h"
 
@@ -28,8 +28,6 @@ const int32_t FKeyShift[12] = {340, 341, 342, 343, 344, 345, 346, 347, 348, 349,
 const int32_t FKeyCtrl[12] = {350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 393, 394};
 const int32_t FKeyAlt[12] = {360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 395, 396};
 
-static const std::thread::id MainThread = std::this_thread::get_id();
-bool IsMainThread() { return std::this_thread::get_id() == MainThread; }
 
 static bool DisplayStarted;
 
@@ -165,12 +163,14 @@ void WindowProc(const WindowMessage& m) {
   }
 }
 
+void (*QuitHandler)();
+
 void PollMessages() {
   if (!IsMainThread()) return;  // window messages belong to the main thread
   for (;;) {
     WindowMessage m;
     while (HostNextMessage(m)) {
-      if (m.kind == MsgKind::Quit) ShutdownGame();
+      if (m.kind == MsgKind::Quit) QuitHandler ? QuitHandler() : ProcessExit(0);
       WindowProc(m);
     }
     if (!fAppActive) HostWaitForMessage(10);

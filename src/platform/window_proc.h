@@ -24,6 +24,8 @@ constexpr int32_t KeyAltAlone = 503;
 // window or the display could not be started).
 int32_t CreateGameWindow();
 void WindowProc(const WindowMessage& m);
+// The normal shutdown a quit message runs, set by the start-up; null ends the process with 0.
+extern void (*QuitHandler)();
 // Dispatches every waiting message; while the game is inactive and no network
 // game runs, waits here until it is activated again. A quit ends the program
 // through the normal shutdown. Does nothing off the main thread.
@@ -31,4 +33,3 @@ void PollMessages();
 
 // gcEnd, once, when the display was started.
 void EndDisplay();
-bool IsMainThread();

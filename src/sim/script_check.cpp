@@ -41,6 +41,7 @@ constexpr int32_t ByteFields[] = {
 constexpr int32_t OffRecoil = offsetof(OPPN, sqf_recoil);
 constexpr int32_t OffTrigger = offsetof(OPPN, sqf_trigger);
 constexpr int32_t OffRegion = offsetof(OPPN, pRegion);
+constexpr int32_t OffRepeats = offsetof(OPPN, seq_reploop);
 
 // Reference fields of seqSetObjByte and the seqIfObj tests, with the size of
 // the record they name.
@@ -73,6 +74,7 @@ bool Random2Command(int32_t c) { return c + SeqCmdBase == seqSetRepeatRnd2 || c 
 struct State {
   uint32_t pc, start;
   bool operator<(const State& o) const { return std::tie(pc, start) < std::tie(o.pc, o.start); }
+  bool operator==(const State& o) const { return pc == o.pc && start == o.start; }
 };
 struct Edge {
   State to;
@@ -268,7 +270,8 @@ class Checker {
       case seqSetAction:
         if (W(off + 2) != 0 && W(off + 2) != 2 && W(off + 2) != 3)
           Problem(off, "seqSetAction may only return to action 0, 2 or 3");
-        if (off + 4 >= size_) Problem(off, "seqSetAction must be followed by an item");
+        // Inside a house the script goes on after it, so the next item must be of its kind.
+        if (KindAt(off + 4) != kind) Problem(off, "seqSetAction must be followed by an item of its own kind");
         break;
       case seqSetRepeat:
         if (W(off + 2) < 0) Problem(off, "negative repeat count");
@@ -461,6 +464,69 @@ class Checker {
     return false;
   }
 
+  // The item sets the repeat count that seqRepeat of its own kind counts down.
+  bool ResetsRepeats(uint32_t pc) const {
+    int32_t c = CommandAt(pc);
+    if (c < 0) return false;
+    uint16_t cmd = uint16_t(c + SeqCmdBase);
+    if (cmd == seqSetRepeat || cmd == seqSetRepeatRnd || cmd == seqSetRepeatRnd2) return true;
+    if (KindAt(pc) != ScriptKind::Seq) return false;  // the fields below are the SEQ counter
+    if ((cmd >= seqSetDword && cmd <= seqOrDword) || cmd == seqAddDword) return W(pc + 2) == OffRepeats;
+    if (cmd == seqCopyDword) return W(pc + 4) == OffRepeats;
+    if (cmd == seqCall) {
+      uint32_t n = TagIndex(D(pc + 2));
+      return n < uint32_t(SeqCallbackCount) && SeqCallbacks[n].call == SeqSetFenceRepeats;
+    }
+    return false;
+  }
+
+  // A test through a reference field of another object's pRegion.
+  bool TestsOtherRegion(uint32_t pc) const {
+    int32_t c = CommandAt(pc);
+    if (c < 0) return false;
+    uint16_t cmd = uint16_t(c + SeqCmdBase);
+    if (cmd != seqIfObjDwordEq && cmd != seqIfObjByteClr && cmd != seqIfObjByteSet) return false;
+    if (RecordSize(W(pc + 2)) != int32_t(sizeof(OPPN))) return false;
+    int32_t inner = W(pc + 4), width = cmd == seqIfObjDwordEq ? 4 : 1;
+    return inner < OffRegion + 4 && inner + width > OffRegion;
+  }
+
+  // True when some seqRepeat loop of the states passes an item that sets the
+  // count again, so that the loop need never run out.
+  bool RepeatLoopResets(const std::set<State>& states, int32_t charType) const {
+    std::map<State, std::vector<State>> preds;
+    for (const State& s : states)
+      for (const Edge& e : Successors(s, charType))
+        if (!e.action && states.count(e.to)) preds[e.to].push_back(s);
+    for (const State& s : states) {
+      if (CommandAt(s.pc) + SeqCmdBase != seqRepeat) continue;
+      State back{Target(s.pc, 2), s.start};
+      if (!states.count(back)) continue;
+      // The loop body: states reached from the jump target that lead back to s.
+      std::set<State> ahead;
+      std::vector<State> todo{back};
+      while (!todo.empty()) {
+        State t = todo.back();
+        todo.pop_back();
+        if (t == s || !ahead.insert(t).second) continue;
+        for (const Edge& e : Successors(t, charType))
+          if (!e.action && states.count(e.to)) todo.push_back(e.to);
+      }
+      std::set<State> body;
+      todo = {s};
+      while (!todo.empty()) {
+        State t = todo.back();
+        todo.pop_back();
+        if (!body.insert(t).second) continue;
+        for (const State& p : preds[t])
+          if (ahead.count(p)) todo.push_back(p);
+      }
+      for (const State& t : body)
+        if (ResetsRepeats(t.pc)) return true;
+    }
+    return false;
+  }
+
   void CheckRoot(const ScriptReferrer& r, uint32_t root) {
     const std::string who = r.where + " (" + r.name + ")";
     // Loops must let time pass.
@@ -479,6 +545,7 @@ class Checker {
       waitRnd |= cmd == seqWaitRnd;
       perComputer |= (cmd == seqIfDwordEq || cmd == seqIfDwordNe) && W(s.pc + 2) == OffRegion;
       perComputer |= (cmd == seqIfGlobalEq || cmd == seqIfGlobalNe) && TagIndex(D(s.pc + 2)) == 1;
+      perComputer |= TestsOtherRegion(s.pc);
       switch (cmd) {
         case seqSetStart: case seqRestart: case seqSetStartJump: case seqJump: case seqSound:
         case seqSoundDef: case seqRandomSound: case seqSetRepeat: case seqRepeat: case seqIfDwordEq:
@@ -501,6 +568,8 @@ class Checker {
     if (r.rules & RuleEnds) {
       if (HasCycle(own, r.charType, [](const State&, const Edge& e) { return !e.bounded && !e.action; }))
         out_.push_back(who + ": a one-shot script must end; it loops");
+      else if (RepeatLoopResets(own, r.charType))
+        out_.push_back(who + ": a one-shot script must end; a loop resets its own repeat count");
     }
     if (r.rules & RuleHit) CheckHit(who, root);
   }

@@ -13,9 +13,12 @@ struct ScriptImage;
 //   address operand is the start of an item of the right kind;
 // - every referrer names an item of its kind;
 // - no loop runs without time passing (a frame or wait in SEQ, a step in MOV);
-// - hit animations clear sqf_recoil, one-shot scripts end, attack scripts
+// - hit animations clear sqf_recoil, one-shot scripts end (they loop only
+//   through seqRepeat, and no such loop sets its count again), attack scripts
 //   strike, awaited scripts set sqf_trigger;
+// - seqSetAction is followed by an item of its script's kind;
 // - Random2 is drawn only by sound commands and by the waits of Local-pool
-//   sound sequences; scripts that test per-computer state (pRegion, the
-//   in-game screen's flag) change nothing of the shared world.
+//   sound sequences; scripts that test per-computer state (their own or
+//   another object's pRegion, the in-game screen's flag) change nothing of
+//   the shared world.
 std::vector<std::string> CheckScriptImage(const ScriptImage& img);

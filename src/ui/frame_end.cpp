@@ -324,7 +324,7 @@ void DrawFurniture() {
 }
 
 void FlashButtons() {
-  for (BUTTON* b = MousePointer ? MousePointer->buttons : nullptr; b && b->pointerSprite; b = NextButton(b)) {
+  for (BUTTON* b = MousePointer ? MousePointer.load()->buttons : nullptr; b && b->pointerSprite; b = NextButton(b)) {
     if (!b->enabled || !(b->flags & BF_FLASH)) continue;
     if (FrameCounter & 8) {
       DrawButton(b);
@@ -365,11 +365,11 @@ void Display() {
   if ((FrameCounter & 7) == 5) FlashButtons();
   if (ActionPointerSprite != ShownActionPointer) {
     ShownActionPointer = ActionPointerSprite;
-    if (MousePointer) MousePointer->shapeOverride = ActionPointerSprite ? ShapeOf(ActionPointerSprite) : nullptr;
+    if (MousePointer) MousePointer.load()->shapeOverride = ActionPointerSprite ? ShapeOf(ActionPointerSprite) : nullptr;
   }
   if (fGamePaused && MousePointer) {
     const int32_t i = (InternalClock / 8) % 16;
-    MousePointer->animatedFrame = ShapeOf(spr::Id(spr::BankMice, i < 14 ? 43 + i : 43));
+    MousePointer.load()->animatedFrame = ShapeOf(spr::Id(spr::BankMice, i < 14 ? 43 + i : 43));
   }
   if (FileLoadDepth > 0) FatalError("Interrupts for Mouse during \x1b" "Display()", 0);
   while (InternalClock - LastSwap < TicksPerSync) {
@@ -409,7 +409,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
     case 728: {
       HintDelay = 1;
       if (!HoverHintItem) return nullptr;
-      const int32_t ox = MousePointer ? MousePointer->offsetX : 0, oy = MousePointer ? MousePointer->offsetY : 0;
+      const int32_t ox = MousePointer ? MousePointer.load()->offsetX : 0, oy = MousePointer ? MousePointer.load()->offsetY : 0;
       const HOUSE* house = nullptr;
       if (HoverHintItem >= 0x6000 && HoverHintItem < 0x8000) house = HouseAt(uint32_t(HoverHintItem - 0x6000));
       int32_t text, dx, kind;
@@ -447,7 +447,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
 
 void UpdateHoverHint() {
   ShowTutorialHint();
-  BUTTON* h = MousePointer ? MousePointer->hovered : nullptr;
+  BUTTON* h = MousePointer ? MousePointer.load()->hovered : nullptr;
   if (h != HighlightedButton) {
     if (BUTTON* old = HighlightedButton; old && old->hw && old->hh) DrawButton(old);
     HighlightedButton = h;

@@ -43,8 +43,9 @@ constexpr int32_t PopUpOk = 763, PopUpClose = 764, PopUpGoThere = 765, PopUpPane
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
 // Shows a message at once from the immediate slot (its arg kept) and returns the answer.
+struct BUTTON;
 int32_t ShowMessageNow(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
-                       int32_t sound, int32_t picture, uint32_t buttons);
+                       int32_t sound, int32_t picture, BUTTON* buttons);
 // Shows the due message (immediate 0, once per screen pass) or the immediate
 // slot as a modal box; returns 0 (closed, or nothing shown), 1 (OK or yes),
 // or the code of the answer button.
@@ -72,3 +73,7 @@ void ResetMessageRing(int32_t newGame);
 
 // Per undesirable act: announced with its animation in this game (saved).
 extern int32_t ActAnnounced[22];
+
+struct BUTTON;
+// The yes/no button list of the pop-ups.
+extern BUTTON YesNoButtons[];

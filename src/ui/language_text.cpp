@@ -8,12 +8,12 @@
 #include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
+#include "platform/language_table.h"
 #include "platform/memory.h"
 #include "platform/packed_file.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/scramble.h"
-#include "ui/language_table.h"
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
 #include "ui/frame_end.h"
@@ -24,10 +24,6 @@ const char** MessageTable;
 int32_t fDoubleByteText;
 char StatusText[StatusTextSize];
 
-const LanguageDef LanguageTable[LanguageCount] = {
-    {"ENG", "ENG", '$', 0}, {"FRE", "FRE", '$', 0}, {"GER", "GER", '$', 0}, {"ITA", "ITA", '$', 0},
-    {"SPA", "SPA", '$', 0}, {"POR", "POR", '$', 0}, {"TAI", "ENG", '$', 1},
-};
 
 
 namespace {

@@ -132,13 +132,13 @@ void ScrollMap(uint32_t code) {
     ScrollMapStep(code);
   } else {
     if (DragMode == 1 && MousePointer) {
-      uint32_t f = MousePointer->edgeFlags;
+      uint32_t f = MousePointer.load()->edgeFlags;
       if (DragStartX < 32) f &= ~EdgeRight;
       if (DragStartY < 16) f &= ~EdgeBottom;
       if (DragStartX >= ViewW - 32) f &= ~EdgeLeft;
       if (DragStartY >= ViewH - 16) f &= ~EdgeTop;
       if (const uint32_t c = f ? EdgeScrollCode(f) : 0) ScrollMapStep(c);
-      MousePointer->edgeFlags = 0;
+      MousePointer.load()->edgeFlags = 0;
     }
     if ((ScrollPendingX || ScrollPendingY) && !ModeChanged) {
       for (int32_t i = 0; i < ScrollSpeed; i++) {
@@ -154,9 +154,9 @@ void ScrollMap(uint32_t code) {
 int32_t ScreenToMap(int32_t dx, int32_t dy, int32_t* x, int32_t* y) {
   int32_t offx = 0, offy = 0, code = 0;
   if (MousePointer) {
-    offx = MousePointer->offsetX;
-    offy = MousePointer->offsetY;
-    code = MousePointer->hoveredCode;
+    offx = MousePointer.load()->offsetX;
+    offy = MousePointer.load()->offsetY;
+    code = MousePointer.load()->hoveredCode;
   }
   const int32_t ox = offx + dx, oy = offy + dy + 8;
   int32_t mx = ox / 2 + oy + Xorigin * 16;

@@ -17,6 +17,7 @@
 #include "ui/game_events.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "ui/text_layout.h"
@@ -32,6 +33,7 @@ int32_t ActAnnounced[UndesActCount];
 namespace {
 
 GameMsg OwnRing[MessageRingCount];  // until the start-up allocation exists
+BUTTON* ImmediateButtons;           // the immediate slot's button list, null the standard one
 
 GameMsg* Ring() { return MessageRing ? MessageRing : OwnRing; }
 
@@ -70,7 +72,6 @@ PopUpKind KindOf(uint32_t kind) {
   return k;
 }
 
-constexpr int32_t KeyEnter = 13;
 constexpr int32_t PopUpTimeout = 1500;  // clock ticks before a box that needs no answer closes
 constexpr int32_t SoundClose = 88;      // PlayTone3
 constexpr uint32_t HelpMessageBit = 0x200;
@@ -236,8 +237,8 @@ int32_t PopUpMessage(int32_t immediate) {
   while (!ModeChanged && answer == NoAnswer) {
     const int32_t code = fGameActive ? ProcessGameEvent(CheckMouse(ReadKeyWithHotkeys(1))) : CheckMouse(GetKey());
     switch (code) {
-      case KeyEnter: case 'Y': case 'y': answer = Yes; break;
-      case KeyEsc: case ' ': case 'N': case 'n': answer = Closed; break;
+      case keyEnter: case 'Y': case 'y': answer = Yes; break;
+      case keyEsc: case ' ': case 'N': case 'n': answer = Closed; break;
       case int32_t(0xE000000 + PopUpOk): answer = Yes; break;
       case int32_t(0xE000000 + PopUpClose): answer = Closed; break;
       case int32_t(0xE000000 + PopUpAnswer1): answer = PopUpAnswer1; break;
@@ -279,10 +280,11 @@ int32_t PopUpMessage(int32_t immediate) {
 }
 
 int32_t ShowMessageNow(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
-                       int32_t sound, int32_t picture, uint32_t buttons) {
+                       int32_t sound, int32_t picture, BUTTON* buttons) {
   GameMsg& m = Ring()[MessageImmediate];
   const int32_t arg = m.arg;
-  m = GameMsg{kind, sender, recipient, x, y, text, picture, sound, arg, LoopCounter, {0, 0}, buttons};
+  m = GameMsg{kind, sender, recipient, x, y, text, picture, sound, arg, LoopCounter, {0, 0}, 0};
+  ImmediateButtons = buttons;
   AddUpdateRect(0, 448, ScreenWidth, ScreenHeight - 448);
   Display();
   return PopUpMessage(1);

@@ -21,3 +21,7 @@ void FindNameIndex(const char* forename, const char* surname, int32_t* forenameO
 // The name at a table index, or the empty text for an index outside the table.
 const char* ForenameText(int32_t index);
 const char* SurnameText(int32_t index);
+// Records in starts[0 .. sets] where each of the sets of names begins: each
+// set ends with a null entry, and starts[sets] is the index just past the
+// last one. Fatal when the table (count entries) holds fewer sets.
+void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts);

@@ -5,7 +5,6 @@
 #include "media/work_screen.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "platform/game_init.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/keys.h"
@@ -34,15 +33,6 @@ OPPN* CurrOppn;
 void ExitPanel() {}
 void EndMouseDrag() {}
 
-MousePointerObject* MousePointer;
-// Keeps the window messages flowing while the pointer object is not built.
-void MouseUpdate(MousePointerObject*) { PollMessages(); }
-void DrawMousePointer() {}
-void MouseHide(MousePointerObject*) {}
-void SetPointerPicture(int32_t) {}
-void RestoreUnderMousePointer() {}
-
-void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
 
 // Until the front end lands, the main menu starts one new campaign at once,
@@ -107,28 +97,7 @@ int32_t ShownCash;
 
 void RedrawGameScreenAndButtons() {}
 void ClearSelection() {}
-void ResetInput() {}
-void SetButtonStateById(uint32_t, int32_t) {}
 
-
-
-void MouseSetShape(MousePointerObject*, const SpriteHeader*) {}
-void MouseShow(MousePointerObject*) {}
-
-// The pointer object until the real pointer lands: it is ready at once and
-// draws nothing.
-MousePointerObject* MousePointerInit() {
-  auto* p = new (std::nothrow) MousePointerObject{};
-  if (p) p->status = -1;
-  return p;
-}
-int32_t MousePointerStatus(const MousePointerObject* p) { return p ? p->status : 0; }
-void MousePointerDelete(MousePointerObject* p) { delete p; }
-void MouseReset(MousePointerObject*) {}
-void MouseSetPos(MousePointerObject* p, int32_t x, int32_t y) {
-  p->x = x;
-  p->y = y;
-}
 
 int32_t RadarType;
 void SetRadarMode(int32_t) {}
@@ -161,19 +130,6 @@ int32_t fHoldHouseAnims;
 #include "ui/text_layout.h"
 #include "world/services_pending.h"
 
-// No button lists are active yet.
-int32_t fLeftHeld;
-BUTTON* FindMessage(int32_t) { return nullptr; }
-BUTTON* NextButton(BUTTON*) { return nullptr; }
-void DrawButton(BUTTON*) {}
-void EnableButton(int32_t, int32_t) {}
-void DrawBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
-  if (w <= 0 || h <= 0) return;
-  FillPixelRegn(x, y, w, 1, colour);
-  FillPixelRegn(x, y + h - 1, w, 1, colour);
-  FillPixelRegn(x, y, 1, h, colour);
-  FillPixelRegn(x + w - 1, y, 1, h, colour);
-}
 
 int32_t DragMode, DragStartX, DragStartY;
 void DrawSelectBox() {}
@@ -188,33 +144,9 @@ void DrawRadarAndVP() {}
 
 int32_t ProcessGameEvent(int32_t code) { return code; }
 
-int32_t GetKey() {
-  const int32_t k = PendingKey;
-  PendingKey = 0;
-  return k;
-}
-// Until the hot keys are built: Esc leaves the map view; other keys pass.
-int32_t ReadKeyWithHotkeys(int32_t) {
-  const int32_t key = GetKey();
-  if (key) LastInputTime = InternalClock;
-  if (key == KeyEsc) {
-    fRedrawMap = 1;
-    fPanelChanged = 1;
-    PullMode();
-    return 0;
-  }
-  return key;
-}
-int32_t HandleScrollKeys(int32_t key) {
-  const uint32_t code = key == KeyUp ? ScrollUp : key == KeyRight ? ScrollRight : key == KeyDown ? ScrollDown
-                        : key == KeyLeft ? ScrollLeft : 0;
-  if (!code) return key;
-  ScrollMapStep(code);
-  fRedrawMap = 1;
-  return 0;
-}
-int32_t MapKeyShortcuts(int32_t key) { return key; }
-int32_t CheckMouse(int32_t key) {
-  PollMessages();
-  return key;
-}
+// Until the selection lands no character is selected by a group key.
+void SelectGroup(int32_t) {}
+void SelectOppn(OPPN*) {}
+
+// The pop-ups' yes/no list until its buttons are laid out.
+BUTTON YesNoButtons[] = {EndOfButtons()};

@@ -11,5 +11,8 @@ extern int32_t DragStartX, DragStartY;  // the band's start inside the map-view 
 void DrawSelectBox();
 // Works out what a right click on the map would do now (hover meaning).
 void SetCurrFunction();
+struct OPPN;
+// Adds the character to the selection with its marker.
+void SelectOppn(OPPN* character);
 // Keeps or re-chooses the current character among the selected men.
 void UpdateCurrOppn();

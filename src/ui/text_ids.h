@@ -46,7 +46,8 @@ enum TextId : int32_t {
   TXT_TALK_MESSAGE = 314,          // a message whose words are in the talk buffer
   TXT_TAX_DUE = 315,
   TXT_BANKRUPT_WARNING = 316,
-  TXT_QUIT_GAME_ASK = 323,
+  TXT_LEAVE_GAME_ASK = 320,
+  TXT_QUIT_PROGRAM_ASK = 323,
   TXT_RECIPE_COST = 327,           // "cost" in a kind's list of needs
   TXT_RECIPE_LINE = 328,           // the start of each line of that list
   TXT_CADET_NEAR_LIMIT = 329,

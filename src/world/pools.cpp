@@ -18,6 +18,7 @@ int32_t OppnLocalFreeCount;
 int32_t BufferID;
 int32_t BufferIDLocal;
 OPPN* CursorOppn;
+OPPN* TemplateOppn;
 
 namespace {
 

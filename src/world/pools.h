@@ -32,6 +32,8 @@ extern int32_t OppnLocalFreeCount;  // Local pool, 64 when empty
 extern int32_t BufferID;            // last id given to a main-pool object or a house
 extern int32_t BufferIDLocal;       // last id given to a Local-pool object
 extern OPPN* CursorOppn;
+// The front marker of the object lists: one zero-filled OPPN in the game arena.
+extern OPPN* TemplateOppn;
 
 // Start-up: reserves both areas in the arena and marks every slot free.
 void InitOppnPools();

@@ -228,8 +228,8 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Esc on the map view leaves the game; with no menu to go back to yet, the
-// program ends through the normal shutdown.
+// Esc on the map view and a yes leave the game; with no menu to go back to
+// yet, the program ends through the normal shutdown.
 TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   for (const char* tool : {"Xvfb", "xdotool"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -247,7 +247,12 @@ TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   ASSERT_FALSE(g.window.empty()) << ReadFile(log);
   // Keys sent before the map view runs are read by it all the same.
   RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " Escape");
-  int status = WaitForExit(pid, 60s);
+  // The game asks whether to leave: yes, until the program has ended.
+  int status = -1;
+  for (int i = 0; i < 60 && status == -1; i++) {
+    RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " y");
+    status = WaitForExit(pid, 1s);
+  }
   if (status == -1) kill(pid, SIGKILL);
   ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(log);
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);

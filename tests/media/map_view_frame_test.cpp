@@ -121,8 +121,9 @@ void FeedKeys() {
   InternalClock++;
   if (InternalClock % 3) return;
   FramesWaited++;
-  if (FramesWaited == 1) PendingKey = KeyRight;
-  if (FramesWaited == 3) PendingKey = KeyEsc;
+  if (FramesWaited == 1) PendingKey = keyRight;
+  if (FramesWaited == 3) PendingKey = keyEsc;
+  if (FramesWaited == 6) PendingKey = keyEnter;  // yes to leaving the game
 }
 
 TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {

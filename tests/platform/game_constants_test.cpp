@@ -181,6 +181,14 @@ TEST_F(GameConstants, ScrambledFileReadsTheSame) {
   CheckAgainstFile();
 }
 
+TEST_F(GameConstants, LineFeedFileReadsTheSame) {
+  std::string text = Read(Kv);
+  std::erase(text, '\r');
+  Write(Kv, text);
+  ReadKVFile();
+  CheckAgainstFile();
+}
+
 TEST_F(GameConstants, ExtraValuesAreIgnored) {
   Edit(Kv, "Rent = 0, 5, 100", "Rent = 0, 5, 100, 77, 88");
   ReadKVFile();

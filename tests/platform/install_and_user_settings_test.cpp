@@ -1,6 +1,7 @@
 // INSTALL.DAT and SYSTEM.INI on a copy of the generated tree.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ using UserSettings = GameTree;
 
 const std::string Install = "SETTINGS/INSTALL.DAT";
 const std::string System = "SETTINGS/SYSTEM.INI";
+
+// The text with its CR LF line ends made lone LFs, as a Linux editor saves it.
+std::string LineFeedsOnly(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
 
 TEST_F(InstallFile, GeneratedFileBuildsTheFolders) {
   InitPaths();
@@ -247,6 +254,46 @@ TEST_F(UserSettingsRead, FailedRewriteIsReportedNotFatal) {
   EXPECT_EQ(FatalTextOf([] { EXPECT_EQ(WriteSystemINI(), 0); }), "");
   EXPECT_NE(Read(System).find("MusicVolume=128\r\n"), std::string::npos);
   EXPECT_EQ(Read("error.log"), "Error = Unable to modify SYSTEM.INI file\r\n");
+}
+
+// Files whose lines end in a lone LF read as the CR LF ones do, and the
+// rewrite at exit changes only the values, keeping every line and LF ends.
+TEST_F(UserSettingsRead, LineFeedFilesReadAlikeAndAreRewrittenWhole) {
+  Write(Install, LineFeedsOnly(Read(Install)));
+  InitPaths();
+  EXPECT_STREQ(SettingsDir, ".\\settings\\");
+  EXPECT_STREQ(FlicsDir, ".\\flics\\");
+
+  const std::string lf = LineFeedsOnly(Read(System));
+  ASSERT_NE(lf, Read(System));
+  Write(System, lf);
+  fAutoScroll = fUndesFlics = 0;
+  fIgnoreHints = 1;
+  ReadSystemINI();
+  EXPECT_EQ(fAutoScroll, 1);  // "Yes" at a lone LF
+  EXPECT_EQ(fUndesFlics, 1);
+  EXPECT_EQ(fIgnoreHints, 0);
+  EXPECT_EQ(ScrollSpeed, 3);
+  EXPECT_STREQ(PlayerName, "Player");
+  EXPECT_STREQ(GameName, "Brickfeud");
+  EXPECT_EQ(DisplayAnims, 2);
+
+  fIgnoreHints = 1;
+  MusicVolume = 200;
+  std::snprintf(PlayerName, sizeof PlayerName, "Zed");
+  EXPECT_EQ(WriteSystemINI(), 1);
+  std::string want = lf;
+  for (auto [from, to] : {std::pair{"IgnoreHints=No\n", "IgnoreHints=Yes\n"},
+                          std::pair{"MusicVolume=128\n", "MusicVolume=200\n"},
+                          std::pair{"PlayerName=Player\n", "PlayerName=Zed\n"}}) {
+    size_t at = want.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    want.replace(at, std::strlen(from), to);
+  }
+  EXPECT_EQ(Read(System), want);
+  ReadSystemINI();  // and the next start reads it
+  EXPECT_EQ(fIgnoreHints, 1);
+  EXPECT_EQ(MusicVolume, 200);
 }
 
 }  // namespace

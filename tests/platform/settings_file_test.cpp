@@ -287,6 +287,25 @@ TEST(SettingsFile, CloseWritesOnlyWhenChanged) {
   EXPECT_FALSE(std::filesystem::exists(dir / "SYSTEM.INI.new"));
 }
 
+// Lines the engine adds end as the file's own lines do.
+TEST(SettingsEdit, AddedLinesTakeTheFileLineEnds) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"[A]\r\nx=1\r\n", "[A]\r\nNew = 5\r\nx=7\r\n\r\n[B]\r\n"},
+      {"[A]\nx=1\n", "[A]\nNew = 5\nx=7\n\n[B]\n"},
+  };
+  for (const Case& c : cases) {
+    Ini ini(c.text);
+    ASSERT_EQ(IniFindSection(&ini.f, "A"), 1);
+    EXPECT_EQ(IniSetNumber(&ini.f, "New", 5, 4, 10), 1);
+    EXPECT_EQ(IniSetNumber(&ini.f, "x", 7, 0, 10), 1);
+    EXPECT_EQ(IniAddSection(&ini.f, "B"), 1);
+    EXPECT_EQ(ini.Text(), c.want) << c.text;
+  }
+}
+
 TEST(SettingsFile, FailedWriteIsReported) {
   auto dir = FreshTempDir("ini-fail");
   auto file = dir / "SYSTEM.INI";

@@ -123,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                    Refer(s, "o", RuleEnds);
                  },
                  nullptr, "must end; it loops"},
+        BadBlock{"a one-shot repeat loop that sets its own count again", [](ScriptAsm& s) {
+                   s.Seq("o");
+                   s.SetRepeat(2);
+                   s.Label("l");
+                   s.Frame(3, Man);
+                   s.SetDword(offsetof(OPPN, seq_reploop), 2);
+                   s.Repeat("l");
+                   s.SetAction(2);
+                   s.End();
+                   Refer(s, "o", RuleEnds);
+                 },
+                 nullptr, "a loop resets its own repeat count"},
+        BadBlock{"a one-shot repeat loop that starts its count inside the body", [](ScriptAsm& s) {
+                   s.Seq("o");
+                   s.Label("l");
+                   s.SetRepeatRnd(4, 2);
+                   s.Frame(3, Man);
+                   s.Repeat("l");
+                   s.End();
+                   Refer(s, "o", RuleEnds);
+                 },
+                 nullptr, "a loop resets its own repeat count"},
         BadBlock{"Random2 for a repeat count", [](ScriptAsm& s) {
                    s.Seq("r");
                    s.Op(seqSetRepeatRnd2, {3, 1});
@@ -151,6 +173,28 @@ INSTANTIATE_TEST_SUITE_P(
                    Refer(s, "r");
                  },
                  nullptr, "tests per-computer state"},
+        BadBlock{"a screen test through another object's field", [](ScriptAsm& s) {
+                   s.Seq("r");
+                   s.Label("l");
+                   s.IfObjDwordEq(offsetof(OPPN, destOppn), offsetof(OPPN, pRegion), 0xFFFFFFFF, 0, "off");
+                   s.Frame(3, Man);
+                   s.Jump("l");
+                   s.Label("off");
+                   s.SetDword(offsetof(OPPN, task), 0);
+                   s.Frame(3, Man);
+                   s.Jump("l");
+                   Refer(s, "r");
+                 },
+                 nullptr, "tests per-computer state"},
+        BadBlock{"an action change followed by a MOV item", [](ScriptAsm& s) {
+                   s.Seq("a");
+                   s.Frame(3, Man);
+                   s.SetAction(2);
+                   s.Mov("m");
+                   s.Step(1, 0, 0);
+                   s.End();
+                 },
+                 nullptr, "seqSetAction must be followed by an item of its own kind"},
         BadBlock{"a byte no script may use", [](ScriptAsm& s) {
                    s.Seq("b");
                    s.SetByte(offsetof(OPPN, sqf_lives));
@@ -285,6 +329,18 @@ TEST(ScriptChecks, AGoodBlockHasNoProblems) {
                   s.Repeat("l");
                   s.End();
                   Refer(s, "m", RuleEnds, ScriptKind::Mov);
+                  // A count set before its loop, and a test of the victim's own state.
+                  s.Seq("att");
+                  s.SetRepeat(3);
+                  s.Label("l");
+                  s.IfObjDwordEq(offsetof(OPPN, destOppn), offsetof(OPPN, flags), 0x10, 0, "miss");
+                  s.Strike();
+                  s.Label("miss");
+                  s.Frame(3, Man);
+                  s.Repeat("l");
+                  s.SetAction(2);
+                  s.End();
+                  Refer(s, "att", RuleEnds | RuleStrike);
                 },
                 nullptr, ""};
   EXPECT_EQ(CheckScriptImage(Build(good)), std::vector<std::string>{});

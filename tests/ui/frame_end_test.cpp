@@ -326,7 +326,7 @@ class HoverHint : public ScreenTest {
 };
 
 TEST_F(HoverHint, TheHoveredButtonIsFramedAndItsHintCountsDown) {
-  MousePointer->hovered = &button_;
+  MousePointer.load()->hovered = &button_;
   UpdateCount = 0;
   UpdateHoverHint();
   EXPECT_EQ(HighlightedButton, &button_);
@@ -343,14 +343,14 @@ TEST_F(HoverHint, TheHoveredButtonIsFramedAndItsHintCountsDown) {
   // Another button right after a hint: its hint comes on the next frame.
   BUTTON other = button_;
   other.code = 534;
-  MousePointer->hovered = &other;
+  MousePointer.load()->hovered = &other;
   UpdateHoverHint();
   EXPECT_EQ(HintDelay, 1);
   // A button without hints (the map view) never counts down; the negative delay recovers.
   BUTTON view = button_;
   view.flags = BF_NOHINT;
   view.code = 528;
-  MousePointer->hovered = &view;
+  MousePointer.load()->hovered = &view;
   HintDelay = -3;
   UpdateHoverHint();
   EXPECT_EQ(HintButton, nullptr);

@@ -12,7 +12,7 @@
 #include "game/game_reset.h"
 #include "game/team_info.h"
 #include "media/fonts.h"
-#include "platform/game_init.h"
+#include "ui/name_tables.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/packed_file.h"

@@ -70,8 +70,8 @@ TEST_F(MapScroll, ScreenToMapTable) {
   };
   for (const Case& c : cases) {
     Xorigin = c.ox, Yorigin = c.oy;
-    MousePointer->offsetX = c.offx, MousePointer->offsetY = c.offy;
-    MousePointer->hoveredCode = MapViewButton;
+    MousePointer.load()->offsetX = c.offx, MousePointer.load()->offsetY = c.offy;
+    MousePointer.load()->hoveredCode = MapViewButton;
     int32_t x = -1, y = -1;
     EXPECT_EQ(ScreenToMap(c.dx, c.dy, &x, &y), MapViewButton);
     EXPECT_EQ(x, c.x) << c.ox << "," << c.oy << " offset " << c.offx << "," << c.offy;
@@ -134,15 +134,15 @@ TEST_F(MapScroll, EdgeFlagsMapToScrollCodes) {
 TEST_F(MapScroll, ABandBeingDraggedScrollsAtTheEdgesAndKeepsItsPlace) {
   DragMode = 1;
   DragStartX = 400, DragStartY = 200;
-  MousePointer->edgeFlags = EdgeTop | EdgeLeft;
+  MousePointer.load()->edgeFlags = EdgeTop | EdgeLeft;
   ScrollMap(0);
   EXPECT_EQ(Xorigin, 39) << "code 513";
   EXPECT_EQ(DragStartX, 416);
   EXPECT_EQ(DragStartY, 208);
-  EXPECT_EQ(MousePointer->edgeFlags, 0u);
+  EXPECT_EQ(MousePointer.load()->edgeFlags, 0u);
   // A band started near the left edge does not scroll right away from it.
   DragStartX = 20;
-  MousePointer->edgeFlags = EdgeRight;
+  MousePointer.load()->edgeFlags = EdgeRight;
   ScrollMap(0);
   EXPECT_EQ(Xorigin, 39);
   EXPECT_EQ(Yorigin, 40);
@@ -185,11 +185,11 @@ TEST_F(MapScroll, ABandDragScrollsOnlyWhileItsStartStaysInTheView) {
   for (const Edge& e : edges) {
     Xorigin = Yorigin = 40;
     DragStartX = e.sx, DragStartY = e.sy;
-    MousePointer->edgeFlags = e.flags;
+    MousePointer.load()->edgeFlags = e.flags;
     ScrollMap(0);
     EXPECT_EQ(Xorigin, 40 + e.dx) << "flags " << e.flags << " from " << e.sx << "," << e.sy;
     EXPECT_EQ(Yorigin, 40 + e.dy) << "flags " << e.flags << " from " << e.sx << "," << e.sy;
-    EXPECT_EQ(MousePointer->edgeFlags, 0u);
+    EXPECT_EQ(MousePointer.load()->edgeFlags, 0u);
   }
   DragMode = 0;
 }

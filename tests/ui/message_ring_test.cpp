@@ -17,6 +17,7 @@
 #include "ui/frame_end.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/text_ids.h"
 
 namespace {
@@ -67,7 +68,7 @@ class Messages : public ScreenTest {
   int32_t PassesUntilShown(int32_t limit = 200) {
     for (int32_t pass = 1; pass <= limit; pass++) {
       const int32_t read = MsgRead;
-      Keys = {KeyEsc};
+      Keys = {keyEsc};
       PopUpMessage(0);
       if (MsgRead != read) return pass;
     }
@@ -138,7 +139,7 @@ TEST_F(Messages, HelpMessagesAreSkippedWhenTurnedOff) {
   fIgnoreHelpMess = 1;
   AddMessage(0x200, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_ADVICE, -1, 0, 0);
   AddMessage(0, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_DONE, -1, 0, 0);
-  Keys = {KeyEsc};
+  Keys = {keyEsc};
   EXPECT_EQ(PopUpMessage(0), 0);
   EXPECT_EQ(MsgRead, 1);
   EXPECT_EQ(Waits, 0);  // no box was shown
@@ -155,10 +156,10 @@ TEST_F(Messages, HelpMessagesAreSkippedWhenTurnedOff) {
 TEST_F(Messages, AnswersByKeyAndTheTimeOut) {
   const struct {
     int32_t key, answer;
-  } keys[] = {{13, 1}, {'Y', 1}, {'y', 1}, {KeyEsc, 0}, {' ', 0}, {'N', 0}, {'n', 0}};
+  } keys[] = {{13, 1}, {'Y', 1}, {'y', 1}, {keyEsc, 0}, {' ', 0}, {'N', 0}, {'n', 0}};
   for (const auto& k : keys) {
     Keys = {'x', k.key};  // another key first: ignored
-    EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_GAME_ASK, -1, 0, 0), k.answer) << k.key;
+    EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), k.answer) << k.key;
     EXPECT_EQ(GameWindowMode, 1);  // put back
   }
   // A box that needs no answer closes itself after 1500 ticks.
@@ -170,7 +171,7 @@ TEST_F(Messages, AnswersByKeyAndTheTimeOut) {
   EXPECT_LT(InternalClock, 1520);
   // The sound of a message plays once: shown again from the log, it is silent.
   MessageRing[MessageImmediate].sound = 44;
-  Keys = {KeyEsc};
+  Keys = {keyEsc};
   PopUpMessage(1);
   EXPECT_EQ(MessageRing[MessageImmediate].sound, -1);
 }
@@ -221,7 +222,7 @@ int32_t PopUpInside(OPPN*) {
   calls++;
   WaitsBeforeKey = Waits + 30;  // the box stays up for 30 frames
   Keys = {13};
-  EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_GAME_ASK, -1, 0, 0), 1);
+  EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), 1);
   return 0;
 }
 
@@ -245,7 +246,7 @@ TEST_F(Messages, APopUpOutsideTheStepKeepsTheGameGoing) {
   AllowedSyncCount = 4;
   WaitsBeforeKey = 20;
   Keys = {13};
-  EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_GAME_ASK, -1, 0, 0), 1);
+  EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), 1);
   EXPECT_EQ(SyncCount, 4);  // the steps the markers allowed ran while the box was up
 }
 

@@ -1,4 +1,8 @@
-#include "platform/startup.h"
+#include "app/startup.h"
+
+#include "app/fatal_exit.h"
+#include "app/game_hooks.h"
+#include "app/game_init.h"
 
 #include "host/events.h"
 #include "host/window.h"
@@ -8,7 +12,6 @@
 #include "platform/debug_log.h"
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
-#include "platform/game_init.h"
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
@@ -74,6 +77,8 @@ void ShutdownGame() {
 }
 
 int GameMain(int argc, char** argv) {
+  InstallGameHooks();
+  InstallGameFatalHandler();
   HostInstallQuitSignals();
   fStopClock = 1;
   ErrLogOpen("ERR.TXT");

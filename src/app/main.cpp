@@ -1,3 +1,3 @@
-#include "platform/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) { return GameMain(argc, argv); }

@@ -1,9 +1,7 @@
-#include "platform/game_init.h"
+#include "app/game_init.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
 #include "game/game_reset.h"
 #include "game/game_state.h"
@@ -41,14 +39,6 @@
 #include "world/arena.h"
 #include "world/map_file.h"
 #include "world/pools.h"
-
-int32_t StartChapter;
-OPPN* TemplateOppn;
-int16_t* SineTable;
-GameMsg* MessageRing;
-char* MessageFormatBuffer;
-int32_t ForenameSetStart[NameSetCount + 1];
-int32_t SurnameSetStart[NameSetCount + 1];
 
 constexpr size_t SineTableBytes = SineTableSize * sizeof(int16_t);
 constexpr size_t MessageRingBytes = MessageRingCount * sizeof(GameMsg);
@@ -96,26 +86,6 @@ void ParseCommandLine(int argc, char** argv) {
     ProcessExit(r.exitCode);
   }
   ErrLog("ERR.TXT", "StartChapter = %d", StartChapter);
-}
-
-// ---- tables ----
-
-void BuildSineTable(int16_t* table) {
-  for (int32_t i = 0; i < 512; i++) {
-    double v = std::sin(2 * std::numbers::pi * i / 512) * 32768;
-    table[i] = int16_t(v >= 32767 ? 32767 : int32_t(v));  // cut toward zero
-  }
-  for (int32_t i = 512; i < SineTableSize; i++) table[i] = table[i - 512];
-}
-
-void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts) {
-  int32_t at = 0;
-  starts[0] = 0;
-  for (int32_t s = 1; s <= sets; s++) {
-    while (at < count && table[at]) at++;
-    if (at == count) FatalError("Name table ends within a set", 0);
-    starts[s] = ++at;
-  }
 }
 
 static void* Need(size_t size, const char* purpose, const char* failure) {
@@ -239,7 +209,3 @@ void FreeAllResources() {
   ClosePackedFiles();
 }
 
-void CloseSoundSystem() {
-  if (fSoundOpen) CloseSound();
-  CloseSoundHook();
-}

@@ -14,7 +14,7 @@
 #include "platform/debug_log.h"
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
-#include "platform/game_init.h"
+#include "app/game_init.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/sine_table.h"
@@ -24,6 +24,7 @@
 #include "ui/name_tables.h"
 #include "sim/programs.h"
 #include "world/oppn.h"
+#include "world/pools.h"
 
 namespace fs = std::filesystem;
 

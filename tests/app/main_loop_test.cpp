@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
-#include "platform/startup.h"
+#include "app/startup.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/house.h"

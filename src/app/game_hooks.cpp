@@ -1,0 +1,32 @@
+#include "app/game_hooks.h"
+
+#include "app/mode_table.h"
+#include "app/startup.h"
+#include "game/game_state.h"
+#include "media/spool.h"
+#include "net/network.h"
+#include "platform/clock.h"
+#include "platform/file_thread.h"
+#include "platform/window_proc.h"
+#include "ui/mouse_pointer.h"
+
+// A single-player game in the background stands still; a network game runs on.
+static bool TickStandsStill() { return fSuspended && !fNetworkGame; }
+
+static void PointerDuringLoad() {
+  if (MousePointerObject* pointer = MousePointer) MouseUpdate(pointer);
+}
+
+static bool SpoolIdle() { return !bNewSpoolFile && !bCloseSpoolFile; }
+
+static void ResetSpoolRequests() {
+  bNewSpoolFile = 0;
+  bCloseSpoolFile = 0;
+}
+
+void InstallGameHooks() {
+  InstallModeTable();
+  SetTickClients({TickStandsStill, SetPointerPicture, NetworkTick, PointerDuringLoad});
+  SetFileThreadWork({RefillSpoolBuffer, SpoolIdle, ResetSpoolRequests});
+  QuitHandler = ShutdownGame;
+}
