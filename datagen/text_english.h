@@ -13,3 +13,7 @@ struct EnglishText {
 
 // Every entry the game names, with its English; entries left out are empty.
 std::vector<EnglishText> EnglishTexts();
+
+// The parts of the list (text_english_game.cpp, text_english_missions.cpp).
+void GameTexts(std::vector<EnglishText>& t);
+void MissionTexts(std::vector<EnglishText>& t);
