@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
+#include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "net/relay.h"
 #include "platform/debug_log.h"
@@ -157,7 +158,7 @@ static void SetKindLimits() {
 
 void ResetGameVariables(int32_t newGame) {
   // What other screens and the command stream keep only for the running map.
-  EndGameReason = 0;
+  EndGameReason = ReasonNone;
   QueuedCode = 0;
   ScrollOffsetX = ScrollOffsetY = 0;
   fGamePaused = 0;

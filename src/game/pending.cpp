@@ -1,9 +1,11 @@
 // Placeholder bodies for functions that later work fills in.
 #include "game/game_modes.h"
 #include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "net/lockstep.h"
 #include "platform/debug_log.h"
 #include "platform/mode_stack.h"
+#include "world/house.h"
 #include "world/map_file.h"
 #include "media/sprite_numbers.h"
 #include "ui/buttons.h"
@@ -72,6 +74,8 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
+
+int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 int32_t ComplaintDayLimit(int32_t) { return 0; }

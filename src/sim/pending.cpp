@@ -7,8 +7,6 @@
 void DropAllCarried(OPPN*) {}
 void DeliverCarried(OPPN*, int32_t) {}
 void KnockOut(OPPN*, int32_t) {}
-void AddExperience(OPPN*, OPPN*) {}
-void SetSlowMoveSpeed(OPPN*) {}
 void SetOppnTool(OPPN*, int32_t) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
@@ -43,14 +41,15 @@ int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
 #include "sim/characters.h"
+#include "sim/undes_acts.h"
 
-OPPN* CreateChar(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
-OPPN* CreateCharacter(int32_t, ActListRef, int32_t, int32_t) { return nullptr; }
-void StartTask(OPPN*, int32_t, ActListRef) {}
 void EnterHouse(OPPN*, int32_t) {}
 void CalcBrazierLevels() {}
 void StartPoliceRaid(HOUSE*) {}
-ActListRef ActionList(ActRole) { return nullptr; }
+void EndLoopUnlessTargetFlagged(OPPN*) {}
+void ChooseIdleSeq(OPPN*) {}
+void DestroyFence(OPPN*) {}
+void TakeOverHouse(OPPN*) {}
 
 #include "world/services_pending.h"
 

@@ -4,18 +4,19 @@
 
 #include "ui/language_text.h"  // GetMessageText, SetMessage
 
+// One message to the player, as the log keeps it.
 struct GameMsg {
-  uint32_t kind;
-  int32_t sender;
-  int32_t recipient;
-  int32_t x, y;
-  int32_t text;
-  int32_t picture;
-  int32_t sound;
-  int32_t arg;
-  int32_t time;
+  uint32_t kind;      // low byte the pop-up kind; 0x200 a help message
+  int32_t sender;     // team that sends it, 0 the council; gives the frame colour
+  int32_t recipient;  // MyTeam, or 0 for every player
+  int32_t x, y;       // map cell the message is about; x 0 none, negative: mark it too
+  int32_t text;       // text id; negative: the text in ErrorMsg
+  int32_t picture;    // sprite or composite frame at the text's left, 0 none
+  int32_t sound;      // played when shown, negative none
+  int32_t arg;        // the argument of the text's escapes
+  int32_t time;       // LoopCounter when posted
   int32_t reserved[2];
-  uint32_t buttons;
+  uint32_t buttons;   // the box's button list, 0 the standard one
 };
 static_assert(sizeof(GameMsg) == 52);
 

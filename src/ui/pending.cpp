@@ -31,6 +31,7 @@ int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
 
 void ExitPanel() {}
+void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 void EndMouseDrag() {}
 
 

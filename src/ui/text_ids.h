@@ -72,8 +72,12 @@ enum TextId : int32_t {
   TXT_STATUS_BLOCK_BOUGHT = 718,
   TXT_VIEW_DEAD = 733,
 
+  TXT_NO_PLAYER_NAME = 672,        // a set-up node's name before it is known
+
   TXT_CADET_NAME_FIRST = 867,      // 867 .. 874: the cadet types with names
   TXT_DOOR_SIDE_FIRST = 875,       // 875 .. 878: the four door sides
+
+  TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
   TXT_HICK_TOWN = 906,             // the first mission's name
@@ -94,6 +98,9 @@ enum TextId : int32_t {
   TXT_CHEAT_WORD_FIRST = 1139,     // 1139 .. 1155
   TXT_CHEAT_WORD_LAST = 1155,
   TXT_THE_END = 1160,              // must read "THE END": the file's numbering matches
+
+  TXT_PLAYER_JOINED = 1165,        // "... has joined"
+  TXT_PLAYER_LEFT = 1166,          // "... has left"
 
   TXT_HINT_TENANTS_KIND = 1169,    // the tenant list's hints, by what the pointer rests on
   TXT_HINT_TENANTS_VACANT = 1170,

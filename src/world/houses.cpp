@@ -355,7 +355,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   int32_t upper = 0;
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
-  if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
+  if (TeamRecords[0].PeopleCount[ctWaster] < (upper + 1) / 2) StartChar(1, 0, ctWaster, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again

@@ -5,6 +5,8 @@
 
 #include "game/housekeeping.h"
 #include "game/team_money.h"
+#include "net/commands.h"
+#include "net/end_game_reasons.h"
 #include "platform/errors.h"
 #include "game_fixture.h"
 #include "sim/scheduler.h"
@@ -164,7 +166,7 @@ struct BankruptStep {
   int32_t since;    // the stored first day + 1 after the check, 0 unset
   int32_t slot;     // the slot's flag after the check
   bool speedReset;  // SetNormalSpeed ran (the player is told)
-  bool ended;       // EndGameForPlayer with reason 5 was queued
+  bool ended;       // EndGameForPlayer with ReasonBankrupt was queued
 };
 
 struct BankruptCase {
@@ -198,7 +200,7 @@ TEST_P(Bankruptcy, HumanTeamsAtMinus2000For121DaysAreOut) {
     std::vector<uint16_t> words;
     for (uint32_t p = before; p != NetTeam[0].E; p++) words.push_back(RingOf(0)[RingIndex(p)]);
     if (s.ended)
-      EXPECT_EQ(words, (std::vector<uint16_t>{848, uint16_t(c.team), 5}));
+      EXPECT_EQ(words, (std::vector<uint16_t>{cmdEndGameForPlayer, uint16_t(c.team), ReasonBankrupt}));
     else
       EXPECT_TRUE(words.empty());
   }

@@ -144,9 +144,9 @@ HOUSE* MakeHouse(int32_t team, int32_t kind, uint32_t flags = 0, int32_t state =
 
 TEST(TeamLimits, HeadquartersKindRaisesTheWorkerLimit) {
   FreshGame(1);
-  int32_t saved[2] = {CharTypes[0].limit, CharTypes[1].limit};
-  CharTypes[0].limit = 20;
-  CharTypes[1].limit = 6;
+  int32_t saved[2] = {CharTypes[ctWorker].limit, CharTypes[ctFixer].limit};
+  CharTypes[ctWorker].limit = 20;
+  CharTypes[ctFixer].limit = 6;
   EXPECT_EQ(CharTypeLimit(0, 1), 20);  // no headquarters
   for (auto [kind, workers] : {std::pair{44, 20}, {45, 25}, {46, 30}}) {
     TeamRecords[1].HQ = MakeHouse(1, kind);
@@ -155,8 +155,8 @@ TEST(TeamLimits, HeadquartersKindRaisesTheWorkerLimit) {
   }
   EXPECT_EQ(CharTypeLimit(-1, 1), 0);
   EXPECT_EQ(CharTypeLimit(28, 1), 0);
-  CharTypes[0].limit = saved[0];
-  CharTypes[1].limit = saved[1];
+  CharTypes[ctWorker].limit = saved[0];
+  CharTypes[ctFixer].limit = saved[1];
 }
 
 TEST(TeamLimits, MenNeededAtHeadquarters) {
@@ -164,8 +164,9 @@ TEST(TeamLimits, MenNeededAtHeadquarters) {
   struct {
     int32_t level, type, have;
     uint32_t want;
-  } cases[] = {{0, 1, 0, 1},  {11, 1, 0, 2}, {11, 1, 9, 2}, {0, 2, 0, 3}, {0, 2, 3, 6},  {0, 2, 9, 7},
-               {20, 2, 4, 7}, {0, 4, 5, 1},  {0, 0, 3, 2},  {0, 5, 0, 2}, {0, 2, -5, 3}, {0, 22, 0, 2}};
+  } cases[] = {{0, ctFixer, 0, 1},    {11, ctFixer, 0, 2},   {11, ctFixer, 9, 2},  {0, ctGangster, 0, 3},
+               {0, ctGangster, 3, 6}, {0, ctGangster, 9, 7}, {20, ctGangster, 4, 7}, {0, ctTenantM, 5, 1},
+               {0, ctWorker, 3, 2},   {0, ctTenantF, 0, 2},  {0, ctGangster, -5, 3}, {0, ctBrazier, 0, 2}};
   for (auto c : cases) {
     LevelNo = c.level;
     TeamRecords[1].PeopleCount[c.type] = int8_t(c.have);
@@ -238,20 +239,20 @@ TEST_F(Cadets, WorkersMaximumGrowsWithTheHeadquarters) {
 
 TEST(PeopleCounters, SlotsAndExactCountsAcrossCreateAndKill) {
   FreshGame(1);
-  EXPECT_EQ(PeopleSlot(0), 0);
-  EXPECT_EQ(PeopleSlot(3), 4);
-  EXPECT_EQ(PeopleSlot(5), 4);
-  EXPECT_EQ(PeopleSlot(6), 6);
-  EXPECT_EQ(PeopleSlot(8), 6);
-  EXPECT_EQ(PeopleSlot(9), 9);
+  EXPECT_EQ(PeopleSlot(ctWorker), ctWorker);
+  EXPECT_EQ(PeopleSlot(ctCousin), ctTenantM);
+  EXPECT_EQ(PeopleSlot(ctTenantF), ctTenantM);
+  EXPECT_EQ(PeopleSlot(ctChild1), ctChild1);
+  EXPECT_EQ(PeopleSlot(ctChild3), ctChild1);
+  EXPECT_EQ(PeopleSlot(ctBruto), ctBruto);
   // A random run of creations, kills and changes of team, against a tally.
-  int32_t tally[5][28] = {};
+  int32_t tally[5][CharTypeCount] = {};
   std::vector<std::pair<int32_t, int32_t>> alive;  // team, type
   RndSeed = 99;
   for (int i = 0; i < 2000; i++) {
     uint32_t what = Random(3);
     if (what == 0 || alive.empty()) {
-      int32_t team = int32_t(Random(5)), type = int32_t(Random(27));
+      int32_t team = int32_t(Random(5)), type = int32_t(Random(ctDummy));
       CountPerson(team, type, +1);
       tally[team][PeopleSlot(type)]++;
       alive.push_back({team, type});
@@ -271,12 +272,12 @@ TEST(PeopleCounters, SlotsAndExactCountsAcrossCreateAndKill) {
     }
   }
   for (int32_t t = 0; t < 5; t++)
-    for (int32_t s = 0; s < 28; s++) EXPECT_EQ(+TeamRecords[t].PeopleCount[s], int8_t(tally[t][s])) << t << " " << s;
+    for (int32_t s = 0; s < CharTypeCount; s++) EXPECT_EQ(+TeamRecords[t].PeopleCount[s], int8_t(tally[t][s])) << t << " " << s;
   // Free objects and bad teams count nowhere.
-  CountPerson(1, 27, 1);
-  CountPerson(5, 0, 1);
-  CountPerson(-1, 0, 1);
-  EXPECT_EQ(+TeamRecords[1].PeopleCount[27], 0);
+  CountPerson(1, ctDummy, 1);
+  CountPerson(5, ctWorker, 1);
+  CountPerson(-1, ctWorker, 1);
+  EXPECT_EQ(+TeamRecords[1].PeopleCount[ctDummy], 0);
 }
 
 TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {

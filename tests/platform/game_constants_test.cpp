@@ -166,7 +166,7 @@ TEST_F(GameConstants, GeneratedFileFillsEveryTable) {
   EXPECT_EQ(ScrambleKey(0) != 0, true);
   // Rows that share a name take the first line of that name.
   EXPECT_EQ(TenantClasses[19].MaxIncome, TenantClasses[24].MaxIncome);
-  EXPECT_EQ(CharTypes[4].maxHtk, CharTypes[20].maxHtk);
+  EXPECT_EQ(CharTypes[ctTenantM].maxHtk, CharTypes[ctTenantM2].maxHtk);
   EXPECT_EQ(ProductTypes[0].values[2], ProductTypes[42].values[2]);
 }
 
@@ -227,11 +227,11 @@ TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
   Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 0, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 0, 30, 0, 0, 0,");
   Edit(Kv, "GUzi = 4000, 0, 2, 6,", "GUzi = 4000, 0, 2, 0,");
   ReadKVFile();
-  EXPECT_EQ(CharTypes[0].forceBase, 1);
-  EXPECT_EQ(CharTypes[0].moveSpeed, 1);
-  EXPECT_EQ(CharTypes[0].slowMoveSpeed, 1);
-  EXPECT_EQ(CharTypes[0].slowSpeed, 1);
-  EXPECT_EQ(CharTypes[0].maxHtk, 100);
+  EXPECT_EQ(CharTypes[ctWorker].forceBase, 1);
+  EXPECT_EQ(CharTypes[ctWorker].moveSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].slowMoveSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].slowSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].maxHtk, 100);
   EXPECT_EQ(ToolTypes[9].forceFactor, 1);
   EXPECT_EQ(ToolTypes[9].reach, 96);
 }
