@@ -16,7 +16,10 @@
 #include "ui/frame_end.h"
 #include "ui/game_events.h"
 #include "ui/game_messages.h"
+#include "ui/buttons.h"
 #include "ui/input.h"
+#include "ui/input_codes.h"
+#include "ui/mouse_pointer.h"
 #include "ui/keys.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
@@ -80,7 +83,51 @@ constexpr int32_t TeamFrameColour[TeamCount] = {23, 2, 6, 4, 5};
 // What a click means in the box.
 enum Answer : int32_t { NoAnswer = -1, Closed = 0, Yes = 1 };
 
+// A visible pop-up button: its highlight frame is its size once placed.
+constexpr BUTTON PopUpButton(int32_t code, int32_t caption) {
+  BUTTON b = Button(spr::Id(spr::BankMice, ptrButton), code, 0, 0, 33, 33, AnchorAbsolute,
+                    uint32_t(spr::Id(spr::BankButtons, 4)), uint32_t(spr::Id(spr::BankStatus, caption)), BF_TOGGLE, 1);
+  b.hx = 2, b.hy = 2, b.hw = 40, b.hh = 40;
+  return b;
+}
+// The invisible button over the whole panel area: a right press there closes the box.
+constexpr BUTTON PanelAreaButton() { return Button(-1, PopUpPanelArea, 1, 1, -2, -1, AnchorPanelSized, 0, 0, 0x13); }
+
+constexpr int32_t CaptionOk = 44, CaptionGoThere = 30, CaptionNo = 61;
+BUTTON StandardButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpGoThere, CaptionGoThere),
+                            PanelAreaButton(), EndOfButtons()};
+BUTTON CityHallButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpCityHall, CaptionGoThere),
+                            PanelAreaButton(), EndOfButtons()};
+
+// Places the list's visible buttons in a row above the box's bottom (a column for kind 3).
+void PlacePopUpButtons(BUTTON* list, const PopUpKind& k, const PopUpLayout& l) {
+  int32_t n = 0;
+  for (BUTTON* b = list; b->pointerSprite; b++) n += b->visible && b->hw > 0;
+  int32_t i = 0;
+  for (BUTTON* b = list; b->pointerSprite; b++) {
+    if (!b->visible || b->hw <= 0) continue;
+    i++;
+    if (k.column) {
+      b->tx = l.x + 514;
+      b->ty = l.y + (i + 1) * ((l.h - b->hy - b->hh) / (n + 3));
+    } else {
+      b->tx = l.x + i * ((l.w - b->hx - b->hw) / (n + 1));
+      b->ty = l.frameY + l.frameH - (k.buttonsFromBottom + k.border) - b->hy - b->hh;
+    }
+    b->tw = b->hw;
+    b->th = b->hh;
+  }
+}
+
+BUTTON*& ActiveChain() {
+  static BUTTON* none;
+  return MousePointer ? MousePointer.load()->buttons : none;
+}
+
 }  // namespace
+
+BUTTON YesNoButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpClose, CaptionNo), PanelAreaButton(),
+                         EndOfButtons()};
 
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
                     int32_t sound, int32_t picture, int32_t delay) {
@@ -186,6 +233,8 @@ int32_t PopUpMessage(int32_t immediate) {
   const int32_t keptHalted = fGameHalted;
   if (fPauseWait && NumNodes == 1) fGameHalted = 1;
   EndMouseDrag();
+  BUTTON* const keptChain = ActiveChain();
+  ActiveChain() = nullptr;
   const int32_t keptWindowMode = GameWindowMode;
   GameWindowMode = 2;
   if (m->sound >= 0) {
@@ -227,6 +276,17 @@ int32_t PopUpMessage(int32_t immediate) {
   TextColour = keptColour, TextBack = keptBack, TextLineX = keptLineX, TextRight = keptRight;
   fTextShadow = keptShadow;
   CurrFont = keptFont;
+
+  BUTTON* list = immediate && ImmediateButtons ? ImmediateButtons
+                 : (m->kind & 0xFF) == 7 || (m->kind & 0xFF) == 8 ? CityHallButtons
+                                                                  : StandardButtons;
+  for (BUTTON* b = list; b->pointerSprite; b++)
+    if (b->code == PopUpGoThere) b->visible = b->enabled = m->x != 0;
+  PlacePopUpButtons(list, k, l);
+  InitButtonList(list);
+  for (BUTTON* b = list; b->pointerSprite; b++)
+    if (b->visible && b->hw > 0) DrawButton(b);
+  BUTTON* const popUpChain = ActiveChain();
   Display();
 
   const int32_t start = InternalClock;
@@ -239,30 +299,39 @@ int32_t PopUpMessage(int32_t immediate) {
     switch (code) {
       case keyEnter: case 'Y': case 'y': answer = Yes; break;
       case keyEsc: case ' ': case 'N': case 'n': answer = Closed; break;
-      case int32_t(0xE000000 + PopUpOk): answer = Yes; break;
-      case int32_t(0xE000000 + PopUpClose): answer = Closed; break;
-      case int32_t(0xE000000 + PopUpAnswer1): answer = PopUpAnswer1; break;
-      case int32_t(0xE000000 + PopUpAnswer2): answer = PopUpAnswer2; break;
-      case int32_t(0xE000000 + PopUpGoThere):
+      case LeftClickCode(PopUpOk): answer = Yes; break;
+      case LeftClickCode(PopUpClose): answer = Closed; break;
+      case LeftClickCode(PopUpAnswer1): answer = PopUpAnswer1; break;
+      case LeftClickCode(PopUpAnswer2): answer = PopUpAnswer2; break;
+      case LeftClickCode(PopUpGoThere):
         CentreMapOn(m->x < 0 ? -m->x : m->x, m->y, 0);
         goThere = true;
         answer = Closed;
         break;
-      case int32_t(0xE000000 + PopUpCityHall): cityHall = true, answer = Closed; break;
-      case int32_t(0x1000000 + PopUpPanelArea):
+      case LeftClickCode(PopUpCityHall): cityHall = true, answer = Closed; break;
+      case RightPressCode(PopUpPanelArea):
         if (k.rightClose) answer = Closed;
         break;
       default: break;
     }
     if (answer != NoAnswer || ModeChanged) break;
     // The game goes on while the box is up; inside a game step this returns at once.
-    if (fGameActive) SyncStep(0);
+    // The screen's own buttons are in place while the game logic runs.
+    if (fGameActive) {
+      ActiveChain() = keptChain;
+      SyncStep(0);
+      ActiveChain() = popUpChain;
+    }
     Display();
     if (!k.sticky && InternalClock - start > PopUpTimeout) answer = Closed;
   }
   if (answer == NoAnswer) answer = Closed;
 
   PlaySound(SoundClose, 0);
+  ActiveChain() = keptChain;
+  if (MousePointer) MousePointer.load()->hovered = nullptr;
+  HighlightedButton = nullptr;
+  ImmediateButtons = nullptr;
   if (!immediate && MsgRead == MsgWrite) PopUpDelay = -1;
   fRedrawMap = 1;
   fPanelChanged = 1;

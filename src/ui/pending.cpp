@@ -149,5 +149,4 @@ int32_t ProcessGameEvent(int32_t code) { return code; }
 void SelectGroup(int32_t) {}
 void SelectOppn(OPPN*) {}
 
-// The pop-ups' yes/no list until its buttons are laid out.
-BUTTON YesNoButtons[] = {EndOfButtons()};
+

@@ -13,9 +13,13 @@
 #include "platform/mode_stack.h"
 #include "platform/user_settings.h"
 #include "platform/window_proc.h"
+#include "host/events.h"
 #include "sim/scheduler.h"
 #include "ui/frame_end.h"
+#include "ui/buttons.h"
 #include "ui/game_messages.h"
+#include "ui/input_codes.h"
+#include "ui/mouse_pointer.h"
 #include "ui/input.h"
 #include "ui/keys.h"
 #include "ui/text_ids.h"
@@ -248,6 +252,65 @@ TEST_F(Messages, APopUpOutsideTheStepKeepsTheGameGoing) {
   Keys = {13};
   EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), 1);
   EXPECT_EQ(SyncCount, 4);  // the steps the markers allowed ran while the box was up
+}
+
+// During a box: what the chain holds, and a click on a button of it.
+struct BoxSeen {
+  bool okShown = false, goThereShown = false, closeShown = false;
+  int32_t okX = 0, okY = 0, okW = 0;
+} Seen;
+int32_t ClickCode;
+void LookAndClick() {
+  InternalClock++;
+  Waits++;
+  if (Waits != 10) return;
+  BUTTON* ok = FindMessage(PopUpOk);
+  BUTTON* go = FindMessage(PopUpGoThere);
+  BUTTON* close = FindMessage(PopUpClose);
+  Seen.okShown = ok && ok->visible;
+  Seen.goThereShown = go && go->visible;
+  Seen.closeShown = close && close->visible;
+  if (ok) Seen.okX = ok->x, Seen.okY = ok->y, Seen.okW = ok->w;
+  BUTTON* target = FindMessage(ClickCode);
+  if (!target) return;
+  const int32_t x = target->x + 5, y = target->y + 5;
+  WindowProc(WindowMessage{MsgKind::MouseMove, VKey::Other, 0, x, y});
+  WindowProc(WindowMessage{MsgKind::ButtonDown, VKey::Other, 0, x, y});
+  WindowProc(WindowMessage{MsgKind::ButtonUp, VKey::Other, 0, x, y});
+}
+
+TEST_F(Messages, TheBoxShowsItsButtonsAndPutsTheScreensBack) {
+  MousePointer = MousePointerInit();
+  MouseShow(MousePointer);
+  BUTTON screen[] = {Button(1, 999, 0, 0, 800, 600), EndOfButtons()};
+  AddButtonList(screen);
+  FrameWaitHook = LookAndClick;
+  const struct {
+    int32_t x;
+    BUTTON* list;
+    int32_t click, answer;
+    bool goThere, close;
+  } cases[] = {
+      {0, nullptr, PopUpOk, 1, false, false},
+      {5, nullptr, PopUpOk, 1, true, false},
+      {0, YesNoButtons, PopUpClose, 0, false, true},
+      {0, YesNoButtons, PopUpOk, 1, false, true},
+  };
+  for (const auto& c : cases) {
+    Waits = 0;
+    Seen = {};
+    ClickCode = c.click;
+    EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, c.x, 3, TXT_QUIT_PROGRAM_ASK, -1, 0, c.list), c.answer) << c.click;
+    EXPECT_TRUE(Seen.okShown);
+    EXPECT_EQ(Seen.goThereShown, c.goThere);
+    EXPECT_EQ(Seen.closeShown, c.close);
+    EXPECT_EQ(Seen.okW, 40);
+    EXPECT_GT(Seen.okX, (800 - 344) / 2);
+    EXPECT_EQ(MousePointer.load()->buttons, screen);  // the screen's chain is back
+  }
+  ClearButtonLists();
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
 }
 
 }  // namespace
