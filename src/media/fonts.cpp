@@ -200,19 +200,25 @@ struct Segments {
   }
 };
 
-// Walks a text on the system-font path: prints it, or only measures it.
+// Walks a text on the system-font path: prints it, or only measures it (the
+// widest line).
 int32_t WalkGdiText(const uint8_t* p, bool print, bool stopAtLineEnd) {
   Segments seg;
   seg.print = print;
+  int32_t widest = 0;
   for (;;) {
     const uint8_t c = *p++;
     if (c >= 16 && c <= 23) seg.Flush();
     switch (c) {
       case 0:
         seg.Flush();
-        return seg.width;
+        return seg.width > widest ? seg.width : widest;
       case 16:
         if (!print && stopAtLineEnd) return seg.width;
+        if (!print) {
+          if (seg.width > widest) widest = seg.width;
+          seg.width = 0;
+        }
         if (print) {
           TextX = TextLineX;
           TextY += CurrFont->lineHeight;
@@ -226,6 +232,8 @@ int32_t WalkGdiText(const uint8_t* p, bool print, bool stopAtLineEnd) {
           if (c == 17) PenBack = *p;
           if (c == 18) PenColour = *p;
           if (c == 21) TextX = TextLineX + *p;
+        } else if (c == 21) {
+          seg.width = *p;  // measuring: the line goes on from that column
         }
         p++;
         break;

@@ -263,7 +263,10 @@ int32_t PopUpMessage(int32_t immediate) {
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   const int32_t sender = m->sender >= 0 && m->sender < TeamCount ? m->sender : 0;
   DrawPopUpFrame(l.frameX, l.frameY, l.frameW, l.frameH, k.border,
-                 k.frameColour >= 0 ? k.frameColour : TeamFrameColour[sender], 0);
+                 k.frameColour >= 0             ? k.frameColour
+                 : TeamInfo[sender].popupColour ? TeamInfo[sender].popupColour
+                                                : TeamFrameColour[sender],
+                 0);
   if (pw) PrintFrame(m->picture, l.x + k.border + k.margin + hotX, l.y + k.border + k.margin + k.textTop + hotY);
   const int32_t keptShadow = fTextShadow;
   fTextShadow = k.textColour != 0;
