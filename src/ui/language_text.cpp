@@ -16,7 +16,7 @@
 #include "platform/scramble.h"
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
-#include "ui/frame_end.h"
+#include "ui/screen_furniture.h"
 #include "world/oppn.h"
 
 uint8_t* LanguageTextFile;

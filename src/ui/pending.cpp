@@ -11,6 +11,7 @@
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_modes.h"
+#include "ui/select_box.h"
 #include "ui/ui_state.h"
 
 int32_t CurrFunction;
@@ -33,6 +34,7 @@ OPPN* CurrOppn;
 void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 void EndMouseDrag() {}
+void Deselect(OPPN*) {}
 
 
 

@@ -445,7 +445,7 @@ void DateSprites(int32_t days, int32_t ids[6]) {
   if (year > 99) year %= 100;
   const int32_t month = (days % 360) / 30 + 1, day = days % 30 + 1;
   const int32_t digits[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
-  for (int32_t i = 0; i < 6; i++) ids[i] = spr::Id(spr::BankButtons, spr::ButtonsCounterDigits + digits[i]);
+  for (int32_t i = 0; i < 6; i++) ids[i] = spr::Id(spr::BankButtons, spr::ButtonsDigits + digits[i]);
 }
 
 void DrawDate(int32_t days, int32_t x, int32_t y) {
@@ -456,7 +456,8 @@ void DrawDate(int32_t days, int32_t x, int32_t y) {
 }
 
 void CounterSprites(int32_t v, int32_t ids[9]) {
-  const int32_t base = v < 0 ? spr::ButtonsCounterDigitsNegative : spr::ButtonsCounterDigits;
+  const int32_t base = v < 0 ? spr::ButtonsNegativeDigits : spr::ButtonsDigits;
+  const int32_t blank = v < 0 ? spr::ButtonsNegativeBlank : spr::ButtonsBlankDigit;
   int64_t m = v < 0 ? -int64_t(v) : v;
   if (m > 999999999) m = 999999999;
   int32_t digits[9];
@@ -464,7 +465,7 @@ void CounterSprites(int32_t v, int32_t ids[9]) {
   bool lead = true;
   for (int32_t i = 0; i < 9; i++) {
     lead = lead && digits[i] == 0 && i < 8;
-    ids[i] = spr::Id(spr::BankButtons, lead ? base + spr::CounterBlank : base + digits[i]);
+    ids[i] = spr::Id(spr::BankButtons, lead ? blank : base + digits[i]);
   }
 }
 

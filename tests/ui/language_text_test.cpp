@@ -20,7 +20,8 @@
 #include "platform/scramble.h"
 #include "support/fatal_catch.h"
 #include "support/paths.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
+#include "ui/screen_furniture.h"
 #include "ui/language_text.h"
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
@@ -302,10 +303,10 @@ TEST(NameSets, FindNameIndexIgnoresCaseAndStopsOnAnUnknownName) {
 class GeneratedText : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = FreshTempDir("text");
+    root = TempDir("text");
     for (const char* part : {"SFX", "DATA"})
-      std::filesystem::copy(GameDataDir() / part, root / part, std::filesystem::copy_options::recursive);
-    const std::string g = root.string() + "/";
+      std::filesystem::copy(GameDataDir() / part, root.path() / part, std::filesystem::copy_options::recursive);
+    const std::string g = root.path().string() + "/";
     std::snprintf(GFXPath, DirSize, "%s", g.c_str());
     std::snprintf(SfxDir, DirSize, "%ssfx\\", g.c_str());
     std::snprintf(DataDir, DirSize, "%sdata\\", g.c_str());
@@ -324,9 +325,8 @@ class GeneratedText : public ::testing::Test {
     LanguageTextFile = savedFile;
     Language = 0;
     fDoubleByteText = 0;
-    std::filesystem::remove_all(root);
   }
-  std::filesystem::path root;
+  TempDir root;
   const char** savedTable;
   uint8_t* savedFile;
 };
