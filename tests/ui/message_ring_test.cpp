@@ -99,6 +99,7 @@ TEST_F(Messages, DelaysOnlyBringThePopUpForward) {
 }
 
 TEST_F(Messages, TheRingDropsItsOldestWhenFull) {
+  // The text numbers here only tell the records apart.
   for (int32_t i = 0; i < MessageLogCount - 1; i++) AddMessage(0, 0, MyTeam, 0, 0, 100 + i, -1, 0, 5);
   EXPECT_EQ(MsgWrite, MessageLogCount - 1);
   EXPECT_EQ(MsgOldest, 0);
