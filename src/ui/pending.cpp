@@ -29,6 +29,7 @@ int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
+int32_t fVPAnimating;
 
 void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
