@@ -226,14 +226,25 @@ const uint16_t* HostFilmPicture(HostFilm* film, int32_t w, int32_t h, bool rgb55
   if (!film->pictureChanged && w == film->pictureW && h == film->pictureH && rgb555 == film->picture555)
     return film->picture.data();
   const AVFrame* f = film->frame;
-  film->scaler = sws_getCachedContext(film->scaler, f->width, f->height, AVPixelFormat(f->format), w, h,
-                                      rgb555 ? AV_PIX_FMT_RGB555LE : AV_PIX_FMT_RGB565LE, SWS_FAST_BILINEAR,
-                                      nullptr, nullptr, nullptr);
+  // Converted to 24-bit colour at the film's size, then scaled to the nearest
+  // pixel and packed by truncation (no dithering, no mixing).
+  film->scaler = sws_getCachedContext(film->scaler, f->width, f->height, AVPixelFormat(f->format), f->width,
+                                      f->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
   if (!film->scaler) return nullptr;
-  film->picture.assign(size_t(w) * size_t(h), 0);
-  uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(film->picture.data()), nullptr, nullptr, nullptr};
-  int pitch[4] = {2 * w, 0, 0, 0};
+  std::vector<uint8_t> rgb(size_t(f->width) * size_t(f->height) * 3);
+  uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
+  int pitch[4] = {3 * f->width, 0, 0, 0};
   sws_scale(film->scaler, f->data, f->linesize, 0, f->height, dst, pitch);
+  film->picture.resize(size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; y++) {
+    const uint8_t* row = rgb.data() + size_t(int64_t(y) * f->height / h) * size_t(3 * f->width);
+    for (int32_t x = 0; x < w; x++) {
+      const uint8_t* p = row + size_t(int64_t(x) * f->width / w) * 3;
+      const uint32_t r = p[0], g = p[1], b = p[2];
+      film->picture[size_t(y) * size_t(w) + size_t(x)] = rgb555 ? uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))
+                                                                : uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    }
+  }
   film->pictureW = w;
   film->pictureH = h;
   film->picture555 = rgb555;
