@@ -26,10 +26,14 @@ constexpr uint32_t KindResource = 0x10000;
 constexpr uint32_t KindLevels = 0x1000 | 0x2000;
 constexpr uint32_t HouseComplete = 0x4000;
 
+// Every payment and income of a team goes through here.
 void Book(int32_t amount, int32_t team, int32_t category) {
   TeamData& d = TeamRecords[team];
-  d.Cash -= amount;
-  if (category >= 0 && category < SpendCategoryCount) d.Spending[0][category] += amount;
+  d.Cash = ClampMoney(int64_t(d.Cash) - amount);
+  if (category >= 0 && category < SpendCategoryCount) {
+    int32_t& spent = d.Spending[0][category];
+    spent = ClampMoney(int64_t(spent) + amount);
+  }
   if (team == MyTeam) CashShownDirty = 1;
 }
 
@@ -41,6 +45,10 @@ int32_t HQWorkerBonus(int32_t team) {
 }
 
 }  // namespace
+
+int32_t ClampMoney(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
 
 uint32_t SpendMoney(int32_t amount, int32_t team, int32_t category) {
   if (!TeamInRange(team)) return 0;
@@ -356,6 +364,7 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
   bool met;
   int32_t k = house->kind;
   if (k == 44 || k == 45) {
+    if (!TeamInRange(house->team)) return 0;
     const TeamData& d = TeamRecords[house->team];
     met = int64_t(d.Cash) - d.Loan >= (k == 44 ? 200000 : 300000);
   } else {

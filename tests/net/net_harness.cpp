@@ -180,10 +180,17 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
 }
 
 void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
+  std::vector<uint32_t> ids;
+  for (int32_t j = 0; j < n; ++j) ids.push_back(InProcessNetwork::PlayerId(j));
+  StartNetworkGameWithIds(k, ids, transport);
+}
+
+void StartNetworkGameWithIds(int32_t k, const std::vector<uint32_t>& ids, NetTransport* transport) {
+  int32_t n = int32_t(ids.size());
   AddWorldStepObject();
   ClearNodeTable();
-  for (int32_t j = 0; j < n; ++j) AddNodeId(InProcessNetwork::PlayerId(j));
-  myIDs = InProcessNetwork::PlayerId(k);
+  for (uint32_t id : ids) AddNodeId(id);
+  myIDs = ids[size_t(k)];
   NumNodes = n;
   LocalNode = GetLocalNode();
   MyTeam = k + 1;
@@ -193,9 +200,9 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
     TeamRecords[t].Status = 0;
   }
   ResetNetTeams();
-  for (int t = 1; t <= n; ++t) NetTeam[t].Node = t - 1;
-  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= n ? t - 1 : -1);
-  ServerNode = 0;
+  for (int t = 1; t <= n; ++t) NetTeam[t].Node = FindNodeId(ids[size_t(t - 1)]);
+  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= n ? NetTeam[t].Node : -1);
+  ServerNode = FindNodeId(ids[0]);
   ServerTeam = 1;
   fNetworkGame = 1;
   GameSpeed = 1;
