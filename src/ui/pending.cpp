@@ -85,7 +85,7 @@ void Briefing() { PullMode(); }
 void Briefing2() { PullMode(); }
 void MapIntro() { PullMode(); }
 void LevelComplete() { PullMode(); }
-void IntroText() { PullMode(); }
+
 void ShowTitle() { PullMode(); }
 #include "ui/game_messages.h"
 #include "ui/input.h"
