@@ -67,6 +67,7 @@ void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
 void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
+HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
