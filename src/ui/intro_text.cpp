@@ -21,7 +21,7 @@
 #include "sim/seq.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
 #include "ui/map_view.h"
 #include "ui/ui_modes.h"
 #include "world/arena.h"

@@ -52,7 +52,6 @@ class FlicTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    InitPalettes();
     std::memset(WorkScreen, 0x5A, size_t(ScreenWidth) * ScreenHeight * 2);
   }
   // Whether the work screen shows the picture at (x, y) through the table.

@@ -49,7 +49,6 @@ class SpoolTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    InitPalettes();
     dir_ = FreshTempDir("spool").string() + "/";
     StrCopy(GfxDir, (dir_ + "gfx/").c_str());
     std::filesystem::create_directories(dir_ + "gfx");
