@@ -35,7 +35,7 @@ int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t Text_prg(OPPN*) { return 0; }
+
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 

@@ -30,6 +30,7 @@ int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
+int32_t fVPAnimating;
 
 void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
@@ -85,7 +86,7 @@ void Briefing() { PullMode(); }
 void Briefing2() { PullMode(); }
 void MapIntro() { PullMode(); }
 void LevelComplete() { PullMode(); }
-void IntroText() { PullMode(); }
+
 void ShowTitle() { PullMode(); }
 
 #include "ui/game_messages.h"
