@@ -77,3 +77,6 @@ void CountTeamAttack(int32_t) {}
 int32_t MyComplaintCount;
 
 int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
+
+int32_t ObjectiveFlags[ObjectiveFlagCount];
+int32_t ComplaintDayLimit(int32_t) { return 0; }

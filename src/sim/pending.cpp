@@ -35,7 +35,7 @@ int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t Text_prg(OPPN*) { return 0; }
+
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
@@ -192,3 +192,6 @@ void SatCountdown(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
+
+#include "sim/product_types.h"
+int32_t ProductNameText(int32_t) { return 0; }

@@ -15,3 +15,6 @@ struct ProductType {
 
 constexpr int32_t ProductTypeCount = PROD_COUNT;
 extern ProductType ProductTypes[ProductTypeCount];
+
+// The text id of a product's name (0 none).
+int32_t ProductNameText(int32_t product);

@@ -224,7 +224,7 @@ void BuyHBlk(int32_t team, int32_t block) {
     b.State = 1;
     b.VergePos = 0;
   }
-  if (team == MyTeam) ShowStatusText(718);
+  if (team == MyTeam) ShowStatusText(TXT_STATUS_BLOCK_BOUGHT);
 }
 
 void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {
