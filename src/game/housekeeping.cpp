@@ -9,6 +9,7 @@
 #include "game/house_work.h"
 #include "game/mission_end.h"
 #include "game/mission_tables.h"
+#include "media/sound_ids.h"
 #include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -101,7 +102,7 @@ int32_t CheckBankruptcy(int32_t t, int32_t v) {
       v = -1;
     }
   } else {
-    AddMessage(2, 0, t, 0, 0, TXT_BANKRUPT_WARNING, 78, 0, 0);
+    AddMessage(2, 0, t, 0, 0, TXT_BANKRUPT_WARNING, SND_TENTO5, 0, 0);
     since = GameTime + 1;
     SetNormalSpeed();
   }

@@ -4,6 +4,7 @@
 #include "game/mission_tables.h"
 #include "game/resource_ids.h"
 #include "game/team_ids.h"
+#include "media/sound_ids.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
@@ -128,7 +129,7 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
     int32_t& warned = Flags[FlagCadetWarned + type];
     if (level == max - 1 && !warned) {
       if (c.tenantFlag) {
-        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, TXT_CADET_NEAR_LIMIT, 44, 0, 0);
+        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, TXT_CADET_NEAR_LIMIT, SND_INFO, 0, 0);
         if (m) m->arg = type;
       }
       warned = 1;
@@ -153,8 +154,8 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
       g->flags2 |= 0x4000000;
     }
   }
-  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, TXT_CADET_LEVEL_UP, 78, 0, 0)
-                    : AddMessage(9, 0, team, 0, 0, TXT_CADET_LEVEL_UP, 78, 0, 0);
+  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, TXT_CADET_LEVEL_UP, SND_TENTO5, 0, 0)
+                    : AddMessage(9, 0, team, 0, 0, TXT_CADET_LEVEL_UP, SND_TENTO5, 0, 0);
   if (m) m->arg = type;
 }
 
@@ -219,9 +220,9 @@ void AwardBrazier(int32_t team) {
   if (team == MyTeam && !fDemo) {
     if (Flags[100] == 0) {
       Flags[100] = -1;
-      AddMessage(0, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_DONE, 27, 0, 40);
+      AddMessage(0, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_DONE, SND_FANFAR, 0, 40);
     } else {
-      AddMessage(0x200, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_ADVICE, 27, 0, 40);
+      AddMessage(0x200, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_ADVICE, SND_FANFAR, 0, 40);
     }
   }
 }

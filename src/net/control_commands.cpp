@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/team_ids.h"
+#include "media/sound_ids.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/command_rings.h"
@@ -165,7 +166,7 @@ void DoOutOfSync(const Command& c) {
   if (int32_t(t) == MyTeam) {
     const char* text = GetMessageText(TXT_OUT_OF_SYNC);
     uint32_t pos = TalkBufferStore(text, uint32_t(std::strlen(text)) + 1);
-    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, TXT_TALK_MESSAGE, 78, 0, 0);
+    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, TXT_TALK_MESSAGE, SND_TENTO5, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
   std::strncpy(SlotDescription, "Out Of Sync Saved Game", sizeof SlotDescription - 1);
@@ -200,7 +201,7 @@ void DoEndGameForPlayer(const Command& c) {
     EndGameReason = reason;
     return;
   }
-  GameMsg* m = AddMessage(12, 0, MyTeam, 0, 0, EndOfGameText(reason), 44, 0, 10);
+  GameMsg* m = AddMessage(12, 0, MyTeam, 0, 0, EndOfGameText(reason), SND_INFO, 0, 10);
   if (m) m->arg = int32_t(t);
   if (reason == ReasonComputerLeft) {
     if (IsServer()) QueueTeamCommand(cmdReqPullout, t);
@@ -220,7 +221,7 @@ void DoSendMessage(const Command& c) {
   uint32_t pos = TalkBufferStore(text, n);
   for (int32_t k = TEAM_GREEN; k <= TEAM_YELLOW; ++k) {
     if (!(mask & (1u << (k - 1)))) continue;
-    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, TXT_TALK_MESSAGE, 44, 0, 0);
+    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, TXT_TALK_MESSAGE, SND_INFO, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
 }

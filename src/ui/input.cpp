@@ -7,6 +7,7 @@
 #include "media/display.h"
 #include "media/screenshots.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
@@ -37,7 +38,6 @@ constexpr int32_t EnterButton = 541, TabButton = 542;
 constexpr int32_t DemolishButton = 555, SecondOrderButton = 551;
 // Texts and the sound of the questions and status lines here.
 constexpr int32_t TextGroup = 683, TextGroupAssigned = 684, TextGroupEmptied = 685;
-constexpr int32_t SoundQuestion = 78;  // TENTO5
 constexpr uint32_t MsgLeaveGame = 10, MsgLeaveMenu = 11;
 // Cheat bits the hot keys test.
 constexpr uint32_t CheatFastSpeed = 0x1, CheatComplaints = 0x2000, CheatChangeTeam = 0x8000;
@@ -74,14 +74,14 @@ void Faster() {
 void Escape(int32_t modal) {
   if (fGamePaused) return;
   if (CurrMode == gmScrollMap) {
-    if (!fDemo && !ShowMessageNow(MsgLeaveGame, 0, MyTeam, 0, 0, TXT_LEAVE_GAME_ASK, SoundQuestion, 0, YesNoButtons))
+    if (!fDemo && !ShowMessageNow(MsgLeaveGame, 0, MyTeam, 0, 0, TXT_LEAVE_GAME_ASK, SND_TENTO5, 0, YesNoButtons))
       return;
     fRedrawMap = 1;
     fPanelChanged = 1;
     PullMode();
   } else if (CurrMode == gmMainMenu) {
     ModeChanged = 1;
-    if (ShowMessageNow(MsgLeaveMenu, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, SoundQuestion, 0, YesNoButtons)) PullMode();
+    if (ShowMessageNow(MsgLeaveMenu, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, SND_TENTO5, 0, YesNoButtons)) PullMode();
   } else {
     PullMode();
   }

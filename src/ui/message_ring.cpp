@@ -5,6 +5,7 @@
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "media/sprite_banks.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
@@ -77,7 +78,6 @@ PopUpKind KindOf(uint32_t kind) {
 }
 
 constexpr int32_t PopUpTimeout = 1500;  // clock ticks before a box that needs no answer closes
-constexpr int32_t SoundClose = 88;      // PlayTone3
 constexpr uint32_t HelpMessageBit = 0x200;
 constexpr int32_t TeamFrameColour[TeamCount] = {23, 2, 6, 4, 5};
 
@@ -331,7 +331,7 @@ int32_t PopUpMessage(int32_t immediate) {
   }
   if (answer == NoAnswer) answer = Closed;
 
-  PlaySound(SoundClose, 0);
+  PlaySound(SND_TONE3, 0);
   ActiveChain() = keptChain;
   if (MousePointer) MousePointer.load()->hovered = nullptr;
   HighlightedButton = nullptr;
@@ -384,11 +384,11 @@ void PostEventMessage(OPPN* c, HOUSE* house, OPPN* target) {
   const auto computer = [](int32_t team) { return team >= 0 && team < TeamCount && TeamInfo[team].Computer; };
   const int32_t picture = anim ? a + 1 : 0;  // the box's animation: the act's, by number
   if (fUndesFlics && (!computer(actor) || fDemo)) {
-    GameMsg* m = AddMessage(kind, actor, actor, x, y, t + 1, 27, picture, delay);
+    GameMsg* m = AddMessage(kind, actor, actor, x, y, t + 1, SND_FANFAR, picture, delay);
     if (house) m->arg = house->hblk;
   }
   if (t && victim >= 0 && (!computer(victim) || fDemo) && !(victim == actor && fUndesFlics)) {
-    GameMsg* m = AddMessage(kind, actor, victim, x, y, t, 78, picture, delay);
+    GameMsg* m = AddMessage(kind, actor, victim, x, y, t, SND_TENTO5, picture, delay);
     if (house) m->arg = house->hblk;
   }
 }

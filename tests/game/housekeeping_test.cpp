@@ -6,6 +6,7 @@
 #include "game/housekeeping.h"
 #include "game/team_ids.h"
 #include "game/team_money.h"
+#include "media/sound_ids.h"
 #include "net/commands.h"
 #include "net/end_game_reasons.h"
 #include "platform/errors.h"
@@ -202,7 +203,7 @@ TEST_P(Bankruptcy, HumanTeamsAtMinus2000For121DaysAreOut) {
     EXPECT_EQ(Flags[FlagBankruptSince + c.team], s.since);
     EXPECT_EQ(Flags[slot], s.slot);
     EXPECT_EQ(GameSpeed, s.speedReset ? 1 : 5);
-    // The team is told once, with the bankruptcy warning (kind 2, text 316, sound 78).
+    // The team is told once, with the bankruptcy warning (kind 2, its text, the TENTO5 sound).
     if (s.speedReset) {
       ASSERT_EQ(calls.messages.size(), 1u);
       const GameMsg& m = calls.messages[0].msg;
@@ -212,7 +213,7 @@ TEST_P(Bankruptcy, HumanTeamsAtMinus2000For121DaysAreOut) {
       EXPECT_EQ(m.x, 0);
       EXPECT_EQ(m.y, 0);
       EXPECT_EQ(m.text, 316);
-      EXPECT_EQ(m.sound, 78);
+      EXPECT_EQ(m.sound, SND_TENTO5);
       EXPECT_EQ(m.picture, 0);
       EXPECT_EQ(calls.messages[0].delay, 0);
     } else {

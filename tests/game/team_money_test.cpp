@@ -6,6 +6,7 @@
 #include "game/resource_ids.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
+#include "media/sound_ids.h"
 #include "platform/game_constants.h"
 #include "service_calls.h"
 #include "sim/char_types.h"
@@ -265,7 +266,7 @@ TEST_F(Cadets, LevelsRiseByTheStepAndStopAtTheMaximum) {
   EXPECT_EQ(warned, (std::vector<int32_t>(7, 0)));
   // Each step past the maximum tells the team its tenants are trained (330), at no place.
   EXPECT_EQ(posted, (std::vector<size_t>{0, 0, 0, 0, 0, 1, 2}));
-  for (const PostedMessage& p : calls.messages) ExpectCadetMessage(p, 1, 330, 78, 1);
+  for (const PostedMessage& p : calls.messages) ExpectCadetMessage(p, 1, 330, SND_TENTO5, 1);
 
   // With the character given, the message is placed at its home's corner
   // cell, x negated so that going there marks it.
@@ -283,7 +284,7 @@ TEST_F(Cadets, LevelsRiseByTheStepAndStopAtTheMaximum) {
   calls.messages.clear();
   AddCadet(1, 1, tenant);
   ASSERT_EQ(calls.messages.size(), 1u);
-  ExpectCadetMessage(calls.messages[0], 1, 330, 78, 1, -17, 23);
+  ExpectCadetMessage(calls.messages[0], 1, 330, SND_TENTO5, 1, -17, 23);
   pHouseList = nullptr;
 }
 
@@ -296,9 +297,9 @@ TEST_F(Cadets, WarnedOneBelowTheMaximumAndClearedThreeBelow) {
   AddCadet(1, 1, nullptr);
   EXPECT_EQ(+d.Cadets[1], 9);
   EXPECT_EQ(Flags[FlagCadetWarned + 1], 1);
-  // One below the maximum: the player is warned once (329, sound 44).
+  // One below the maximum: the player is warned once (329, the INFO sound).
   ASSERT_EQ(calls.messages.size(), 1u);
-  ExpectCadetMessage(calls.messages[0], MyTeam, 329, 44, 1);
+  ExpectCadetMessage(calls.messages[0], MyTeam, 329, SND_INFO, 1);
   d.Cadets[1] = 8;
   AddCadet(1, 1, nullptr);
   EXPECT_EQ(calls.messages.size(), 1u) << "not warned twice";
@@ -500,7 +501,7 @@ TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {
   FreshGame(1, 1, 0, 0x4);
   ServiceCalls calls;
   // The brazier messages: kind 0 the first time (253), a help message (0x200,
-  // 254) afterwards; both from the council to the player, sound 27, delay 40.
+  // 254) afterwards; both from the council to the player, the FANFAR sound, delay 40.
   auto expectBrazierMessage = [&](size_t i, uint32_t kind, int32_t text) {
     ASSERT_GT(calls.messages.size(), i);
     const PostedMessage& p = calls.messages[i];
@@ -510,7 +511,7 @@ TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {
     EXPECT_EQ(p.msg.x, 0);
     EXPECT_EQ(p.msg.y, 0);
     EXPECT_EQ(p.msg.text, text);
-    EXPECT_EQ(p.msg.sound, 27);
+    EXPECT_EQ(p.msg.sound, SND_FANFAR);
     EXPECT_EQ(p.msg.picture, 0);
     EXPECT_EQ(p.delay, 40);
   };

@@ -44,7 +44,7 @@ inline int32_t FillBlocksWithHouses() {
       for (int32_t x = k.x0 + 5; x < k.x1; x += 6) {
         if (SpfxAt(x, y) || !OnMap(x, y)) continue;
         HOUSE* h = AllocHouse();
-        h->kind = 3 + (n * 7) % 45;
+        h->kind = HK_DINER1 + (n * 7) % 45;
         h->STATE = 3;
         h->team = 1 + n % 4;
         h->cornerx = h->farx = x;

@@ -26,7 +26,7 @@ TEST_F(Showcase, PrintsSpritesAndTextIntoTheWorkScreenAndItsImage) {
   const uint16_t back = 0x3186;
   for (int i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
   // Houses of a few kinds along the top.
-  const int kinds[] = {3, 5, 34, 36, 44, 47, 0};
+  const int kinds[] = {HK_DINER1, HK_DINER3, HK_HOSPITAL, HK_POLICE, HK_HOMEBASE1, HK_TOWNHALL, HK_CEMENT};
   for (int i = 0; i < 7; i++) {
     PrintTeam = 2;
     ASSERT_NE(PrintFrame(spr::HouseFrame(kinds[i]), 60 + i * 110, 150), nullptr) << kinds[i];

@@ -7,6 +7,7 @@
 #include "game/game_fixture.h"
 #include "game/housekeeping.h"
 #include "media/screen_fixture.h"
+#include "media/sound_ids.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -125,15 +126,15 @@ TEST_F(Messages, TheRingDropsItsOldestWhenFull) {
 
 TEST_F(Messages, OnlyThisPlayersMessagesArePosted) {
   MyTeam = 2;
-  GameMsg* other = AddMessage(0, 1, 3, 0, 0, TXT_TAX_DUE, 44, 0, 10);
+  GameMsg* other = AddMessage(0, 1, 3, 0, 0, TXT_TAX_DUE, SND_INFO, 0, 10);
   EXPECT_EQ(other, &MessageRing[MessageImmediate]);
   EXPECT_EQ(MsgWrite, 0);
   EXPECT_EQ(PopUpDelay, -1);
-  GameMsg* all = AddMessage(0x400, 1, 0, 4, 5, TXT_TALK_MESSAGE, 44, 0, 0);
+  GameMsg* all = AddMessage(0x400, 1, 0, 4, 5, TXT_TALK_MESSAGE, SND_INFO, 0, 0);
   EXPECT_EQ(all, &MessageRing[0]);
   EXPECT_EQ(all->sender, 1);
   EXPECT_EQ(all->x, 4);
-  EXPECT_EQ(all->sound, 44);
+  EXPECT_EQ(all->sound, SND_INFO);
   EXPECT_EQ(MsgWrite, 1);
   ResetMessageRing(0);  // the next chapter: nothing left to show, the log kept
   EXPECT_EQ(MsgRead, MsgWrite);
@@ -176,7 +177,7 @@ TEST_F(Messages, AnswersByKeyAndTheTimeOut) {
   EXPECT_GT(InternalClock, 1500);
   EXPECT_LT(InternalClock, 1520);
   // The sound of a message plays once: shown again from the log, it is silent.
-  MessageRing[MessageImmediate].sound = 44;
+  MessageRing[MessageImmediate].sound = SND_INFO;
   Keys = {keyEsc};
   PopUpMessage(1);
   EXPECT_EQ(MessageRing[MessageImmediate].sound, -1);

@@ -36,8 +36,8 @@ class Blocks : public ::testing::Test {
     FreshObjectWorld();
     RndSeed = 12345;
     EstateCostPerTile = 10;
-    FenceTypes[15].postRow = 91;
-    FenceTypes[15].endRow = 96;
+    FenceTypes[FENCE_ELECTRIC].postRow = 91;
+    FenceTypes[FENCE_ELECTRIC].endRow = 96;
     for (int t = 0; t < 5; t++) TeamRecords[t] = TeamData{};
     ReadMapImage(FileImage(BlockFixture().Bytes()), "BLOCKS.DAT", true);
   }

@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/tenant_class_ids.h"
 #include "net/network.h"
@@ -181,7 +182,7 @@ TEST_F(Houses, IdsWrapWithTheObjectsAndExtraAreaRelievesStress) {
   EXPECT_EQ(BufferID, 2) << "the two corner objects took 1 and 2";
   EXPECT_EQ(h->extraarea, 8);
   EXPECT_EQ(h->stress, -8 * 3);
-  EXPECT_EQ(int(TeamRecords[0].BuiltArea), 72) << "the council's plots count too";
+  EXPECT_EQ(int(TeamRecords[TEAM_COUNCIL].BuiltArea), 72) << "the council's plots count too";
   BufferID = 32767;
   EXPECT_EQ(CreateHouse(&plot, -1, 0)->id, 1);
 }
