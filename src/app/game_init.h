@@ -16,6 +16,7 @@ struct CommandLineResult {
   std::string output;
   int32_t chapter;
 };
+// What the command line asks for.
 CommandLineResult ReadCommandLine(const std::string& text);
 
 // Reads the installation and settings, gives the globals their start values,

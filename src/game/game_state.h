@@ -9,7 +9,7 @@
 
 extern std::atomic<int32_t> MyTeam;        // this computer's player's team, 1 to 4 (0 the council)
 extern std::atomic<int32_t> fGameActive;   // a game is running
-extern std::atomic<int32_t> fNetworkGame;
+extern std::atomic<int32_t> fNetworkGame;  // the game runs over the network
 // The chapter a new campaign begins with: 0 unless the command line sets it (1 .. 7).
 extern int32_t StartChapter;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step, 1 at normal speed
@@ -67,10 +67,12 @@ constexpr int32_t FlagLastCondSlot = 149;
 // The per-house-kind counters and the team lists: one packed block of 219
 // bytes stored whole in saved slots.
 #pragma pack(push, 1)
+// A list of teams and how many.
 struct TeamListEntry {
   int32_t Count;
   int32_t Team[5];
 };
+// The kinds' counts and limits on the map, and the lists of teams.
 struct TeamListsBlock {
   int8_t KindCountWorld[49];  // houses of each kind on the map
   int8_t KindLimitWorld[49];  // above this a kind is held back for teams that have none
@@ -81,7 +83,8 @@ struct TeamListsBlock {
 };
 #pragma pack(pop)
 static_assert(sizeof(TeamListsBlock) == 219);
-extern TeamListsBlock TeamLists;
+extern TeamListsBlock TeamLists;  // stored whole in saved slots
+// The same counts and limits under the names the house code uses.
 inline int8_t (&KindCountOnMap)[49] = TeamLists.KindCountWorld;
 inline int8_t (&KindLimitOnMap)[49] = TeamLists.KindLimitWorld;
 

@@ -42,12 +42,17 @@ int32_t ClampMoney(int64_t v);
 uint32_t SpendMoney(int32_t amount, int32_t team, int32_t category);
 // Takes the amount unconditionally (a negative amount pays the team).
 void ChargeMoney(int32_t amount, int32_t team, int32_t category);
+// The team's cash; 0 for a team out of range.
 int32_t GetTeamCash(int32_t team);
+// The interest on the team's loan at the bank's rate.
 int32_t LoanInterest(int32_t team);
 // The value scaled up for a rich team (1.5 times from 200000 cash on).
 int32_t WealthFactor(int32_t value, int32_t team);
+// The most characters of a type the team may have (workers: more with a bigger headquarters).
 int32_t CharTypeLimit(int32_t type, int32_t team);
+// The same figure under the name the training screens use.
 inline int32_t CharTypeCost(int32_t type, int32_t team) { return CharTypeLimit(type, team); }
+// How many men of a type the team's headquarters asks for now.
 uint32_t MenNeededAtHQ(int32_t type, int32_t team);
 
 // One training step of the team for a cadet type.
@@ -78,6 +83,7 @@ int32_t BusinessGroup(int32_t kind);
 void SetResearchMenus();
 // 1 may upgrade now, -1 may not yet, 0 the house cannot be upgraded.
 int32_t CanUpgradeHouse(const HOUSE* house);
+// The team's stock of a product: made less ordered, plus what its factory's person carries.
 int32_t TeamGadgetStock(int32_t product, int32_t team);
 // Built-up share of the team's house blocks, in percent.
 int32_t TeamBuiltPercent(int32_t team);

@@ -8,6 +8,7 @@ struct HostFilm;  // opaque
 // Opens the film; null when the file cannot be read or has no video stream
 // with a decoder.
 HostFilm* HostFilmOpen(const char* path);
+// Closes the film and frees what it holds.
 void HostFilmClose(HostFilm* film);
 // The picture's size in pixels.
 int32_t HostFilmWidth(const HostFilm* film);

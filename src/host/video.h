@@ -27,6 +27,7 @@ extern int32_t HostWantRGB555;
 
 // The renderer of the game window, null on failure; and its release.
 HostRenderer* HostCreateRenderer(HostWindowHandle* window);
+// Releases the renderer.
 void HostDestroyRenderer(HostRenderer* r);
 
 // Desktop full screen (no mode switch) or an ordinary window of w x h that
@@ -40,6 +41,7 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
 // An off-screen surface in system memory; over the caller's memory when
 // memory is given (then pitch is 2 w and the memory is not freed).
 HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory);
+// Frees a surface (and its pixels when it owns them).
 void HostFreeSurface(HostSurface* s);
 
 // Uploads the primary into its texture and shows it scaled to the window.

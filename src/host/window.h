@@ -16,7 +16,9 @@ HostWindowHandle* HostWindow();
 bool HostCreateWindow(const char* title, int32_t width, int32_t height);
 // Shows the window, raises it, gives it the keyboard focus and starts text input.
 void HostShowWindow();
+// Minimises the window.
 void HostMinimiseWindow();
+// Shows or hides the system cursor.
 void HostSetCursorVisible(bool visible);
 // Destroys the window and shuts SDL down.
 void HostQuit();

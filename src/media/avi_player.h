@@ -11,10 +11,12 @@ struct HostRenderer;
 
 constexpr uint32_t AviFrameInterval = 66;  // milliseconds between two fetches
 
+// A rectangle by its edges.
 struct AviRect {
   int32_t left, top, right, bottom;
 };
 
+// The film player: the open film, its picture and sound, and where it goes.
 struct AviPlayer {
   uint32_t width, height;  // the picture's size; the spooler may enlarge them
   AviRect destRect;        // where the picture goes on the target

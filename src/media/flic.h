@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+// A FLIC file's header bytes, and the magic number in it.
 constexpr int32_t FlicHeaderSize = 128;
 constexpr uint16_t FlicMagic = 0xAF12;
 constexpr int32_t FlicDefaultSlot = 51;  // colour table of a negative slot

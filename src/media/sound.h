@@ -6,11 +6,13 @@
 
 // Opens the sound device; its failure never stops start-up. Returns 0.
 int32_t InitSoundSystem();
+// Stops the exclusive sound now playing.
 void StopCurrentSound();
 // Releases the voice file and its buffer.
 void FreeSoundFile();
 
 extern int32_t fSoundOpen;  // the sound device is open
+// Closes the sound device and frees the effects.
 void CloseSound();
 // Closes the sound device when it is open.
 void CloseSoundSystem();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+// A sound of the table, by its name.
 enum SoundId : int32_t {
   SND_QUIET = 0, SND_ARREST, SND_BELL1, SND_BELL2, SND_BELL3, SND_BELL4, SND_BFENCE, SND_BFLESH,
   SND_BSTART = 8, SND_BSTEEL, SND_BWHIRL, SND_BUYLND, SND_CAPTUR, SND_CASH1, SND_CHOPPR, SND_COCKDI,

@@ -21,16 +21,17 @@ constexpr int32_t SpoolNoSkip = 0x1000;       // modal: keys and buttons do not 
 constexpr uint32_t SpoolDataSize = 98176;     // the data area after the 128-byte header
 constexpr uint32_t SpoolRefillAt = 24576;     // used bytes that call for a refill
 
+// What is being spooled: an animation or a film.
 enum class SpoolKind { Flic, Film };
 
 extern const char* SpoolDir;      // one of the directory buffers
 extern char SpoolName[16];        // the caller's name
-extern uint32_t SpoolFlags;
-extern int32_t SpoolX, SpoolY;
+extern uint32_t SpoolFlags;  // the caller's flags
+extern int32_t SpoolX, SpoolY;  // where the animation goes on the screen
 extern std::FILE* SpoolFile;      // the FLIC opened on disk
 extern FfsMember* SpoolMember;    // the FLIC opened in a packed data file
 extern AviPlayer* pAviPlayer;     // the one film player, kept to the end
-extern SpoolKind SpoolFileKind;
+extern SpoolKind SpoolFileKind;  // what the open file is
 
 extern std::atomic<int32_t> bNewSpoolFile, bCloseSpoolFile;  // never set: every wait on them ends at once
 extern std::atomic<int32_t> bSpoolReady;   // the buffer or film is ready for the next update

@@ -45,7 +45,9 @@ enum SpriteRowForm : int32_t {
 int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t colourSlot,
                            int32_t stainSlot, int32_t recolourSlot, SpriteRowForm rows = RowsAuto,
                            const char* name = nullptr);
+// Empties the bank that holds the file, and frees the file when the bank owns it.
 void FreeSpriteFile(uint8_t* file);
+// Empties every bank.
 void FreeAllSpriteBanks();
 
 // The lookup: the sprite of an id, or null for an empty entry. A bad bank or
@@ -83,9 +85,12 @@ void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y);
 
 // Start-up and chapter loads.
 void LoadSprites();
+// Loads PREFIXnn.SPR and .SHD from firstCode on, a bank pair apart, with their colour slots.
 void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode, int32_t firstSlot);
 void LoadLevelSprites();  // the current chapter's files
+// Loads the four chapter object files into the level banks.
 void LoadLevelSpriteFiles(const char* const names[4]);
+// Empties the level banks.
 void FreeLevelSprites();
 // The chapter's object sprites, under the names the map load knows them by.
 void LoadChapterSprites();
@@ -94,4 +99,5 @@ void FreeChapterSprites();
 // The two animations LoadSprites keeps for the in-game screen.
 extern uint8_t* StatusAnimation;  // "STATUS." from the FLIC folder
 extern uint8_t* VPWindowPicture;  // "ANIMWIND." from the graphics folder
+// Frees the two animations.
 void FreePanelAnimations();

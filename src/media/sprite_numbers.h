@@ -10,6 +10,7 @@
 namespace spr {
 
 constexpr int32_t BankSize = 8192;  // sprite ids per bank
+// The sprite id of entry index of a bank, and the id of a composite frame.
 constexpr int32_t Id(int32_t bank, int32_t index) { return bank * BankSize + index; }
 constexpr int32_t FrameId(int32_t frame) { return 0x400000 + frame; }
 

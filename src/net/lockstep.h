@@ -51,6 +51,7 @@ void AddAdvanceSync();
 void SyncStep(int32_t force);
 // The game step of every in-game screen loop.
 void UpdateGame(int32_t force);
+// Wipes last frame's objects from the map view before the step.
 void RestoreScreenRects();
 
 // Executes a marker's words (step, check word, seed), from DoCommands.

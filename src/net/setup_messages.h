@@ -25,6 +25,7 @@ struct SetupMsg {
 #pragma pack(pop)
 static_assert(sizeof(Identity) == 20 && sizeof(SetupMsg) == 93 && offsetof(SetupMsg, Data) == 25);
 
+// What a set-up message is.
 enum SetupSubKind : uint32_t {
   SetupChatOpen = 1234,      // browsing computer to its open session: chat line
   SetupJoin = 1236,          // browsing computer to a session: its player name
@@ -43,6 +44,7 @@ enum SetupSubKind : uint32_t {
 
 
 constexpr int32_t ChatLineBytes = 41;  // text of at most 39 characters, NUL, team byte
+// A player name's bytes; the last mission and difficulty a set-up may name.
 constexpr int32_t NodeNameBytes = 9;
 constexpr int32_t MaxLevelNo = 53;
 constexpr int32_t MaxDifficulty = 2;
@@ -107,4 +109,5 @@ struct HandshakeClock {
   int32_t start, lastSweep, extraSweeps;
 };
 extern HandshakeClock Handshake;
+// One step of the start handshake: 0 running, 1 done, -1 failed.
 int32_t HandshakeStep();

@@ -19,6 +19,7 @@ struct TickClients {
   void (*networkTick)();               // the network tick
   void (*pointerDuringLoad)();         // moves and draws the pointer while a file load holds the main thread
 };
+// Sets what the timer thread calls each tick.
 void SetTickClients(const TickClients& clients);
 
 // Starts the periodic timer that calls TimerCallback every 17 ms. Returns 1.

@@ -7,6 +7,7 @@
 // unless the environment variable BRICKFEUD_DEBUG_LOG is set when it is
 // opened; its lines then go to standard error.
 void ErrLogOpen(const char* file);
+// Writes one formatted line to the debug log.
 void ErrLog(const char* file, const char* format, ...);
 
 // Writes length bytes of the block to a new file as lines of up to 16 bytes:

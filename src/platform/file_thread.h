@@ -35,6 +35,7 @@ struct FileThreadWork {
   bool (*idle)();    // false while the spooler is opening or closing a file
   void (*reset)();   // clears the spooler's requests when the thread starts
 };
+// Sets the work the file thread does above the platform.
 void SetFileThreadWork(const FileThreadWork& work);
 
 // Starts the thread (nothing when it runs already).

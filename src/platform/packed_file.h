@@ -12,12 +12,14 @@
 
 #include "platform/file_thread.h"  // FileLoadDepth
 
+// A directory entry's bytes, and its name's.
 constexpr int32_t FfsEntrySize = 17;
 constexpr int32_t FfsNameSize = 13;
 constexpr int32_t TempBufferLimit = 501756;  // largest file LoadFile puts into TempBuffer
 // The temporary file buffer for whole-file loads, set up with the screen buffers.
 extern uint8_t* TempBuffer;
 
+// A directory entry: a member's name and where it starts.
 struct FfsDirEntry {
   char name[FfsNameSize];
   uint32_t offset;
@@ -25,6 +27,7 @@ struct FfsDirEntry {
 
 struct FfsArchive;
 
+// An open member: its archive, position and size.
 struct FfsMember {
   FfsArchive* owner;  // null: the slot is free
   uint32_t position;  // absolute file offset of the next byte
@@ -32,6 +35,7 @@ struct FfsMember {
   const FfsDirEntry* entry;
 };
 
+// An open packed file: its directory, member slots and file.
 struct FfsArchive {
   FfsDirEntry* directory;  // N + 1 entries
   FfsMember* slots;
@@ -45,14 +49,23 @@ struct FfsArchive {
   size_t blockSize;     // bytes of this allocation
 };
 
+// Opens a packed file with slots for that many open members, or null.
 FfsArchive* FfsOpen(const char* path, int32_t slotCount, int32_t useHandles);
+// Closes it: 1, or 0 while a member is open.
 int32_t FfsClose(FfsArchive* archive);
+// Opens the member of that name, or null.
 FfsMember* FfsOpenFile(FfsArchive* archive, const char* name);
+// Closes a member: 1, or 0 for a null or free slot.
 int32_t FfsCloseFile(FfsMember* member);
+// The member's read position, -1 for a null or free slot.
 int32_t FfsTell(FfsMember* member);
+// The member's size, -1 for a null or free slot.
 int32_t FfsFileSize(FfsMember* member);
+// Moves the read position from the start (0), here (1) or the end (2); 0 when outside.
 int32_t FfsSeek(FfsMember* member, int32_t offset, int32_t origin);
+// Reads items from the member; the items read, -1 when the file fails.
 int32_t FfsRead(void* buffer, int32_t itemSize, int32_t itemCount, FfsMember* member);
+// Orders two member names without regard to case, as the directory is sorted.
 int32_t FFSDirCompare(const char* a, const char* b);
 
 // The five packed files; null while not open.
@@ -81,6 +94,7 @@ void ClosePackedFiles();
 // no limit. Every failure is fatal.
 uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t maxLength,
                   int32_t capacity = 0);
+// Frees a file LoadFile allocated.
 void FreeFile(void* data);
 // The directory and name of a recent LoadFile whose bytes start at data
 // (the last 32 loads are remembered), or null.

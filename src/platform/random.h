@@ -8,6 +8,7 @@ extern std::atomic<uint32_t> RndSeed2;  // this computer's own choices
 
 // 0 <= result < n (0 for n = 0); advances the seed.
 uint32_t Random(uint32_t n);
+// The same from RndSeed2: for what only this computer sees.
 uint32_t Random2(uint32_t n);
 // A non-synchronised generator for visual effects: 0 <= result < n.
 int32_t CrtRandom(int32_t n);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// The byte a file's byte at pos is scrambled with.
 constexpr uint8_t ScrambleKey(uint32_t pos) {
   uint32_t x = pos * 0x9E3779B9u + 0x7F4A7C15u;
   x ^= x >> 15;

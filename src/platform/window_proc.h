@@ -23,6 +23,7 @@ constexpr int32_t KeyAltAlone = 503;
 // 1, or 0 when the program must not run on (another instance runs, or the
 // window or the display could not be started).
 int32_t CreateGameWindow();
+// Acts on one window message: keys, mouse, activation, moves, quitting.
 void WindowProc(const WindowMessage& m);
 // The normal shutdown a quit message runs, set by the start-up; null ends the process with 0.
 extern void (*QuitHandler)();

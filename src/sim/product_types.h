@@ -4,6 +4,7 @@
 
 #include "sim/product_ids.h"
 
+// A product: its name, item code, game-constants values and item row.
 struct ProductType {
   const char* name;  // the row's key in the game constants
   int32_t fixed1[7];
@@ -13,6 +14,7 @@ struct ProductType {
   int32_t spfxrow;    // SpfxTypes row of spfxcode
 };
 
+// The products, indexed by ProductId.
 constexpr int32_t ProductTypeCount = PROD_COUNT;
 extern ProductType ProductTypes[ProductTypeCount];
 

@@ -6,6 +6,7 @@
 
 struct PointerShape;
 
+// A button: its pointer, code, place, pictures, flags and state.
 struct BUTTON {
   int32_t pointerSprite;      // pointer image over the button; -1 none, 0 ends a list
   union {
@@ -29,8 +30,8 @@ struct BUTTON {
 constexpr uint32_t BF_STAYSON = 0x1;   // clicking it while on does nothing
 constexpr uint32_t BF_TOGGLE = 0x2;    // a click turns it on
 constexpr uint32_t BF_NOSTATES = 0x4;  // the face has no state pictures
-constexpr uint32_t BF_NOHINT = 0x10;
-constexpr uint32_t BF_SLIDER = 0x20;
+constexpr uint32_t BF_NOHINT = 0x10;  // shows no hover hint
+constexpr uint32_t BF_SLIDER = 0x20;  // a slider
 constexpr uint32_t BF_FLASH = 0x80;    // flashes its highlight frame
 
 // Anchors of the live rectangle.
@@ -88,6 +89,7 @@ BUTTON* FindMessage(int32_t code);
 BUTTON* FindMessageFrom(int32_t code, BUTTON* b);
 // Fires b: the code plus 0xC000000 (on), plus 0x8000000 (off) or 0 (stays on).
 int32_t PressButton(BUTTON* b);
+// Turns a button on or off (on turns its radio group off) and draws it.
 void SetButtonState(BUTTON* b, int32_t on);
 // SetButtonState on the active button of the code (its low 24 bits).
 void SetButtonStateById(uint32_t code, int32_t on);
@@ -97,6 +99,7 @@ void ShowButton(int32_t code, int32_t flag);
 void EnableButton(int32_t code, int32_t flag);
 // v >= 1 a pixel offset in the slider, v <= 0 the value -v; clamped to 0 .. max.
 void SetSliderPos(BUTTON* b, int32_t v);
+// Draws a button in its state.
 void DrawButton(BUTTON* b);
 // The saved panel strip and every visible active button, drawn again.
 void RedrawButtons();
@@ -114,6 +117,7 @@ void FillWords(uint16_t* address, uint16_t value, int32_t n);
 void DrawBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
 // A two-pixel frame.
 void DrawThickBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
+// A button-like box: frame, thick inner frame, fill.
 void DrawButtonBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t fill);
 // The pixel at a quarter of its brightness.
 void DarkenPixel(int32_t x, int32_t y);
@@ -121,4 +125,5 @@ void DarkenPixel(int32_t x, int32_t y);
 void LightenPixel(int32_t x, int32_t y);
 // Two bevel rings; a fill >= 0 fills inside; -1000 keeps what lies beneath.
 void DrawBevelBox(int32_t x, int32_t y, int32_t w, int32_t h, int32_t fill);
+// Two bevel rings round a darkened inside.
 void DrawBevelPanel(int32_t x, int32_t y, int32_t w, int32_t h);

@@ -6,6 +6,7 @@
 
 constexpr int32_t TxtStoryIntro = 1099;  // the story, lines separated by 16
 constexpr int32_t IntroLineFrames = 27;  // frames from one line to the next
+// The story's font and colour, its box, and the row its letters rise to.
 constexpr int32_t IntroFont = 5;
 constexpr int32_t IntroColour = 48;
 constexpr int32_t IntroBoxX = 32, IntroBoxY = 405, IntroBoxW = 736, IntroBoxH = 187;

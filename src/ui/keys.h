@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// Input key codes by name.
 enum KeyCode : int32_t {
   keyNone = 0,
   keyBackspace = 8,

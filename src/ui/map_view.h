@@ -29,7 +29,9 @@ constexpr int32_t MapViewButton = 528;
 // The scroll code of a set of pointer edge flags, 0 for none.
 uint32_t EdgeScrollCode(uint32_t edgeFlags);
 
+// Scrolls the view for a scroll code: at once while the button is held, else by gliding.
 void ScrollMap(uint32_t code);
+// One scroll step of the code, ScrollSpeed cells.
 void ScrollMapStep(uint32_t code);
 // The map position (map units) under the pointer plus (dx, dy), clamped to the
 // map; returns the code of the hovered button.
@@ -40,14 +42,17 @@ void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackgroun
 // The first house of the list whose plot holds the cell of (x, y); none when
 // that house is destroyed.
 HOUSE* HouseAtMapPos(int32_t x, int32_t y);
+// Redraw requests: a house, a cell or a rectangle of cells when the view shows it.
 void RedrawIfHouseOnScreen(const HOUSE* house);
 void RedrawIfTileOnScreen(int32_t cx, int32_t cy);
 void RedrawIfRectOnScreen(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// Draws the in-game screen's furniture again: panel animation, counters, flashing buttons.
 void RedrawGameScreen();
 
 // Centres the view on a cell for the mode's view width (the current mode when
 // mode < 0); returns the new Xorigin.
 int32_t CentreMapOn(int32_t cx, int32_t cy, int32_t mode);
+// Centres the view on a house, on a block; HBlkCentre gives a block's middle cell.
 void CentreOnHouse(HOUSE* house);
 void CentreOnHBlk(int32_t n);
 void HBlkCentre(int32_t n, int32_t* cx, int32_t* cy);
@@ -68,30 +73,35 @@ extern MapAnimSlot MapAnim[MapAnimSlots];
 void AddMapAnim(const int32_t* list, int32_t x, int32_t y, int32_t team);
 bool MapAnimFree(const MapAnimSlot& a);
 
+// The alert marker on the radar.
 struct MapMarker {
   int32_t time;  // LoopCounter, 0 none
   int32_t x, y;
   int32_t type;
   int32_t flash;  // position in the flash sequence
 };
-extern MapMarker AlertMarker;
+extern MapMarker AlertMarker;  // the one alert marker
 extern int32_t fAlertFlash;  // button 547 flashes
+// Flashes the alert marker at a cell, of a type.
 void FlashMapMarker(int32_t x, int32_t y, int32_t type);
 
+// A recent event: when and where.
 struct RecentEvent {
   int32_t time;  // LoopCounter
   int32_t cx, cy;
 };
-extern RecentEvent RecentEvents[4];
+extern RecentEvent RecentEvents[4];  // the four latest events
 extern int32_t fEventFlash;     // button 548 flashes
 extern int32_t EventFlashPos;   // position in its flash sequence
 extern int32_t EventIcon;       // entry of the marker icons it shows
+// Records an event at a house; the event button flashes.
 void AddRecentEvent(HOUSE* house);
 
 // Radar scale (16.16) and bounds.
 extern int32_t RadarScaleX, RadarScaleY, RadarScaleX16, RadarScaleY16;
 extern int32_t RadarMinX, RadarMaxX, RadarMaxY;
 extern int32_t RadarOffsetX, RadarOffsetY;
+// The radar's scale and bounds for a zoom (0: 256).
 void CalcMapLimits(int32_t zoom);
 // Frees every map animation slot (the reset of the game variables).
 void ResetMapAnims();

@@ -21,6 +21,7 @@ inline const uint8_t* ShapePixels(const PointerShape* s) { return reinterpret_ca
 
 constexpr int32_t PointerMaxWidth = 128, PointerMaxHeight = 48;  // the save-under buffer's size
 
+// The mouse pointer: its buttons, shape, position, edges and save-under.
 struct MousePointerObject {
   BUTTON* buttons;        // first record of the first active button list
   int32_t status;         // -1 ready, 0 not usable
@@ -46,6 +47,7 @@ struct MousePointerObject {
   std::atomic<const PointerShape*> animatedFrame;  // used before everything else; the clock tick steps it
 };
 
+// Edges of the screen the pointer touches.
 constexpr uint32_t EdgeLeft = 1, EdgeRight = 2, EdgeTop = 4, EdgeBottom = 8;
 
 extern std::atomic<MousePointerObject*> MousePointer;  // null until created

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t NameSetCount = 13;
+constexpr int32_t NameSetCount = 13;  // sets of names in each table
+// The tables of forenames and surnames.
 extern const char* const ForenameTable[];
 extern const char* const SurnameTable[];
 extern const int32_t ForenameTableSize, SurnameTableSize;  // entries, the nulls included

@@ -6,9 +6,11 @@ extern int32_t fPanelChanged;   // an open panel screen rebuilds itself
 extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
 extern int32_t ShownCash;       // the cash the counter shows
 
+// Draws the whole in-game screen and its buttons again.
 void RedrawGameScreenAndButtons();
 // Notes that the player's team has added its first house since the start.
 void MarkFirstHouse();
 // The research menus show what the player's team may now buy.
 void RefreshResearchMenus();
+// No character is selected any more.
 void ClearSelection();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+// An entry of the language text file, by its purpose.
 enum TextId : int32_t {
   TXT_NONE = 0,
 

@@ -18,6 +18,7 @@ extern int32_t NumTubeSites;
 
 // Finds the blocks on the raw EORD codes, their neighbours, then recodes Cold.
 void FindHouseBlocks();
+// Forgets the blocks, the police list and the tube sites.
 void FreeHouseBlocks();
 
 // First block whose frame rectangle (frame included) holds the cell, or -1.
