@@ -198,6 +198,12 @@ Wave Council() {
   }
   MixWrap(loop, Bell(523, 1.8), 0, 0.5);
   MixWrap(loop, Bell(392, 1.8), 2.0, 0.5);
+  // A held drone under it: whole cycles in the loop's four seconds, so it meets itself.
+  for (double f : {131.0, 196.0}) {
+    Wave drone = Tone(f, f, 4.0, Shape::Triangle);
+    Tremolo(drone, 1.0, 0.6, 1.0);
+    MixWrap(loop, drone, 0, 0.2);
+  }
   return loop;
 }
 
