@@ -2,21 +2,44 @@
 """Writes seeds for fuzz_net_commands into the folder given: every command
 code with operands, as raw master-stream words and as messages."""
 import os
+import re
 import struct
 import sys
 
+SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "net")
+
+
+def names(header, prefix):
+    """The named values of the enum constants in a header that start with prefix."""
+    with open(os.path.join(SRC, header)) as f:
+        return {k: int(v) for k, v in re.findall(prefix + r"(\w+) = (\d+)", f.read())}
+
+
+C = names("commands.h", "cmd")  # command codes
+R = names("end_game_reasons.h", "Reason")  # why a team's game ended
+
 COMMANDS = [
-    [523, 5], [526], [839, 3, 4], [652, 1, 0xF, 3, 0x6261, 0], [844, 0x10, 0], [838, 2], [840, 2], [840, 3],
-    [836, 3], [837, 1], [848, 2, 10], [848, 3, 5], [850, 2], [834, 3], [835, 3], [849, 1], [851, 2],
-    [552, 5, 9, 100, 100, 0, 11, 1, 0], [559, 11, 1, 0], [549, 3, 4, 11, 1, 0], [550, 3, 4, 0, 0],
-    [697, 1, 2, 2, 11, 1, 12, 2], [655, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17],
-    [630, 1, 2, 3, 4, 5], [603, 11, 1, 3], [699, 1, 2, 3], [843, 1, 2], [705, 1, 0], [663, 1, 2, 3, 4],
-    [841, 11, 1, 3, 40, 40], [842, 11, 1, 40, 40], [562, 11, 1, 12, 2], [561, 11, 1, 3, 4],
-    [845, 11, 1, 3, 4, 5], [555, 11, 1, 3, 4], [554, 11, 1], [583, 11, 1], [580, 3, 4], [574, 3, 4],
-    [590, 3, 4], [591, 3, 4, 5], [589, 1], [677, 1], [678, 1], [689, 1], [846, 3, 4, 5], [847, 3, 4, 5],
-    [581, 3, 4, 5], [576, 3, 4, 5], [558, 1, 3, 4], [702, 1], [701, 1], [703, 1],
+    [C["AdjustSpeed"], 5], [C["MainPause"]], [C["SetView"], 3, 4],
+    [C["SendMessage"], 1, 0xF, 3, 0x6261, 0], [C["SetCheat"], 0x10, 0], [C["SignalReady"], 2],
+    [C["ChangeTeam"], 2], [C["ChangeTeam"], 3], [C["KillNode"], 3], [C["ChangeServer"], 1],
+    [C["EndGameForPlayer"], 2, R["ComputerLeft"]], [C["EndGameForPlayer"], 3, R["Bankrupt"]],
+    [C["OutOfSync"], 2], [C["ReqPullout"], 3], [C["ConfirmPullout"], 3], [C["IgnoreComplaints"], 1],
+    [C["NewTeam"], 2], [C["Move"], 5, 9, 100, 100, 0, 11, 1, 0], [C["ReturnHome"], 11, 1, 0],
+    [C["Attack"], 3, 4, 11, 1, 0], [C["AttackHouse"], 3, 4, 0, 0],
+    [C["GroupTeam"], 1, 2, 2, 11, 1, 12, 2],
+    [C["PlaceHouse"], 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17],
+    [C["BuyTenant"], 1, 2, 3, 4, 5], [C["BuyTool"], 11, 1, 3], [C["Wrkr2Fixer"], 1, 2, 3],
+    [C["AddCadets"], 1, 2], [C["WorldRadarBuy"], 1, 0], [C["PlaceObject"], 1, 2, 3, 4],
+    [C["TargetUndes"], 11, 1, 3, 40, 40], [C["MoveUndes"], 11, 1, 40, 40],
+    [C["GoPickup"], 11, 1, 12, 2], [C["TakeOver"], 11, 1, 3, 4],
+    [C["RemoveObject"], 11, 1, 3, 4, 5], [C["KillHouse"], 11, 1, 3, 4], [C["AutoRepair"], 11, 1],
+    [C["AbortTask"], 11, 1], [C["SellHouse"], 3, 4], [C["Upgrade"], 3, 4], [C["WakeTenant"], 3, 4],
+    [C["SetBribe"], 3, 4, 5], [C["PayBribe"], 1], [C["SupplyLoan"], 1], [C["RepayLoan"], 1],
+    [C["PayTax"], 1], [C["Manufacture"], 3, 4, 5], [C["StopManufacture"], 3, 4, 5],
+    [C["CommandUndes"], 3, 4, 5], [C["ChangeChildType"], 3, 4, 5], [C["RepairFence"], 1, 3, 4],
+    [C["Tenant2Worker"], 1], [C["Worker2Tenant"], 1], [C["BuyWorker"], 1],
 ]
-MARKER = [833, 2, 0, 0, 1, 2]
+MARKER = [C["AdvanceSync"], 2, 0, 0, 1, 2]
 FROM_SERVER, TO_SERVER = 9612, 9613
 
 

@@ -28,6 +28,7 @@
 #include "platform/random.h"
 #include "platform/sine_table.h"
 #include "platform/user_settings.h"
+#include "sim/act_lists.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "ui/game_messages.h"
@@ -146,6 +147,7 @@ int32_t InitGame() {
   ArenaInit();
   InitOppnPools();
   InitScriptData();  // the script data, before any object starts a script
+  InitActLists();
   InitTeamRecords();
   MessageRing = static_cast<GameMsg*>(Need(MessageRingBytes, "message buffers", "Unable to allocate message lookup table"));
   ResetGameVariables(1);

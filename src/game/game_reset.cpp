@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
+#include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "net/relay.h"
 #include "platform/debug_log.h"
@@ -114,7 +115,7 @@ static void CarryTeamsIntoChapter() {
     d.TaxDueDate = kept.TaxDueDate;
     d.TaxOwed = kept.TaxOwed;
     d.TaxInterest = kept.TaxInterest;
-    if (d.Cash - d.Loan < 60000) d.Cash = d.Loan + 60000;
+    if (int64_t(d.Cash) - d.Loan < 60000) d.Cash = ClampMoney(int64_t(d.Loan) + 60000);
   }
   ErrLog("ERR.TXT", "Game = %i, Due = %i", GameTime, TeamRecords[MyTeam].TaxDueDate);
 }
@@ -157,7 +158,7 @@ static void SetKindLimits() {
 
 void ResetGameVariables(int32_t newGame) {
   // What other screens and the command stream keep only for the running map.
-  EndGameReason = 0;
+  EndGameReason = ReasonNone;
   QueuedCode = 0;
   ScrollOffsetX = ScrollOffsetY = 0;
   fGamePaused = 0;

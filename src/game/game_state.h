@@ -14,7 +14,7 @@ extern std::atomic<int32_t> fNetworkGame;
 extern int32_t StartChapter;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step, 1 at normal speed
 extern uint32_t CheatMask;                 // set by the SetCheat command
-extern int32_t EndGameReason;              // 0 none, 5..10 a team's game ended, 11 won
+extern int32_t EndGameReason;              // why MyTeam's game ended: an EndGameReasonCode
 extern int32_t SavedModeChanged;
 
 // The six team records (teams 0 to 4 and the spare that keeps MyTeam's record

@@ -12,6 +12,7 @@
 #include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
+#include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -93,7 +94,7 @@ int32_t CheckBankruptcy(int32_t t, int32_t v) {
       if (IsServer()) {
         AddCommandWord(cmdEndGameForPlayer);
         AddCommandWord(uint16_t(t));
-        AddCommandWord(5);
+        AddCommandWord(ReasonBankrupt);
         SendCommands();
       }
       v = -1;

@@ -22,6 +22,10 @@ void ScheduledArrivals();
 // Event 12: timed house states run out, raids on the houses the police watch.
 void UpdateTimedHouseStates();
 
+struct HOUSE;
+// The house's stored rent scaled by its stress: the threshold of its growth counter.
+int32_t AdjustedRent(const HOUSE* house);
+
 // Days a human team may stay at -2000 or below before its game ends.
 constexpr int32_t BankruptDays = 121;
 constexpr int32_t BankruptCash = -2000;

@@ -1,9 +1,11 @@
 // Placeholder bodies for functions that later work fills in.
 #include "game/game_modes.h"
 #include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "net/lockstep.h"
 #include "platform/debug_log.h"
 #include "platform/mode_stack.h"
+#include "world/house.h"
 #include "world/map_file.h"
 #include "media/sound.h"
 #include "media/sprite_numbers.h"
@@ -70,6 +72,7 @@ void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
 void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
+HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
@@ -77,3 +80,5 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
+
+int32_t AdjustedRent(const HOUSE* house) { return house->rent; }

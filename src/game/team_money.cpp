@@ -26,10 +26,14 @@ constexpr uint32_t KindResource = 0x10000;
 constexpr uint32_t KindLevels = 0x1000 | 0x2000;
 constexpr uint32_t HouseComplete = 0x4000;
 
+// Every payment and income of a team goes through here.
 void Book(int32_t amount, int32_t team, int32_t category) {
   TeamData& d = TeamRecords[team];
-  d.Cash -= amount;
-  if (category >= 0 && category < SpendCategoryCount) d.Spending[0][category] += amount;
+  d.Cash = ClampMoney(int64_t(d.Cash) - amount);
+  if (category >= 0 && category < SpendCategoryCount) {
+    int32_t& spent = d.Spending[0][category];
+    spent = ClampMoney(int64_t(spent) + amount);
+  }
   if (team == MyTeam) CashShownDirty = 1;
 }
 
@@ -41,6 +45,10 @@ int32_t HQWorkerBonus(int32_t team) {
 }
 
 }  // namespace
+
+int32_t ClampMoney(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
 
 uint32_t SpendMoney(int32_t amount, int32_t team, int32_t category) {
   if (!TeamInRange(team)) return 0;
@@ -72,20 +80,20 @@ int32_t WealthFactor(int32_t value, int32_t team) {
 int32_t CharTypeLimit(int32_t type, int32_t team) {
   if (type < 0 || type >= CharTypeCount) return 0;
   int32_t limit = CharTypes[type].limit;
-  if (type == 0) limit += HQWorkerBonus(team);
+  if (type == ctWorker) limit += HQWorkerBonus(team);
   return limit;
 }
 
 uint32_t MenNeededAtHQ(int32_t type, int32_t team) {
   static constexpr uint8_t fixers[2][8] = {{1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2, 2, 2}};
   static constexpr uint8_t gangsters[8] = {3, 4, 5, 6, 7, 7, 7, 7};
-  int32_t n = type >= 0 && type < 28 ? TeamRecords[team].PeopleCount[type] : 0;
+  int32_t n = type >= 0 && type < CharTypeCount ? TeamRecords[team].PeopleCount[type] : 0;
   if (n < 0) n = 0;
   if (n > 7) n = 7;
   switch (type) {
-    case 1: return fixers[LevelNo >= 11][n];
-    case 2: return gangsters[n];
-    case 4: return 1;
+    case ctFixer: return fixers[LevelNo >= 11][n];
+    case ctGangster: return gangsters[n];
+    case ctTenantM: return 1;
     default: return 2;
   }
 }
@@ -148,13 +156,13 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
 }
 
 int32_t PeopleSlot(int32_t type) {
-  if (type >= 3 && type <= 5) return 4;
-  if (type >= 6 && type <= 8) return 6;
+  if (type >= ctCousin && type <= ctTenantF) return ctTenantM;
+  if (type >= ctChild1 && type <= ctChild3) return ctChild1;
   return type;
 }
 
 void CountPerson(int32_t team, int32_t type, int32_t delta) {
-  if (!TeamInRange(team) || type < 0 || type >= 27) return;
+  if (!TeamInRange(team) || type < 0 || type >= ctDummy) return;
   int8_t& n = TeamRecords[team].PeopleCount[PeopleSlot(type)];
   n = int8_t(n + delta);
 }
@@ -190,13 +198,13 @@ void MarkOwnedGroup(int32_t team, int32_t group) {
 void AwardBrazier(int32_t team) {
   TeamData& d = TeamRecords[team];
   const int32_t* list = TeamInfo[team].Computer ? BrazierThresholdsComputer : BrazierThresholdsHuman;
-  if (d.HouseCount < BrazierThreshold(list, d.PeopleCount[22])) return;
+  if (d.HouseCount < BrazierThreshold(list, d.PeopleCount[ctBrazier])) return;
   HOUSE* hall = TeamRecords[0].HQ;
   if (hall) {
     int32_t x, y;
     HouseDoorCell(hall, &x, &y);
-    OPPN* carrier = CreateChar(0, 0, x, y);
-    OPPN* brazier = CreateChar(team, 22, x, y);
+    OPPN* carrier = CreateChar(0, ctWorker, x, y);
+    OPPN* brazier = CreateChar(team, ctBrazier, x, y);
     if (carrier && brazier) {
       StartTask(carrier, 0, ActionList(ActRole::BrazierCarrier));
       StartTask(brazier, 0, ActionList(ActRole::Brazier));
@@ -356,6 +364,7 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
   bool met;
   int32_t k = house->kind;
   if (k == 44 || k == 45) {
+    if (!TeamInRange(house->team)) return 0;
     const TeamData& d = TeamRecords[house->team];
     met = int64_t(d.Cash) - d.Loan >= (k == 44 ? 200000 : 300000);
   } else {

@@ -10,6 +10,7 @@
 #include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/window_proc.h"
+#include "sim/char_types.h"
 #include "sim/scheduler.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -54,7 +55,7 @@ REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect) {
     case 1:
     case 2: {
       const HOUSE* site = p->currSite;
-      if (rect && p->htk && p->oppntype >= 0 && p->oppntype <= 3 && site) {
+      if (rect && p->htk && p->oppntype >= ctWorker && p->oppntype <= ctCousin && site) {
         const int32_t n = site->InsideCount[p->oppntype];
         if (n >= 2) PrintCount(n, x + (n > 9 ? 4 : 2), y - 10, 0);
       }

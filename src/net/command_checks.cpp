@@ -1,5 +1,7 @@
 #include "net/command_checks.h"
 
+#include "net/commands.h"
+#include "net/do_commands.h"
 #include "world/hblk_list.h"
 #include "world/map_file.h"
 #include "world/pools.h"
@@ -25,6 +27,62 @@ bool CellInMap(uint32_t x, uint32_t y) {
 }
 
 bool MapPosInMap(uint32_t x, uint32_t y) { return CellInMap(x / 16, y / 16); }
+
+constexpr uint16_t NoHouse = 0xffff;
+
+// A byte count n, then n bytes two to a word, low byte first: the closing 0
+// must be the last byte and the only 0.
+static bool TextIsWhole(const Command& c, uint32_t w) {
+  uint32_t n = c[w];
+  if (n == 0 || n > MaxTextBytes) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint16_t word = c[w + 1 + i / 2];
+    uint8_t b = uint8_t(i & 1 ? word >> 8 : word & 0xff);
+    if ((b == 0) != (i == n - 1)) return false;
+  }
+  return true;
+}
+
+// One check; a character or house it finds is kept unless one is kept already.
+static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& refs) {
+  uint32_t w = k.word;
+  switch (k.kind) {
+    case CheckKind::None: return true;
+    case CheckKind::HouseOrNone:
+      if (c[w] == NoHouse) return true;
+      [[fallthrough]];
+    case CheckKind::House: {
+      HOUSE* h = CheckedHouse(c[w], c[w + 1]);
+      if (h && !refs.h) refs.h = h;
+      return h != nullptr;
+    }
+    case CheckKind::Person:
+    case CheckKind::StrongPerson: {
+      OPPN* o = CheckedOppn(c[w], c[w + 1], k.kind == CheckKind::StrongPerson);
+      if (o && !refs.o) refs.o = o;
+      return o != nullptr;
+    }
+    case CheckKind::Team: return TeamInRange(c[w]);
+    case CheckKind::Below: return c[w] < k.limit;
+    case CheckKind::Cell: return CellInMap(c[w], c[w + 1]);
+    case CheckKind::MapPos: return MapPosInMap(c[w], c[w + 1]);
+    case CheckKind::Block: return BlockInRange(c[w]);
+    case CheckKind::PlotCorner: {
+      uint32_t x = c[w], y = c[w + 1];
+      return CellInMap(x, y) && c[w + 4] <= x && c[w + 5] <= y;
+    }
+    case CheckKind::Text: return TextIsWhole(c, w);
+  }
+  return false;
+}
+
+const char* CheckOperands(const CommandDef& def, const Command& c, CommandRefs& refs) {
+  for (const OperandCheck& k : def.checks) {
+    if (k.kind == CheckKind::None) break;
+    if (!CheckHolds(k, c, refs)) return k.why;
+  }
+  return nullptr;
+}
 
 // The one place that reads the pools.
 OPPN* WorldOppnWithId(int32_t index, uint16_t id) { return OppnWithId(uint32_t(index), id); }

@@ -1,10 +1,14 @@
-// Game command codes and the command table.
+// Game command codes and the command table: one row per command, holding its
+// code, name, length rule, operand checks and executor.
 //
 // A command is a code word followed by its operand words, all unsigned 16-bit.
 // A 32-bit value travels as two words, low half first.
 #pragma once
 #include <cstdint>
 
+struct Command;
+
+// The code word of each command; the pause button carries cmdMainPause.
 enum CommandCode : uint16_t {
   cmdAttack = 549,
   cmdAttackHouse = 550,
@@ -63,10 +67,50 @@ enum CommandCode : uint16_t {
   cmdNewTeam = 851,
 };
 
+// How the words of a command are counted (the code word included).
+enum class LengthRule : uint8_t {
+  Fixed,         // the row's length
+  Plot,          // a team and the 16 plot fields
+  PersonList,    // the row's head of words, then (id, index) pairs closed by an id word 0
+  CountedPairs,  // team, group, a count n, then n pairs with no closing word
+  Text,          // sender, recipient mask, a byte count n, then (n + 1) / 2 text words
+};
+
+// What one check requires of the operand words from its word on.
+enum class CheckKind : uint8_t {
+  None,          // closes a row's checks
+  House,         // (index, id): a house that has that id and is not destroyed
+  HouseOrNone,   // the same, or the index 0xffff for none
+  Person,        // (index, id): a main-pool character that has that id
+  StrongPerson,  // the same, with strength left
+  Team,          // a team 0 to 4
+  Below,         // a table index below the check's limit
+  Cell,          // (x, y): a cell of the map
+  MapPos,        // (x, y): a map position, 16 units to a cell
+  Block,         // a house block of the map
+  PlotCorner,    // (x, y): the far corner a cell, and the size words 4 on not beyond it
+  Text,          // a byte count n, then n bytes whose closing 0 is the last and only one
+};
+
+// One check of a row: the first that fails refuses the command with its text.
+struct OperandCheck {
+  CheckKind kind = CheckKind::None;
+  uint8_t word = 0;          // the operand word the check reads first
+  uint16_t limit = 0;        // Below: the number of entries of the table indexed
+  const char* why = nullptr;  // the text the refusal is logged with
+};
+
+constexpr int MaxOperandChecks = 4;
+
+// A row of the command table.
 struct CommandDef {
   uint32_t code;     // 0xffffffff closes the table
   const char* name;  // nullptr in the closing row
   int32_t length;    // words including the code word; -1 for a variable length
+  LengthRule rule;
+  uint8_t head;      // PersonList: the word the list starts at
+  OperandCheck checks[MaxOperandChecks];
+  void (*run)(const Command&);  // nullptr for a code that has no executor
 };
 
 constexpr int NumCommandDefs = 55;

@@ -4,6 +4,9 @@
 
 #include "net/net_team.h"
 
+struct OPPN;
+struct HOUSE;
+
 // One command read whole from the master stream: w[0] is the code.
 struct Command {
   uint16_t code;
@@ -17,23 +20,28 @@ struct Command {
 };
 
 // Words of the command at position pos of a ring whose complete words end at
-// end: 0 when it is not complete yet, -1 for a code that has no executor.
+// end, by its row's length rule: 0 when it is not complete yet, -1 for a code
+// that has no executor.
 int32_t CommandLengthAt(const uint16_t* ring, uint32_t pos, uint32_t end);
 // A whole run [pos, end) consists of complete, well-formed commands.
 bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end);
 
 // Executes complete commands while the allowed step's game logic has run.
 void DoCommands();
+// Logs a command as refused and counts it; it is skipped on every computer alike.
+void RefuseCommand(const Command& c, const OPPN* o, const HOUSE* h, const char* why);
 
 // Chat texts and notices that pop-up messages point into.
 constexpr uint32_t TalkBufferSize = 2048;
 extern char* TalkBuffer;
 extern uint32_t TalkWritePos;
+// The longest text the talk buffer takes, its closing 0 included.
+constexpr uint32_t MaxTextBytes = TalkBufferSize - 2;
 // Stores a text of n bytes (its closing 0 included) and returns its position.
 uint32_t TalkBufferStore(const char* text, uint32_t n);
 
-extern int32_t fIgnoreComplaints;
-extern int32_t CommandsRefused;  // commands logged and skipped
+extern int32_t fIgnoreComplaints;  // complaints are neither raised nor settled while set
+extern int32_t CommandsRefused;    // commands logged and skipped
 
-constexpr int32_t MinGameSpeed = 1;
-constexpr int32_t MaxGameSpeed = 64;
+constexpr int32_t MinGameSpeed = 1;   // the slowest AdjustSpeed keeps
+constexpr int32_t MaxGameSpeed = 64;  // the fastest

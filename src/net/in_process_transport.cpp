@@ -13,12 +13,21 @@ class InProcessNetwork::Port : public NetTransport {
     uint32_t id = 0;
     int32_t size = net_->Take(computer_, buf, cap, &id);
     if (size >= 0) *fromNode = FindNodeId(id);
+    if (size >= 0) last_ = id;
     return size;
+  }
+  uint32_t LastSenderId() const override { return last_; }
+  int32_t SendToPlayer(uint32_t id, const uint8_t* data, uint32_t size) override {
+    if (id != 0) return net_->Deliver(computer_, id, data, size);
+    for (int32_t k = 0; k < int32_t(net_->inbox_.size()); ++k)
+      if (k != computer_) net_->Deliver(computer_, PlayerId(k), data, size);
+    return 0;
   }
 
  private:
   InProcessNetwork* net_;
   int32_t computer_;
+  uint32_t last_ = 0;
 };
 
 InProcessNetwork::InProcessNetwork(int32_t nodes, uint32_t seed, int32_t lossPercent,

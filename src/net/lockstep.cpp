@@ -11,6 +11,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/net_team.h"
 #include "net/relay.h"
 #include "platform/clock.h"
@@ -166,7 +167,7 @@ void SyncStep(int32_t force) {
     if (!(departed & (1u << t))) continue;
     AddCommandWord(cmdEndGameForPlayer);
     AddCommandWord(uint16_t(t));
-    AddCommandWord(10);
+    AddCommandWord(ReasonComputerLeft);
     SendCommands();
   }
 

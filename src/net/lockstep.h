@@ -61,5 +61,5 @@ void ResetSyncState();
 void StartLocalLockstep();
 
 // The receive thread's only way into the command stream: the main thread turns
-// every posted team into EndGameForPlayer with reason 10 at its next SyncStep.
+// every posted team into EndGameForPlayer with ReasonComputerLeft at its next SyncStep.
 void PostDepartedTeam(int32_t team);

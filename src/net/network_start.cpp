@@ -1,5 +1,6 @@
 // The start-up test of the network and its exit routine.
 #include "host/udp.h"
+#include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/network.h"
 #include "platform/exit_routines.h"
@@ -17,5 +18,11 @@ void TestNetwork() {
 
 void ShutdownNetwork() {
   if (!fNetworkAvailable) return;
+  if (CurrentNetTransport() == pDirectPlay) SetNetTransport(nullptr);
+  if (pDirectPlay) {
+    pDirectPlay->Stop();  // stops the receive thread and closes the socket
+    delete pDirectPlay;
+    pDirectPlay = nullptr;
+  }
   fNetworkAvailable = 0;
 }

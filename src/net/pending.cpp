@@ -20,9 +20,6 @@ void LogCommand(int32_t, const OPPN*, const HOUSE*, const char*) {}
 void NetLogWord(uint16_t) {}
 void ResetNetLogCounter() {}
 
-// The set-up screen and its messages.
-SetupBlock CurrGame;
-void HandleSetupMessage(const uint8_t*, int32_t) {}
 
 // House, economy and character commands: read whole and checked by DoCommands,
 // then skipped alike on every computer until their executors land.

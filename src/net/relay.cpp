@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "net/command_checks.h"
 #include "net/command_rings.h"
+#include "net/direct_play.h"
 #include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -147,6 +148,7 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
 void ReceiveNetMessages() {
   MessChk += 1;
   if (!Transport) return;
+  NetSystemMessages();
   alignas(4) uint8_t buf[ReceiveSlotBytes];
   for (;;) {
     int32_t from = -1;
@@ -163,7 +165,7 @@ void ReceiveNetMessages() {
     if (h.kind == XFER_SETUP) {
       if (!fGameActive && size == int32_t(sizeof h + SetupPayloadBytes) &&
           h.bytes == SetupPayloadBytes)
-        HandleSetupMessage(payload, from);
+        HandleSetupMessage(payload, Transport->LastSenderId());
       continue;
     }
     if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER) continue;

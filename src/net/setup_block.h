@@ -18,5 +18,5 @@ static_assert(sizeof(SetupBlock) == 67 && offsetof(SetupBlock, Seed) == 63);
 
 extern SetupBlock CurrGame;
 
-// Handles one set-up message payload (93 bytes) from a node, while no game runs.
-void HandleSetupMessage(const uint8_t* payload, int32_t fromNode);
+// Handles one set-up message payload (93 bytes) from a player id, while no game runs.
+void HandleSetupMessage(const uint8_t* payload, uint32_t fromId);

@@ -51,6 +51,22 @@ extern const uint16_t* ToolActionSeqs[ToolActionTools][6];
 extern const uint16_t* IdleSeqs[CharTypeCount][5];
 // The script a character plays while it is inside a house, per type.
 extern const uint16_t* InHouseSeqs[CharTypeCount];
+// Scripts that action lists play on their characters, by the lists' use.
+enum ListScript : int32_t {
+  lsWorkAtHouse,   // facing a house: the first round of work
+  lsWorkAtHouse2,  // the rounds that follow
+  lsArrest,        // a police officer seizing an offender
+  lsDogOut,        // a guard dog coming out barking
+  lsDogAttack,     // a guard dog going for an intruder
+  lsDogHome,       // a guard dog slinking back into its kennel
+  lsBrazier,       // a brazier put down and lit
+  lsBeacon,        // a beacon put down and switched on
+  lsBribe,         // a bribe put down
+  lsBombFuse,      // a bomb's burning fuse
+  ListScriptCount
+};
+// The list scripts, by ListScript.
+extern const uint16_t* ListScripts[ListScriptCount];
 // The four recoil movements of blows; ToolTypes records name one each.
 extern const uint16_t* RecoilMovs[4];
 // The four debris scripts of house destruction.
@@ -83,7 +99,9 @@ extern const uint16_t* MoneyScript;       // money handed over
 extern const uint16_t* HighlightScript;   // the ring under a selected character
 extern const uint16_t* KnockedOutScript;  // the stars over a knocked-out character
 extern const uint16_t* CarriedItemScript; // an item held by its carrier
-extern const uint16_t* HeliScript;        // the helicopter
+extern const uint16_t* HeliScript;        // the person helicopter
+extern const uint16_t* BombHeliScript;    // the bomb helicopter
+extern const uint16_t* HeliMov;           // both helicopters' hover
 extern const uint16_t* WinchScript;
 extern const uint16_t* CageScript;
 extern const uint16_t* BombScript;        // a falling bomb

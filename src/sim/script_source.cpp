@@ -28,10 +28,10 @@ constexpr int64_t All = 0xFFFFFFFF;
 
 // Sounds.
 enum : int32_t {
-  sCash = 13, sDeath = 18, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
+  sCash = 13, sDeath = 18, sBark = 20, sDrill = 21, sDrop = 22, sExplode = 24, sExplode2 = 25, sExplodeSmall = 26,
   sFire = 29, sFling = 30, sFlood = 31, sGhost = 35, sGlass = 36, sHammer1 = 38, sHammer2 = 39,
   sHammer3 = 40, sHammer4 = 41, sHammer5 = 42, sJack = 45, sKnock = 47, sLaugh = 48, sLeak = 49,
-  sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
+  sBeacon = 60, sPickup = 61, sRatchet = 63, sRave = 65, sSaw = 66, sScaffold = 69, sScream = 71, sDoorShut = 72,
   sSledge = 74, sSplat = 75, sTick = 79, sTock = 80, sBlunt = 147, sChain = 148, sFixerPistol = 149,
   sKnife = 150, sMachineGun = 151, sPistol = 152, sShotgun = 153, sHand1 = 154, sHand2 = 155,
   sHand3 = 156, sHand4 = 157, sButt = 158, sPoliceGun = 159, sWorker = 160, sSlap = 161,
@@ -62,9 +62,9 @@ int32_t BlowSound(int32_t type) {
   return sounds[type];
 }
 
-bool Animated(int32_t type) { return type <= 21 || type == 24; }
+bool Animated(int32_t type) { return type <= ctTenantF2 || type == ctWaster; }
 // Bombs and script runners have no animations at all.
-bool HasScripts(int32_t type) { return type != 23 && type != 27; }
+bool HasScripts(int32_t type) { return type != ctBomb && type != ctDummy; }
 
 void CharacterScripts(ScriptAsm& s, int32_t t) {
   if (!HasScripts(t)) return;
@@ -133,7 +133,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   begin("idle4");  // looks over its shoulder; the Hoods throw something
   s.XorDword(oDirection, 1);
   s.Frame(12, Man(t, spr::CharStand, 0));
-  if (t == 13) {
+  if (t == ctHoods) {
     s.Sound(sFling);
     s.Spawn(4);
   }
@@ -147,7 +147,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   refer(5, "idle3", RuleEnds);
   refer(6, "idle4", RuleEnds);
 
-  if (t <= 2) {  // men walk with a load
+  if (t <= ctGangster) {  // men walk with a load
     begin("carry");
     s.SetStart();
     s.Frame(4, Man(t, spr::CharCarry, 0));
@@ -191,7 +191,7 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     s.Frame(v ? 6 : 3, Man(t, spr::CharAttack, 0));
     s.Frame(3, Man(t, spr::CharAttack, 1));
     if (BlowSound(t)) s.Sound(BlowSound(t));
-    if (t == 9) s.Spawn(3);  // the Bruto's blows raise dust
+    if (t == ctBruto) s.Spawn(3);  // the Bruto's blows raise dust
     s.Strike();
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharAttack, 2));
@@ -218,8 +218,8 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     string role = "special" + std::to_string(a);
     begin(role.c_str());
     s.Frame(9, Man(t, spr::CharSpecial, 0));
-    if (a == 21 && (t == 3 || t == 4 || t == 5 || t == 24)) s.Spawn(12);
-    if ((a == 22 || a == 23) && t == 9) s.Spawn(3);
+    if (a == 21 && (t == ctCousin || t == ctTenantM || t == ctTenantF || t == ctWaster)) s.Spawn(12);
+    if ((a == 22 || a == 23) && t == ctBruto) s.Spawn(3);
     s.Frame(a == 23 ? 18 : 9, Man(t, spr::CharSpecial, 1));
     s.SetByte(oTrigger);
     s.Frame(6, Man(t, spr::CharStand, 0));
@@ -236,14 +236,14 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   s.Refer(&InHouseSeqs[t], Entry("InHouseSeqs", t), k + ".inhouse", SEQ, 0, t);
 
   // The undesirables' five idle scripts.
-  if (t >= 9 && t <= 14) {
+  if (t >= ctBruto && t <= ctHooker) {
     static const int32_t spawns[6][5] = {{3, -1, -1, 3, -1}, {-1, -1, 8, -1, -1}, {-1, 10, -1, -1, -1},
-                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};
+                                         {-1, -1, -1, -1, 12}, {-1, 4, -1, -1, -1}, {-1, -1, -1, 12, -1}};  // per type, Bruto .. Hooker
     for (int32_t i = 0; i < 5; i++) {
       string role = "idlescript" + std::to_string(i + 1);
       begin(role.c_str());
       s.Frame(6 + 3 * i, Man(t, spr::CharIdle, i & 1));
-      if (spawns[t - 9][i] >= 0) s.Spawn(spawns[t - 9][i]);
+      if (spawns[t - ctBruto][i] >= 0) s.Spawn(spawns[t - ctBruto][i]);
       s.Frame(9, Man(t, spr::CharSpecial, i & 1));
       s.Frame(9, Man(t, spr::CharIdle, (i + 1) & 1));
       s.SetAction(2);
@@ -260,7 +260,7 @@ void ToolScripts(ScriptAsm& s) {
   static const int32_t blowSound[12] = {sHand1, sHand2, sHand3, sHammer2, sLeak, sRatchet,
                                         sKnife, sPistol, sShotgun, sMachineGun, sFixerPistol, sSledge};
   for (int32_t tool = 0; tool < ToolActionTools; tool++) {
-    const int32_t t = tool <= 5 ? 0 : tool <= 9 ? 2 : 1;
+    const int32_t t = tool <= 5 ? ctWorker : tool <= 9 ? ctGangster : ctFixer;
     const string k = "tool" + std::to_string(tool);
     for (int32_t v = 0; v < 2; v++) {
       string name = k + ".work" + std::to_string(v + 1);
@@ -581,6 +581,20 @@ void EffectScripts(ScriptAsm& s) {
   s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
   s.Restart();
   effect(&HeliScript, "HeliScript", "fx.heli", 0);
+  s.Seq("fx.bombheli");  // carries its bomb below
+  s.SetStart();
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeli)));
+  s.Frame(3, Plain(spr::FrameId(spr::FrameHeliMirror)));
+  s.Restart();
+  effect(&BombHeliScript, "BombHeliScript", "fx.bombheli", 0);
+  s.Mov("mov.heli");  // a slow hover; its program flies it
+  s.SetStart();
+  s.Times(6);
+  s.Step(0, 0, -1);
+  s.Times(6);
+  s.Step(0, 0, 1);
+  s.Restart();
+  s.Refer(&HeliMov, "HeliMov", "mov.heli", MOV);
   held(&WinchScript, "WinchScript", "fx.winch", 0);  // its program sets the rope's frame
   s.Seq("fx.cage");
   s.SetStart();
@@ -604,6 +618,76 @@ void EffectScripts(ScriptAsm& s) {
   s.Step(0, 0, 1);
   s.Restart();
   s.Refer(&GhostFloatMov, "GhostFloatMov", "mov.ghostfloat", MOV);
+}
+
+// Scripts the action lists play on their characters; each ends (or, for the
+// guard dog's, sets the trigger its list waits for).
+void ListScriptSource(ScriptAsm& s) {
+  auto refer = [&](ListScript i, const char* name, uint32_t rules) {
+    s.Refer(&ListScripts[i], Entry("ListScripts", i), name, SEQ, rules, -1);
+  };
+  // Men at work on a house: the worker's tool frames, seen from the front.
+  for (int32_t v = 0; v < 2; v++) {
+    const char* name = v ? "list.workathouse2" : "list.workathouse";
+    s.Seq(name);
+    s.SetRepeat(v ? 3 : 2);
+    s.Label("loop");
+    for (int32_t f = 0; f < 3; f++) s.Frame(6, Man(ctWorker, spr::CharWork, f));
+    s.Sound(v ? sHammer2 : sDrill);
+    s.Repeat("loop");
+    s.End();
+    refer(v ? lsWorkAtHouse2 : lsWorkAtHouse, name, RuleEnds);
+  }
+  s.Seq("list.arrest");
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 0));
+  s.Frame(6, Man(ctPolice, spr::CharAttack, 1));
+  s.Sound(sChain);
+  s.Frame(9, Man(ctPolice, spr::CharSpecial, 0));
+  s.End();
+  refer(lsArrest, "list.arrest", RuleEnds);
+  s.Seq("list.dogout");
+  s.Sound(sBark);
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 0));
+  s.Frame(6, Man(ctDog, spr::CharSpecial, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharStand, 0));
+  s.End();
+  refer(lsDogOut, "list.dogout", RuleEnds | RuleTrigger);
+  s.Seq("list.dogattack");
+  s.Frame(3, Man(ctDog, spr::CharAttack, 0));
+  s.Sound(sBark);
+  s.Frame(3, Man(ctDog, spr::CharAttack, 1));
+  s.SetByte(oTrigger);
+  s.Frame(6, Man(ctDog, spr::CharAttack, 2));
+  s.End();
+  refer(lsDogAttack, "list.dogattack", RuleEnds | RuleTrigger);
+  s.Seq("list.doghome");
+  s.Frame(9, Man(ctDog, spr::CharStand, 0));
+  s.Frame(9, Man(ctDog, spr::CharIdle, 0));
+  s.End();
+  refer(lsDogHome, "list.doghome", RuleEnds);
+  // Things set down: a few frames of their own, then they stand as they are.
+  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound) {
+    s.Seq(name);
+    if (sound) s.Sound(sound);
+    for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(type, spr::CharWalk, f));
+    s.Frame(6, Man(type, spr::CharStand, 0));
+    s.End();
+    refer(i, name, RuleEnds);
+  };
+  setDown(lsBrazier, "list.brazier", ctBrazier, sFire);
+  setDown(lsBeacon, "list.beacon", ctBeacon, sBeacon);
+  setDown(lsBribe, "list.bribe", ctBribe, sCash);
+  s.Seq("list.bombfuse");
+  s.SetRepeat(8);
+  s.Label("loop");
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
+  s.Sound(sTick);
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
+  s.Sound(sTock);
+  s.Repeat("loop");
+  s.End();
+  refer(lsBombFuse, "list.bombfuse", RuleEnds);
 }
 
 void MarkerScripts(ScriptAsm& s) {
@@ -708,6 +792,7 @@ void WriteScriptSource(ScriptAsm& s) {
   RecoilScripts(s);
   TemplateScripts(s);
   EffectScripts(s);
+  ListScriptSource(s);
   MarkerScripts(s);
   SoundScripts(s);
   HouseScripts(s);

@@ -32,7 +32,7 @@ const uint16_t* ToolScript(const OPPN* p, int32_t entry, int32_t typeAction) {
 void HitSound(const OPPN* p) {
   static const int32_t female[2] = {56, 57};
   static const int32_t male[5] = {53, 54, 55, 51, 52};
-  if (p->oppntype == 18)
+  if (p->oppntype == ctDog)
     PlaySound(19, 0);
   else if (p->flags & 0x400000)
     PlayRandomSound(2, female);
@@ -60,7 +60,7 @@ int32_t SetAction(OPPN* p, int32_t action) {
         ChangeSeq(p, t[action + Random(2)]);
         break;
       case 16:
-        if (p->oppntype >= 0 && p->oppntype <= 2) {
+        if (p->oppntype >= ctWorker && p->oppntype <= ctGangster) {
           uint32_t r = Random(4);
           ChangeSeq(p, ToolScript(p, 2 + int32_t(r), 16 + int32_t(r & 1)));
         } else {
@@ -68,7 +68,7 @@ int32_t SetAction(OPPN* p, int32_t action) {
         }
         break;
       case 19:
-        if (p->oppntype >= 0 && p->oppntype <= 1)
+        if (p->oppntype >= ctWorker && p->oppntype <= ctFixer)
           ChangeSeq(p, ToolScript(p, int32_t(Random(2)), 19));
         else
           ChangeSeq(p, t[2]);
@@ -108,24 +108,24 @@ bool Flees(const OPPN* a, const OPPN* v) {
   if (v->flags2 & 0x200000) d *= 2;
   bool flee = !(v->flags2 & 0x80000) && 2 * d < r;
   switch (v->oppntype) {
-    case 0:
+    case ctWorker:
       if (v->teamno == 0) flee = false;
       break;
-    case 6:
-    case 7:
-    case 8:
-    case 19:
-    case 20:
-    case 21:
+    case ctChild1:
+    case ctChild2:
+    case ctChild3:
+    case ctDelivery:
+    case ctTenantM2:
+    case ctTenantF2:
       flee = true;
       break;
-    case 16:
-    case 18:
-    case 24:
+    case ctPolice:
+    case ctDog:
+    case ctWaster:
       flee = false;
       break;
   }
-  if (a->oppntype == 18 && v->destOppn != a) flee = true;
+  if (a->oppntype == ctDog && v->destOppn != a) flee = true;
   if (v->flags2 & 0x4000000) flee = false;
   return flee;
 }
@@ -154,7 +154,7 @@ void SeqStrike(OPPN* a) {
 
   if (v->htk <= 0) {  // defeated: the blow ends here
     v->htk = 0;
-    if (a->oppntype == 2 && v->teamno != 0) AddExperience(a, v);
+    if (a->oppntype == ctGangster && v->teamno != 0) AddExperience(a, v);
     if (v->numcarried != 0) DeliverCarried(v, a->teamno);
     if (v->sqf_lives == 0) PersonKilled(a, v);
     KnockOut(v, 1);

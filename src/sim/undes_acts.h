@@ -23,3 +23,11 @@ struct UndesAct {
 
 constexpr int32_t UndesActCount = 22;
 extern UndesAct UndesActs[UndesActCount];
+
+struct OPPN;
+// List callback: a random idle animation and sound.
+void ChooseIdleSeq(OPPN* p);
+// List callback: the target house's fence becomes a broken one.
+void DestroyFence(OPPN* p);
+// List callback: the target house changes hands to the character's team.
+void TakeOverHouse(OPPN* p);

@@ -14,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
-#include "ui/frame_end.h"
 #include "ui/game_events.h"
 #include "ui/game_messages.h"
 #include "ui/input_codes.h"

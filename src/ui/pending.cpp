@@ -11,6 +11,7 @@
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_modes.h"
+#include "ui/select_box.h"
 #include "ui/ui_state.h"
 
 int32_t CurrFunction;
@@ -31,7 +32,9 @@ int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
 
 void ExitPanel() {}
+void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 void EndMouseDrag() {}
+void Deselect(OPPN*) {}
 
 
 void LoadLanguageText() {}
@@ -172,10 +175,11 @@ void PrintCentred(const char* text, int32_t x) {
   TextX = x - TextWidth(text, 0) / 2;
   PrintString(text);
 }
-// Digit d is sprite 40 + d of bank 84 (60 + d for a negative value); a leading zero is blank.
+// Digit d of the first digit set (the second for a negative value); a leading zero is blank.
 void DrawNumber(int32_t v, int32_t x, int32_t y) {
   static const int32_t at[9] = {0, 12, 24, 37, 49, 61, 74, 86, 98};
-  const int32_t base = v < 0 ? 60 : 40;
+  const int32_t base = v < 0 ? spr::ButtonsNegativeDigits : spr::ButtonsDigits;
+  const int32_t blank = v < 0 ? spr::ButtonsNegativeBlank : spr::ButtonsBlankDigit;
   int64_t m = v < 0 ? -int64_t(v) : v;
   if (m > 999999999) m = 999999999;
   char digits[10];
@@ -184,7 +188,7 @@ void DrawNumber(int32_t v, int32_t x, int32_t y) {
   for (int32_t i = 0; i < 9; i++) {
     const int32_t d = digits[i] - '0';
     lead = lead && d == 0 && i < 8;
-    PrintFrame(spr::Id(spr::BankButtons, lead ? base + 10 : base + d), x + at[i], y);
+    PrintFrame(spr::Id(spr::BankButtons, lead ? blank : base + d), x + at[i], y);
   }
 }
 void DrawDate(int32_t days, int32_t x, int32_t y) {
@@ -193,7 +197,7 @@ void DrawDate(int32_t days, int32_t x, int32_t y) {
   const int32_t month = (days % 360) / 30 + 1, day = days % 30 + 1;
   const int32_t digits[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
   static const int32_t at[6] = {0, 12, 27, 39, 54, 66};
-  for (int32_t i = 0; i < 6; i++) PrintFrame(spr::Id(spr::BankButtons, 40 + digits[i]), x + at[i], y);
+  for (int32_t i = 0; i < 6; i++) PrintFrame(spr::Id(spr::BankButtons, spr::ButtonsDigits + digits[i]), x + at[i], y);
 }
 
 void DrawRadarAndVP() {}

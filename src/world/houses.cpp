@@ -1,8 +1,6 @@
 // Houses: creation, the block ring, completion, upgrade, prices and doors.
 #include "world/houses.h"
 
-#include <cstring>
-
 #include "game/housekeeping.h"
 #include "game/game_state.h"
 #include "game/team_data.h"
@@ -28,13 +26,6 @@ HOUSE* pHouseList;
 namespace {
 
 const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? KindBuilding : k]; }
-
-// The waster share: the 13th MOREHOUSE value, counted from materials[0].
-int32_t WasterShare(const HouseKind& k) {
-  int32_t v;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&k.materials[0]) + 12 * 4, 4);
-  return v;
-}
 
 // Layer writes that stay inside the map whatever the plot says.
 void OrCold(int32_t x, int32_t y, uint8_t bits) {
@@ -78,10 +69,10 @@ void RingInsertBefore(HOUSE* at, HOUSE* h) {
 
 int16_t* KindCounter(HBlk& b, int32_t kind) {
   switch (kind) {
-    case 34: return &b.KindCount34;
-    case 35: return &b.KindCount35;
-    case 36: return &b.KindCount36;
-    case 37: return &b.KindCount37;
+    case 34: return &b.HospitalCount;
+    case 35: return &b.CemeteryCount;
+    case 36: return &b.PoliceStationCount;
+    case 37: return &b.PrisonCount;
     default: return nullptr;
   }
 }
@@ -272,7 +263,7 @@ void CompleteHouse(HOUSE* h) {
   HBlk* b = BlockOf(h);
   if (b && h->team >= 0 && h->team <= 4) b->TeamComplete[h->team]++;
   h->maxhtk = h->HTK = Strength(k, h, true);
-  h->kindbyte = uint8_t(WasterShare(k));
+  h->wastershare = uint8_t(k.wastershare);
   h->changetime = GameTime;
   if (k.resource >= 0) CreditMaterial(h->team, k.resource);
   if (h->FLAGS & HF_LET) h->FLAGS |= HF_EMPTY;
@@ -352,7 +343,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   int32_t upper = 0;
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
-  if (TeamRecords[0].PeopleCount[24] < (upper + 1) / 2) StartChar(1, 0, 24, t->HQ, nullptr, -1);
+  if (TeamRecords[0].PeopleCount[ctWaster] < (upper + 1) / 2) StartChar(1, 0, ctWaster, t->HQ, nullptr, -1);
   RefreshResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again

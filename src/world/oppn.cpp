@@ -39,7 +39,7 @@ OPPN* InitOppn(OPPN* p, int32_t x, int32_t y) {
   p->direction = 0;
   p->sqf_update = 1;
   p->count = 1000;
-  p->oppntype = TYPE_FREE;
+  p->oppntype = ctDummy;
   p->movespeed = 2;
   p->intellicount = 5;
   p->teamremap = 1;
@@ -82,7 +82,7 @@ void KillOppn(OPPN* p) {
     p->destructor_prg = PrgId::None;
   }
   p->numcarried = 0;
-  p->oppntype = TYPE_FREE;
+  p->oppntype = ctDummy;
   p->task = 1;
   p->htk = 0;
 }

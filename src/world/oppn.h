@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/char_types.h"
 #include "world/arena.h"
 
 struct OPPN;
@@ -42,7 +43,7 @@ struct OPPN {
   int32_t id;  // 1..32767 main pool, 32769..65535 Local pool, 0 once killed
   uint32_t flags;
   uint32_t flags2;
-  int32_t oppntype;  // 27: free, killed or a plain object
+  int32_t oppntype;  // CharTypeId; ctDummy: free, killed or a plain object
   int32_t teamno;
   int32_t oppnmesstoken;
   int32_t tool;
@@ -191,7 +192,6 @@ constexpr uint32_t OF_SECONDPASS = 0x40000000;  // flags: scheduled in the secon
 constexpr uint32_t OF2_DESTR1 = 0x10000;        // flags2: first destructor part done
 constexpr uint32_t OF2_DESTR2 = 0x20000;        // flags2: second destructor part done
 
-constexpr int32_t TYPE_FREE = 27;
 constexpr int32_t SENTINEL_LO = -305419896;  // 0xEDCBA988: the head's position
 constexpr int32_t SENTINEL_HI = 305419896;   // 0x12345678: the tail's position
 

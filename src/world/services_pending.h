@@ -17,6 +17,8 @@ void CreditMaterial(int32_t team, int32_t resource);  // a material works' outpu
 void ApplyRentSetting(HOUSE* house);
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
+// The first house of the team's protected-house list, or null.
+HOUSE* GetProtectList(int32_t team);
 
 // media: the chapter object sprites (LoadLevelSprites once the data set holds them), sounds
 void LoadChapterSprites();

@@ -2,35 +2,158 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "net/command_rings.h"
 #include "net/commands.h"
+#include "net/control_commands.h"
 #include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
+#include "net/world_commands.h"
 #include "net_harness.h"
 
-TEST(CommandTable, RowsNamesAndLengths) {
-  EXPECT_EQ(CommandDefs[NumCommandDefs].code, 0xffffffffu);
-  EXPECT_EQ(CommandDefs[NumCommandDefs].name, nullptr);
-  EXPECT_EQ(CommandDefs[NumCommandDefs].length, 0);
+namespace {
+
+// What a row's check must require: its kind, the operand word it starts at,
+// the size of the table it indexes, and the text of the refusal where it matters.
+struct Need {
+  CheckKind kind;
+  uint8_t word;
+  uint16_t limit = 0;
+  const char* why = nullptr;
+};
+
+constexpr CheckKind House = CheckKind::House, Person = CheckKind::Person,
+                    Strong = CheckKind::StrongPerson, Team = CheckKind::Team,
+                    Below = CheckKind::Below, Cell = CheckKind::Cell, MapPos = CheckKind::MapPos;
+constexpr LengthRule Fixed = LengthRule::Fixed, List = LengthRule::PersonList;
+
+// Table sizes: tools 27, character types 28, tenant classes 25, cadet types 10,
+// products 43, undesirable acts 22, house kinds 49, door sides 4.
+struct Row {
+  uint16_t named;  // the code by its name
+  uint32_t code;
+  const char* name;
+  int32_t length;
+  LengthRule rule;
+  uint8_t listAt;  // a person list's first word
+  std::vector<Need> needs;
+  void (*run)(const Command&);
+};
+
+const Row Rows[] = {
+    {cmdAdvanceSync, 833, "AdvanceSync", 6, Fixed, 0, {}, DoAdvanceSync},
+    // team, then the plot: kind, door side, far corner (fields 8, 9) and size - 1 (12, 13)
+    {cmdPlaceHouse, 655, "PlaceHouse", -1, LengthRule::Plot, 0,
+     {{Team, 1}, {Below, 2, 49}, {Below, 5, 4}, {CheckKind::PlotCorner, 10}}, DoPlaceHouse},
+    {cmdRepair, 557, "Repair", 3, Fixed, 0, {}, nullptr},
+    {cmdRepairFence, 558, "RepairFence", 4, Fixed, 0, {{House, 2}}, DoRepairFence},
+    {cmdAutoRepair, 554, "AutoRepair", 3, Fixed, 0, {{Person, 1}}, DoAutoRepair},
+    {cmdKillHouse, 555, "KillHouse", 5, Fixed, 0, {{Strong, 1}, {House, 3}}, DoKillHouse},
+    {cmdRemoveObject, 845, "RemoveObject", 6, Fixed, 0, {{Strong, 1}, {Cell, 3}}, DoRemoveObject},
+    {cmdSupplyLoan, 677, "SupplyLoan", 2, Fixed, 0, {{Team, 1}}, DoSupplyLoan},
+    {cmdRepayLoan, 678, "RepayLoan", 2, Fixed, 0, {{Team, 1}}, DoRepayLoan},
+    {cmdBuyTool, 603, "BuyTool", 4, Fixed, 0, {{Person, 1}, {Below, 3, 27}}, DoBuyTool},
+    {cmdWrkr2Fixer, 699, "Wrkr2Fixer", 4, Fixed, 0, {{Team, 1}, {Below, 2, 28}}, DoWrkr2Fixer},
+    {cmdUpgrade, 574, "Upgrade", 3, Fixed, 0, {{House, 1}}, DoUpgrade},
+    {cmdBuyTenant, 630, "BuyTenant", 6, Fixed, 0, {{House, 1}, {Below, 3, 25}}, DoBuyTenant},
+    {cmdChangeChildType, 576, "ChangeChildType", 4, Fixed, 0, {{House, 1}}, DoChangeChildType},
+    {cmdTenant2Worker, 702, "Tenant2Worker", 2, Fixed, 0, {{Team, 1}}, DoTenant2Worker},
+    {cmdWorker2Tenant, 701, "Worker2Tenant", 3, Fixed, 0, {{Team, 1}}, DoWorker2Tenant},
+    {cmdCommandUndes, 581, "CommandUndes", 4, Fixed, 0, {{House, 1}, {Below, 3, 22}}, DoCommandUndes},
+    {cmdAbortTask, 583, "AbortTask", 3, Fixed, 0, {{Person, 1}}, DoAbortTask},
+    {cmdWakeTenant, 590, "WakeTenant", 3, Fixed, 0, {{House, 1}}, DoWakeTenant},
+    {cmdSetBribe, 591, "SetBribe", 4, Fixed, 0, {{House, 1}}, DoSetBribe},
+    {cmdPayBribe, 589, "PayBribe", 2, Fixed, 0, {{Team, 1}}, DoPayBribe},
+    {cmdAdjustSpeed, 523, "AdjustSpeed", 2, Fixed, 0, {}, DoAdjustSpeed},
+    {cmdFlee, 553, "Flee", -1, List, 6,
+     {{CheckKind::HouseOrNone, 1, 0, "Illegal house destn"}, {MapPos, 3}}, DoMove},
+    {cmdMove, 552, "Move", -1, List, 6,
+     {{CheckKind::HouseOrNone, 1, 0, "Illegal house destn"}, {MapPos, 3}}, DoMove},
+    {cmdReturnHome, 559, "ReturnHome", -1, List, 1, {}, DoReturnHome},
+    {cmdWait, 551, "Wait", -1, List, 1, {}, DoWait},
+    {cmdAttackHouse, 550, "AttackHouse", -1, List, 4, {{House, 1, 0, "Illegal destn house"}},
+     DoAttackHouse},
+    {cmdAttack, 549, "Attack", -1, List, 3, {{Strong, 1, 0, "Illegal person being attacked"}},
+     DoAttack},
+    {cmdTakeOver, 561, "TakeOver", 5, Fixed, 0, {{Person, 1}, {House, 3}}, DoTakeOver},
+    {cmdGoPickup, 562, "GoPickup", 5, Fixed, 0, {{Person, 1}, {Person, 3}}, DoGoPickup},
+    {cmdTargetUndes, 841, "TargetUndes", 6, Fixed, 0, {{Person, 1}, {Below, 3, 22}, {MapPos, 4}},
+     DoTargetUndes},
+    {cmdMoveUndes, 842, "MoveUndes", 5, Fixed, 0, {{Person, 1}, {MapPos, 3}}, DoMoveUndes},
+    {cmdGroupTeam, 697, "GroupTeam", -1, LengthRule::CountedPairs, 0, {{Team, 1}}, DoGroupTeam},
+    {cmdReqPullout, 834, "ReqPullout", 2, Fixed, 0, {{Team, 1}}, DoReqPullout},
+    {cmdConfirmPullout, 835, "ConfirmPullout", 2, Fixed, 0, {{Team, 1}}, DoConfirmPullout},
+    {cmdKillNode, 836, "KillNode", 2, Fixed, 0, {{Team, 1}}, DoKillNode},
+    {cmdMainPause, 526, "MainPause", 1, Fixed, 0, {}, DoMainPause},
+    {cmdChangeServer, 837, "ChangeServer", 2, Fixed, 0, {{Team, 1}}, DoChangeServer},
+    {cmdSignalReady, 838, "SignalReady", 2, Fixed, 0, {{Team, 1}}, DoSignalReady},
+    {cmdSetView, 839, "SetView", 3, Fixed, 0, {{Cell, 1}}, DoSetView},
+    {cmdChangeTeam, 840, "ChangeTeam", 2, Fixed, 0, {{Team, 1}}, DoChangeTeam},
+    {cmdSellHouse, 580, "SellHouse", 3, Fixed, 0, {{House, 1}}, DoSellHouse},
+    {cmdPlaceObject, 663, "PlaceObject", 5, Fixed, 0, {{Team, 1}, {Below, 2, 43}, {Cell, 3}},
+     DoPlaceObject},
+    {cmdBuyWorker, 703, "BuyWorker", 2, Fixed, 0, {{Team, 1}}, DoBuyWorker},
+    {cmdAddCadets, 843, "AddCadets", 3, Fixed, 0, {{Team, 1}, {Below, 2, 10}}, DoAddCadets},
+    {cmdSendMessage, 652, "SendMessage", -1, LengthRule::Text, 0,
+     {{Team, 1, 0, "Wrong length of network string"},
+      {CheckKind::Text, 3, 0, "Wrong length of network string"}},
+     DoSendMessage},
+    {cmdSetCheat, 844, "SetCheat", 3, Fixed, 0, {}, DoSetCheat},
+    {cmdWorldRadarBuy, 705, "WorldRadarBuy", 3, Fixed, 0, {{Team, 1}, {CheckKind::Block, 2}},
+     DoWorldRadarBuy},
+    {cmdPayTax, 689, "PayTax", 2, Fixed, 0, {{Team, 1}}, DoPayTax},
+    {cmdManufacture, 846, "Manufacture", 4, Fixed, 0, {{House, 1}, {Below, 3, 43}}, DoManufacture},
+    {cmdStopManufacture, 847, "StopManufacture", 4, Fixed, 0, {{House, 1}, {Below, 3, 43}},
+     DoStopManufacture},
+    {cmdEndGameForPlayer, 848, "EndGameForPlayer", 3, Fixed, 0, {{Team, 1}}, DoEndGameForPlayer},
+    {cmdIgnoreComplaints, 849, "IgnoreComplaints", 2, Fixed, 0, {}, DoIgnoreComplaints},
+    {cmdOutOfSync, 850, "OutOfSync", 2, Fixed, 0, {{Team, 1}}, DoOutOfSync},
+    {cmdNewTeam, 851, "NewTeam", 2, Fixed, 0, {}, DoNewTeam},
+};
+
+}  // namespace
+
+TEST(CommandTable, EveryRowInOrder) {
+  ASSERT_EQ(std::size(Rows), size_t(NumCommandDefs));
   for (int i = 0; i < NumCommandDefs; ++i) {
-    ASSERT_NE(CommandDefs[i].name, nullptr) << i;
-    EXPECT_EQ(FindCommandDef(CommandDefs[i].code), &CommandDefs[i]) << "codes are unique";
+    const Row& r = Rows[i];
+    const CommandDef& d = CommandDefs[i];
+    SCOPED_TRACE(testing::Message() << "row " << i << " " << r.name);
+    EXPECT_EQ(r.named, r.code);
+    EXPECT_EQ(d.code, r.code);
+    ASSERT_NE(d.name, nullptr);
+    EXPECT_STREQ(d.name, r.name);
+    EXPECT_EQ(d.length, r.length);
+    EXPECT_EQ(d.rule, r.rule);
+    EXPECT_EQ(d.head, r.listAt);
+    EXPECT_EQ(d.run, r.run);
+    EXPECT_EQ(FindCommandDef(r.code), &d) << "codes are unique";
+    for (int k = 0; k < MaxOperandChecks; ++k) {
+      SCOPED_TRACE(testing::Message() << "check " << k);
+      const OperandCheck& c = d.checks[k];
+      if (size_t(k) >= r.needs.size()) {
+        EXPECT_EQ(c.kind, CheckKind::None);
+        continue;
+      }
+      const Need& n = r.needs[k];
+      EXPECT_EQ(c.kind, n.kind);
+      EXPECT_EQ(c.word, n.word);
+      if (n.kind == CheckKind::Below) {
+        EXPECT_EQ(c.limit, n.limit);
+      }
+      ASSERT_NE(c.why, nullptr) << "a refusal names its cause";
+      if (n.why) {
+        EXPECT_STREQ(c.why, n.why);
+      }
+    }
   }
-  struct Row {
-    uint32_t code;
-    const char* name;
-    int32_t length;
-  } rows[] = {{833, "AdvanceSync", 6}, {562, "GoPickup", 5},  {561, "TakeOver", 5},
-              {557, "Repair", 3},      {655, "PlaceHouse", -1}, {526, "MainPause", 1},
-              {844, "SetCheat", 3},    {851, "NewTeam", 2},    {697, "GroupTeam", -1}};
-  for (const Row& r : rows) {
-    const CommandDef* d = FindCommandDef(r.code);
-    ASSERT_NE(d, nullptr) << r.code;
-    EXPECT_STREQ(d->name, r.name);
-    EXPECT_EQ(d->length, r.length) << r.name;
-  }
+  const CommandDef& end = CommandDefs[NumCommandDefs];
+  EXPECT_EQ(end.code, 0xffffffffu);
+  EXPECT_EQ(end.name, nullptr);
+  EXPECT_EQ(end.length, 0);
   EXPECT_EQ(FindCommandDef(1234), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
 #include "net/node_table.h"
@@ -122,7 +123,7 @@ TEST_F(Executor, AnUnrecognisedCodeEndsTheGameAndStopsTheStream) {
     SCOPED_TRACE(code);
     fGameActive = 1;
     Queue({cmdAdjustSpeed, 2});
-    Queue({code, 7, 7});
+    PutInMasterStream({code, 7, 7});
     Queue({cmdAdjustSpeed, 8});
     SyncStep(1);
     EXPECT_EQ(GameSpeed, 2);
@@ -156,8 +157,7 @@ TEST_F(Executor, ChatTextsAreStoredWhenTheirLengthIsRight) {
       {"sender out of range", {cmdSendMessage, 9, 0xf, 1, 0}},
   };
   for (const Bad& b : bad) {
-    for (uint16_t w : b.words) AddCommandWord(w);
-    SendCommands();
+    PutInMasterStream(b.words);
     Run({cmdIgnoreComplaints, 3});
     EXPECT_EQ(CommandsRefused, ++refused) << b.what;
     EXPECT_EQ(fIgnoreComplaints, 3) << b.what << ": the stream stays aligned";
@@ -284,8 +284,8 @@ TEST_F(Executor, CommandsNamingATeamOutsideZeroToFourAreRefused) {
     Run({code, 5});
     EXPECT_EQ(CommandsRefused, before + 1) << code;
   }
-  Run({cmdEndGameForPlayer, 200, 5});
-  EXPECT_EQ(EndGameReason, 0);
+  Run({cmdEndGameForPlayer, 200, ReasonBankrupt});
+  EXPECT_EQ(EndGameReason, ReasonNone);
 }
 
 TEST_F(Executor, PullOutMakesTheTeamAComputerTeamAndItsNodeIsRemovedLater) {
@@ -373,16 +373,16 @@ TEST_F(Executor, ChangeTeamMovesThePlayerAndItsRing) {
 
 TEST_F(Executor, EndOfAPlayersGame) {
   TeamInfo[2].Active = 1;
-  Run({cmdEndGameForPlayer, 2, 6});
+  Run({cmdEndGameForPlayer, 2, ReasonHeadquartersDestroyed});
   EXPECT_EQ(TeamRecords[2].Status & 0x2, 0x2u);
-  EXPECT_EQ(EndGameReason, 0);
-  // Reason 10: the server asks for the pull-out; the team is not marked knocked out.
+  EXPECT_EQ(EndGameReason, ReasonNone);
+  // A computer that left: the server asks for the pull-out; the team is not marked knocked out.
   InternalClock = 50;
-  Run({cmdEndGameForPlayer, 3, 10});
+  Run({cmdEndGameForPlayer, 3, ReasonComputerLeft});
   EXPECT_EQ(TeamRecords[3].Status & 0x2, 0u);
   EXPECT_EQ(+NetTeam[3].PulloutTime, 80);
-  Run({cmdEndGameForPlayer, 1, 7});
-  EXPECT_EQ(EndGameReason, 7);
+  Run({cmdEndGameForPlayer, 1, ReasonTaxUnpaid});
+  EXPECT_EQ(EndGameReason, ReasonTaxUnpaid);
   EXPECT_EQ(SavedModeChanged, 1);
 }
 

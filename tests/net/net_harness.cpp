@@ -4,6 +4,7 @@
 
 #include "net/command_rings.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/node_table.h"
@@ -166,7 +167,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   RndSeed = seed;
   GameSpeed = 1;
   CheatMask = 0;
-  EndGameReason = 0;
+  EndGameReason = ReasonNone;
   fNetworkGame = 0;
   fGamePaused = 0;
   fGameHalted = 0;
@@ -179,10 +180,17 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
 }
 
 void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
+  std::vector<uint32_t> ids;
+  for (int32_t j = 0; j < n; ++j) ids.push_back(InProcessNetwork::PlayerId(j));
+  StartNetworkGameWithIds(k, ids, transport);
+}
+
+void StartNetworkGameWithIds(int32_t k, const std::vector<uint32_t>& ids, NetTransport* transport) {
+  int32_t n = int32_t(ids.size());
   AddWorldStepObject();
   ClearNodeTable();
-  for (int32_t j = 0; j < n; ++j) AddNodeId(InProcessNetwork::PlayerId(j));
-  myIDs = InProcessNetwork::PlayerId(k);
+  for (uint32_t id : ids) AddNodeId(id);
+  myIDs = ids[size_t(k)];
   NumNodes = n;
   LocalNode = GetLocalNode();
   MyTeam = k + 1;
@@ -192,9 +200,9 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
     TeamRecords[t].Status = 0;
   }
   ResetNetTeams();
-  for (int t = 1; t <= n; ++t) NetTeam[t].Node = t - 1;
-  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= n ? t - 1 : -1);
-  ServerNode = 0;
+  for (int t = 1; t <= n; ++t) NetTeam[t].Node = FindNodeId(ids[size_t(t - 1)]);
+  for (int t = 0; t < 5; ++t) CurrGame.TeamNode[t] = int8_t(t >= 1 && t <= n ? NetTeam[t].Node : -1);
+  ServerNode = FindNodeId(ids[0]);
   ServerTeam = 1;
   fNetworkGame = 1;
   GameSpeed = 1;
@@ -210,6 +218,12 @@ void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport) {
 void Queue(std::initializer_list<uint16_t> words) {
   for (uint16_t w : words) AddCommandWord(w);
   SendCommands();
+}
+
+void PutInMasterStream(const std::vector<uint16_t>& words) {
+  for (uint16_t w : words) AddServerWord(w);
+  NetTeam[0].E = NetTeam[0].W;
+  fNetworkBusy = 0;
 }
 
 std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to) {

@@ -48,6 +48,9 @@ void StartLocalGameForTest(int32_t myTeam = 1, uint32_t seed = 12345);
 // Makes the current state that of computer k of a network game of n computers
 // (player id PlayerId(k), node k, team k + 1; computer 0 serves), at its start.
 void StartNetworkGameForTest(int32_t k, int32_t n, NetTransport* transport);
+// The same for computers whose player ids are ids (computer k has ids[k] and
+// plays team k + 1; computer 0 serves); their nodes follow from the sorted ids.
+void StartNetworkGameWithIds(int32_t k, const std::vector<uint32_t>& ids, NetTransport* transport);
 
 // The world step the placeholder game step runs in these tests.
 void TestWorldStep();
@@ -58,6 +61,9 @@ extern NetComputer* CurrentComputer;
 
 // Queues one command (code and operands) and sends it.
 void Queue(std::initializer_list<uint16_t> words);
+// Commits words to the master stream as they stand, unchecked, the way a
+// server's stream arrives at a client (the current computer serves).
+void PutInMasterStream(const std::vector<uint16_t>& words);
 
 // Codes of the commands in the master stream between two positions.
 std::vector<uint16_t> CommandsBetween(uint32_t from, uint32_t to);

@@ -9,6 +9,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/end_game_reasons.h"
 #include "net/in_process_transport.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -115,7 +116,7 @@ TEST_F(Relay, ThreeMarkersInOneMessageMakeThreeSteps) {
 
 TEST_F(Relay, AClientLeavesThePullOutOfADepartedPlayerToTheServer) {
   pc[1]->Enter();
-  std::vector<uint16_t> run = {cmdEndGameForPlayer, 1, 10};
+  std::vector<uint16_t> run = {cmdEndGameForPlayer, 1, ReasonComputerLeft};
   SendRaw(0, 1, XFER_FROMSERVER, 0, uint32_t(run.size()), run);
   Tick();
   uint32_t queued = NetTeam[MyTeam].W;
@@ -123,7 +124,7 @@ TEST_F(Relay, AClientLeavesThePullOutOfADepartedPlayerToTheServer) {
   EXPECT_EQ(+NetTeam[0].R, run.size());
   EXPECT_EQ(+NetTeam[MyTeam].W, queued) << "no ReqPullout queued on a client";
   EXPECT_EQ(TeamRecords[1].Status & 0x2, 0u);
-  EXPECT_EQ(EndGameReason, 0);
+  EXPECT_EQ(EndGameReason, ReasonNone);
   pc[1]->Leave();
 }
 
@@ -336,6 +337,49 @@ TEST_F(Relay, MalformedMessagesAndStrangersAreDropped) {
   pc[0]->Leave();
 }
 
+TEST_F(Relay, TheServersOwnRunsAreCheckedLikeAClients) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> words;
+  } cases[] = {
+      {"unknown code", {cmdIgnoreComplaints, 1, 1234, 7}},
+      {"a code without executor", {cmdRepair, 1, 2}},
+      {"a command cut", {cmdIgnoreComplaints, 1, cmdSetCheat, 1}},
+      {"a marker", {cmdAdvanceSync, 90, 0, 0, 1, 1}},
+      {"chat of no bytes", {cmdSendMessage, 1, 1, 0}},
+  };
+  uint16_t value = 100;
+  for (const Case& c : cases) {
+    value += 1;
+    pc[0]->Enter();
+    uint32_t from = NetTeam[0].E;
+    for (uint16_t w : c.words) AddCommandWord(w);
+    SendCommands();
+    Queue({cmdIgnoreComplaints, value});
+    std::vector<uint16_t> merged;
+    for (uint32_t p = from; p != NetTeam[0].E; ++p) merged.push_back(RingOf(0)[RingIndex(p)]);
+    EXPECT_EQ(merged, (std::vector<uint16_t>{cmdIgnoreComplaints, value})) << c.what;
+    pc[0]->Leave();
+    // Both computers run on and execute the next command.
+    for (int i = 0; i < 30; ++i) {
+      for (auto& computer : pc) {
+        computer->Enter();
+        Tick();
+        SyncStep(1);
+        computer->Leave();
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      pc[k]->Enter();
+      EXPECT_EQ(fGameActive, 1) << c.what << ", computer " << k;
+      EXPECT_EQ(fIgnoreComplaints, value) << c.what << ", computer " << k;
+      EXPECT_EQ(CheatMask, 0u) << c.what << ", computer " << k;
+      EXPECT_LT(AllowedSyncCount, 90) << c.what << ", computer " << k;
+      pc[k]->Leave();
+    }
+  }
+}
+
 TEST_F(Relay, ALongRunIsSentInPiecesAndCommittedWhole) {
   auto clientSends = [&] {
     pc[1]->Enter();
@@ -393,7 +437,7 @@ TEST_F(Relay, AskingForWordsThatAreGoneEndsThatPlayersGame) {
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes[0], cmdEndGameForPlayer);
   EXPECT_EQ(RingOf(0)[RingIndex(from + 1)], 2);
-  EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], 10);
+  EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], ReasonComputerLeft);
   // A request inside the ring is obeyed instead.
   SendRaw(1, 0, XFER_TOSERVER, 0, 0, {}, int32_t(NetTeam[0].E) - 100, 2);
   Tick();

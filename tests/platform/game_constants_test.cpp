@@ -81,7 +81,7 @@ std::vector<TableView> Views() {
          const HouseKind& h = HouseKinds[i];
          return std::vector<int32_t>{h.materials[0], h.materials[1], h.materials[2], h.teamlimit, h.marginx,
                                      h.marginy,      h.extrax,       h.extray,       h.workextra, h.wealth,
-                                     h.incomepercent, h.basequality, h.policeinterestpct, h.rentfactor};
+                                     h.responsedelay, h.rentfactor,  h.wastershare,  h.policeinterestpct};
        }},
       {"TENANTS", TenantClassCount, [](int32_t i) { return TenantClasses[i].name; },
        [](int32_t i) {
@@ -166,7 +166,7 @@ TEST_F(GameConstants, GeneratedFileFillsEveryTable) {
   EXPECT_EQ(ScrambleKey(0) != 0, true);
   // Rows that share a name take the first line of that name.
   EXPECT_EQ(TenantClasses[19].MaxIncome, TenantClasses[24].MaxIncome);
-  EXPECT_EQ(CharTypes[4].maxHtk, CharTypes[20].maxHtk);
+  EXPECT_EQ(CharTypes[ctTenantM].maxHtk, CharTypes[ctTenantM2].maxHtk);
   EXPECT_EQ(ProductTypes[0].values[2], ProductTypes[42].values[2]);
 }
 
@@ -227,11 +227,11 @@ TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
   Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 0, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 0, 30, 0, 0, 0,");
   Edit(Kv, "GUzi = 4000, 0, 2, 6,", "GUzi = 4000, 0, 2, 0,");
   ReadKVFile();
-  EXPECT_EQ(CharTypes[0].forceBase, 1);
-  EXPECT_EQ(CharTypes[0].moveSpeed, 1);
-  EXPECT_EQ(CharTypes[0].slowMoveSpeed, 1);
-  EXPECT_EQ(CharTypes[0].slowSpeed, 1);
-  EXPECT_EQ(CharTypes[0].maxHtk, 100);
+  EXPECT_EQ(CharTypes[ctWorker].forceBase, 1);
+  EXPECT_EQ(CharTypes[ctWorker].moveSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].slowMoveSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].slowSpeed, 1);
+  EXPECT_EQ(CharTypes[ctWorker].maxHtk, 100);
   EXPECT_EQ(ToolTypes[9].forceFactor, 1);
   EXPECT_EQ(ToolTypes[9].reach, 96);
 }
@@ -301,8 +301,8 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
   EXPECT_EQ(ProductTypes[5].spfxrow, 2);
   EXPECT_EQ(ProductTypes[6].spfxrow, 4);
   EXPECT_EQ(TeamInfo[2].spfxindex, 1);
-  EXPECT_EQ(SpfxIndex15173, 1);
-  EXPECT_EQ(SpfxCell15316, 10);
+  EXPECT_EQ(GadgetMarkerSpfxType, 1);
+  EXPECT_EQ(PuddleSpfxBase, 10);
   EXPECT_EQ(SpfxRowOfCode(-1), 0);
   std::copy(saved, saved + 5, SpfxTypes);
   FenceTypes[0].spfxcode = FenceTypes[0].endPicture = FenceTypes[1].spfxcode = FenceTypes[1].endPicture = 0;

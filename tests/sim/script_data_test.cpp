@@ -26,16 +26,16 @@ TEST(ScriptData, TheGameBlockKeepsEveryRule) {
 TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
   auto seq = [](const uint16_t* p) { return IsSeqItem(p); };
   for (int32_t t = 0; t < CharTypeCount; t++) {
-    bool animated = t <= 21 || t == 24;
+    bool animated = t <= ctTenantF2 || t == ctWaster;
     bool dies = t != 23 && t != 27;
     for (int32_t a = 0; a < ActionCount; a++) {
       const uint16_t* p = ActionSeqs[t][a];
-      bool expected = a == 12 || a == 13 ? dies : animated && a != 19 && (a != 7 || t <= 2);
+      bool expected = a == 12 || a == 13 ? dies : animated && a != 19 && (a != 7 || t <= ctGangster);
       EXPECT_EQ(p != nullptr, expected) << t << "," << a;
       if (p) { EXPECT_TRUE(seq(p)) << t << "," << a; }
     }
     EXPECT_EQ(InHouseSeqs[t] != nullptr, animated) << t;
-    for (int32_t i = 0; i < 5; i++) EXPECT_EQ(IdleSeqs[t][i] != nullptr, t >= 9 && t <= 14) << t;
+    for (int32_t i = 0; i < 5; i++) EXPECT_EQ(IdleSeqs[t][i] != nullptr, t >= ctBruto && t <= ctHooker) << t;
   }
   for (auto& row : ToolActionSeqs)
     for (const uint16_t* p : row) EXPECT_TRUE(seq(p));
@@ -71,11 +71,11 @@ TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
 
 TEST_F(ScriptWorld, AnotherArenaGetsTheSameBlock) {
   uint32_t size = ScriptBlockSize;
-  uint32_t stand = ScriptSlotTag(ActionSeqs[0][2]);
+  uint32_t stand = ScriptSlotTag(ActionSeqs[ctWorker][2]);
   std::vector<uint8_t> bytes(ScriptBlock, ScriptBlock + size);
   FreshObjectWorld();
   EXPECT_EQ(ScriptBlockSize, size);
-  EXPECT_EQ(ScriptSlotTag(ActionSeqs[0][2]), stand);
+  EXPECT_EQ(ScriptSlotTag(ActionSeqs[ctWorker][2]), stand);
   EXPECT_EQ(std::vector<uint8_t>(ScriptBlock, ScriptBlock + size), bytes);
 }
 

@@ -50,7 +50,7 @@ TEST(ScriptObjects, ACharacterAnimationSpawnsItsEffectAndGoesBackToStanding) {
   OPPN* bruto = AllocOppn();
   InsertOppn(OppnList, bruto, 400, 400);
   bruto->main_prg = PrgId::SimpleIcon_prg;
-  bruto->oppntype = 9;
+  bruto->oppntype = ctBruto;
   const int32_t freeBefore = OppnFreeCount;
   SetAction(bruto, 16);
   int32_t most = 0;
@@ -86,7 +86,7 @@ TEST(ScriptObjects, TwoWorldsRunTheSameScriptsAlike) {
       OPPN* p = AllocOppn();
       InsertOppn(OppnList, p, 100 + 40 * i, 300 - 20 * i);
       p->main_prg = PrgId::SimpleIcon_prg;
-      p->oppntype = 9 + i % 6;
+      p->oppntype = ctBruto + i % 6;
       p->direction = i % 4;
       SetAction(p, i % 2 ? 3 : 16);
     }

@@ -45,7 +45,7 @@ bool In(const uint16_t* p, const uint16_t* const* row, int32_t first, int32_t co
 }
 
 TEST_F(Characters, SetActionPicksAmongTheVariantsWithRandom) {
-  OPPN* p = Char(3, 1, 10, 1);
+  OPPN* p = Char(ctCousin, 1, 10, 1);
   std::set<const uint16_t*> idle, dying, ko, attack;
   for (uint32_t seed = 1; seed < 60; seed++) {
     RndSeed = seed * 40503;
@@ -61,20 +61,20 @@ TEST_F(Characters, SetActionPicksAmongTheVariantsWithRandom) {
     attack.insert(p->seq_ptr);
     EXPECT_EQ(RndSeed2.load(), r2);
   }
-  EXPECT_EQ(idle, (std::set<const uint16_t*>{ActionSeqs[3][3], ActionSeqs[3][4], ActionSeqs[3][5], ActionSeqs[3][6]}));
-  EXPECT_EQ(dying, (std::set<const uint16_t*>{ActionSeqs[3][12], ActionSeqs[3][13]}));
-  EXPECT_EQ(ko, (std::set<const uint16_t*>{ActionSeqs[3][14], ActionSeqs[3][15]}));
-  EXPECT_EQ(attack, (std::set<const uint16_t*>{ActionSeqs[3][16], ActionSeqs[3][17]}));
+  EXPECT_EQ(idle, (std::set<const uint16_t*>{ActionSeqs[ctCousin][3], ActionSeqs[ctCousin][4], ActionSeqs[ctCousin][5], ActionSeqs[ctCousin][6]}));
+  EXPECT_EQ(dying, (std::set<const uint16_t*>{ActionSeqs[ctCousin][12], ActionSeqs[ctCousin][13]}));
+  EXPECT_EQ(ko, (std::set<const uint16_t*>{ActionSeqs[ctCousin][14], ActionSeqs[ctCousin][15]}));
+  EXPECT_EQ(attack, (std::set<const uint16_t*>{ActionSeqs[ctCousin][16], ActionSeqs[ctCousin][17]}));
   SetAction(p, 2);
-  EXPECT_EQ(p->seq_start.get(), ActionSeqs[3][2]);
+  EXPECT_EQ(p->seq_start.get(), ActionSeqs[ctCousin][2]);
 }
 
 TEST_F(Characters, MenWorkAndAttackWithTheirToolsAnimations) {
-  OPPN* worker = Char(0, 1, 10, 1);
+  OPPN* worker = Char(ctWorker, 1, 10, 1);
   worker->tool = 3;
-  OPPN* fixer = Char(1, 1, 10, 1);
+  OPPN* fixer = Char(ctFixer, 1, 10, 1);
   fixer->tool = 10;
-  OPPN* gangster = Char(2, 1, 10, 1);
+  OPPN* gangster = Char(ctGangster, 1, 10, 1);
   gangster->tool = 7;
   for (uint32_t seed = 1; seed < 20; seed++) {
     RndSeed = seed * 977;
@@ -87,13 +87,13 @@ TEST_F(Characters, MenWorkAndAttackWithTheirToolsAnimations) {
     SetAction(gangster, 16);
     EXPECT_TRUE(In(gangster->seq_ptr, ToolActionSeqs[7], 2, 4));
     SetAction(gangster, 19);  // a gangster does not work: it stands
-    EXPECT_EQ(gangster->seq_ptr.get(), ActionSeqs[2][2]);
+    EXPECT_EQ(gangster->seq_ptr.get(), ActionSeqs[ctGangster][2]);
     EXPECT_EQ(gangster->action, 19);
   }
 }
 
 TEST_F(Characters, AHitKeepsTheActionAndTheFrameAndSoundsOnlyOnScreen) {
-  OPPN* p = Char(4, 1, 10, 1);
+  OPPN* p = Char(ctTenantM, 1, 10, 1);
   SetAction(p, 2);
   ProcessSeq(p);
   const uint16_t* start = p->seq_start;
@@ -101,7 +101,7 @@ TEST_F(Characters, AHitKeepsTheActionAndTheFrameAndSoundsOnlyOnScreen) {
   p->seq_repeats = 7;
   uint32_t r2 = RndSeed2;
   EXPECT_EQ(SetAction(p, 8), 8);
-  EXPECT_TRUE(In(p->seq_ptr, ActionSeqs[4], 8, 4));
+  EXPECT_TRUE(In(p->seq_ptr, ActionSeqs[ctTenantM], 8, 4));
   EXPECT_EQ(p->seq_start.get(), start);
   EXPECT_EQ(p->frameno, frame);
   EXPECT_EQ(p->seq_repeats, 0);
@@ -118,7 +118,7 @@ TEST_F(Characters, AHitKeepsTheActionAndTheFrameAndSoundsOnlyOnScreen) {
 }
 
 TEST_F(Characters, InsideAHouseOnlyTheActionChanges) {
-  OPPN* p = Char(0, 1, 10, 1);
+  OPPN* p = Char(ctWorker, 1, 10, 1);
   SetAction(p, 2);
   const uint16_t* script = p->seq_ptr;
   p->sqf_inhouse = 1;
@@ -135,7 +135,7 @@ TEST_F(Characters, InsideAHouseOnlyTheActionChanges) {
 }
 
 TEST_F(Characters, ATypeWithoutAnAnimationKeepsItsLastFrame) {
-  OPPN* p = Char(23, 1, 10, 1);  // bombs have no scripts
+  OPPN* p = Char(ctBomb, 1, 10, 1);  // bombs have no scripts
   SetAction(p, 2);
   EXPECT_EQ(p->seq_ptr.get(), nullptr);
   EXPECT_EQ(p->action, 2);
@@ -146,11 +146,11 @@ TEST_F(Characters, ATypeWithoutAnAnimationKeepsItsLastFrame) {
 // --- the blow ---
 
 TEST_F(Characters, AFullBlowHurtsStaggersAndCostsTheAttacker) {
-  CharTypes[0].recoilTime = 10;
-  OPPN* a = Char(2, 1, 10, 3, 120, 100);
+  CharTypes[ctWorker].recoilTime = 10;
+  OPPN* a = Char(ctGangster, 1, 10, 3, 120, 100);
   a->tool = 7;
   a->flags2 = 0x40000;
-  OPPN* v = Char(0, 2, 20, 4, 100, 100);
+  OPPN* v = Char(ctWorker, 2, 20, 4, 100, 100);
   a->destOppn = v;
   v->lastrecoiltime = 0;
   SeqStrike(a);
@@ -160,7 +160,7 @@ TEST_F(Characters, AFullBlowHurtsStaggersAndCostsTheAttacker) {
   EXPECT_EQ(v->htk, 17);
   EXPECT_EQ(v->sqf_update, 1);
   EXPECT_EQ(v->sqf_recoil, 1);
-  EXPECT_TRUE(In(v->seq_ptr, ActionSeqs[0], 8, 4));
+  EXPECT_TRUE(In(v->seq_ptr, ActionSeqs[ctWorker], 8, 4));
   EXPECT_EQ(v->mov_ptr.get(), RecoilMovs[1]) << "the pistol's recoil";
   EXPECT_EQ(a->htk, 9);
   EXPECT_EQ(a->sqf_update, 1);
@@ -168,10 +168,10 @@ TEST_F(Characters, AFullBlowHurtsStaggersAndCostsTheAttacker) {
 }
 
 TEST_F(Characters, ABlowWithinTheRecoilTimeCountsOnlyAgainstTheAttacker) {
-  CharTypes[0].recoilTime = 10;
-  OPPN* a = Char(2, 1, 10, 3, 100, 80);
+  CharTypes[ctWorker].recoilTime = 10;
+  OPPN* a = Char(ctGangster, 1, 10, 3, 100, 80);
   a->tool = 6;
-  OPPN* v = Char(0, 2, 20, 4, 100, 100);
+  OPPN* v = Char(ctWorker, 2, 20, 4, 100, 100);
   a->destOppn = v;
   v->lastrecoiltime = 95;
   SeqStrike(a);
@@ -190,9 +190,9 @@ TEST_F(Characters, TheRecoilTimeEndsOnItsLastTick) {
     bool full;
   };
   for (Row r : {Row{90, true}, Row{91, false}, Row{-1000, true}}) {
-    CharTypes[0].recoilTime = 10;
-    OPPN* a = Char(2, 1, 10, 3);
-    OPPN* v = Char(0, 2, 20, 4);
+    CharTypes[ctWorker].recoilTime = 10;
+    OPPN* a = Char(ctGangster, 1, 10, 3);
+    OPPN* v = Char(ctWorker, 2, 20, 4);
     a->destOppn = v;
     v->lastrecoiltime = r.last;
     SeqStrike(a);
@@ -202,18 +202,18 @@ TEST_F(Characters, TheRecoilTimeEndsOnItsLastTick) {
 }
 
 TEST_F(Characters, AnAttackerBroughtToNothingKeepsOneStrength) {
-  OPPN* a = Char(2, 1, 10, 3);
-  OPPN* v = Char(0, 2, 100, 40);  // 40 / 4 takes all 10
+  OPPN* a = Char(ctGangster, 1, 10, 3);
+  OPPN* v = Char(ctWorker, 2, 100, 40);  // 40 / 4 takes all 10
   a->destOppn = v;
   v->lastrecoiltime = 99;
-  CharTypes[0].recoilTime = 10;
+  CharTypes[ctWorker].recoilTime = 10;
   SeqStrike(a);
   EXPECT_EQ(a->htk, 1);
 }
 
 TEST_F(Characters, AnAttackerAtOneStrengthNeverHurtsAndStaysAtOne) {
-  OPPN* a = Char(2, 1, 1, 30);
-  OPPN* v = Char(0, 2, 20, 8);
+  OPPN* a = Char(ctGangster, 1, 1, 30);
+  OPPN* v = Char(ctWorker, 2, 20, 8);
   a->destOppn = v;
   v->lastrecoiltime = -1000;
   SeqStrike(a);
@@ -223,15 +223,15 @@ TEST_F(Characters, AnAttackerAtOneStrengthNeverHurtsAndStaysAtOne) {
 }
 
 TEST_F(Characters, NoIntAndTheNoRecoilFlagKeepTheirParts) {
-  OPPN* a = Char(2, 1, 10, 3);
-  OPPN* v = Char(0, 2, 20, 4);
+  OPPN* a = Char(ctGangster, 1, 10, 3);
+  OPPN* v = Char(ctWorker, 2, 20, 4);
   a->destOppn = v;
   v->sqf_noint = 1;
   v->lastrecoiltime = -1000;
   SeqStrike(a);
   EXPECT_EQ(v->sqf_recoil, 0);
   EXPECT_NE(v->mov_ptr.get(), nullptr);
-  OPPN* w = Char(0, 2, 20, 4);
+  OPPN* w = Char(ctWorker, 2, 20, 4);
   w->flags |= 0x40000;
   w->lastrecoiltime = -1000;
   a->destOppn = w;
@@ -241,9 +241,9 @@ TEST_F(Characters, NoIntAndTheNoRecoilFlagKeepTheirParts) {
 }
 
 TEST_F(Characters, ADefeatingBlowEndsTheBlow) {
-  OPPN* a = Char(2, 1, 10, 5);
+  OPPN* a = Char(ctGangster, 1, 10, 5);
   a->task = 4;
-  OPPN* v = Char(0, 2, 3, 4);
+  OPPN* v = Char(ctWorker, 2, 3, 4);
   a->destOppn = v;
   v->lastrecoiltime = -1000;
   SeqStrike(a);
@@ -256,9 +256,9 @@ TEST_F(Characters, ADefeatingBlowEndsTheBlow) {
 }
 
 TEST_F(Characters, VictimsThatCannotBeHurtOnlyTurn) {
-  OPPN* a = Char(2, 1, 10, 5, 100, 130);
+  OPPN* a = Char(ctGangster, 1, 10, 5, 100, 130);
   a->flags2 = 0x40000;
-  OPPN* v = Char(0, 2, 20, 4);
+  OPPN* v = Char(ctWorker, 2, 20, 4);
   a->destOppn = v;
   v->flags = 0;  // not attackable
   SeqStrike(a);
@@ -313,38 +313,38 @@ TEST_P(Fleeing, TheVictimWeighsTheOdds) {
 // attackers = 1 + 3; r = 100 / force.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fleeing,
-    ::testing::Values(FleeCase{"weak victim flees", 0, 1, 10, 5, 0, 0, 2, false, true},
-                      FleeCase{"strong victim stays", 0, 1, 100, 5, 0, 0, 2, false, false},
+    ::testing::Values(FleeCase{"weak victim flees", ctWorker, 1, 10, 5, 0, 0, ctGangster, false, true},
+                      FleeCase{"strong victim stays", ctWorker, 1, 100, 5, 0, 0, ctGangster, false, false},
                       // 39 / (1 + 3) = 9: 18 < 20; 40 / 4 = 10: 20 is not below 20.
-                      FleeCase{"the attacker count starts at one", 0, 1, 39, 5, 0, 0, 2, false, true},
-                      FleeCase{"twice the defence equal to the odds holds", 0, 1, 40, 5, 0, 0, 2, false, false},
-                      FleeCase{"the doubled defence holds", 0, 1, 20, 5, 0x200000, 0, 2, false, false},
-                      FleeCase{"undoubled it does not", 0, 1, 20, 5, 0, 0, 2, false, true},
-                      FleeCase{"0x80000 never weighs fleeing", 0, 1, 10, 5, 0x80000, 0, 2, false, false},
-                      FleeCase{"council workers never flee", 0, 0, 10, 5, 0, 0, 2, false, false},
-                      FleeCase{"children always flee", 6, 1, 100, 5, 0, 0, 2, false, true},
-                      FleeCase{"deliverers always flee", 19, 1, 100, 5, 0, 0, 2, false, true},
-                      FleeCase{"police never flee", 16, 1, 10, 5, 0, 0, 2, false, false},
-                      FleeCase{"dogs never flee", 18, 1, 10, 5, 0, 0, 2, false, false},
-                      FleeCase{"a dog's victim flees", 2, 1, 100, 5, 0, 0, 18, false, true},
-                      FleeCase{"unless it is going for the dog", 2, 1, 100, 5, 0, 0, 18, true, false},
-                      FleeCase{"0x4000000 overrides everything", 6, 1, 10, 5, 0x4000000, 0, 18, false, false},
-                      FleeCase{"a won-over victim does not run", 0, 1, 10, 5, 0, 0x200000, 2, false, false},
-                      FleeCase{"a victim without force divides by one", 0, 1, 10, 0, 0, 0, 2, false, true}));
+                      FleeCase{"the attacker count starts at one", ctWorker, 1, 39, 5, 0, 0, ctGangster, false, true},
+                      FleeCase{"twice the defence equal to the odds holds", ctWorker, 1, 40, 5, 0, 0, ctGangster, false, false},
+                      FleeCase{"the doubled defence holds", ctWorker, 1, 20, 5, 0x200000, 0, ctGangster, false, false},
+                      FleeCase{"undoubled it does not", ctWorker, 1, 20, 5, 0, 0, ctGangster, false, true},
+                      FleeCase{"0x80000 never weighs fleeing", ctWorker, 1, 10, 5, 0x80000, 0, ctGangster, false, false},
+                      FleeCase{"council workers never flee", ctWorker, 0, 10, 5, 0, 0, ctGangster, false, false},
+                      FleeCase{"children always flee", ctChild1, 1, 100, 5, 0, 0, ctGangster, false, true},
+                      FleeCase{"deliverers always flee", ctDelivery, 1, 100, 5, 0, 0, ctGangster, false, true},
+                      FleeCase{"police never flee", ctPolice, 1, 10, 5, 0, 0, ctGangster, false, false},
+                      FleeCase{"dogs never flee", ctDog, 1, 10, 5, 0, 0, ctGangster, false, false},
+                      FleeCase{"a dog's victim flees", ctGangster, 1, 100, 5, 0, 0, ctDog, false, true},
+                      FleeCase{"unless it is going for the dog", ctGangster, 1, 100, 5, 0, 0, ctDog, true, false},
+                      FleeCase{"0x4000000 overrides everything", ctChild1, 1, 10, 5, 0x4000000, 0, ctDog, false, false},
+                      FleeCase{"a won-over victim does not run", ctWorker, 1, 10, 5, 0, 0x200000, ctGangster, false, false},
+                      FleeCase{"a victim without force divides by one", ctWorker, 1, 10, 0, 0, 0, ctGangster, false, true}));
 
 TEST_F(Characters, TheGroupDefendsALeadersFollower) {
-  OPPN* a = Char(2, 1, 100, 3);
-  OPPN* leader = Char(0, 2, 60, 5);
-  OPPN* v = Char(0, 2, 10, 5);
+  OPPN* a = Char(ctGangster, 1, 100, 3);
+  OPPN* leader = Char(ctWorker, 2, 60, 5);
+  OPPN* v = Char(ctWorker, 2, 10, 5);
   leader->worker = v;
   v->leader = leader;
   a->destOppn = v;
   v->lastrecoiltime = 99;
-  CharTypes[0].recoilTime = 10;
+  CharTypes[ctWorker].recoilTime = 10;
   SeqStrike(a);  // defence (60 + 10) / 4 = 17, 34 >= 100 / 5
   EXPECT_EQ(v->flags & 0x10000, 0u);
   // A second attacker whose blows count divides the defence further.
-  OPPN* b = Char(2, 1, 100, 40);
+  OPPN* b = Char(ctGangster, 1, 100, 40);
   b->destOppn = v;
   SeqStrike(a);  // (70) / (1 + 3 + 40) = 1, 2 < 20
   EXPECT_NE(v->flags & 0x10000, 0u);

@@ -465,9 +465,9 @@ TEST_F(ScriptWorld, SetActionContinuesWhereTheNewActionLeavesTheScript) {
     s.Frame(3, F('I'));  // reached only inside a house
     s.End();
   });
-  ActionSeqs[4][2] = At("stand");
+  ActionSeqs[ctTenantM][2] = At("stand");
   OPPN* p = Object();
-  p->oppntype = 4;
+  p->oppntype = ctTenantM;
   p->action = 3;
   InitSeq(p, At("oneshot"));
   ProcessSeq(p);
@@ -477,7 +477,7 @@ TEST_F(ScriptWorld, SetActionContinuesWhereTheNewActionLeavesTheScript) {
   EXPECT_EQ(p->seq_start.get(), At("stand") + 1) << "the loop point after seqSetStart";
 
   OPPN* q = Object();
-  q->oppntype = 4;
+  q->oppntype = ctTenantM;
   q->sqf_inhouse = 1;
   InitSeq(q, At("oneshot"));
   ProcessSeq(q);

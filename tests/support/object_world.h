@@ -2,6 +2,7 @@
 #pragma once
 #include "game/game_reset.h"
 #include "game/game_state.h"
+#include "sim/act_lists.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "ui/ui_state.h"
@@ -11,6 +12,7 @@ inline void FreshObjectWorld() {
   ArenaInit();
   InitOppnPools();
   InitScriptData();
+  InitActLists();
   InitTeamRecords();
   BufferID = 0;
   BufferIDLocal = 32768;

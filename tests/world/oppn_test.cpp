@@ -79,7 +79,7 @@ TEST_F(Oppn, InitGivesTheStartValues) {
   EXPECT_EQ(p->sqf_update, 1);
   EXPECT_EQ(p->count, 1000);
   EXPECT_EQ(p->misc, 1000);
-  EXPECT_EQ(p->oppntype, TYPE_FREE);
+  EXPECT_EQ(p->oppntype, ctDummy);
   EXPECT_EQ(p->movespeed, 2);
   EXPECT_EQ(p->intellicount, 5);
   EXPECT_EQ(p->teamremap, 1);
@@ -122,7 +122,7 @@ TEST_F(Oppn, KillMarksAndTheSchedulerFrees) {
   OPPN* b = NewAt(a, 20, 20);
   b->destructor_prg = PrgId::DESTR_Kill_Dog;
   b->sqf_selected = 1;
-  b->oppntype = 3;
+  b->oppntype = ctCousin;
   b->numcarried = 2;
   NumSelected = 1;
   LoopCounter = 42;
@@ -136,7 +136,7 @@ TEST_F(Oppn, KillMarksAndTheSchedulerFrees) {
   EXPECT_EQ(destrCalls[0].main, PrgId::KillBuffer_prg);
   EXPECT_EQ(b->destructor_prg, PrgId::None);
   EXPECT_EQ(b->id, 0);
-  EXPECT_EQ(b->oppntype, TYPE_FREE);
+  EXPECT_EQ(b->oppntype, ctDummy);
   EXPECT_EQ(b->htk, 0);
   EXPECT_EQ(b->task, 1);
   EXPECT_EQ(b->numcarried, 0);

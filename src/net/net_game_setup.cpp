@@ -1,0 +1,216 @@
+#include "net/net_game_setup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/game_state.h"
+#include "host/net_session.h"
+#include "net/direct_play.h"
+#include "net/lockstep.h"
+#include "net/net_team.h"
+#include "net/network.h"
+#include "net/node_table.h"
+#include "net/relay.h"
+#include "net/transport.h"
+#include "platform/clock.h"
+#include "platform/user_settings.h"
+
+SessionEntry SessionEntries[4];
+char CheatWordInput[32];
+char* pTextField = CheatWordInput;
+int32_t TextFieldSize = sizeof CheatWordInput;
+int32_t TextFieldWidth = 800;
+
+int32_t LastPublishTime = 0;
+
+void SetupTextFieldToCheatWords() {
+  if (pTextField == ChatInput) return;
+  pTextField = CheatWordInput;
+  TextFieldSize = sizeof CheatWordInput;
+  TextFieldWidth = 800;
+}
+
+static HostNetSession* Session() {
+  return pDirectPlay && pDirectPlay->session.Started() ? &pDirectPlay->session : nullptr;
+}
+
+void EnumNetSessions() {
+  if (HostNetSession* s = Session()) s->EnumSessions(GameApplicationId);
+}
+
+static void CopyCut(char* to, int32_t size, const char* from, size_t n) {
+  std::memset(to, 0, size_t(size));
+  if (n > size_t(size - 1)) n = size_t(size - 1);
+  std::memcpy(to, from, n);
+  for (int32_t i = 0; i < size - 1 && to[i]; ++i)
+    if (uint8_t(to[i]) < 32) to[i] = '?';
+}
+
+void EnumSessionsCallback(const HostSessionDesc& d) {
+  if (d.user1 != 0 || d.user2 != BuildFingerprint) return;
+  SessionEntry* e = nullptr;
+  for (auto& r : SessionEntries)
+    if (r.InUse && std::memcmp(r.identity.guid, d.instance, 16) == 0) e = &r;
+  for (auto& r : SessionEntries)
+    if (!e && !r.InUse) e = &r;
+  if (!e) return;
+  e->InUse = 1;
+  e->LastSeen = InternalClock;
+  e->Players = d.curPlayers > 4 ? 4 : int32_t(d.curPlayers);
+  std::memcpy(e->identity.guid, d.instance, 16);
+  e->identity.id = 0;
+  const char* p = d.name;
+  const char* end = d.name + strnlen(d.name, sizeof d.name);
+  const char* bar = static_cast<const char*>(std::memchr(p, '|', size_t(end - p)));
+  CopyCut(e->Title, sizeof e->Title, p, size_t((bar ? bar : end) - p));
+  p = bar ? bar + 1 : end;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (i >= e->Players || p >= end) {
+      std::memset(e->PlayerNames[i], 0, sizeof e->PlayerNames[i]);
+      continue;
+    }
+    bar = static_cast<const char*>(std::memchr(p, '|', size_t(end - p)));
+    CopyCut(e->PlayerNames[i], sizeof e->PlayerNames[i], p, size_t((bar ? bar : end) - p));
+    p = bar ? bar + 1 : end;
+  }
+}
+
+void ForgetSession(const Identity* who) {
+  for (auto& r : SessionEntries)
+    if (std::memcmp(&r.identity, who, sizeof *who) == 0) r.InUse = 0;
+  if (fInSession && ServerIdentity.id == who->id) {
+    fInSession = 0;
+    fBrowsing = 1;
+    fSessionHost = 0;
+  }
+}
+
+void AgeSessions() {
+  for (auto& r : SessionEntries)
+    if (r.InUse && InternalClock - r.LastSeen > 120) {
+      Identity who = r.identity;
+      ForgetSession(&who);
+    }
+  if (fInSession && !fSessionHost && InternalClock - LastServerContact > 300) {
+    fInSession = 0;
+    fBrowsing = 1;
+    NetClose();
+  }
+}
+
+void PublishSessionDesc(int32_t closed) {
+  HostNetSession* s = Session();
+  if (!s) return;
+  HostSessionDesc d{};
+  std::memcpy(d.application, GameApplicationId, 16);
+  d.maxPlayers = 4;
+  d.user1 = uint32_t(closed);
+  d.user2 = BuildFingerprint;
+  char t[15], n[4][9];
+  std::memcpy(t, CurrGame.Title, sizeof t);
+  t[14] = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(n[i], CurrGame.NodeName[i], 9);
+    n[i][8] = 0;
+  }
+  std::snprintf(d.name, sizeof d.name, "%s|%s|%s|%s|%s", t, n[0], n[1], n[2], n[3]);
+  s->SetSessionDesc(d);
+}
+
+void JoinNetGame(int32_t e) {
+  if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
+  if (!fJoinedSession) {
+    HostNetSession* s = Session();
+    // A refused or unanswered join leaves the computer browsing, free to try again.
+    if (!s || !s->Join(SessionEntries[e].identity.guid)) return;
+    ClearNodeTable();
+    myIDs = s->PlayerId();
+    AddNodeId(myIDs);
+    RefreshNodes();
+    NodeInfo[LocalNode].identity = MyIdentity;
+    fJoinedSession = 1;
+  }
+  std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
+  std::memcpy(SetupOut.Data, PlayerName, NodeNameBytes);
+  SendSetupToSession(SetupJoin, &SessionEntries[e].identity);
+}
+
+bool CreateNetGame() {
+  HostNetSession* s = Session();
+  if (!s) return false;
+  NetClose();
+  fInSession = 1;
+  fSessionHost = 1;
+  fBrowsing = 0;
+  std::memset(CurrGame.Title, 0, sizeof CurrGame.Title);
+  std::memcpy(CurrGame.Title, GameName, sizeof CurrGame.Title - 1);
+  ResetSetupBlock();
+  SetupTextFieldToCheatWords();
+  fSetupChanged = 1;
+  HostSessionDesc d{};
+  std::memcpy(d.application, GameApplicationId, 16);
+  d.maxPlayers = 4;
+  std::snprintf(d.name, sizeof d.name, "%s||||", CurrGame.Title);
+  if (!s->Create(d)) return false;
+  myIDs = s->PlayerId();
+  AddNodeId(myIDs);
+  RefreshNodes();
+  NodeInfo[LocalNode].identity = MyIdentity;
+  ServerIdentity = MyIdentity;
+  return true;
+}
+
+void CloseNetSession(bool reduce) {
+  PublishSessionDesc(1);
+  BroadcastSetup(SetupClose);
+  Identity me = MyIdentity;
+  ForgetSession(&me);
+  if (reduce) ReduceToLocalNode();
+  NetClose();
+}
+
+void LeaveNetGame() {
+  if (NumNodes <= 1 && NodeCount <= 1) return;
+  NumNodes = NodeCount;
+  ReduceToLocalNode();
+  for (auto& t : NetTeam) t.Node = -1;
+  fNetworkGame = 0;
+  NetClose();
+  NumNodes = 1;
+  LocalNode = 0;
+}
+
+void BeginNetworkSetup() {
+  for (auto& r : SessionEntries) r.InUse = 0;
+  std::memset(ChatInput, 0, sizeof ChatInput);
+  ResetSetupBlock();
+  NetClose();
+  LocalNode = 0;
+  ServerNode = 0;
+  ServerTeam = int32_t(MyTeam);
+  NumNodes = 1;
+  fGoReceived = 0;
+  fStartGame = 0;
+  fSessionHost = 0;
+  fInSession = 0;
+  fBrowsing = 1;
+  myIDs = 0;
+  fSetupChanged = 1;
+  LastPublishTime = InternalClock;
+  if (StartNetworkLink()) SetNetTransport(pDirectPlay);
+}
+
+void NetworkSetupPass() {
+  ReceiveNetMessages();
+  if (HostNetSession* s = Session())
+    for (const HostSessionDesc& d : s->TakeSessions()) EnumSessionsCallback(d);
+  AgeSessions();
+  if (InternalClock - LastPublishTime > 60 || fSetupChanged) {
+    fSetupChanged = 0;
+    LastPublishTime = InternalClock;
+    if (fSessionHost)
+      PublishSetup();
+    else if (!fJoinedSession)
+      EnumNetSessions();
+  }
+}

@@ -1,0 +1,53 @@
+// What the network set-up screen does beyond drawing: the list of games
+// found on the network, creating, joining, closing and leaving a session,
+// and the network part of each screen pass.
+#pragma once
+#include <cstdint>
+
+#include "net/setup_messages.h"
+
+struct HostSessionDesc;
+
+// One game of the browse list.
+struct SessionEntry {
+  int32_t InUse;
+  Identity identity;  // the session's instance id and a player id of 0
+  int32_t LastSeen;   // InternalClock of the last report
+  int32_t Players;
+  char Title[15];
+  char PlayerNames[4][9];
+};
+extern SessionEntry SessionEntries[4];
+// InternalClock of the last publication (host) or search for games.
+extern int32_t LastPublishTime;
+
+// The buffer typed keys go to, its size in bytes and its field's width in pixels.
+extern char* pTextField;
+extern int32_t TextFieldSize;
+extern int32_t TextFieldWidth;
+extern char CheatWordInput[32];
+// Chooses the cheat-word buffer for typing unless the chat line has it.
+void SetupTextFieldToCheatWords();
+
+// Looks for games on the network; answers are taken by later passes.
+void EnumNetSessions();
+// One reported game: listed, renewed, or ignored (closed, or another build).
+void EnumSessionsCallback(const HostSessionDesc& desc);
+// Drops games not reported for 120 ticks; a client without word from its host for 300 goes back to browsing.
+void AgeSessions();
+// Forgets a game; when it is this computer's host, back to browsing.
+void ForgetSession(const Identity* who);
+// Host: renews the session's description (name, closed flag, fingerprint).
+void PublishSessionDesc(int32_t closed);
+// Joins game e of the browse list (opening its session on the first click).
+void JoinNetGame(int32_t e);
+// Creates a session with this computer as host; false when it could not.
+bool CreateNetGame();
+// Host: closes its session and goes back to browsing (with the Leave button also reducing the node table).
+void CloseNetSession(bool reduce);
+// After a game of several computers: this computer alone again, no network game.
+void LeaveNetGame();
+// Network state of a new visit of the set-up screen.
+void BeginNetworkSetup();
+// The network part of one screen pass: messages, ageing, publishing or looking for games.
+void NetworkSetupPass();

@@ -1,0 +1,251 @@
+// The UDP session layer on real sockets on the loopback address.
+#include "host/net_session.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const uint8_t App[16] = {'b', 'f', '2', 't', 'e', 's', 't'};
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
+
+template <class Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// One computer: a session layer and what it has been handed.
+struct Peer {
+  struct Got {
+    uint32_t from;
+    std::vector<uint8_t> bytes;
+  };
+  HostNetSession s;
+  std::mutex m;
+  std::vector<Got> got;
+  std::vector<std::pair<HostSysMsg, uint32_t>> sys;
+
+  bool Start(HostNetConfig c = {}) {
+    c.portFirst = 0;  // any free port: tests run side by side
+    c.portCount = 1;
+    c.timeoutMs = c.timeoutMs == 3000 ? 800 : c.timeoutMs;
+    return s.Start(
+        c,
+        [this](uint32_t from, const uint8_t* p, uint32_t n) {
+          std::lock_guard g(m);
+          got.push_back({from, {p, p + n}});
+        },
+        [this](HostSysMsg k, uint32_t id) {
+          std::lock_guard g(m);
+          sys.emplace_back(k, id);
+        });
+  }
+  size_t GotCount() {
+    std::lock_guard g(m);
+    return got.size();
+  }
+  bool HasSys(HostSysMsg k, uint32_t id) {
+    std::lock_guard g(m);
+    for (auto& e : sys)
+      if (e.first == k && e.second == id) return true;
+    return false;
+  }
+};
+
+HostSessionDesc Desc(const char* name) {
+  HostSessionDesc d{};
+  std::memcpy(d.application, App, 16);
+  d.maxPlayers = 4;
+  d.user2 = 0x1234;
+  std::snprintf(d.name, sizeof d.name, "%s", name);
+  return d;
+}
+
+// Looks for sessions at the host's port until one answers.
+std::vector<HostSessionDesc> Find(Peer& who, const Peer& host) {
+  who.s.SetPeers({Loopback(host.s.Port())});
+  std::vector<HostSessionDesc> found;
+  WaitFor([&] {
+    who.s.EnumSessions(App);
+    std::this_thread::sleep_for(10ms);
+    found = who.s.TakeSessions();
+    return !found.empty();
+  });
+  return found;
+}
+
+TEST(NetSession, CreateFindJoinTalkAndLeave) {
+  Peer host, a, b;
+  ASSERT_TRUE(host.Start() && a.Start() && b.Start());
+  ASSERT_TRUE(host.s.Create(Desc("Game|Ann|||")));
+  uint32_t hostId = host.s.PlayerId();
+  EXPECT_NE(hostId, 0u);
+  EXPECT_NE(hostId, 0x7fffffffu);
+
+  auto found = Find(a, host);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_STREQ(found[0].name, "Game|Ann|||");
+  EXPECT_EQ(found[0].user2, 0x1234u);
+  EXPECT_EQ(found[0].curPlayers, 1u);
+  EXPECT_EQ(found[0].maxPlayers, 4u);
+
+  ASSERT_TRUE(a.s.Join(found[0].instance));
+  uint32_t aId = a.s.PlayerId();
+  EXPECT_NE(aId, 0u);
+  EXPECT_NE(aId, hostId);
+  EXPECT_TRUE(WaitFor([&] { return host.HasSys(HostSysMsg::CreatePlayer, aId); }));
+
+  ASSERT_EQ(Find(b, host).size(), 1u);
+  ASSERT_TRUE(b.s.Join(found[0].instance));
+  uint32_t bId = b.s.PlayerId();
+  // Every member learns of every other one.
+  EXPECT_TRUE(WaitFor([&] { return a.HasSys(HostSysMsg::CreatePlayer, bId); }));
+  EXPECT_TRUE(b.HasSys(HostSysMsg::CreatePlayer, aId) || WaitFor([&] { return b.HasSys(HostSysMsg::CreatePlayer, aId); }));
+  EXPECT_EQ(host.s.Players().size(), 3u);
+
+  // To one player, and to all: the sender is named by the layer.
+  const uint8_t hello[] = {1, 2, 3};
+  EXPECT_EQ(a.s.Send(bId, hello, sizeof hello), 0);
+  EXPECT_TRUE(WaitFor([&] { return b.GotCount() == 1; }));
+  EXPECT_EQ(b.got[0].from, aId);
+  EXPECT_EQ(b.got[0].bytes, std::vector<uint8_t>(hello, hello + 3));
+  EXPECT_EQ(host.s.Send(0, hello, 2), 0);
+  EXPECT_TRUE(WaitFor([&] { return a.GotCount() == 1 && b.GotCount() == 2; }));
+  EXPECT_EQ(a.got[0].from, hostId);
+  EXPECT_EQ(host.GotCount(), 0u) << "a message to all does not come back";
+  EXPECT_EQ(a.s.Send(0x55555, hello, 1), 1) << "no such player";
+  uint8_t big[HostNetSession::MaxMessage + 1] = {};
+  EXPECT_EQ(a.s.Send(hostId, big, sizeof big), 2);
+
+  // A leaving member is gone at once for the host and soon for the others.
+  a.s.Close();
+  EXPECT_EQ(a.s.PlayerId(), 0u);
+  EXPECT_TRUE(WaitFor([&] { return host.HasSys(HostSysMsg::DestroyPlayer, aId); }));
+  EXPECT_TRUE(WaitFor([&] { return b.HasSys(HostSysMsg::DestroyPlayer, aId); }));
+  EXPECT_EQ(host.s.Players().size(), 2u);
+}
+
+TEST(NetSession, AFullSessionRefusesAFifthPlayer) {
+  Peer host, p[4];
+  ASSERT_TRUE(host.Start());
+  ASSERT_TRUE(host.s.Create(Desc("Full")));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(p[i].Start());
+    auto found = Find(p[i], host);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].curPlayers, uint32_t(i + 1));
+    EXPECT_EQ(p[i].s.Join(found[0].instance), i < 3) << i;
+  }
+  EXPECT_EQ(host.s.Players().size(), 4u);
+  EXPECT_EQ(p[3].s.PlayerId(), 0u);
+}
+
+TEST(NetSession, ASilentMemberIsDroppedAndAHostThatStopsEndsTheSession) {
+  Peer host, quiet, a;
+  HostNetConfig c;
+  c.timeoutMs = 400;
+  HostNetConfig mute = c;
+  mute.keepAliveMs = 600000;  // never says it is there
+  ASSERT_TRUE(host.Start(c) && quiet.Start(mute) && a.Start(c));
+  ASSERT_TRUE(host.s.Create(Desc("Quiet")));
+  auto found = Find(quiet, host);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(quiet.s.Join(found[0].instance));
+  ASSERT_EQ(Find(a, host).size(), 1u);
+  ASSERT_TRUE(a.s.Join(found[0].instance));
+  uint32_t quietId = quiet.s.PlayerId(), hostId = host.s.PlayerId();
+  EXPECT_TRUE(WaitFor([&] { return host.HasSys(HostSysMsg::DestroyPlayer, quietId); }));
+  EXPECT_TRUE(WaitFor([&] { return a.HasSys(HostSysMsg::DestroyPlayer, quietId); }));
+  EXPECT_FALSE(host.HasSys(HostSysMsg::DestroyPlayer, a.s.PlayerId())) << "a keeps talking";
+
+  host.s.Stop();
+  EXPECT_TRUE(WaitFor([&] { return a.HasSys(HostSysMsg::DestroyPlayer, hostId); }));
+  EXPECT_EQ(a.s.PlayerId(), 0u);
+  EXPECT_EQ(a.s.Send(0, reinterpret_cast<const uint8_t*>("x"), 1), 3) << "in no session";
+}
+
+TEST(NetSession, HostileDatagramsAreCountedAndTheRestStillArrives) {
+  Peer host, a;
+  ASSERT_TRUE(host.Start() && a.Start());
+  ASSERT_TRUE(host.s.Create(Desc("Guarded")));
+  auto found = Find(a, host);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(a.s.Join(found[0].instance));
+
+  int raw = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(raw, 0);
+  sockaddr_in to = Loopback(host.s.Port());
+  auto send = [&](const std::vector<uint8_t>& d) {
+    sendto(raw, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  };
+  // A message of this session from an address that is no player's: the
+  // layer's header (magic, kind 9, three pad bytes, the instance), then the
+  // addressee 0 and a payload.
+  std::vector<uint8_t> forged = {'B', 'F', '2', 'N', 9, 0, 0, 0};
+  forged.insert(forged.end(), found[0].instance, found[0].instance + 16);
+  forged.insert(forged.end(), {0, 0, 0, 0, 7, 7});
+  send(forged);
+  send(std::vector<uint8_t>(3000, 0x41));  // larger than any message
+  send({'x', 'y'});                        // shorter than a header
+  std::vector<uint8_t> badMagic = forged;
+  badMagic[0] = 'Q';
+  send(badMagic);
+  const uint8_t real[] = {9};
+  a.s.Send(host.s.PlayerId(), real, 1);
+  EXPECT_TRUE(WaitFor([&] { return host.GotCount() == 1; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return host.s.stats.strangers >= 1 && host.s.stats.oversize == 1 && host.s.stats.malformed >= 2;
+  }));
+  EXPECT_EQ(host.got[0].bytes, std::vector<uint8_t>({9}));
+  close(raw);
+}
+
+TEST(NetSession, PeerListsAreParsed) {
+  struct Case {
+    const char* text;
+    bool ok;
+    size_t count;
+  } cases[] = {
+      {"127.0.0.1", true, 3},
+      {"127.0.0.1:5000", true, 1},
+      {"10.0.0.2:5000, 10.0.0.3", true, 4},
+      {"host.example", false, 0},
+      {"127.0.0.1:0", false, 0},
+      {"127.0.0.1:99999 127.0.0.2:7", false, 1},
+      {"", true, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<sockaddr_in> out;
+    EXPECT_EQ(HostParsePeers(c.text, 47610, 3, out), c.ok) << c.text;
+    EXPECT_EQ(out.size(), c.count) << c.text;
+  }
+  std::vector<sockaddr_in> out;
+  HostParsePeers("127.0.0.5:6001", 1, 1, out);
+  EXPECT_EQ(ntohs(out[0].sin_port), 6001);
+  EXPECT_EQ(ntohl(out[0].sin_addr.s_addr), 0x7f000005u);
+}
+
+}  // namespace
