@@ -8,6 +8,7 @@
 #include "platform/packed_file.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
+#include "sim/char_types.h"
 #include "sim/programs.h"
 #include "sim/seq.h"
 #include "world/oppn.h"
@@ -237,7 +238,7 @@ void StartSoundSeq(const uint16_t* script, int32_t volume) {
   InsertOppn(OppnList, p, 0, 0);
   InitSeq(p, script);
   p->main_prg = PrgId::SoundSeq_prg;
-  p->oppntype = TYPE_FREE;  // a plain object
+  p->oppntype = ctDummy;
   p->scalevolume = volume;
   p->flags |= OF_LOCAL;
 }

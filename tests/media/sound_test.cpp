@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "sound_recorder.h"
 #include "support/fatal_catch.h"
+#include "sim/char_types.h"
 #include "sim/script_data.h"
 #include "support/object_world.h"
 #include "world/oppn.h"
@@ -304,6 +305,7 @@ TEST_F(SoundTest, ASoundSequenceIsALocalObject) {
   ASSERT_NE(p, OppnTail());
   EXPECT_EQ(p->main_prg, PrgId::SoundSeq_prg);
   EXPECT_EQ(p->scalevolume, 0x4000);
+  EXPECT_EQ(p->oppntype, ctDummy);
   EXPECT_NE(p->flags & OF_LOCAL, 0u);
   EXPECT_EQ(p->seq_ptr.get(), script);
 }
