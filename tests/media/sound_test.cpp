@@ -2,6 +2,7 @@
 // playing, the exclusive sound and its fade, the ambient sound.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "game/team_info.h"
@@ -293,6 +294,25 @@ TEST_F(SoundTest, AFileThatGivesNoBufferStaysSilent) {
   PlaySound(SND_COUNCIL, 0);  // still the current exclusive sound
   EXPECT_TRUE(rec::Calls.empty());
   EXPECT_EQ(CurrentSound, SND_COUNCIL);
+}
+
+TEST_F(SoundTest, AnImageThatIsNotAWaveFileGivesNoBuffer) {
+  const uint8_t bytes[] = {12, 0, 0, 0, 'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '};
+  EXPECT_EQ(ReadSound(bytes + 4), nullptr);
+  EXPECT_EQ(ReadSound(nullptr), nullptr);
+  EXPECT_TRUE(rec::Calls.empty());
+  // A readable image makes one buffer of its data's size.
+  const std::string cash = Member("CASH1.WAV");
+  std::vector<uint8_t> image(4 + cash.size());
+  const uint32_t n = uint32_t(cash.size());
+  std::memcpy(image.data(), &n, 4);
+  std::memcpy(image.data() + 4, cash.data(), cash.size());
+  HostSound* s = ReadSound(image.data() + 4);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(rec::Calls.size(), 1u);
+  EXPECT_EQ(rec::Calls[0].op, "Create");
+  EXPECT_EQ(uint32_t(rec::Calls[0].value), n - 44);  // the bytes after the plain 44-byte header
+  lpDS->Release(s);
 }
 
 TEST_F(SoundTest, ASoundSequenceIsALocalObject) {
