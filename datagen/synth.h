@@ -7,7 +7,7 @@
 
 namespace synth {
 
-constexpr int32_t Rate = 22050;
+constexpr int32_t Rate = 22050;  // samples per second
 using Wave = std::vector<double>;  // samples in -1 .. 1
 
 // A deterministic noise source of its own (the same data set on every run).
@@ -18,23 +18,26 @@ struct Noise {
   double Uniform();         // 0 .. 1
 };
 
+// Samples in a length of time.
 int32_t Samples(double seconds);
+// Silence of a length.
 Wave Silence(double seconds);
 
+// The oscillators' wave shapes.
 enum class Shape { Sine, Square, Saw, Triangle };
 // A tone gliding exponentially from f0 to f1 Hz over its length.
 Wave Tone(double f0, double f1, double seconds, Shape shape = Shape::Sine);
 // White noise.
 Wave WhiteNoise(double seconds, uint32_t seed);
 
-// Filters, in place.
+// Filters, in place: one-pole low and high pass, and a band pass.
 void LowPass(Wave& w, double cutoffHz);
-void HighPass(Wave& w, double cutoffHz);
-void BandPass(Wave& w, double centreHz, double q);
+void HighPass(Wave& w, double cutoffHz);  // see LowPass
+void BandPass(Wave& w, double centreHz, double q);  // see LowPass
 // Envelopes, in place: attack then exponential decay to -60 dB at the end
 // of `decay` seconds; a linear fade at both ends.
 void Decay(Wave& w, double attack, double decay);
-void Fade(Wave& w, double in, double out);
+void Fade(Wave& w, double in, double out);  // see Decay
 // Multiplies by a low-frequency wave between lo and hi.
 void Tremolo(Wave& w, double hz, double lo, double hi);
 

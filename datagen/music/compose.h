@@ -9,8 +9,9 @@
 
 namespace music {
 
-constexpr int32_t DrumChannel = 9;
+constexpr int32_t DrumChannel = 9;  // the General MIDI percussion channel
 
+// One note of a piece.
 struct Note {
   double beat;   // from the start of the loop
   double beats;  // length
@@ -19,18 +20,21 @@ struct Note {
   int32_t channel;
 };
 
+// One instrument of a piece, on its channel.
 struct Part {
   int32_t channel;
   int32_t program;  // General MIDI program, 0-based (ignored on the drum channel)
   int32_t volume;   // channel volume 0..127
 };
 
+// A composition, one loop long.
 struct Piece {
   std::string name;  // the WAV file's base name
   int32_t bpm;
   int32_t bars;      // of four beats: one loop
   std::vector<Part> parts;
   std::vector<Note> notes;
+  // The loop's length in seconds.
   double LoopSeconds() const { return bars * 4 * 60.0 / bpm; }
 };
 

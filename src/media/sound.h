@@ -55,8 +55,9 @@ void StopCurrentSound();
 void UpdateSounds();
 // Plays one of the n sounds, chosen with Random2, at the master volume.
 void PlayRandomSound(int32_t n, const int32_t* ids);
-// The interface tones: page, top-bar and speed buttons; orders, picks and Back.
+// The interface tones: TONE0 for page, top-bar and speed buttons,
 void PlayTone0();
+// TONE3 for orders, picks and Back.
 void PlayTone3();
 // A Local-pool object that runs the SEQ script of sounds at the volume.
 void StartSoundSeq(const uint16_t* script, int32_t volume);
