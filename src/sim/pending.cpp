@@ -193,3 +193,6 @@ void SatCountdown(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
+
+OPPN* FindSpareWorker(int32_t) { return nullptr; }
+OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }

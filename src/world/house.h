@@ -122,7 +122,8 @@ struct HOUSE {
     int32_t ComplaintKind;  // complaint raised (positive kind) or acted on (negative), 0 none
     int32_t StayHome;       // for an abode: its undesirable's stay-home value
   };
-  uint8_t reserved384[8];
+  int32_t VacantSince;  // GameTime a repair last found the house vacant
+  int32_t LastRepair;   // GameTime of the last repair
   uint8_t ComplaintHistory[2];
   uint8_t ActsOrdered[5];
   uint8_t AbodeMarks[5];  // per act slot: acts that succeeded
@@ -140,7 +141,7 @@ struct HOUSE {
   uint8_t ProductionChanged;  // a factory's orders changed: its screen shows them again
   uint8_t Redraw;
   uint8_t upgraded;
-  uint8_t reserved486;
+  uint8_t RepairCount;  // repairs the house has had
   union {
     uint8_t wastershare;  // the kind's share (percent) of a waster's spending, set on completion
     uint8_t BribeLevel;   // 0..100: percent of the house's income paid as bribes
@@ -168,11 +169,11 @@ struct HOUSE {
   X(strangers, 344) X(WorkHold, 344) X(DogDay, 348) X(AlarmDay, 352) X(InvisDay, 356)           \
   X(RaidDay, 360) X(PoliceInterest, 364) X(ReleaseDay, 368) X(PuddlesPending, 372)              \
   X(PuddlesPlaced, 374) X(ComplaintTime, 376) X(newtenantmark, 380) X(ComplaintKind, 380)       \
-  X(StayHome, 380) X(reserved384, 384) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
+  X(StayHome, 380) X(VacantSince, 384) X(LastRepair, 388) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
   X(AbodeMarks, 399) X(reserved404, 404) X(ComplaintCount, 405) X(SiteMarks, 406)               \
   X(OutsideCount, 406) X(teampresent, 411) X(DeathCounts, 416) X(ObjectBytes, 422)              \
   X(GadgetCondition, 452) X(PendingIndoor, 482) X(ProductionChanged, 483) X(Redraw, 484)              \
-  X(upgraded, 485) X(reserved486, 486) X(wastershare, 487) X(BribeLevel, 487)
+  X(upgraded, 485) X(RepairCount, 486) X(wastershare, 487) X(BribeLevel, 487)
 
 static_assert(sizeof(HOUSE) == 488);
 #define HOUSE_ASSERT_OFFSET(f, pos) static_assert(offsetof(HOUSE, f) == pos, #f);
