@@ -21,6 +21,7 @@
 #include "sim/tool_types.h"
 #include "ui/game_messages.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/house.h"
@@ -136,7 +137,7 @@ void LeaseEnds(HOUSE* h, const TenantClass& c) {
     AddMessage(9, 0, h->team, -h->cornerx, h->cornery, TxtNoTenantCadets, SndInfo, 0, 0);
     return;
   }
-  PickRandomName(cls, &h->forename, &h->surname);
+  PickRandomName(c.NameSet, &h->forename, &h->surname);
   AddTenant(h, cls, 1);
   SetRent(h, occupant, -1);
 }

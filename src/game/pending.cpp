@@ -66,3 +66,6 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
+
+int32_t ObjectiveFlags[ObjectiveFlagCount];
+int32_t ComplaintDayLimit(int32_t) { return 0; }

@@ -274,7 +274,7 @@ void DoPlaceObject(const Command& c) {
     if (Mine(t)) PopUpTextAtPointer(TxtNoObject);
     return;
   }
-  if (Mine(t)) SetMessage(GetMessageText(pt.nameText), nullptr, GetMessageText(TxtObjectPlaced));
+  if (Mine(t)) SetMessage(GetMessageText(ProductNameText(p)), nullptr, GetMessageText(TxtObjectPlaced));
 }
 
 void DoManufacture(const Command& c) {
