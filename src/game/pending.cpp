@@ -7,17 +7,22 @@
 #include "platform/mode_stack.h"
 #include "world/house.h"
 #include "world/map_file.h"
+#include "media/sound.h"
 #include "media/sprite_numbers.h"
 #include "ui/buttons.h"
 #include "ui/mouse_pointer.h"
 
 // Until the game flow lands, a game start loads the mission's map, starts
-// this computer's own lockstep and plays on the map view; leaving the map view
+// this computer's own lockstep, loads the team's voices, starts the mission's
+// music and plays on the map view; leaving the map view
 // goes back to the menu. The map stays until the end.
 void StartGame() {
   LoadMap(LevelNo, 1);
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   StartLocalLockstep();
+  LoadLanguageSFX();
+  MusicTrackNo = LevelNo + (LevelNo >= 11 ? 1 : 0);
+  PlayMusicTrack(nullptr, 1);
   fGameActive = 1;
   SetupGameButtons();
   RedrawButtons();
