@@ -24,6 +24,7 @@
 #include "ui/screen_state.h"
 #include "ui/ui_state.h"
 #include "world/consistency_checks.h"
+#include "world/fences_tenants.h"
 #include "world/house.h"
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"

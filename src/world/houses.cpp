@@ -20,6 +20,7 @@
 #include "sim/script_data.h"
 #include "sim/scheduler.h"
 #include "sim/seq.h"
+#include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"

@@ -81,5 +81,5 @@ void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
 int32_t HouseGroundBrush(const HOUSE* house);
 // Paints the house's plot with that brush.
 void PaintHouseGround(HOUSE* house);
-// Lays the fence of the given type round the house's plot.
-void SetHouseSign(HOUSE* house, int32_t fence);
+// Destroys the house (way 0 by force, 1 demolished, 2 from the air).
+void DestroyHouse(HOUSE* house, int32_t way);
