@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "platform/game_constants.h"
 #include "sim/characters.h"
 #include "sim/script_data.h"
@@ -10,6 +11,7 @@
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 
 namespace {
@@ -47,8 +49,8 @@ int64_t Damage(const HOUSE* h) {
 // The occupant types of the kinds, by line: the five business groups take the
 // five tenant levels, the headquarters their Workers.
 int32_t NaturalOccupantOf(int32_t kind) {
-  if (kind >= 3 && kind <= 32) return (kind - 3) / 6;
-  if (kind >= 44 && kind <= 46) return OccWorkers;
+  if (kind >= HK_DINER1 && kind <= HK_HORSE3) return (kind - HK_DINER1) / 6;
+  if (kind >= HK_HOMEBASE1 && kind <= HK_HOMEBASE3) return OccWorkers;
   return -1;
 }
 
@@ -190,7 +192,7 @@ void DiffAndMean(int32_t a, int32_t b, int32_t* diff, int32_t* mean) {
 
 uint32_t ReplaceOccupant(OPPN* p, HOUSE* house, int32_t force) {
   if (!p || !house) return 0;
-  if (!force && house->tenantclass != 14) return 0;
+  if (!force && house->tenantclass != TC_EMPTY) return 0;
   HOUSE* home = p->owner;
   if (home) {
     house->forename = home->forename;

@@ -4,9 +4,11 @@
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
+#include "game/tenant_class_ids.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "sim/combat.h"
+#include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
@@ -26,7 +28,7 @@ namespace {
 constexpr int32_t TubeSiteProduct = 9;
 constexpr int32_t MouseTrapProduct = 19;
 constexpr int32_t GhostGunkProduct = 21;
-constexpr int32_t PlacedProducts = 30;  // products 0..29 can be placed
+constexpr int32_t PlacedProducts = PROD_PLACED_COUNT;  // products 0..29 can be placed
 constexpr uint16_t MarkerStanding = 49152;  // added to the overlay while the marker object stands
 constexpr uint32_t StressFree = 0x100;
 constexpr uint32_t Protected = 0x800000;  // FLAGS2
@@ -79,8 +81,8 @@ DeliveryEntry* DeliveryAt(int32_t team, int32_t i) {
 }
 
 int32_t PlacedObjectType(int32_t p) {
-  if (p == 1 || p == 2) return 1;
-  if (p >= 3 && p <= 8) return 3;
+  if (p == PROD_PINETREE1 || p == PROD_PINETREE2) return PROD_PINETREE1;
+  if (p >= PROD_APPLETREE1 && p <= PROD_APPLETREE6) return PROD_APPLETREE1;
   return p > 0 && p < PlacedProducts ? p : 0;
 }
 
@@ -153,7 +155,7 @@ void InstallPlacedObject(int32_t p, int32_t x, int32_t y, int32_t) {
   if (p == MouseTrapProduct && h) {
     if (h->FLAGS & StressFree) {
       h->changetime = GameTime;
-      h->tenantclass = 14;
+      h->tenantclass = TC_EMPTY;
     }
     h->FLAGS &= ~0x20u;
   }

@@ -6,7 +6,7 @@
 struct HOUSE;
 struct OPPN;
 
-constexpr int32_t DeliveryRingEntries = 64;
+constexpr int32_t DeliveryRingEntries = 64;  // orders a team's delivery ring holds
 // One order of a team's delivery ring: the product (negative once done) and its cell.
 struct DeliveryEntry {
   int32_t product, x, y;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t MusicTrackCount = 10;
+constexpr int32_t MusicTrackCount = 10;  // the music tracks
 constexpr uint32_t MusicEntryVolume = 128;  // the music entry's volume scale at every load
 
 // One music track: its file (twice) and its title.

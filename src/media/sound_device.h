@@ -14,7 +14,7 @@ extern const HostAudioOps* lpDS;
 extern int32_t fSoundOff;   // 1: no sound device (its value until the device opens)
 extern int32_t fSoundOpen;  // the sound system is open
 
-constexpr int32_t DBTableSize = 256;
+constexpr int32_t DBTableSize = 256;  // entries of DBTable
 // Attenuation for each volume 0..255: -10000, then trunc(1000 ln(v / 255)).
 extern int32_t DBTable[DBTableSize];
 

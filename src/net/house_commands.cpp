@@ -8,6 +8,7 @@
 #include "game/house_values.h"
 #include "game/placed_objects.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "net/command_checks.h"
 #include "net/do_commands.h"
@@ -159,8 +160,8 @@ void DoRepairFence(const Command& c) {
   }
   if (h->FLAGS & Vacant) {
     h->VacantSince = GameTime;
-    if (h->tenantclass != 14) {
-      h->tenantclass = 14;
+    if (h->tenantclass != TC_EMPTY) {
+      h->tenantclass = TC_EMPTY;
       ChargeMoney(UninfestCost, o, SpendFences);
       h->FLAGS &= ~0x20u;
       RedrawIfHouseOnScreen(h);

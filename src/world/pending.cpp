@@ -16,6 +16,7 @@ int32_t WriteSlot(int32_t) { return 1; }
 
 #include "game/game_state.h"
 #include "game/house_values.h"
+#include "game/tenant_class_ids.h"
 #include "world/fences_tenants.h"
 #include "world/house.h"
 
@@ -24,7 +25,7 @@ int32_t WriteSlot(int32_t) { return 1; }
 void AddTenant(HOUSE* house, int32_t tenantclass, int32_t) {
   house->tenantclass = tenantclass;
   house->changetime = GameTime;
-  if (tenantclass < 14) house->FLAGS |= 0x80;
+  if (tenantclass < TC_EMPTY) house->FLAGS |= 0x80;
   house->FLAGS &= ~(0x100u | 0x400u);
   house->rent = CalcHouseIncome(house, -1, nullptr, nullptr);
   SetRent(house, 8, -1);
@@ -34,7 +35,7 @@ OPPN* RemoveTenant(HOUSE* house, const uint16_t*, int32_t) {
   if (!(house->FLAGS & 0x2)) return nullptr;
   house->tenantOppn = nullptr;
   house->changetime = GameTime;
-  house->tenantclass = 14;
+  house->tenantclass = TC_EMPTY;
   house->OccupantType = 8;
   house->FLAGS |= 0x100;
   house->FLAGS &= ~(0x80u | 0x400u | 0x40000000u);

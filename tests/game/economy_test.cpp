@@ -9,17 +9,22 @@
 #include "game/house_values.h"
 #include "game/house_work.h"
 #include "game/placed_objects.h"
+#include "game/resource_ids.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "game_fixture.h"
 #include "net/command_checks.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
 #include "platform/game_constants.h"
 #include "sim/characters.h"
+#include "sim/product_ids.h"
 #include "sim/product_types.h"
+#include "sim/tool_ids.h"
 #include "sim/tool_types.h"
 #include "world/fences_tenants.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
@@ -34,7 +39,7 @@ class Economy : public ::testing::Test {
     GameTime = 100;
   }
   // A complete house of the kind for the team, linked into the house list.
-  HOUSE* House(int32_t team, int32_t kind = 3) {
+  HOUSE* House(int32_t team, int32_t kind = HK_DINER1) {
     HOUSE* h = AllocHouse();
     h->next = pHouseList->next;
     h->prev = pHouseList;
@@ -52,7 +57,7 @@ class Economy : public ::testing::Test {
     h->fence = -1;
     h->STATE = HS_COMPLETE;
     h->FLAGS = 0x4000;
-    h->tenantclass = 14;
+    h->tenantclass = TC_EMPTY;
     h->OccupantType = 8;
     return h;
   }
@@ -81,9 +86,9 @@ TEST_F(Economy, HouseValueTable) {
     int32_t htk, age;
     int32_t value;
   } cases[] = {
-      {"a plot: a quarter of the plot price", 0, 0, 0, 1000, 0, HouseKinds[3].baseprice / 4},
-      {"a plot whatever its work", 1, 0x2, 0, 10, 9000, HouseKinds[3].baseprice / 4},
-      {"built, not let: a quarter of the built price", 3, 0x4000, 0, 1000, 0, HouseKinds[3].unitprice / 4},
+      {"a plot: a quarter of the plot price", 0, 0, 0, 1000, 0, HouseKinds[HK_DINER1].baseprice / 4},
+      {"a plot whatever its work", 1, 0x2, 0, 10, 9000, HouseKinds[HK_DINER1].baseprice / 4},
+      {"built, not let: a quarter of the built price", 3, 0x4000, 0, 1000, 0, HouseKinds[HK_DINER1].unitprice / 4},
       {"let and new: the base value", 3, 0x4002, 0, 1000, 0, 10000},
       {"let, half the age: one and a half", 3, 0x4002, 0, 1000, 3600, 15000},
       {"let at 7200 days: twice", 3, 0x4002, 0, 1000, 7200, 20000},
@@ -130,7 +135,7 @@ TEST_F(Economy, AdjustedRentTable) {
     HOUSE* h = House(1);
     h->OccupantRent = c.rent;
     h->StressTotal = c.stress;
-    h->GadgetCondition[17] = c.bed ? 100 : 0;
+    h->GadgetCondition[PROD_BED] = c.bed ? 100 : 0;
     EXPECT_EQ(AdjustedRent(h), c.adjusted) << c.rent << " " << c.stress << " " << c.bed;
   }
 }
@@ -138,7 +143,7 @@ TEST_F(Economy, AdjustedRentTable) {
 TEST_F(Economy, SetRentByOccupantTypeGrowthAndNaturalOccupant) {
   const TenantClass& level1 = TenantClasses[0];
   HOUSE* h = House(1, 3);  // a first-group business: tenant level 0 is its own
-  h->tenantclass = 0;
+  h->tenantclass = TC_LEVEL1A;
   // Asking leaves the house alone.
   EXPECT_EQ(SetRent(h, level1.OccupantTypes[0], 0), level1.Rents[0]);
   EXPECT_EQ(h->OccupantRent, 0);
@@ -161,14 +166,14 @@ TEST_F(Economy, SetRentByOccupantTypeGrowthAndNaturalOccupant) {
 
 TEST_F(Economy, QualityAndTenantClassOfKinds) {
   HOUSE* h = House(1, 3);
-  int32_t base = HouseKinds[3].basequality;
+  int32_t base = HouseKinds[HK_DINER1].basequality;
   EXPECT_EQ(HouseQualityLevel(h), base);
-  h->ObjectBytes[1] = 0x10;  // one pine tree
-  h->ObjectBytes[3] = 0x25;  // two apple trees, five pending
+  h->ObjectBytes[PROD_PINETREE1] = 0x10;  // one pine tree
+  h->ObjectBytes[PROD_APPLETREE1] = 0x25;  // two apple trees, five pending
   EXPECT_EQ(HouseQualityLevel(h), base - 5 > 0 ? base - 5 : 0);
-  HouseKinds[3].basequality = 2;
+  HouseKinds[HK_DINER1].basequality = 2;
   EXPECT_EQ(HouseQualityLevel(h), 0);
-  HouseKinds[3].basequality = base;
+  HouseKinds[HK_DINER1].basequality = base;
   EXPECT_EQ(CheckTenantClass(3), 0u);
   EXPECT_EQ(CheckTenantClass(36), uint32_t(OccNone));
   int32_t d = 0, m = 0;
@@ -179,13 +184,13 @@ TEST_F(Economy, QualityAndTenantClassOfKinds) {
 
 TEST_F(Economy, ALetHouseCollectsItsRentEveryThirtyDays) {
   TenantClass saved = TenantClasses[0];
-  int32_t savedPercent = HouseKinds[3].incomepercent, savedRentable = RentablePercentage;
+  int32_t savedPercent = HouseKinds[HK_DINER1].incomepercent, savedRentable = RentablePercentage;
   TenantClasses[0].IncomeFactor = 500;
   TenantClasses[0].MaxIncome = 100000;
   TenantClasses[0].LeaseTime = 0;
   TenantClasses[0].GrowthStress = 0;
   TenantClasses[0].StressLimit = 100000;
-  HouseKinds[3].incomepercent = 100;
+  HouseKinds[HK_DINER1].incomepercent = 100;
   RentablePercentage = 80;
   HOUSE* h = House(1, 3);
   h->FLAGS |= 0x2;
@@ -211,16 +216,16 @@ TEST_F(Economy, ALetHouseCollectsItsRentEveryThirtyDays) {
   EXPECT_EQ(TeamRecords[1].Spending[0][SpendBribes], bribe);
   EXPECT_EQ(TeamRecords[1].BribesPaid, bribe);
   TenantClasses[0] = saved;
-  HouseKinds[3].incomepercent = savedPercent;
+  HouseKinds[HK_DINER1].incomepercent = savedPercent;
   RentablePercentage = savedRentable;
 }
 
 TEST_F(Economy, HighStressDamagesACompleteHouseEveryDay) {
   HOUSE* h = House(1, 3);
   h->FLAGS |= 0x2;
-  h->tenantclass = 0;
+  h->tenantclass = TC_LEVEL1A;
   h->StressTotal = TenantClasses[0].StressLimit + 1;
-  HouseKinds[3].decayrate = 0;
+  HouseKinds[HK_DINER1].decayrate = 0;
   int32_t before = h->HTK;
   UpdateHouses();
   EXPECT_EQ(h->StressDamageToday, TenantClasses[0].StressDamage);
@@ -229,14 +234,14 @@ TEST_F(Economy, HighStressDamagesACompleteHouseEveryDay) {
 
 // A human team's plot waits for material; a computer team's never does.
 TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
-  HouseKind savedKind = HouseKinds[4];
-  int32_t savedRate = ToolTypes[1].WorkRate;
-  HouseKinds[4].materials[0] = 5;
-  HouseKinds[4].materials[1] = 4;
-  HouseKinds[4].materials[2] = 2;
-  HouseKinds[4].workpercell = 10;
-  HouseKinds[4].workextra = 0;
-  ToolTypes[1].WorkRate = 3;
+  HouseKind savedKind = HouseKinds[HK_DINER2];
+  int32_t savedRate = ToolTypes[TOOL_DRILL].WorkRate;
+  HouseKinds[HK_DINER2].materials[RES_CEMENT] = 5;
+  HouseKinds[HK_DINER2].materials[RES_BRICK] = 4;
+  HouseKinds[HK_DINER2].materials[RES_STEEL] = 2;
+  HouseKinds[HK_DINER2].workpercell = 10;
+  HouseKinds[HK_DINER2].workextra = 0;
+  ToolTypes[TOOL_DRILL].WorkRate = 3;
   for (bool computer : {false, true}) {
     FreshGame(1, 1, 0, computer ? 0x4 : 0);
     ResetHouseList();
@@ -248,7 +253,7 @@ TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
     h->farx = h->fary = 10;
     h->WorkDone = 0;
     TeamData& d = TeamRecords[team];
-    d.ResourceStock[0] = d.ResourceStock[1] = d.ResourceStock[2] = 0;
+    d.ResourceStock[RES_CEMENT] = d.ResourceStock[RES_BRICK] = d.ResourceStock[RES_STEEL] = 0;
     d.WorkTool = 1;
     OPPN* w = CreateChar(team, ctWorker, 100, 100);
     ASSERT_TRUE(w);
@@ -256,7 +261,7 @@ TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
     w->currSite = h;
     w->htk = 50;
     ProgressHouseWork();
-    int32_t work = ToolTypes[1].WorkRate * 10 / 10;
+    int32_t work = ToolTypes[TOOL_DRILL].WorkRate * 10 / 10;
     EXPECT_EQ(h->WorkDone, work) << computer;
     EXPECT_EQ(h->STATE, computer ? HS_PLOT : HS_BUILDING) << computer;
     EXPECT_EQ(h->MenAtWork, 1);
@@ -265,17 +270,17 @@ TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
       ProgressHouseWork();
       EXPECT_EQ(h->WorkDone, work);
       EXPECT_EQ(h->MenAtWork, 1);
-      d.ResourceStock[0] = d.ResourceStock[1] = d.ResourceStock[2] = 100;
+      d.ResourceStock[RES_CEMENT] = d.ResourceStock[RES_BRICK] = d.ResourceStock[RES_STEEL] = 100;
       ProgressHouseWork();
       EXPECT_EQ(h->WorkDone, 2 * work);
       EXPECT_EQ(h->STATE, HS_PLOT);
     } else {
-      EXPECT_GT(h->MaterialsDelivered[0], 0);
+      EXPECT_GT(h->MaterialsDelivered[RES_CEMENT], 0);
     }
-    EXPECT_EQ(d.ResourceStock[0], computer ? 0 : 100 - h->MaterialsDelivered[0]);
+    EXPECT_EQ(d.ResourceStock[RES_CEMENT], computer ? 0 : 100 - h->MaterialsDelivered[RES_CEMENT]);
   }
-  HouseKinds[4] = savedKind;
-  ToolTypes[1].WorkRate = savedRate;
+  HouseKinds[HK_DINER2] = savedKind;
+  ToolTypes[TOOL_DRILL].WorkRate = savedRate;
 }
 
 TEST_F(Economy, AFullDeliveryRingRefusesUntilAnOrderIsDone) {

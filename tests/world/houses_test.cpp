@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/resource_ids.h"
 #include "game/team_data.h"
 #include "game/team_ids.h"
 #include "game/team_info.h"
@@ -68,9 +69,9 @@ class Houses : public ::testing::Test {
     HouseKind& d2 = HouseKinds[HK_DINER2];
     d2.baseprice = 2000;
     d2.htkown = 900;
-    d2.materials[0] = 5;
-    d2.materials[1] = 6;
-    d2.materials[2] = 70;
+    d2.materials[RES_CEMENT] = 5;
+    d2.materials[RES_BRICK] = 6;
+    d2.materials[RES_STEEL] = 70;
     d2.upgradebase = 300;
     d2.upgradeunit = 4;
     HouseKinds[HK_BUILDING].htkown = 100;
@@ -420,9 +421,9 @@ TEST_F(Houses, UpgradeRules) {
   HOUSE* h = CreateHouse(&plot, -1, 1);
   CompleteHouse(h);
   TeamData* t = &TeamRecords[1];
-  t->ResourceStock[0] = 10;
-  t->ResourceStock[1] = 10;
-  t->ResourceStock[2] = 10;
+  t->ResourceStock[RES_CEMENT] = 10;
+  t->ResourceStock[RES_BRICK] = 10;
+  t->ResourceStock[RES_STEEL] = 10;
   EXPECT_EQ(UpgradeCost(h, 0), 100 + 2 * 64);
   EXPECT_EQ(UpgradeCost(h, 1), 300 + 4 * 64);
 
@@ -437,9 +438,9 @@ TEST_F(Houses, UpgradeRules) {
   t->Cash = 5000;
   EXPECT_EQ(UpgradeHouse(h, 0), 1);
   EXPECT_EQ(int(t->Cash), 3000);
-  EXPECT_EQ(int(t->ResourceStock[0]), 5);
-  EXPECT_EQ(int(t->ResourceStock[1]), 4);
-  EXPECT_EQ(int(t->ResourceStock[2]), 0) << "never below 0";
+  EXPECT_EQ(int(t->ResourceStock[RES_CEMENT]), 5);
+  EXPECT_EQ(int(t->ResourceStock[RES_BRICK]), 4);
+  EXPECT_EQ(int(t->ResourceStock[RES_STEEL]), 0) << "never below 0";
   EXPECT_EQ(h->STATE, 5);
   EXPECT_EQ(h->fence, FENCE_CONSTRUCT);
   EXPECT_EQ(UpgradeHouse(h, 0), 0) << "only a complete house starts an upgrade";
