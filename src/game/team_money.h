@@ -90,10 +90,3 @@ int32_t TeamBuiltPercent(int32_t team);
 
 // A material works' output goes into its owner team's stock.
 void CreditMaterial(int32_t team, int32_t resource);
-// Sets the house's rent from its team's rent setting.
-void ApplyRentSetting(HOUSE* house);
-// Takes the house off, or puts it on, the team's list of protected houses.
-void TakeOffProtectedList(HOUSE* house, int32_t team);
-void PutOnProtectedList(HOUSE* house, int32_t team);
-// The first house of the team's protected-house list, or null.
-HOUSE* GetProtectList(int32_t team);

@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
+#include "game/placed_objects.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/team_money.h"

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/level_defs.h"
+#include "game/placed_objects.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
