@@ -8,6 +8,7 @@
 #include "host/window.h"
 #include "media/display.h"
 #include "media/sound.h"
+#include "net/command_log.h"
 #include "net/network.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "game/game_state.h"
 #include "media/spool.h"
+#include "net/lockstep.h"
 #include "net/network.h"
 #include "platform/clock.h"
 #include "platform/file_thread.h"

@@ -16,6 +16,7 @@
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/language_text.h"
+#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_state.h"
 #include "world/oppn.h"

@@ -6,8 +6,6 @@
 // This is a network game: the program keeps running in the background.
 extern std::atomic<int32_t> fNetworkGame;
 
-// Once per clock tick on the timer thread while the clock runs; never blocks.
-void NetworkTick();
 // 1 when the start-up test found a usable network; the front end offers
 // the network game only then.
 extern std::atomic<int32_t> fNetworkAvailable;
@@ -17,5 +15,3 @@ void TestNetwork();
 int32_t OpenIPXConnection();
 // Exit routine: stops the receive thread and closes the session.
 void ShutdownNetwork();
-// Closes the command and network logs (first step of a fatal exit).
-void CloseLogFiles();

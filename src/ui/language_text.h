@@ -16,8 +16,6 @@ void LoadLanguageText();
 constexpr int32_t MessageTableEntries = 1180;
 extern uint8_t* LanguageTextFile;
 extern const char** MessageTable;
-// Shows a text on the status line.
-void ShowStatusText(int32_t text);
 
 // The language's text is double-byte (set with the text).
 extern int32_t fDoubleByteText;

@@ -26,5 +26,3 @@ const char* SurnameText(int32_t index);
 // set ends with a null entry, and starts[sets] is the index just past the
 // last one. Fatal when the table (count entries) holds fewer sets.
 void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts);
-// Draws a forename and a surname for a new tenant of a class.
-void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);

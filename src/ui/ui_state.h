@@ -40,8 +40,6 @@ extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.
 void SetRadarMode(int32_t mode);
 
-// Scrolls the map view to put the house in its middle.
-void CentreOnHouse(HOUSE* house);
 // Restores the full game view and the selection panel after a panel screen.
 void ExitPanel();
 // The pointer is free on the whole screen again and any drag has ended.
