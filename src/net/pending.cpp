@@ -21,7 +21,7 @@ void NetLogWord(uint16_t) {}
 void ResetNetLogCounter() {}
 
 
-// House, economy and character commands: read whole and checked by DoCommands,
+// House and economy commands: read whole and checked by DoCommands,
 // then skipped alike on every computer until their executors land.
 void DoPlaceHouse(const Command&) {}
 void DoRepairFence(const Command&) {}
@@ -46,17 +46,3 @@ void DoWrkr2Fixer(const Command&) {}
 void DoBuyTool(const Command&) {}
 void DoAddCadets(const Command&) {}
 void DoCommandUndes(const Command&) {}
-void DoAutoRepair(const Command&) {}
-void DoKillHouse(const Command&) {}
-void DoRemoveObject(const Command&) {}
-void DoAbortTask(const Command&) {}
-void DoTakeOver(const Command&) {}
-void DoGoPickup(const Command&) {}
-void DoMoveUndes(const Command&) {}
-void DoTargetUndes(const Command&) {}
-void DoMove(const Command&) {}
-void DoReturnHome(const Command&) {}
-void DoWait(const Command&) {}
-void DoAttack(const Command&) {}
-void DoAttackHouse(const Command&) {}
-void DoGroupTeam(const Command&) {}
