@@ -228,8 +228,8 @@ void BandSelect(bool adding) {
   OPPN* counted = nullptr;
   int32_t count = 0;
   for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
-    const int32_t sx = o->scrnx - Xorigin * 16 + Yorigin * 16 + ViewX;  // as the map view draws it
-    const int32_t sy = o->scrny - (Xorigin + Yorigin) * 8 + ViewY;
+    const int32_t sx = o->scrnx - (Xorigin - Yorigin) * 16 + ViewX;  // as the map view draws it
+    const int32_t sy = o->scrny - ((Xorigin + Yorigin + 1) * 16) / 2 + ViewY;
     const bool inside = sx >= b.x && sx < b.x + b.w && sy >= b.y && sy < b.y + b.h &&
                         (o->flags & OF_BANDABLE) == OF_BANDABLE;
     if (inside && Mine(o) && !(o->flags2 & OF2_UNSELECTABLE)) {
@@ -613,13 +613,14 @@ void DrawSelectBox() {
     for (int32_t i = 0; i < 8; i++) dash[i] = t[i < 4 ? 0 : 1];
     dashReady = true;
   }
-  if (b.drawn) {
+  const bool screen = WorkScreen && RestoreList && UpdateList;  // none in a headless step
+  if (b.drawn && screen) {
     AddUpdateRect(b.x, b.y, b.w, 1);
     AddUpdateRect(b.x, b.y + b.h - 1, b.w, 1);
     AddUpdateRect(b.x, b.y, 1, b.h);
     AddUpdateRect(b.x + b.w - 1, b.y, 1, b.h);
-    b.drawn = false;
   }
+  b.drawn = false;
   MousePointerObject* m = MousePointer;
   if (DragMode == 0 || !m) return;
   const int32_t ex = m->offsetX, ey = m->offsetY;
@@ -629,7 +630,8 @@ void DrawSelectBox() {
   b.y = b.originY + (ey < DragStartY ? ey : DragStartY);
   b.w = w, b.h = h;
   b.drawn = true;
-  if (WorkScreen) {
+  if (!screen) return;
+  {
     uint32_t k = uint32_t(int32_t(SyncCount));
     auto put = [&](int32_t px, int32_t py) {
       if (px >= 0 && px < 800 && py >= 0 && py < 600) WorkScreen[py * 800 + px] = dash[k & 7];
