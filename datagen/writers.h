@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-// ---- shared helpers (output.cpp, packed.cpp, wav.cpp) ----
+// ---- shared helpers (output.cpp, packed.cpp) ----
 
 // Writes the bytes to root/relative, creating the folders on the way.
 void WriteOut(const fs::path& root, const std::string& relative, const std::string& bytes);
@@ -22,21 +22,23 @@ struct PackedMember {
 // A "DATA.FIL" image: scrambled count and sorted directory, then the members.
 std::string PackedFileImage(std::vector<PackedMember> members);
 
-// A RIFF WAVE image of plain 16-bit mono PCM at 22050 Hz: a tone of the
-// given pitch and length that fades in and out.
-std::string ToneWav(int32_t hz, int32_t milliseconds);
+// The music's WAV files: loops cut from the renderings NAME.wav in
+// renderDir, or our own synthesised tones where there are none.
+std::vector<PackedMember> MusicFiles(const fs::path& renderDir);
 
 // ---- the writers ----
 
 void WriteInstallFile(const fs::path& root);   // SETTINGS/INSTALL.DAT and the empty folders
 void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
-void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
+// SFX/DATA.FIL and SFX/ENG/DATA.FIL, the music from the renderings in musicDir.
+void WriteSoundFiles(const fs::path& root, const fs::path& musicDir);
 void WritePalettes(const fs::path& root);        // PALETTES/*.COL
 void WriteHouseSprites(const fs::path& root);     // DATA/HOUSES*.SPR, .SHD
 void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MENSHAD.*
 void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, OBJ01x/OBJ03x
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
-void WritePanelAnimations(const fs::path& root);  // FLICS/STATUS.FLC, GFX/ANIMWIND.FLC
+void WritePanelAnimations(const fs::path& root);  // every FLIC picture, animation and AVI film
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT
+void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG

@@ -35,7 +35,7 @@ int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t Text_prg(OPPN*) { return 0; }
+
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
@@ -193,3 +193,9 @@ void SatCountdown(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
+
+OPPN* FindSpareWorker(int32_t) { return nullptr; }
+OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
+
+#include "sim/product_types.h"
+int32_t ProductNameText(int32_t) { return 0; }

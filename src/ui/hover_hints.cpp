@@ -16,6 +16,7 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "ui/text_ids.h"
 
 BUTTON* HintButton;
 int32_t HintDelay;
@@ -73,21 +74,21 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
       if (HoverHintItem >= 0x6000 && HoverHintItem < 0x8000) house = HouseAt(uint32_t(HoverHintItem - 0x6000));
       int32_t text, dx, kind;
       if (ox < 76)
-        text = 1169, dx = -176, kind = 0;
+        text = TXT_HINT_TENANTS_KIND, dx = -176, kind = 0;
       else if (house && (house->STATE >= 6 || house->id == 0 || house->tenantclass >= 14))
-        text = 1170, dx = -16, kind = 1;
+        text = TXT_HINT_TENANTS_VACANT, dx = -16, kind = 1;
       else if (ox < 116)
-        text = 1172, dx = -108, kind = 2;
+        text = TXT_HINT_TENANTS_CLASS, dx = -108, kind = 2;
       else if (ox < 160)
-        text = 1173, dx = -74, kind = 3;
+        text = TXT_HINT_TENANTS_MOOD, dx = -74, kind = 3;
       else if (oy % 52 >= 37)
-        text = 1171, dx = 64, kind = 4;
+        text = TXT_HINT_TENANTS_CONDITION, dx = 64, kind = 4;
       else if (house && house->OccupantType == 8)
-        text = 1175, dx = 16, kind = 5;
+        text = TXT_HINT_TENANTS_RENT, dx = 16, kind = 5;
       else if (ox < 256)
-        text = 1174, dx = -12, kind = 6;
+        text = TXT_HINT_TENANTS_GROWTH, dx = -12, kind = 6;
       else
-        text = 1176, dx = 96, kind = 7;
+        text = TXT_HINT_TENANTS_LEASE, dx = 96, kind = 7;
       const int32_t key = kind + HoverHintItem * 65536;
       if (key != LastSpecialHint) {
         LastSpecialHint = key;

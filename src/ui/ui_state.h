@@ -31,6 +31,7 @@ extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
+extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);

@@ -26,13 +26,11 @@ void FreeChapterSprites();
 void PlaySound(int32_t index, int32_t volume);
 
 // ui: status line, pop-ups and redraw requests
-void ShowStatusText(int32_t text);
 void PopUpTextAtPointer(int32_t text);
 void ResetMapUi();
 void MapAnimation(int32_t x, int32_t y, int32_t team);
 void MarkFirstHouse();
 void RefreshResearchMenus();
-void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);
 
 // world (saved slots, new-game set-up)
 #include "world/saved_slots.h"

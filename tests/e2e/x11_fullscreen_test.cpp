@@ -261,8 +261,8 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ExpectCleanEnd(status, ReadFile(f.runtime / "game.log"));
 }
 
-// Esc on the map view leaves the game; with no menu to go back to yet, the
-// program ends through the normal shutdown.
+// Esc on the map view and a yes leave the game; with no menu to go back to
+// yet, the program ends through the normal shutdown.
 TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   for (const char* tool : {"Xvfb", "xdotool"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -278,8 +278,32 @@ TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
   ASSERT_FALSE(g.window.empty()) << ReadFile(log);
   // Keys sent before the map view runs are read by it all the same.
-  RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " Escape");
-  const int status = WaitForExit(pid, 60s);
+  // Esc asks whether to leave and y answers. The game holds one key at a
+  // time, so a slow game may miss one: the pair is sent again until it ends
+  // (an Esc that finds the question up answers it no).
+  auto send = [&](const char* key) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ " + key + " 2>/dev/null");
+  };
+  int status = -1;
+  auto endsWithin = [&](std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int st;
+      if (waitpid(pid, &st, WNOHANG) == pid) {
+        status = st;
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  for (int i = 0; i < 15; i++) {
+    send("Escape");
+    if (endsWithin(3s)) break;
+    send("y");
+    if (endsWithin(3s)) break;
+  }
+  if (status == -1) kill(pid, SIGKILL);
   ExpectCleanEnd(status, ReadFile(log));
   EXPECT_FALSE(fs::exists(f.work / "error.log"));
 }

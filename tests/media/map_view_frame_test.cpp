@@ -124,6 +124,7 @@ void FeedKeys() {
   FramesWaited++;
   if (FramesWaited == 1) PendingKey = keyRight;
   if (FramesWaited == 3) PendingKey = keyEsc;
+  if (FramesWaited == 6) PendingKey = keyEnter;  // yes to leaving the game
 }
 
 TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {
