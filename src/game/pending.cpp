@@ -67,6 +67,14 @@ void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
 void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
+int32_t CalcHouseIncome(HOUSE* house, int32_t, int32_t*, int32_t*) { return house->rent; }
+void SetRent(HOUSE*, int32_t, int32_t) {}
+int32_t FindBuildSite(int32_t, int32_t) { return -1; }
+int32_t AIClaimHBlk(int32_t) { return -1; }
+HOUSE* CreateMissionHouse(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+HOUSE* GetProtectList(int32_t) { return nullptr; }
+int32_t fAIOff;
+int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
 
 #include "game/kills.h"
 

@@ -5,22 +5,12 @@
 #include "sim/programs.h"
 
 void DropAllCarried(OPPN*) {}
-void DeliverCarried(OPPN*, int32_t) {}
-void KnockOut(OPPN*, int32_t) {}
-void SetOppnTool(OPPN*, int32_t) {}
+int32_t NearestTravelPoint(int32_t, int32_t, int32_t, int32_t*) { return -1; }
+void WearGadget(HOUSE*, int32_t, int32_t) {}
+int32_t IsNearView(int32_t, int32_t) { return 0; }
+void ReportCrime(OPPN*) {}
+bool ChooseFencePosn(OPPN*, HOUSE*) { return false; }
 
-void DESTR_Kill_Council(OPPN*, int32_t) {}
-void DESTR_Kill_Character(OPPN*, int32_t) {}
-void DESTR_Kill_Police(OPPN*, int32_t) {}
-void DESTR_Kill_Tenant(OPPN*, int32_t) {}
-void DESTR_Kill_Delivery(OPPN*, int32_t) {}
-void DESTR_Kill_Undes(OPPN*, int32_t) {}
-void DESTR_Kill_Child(OPPN*, int32_t) {}
-void DESTR_Kill_House(OPPN*, int32_t) {}
-void DESTR_Earthquake(OPPN*, int32_t) {}
-void DESTR_Kill_Zeppelin(OPPN*, int32_t) {}
-void DESTR_Kill_Cockroach(OPPN*, int32_t) {}
-void DESTR_Kill_Dog(OPPN*, int32_t) {}
 int32_t AnimHouse_prg(OPPN*) { return 0; }
 int32_t AnimHseObj_prg(OPPN*) { return 0; }
 int32_t Bomb_prg(OPPN*) { return 0; }

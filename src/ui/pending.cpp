@@ -32,6 +32,8 @@ OPPN* CurrOppn;
 
 void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
+void SetPanelGadgets(int32_t, int32_t, int32_t) {}
+void PostEventMessage(OPPN*, HOUSE*, OPPN*) {}
 void EndMouseDrag() {}
 
 
@@ -141,6 +143,8 @@ void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
 void PickRandomName(int32_t, int32_t* forename, int32_t* surname) { *forename = *surname = 0; }
+int32_t FindNameIndex(const char*) { return 0; }
+int32_t NewTenantMarks;
 
 int32_t fHoldHouseAnims;
 #include <cstdio>

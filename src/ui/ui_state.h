@@ -31,6 +31,10 @@ extern OPPN* CurrOppn;  // the character shown in the view panel, or null
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
+// Shows a control-panel page.
+void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
+// Posts an undesirable's act messages to its own and the victim's team (once per undesirable).
+void PostEventMessage(OPPN* undesirable, HOUSE* house, OPPN* victim);
 
 extern int32_t RadarType;  // what the control panel's radar shows
 void SetRadarMode(int32_t mode);

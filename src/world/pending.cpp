@@ -21,11 +21,10 @@ void ClearPeopleCountReports() {}
 #include "world/services_pending.h"
 
 int32_t LoadFromSlot;
-int32_t fSettingUp;
 int32_t ReadSlot(int32_t, uint32_t) { return 0; }
-void SetUpNewWorld() {}
-void SetHouseSign(HOUSE*, int32_t) {}
-void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
 
 #include "world/house_kinds.h"
 int32_t HouseKindHintText(int32_t) { return 0; }
+
+#include "world/houses.h"
+void DestroyHouse(HOUSE*, int32_t) {}
