@@ -115,7 +115,7 @@ static void CarryTeamsIntoChapter() {
     d.TaxDueDate = kept.TaxDueDate;
     d.TaxOwed = kept.TaxOwed;
     d.TaxInterest = kept.TaxInterest;
-    if (d.Cash - d.Loan < 60000) d.Cash = d.Loan + 60000;
+    if (int64_t(d.Cash) - d.Loan < 60000) d.Cash = ClampMoney(int64_t(d.Loan) + 60000);
   }
   ErrLog("ERR.TXT", "Game = %i, Due = %i", GameTime, TeamRecords[MyTeam].TaxDueDate);
 }

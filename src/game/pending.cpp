@@ -72,9 +72,9 @@ void SetRent(HOUSE*, int32_t, int32_t) {}
 int32_t FindBuildSite(int32_t, int32_t) { return -1; }
 int32_t AIClaimHBlk(int32_t) { return -1; }
 HOUSE* CreateMissionHouse(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
-HOUSE* GetProtectList(int32_t) { return nullptr; }
 int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
+HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
@@ -84,3 +84,6 @@ void CountTeamAttack(int32_t) {}
 int32_t MyComplaintCount;
 
 int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
+
+int32_t ObjectiveFlags[ObjectiveFlagCount];
+int32_t ComplaintDayLimit(int32_t) { return 0; }

@@ -14,6 +14,7 @@
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/services_pending.h"
+#include "ui/text_ids.h"
 
 namespace {
 
@@ -26,10 +27,14 @@ constexpr uint32_t KindResource = 0x10000;
 constexpr uint32_t KindLevels = 0x1000 | 0x2000;
 constexpr uint32_t HouseComplete = 0x4000;
 
+// Every payment and income of a team goes through here.
 void Book(int32_t amount, int32_t team, int32_t category) {
   TeamData& d = TeamRecords[team];
-  d.Cash -= amount;
-  if (category >= 0 && category < SpendCategoryCount) d.Spending[0][category] += amount;
+  d.Cash = ClampMoney(int64_t(d.Cash) - amount);
+  if (category >= 0 && category < SpendCategoryCount) {
+    int32_t& spent = d.Spending[0][category];
+    spent = ClampMoney(int64_t(spent) + amount);
+  }
   if (team == MyTeam) CashShownDirty = 1;
 }
 
@@ -41,6 +46,10 @@ int32_t HQWorkerBonus(int32_t team) {
 }
 
 }  // namespace
+
+int32_t ClampMoney(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
 
 uint32_t SpendMoney(int32_t amount, int32_t team, int32_t category) {
   if (!TeamInRange(team)) return 0;
@@ -117,7 +126,7 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
     int32_t& warned = Flags[FlagCadetWarned + type];
     if (level == max - 1 && !warned) {
       if (c.tenantFlag) {
-        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, 329, 44, 0, 0);
+        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, TXT_CADET_NEAR_LIMIT, 44, 0, 0);
         if (m) m->arg = type;
       }
       warned = 1;
@@ -142,8 +151,8 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
       g->flags2 |= 0x4000000;
     }
   }
-  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, 330, 78, 0, 0)
-                    : AddMessage(9, 0, team, 0, 0, 330, 78, 0, 0);
+  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, TXT_CADET_LEVEL_UP, 78, 0, 0)
+                    : AddMessage(9, 0, team, 0, 0, TXT_CADET_LEVEL_UP, 78, 0, 0);
   if (m) m->arg = type;
 }
 
@@ -208,9 +217,9 @@ void AwardBrazier(int32_t team) {
   if (team == MyTeam && !fDemo) {
     if (Flags[100] == 0) {
       Flags[100] = -1;
-      AddMessage(0, 0, MyTeam, 0, 0, 253, 27, 0, 40);
+      AddMessage(0, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_DONE, 27, 0, 40);
     } else {
-      AddMessage(0x200, 0, MyTeam, 0, 0, 254, 27, 0, 40);
+      AddMessage(0x200, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_ADVICE, 27, 0, 40);
     }
   }
 }
@@ -356,6 +365,7 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
   bool met;
   int32_t k = house->kind;
   if (k == 44 || k == 45) {
+    if (!TeamInRange(house->team)) return 0;
     const TeamData& d = TeamRecords[house->team];
     met = int64_t(d.Cash) - d.Loan >= (k == 44 ? 200000 : 300000);
   } else {

@@ -33,6 +33,10 @@ enum SpendCategory : int32_t {
 constexpr uint32_t CheatFreeSpending = 0x80000;
 constexpr uint32_t CheatFreeUpgrades = 0x1000;
 
+// v held within the 32-bit range: team money and spending saturate there
+// rather than wrap.
+int32_t ClampMoney(int64_t v);
+
 // Takes a payment the team must be able to afford: 1 when paid; a refusal
 // leaves the team's money unchanged and gives CheatMask & CheatFreeSpending.
 uint32_t SpendMoney(int32_t amount, int32_t team, int32_t category);

@@ -198,14 +198,19 @@ void ClockShadeRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t a) {
   }
 }
 
+void FadeRamp(int32_t n, int32_t k, uint8_t ramp[64]) {
+  const int32_t N = n < 0 ? -n : n;
+  for (int32_t i = 0; i < 64; i++)
+    ramp[i] = uint8_t(N == 0 ? i : n > 0 ? ((2 * i + 1) * k) / (2 * N) : (i * (N - k)) / N);
+}
+
 void ScreenFade(int32_t n) {
   if (n == 0 || (PixelFormat != 1 && PixelFormat != 2) || !BackgroundBuffer) return;
   int32_t N = n < 0 ? -n : n;
   uint16_t* table = BackgroundBuffer;  // the map background is lost: the caller redraws it
   for (int32_t k = 1; k <= N; k++) {
     uint8_t ramp[64];
-    for (int32_t i = 0; i < 64; i++)
-      ramp[i] = uint8_t(n >= 0 ? ((2 * i + 1) * k) / (2 * N) : (i * (N - k)) / N);
+    FadeRamp(n, k, ramp);
     for (uint32_t v = 0; v < 65536; v++) {
       if (PixelFormat == 1)
         table[v] = uint16_t((v & 0x8000) | (ramp[(v >> 10) & 31] & 31) << 10 | (ramp[(v >> 5) & 31] & 31) << 5 |

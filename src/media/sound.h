@@ -36,3 +36,10 @@ void PlayTone0();
 void PlayTone3();
 // Plays track MusicTrackNo mod 10 when the music is on.
 void PlayMusicTrack(int32_t n, int32_t play);
+
+// The playing film's sound: started at the film's rate and channels (1 or 2),
+// fed with 16-bit interleaved sample frames as they are decoded, stopped at
+// the film's end or stop.
+void FilmSoundStart(int32_t rate, int32_t channels);
+void FilmSoundQueue(const int16_t* samples, int32_t frames);
+void FilmSoundStop();

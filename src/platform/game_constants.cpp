@@ -27,7 +27,7 @@ int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDama
     PolicePay, SellTimeToRemove, WorkerPurchaseCost, BirthSlowdownPC, UninfestCost, GasRepairCost,
     TheftAmount, EstateCostPerTile, TreeStressRelief, KnockoutTime, BribeAmount;
 char BankManager[32];
-int32_t SpfxIndex15173, SpfxCell15316;
+int32_t GadgetMarkerSpfxType, PuddleSpfxBase;
 
 static int32_t DefaultTeam;
 
@@ -153,8 +153,8 @@ static void LinkSpfxTypes() {
     f.endRow = SpfxRowOfPicture(f.endPicture);
   }
   for (TeamInfoRecord& t : TeamInfo) t.spfxindex = SpfxRowOfCode(t.spfxcode);
-  SpfxIndex15173 = SpfxRowOfCode(15173);
-  SpfxCell15316 = 5 * SpfxRowOfCode(15316);
+  GadgetMarkerSpfxType = SpfxRowOfCode(SpfxCodeGadgetMarker);
+  PuddleSpfxBase = 5 * SpfxRowOfCode(SpfxCodePuddle);
 }
 
 void ReadKVFile() {

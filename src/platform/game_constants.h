@@ -15,9 +15,9 @@ extern int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, Act
     TheftAmount, EstateCostPerTile, TreeStressRelief, KnockoutTime, BribeAmount;
 extern char BankManager[32];
 
-// SpfxTypes rows the game looks up once.
-extern int32_t SpfxIndex15173;  // the placed-order item
-extern int32_t SpfxCell15316;   // 5 x the row of code 15316
+// Overlay item types the game looks up once.
+extern int32_t GadgetMarkerSpfxType;  // SpfxTypes row of the gadget marker (code SpfxCodeGadgetMarker)
+extern int32_t PuddleSpfxBase;        // overlay value of the first puddle: 5 x the row of SpfxCodePuddle
 
 // One GLOBAL key and the global it fills (DefaultTeam fills MyTeam).
 struct GlobalKey {

@@ -9,9 +9,11 @@ struct OPPN;
 void DropAllCarried(OPPN* p);
 // Hands what the character carries to a team.
 void DeliverCarried(OPPN* p, int32_t team);
-// The nearest active travel point usable by the team (0: any) from a cell,
-// with its city-block distance in cells; -1 when there is none.
-int32_t NearestTravelPoint(int32_t team, int32_t cellx, int32_t celly, int32_t* distance);
+// The nearest active travel point of the team or of no team to the cell
+// (its TubeList index, -1 for none) and its city-block distance in cells.
+int32_t NearestTravelPoint(int32_t team, int32_t cx, int32_t cy, int32_t* distance);
+// One tick of a whirl; true when the next subaction runs in the same tick.
+bool SatWhirl(OPPN* p);
 struct HOUSE;
 // The product's charge in the house falls by the amount; a used-up gadget goes.
 void WearGadget(HOUSE* house, int32_t product, int32_t amount);

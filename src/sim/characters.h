@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sim/char_types.h"
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
 #include "sim/tasks.h"
 #include "world/oppn.h"
 

@@ -10,7 +10,9 @@
 #include "sim/act_lists.h"
 #include "sim/carried_items.h"
 #include "sim/characters.h"
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
+#include "sim/intelligence.h"
+#include "sim/sat_cases.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/scheduler.h"
@@ -54,15 +56,16 @@ const CharType& TypeOf(const OPPN* p) {
 }
 const ToolType& ToolOf(const OPPN* p) { return ToolTypes[p->tool >= 0 && p->tool < ToolTypeCount ? p->tool : 0]; }
 
-bool Fetch(OPPN* p) {
+// Done, and the next subaction runs in the same tick.
+void Fetch(OPPN* p, bool& again) {
   p->fetchNext = 1;
-  return true;
+  again = true;
 }
 
-// Back to the nearest satStartMove word at or before the list position.
-bool WalkAgain(OPPN* p) {
-  if (p->subactionList) p->subactionList = FindLabelBack(p->subactionList, satStartMove);
-  return Fetch(p);
+// Back to the nearest satStartMove word at or before the list position (walk after the target).
+void WalkAgain(OPPN* p, bool& again) {
+  BackToStartMove(p);
+  Fetch(p, again);
 }
 
 int32_t Distance(const OPPN* a, int32_t x, int32_t y, int32_t* dir) {
@@ -203,18 +206,18 @@ void RestartGroupAction(OPPN* p) {
   }
 }
 
-bool SatAttackPerson(OPPN* p) {
+void SatAttackPerson(OPPN* p, bool& again) {
   CheckPtr(p, p->destOppn.get(), "destOppn in satAttackPerson");
   OPPN* t = p->destOppn;
   if (t->htk == 0) {
     ClearDestOppn(p);
     p->task = tkWork;
-    return Fetch(p);
+    return Fetch(p, again);
   }
   int32_t dir;
   const int32_t d = Distance(p, t->xpos, t->ypos, &dir);
   p->direction = dir;
-  if (d > p->stopRange && (p->oppntype != ctGangster || d > 36)) return WalkAgain(p);
+  if (d > p->stopRange && (p->oppntype != ctGangster || d > 36)) return WalkAgain(p, again);
   if (p->subcount == 0) {
     if (const ObjTemplate* shot = ToolOf(p).shotTemplate) {
       if (OPPN* s = CreateOppnFromTemplate(p, shot)) {
@@ -223,7 +226,7 @@ bool SatAttackPerson(OPPN* p) {
       }
     }
     SetAction(p, ActAttack);
-    p->infostr = "Attacking";
+    p->infostr = InfoText(InfoStr::Attacking);
     p->subcount = ToolOf(p).blowInterval;
     // The warning is due once; every computer clears it, this one shows it.
     if ((t->flags2 & 0x1000000) && TeamOk(p->teamno) && !TeamInfo[p->teamno].Computer) {
@@ -234,24 +237,23 @@ bool SatAttackPerson(OPPN* p) {
   } else {
     p->subcount--;
   }
-  return false;
 }
 
-bool SatAttackHouse(OPPN* p) {
+void SatAttackHouse(OPPN* p, bool& again) {
   if (p->sqf_trigger) {
     p->sqf_trigger = 0;
-    return Fetch(p);
+    return Fetch(p, again);
   }
   if (p->subcount != 0) {
     p->subcount--;
-    return false;
+    return;
   }
   CheckPtr(p, p->destSite.get(), "destSite in satAttackHouse");
   HOUSE* h = p->destSite;
   p->direction = h->cornery < p->blkypos ? 3 : 2;
   p->flags2 &= ~0x40000u;
   SetAction(p, ActAttack);
-  p->infostr = "Attacking";
+  p->infostr = InfoText(InfoStr::Attacking);
   p->subcount = ToolOf(p).blowInterval;
   if (p->oppntype == ctBruto) {
     static const int32_t sx[4] = {1, 0, -1, 0}, sy[4] = {0, 1, 0, -1};
@@ -286,15 +288,14 @@ bool SatAttackHouse(OPPN* p) {
       h->AlarmDay = GameTime;
     }
   }
-  return false;
 }
 
-bool SatKillCharacter(OPPN* p) {
+void SatKillCharacter(OPPN* p, bool& again) {
   KillCharacter(p);
-  return true;
+  again = true;
 }
 
-bool SatDie(OPPN* p) {
+void SatDie(OPPN* p, bool& again) {
   if (p->seq_ptr) {
     if ((p->flags2 & 0x80) && p->targetOppn) {
       OPPN* c = p->targetOppn;
@@ -302,14 +303,13 @@ bool SatDie(OPPN* p) {
       p->ypos = c->ypos;
       p->currSite = c->currSite;
     }
-    return false;
+    return;
   }
   if (p->flags2 & 0x10) ReportCrime(p);
   KillOppn(p);
-  return false;
 }
 
-bool SatUnconscious(OPPN* p) {
+void SatUnconscious(OPPN* p, bool& again) {
   if ((p->flags2 & 0x80) && p->targetOppn) {
     OPPN* c = p->targetOppn;
     p->xpos = c->xpos;
@@ -318,14 +318,14 @@ bool SatUnconscious(OPPN* p) {
   }
   if (!p->sqf_gp0) {
     if (p->count < GameTime) p->sqf_gp0 = 1;
-    return false;
+    return;
   }
-  if (p->seq_ptr) return false;
+  if (p->seq_ptr) return;
   ReviveOppn(p);
-  return Fetch(p);
+  return Fetch(p, again);
 }
 
-bool SatAfterKnockout(OPPN* p) {
+void SatAfterKnockout(OPPN* p, bool& again) {
   if (p->oppntype == ctWaster) {
     if (p->task == tkWork) {
       StartTask(p, tkWork, ActListAt(alWasterLoiter));
@@ -336,15 +336,14 @@ bool SatAfterKnockout(OPPN* p) {
   } else {
     StartTask(p, tkWork, ActListAt(alGoHome));
   }
-  return true;
+  again = true;
 }
 
-bool SatVanish(OPPN* p) {
+void SatVanish(OPPN* p, bool& again) {
   KillOppn(p);
-  return false;
 }
 
-bool SatStealWeapon(OPPN* p) {
+void SatStealWeapon(OPPN* p, bool& again) {
   CheckPtr(p, p->destOppn.get(), "destOppn in satStealWeapon");
   OPPN* v = p->destOppn;
   v->experience = TypeOf(v).startExperience;
@@ -355,10 +354,10 @@ bool SatStealWeapon(OPPN* p) {
   v->sqf_newcaps = 1;
   p->task = tkWork;
   PostEventMessage(p, nullptr, v);
-  return Fetch(p);
+  return Fetch(p, again);
 }
 
-bool SatChooseHseAttPosn(OPPN* p) {
+void SatChooseHseAttPosn(OPPN* p, bool& again) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satChooseHseAttPosn");
   HOUSE* h = p->targetSite;
   const HouseKind& k = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : KindBuilding];
@@ -372,10 +371,10 @@ bool SatChooseHseAttPosn(OPPN* p) {
     p->DestnY = h->cornery * 16 + 8 - v;
   }
   p->destSite = h;
-  return Fetch(p);
+  return Fetch(p, again);
 }
 
-bool SatRepHouseDestroy(OPPN* p) {
+void SatRepHouseDestroy(OPPN* p, bool& again) {
   const uint32_t* op = p->subactionList;
   CheckPtr(p, p->currSite.get(), "currSite in satRepHouseDestroy");
   HOUSE* h = p->currSite;
@@ -398,10 +397,10 @@ bool SatRepHouseDestroy(OPPN* p) {
     skip = false;
   }
   if (op) p->subactionList = skip ? op + 1 : FindLabelBack(op, *op);
-  return Fetch(p);
+  return Fetch(p, again);
 }
 
-bool SatChooseFencePosn(OPPN* p) {
+void SatChooseFencePosn(OPPN* p, bool& again) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satChooseFencePosn");
   if (!ChooseFencePosn(p, p->targetSite) && p->subactionList) {
     // No panel left: past the next satUntilFlag word and its label.
@@ -410,15 +409,15 @@ bool SatChooseFencePosn(OPPN* p) {
     while (w < end && *w != satUntilFlag) w++;
     if (w + 2 <= end) p->subactionList = w + 2;
   }
-  return Fetch(p);
+  return Fetch(p, again);
 }
 
-bool SatAttackFence(OPPN* p) {
+void SatAttackFence(OPPN* p, bool& again) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satAttackFence");
   if (p->sqf_trigger) {
     if (!ChooseFencePosn(p, p->targetSite)) p->sqf_gp0 = 1;
     p->sqf_trigger = 0;
-    return Fetch(p);
+    return Fetch(p, again);
   }
   if (p->subcount == 0) {
     p->direction = p->taskcount & 3;
@@ -428,10 +427,9 @@ bool SatAttackFence(OPPN* p) {
   } else {
     p->subcount--;
   }
-  return false;
 }
 
-bool SatWaylay(OPPN* p) {
+void SatWaylay(OPPN* p, bool& again) {
   CheckPtr(p, p->destOppn.get(), "destOppn in satWaylay");
   OPPN* v = p->destOppn;
   if (p->newSubaction) {
@@ -449,9 +447,8 @@ bool SatWaylay(OPPN* p) {
     p->task = tkWork;
     if (op) p->subactionList = op + 1;
     v->sqf_gp0 = 1;
-    return Fetch(p);
+    return Fetch(p, again);
   }
   int32_t dir;
-  if (Distance(p, v->xpos, v->ypos, &dir) > p->stopRange) return WalkAgain(p);
-  return false;
+  if (Distance(p, v->xpos, v->ypos, &dir) > p->stopRange) return WalkAgain(p, again);
 }

@@ -23,20 +23,3 @@ void SetEarthquakeSite(OPPN* quake, HOUSE* site);
 constexpr int32_t HouseAttackFloor = 3000;
 // Strength at or below which satRepHouseDestroy counts a house as beaten.
 constexpr int32_t HouseBeatenStrength = 5000;
-
-// The fighting subactions. Each returns the "again" flag: true when the next
-// subaction runs in the same tick. satDie and satVanish kill the character;
-// the caller's run ends then (Intelligence_prg returns at once).
-bool SatAttackPerson(OPPN* p);
-bool SatAttackHouse(OPPN* p);
-bool SatKillCharacter(OPPN* p);
-bool SatDie(OPPN* p);
-bool SatUnconscious(OPPN* p);
-bool SatAfterKnockout(OPPN* p);
-bool SatVanish(OPPN* p);
-bool SatStealWeapon(OPPN* p);
-bool SatChooseHseAttPosn(OPPN* p);
-bool SatRepHouseDestroy(OPPN* p);
-bool SatChooseFencePosn(OPPN* p);
-bool SatAttackFence(OPPN* p);
-bool SatWaylay(OPPN* p);

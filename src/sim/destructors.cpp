@@ -14,7 +14,7 @@
 #include "sim/carried_items.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/scheduler.h"

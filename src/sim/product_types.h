@@ -18,3 +18,5 @@ extern ProductType ProductTypes[ProductTypeCount];
 inline int32_t ProductWear(int32_t product) {
   return product >= 0 && product < ProductTypeCount ? ProductTypes[product].values[4] : 0;
 }
+// The text id of a product's name (0 none).
+int32_t ProductNameText(int32_t product);

@@ -12,6 +12,7 @@
 #include "sim/scheduler.h"
 #include "sim/tasks.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/house.h"

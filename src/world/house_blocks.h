@@ -30,7 +30,8 @@ struct HBlk {
   int32_t TeamBeacons[5];
   int32_t HauntTime;  // the infestation day, 0 none
   int32_t HauntX, HauntY;
-  int16_t KindCount34, KindCount35, KindCount36, KindCount37;
+  // Houses in the block of the kinds Hospital, Cemetery, Police and Prison.
+  int16_t HospitalCount, CemeteryCount, PoliceStationCount, PrisonCount;
   int32_t Neighbour[4];  // nearest block in direction 0..3, -1 none
   int32_t TeamHouses[5];
   int32_t TeamComplete[5];
@@ -40,8 +41,8 @@ static_assert(sizeof(HBlk) == 200);
 static_assert(offsetof(HBlk, pFirstHouse) == 0 && offsetof(HBlk, x0) == 8 && offsetof(HBlk, State) == 24);
 static_assert(offsetof(HBlk, EdgeWorker) == 36 && offsetof(HBlk, VergeWorker) == 40 && offsetof(HBlk, Repairer) == 44);
 static_assert(offsetof(HBlk, LastEvent) == 48 && offsetof(HBlk, VergePos) == 56 && offsetof(HBlk, Owner) == 76);
-static_assert(offsetof(HBlk, Beacons) == 80 && offsetof(HBlk, HauntTime) == 104 && offsetof(HBlk, KindCount34) == 116);
-static_assert(offsetof(HBlk, Neighbour) == 124 && offsetof(HBlk, TeamHouses) == 140);
+static_assert(offsetof(HBlk, Beacons) == 80 && offsetof(HBlk, HauntTime) == 104 && offsetof(HBlk, HospitalCount) == 116);
+static_assert(offsetof(HBlk, PrisonCount) == 122 && offsetof(HBlk, Neighbour) == 124 && offsetof(HBlk, TeamHouses) == 140);
 static_assert(offsetof(HBlk, TeamComplete) == 160 && offsetof(HBlk, TeamTubeSite) == 180);
 
 // One case of the police: an officer and what it pursues. Free while both

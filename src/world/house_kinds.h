@@ -31,17 +31,32 @@ struct HouseKind {
   int32_t htkown, htkforeign;
   int32_t decayrate, maxdecay, workpercell;
   int32_t upgradebase, upgradeunit;
-  // MOREHOUSE
-  int32_t materials[3];
-  int32_t teamlimit;
-  int32_t marginx, marginy;
-  int32_t extrax, extray;
-  int32_t workextra, wealth, incomepercent, basequality, policeinterestpct;
-  int32_t rentfactor;
+  // MOREHOUSE, fourteen values in this order
+  int32_t materials[3];      // cement, brick and steel an upgrade to this kind uses
+  int32_t teamlimit;         // most houses of the kind one team may hold
+  int32_t marginx, marginy;  // standard plot (footw + marginx + 4) x (footh + marginy + 4)
+  int32_t extrax, extray;    // cells a plot may be wider and taller than the standard
+  int32_t workextra;      // work a plot needs beyond the work per cell
+  int32_t wealth;         // how well off the kind counts beside its neighbours
+  int32_t responsedelay;  // game days before a computer team answers an attack on the house
+  union {
+    int32_t rentfactor;     // scales the income of the kind's tenants
+    int32_t incomepercent;  // the same, as the income formula reads it: a percent
+  };
+  union {
+    int32_t wastershare;  // percent of a waster's spending; copied into the house on completion
+    int32_t basequality;  // the same value as the starting bribe level
+  };
+  int32_t policeinterestpct;  // percent of a missing bribe that adds to the police interest
   int32_t fixed52[16];
 };
 static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
-static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) == 13 * 4);
+static_assert(offsetof(HouseKind, teamlimit) - offsetof(HouseKind, materials) == 3 * 4);
+static_assert(offsetof(HouseKind, extray) - offsetof(HouseKind, materials) == 7 * 4);
+static_assert(offsetof(HouseKind, responsedelay) - offsetof(HouseKind, materials) == 10 * 4);
+static_assert(offsetof(HouseKind, rentfactor) - offsetof(HouseKind, materials) == 11 * 4);
+static_assert(offsetof(HouseKind, wastershare) - offsetof(HouseKind, materials) == 12 * 4);
+static_assert(offsetof(HouseKind, policeinterestpct) - offsetof(HouseKind, materials) == 13 * 4);
 
 constexpr int32_t HouseKindCount = 49;
 extern HouseKind HouseKinds[HouseKindCount];

@@ -1,8 +1,6 @@
 // Houses: creation, the block ring, completion, upgrade, prices and doors.
 #include "world/houses.h"
 
-#include <cstring>
-
 #include "game/housekeeping.h"
 #include "game/game_state.h"
 #include "game/team_data.h"
@@ -22,19 +20,14 @@
 #include "world/pools.h"
 #include "world/services_pending.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
+#include "ui/text_ids.h"
 
 HOUSE* pHouseList;
 
 namespace {
 
 const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? KindBuilding : k]; }
-
-// The waster share: the 13th MOREHOUSE value, counted from materials[0].
-int32_t WasterShare(const HouseKind& k) {
-  int32_t v;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&k.materials[0]) + 12 * 4, 4);
-  return v;
-}
 
 // Layer writes that stay inside the map whatever the plot says.
 void OrCold(int32_t x, int32_t y, uint8_t bits) {
@@ -78,10 +71,10 @@ void RingInsertBefore(HOUSE* at, HOUSE* h) {
 
 int16_t* KindCounter(HBlk& b, int32_t kind) {
   switch (kind) {
-    case 34: return &b.KindCount34;
-    case 35: return &b.KindCount35;
-    case 36: return &b.KindCount36;
-    case 37: return &b.KindCount37;
+    case 34: return &b.HospitalCount;
+    case 35: return &b.CemeteryCount;
+    case 36: return &b.PoliceStationCount;
+    case 37: return &b.PrisonCount;
     default: return nullptr;
   }
 }
@@ -158,7 +151,8 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->doorside = plot->doorside & 3;
   h->team = team;
   h->tenantclass = k.deftenant;
-  PickRandomName(h->tenantclass, &h->forename, &h->surname);
+  const int32_t nameSet = h->tenantclass >= 0 && h->tenantclass < TenantClassCount ? TenantClasses[h->tenantclass].NameSet : 0;
+  PickRandomName(nameSet, &h->forename, &h->surname);
   h->changetime = GameTime;
 
   int32_t d = k.dooroffset, n = d / 16;
@@ -272,7 +266,7 @@ void CompleteHouse(HOUSE* h) {
   HBlk* b = BlockOf(h);
   if (b && h->team >= 0 && h->team <= 4) b->TeamComplete[h->team]++;
   h->maxhtk = h->HTK = Strength(k, h, true);
-  h->kindbyte = uint8_t(WasterShare(k));
+  h->wastershare = uint8_t(k.wastershare);
   h->changetime = GameTime;
   if (k.resource >= 0) CreditMaterial(h->team, k.resource);
   if (h->FLAGS & HF_LET) h->FLAGS |= HF_EMPTY;
@@ -313,7 +307,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   if (step == 0) {
     if (h->STATE != HS_COMPLETE) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
-      if (h->team == MyTeam) PopUpTextAtPointer(294);
+      if (h->team == MyTeam) PopUpTextAtPointer(TXT_CANNOT_AFFORD);
       return 0;
     }
     for (int32_t m = 0; m < 3; m++) {

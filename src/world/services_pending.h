@@ -27,12 +27,12 @@ int32_t FindBuildSite(int32_t team, int32_t block);
 int32_t AIClaimHBlk(int32_t team);
 // A complete house of the kind for the team in the block, or null.
 HOUSE* CreateMissionHouse(int32_t kind, int32_t team, int32_t block, int32_t mx, int32_t my, int32_t tenant);
-// The first house of the team's protected list, or null.
-HOUSE* GetProtectList(int32_t team);
 // Switch that keeps the computer teams from acting.
 extern int32_t fAIOff;
 // Mission 12: the target team, its houses destroyed, and the day it was done.
 extern int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
+// The first house of the team's protected-house list, or null.
+HOUSE* GetProtectList(int32_t team);
 
 // media: the chapter object sprites (LoadLevelSprites once the data set holds them), sounds
 void LoadChapterSprites();
@@ -40,13 +40,11 @@ void FreeChapterSprites();
 void PlaySound(int32_t index, int32_t volume);
 
 // ui: status line, pop-ups and redraw requests
-void ShowStatusText(int32_t text);
 void PopUpTextAtPointer(int32_t text);
 void ResetMapUi();
 void MapAnimation(int32_t x, int32_t y, int32_t team);
 void MarkFirstHouse();
 void RefreshResearchMenus();
-void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);
 // The name-list index of a name text, for fixed names.
 int32_t FindNameIndex(const char* name);
 // New tenants the player has not looked at yet.

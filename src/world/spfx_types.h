@@ -14,4 +14,7 @@ struct SpfxType {
 };
 
 constexpr int32_t SpfxTypeRows = 345;
+// Codes of the item types the game looks up by code.
+constexpr int32_t SpfxCodeGadgetMarker = 15173;  // marks a cell where a gadget is to be placed
+constexpr int32_t SpfxCodePuddle = 15316;        // the first of the four puddles
 extern SpfxType SpfxTypes[SpfxTypeRows + 1];  // + the end row

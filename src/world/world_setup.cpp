@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
@@ -68,7 +68,7 @@ int32_t HQBlockAt(const HousePlot& plot, int32_t x, int32_t y) {
 [[noreturn]] void NoRoomForHQ(int32_t team) {
   char text[160];
   std::snprintf(text, sizeof text, "No house block of %s has room for the headquarters of %s", MapFileName,
-                TeamNameText(team));
+                TeamNameForText(team));
   FatalError(text, 0);
 }
 

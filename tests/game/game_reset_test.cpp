@@ -108,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Balances, NextChapterMoney,
                          ::testing::Values(ChapterMoneyCase{10000, 100000, 160000}, ChapterMoneyCase{90000, 0, 90000},
                                            ChapterMoneyCase{60000, 0, 60000}, ChapterMoneyCase{59999, 0, 60000},
                                            ChapterMoneyCase{-5000, 0, 60000},
-                                           ChapterMoneyCase{500000, 150000, 500000}));
+                                           ChapterMoneyCase{500000, 150000, 500000},
+                                           // Cash - Loan beyond 32 bits either way, and a floor past the top.
+                                           ChapterMoneyCase{INT32_MIN + 5, INT32_MAX - 5, INT32_MAX},
+                                           ChapterMoneyCase{2000000000, -2000000000, 2000000000},
+                                           ChapterMoneyCase{-2000000000, 2000000000, 2000060000}));
 
 TEST(NextChapter, TheMissionsTeamMaskDecidesTheRivals) {
   // Chapter 1's first mission has slots 2 and 3; slot 4's team leaves, slot 3's joins.

@@ -8,7 +8,9 @@
 #include "net/commands.h"
 #include "net/end_game_reasons.h"
 #include "platform/errors.h"
+#include "game/mission_tables.h"
 #include "game_fixture.h"
+#include "service_calls.h"
 #include "sim/scheduler.h"
 #include "ui/screen_state.h"
 #include "ui/map_view.h"
@@ -192,11 +194,28 @@ TEST_P(Bankruptcy, HumanTeamsAtMinus2000For121DaysAreOut) {
     GameSpeed = 5;
     uint32_t before = NetTeam[0].E;
     CondCheckCount = slot;
+    ServiceCalls calls;
     CheckConditions();
     SCOPED_TRACE(testing::Message() << "day " << s.day << " cash " << s.cash);
     EXPECT_EQ(Flags[FlagBankruptSince + c.team], s.since);
     EXPECT_EQ(Flags[slot], s.slot);
     EXPECT_EQ(GameSpeed, s.speedReset ? 1 : 5);
+    // The team is told once, with the bankruptcy warning (kind 2, text 316, sound 78).
+    if (s.speedReset) {
+      ASSERT_EQ(calls.messages.size(), 1u);
+      const GameMsg& m = calls.messages[0].msg;
+      EXPECT_EQ(m.kind, 2u);
+      EXPECT_EQ(m.sender, 0);
+      EXPECT_EQ(m.recipient, c.team);
+      EXPECT_EQ(m.x, 0);
+      EXPECT_EQ(m.y, 0);
+      EXPECT_EQ(m.text, 316);
+      EXPECT_EQ(m.sound, 78);
+      EXPECT_EQ(m.picture, 0);
+      EXPECT_EQ(calls.messages[0].delay, 0);
+    } else {
+      EXPECT_TRUE(calls.messages.empty());
+    }
     std::vector<uint16_t> words;
     for (uint32_t p = before; p != NetTeam[0].E; p++) words.push_back(RingOf(0)[RingIndex(p)]);
     if (s.ended)
@@ -317,6 +336,117 @@ TEST(TimedHouseStates, OnlyThePlayersOwnLetHousesAreRecentEvents) {
     EXPECT_EQ(RecentEvents[0].time, c.event ? 77 : 0) << c.name;
     pHouseList = nullptr;
   }
+}
+
+// A list of houses between the two sentinels, in list order.
+void HouseList(const std::vector<HOUSE*>& houses) {
+  HOUSE* head = AllocHouse();
+  HOUSE* tail = AllocHouse();
+  HOUSE* last = head;
+  for (HOUSE* h : houses) {
+    last->next = h;
+    h->prev = last;
+    last = h;
+  }
+  last->next = tail;
+  tail->prev = last;
+  pHouseList = head;
+}
+
+TEST(TimedHouseStates, AtMostOneRaidADayOnTheFirstHouseThePoliceWatch) {
+  struct House {
+    uint32_t flags, flags2;
+    int32_t interest;
+  };
+  struct {
+    const char* name;
+    std::vector<House> houses;
+    int raided;  // index of the raided house, -1 none
+  } cases[] = {
+      {"the first above 100000 in list order", {{0x4002, 0, 100001}, {0x4002, 0, 900000}}, 0},
+      {"100000 itself is not enough", {{0x4002, 0, 100000}, {0x4002, 0, 100001}}, 1},
+      {"only complete let houses", {{0x4000, 0, 500000}, {0x0002, 0, 500000}, {0x4002, 0, 500000}}, 2},
+      {"not while closed or already raided",
+       {{0x4002, 0x200, 500000}, {0x4002, 0x200000, 500000}, {0x4006, 0x8, 500000}},
+       2},
+      {"no house watched", {{0x4002, 0, 0}, {0x4002, 0, -5}}, -1},
+  };
+  for (const auto& c : cases) {
+    FreshGame(2);
+    std::vector<HOUSE*> houses;
+    for (const House& h : c.houses) {
+      HOUSE* p = AllocHouse();
+      p->team = 3;
+      p->FLAGS = h.flags;
+      p->FLAGS2 = h.flags2;
+      p->PoliceInterest = h.interest;
+      houses.push_back(p);
+    }
+    HouseList(houses);
+    for (int day = 0; day < 2; day++) {  // the limit holds per day, not per game
+      ServiceCalls calls;
+      UpdateTimedHouseStates();
+      std::vector<HOUSE*> want;
+      if (c.raided >= 0) want.push_back(houses[size_t(c.raided)]);
+      EXPECT_EQ(calls.raids, want) << c.name << ", day " << day;
+    }
+    pHouseList = nullptr;
+  }
+}
+
+// The mission's timed arrivals: on each day, one character for every row of
+// the mission's section with that day, counted from the mission's start.
+TEST(ScheduledArrivals, OneCharacterPerRowOfTheDay) {
+  FreshGame(1, 1, 37, 0x1c);
+  const int32_t first = FindTriggerSection(37);
+  // The section's rows, read here from the table: word 0 the day, word 1 the slot.
+  struct Row {
+    int32_t index, day, slot;
+  };
+  std::vector<Row> rows;
+  for (int32_t i = first; MissionTriggers[i] != TriggerMarker; i += TriggerRowWords)
+    rows.push_back({i, MissionTriggers[i], MissionTriggers[i + 1]});
+  ASSERT_GE(rows.size(), 2u);
+  StartTriggers = first;
+  MissionStartTime = 200;
+  int32_t order[5] = {0, 1, 4, 2, 3};  // slots 2..4 play teams 4, 2 and 3
+  std::memcpy(TeamOrder, order, sizeof order);
+  TeamInfo[2].Active = 0;  // a team not yet in the game arrives as a new gang
+  int32_t seen = 0;
+  for (int32_t day = 0; day <= 20; day++) {
+    GameTime = MissionStartTime + day;
+    ServiceCalls calls;
+    ScheduledArrivals();
+    std::vector<Row> due;
+    for (const Row& r : rows)
+      if (r.day == day) due.push_back(r);
+    ASSERT_EQ(calls.characters.size(), due.size()) << "day " << day;
+    for (size_t k = 0; k < due.size(); k++) {
+      const CreatedCharacter& ch = calls.characters[k];
+      int32_t team = order[due[k].slot];
+      EXPECT_EQ(ch.team, team) << "day " << day;
+      EXPECT_EQ(ch.role, team == 2 ? ActRole::NewGang : ActRole::Reinforcement) << "day " << day;
+      EXPECT_EQ(ch.oppn.taskcount, due[k].index) << "the row is found again by its index";
+    }
+    seen += int32_t(due.size());
+  }
+  EXPECT_EQ(seen, int32_t(rows.size()));
+  // A day counts from the mission's start, not from the game's.
+  GameTime = rows[0].day;
+  {
+    ServiceCalls calls;
+    ScheduledArrivals();
+    EXPECT_TRUE(calls.characters.empty());
+  }
+  // Network games have no timed arrivals.
+  fNetworkGame = 1;
+  GameTime = MissionStartTime + rows[0].day;
+  {
+    ServiceCalls calls;
+    ScheduledArrivals();
+    EXPECT_TRUE(calls.characters.empty());
+  }
+  fNetworkGame = 0;
 }
 
 // A small world of moving, spawning and dying objects that spend money: all

@@ -6,6 +6,7 @@
 #include "game/team_money.h"
 #include "game_fixture.h"
 #include "platform/game_constants.h"
+#include "service_calls.h"
 #include "sim/char_types.h"
 #include "ui/screen_state.h"
 #include "world/house.h"
@@ -99,6 +100,39 @@ TEST(Money, EveryCategoryBooksItsOwnEntry) {
     spent += d.Spending[0][k];
   }
   EXPECT_EQ(+d.Cash, 1000000 - spent);
+}
+
+// Cash and the spending entries stop at the 32-bit limits instead of wrapping.
+TEST(Money, CashAndSpendingStopAtThe32BitLimits) {
+  constexpr int32_t Max = INT32_MAX, Min = INT32_MIN;
+  struct {
+    const char* name;
+    bool charge;
+    int32_t cash, spent, amount;
+    uint32_t result;
+    int32_t cashAfter, spentAfter;
+  } cases[] = {
+      {"income on top of the most cash", false, Max - 10, 0, -100, 1, Max, -100},
+      {"the most income of all", true, 5, 0, Min, 0, Max, Min},
+      {"income booked below the least entry", true, 0, Min + 50, -100, 0, 100, Min},
+      {"a charge below the least cash", true, Min + 10, 0, 100, 0, Min, 100},
+      {"the biggest charge on debts", true, -2, 7, Max, 0, Min, Max},
+      {"spending booked above the most entry", false, Max, Max - 5, 1000, 1, Max - 1000, Max},
+      {"just inside both limits", true, Min + 100, Max - 100, 100, 0, Min, Max},
+  };
+  for (const auto& c : cases) {
+    FreshGame(1);
+    TeamData& d = TeamRecords[2];
+    d.Cash = c.cash;
+    d.Spending[0][SpendTax] = c.spent;
+    if (c.charge)
+      ChargeMoney(c.amount, 2, SpendTax);
+    else
+      EXPECT_EQ(SpendMoney(c.amount, 2, SpendTax), c.result) << c.name;
+    EXPECT_EQ(+d.Cash, c.cashAfter) << c.name;
+    EXPECT_EQ(+d.Spending[0][SpendTax], c.spentAfter) << c.name;
+    EXPECT_EQ(GetTeamCash(2), c.cashAfter) << c.name;
+  }
 }
 
 TEST(Money, WealthFactorScalesForRichTeams) {
@@ -195,36 +229,95 @@ class Cadets : public ::testing::Test {
   CadetType saved_, saved5_;
 };
 
+// A message as AddCadet posts it: kind 9 from the council, at no place
+// unless x and y are given, its data word the cadet type.
+void ExpectCadetMessage(const PostedMessage& p, int32_t team, int32_t text, int32_t sound, int32_t type,
+                        int32_t x = 0, int32_t y = 0) {
+  EXPECT_EQ(p.msg.kind, 9u);
+  EXPECT_EQ(p.msg.sender, 0);
+  EXPECT_EQ(p.msg.recipient, team);
+  EXPECT_EQ(p.msg.x, x);
+  EXPECT_EQ(p.msg.y, y);
+  EXPECT_EQ(p.msg.text, text);
+  EXPECT_EQ(p.msg.sound, sound);
+  EXPECT_EQ(p.msg.picture, 0);
+  EXPECT_EQ(p.msg.arg, type);
+  EXPECT_EQ(p.delay, 0);
+}
+
 TEST_F(Cadets, LevelsRiseByTheStepAndStopAtTheMaximum) {
   TeamData& d = TeamRecords[1];
   std::vector<int32_t> levels, warned;
+  std::vector<size_t> posted;
+  ServiceCalls calls;
   for (int i = 0; i < 7; i++) {
     AddCadet(1, 1, nullptr);
     levels.push_back(d.Cadets[1]);
     warned.push_back(Flags[FlagCadetWarned + 1]);
+    posted.push_back(calls.messages.size());
   }
   EXPECT_EQ(levels, (std::vector<int32_t>{2, 4, 6, 8, 10, 10, 10}));
   EXPECT_EQ(Flags[18], -1);  // tenant level 2 reached
   // Max 10, step 2: the level never equals 9, so the warning never fires;
   // level 7 (max - 3) would clear it.
   EXPECT_EQ(warned, (std::vector<int32_t>(7, 0)));
+  // Each step past the maximum tells the team its tenants are trained (330), at no place.
+  EXPECT_EQ(posted, (std::vector<size_t>{0, 0, 0, 0, 0, 1, 2}));
+  for (const PostedMessage& p : calls.messages) ExpectCadetMessage(p, 1, 330, 78, 1);
+
+  // With the character given, the message is placed at its home's corner
+  // cell, x negated so that going there marks it.
+  HOUSE* head = AllocHouse();
+  HOUSE* home = AllocHouse();
+  HOUSE* tail = AllocHouse();
+  head->next = home;
+  home->next = tail;
+  pHouseList = head;
+  home->team = 1;
+  home->cornerx = 17;
+  home->cornery = 23;
+  OPPN* tenant = AllocOppn();
+  home->OccupantId = tenant->id;
+  calls.messages.clear();
+  AddCadet(1, 1, tenant);
+  ASSERT_EQ(calls.messages.size(), 1u);
+  ExpectCadetMessage(calls.messages[0], 1, 330, 78, 1, -17, 23);
+  pHouseList = nullptr;
 }
 
 TEST_F(Cadets, WarnedOneBelowTheMaximumAndClearedThreeBelow) {
   CadetTypes[1].step = 1;
   TeamData& d = TeamRecords[1];
-  for (int i = 0; i < 9; i++) AddCadet(1, 1, nullptr);
+  ServiceCalls calls;
+  for (int i = 0; i < 8; i++) AddCadet(1, 1, nullptr);
+  EXPECT_TRUE(calls.messages.empty());
+  AddCadet(1, 1, nullptr);
   EXPECT_EQ(+d.Cadets[1], 9);
   EXPECT_EQ(Flags[FlagCadetWarned + 1], 1);
+  // One below the maximum: the player is warned once (329, sound 44).
+  ASSERT_EQ(calls.messages.size(), 1u);
+  ExpectCadetMessage(calls.messages[0], MyTeam, 329, 44, 1);
+  d.Cadets[1] = 8;
+  AddCadet(1, 1, nullptr);
+  EXPECT_EQ(calls.messages.size(), 1u) << "not warned twice";
   d.Cadets[1] = 6;
   AddCadet(1, 1, nullptr);
   EXPECT_EQ(Flags[FlagCadetWarned + 1], 0);
-  // Another team's cadets leave the player's marks alone.
+  // Another team's cadets leave the player's marks alone and warn nobody.
   Flags[FlagCadetWarned + 1] = 0;
   TeamRecords[2].Cadets[1] = 8;
   AddCadet(2, 1, nullptr);
   EXPECT_EQ(Flags[FlagCadetWarned + 1], 0);
   EXPECT_EQ(+TeamRecords[2].Cadets[1], 9);
+  EXPECT_EQ(calls.messages.size(), 1u);
+  // A type that is no tenant's is never told about.
+  CadetTypes[5].step = 1;
+  d.Cadets[5] = 18;
+  AddCadet(1, 5, nullptr);
+  AddCadet(1, 5, nullptr);
+  AddCadet(1, 5, nullptr);
+  EXPECT_EQ(+d.Cadets[5], 20);
+  EXPECT_EQ(calls.messages.size(), 1u);
 }
 
 TEST_F(Cadets, WorkersMaximumGrowsWithTheHeadquarters) {
@@ -400,11 +493,33 @@ TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {
 
 TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {
   FreshGame(1, 1, 0, 0x4);
+  ServiceCalls calls;
+  // The brazier messages: kind 0 the first time (253), a help message (0x200,
+  // 254) afterwards; both from the council to the player, sound 27, delay 40.
+  auto expectBrazierMessage = [&](size_t i, uint32_t kind, int32_t text) {
+    ASSERT_GT(calls.messages.size(), i);
+    const PostedMessage& p = calls.messages[i];
+    EXPECT_EQ(p.msg.kind, kind);
+    EXPECT_EQ(p.msg.sender, 0);
+    EXPECT_EQ(p.msg.recipient, 1);
+    EXPECT_EQ(p.msg.x, 0);
+    EXPECT_EQ(p.msg.y, 0);
+    EXPECT_EQ(p.msg.text, text);
+    EXPECT_EQ(p.msg.sound, 27);
+    EXPECT_EQ(p.msg.picture, 0);
+    EXPECT_EQ(p.delay, 40);
+  };
   TeamRecords[1].HouseCount = 5;
   AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));  // 6 houses: below the first threshold of 7
   EXPECT_EQ(Flags[100], 0);
+  EXPECT_TRUE(calls.messages.empty());
   AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));  // 7
   EXPECT_EQ(Flags[100], -1);
+  ASSERT_EQ(calls.messages.size(), 1u);
+  expectBrazierMessage(0, 0, 253);
+  AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));  // 8: earned again, told as a help message
+  ASSERT_EQ(calls.messages.size(), 2u);
+  expectBrazierMessage(1, 0x200, 254);
   // A computer team earns by its own list and posts nothing to the player.
   Flags[100] = 0;
   TeamRecords[2].HouseCount = 10;
@@ -415,6 +530,7 @@ TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {
   AddHouseToTeam(MakeHouse(1, 3, 0x4000, 3));
   EXPECT_EQ(Flags[100], 0);
   fDemo = 0;
+  EXPECT_EQ(calls.messages.size(), 2u);
 }
 
 TEST(ResearchMenus, EntriesOpenByWhatThePlayerCompleted) {
@@ -509,6 +625,14 @@ TEST(Upgrades, NeedsOfTheKind) {
   TeamRecords[1].Cash = 350000;
   EXPECT_EQ(CanUpgradeHouse(h), 1);
   EXPECT_EQ(CanUpgradeHouse(nullptr), 0);
+
+  // A headquarters whose team is no team is never upgraded: the sixth record
+  // (the player's kept copy) and anything beyond are not read as a team's.
+  TeamRecords[5].Cash = 900000;
+  for (int32_t team : {5, -1, 6, 1000000}) {
+    h->team = team;
+    EXPECT_EQ(CanUpgradeHouse(h), 0) << team;
+  }
 }
 
 TEST(TeamStock, MadeLessOrderedAndWhatTheFactorysPersonCarries) {

@@ -304,6 +304,32 @@ TEST_F(ColourTablesTest, ScreenFadeOfZeroDoesNothing) {
   EXPECT_EQ(BackgroundBuffer[5], 0x1234);
 }
 
+// Fading in, step k of N takes component value i to ((2i + 1) k) / (2N);
+// fading out, to (i (N - k)) / N: the last step in shows the picture, the
+// last step out is black.
+TEST(ScreenFadeRamp, StepsOfTheFadeInAndOut) {
+  struct Case {
+    int32_t n, k;
+    std::vector<std::pair<int, int>> values;  // i, ramp[i]
+  } cases[] = {
+      {3, 1, {{0, 0}, {2, 0}, {3, 1}, {8, 2}, {31, 10}, {63, 21}}},
+      {3, 2, {{0, 0}, {1, 1}, {2, 1}, {31, 21}, {63, 42}}},
+      {3, 3, {{0, 0}, {1, 1}, {31, 31}, {62, 62}, {63, 63}}},
+      {4, 1, {{3, 0}, {4, 1}, {11, 2}, {63, 15}}},
+      {1, 1, {{0, 0}, {17, 17}, {63, 63}}},
+      {-3, 1, {{1, 0}, {2, 1}, {31, 20}, {63, 42}}},
+      {-3, 2, {{2, 0}, {3, 1}, {31, 10}, {63, 21}}},
+      {-3, 3, {{1, 0}, {31, 0}, {63, 0}}},
+      {-4, 1, {{1, 0}, {2, 1}, {4, 3}, {63, 47}}},
+  };
+  for (const Case& c : cases) {
+    uint8_t ramp[64];
+    FadeRamp(c.n, c.k, ramp);
+    for (auto [i, v] : c.values) EXPECT_EQ(ramp[i], v) << "n " << c.n << " k " << c.k << " i " << i;
+    for (int i = 1; i < 64; i++) EXPECT_GE(ramp[i], ramp[i - 1]) << "n " << c.n << " k " << c.k;
+  }
+}
+
 TEST_F(ColourTablesTest, FreePalettesTwice) {
   FreePalettes();
   EXPECT_EQ(ColourTables, nullptr);

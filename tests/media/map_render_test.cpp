@@ -194,7 +194,13 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
   DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
   const int ix = HotX(10, 9), iy = HotY(10, 9) - 10;
   EXPECT_EQ(Back(ix, iy), TestInk + 33);
-  EXPECT_GT(Depth(ix, iy), ((iy - 8) >> 2) * 2) << "an item writes its depth";
+  // An item prints at depth d from the print y - 6 and writes its column
+  // profile: d within 3 columns of its hot spot, 2 less from 4 to 11 columns
+  // out (the sprite spans columns -10 .. 9).
+  const int d = ((HotY(10, 9) - 6) >> 2) * 2 + 4;
+  ASSERT_EQ(d, 44);
+  for (int r : {-3, 0, 3}) EXPECT_EQ(Depth(ix + r, iy), d) << "column " << r;
+  for (int r : {-10, -4, 4, 9}) EXPECT_EQ(Depth(ix + r, iy), d - 2) << "column " << r;
   for (int cx : {12, 14, 16, 18}) {
     const uint16_t p = Back(HotX(cx, 9), HotY(cx, 9) - 10);
     EXPECT_GE(p, TileInk) << cx;

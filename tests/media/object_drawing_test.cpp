@@ -2,10 +2,28 @@
 // two passes, overlays and text objects.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "media/fonts.h"
 #include "net/lockstep.h"
 #include "platform/window_proc.h"
 #include "support/fatal_catch.h"
 #include "view_fixture.h"
+
+// The numbers printed over objects, as the game's calls of PrintCentred
+// reach it (tests/CMakeLists.txt) while `PrintedNumbers` is set.
+struct PrintedNumber {
+  std::string text;
+  int32_t centre, top, font, colour, back;
+};
+std::vector<PrintedNumber>* PrintedNumbers;
+extern "C" void __real__Z12PrintCentredPKci(const char* text, int32_t x);
+extern "C" void __wrap__Z12PrintCentredPKci(const char* text, int32_t x) {
+  if (PrintedNumbers)
+    PrintedNumbers->push_back({text, x, TextY, int32_t(CurrFont - Fonts), TextColour, TextBack});
+  __real__Z12PrintCentredPKci(text, x);
+}
 
 namespace {
 
@@ -218,6 +236,56 @@ TEST_F(ObjectDrawing, OverlayStatesAndTextObjectBoxes) {
     EXPECT_EQ(t->pRegion->x, c.x) << c.vx;
     EXPECT_EQ(t->pRegion->w, c.width) << c.vx;
     EXPECT_EQ(t->pRegion->y, 100 + MapViewY);
+  }
+}
+
+// Overlays 1 to 4 print a number with font 2 in colour 144, centred on a
+// point beside the object's hot spot (x, y); overlay 3 without a background.
+TEST_F(ObjectDrawing, OverlayNumbersSitBesideTheObjectByTheirKind) {
+  struct Case {
+    const char* name;
+    int32_t special, type, htk, inside, vx;
+    const char* text;  // nullptr: nothing printed
+    int32_t dx, dy, back;
+  } cases[] = {
+      {"the count inside the house", 1, 1, 50, 9, 200, "9", 2, -10, 0},
+      {"a count above 9 two pixels further right", 2, 1, 50, 12, 200, "12", 4, -10, 0},
+      {"one inside is no count", 1, 0, 50, 1, 200, nullptr, 0, 0, 0},
+      {"a dead character shows none", 1, 2, 0, 5, 200, nullptr, 0, 0, 0},
+      {"only workers, fixers, gangsters and cousins", 1, 4, 50, 5, 200, nullptr, 0, 0, 0},
+      {"the task count", 3, 0, 50, 0, 200, "2000", -1, -3, TextBackNone},
+      {"the aggressors", 4, 0, 50, 0, 200, "3", 1, -11, 0},
+      {"too near the view's edge", 4, 0, 50, 0, 2, nullptr, 0, 0, 0},
+      {"no such overlay", 6, 1, 50, 9, 200, nullptr, 0, 0, 0},
+  };
+  HOUSE* site = AllocHouse();
+  for (const Case& c : cases) {
+    ResetOppnList();
+    OPPN* p = AtView(TestSprite(1), c.vx, 150);
+    p->specialaction = c.special;
+    p->oppntype = c.type;
+    p->htk = c.htk;
+    p->currSite = site;
+    site->InsideCount[c.type] = c.inside;
+    p->taskcount = 2000;
+    p->numaggressors = 3;
+    std::vector<PrintedNumber> printed;
+    PrintedNumbers = &printed;
+    Frame();
+    PrintedNumbers = nullptr;
+    if (!c.text) {
+      EXPECT_TRUE(printed.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(printed.size(), 1u) << c.name;
+    const PrintedNumber& n = printed[0];
+    const int32_t x = c.vx + MapViewX, y = 150 + MapViewY;
+    EXPECT_EQ(n.text, c.text) << c.name;
+    EXPECT_EQ(n.centre, x + c.dx) << c.name;
+    EXPECT_EQ(n.top, y + c.dy) << c.name;
+    EXPECT_EQ(n.font, 2) << c.name;
+    EXPECT_EQ(n.colour, 144) << c.name;
+    EXPECT_EQ(n.back, c.back) << c.name;
   }
 }
 

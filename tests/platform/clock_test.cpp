@@ -64,12 +64,17 @@ TEST(Timer, RunsTheClockUntilStopped) {
   fStopClock = 0;
   fSuspended = 0;
   InternalClock = 0;
-  StartTimer();
   uint32_t start = timeGetTime();
-  while (InternalClock < 3 && timeGetTime() - start < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  StartTimer();
+  while (InternalClock < 6 && timeGetTime() - start < 10000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  uint32_t took = timeGetTime() - start;
   StopTimer();
-  EXPECT_GE(InternalClock, 3);
+  EXPECT_GE(InternalClock, 6);
+  // A tick every 17 ms: the sixth comes no sooner than 6 x 17 ms after the
+  // start (less the 1 ms the millisecond clock may round away). A slow
+  // machine only makes it later.
+  EXPECT_GE(took, 6u * 17u - 1u);
   int32_t stopped = InternalClock;
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   EXPECT_EQ(InternalClock, stopped);

@@ -81,7 +81,7 @@ std::vector<TableView> Views() {
          const HouseKind& h = HouseKinds[i];
          return std::vector<int32_t>{h.materials[0], h.materials[1], h.materials[2], h.teamlimit, h.marginx,
                                      h.marginy,      h.extrax,       h.extray,       h.workextra, h.wealth,
-                                     h.incomepercent, h.basequality, h.policeinterestpct, h.rentfactor};
+                                     h.responsedelay, h.rentfactor,  h.wastershare,  h.policeinterestpct};
        }},
       {"TENANTS", TenantClassCount, [](int32_t i) { return TenantClasses[i].name; },
        [](int32_t i) {
@@ -301,8 +301,8 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
   EXPECT_EQ(ProductTypes[5].spfxrow, 2);
   EXPECT_EQ(ProductTypes[6].spfxrow, 4);
   EXPECT_EQ(TeamInfo[2].spfxindex, 1);
-  EXPECT_EQ(SpfxIndex15173, 1);
-  EXPECT_EQ(SpfxCell15316, 10);
+  EXPECT_EQ(GadgetMarkerSpfxType, 1);
+  EXPECT_EQ(PuddleSpfxBase, 10);
   EXPECT_EQ(SpfxRowOfCode(-1), 0);
   std::copy(saved, saved + 5, SpfxTypes);
   FenceTypes[0].spfxcode = FenceTypes[0].endPicture = FenceTypes[1].spfxcode = FenceTypes[1].endPicture = 0;

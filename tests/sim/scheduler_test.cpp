@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "sim/scheduler.h"
 #include "support/fatal_catch.h"
 #include "support/object_world.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -145,6 +147,16 @@ const std::vector<Case> cases = {
      1,
      "A1 B1 a2",
      "A a B"},
+    {"an out-of-order object is re-sorted in the pass it does not run in",
+     {{"A", 30}, {"B", 10, true}, {"C", 20}},
+     1,
+     "A1 C1 B2",
+     "B C A"},
+    {"objects put out of order after their own pass are re-sorted in the other",
+     {{"Z", 5}, {"A", 10, false, Act::SpawnFront, 50, "e"}},
+     1,
+     "Z1 A1",
+     "Z A e"},
     {"an object inserted behind the head waits for the next sub-tick",
      {{"A", 10, false, Act::SpawnFront, 5, "e"}, {"B", 20}},
      2,
@@ -228,8 +240,13 @@ TEST(Templates, TemplateObjectFollowsItsParent) {
   EXPECT_EQ(p->ypos, 60);
   EXPECT_EQ(p->main_prg, PrgId::Projectile_prg);
   while (OppnFreeCount > 0) AllocOppn();
+  // The fatal end leaves its dump in the working folder: a folder of the test's own.
+  const auto dir = FreshTempDir("oppn-dump");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   EXPECT_EQ(FatalTextOf([&] { CreateOppnFromTemplate(parent, &ObjTemplates[0]); }),
             "Not enough memory for opponent buffer");
+  std::filesystem::current_path(cwd);
 }
 
 TEST(Templates, TableHoldsTheFixedPrograms) {

@@ -23,7 +23,7 @@
 #include "game/mission_tables.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
 #include "world/house_kinds.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "game/game_state.h"
@@ -18,6 +20,17 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+
+// The game's calls of SetHouseSign come here (tests/CMakeLists.txt): a test
+// may lay the items of a house's fence itself.
+std::function<void(HOUSE*, int32_t)> LayFence;
+extern "C" void __real__Z12SetHouseSignP5HOUSEi(HOUSE* house, int32_t fence);
+extern "C" void __wrap__Z12SetHouseSignP5HOUSEi(HOUSE* house, int32_t fence) {
+  if (LayFence)
+    LayFence(house, fence);
+  else
+    __real__Z12SetHouseSignP5HOUSEi(house, fence);
+}
 
 namespace {
 
@@ -179,18 +192,68 @@ TEST_F(Houses, IdsWrapWithTheObjectsAndExtraAreaRelievesStress) {
   EXPECT_EQ(CreateHouse(&plot, -1, 0)->id, 1);
 }
 
+// The plot of Plot() is x 5..12, y 7..14. Its fence's items are laid on
+// border cells (corners, each side) and, for the test, on one inside cell;
+// the items that stood there before are cleared with the plot.
 TEST_F(Houses, CreationOutsideTheSetUpAnimatesTheBorderItems) {
-  fSettingUp = 0;
-  HousePlot plot = Plot();
-  HOUSE* h = CreateHouse(&plot, 4, 2);
-  EXPECT_EQ(h->fence, 4);
-  int effects = 0;
-  for (OPPN* p = OppnList; p; p = p->next)
-    if (p->destSite == h) effects++;
-  EXPECT_EQ(effects, 1) << "the house's building effect";
+  const int row = FindSpfxType(15063);
+  ASSERT_GT(row, 0);
+  struct Item {
+    int x, y, team;
+  };
+  const std::vector<Item> border = {{5, 7, 1}, {12, 7, 2}, {5, 14, 3}, {12, 14, 4}, {8, 7, 0},
+                                    {9, 14, 2}, {5, 10, 1}, {12, 11, 3}};
+  const Item inside{8, 10, 2};
+  int fences = 0;
+  LayFence = [&](HOUSE*, int32_t) {
+    fences++;
+    for (const Item& i : border) SpfxMap[i.y * MapWidth + i.x] = uint16_t(row * 5 + i.team);
+    SpfxMap[inside.y * MapWidth + inside.x] = uint16_t(row * 5 + inside.team);
+  };
+  for (int settingUp : {0, 1}) {
+    SCOPED_TRACE(settingUp ? "during the set-up" : "in play");
+    ResetOppnList();
+    fSettingUp = settingUp;
+    fences = 0;
+    HousePlot plot = Plot();
+    HOUSE* h = CreateHouse(&plot, 4, 2);
+    EXPECT_EQ(h->fence, 4);
+    EXPECT_EQ(fences, 1);
+    int effects = 0;
+    std::set<std::pair<int, int>> animated;
+    for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+      if (p->destSite == h) effects++;
+      if (p->main_prg != PrgId::Animate_prg || p->destSite) continue;
+      const int x = p->xpos / 16, y = p->ypos / 16;
+      EXPECT_TRUE(animated.insert({x, y}).second) << "one animation a cell";
+      EXPECT_EQ(p->xpos % 16 + p->ypos % 16, 0) << "at the cell's corner";
+      EXPECT_EQ(p->frameno, SpfxTypes[row].buildframe | 0x4000000);
+      for (const Item& i : border)
+        if (i.x == x && i.y == y) EXPECT_EQ(p->teamremap, i.team) << "the item's team colours";
+    }
+    EXPECT_EQ(effects, settingUp ? 0 : 1) << "the house's building effect";
+    std::set<std::pair<int, int>> want;
+    for (const Item& i : border) {
+      if (!settingUp) want.insert({i.x, i.y});
+      // A build animation lowers the value by 0x4000 once; the set-up animates nothing.
+      EXPECT_EQ(SpfxAt(i.x, i.y), uint16_t(row * 5 + i.team - (settingUp ? 0 : 0x4000))) << i.x << "," << i.y;
+    }
+    EXPECT_EQ(animated, want);
+    EXPECT_EQ(SpfxAt(inside.x, inside.y), row * 5 + inside.team) << "an inside item is not animated";
+    EXPECT_EQ(SpfxAt(5, 8), 0) << "the item that stood on the border went with the plot";
+  }
+  LayFence = nullptr;
 }
 
+// A plot hanging over the map's top left corner: only its cells on the map
+// (x 0..2, y 0..3) change. A cell written at x < 0 would land at the end of
+// the row above, on the right edge of the map, where the second block's frame
+// lies; one at y < 0 before the layers.
 TEST_F(Houses, PlotsLeavingTheMapWriteNothingOutsideIt) {
+  const size_t cells = size_t(MapWidth) * size_t(MapHeight);
+  const std::vector<uint8_t> cold(Cold, Cold + cells);
+  const std::vector<uint16_t> spfx(SpfxMap, SpfxMap + cells), ground(Map, Map + cells);
+  fSettingUp = 0;
   HousePlot plot = Plot();
   plot.farx = 2;
   plot.fary = 3;
@@ -198,7 +261,22 @@ TEST_F(Houses, PlotsLeavingTheMapWriteNothingOutsideIt) {
   plot.sizey = 9;
   HOUSE* h = CreateHouse(&plot, -1, 1);
   EXPECT_EQ(h->farx, 2);
-  EXPECT_EQ(ColdAt(-1, -1), 0);
+  EXPECT_EQ(h->cornerx, 0);
+  EXPECT_EQ(h->cornery, 0);
+  int changed = 0;
+  for (int y = 0; y < MapHeight; y++)
+    for (int x = 0; x < MapWidth; x++) {
+      const size_t i = size_t(y) * size_t(MapWidth) + size_t(x);
+      if (x <= 2 && y <= 3) {
+        changed += Cold[i] != cold[i];
+        continue;
+      }
+      EXPECT_EQ(Cold[i], cold[i]) << x << "," << y;
+      EXPECT_EQ(SpfxMap[i], spfx[i]) << x << "," << y;
+      EXPECT_EQ(Map[i], ground[i]) << x << "," << y;
+    }
+  EXPECT_GT(changed, 0) << "the plot's own cells on the map are laid";
+  EXPECT_EQ(ColdAt(2, 3) & COLD_LAID, COLD_LAID);
 }
 
 TEST_F(Houses, DoorCellsBySideAndOffset) {
@@ -309,8 +387,8 @@ TEST_F(Houses, AHouseInNoBlockCountsInBlockZero) {
     AddHouseToHBlk(h);
     EXPECT_EQ(h->hblk, r.block) << r.kind;
   }
-  EXPECT_EQ(HBlkList[0].KindCount36, 1);
-  EXPECT_EQ(HBlkList[1].KindCount35, 1);
+  EXPECT_EQ(HBlkList[0].PoliceStationCount, 1);
+  EXPECT_EQ(HBlkList[1].CemeteryCount, 1);
 }
 
 TEST_F(Houses, PriceRules) {

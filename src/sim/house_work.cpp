@@ -1,4 +1,4 @@
-#include "sim/house_surroundings.h"
+#include "sim/house_work.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ const char* TypeName(const OPPN* p) {
 
 void AppendWho(const OPPN* p) {
   if (!p) return;
-  MsgAppend(TeamNameText(p->teamno));
+  MsgAppend(TeamNameForText(p->teamno));
   if (const char* t = TypeName(p)) {
     MsgAppend(" ");
     MsgAppend(t);
@@ -34,13 +34,13 @@ void AppendWho(const OPPN* p) {
 
 }  // namespace
 
-const char* TeamNameText(int32_t team) {
+const char* TeamNameForText(int32_t team) {
   if (team < 0 || team >= TeamCount) return "?";
   const char* n = TeamInfo[team].name.get();
   return n ? n : TeamRowNames[team];
 }
 
-void CheckPtr(const OPPN* p, const void* ptr, const char* what) {
+void CheckPtr(OPPN* p, const void* ptr, const char* what) {
   if (ptr) return;
   MsgCopy("NULL ");
   MsgAppend(what);
@@ -49,7 +49,7 @@ void CheckPtr(const OPPN* p, const void* ptr, const char* what) {
   FatalError(ErrorMsg, 0);
 }
 
-void FindFrontGarden(const HOUSE* h, int32_t* x, int32_t* y, const char* caller, const OPPN* p) {
+void FindFrontGarden(HOUSE* h, int32_t* x, int32_t* y, const char* caller, OPPN* p) {
   if (!h) FatalError("NULL hptr in FindFrontGarden()", 0);
   if (h->STATE > HS_UPGRADING) {
     MsgCopy(caller);

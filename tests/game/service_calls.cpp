@@ -1,0 +1,52 @@
+#include "service_calls.h"
+
+namespace {
+ServiceCalls* Watching;
+}
+
+ServiceCalls::ServiceCalls() { Watching = this; }
+ServiceCalls::~ServiceCalls() { Watching = nullptr; }
+
+// The linker sends the game's calls of each service to its __wrap_ name and
+// the __real_ name to the service. The names are the services' linkage names.
+extern "C" {
+
+GameMsg* __real__Z10AddMessagejiiiiiiii(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                         int32_t);
+GameMsg* __wrap__Z10AddMessagejiiiiiiii(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
+                                         int32_t text, int32_t sound, int32_t picture, int32_t delay) {
+  if (!Watching) return __real__Z10AddMessagejiiiiiiii(kind, sender, recipient, x, y, text, sound, picture, delay);
+  GameMsg m{};
+  m.kind = kind;
+  m.sender = sender;
+  m.recipient = recipient;
+  m.x = x;
+  m.y = y;
+  m.text = text;
+  m.picture = picture;
+  m.sound = sound;
+  Watching->messages.push_back({m, delay});
+  return &Watching->messages.back().msg;
+}
+
+ActListRef __real__Z10ActionList7ActRole(ActRole);
+ActListRef __wrap__Z10ActionList7ActRole(ActRole role) {
+  if (Watching) Watching->lists.push_back(role);
+  return __real__Z10ActionList7ActRole(role);
+}
+
+OPPN* __real__Z15CreateCharacteri3RefIKjEii(int32_t, ActListRef, int32_t, int32_t);
+OPPN* __wrap__Z15CreateCharacteri3RefIKjEii(int32_t team, ActListRef list, int32_t x, int32_t y) {
+  if (!Watching) return __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
+  ActRole role = Watching->lists.empty() ? ActRole(-1) : Watching->lists.back();
+  Watching->characters.push_back({team, role, x, y, OPPN{}});
+  return &Watching->characters.back().oppn;
+}
+
+void __real__Z15StartPoliceRaidP5HOUSE(HOUSE*);
+void __wrap__Z15StartPoliceRaidP5HOUSE(HOUSE* house) {
+  if (!Watching) return __real__Z15StartPoliceRaidP5HOUSE(house);
+  Watching->raids.push_back(house);
+}
+
+}  // extern "C"
