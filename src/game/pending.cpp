@@ -7,17 +7,22 @@
 #include "platform/mode_stack.h"
 #include "world/house.h"
 #include "world/map_file.h"
+#include "media/sound.h"
 #include "media/sprite_numbers.h"
 #include "ui/buttons.h"
 #include "ui/mouse_pointer.h"
 
 // Until the game flow lands, a game start loads the mission's map, starts
-// this computer's own lockstep and plays on the map view; leaving the map view
+// this computer's own lockstep, loads the team's voices, starts the mission's
+// music and plays on the map view; leaving the map view
 // goes back to the menu. The map stays until the end.
 void StartGame() {
   LoadMap(LevelNo, 1);
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   StartLocalLockstep();
+  LoadLanguageSFX();
+  MusicTrackNo = LevelNo + (LevelNo >= 11 ? 1 : 0);
+  PlayMusicTrack(nullptr, 1);
   fGameActive = 1;
   SetupGameButtons();
   RedrawButtons();
@@ -33,7 +38,6 @@ void StartMission() { PullMode(); }
 void SaveStart() { PullMode(); }
 void ReStartMission() { PullMode(); }
 
-void KillTeamHoldings(int32_t) {}
 
 #include "game/computer_teams.h"
 #include "game/council_events.h"
@@ -41,10 +45,6 @@ void KillTeamHoldings(int32_t) {}
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void UpdateHouses() {}
-void ProgressHouseWork() {}
-void UpdateProduction() {}
-void ProgressBuildingTiles() {}
 void Chk_TaxPolice() {}
 void Chk_BlockEdgeWorks() {}
 void Chk_Resources() {}
@@ -64,17 +64,11 @@ void CheckMissionEnd() {}
 #include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
-void ApplyRentSetting(HOUSE*) {}
-void TakeOffProtectedList(HOUSE*, int32_t) {}
-void PutOnProtectedList(HOUSE*, int32_t) {}
-int32_t CalcHouseIncome(HOUSE* house, int32_t, int32_t*, int32_t*) { return house->rent; }
-void SetRent(HOUSE*, int32_t, int32_t) {}
 int32_t FindBuildSite(int32_t, int32_t) { return -1; }
 int32_t AIClaimHBlk(int32_t) { return -1; }
 HOUSE* CreateMissionHouse(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
-HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
@@ -82,8 +76,6 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
-
-int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 int32_t ComplaintDayLimit(int32_t) { return 0; }

@@ -91,3 +91,6 @@ enum class ActRole : int32_t {
 };
 // The list of a role.
 ActListRef ActionList(ActRole role);
+
+// The best Worker of the team idling in its headquarters, or null.
+OPPN* FindSpareWorker(int32_t team);

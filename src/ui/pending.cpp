@@ -2,6 +2,7 @@
 #include <new>
 
 #include "media/display.h"
+#include "media/music.h"
 #include "media/work_screen.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
@@ -52,6 +53,7 @@ void MainMenu() {
     LevelNo = ChapterFirstMission[chapter - 1];
     StartChapter = 0;
     fNetworkGame = 0;
+    FreeSoundFile();  // leaving the menu frees its title music, which gives the music its level
     PushMode(gmNetGame);
     return;
   }

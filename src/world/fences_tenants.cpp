@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
+#include "game/house_values.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "platform/errors.h"

@@ -17,10 +17,6 @@ void CreditMaterial(int32_t team, int32_t resource);  // a material works' outpu
 void ApplyRentSetting(HOUSE* house);
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
-// The house's rent income.
-int32_t CalcHouseIncome(HOUSE* house, int32_t setting, int32_t* a, int32_t* b);
-// Applies the rent rules with a tenant setting.
-void SetRent(HOUSE* house, int32_t setting, int32_t value);
 // A block with a free plot for HousePlotAI's kind (its far corner filled in), or -1.
 int32_t FindBuildSite(int32_t team, int32_t block);
 // A further block claimed for the team, or -1.
