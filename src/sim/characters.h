@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sim/char_types.h"
+#include "sim/house_work.h"
 #include "sim/tasks.h"
 #include "world/oppn.h"
 
@@ -70,13 +71,12 @@ void ClearHouseMarkUnlessWet(HOUSE* house);
 
 // Puts a character into its currSite.
 void EnterHouse(OPPN* character, int32_t flag);
+// The death of the character is counted as a crime against its place.
+void ReportCrime(OPPN* character);
 // The brazier levels after each sub-tick.
 void CalcBrazierLevels();
 // Rebuilds the control map round every brazier and redraws the changed ground.
 void UpdateBrazierMap();
-// Makes count characters of a type for a team at or near a house (or null),
-// bound for dest (or null), with a tool (-1: the type's own).
-void StartChar(int32_t count, int32_t team, int32_t type, HOUSE* house, HOUSE* dest, int32_t tool);
 // Sends four officers from the council's headquarters to raid a house.
 void StartPoliceRaid(HOUSE* house);
 // List callback of the raid roles: ends their loop unless the target house is still raided.
@@ -93,9 +93,6 @@ enum class ActRole : int32_t {
 };
 // The list of a role.
 ActListRef ActionList(ActRole role);
-
-// Gives a character a tool (-1: the type's default) and recomputes its force.
-void SetOppnTool(OPPN* p, int32_t tool);
 
 // The best Worker of the team idling in its headquarters, or null.
 OPPN* FindSpareWorker(int32_t team);

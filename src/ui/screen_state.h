@@ -12,5 +12,5 @@ void RedrawGameScreenAndButtons();
 void MarkFirstHouse();
 // The research menus show what the player's team may now buy.
 void RefreshResearchMenus();
-// No character is selected any more.
-void ClearSelection();
+// Deselects everyone; the panel goes back to its first page unless keepPanel is set.
+void ClearSelection(int32_t keepPanel = 0);

@@ -16,6 +16,7 @@ extern HOUSE* CurrHouse;        // the house the house screens show, or null
 extern int32_t CurrHouseID;     // its id when it was chosen
 extern int32_t Xorigin, Yorigin;  // the map view's scroll origin
 extern int32_t NumSelected;     // characters selected, 0 to 40
+extern int32_t NewTenantMarks;  // new tenants the player has not looked at yet
 extern int32_t fHoldHouseAnims; // set by a control-panel button: two house animations wait
 
 extern int32_t QueuedCode;            // an input code the next mouse poll returns first
@@ -35,6 +36,8 @@ extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
+// Shows a control-panel page.
+void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
 
 extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.
