@@ -118,10 +118,10 @@ Layout ChapterLayout(int ch) {
       L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, {-1, 0}, 3, 0x1001};
       break;
     case 1:  // a dense grid of 20 blocks
-      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, 7, {2, 14781}, 5, 0x2002};
+      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, 7, {2, SPFX_MARKER_KNOCK3}, 5, 0x2002};
       break;
     case 2:  // a loose suburb, 12 blocks on wide streets
-      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {9, 14778}, 2, 0x3003};
+      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {9, SPFX_MARKER_DINER3}, 2, 0x3003};
       break;
     case 3:  // 16 blocks
       L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {-1, 0}, 4, 0x4004};
@@ -255,16 +255,16 @@ void PreplaceHouse(MapBuild& m, const Block& b, uint16_t code, int slot, int ten
   int mx = x1 - 3, my = y1 - 5;           // the marker: the house cell
   for (int j = y0; j <= y1; j++)
     for (int i = x0; i <= x1; i++) m.used[size_t(j) * m.w + i] = 1;
-  m.Item(x0, my, 14965);
-  m.Item(x1, my, 14965);
-  m.Item(mx, y0, 14965);
+  m.Item(x0, my, SPFX_FENCES_FIRST);
+  m.Item(x1, my, SPFX_FENCES_FIRST);
+  m.Item(mx, y0, SPFX_FENCES_FIRST);
   m.Item(mx, my, code);
   m.Data(mx, my, uint16_t(slot << 8 | 1 << 6 | s));
   m.Data(mx, my, uint16_t(tenant));
 }
 
-// The police headquarters (kind 36, marker 14813) for the council: 13 x 14 cells.
-void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, 14813, 0, 14, 13, 14); }
+// The police headquarters for the council, an empty house: 13 x 14 cells.
+void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, SPFX_MARKER_POLICE, TEAM_COUNCIL, TC_EMPTY, 13, 14); }
 
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
 // (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.

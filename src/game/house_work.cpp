@@ -7,6 +7,7 @@
 #include "game/team_money.h"
 #include "media/map_render.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "net/lockstep.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -47,9 +48,9 @@ constexpr uint32_t StoreFull = 0x40000000;   // FLAGS2
 constexpr uint32_t WorkedToday = 0x20;       // a character's flags2
 constexpr uint32_t Producing = 0x2000;       // a character's flags
 constexpr int32_t SiteBrush = 6;
-constexpr int32_t SndHouseDone = 69;
-constexpr int32_t SndTenantLeft = 76;
-constexpr int32_t SndInfo = 44;
+constexpr int32_t SndHouseDone = SND_SCAFF1;
+constexpr int32_t SndTenantLeft = SND_STRESS;
+constexpr int32_t SndInfo = SND_INFO;
 constexpr int32_t TxtLeaseEnded = 359;
 constexpr int32_t TxtNoTenantCadets = 360;
 constexpr int32_t TxtTenantFled = 361;

@@ -10,6 +10,7 @@
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "net/command_checks.h"
 #include "net/do_commands.h"
 #include "net/world_commands.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int32_t SndBuyLand = 11, SndCash = 13, SndIllegal = 43;
+constexpr int32_t SndBuyLand = SND_BUYLND, SndCash = SND_CASH1, SndIllegal = SND_ILLEGL;
 constexpr int32_t TxtBuilt = 293, TxtNewBribe = 266, TxtMoreBribe = 267, TxtNoObject = 702, TxtTooMany = 703,
                   TxtRepaired = 716, TxtObjectPlaced = 717;
 constexpr int32_t LoanStep = 5000;

@@ -3,9 +3,12 @@
 #include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/mission_tables.h"
+#include "game/resource_ids.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "platform/game_constants.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
@@ -14,6 +17,7 @@
 #include "sim/characters.h"
 #include "sim/house_work.h"
 #include "sim/intelligence.h"
+#include "sim/product_ids.h"
 #include "sim/sat_cases.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
@@ -43,11 +47,12 @@ constexpr int32_t ActHeld = 22;      // a victim already held by someone
 // Control-panel page and view-panel mode of a knocked-out or revived current character.
 constexpr int32_t PanelKnockedOut = 528, VPKnockedOut = 73;
 constexpr int32_t ButtonAbortAct = 583;
-constexpr int32_t TextAttackWarning = 1113, SoundAttackWarning = 78;
-constexpr int32_t SoundCash = 13;
-constexpr int32_t ProductCurtains = 12;
-constexpr int32_t ItemFirstMaterial = 30, ItemLastMaterial = 32, ItemFirstMoney = 34, ItemLastMoney = 38;
-constexpr int32_t ItemStolenWeapon = 39;  // + 0, 1, 2 for tools 7, 8, 9
+constexpr int32_t TextAttackWarning = 1113, SoundAttackWarning = SND_TENTO5;
+constexpr int32_t SoundCash = SND_CASH1;
+constexpr int32_t ProductCurtains = PROD_CURTAIN;
+constexpr int32_t ItemFirstMaterial = ITEM_MATERIAL, ItemLastMaterial = ITEM_MATERIAL + RES_COUNT - 1;
+constexpr int32_t ItemFirstMoney = ITEM_MONEY, ItemLastMoney = ITEM_MONEY + TEAM_COUNT - 1;
+constexpr int32_t ItemStolenWeapon = ITEM_STOLEN_WEAPON;  // + 0, 1, 2 for tools 7, 8, 9
 constexpr uint32_t ActAborted = 0x200;
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }

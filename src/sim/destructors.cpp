@@ -9,6 +9,7 @@
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -16,6 +17,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/house_work.h"
+#include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/scheduler.h"
@@ -34,9 +36,9 @@ namespace {
 
 constexpr uint32_t TagOppn = 0x4000;  // a council-task entry naming a character
 constexpr int32_t TaskRefAt = 16;     // byte position of that reference in the entry
-constexpr int32_t ProductGas = 10, ProductCurtains = 12, ProductKennel = 26;
+constexpr int32_t ProductGas = PROD_GAS, ProductCurtains = PROD_CURTAIN, ProductKennel = PROD_DOGKENNEL;
 constexpr int32_t ViewPanelMap = 72;
-constexpr int32_t SoundQuake = 24;
+constexpr int32_t SoundQuake = SND_EXPLO1;
 constexpr int32_t QuakeReach = 512;
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }

@@ -7,9 +7,11 @@
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/char_types.h"
+#include "sim/tool_ids.h"
 #include "sim/tool_types.h"
 #include "ui/map_view.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -114,12 +116,12 @@ HOUSE* RandomPosnNear(int32_t x, int32_t y, int32_t min, int32_t max, int32_t* o
 
 void SetOppnTool(OPPN* p, int32_t tool) {
   const int32_t type = p->oppntype >= 0 && p->oppntype < CharTypeCount ? p->oppntype : ctDummy;
-  if (tool < 0) tool = type == ctWorker ? int32_t(Random(6)) : CharTypes[type].defaultTool;
-  if (tool == 6) {
+  if (tool < 0) tool = type == ctWorker ? int32_t(Random(TOOL_RIVET + 1)) : CharTypes[type].defaultTool;
+  if (tool == TOOL_GKNIFE) {
     int32_t level = 0;
     const HOUSE* hq = p->teamno >= 0 && p->teamno < TeamCount && TeamRecords ? TeamRecords[p->teamno].HQ.get() : nullptr;
-    if (hq && hq->kind == 45) level = 1;
-    if (hq && hq->kind == 46) level = 2;
+    if (hq && hq->kind == HK_HOMEBASE2) level = 1;
+    if (hq && hq->kind == HK_HOMEBASE3) level = 2;
     if (LevelNo < 11 && !fNetworkGame) level = 2;
     static const int32_t least[3] = {0, 56, 68};
     if (p->experience < least[level]) p->experience = least[level];

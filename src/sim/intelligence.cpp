@@ -6,6 +6,7 @@
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "net/lockstep.h"
@@ -25,9 +26,11 @@
 #include "sim/scheduler.h"
 #include "sim/seq.h"
 #include "sim/tasks.h"
+#include "sim/tool_ids.h"
 #include "ui/select_box.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -63,8 +66,8 @@ const char* const SatNames[SatCount] = {
 namespace {
 
 // House kinds, tools and gadgets the character program tests.
-constexpr int32_t KindHospital = 34, KindCemetery = 35, KindHomebase1 = 44, KindHomebase3 = 46;
-constexpr int32_t ToolFixer = 10, ToolAuto = 11;
+constexpr int32_t KindHospital = HK_HOSPITAL, KindCemetery = HK_CEMETERY, KindHomebase1 = HK_HOMEBASE1, KindHomebase3 = HK_HOMEBASE3;
+constexpr int32_t ToolFixer = TOOL_FIXERTOOL, ToolAuto = TOOL_AUTOTOOL;
 constexpr int32_t GadgetKennel = 26;
 
 constexpr const char* InfoTexts[int32_t(InfoStr::Count)] = {"Stopped",  "->Road pos", "Go onto site", "Goto gate",
@@ -369,7 +372,7 @@ void GuardGround(OPPN* k) {
       if (dx < 144) return;
       continue;
     }
-    if (o->teamno == 0 || o->oppntype >= ctChild1 || o->oppntype < 0) continue;
+    if (o->teamno == TEAM_COUNCIL || o->oppntype >= ctChild1 || o->oppntype < 0) continue;
     if ((o->flags & 0x5) != 0x5 || (o->flags & OF_LOCAL)) continue;
     const int32_t dist = dx > dy ? dx : dy;
     if (dist < bestD) {
@@ -469,7 +472,7 @@ void ContinueNone(OPPN* k) {
         return;
       }
     }
-    if (k->sqf_inhouse && here && here->team != t && here->team != 0) StartTask(k, tkWork, ActListAt(alGoHome));
+    if (k->sqf_inhouse && here && here->team != t && here->team != TEAM_COUNCIL) StartTask(k, tkWork, ActListAt(alGoHome));
   }
   if (ReturnsHomeOnTrigger(k->oppntype) && k->sqf_trigger) {
     StartTask(k, tkWork, ActListAt(alGoHome));

@@ -23,6 +23,7 @@ enum ProductId : int32_t {
 enum CarriedItemCode : int32_t {
   ITEM_MATERIAL = 30,  // + the material (ResourceId): 30 .. 32
   ITEM_MONEY = 34,     // + the team: 34 .. 38
+  ITEM_STOLEN_WEAPON = 39,  // + 0 .. 2: the pistol, shotgun and Uzi taken from a victim
   ITEM_WASTE = 42,
   ITEM_COUNT = 43,
 };

@@ -5,10 +5,12 @@
 
 #include "game/game_state.h"
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "platform/window_proc.h"
 #include "media/colour_tables.h"
 #include "media/sound.h"
+#include "media/sound_ids.h"
 #include "media/sprite_banks.h"
 #include "media/work_screen.h"
 #include "net/command_rings.h"
@@ -40,6 +42,7 @@
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -97,8 +100,8 @@ constexpr int32_t TextOnTheWay = 288, TextAttackOrdered = 289, TextUndesOrderedO
                   TextManName = 709, TextGroupMoving = 710, TextHouseAttacked = 711, TextDemolishOrdered = 712,
                   TextRemoveOrdered = 713;
 // Sounds.
-constexpr int32_t SoundPickup = 37, SoundRefused = 43, SoundForeign = 47;
-constexpr int32_t HouseKindNoInfoA = 36, HouseKindNoInfoB = 47;
+constexpr int32_t SoundPickup = SND_GOPICK, SoundRefused = SND_ILLEGL, SoundForeign = SND_KNOCK;
+constexpr int32_t HouseKindNoInfoA = HK_POLICE, HouseKindNoInfoB = HK_TOWNHALL;
 constexpr int32_t TwoDays = 2;
 
 TeamData* MyTeamData() {
@@ -309,7 +312,7 @@ void ClickHouse(int32_t x, int32_t y, HOUSE* barredHouse) {
   // A foreign house: its owner and kind, and the tenant's name.
   char line[160];
   const char* team = TeamInfo[h->team & 3].name ? TeamInfo[h->team & 3].name.get() : "";
-  int32_t n = std::snprintf(line, sizeof line, "%s : %s", team, GetMessageText(HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : 0].nametext));
+  int32_t n = std::snprintf(line, sizeof line, "%s : %s", team, GetMessageText(HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : HK_CEMENT].nametext));
   if (h->STATE >= 2 && (h->FLAGS & HF_NAMED) && h->forename && h->surname && n > 0 && n < int32_t(sizeof line))
     std::snprintf(line + n, sizeof line - size_t(n), "\x10\x16(%s %s)", NameAt(ForenameTable, ForenameTableSize, h->forename),
                   NameAt(SurnameTable, SurnameTableSize, h->surname));
@@ -696,7 +699,7 @@ void SetCurrFunction() {
         PickupTarget = best;
       }
     }
-  } else if (HOUSE* h = HouseAtMapPos(x, y); h && h->team != MyTeam && h->team != 0) {
+  } else if (HOUSE* h = HouseAtMapPos(x, y); h && h->team != MyTeam && h->team != TEAM_COUNCIL) {
     for (OPPN* o = team ? team->ManList.get() : nullptr; o; o = o->nextteam) {
       if (!o->sqf_selected || !Alive(o) || !(o->flags & OF_TAKESORDERS) || (o->flags2 & OF2_CARRIES)) continue;
       if (o->oppntype == ctGangster) {

@@ -5,6 +5,7 @@
 #include "game/house_values.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -178,14 +179,14 @@ OPPN* RemoveTenant(HOUSE* h, const uint16_t* script, int32_t evict) {
   if (team == MyTeam && h->newtenantmark > 0) NewTenantMarks--;
   h->newtenantmark = 0;
   OPPN* out = nullptr;
-  if (h->tenantclass < 14) {
+  if (h->tenantclass < TC_EMPTY) {
     OPPN* person = h->tenantOppn;
     const bool wasOut = person != nullptr;
     if (!person && !script) {
       if (TenantPersonsBelowLimit(team)) person = CreateTenantChar(h, 0);
       HOUSE* hq = TeamOk(team) ? TeamRecords[team].HQ.get() : nullptr;
       if (person && person->htk) {
-        if (h->tenantclass < 10 || evict) {
+        if (h->tenantclass < TC_COUSINA || evict) {
           StartTask(person, tkWork, ActListAt(alWalkVanish));
           int32_t cx, cy;
           int32_t tp = NearestTravelPoint(0, person->blkxpos, person->blkypos, nullptr);
@@ -219,7 +220,7 @@ OPPN* RemoveTenant(HOUSE* h, const uint16_t* script, int32_t evict) {
   ClearHouseMarkUnlessWet(h);
   h->changetime = GameTime;
   h->HouseStatusText = 0;
-  h->tenantclass = 14;
+  h->tenantclass = TC_EMPTY;
   SetRent(h, 8, -1);
   h->FLAGS |= HF_EMPTY;
   h->FLAGS &= ~(HF_LOWCLASS | 0x400u | HF_KIDNAPPED);

@@ -6,7 +6,9 @@
 #include "game/game_modes.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
+#include "game/tenant_class_ids.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -20,6 +22,7 @@
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -32,7 +35,7 @@ HousePlot GamePlot;
 
 namespace {
 
-constexpr int32_t KindHomebase1 = 44, KindTownHall = 47, KindPolice = 36;
+constexpr int32_t KindHomebase1 = HK_HOMEBASE1, KindTownHall = HK_TOWNHALL, KindPolice = HK_POLICE;
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }
 
@@ -77,7 +80,7 @@ int32_t HQBlockAt(const HousePlot& plot, int32_t x, int32_t y) {
 
 // A cell of the police (or council) headquarters' plot where no beacon stands yet.
 bool FreeBeaconCell(int32_t* x, int32_t* y) {
-  HOUSE* h = PoliceHQ ? PoliceHQ : TeamRecords[0].HQ.get();
+  HOUSE* h = PoliceHQ ? PoliceHQ : TeamRecords[TEAM_COUNCIL].HQ.get();
   if (!h) return false;
   const HouseKind& k = KindOf(h);
   for (int32_t cy = h->cornery + 2; cy <= h->fary - 1; cy++)
@@ -112,9 +115,9 @@ void MissionHouses() {
   if (LevelNo >= 11 && LevelNo <= 15) {
     const int32_t t = TeamOrder[3];
     ErrLog("ERR.TXT", "HOGBELL's team = %i", t);
-    if (TeamOk(t) && TeamRecords[t].KindComplete[11] == 0) {
-      if (HOUSE* h = CreateMissionHouse(11, t, TeamRecords[t].HQBlock, 2, 2, 0)) {
-        AddTenant(h, 10, 1);
+    if (TeamOk(t) && TeamRecords[t].KindComplete[HK_KNOCK3] == 0) {
+      if (HOUSE* h = CreateMissionHouse(HK_KNOCK3, t, TeamRecords[t].HQBlock, 2, 2, 0)) {
+        AddTenant(h, TC_COUSINA, 1);
         SetNames(h, "Harold", "Hogbell");
       }
     }
@@ -122,10 +125,10 @@ void MissionHouses() {
     if (TeamOk(t2)) SetNames(TeamRecords[t2].HQ, "Walter", "Brand");
   } else if (LevelNo == 21) {
     const int32_t t = TeamOrder[3];
-    if (TeamOk(t) && TeamRecords[t].KindHeld[5] == 0) {
-      HOUSE* h = CreateMissionHouse(5, t, TeamRecords[t].HQBlock, 2, 4, 5);
+    if (TeamOk(t) && TeamRecords[t].KindHeld[HK_DINER3] == 0) {
+      HOUSE* h = CreateMissionHouse(HK_DINER3, t, TeamRecords[t].HQBlock, 2, 4, 5);
       if (!h) FatalError("Unable to Create DORNBECK's house", 0);
-      AddTenant(h, 10, 1);
+      AddTenant(h, TC_COUSINA, 1);
       SetNames(h, "Otto", "Dornbeck");
     }
   }
@@ -136,7 +139,7 @@ void MissionHouses() {
 void PlaceTeamHQ(int32_t team, int32_t x, int32_t y) {
   HousePlot& plot = BuildPlot;
   plot = HousePlot{};
-  plot.kind = team == 0 ? KindTownHall : KindHomebase1;
+  plot.kind = team == TEAM_COUNCIL ? KindTownHall : KindHomebase1;
   const HouseKind& k = HouseKinds[plot.kind];
   plot.placed = 1;
   plot.second = 1;
@@ -236,7 +239,7 @@ void CreateHouseList() {
     HOUSE* h = CreateHouse(&plot, HouseKinds[kind].deffence, team);
     CompleteHouse(h);
     PaintHouseGround(h);
-    if ((h->FLAGS & HF_LET) && plot.tenantclass < 14) AddTenant(h, plot.tenantclass, 1);
+    if ((h->FLAGS & HF_LET) && plot.tenantclass < TC_EMPTY) AddTenant(h, plot.tenantclass, 1);
     if (HouseKinds[kind].kflags & int32_t(HF_HQ)) {
       TeamRecords[team].HQ = h;
       SetHBlkOwner(b, team);
