@@ -11,27 +11,11 @@
 #include "ui/buttons.h"
 #include "ui/mouse_pointer.h"
 
-// Until the game flow lands, a game start loads the mission's map, starts
-// this computer's own lockstep and plays on the map view; leaving the map view
-// goes back to the menu. The map stays until the end.
-void StartGame() {
-  LoadMap(LevelNo, 1);
-  ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
-  StartLocalLockstep();
-  fGameActive = 1;
-  SetupGameButtons();
-  RedrawButtons();
-  MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
-  PullMode();
-  PushMode(gmScrollMap);
-}
-
-// Mode handlers not built yet leave their mode at once.
-void ExitGame() { PullMode(); }
-void EndGame() { PullMode(); }
-void StartMission() { PullMode(); }
-void SaveStart() { PullMode(); }
-void ReStartMission() { PullMode(); }
+// Nothing fits until the plot search lands.
+#include "game/computer_teams.h"
+int32_t FindBuildSite(int32_t, int32_t) { return -1; }
+#include "game/protected_houses.h"
+void ProtectAdd(HOUSE*) {}
 
 void KillTeamHoldings(int32_t) {}
 

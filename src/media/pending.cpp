@@ -24,6 +24,9 @@ void UpdateSounds() {}
 
 #include "media/flic.h"
 void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
+void PlayFlicFrames(uint8_t*, int32_t, int32_t, int32_t) {}
+int32_t FlicFrames(const uint8_t*) { return 0; }
+int32_t FlicFrameNo(const uint8_t*) { return 0; }
 
 #include "world/services_pending.h"
 
@@ -39,6 +42,9 @@ int32_t MusicTrackNo;
 void PlayTone0() {}
 void PlayTone3() {}
 void PlayMusicTrack(int32_t, int32_t) {}
+void FreeMusicTrack() {}
+void LoadLanguageSFX() {}
+void LoadSoundFile(const char*, const char*, int32_t, int32_t) {}
 
 #include "media/screenshots.h"
 void SaveScreenshot() {}

@@ -36,3 +36,9 @@ void PlayTone0();
 void PlayTone3();
 // Plays track MusicTrackNo mod 10 when the music is on.
 void PlayMusicTrack(int32_t n, int32_t play);
+// Releases the music entry's file and buffer.
+void FreeMusicTrack();
+// Each game start: loads the team voices for MyTeam.
+void LoadLanguageSFX();
+// Loads a file into the voice entry and, when play is nonzero, plays it (looping when loop is nonzero).
+void LoadSoundFile(const char* directory, const char* name, int32_t play, int32_t loop);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "net/setup_block.h"
+#include "ui/text_ids.h"  // the texts the set-up messages use
 
 #pragma pack(push, 1)
 // A computer in a session: a 16-byte id part and its player id.
@@ -40,13 +41,6 @@ enum SetupSubKind : uint32_t {
   SetupGo = 1247,            // host to a client: start (carries the final set-up record)
 };
 
-// Texts the set-up messages use.
-enum SetupTextId : int32_t {
-  TXT_SETUP_WELCOME = 903,    // the chat box's greeting line
-  TXT_NO_PLAYER_NAME = 672,   // a node's name before it is known
-  TXT_PLAYER_JOINED = 1165,   // "... has joined"
-  TXT_PLAYER_LEFT = 1166,     // "... has left"
-};
 
 constexpr int32_t ChatLineBytes = 41;  // text of at most 39 characters, NUL, team byte
 constexpr int32_t NodeNameBytes = 9;

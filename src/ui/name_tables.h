@@ -16,3 +16,5 @@ extern int32_t SurnameSetStart[NameSetCount + 1];
 // set ends with a null entry, and starts[sets] is the index just past the
 // last one. Fatal when the table (count entries) holds fewer sets.
 void CountNameSets(const char* const* table, int32_t count, int32_t sets, int32_t* starts);
+// The lowest table index of each given name; a name found in no set stops the program.
+void FindNameIndex(const char* forename, const char* surname, int32_t* forenameOut, int32_t* surnameOut);

@@ -110,6 +110,7 @@ const char* GetMessageText(int32_t) { return ""; }
 
 int32_t RadarType;
 void SetRadarMode(int32_t) {}
+void SetPanelGadgets(int32_t, int32_t, int32_t) {}
 
 uint8_t* LanguageTextFile;
 const char** MessageTable;
@@ -130,6 +131,7 @@ const int32_t ForenameTableSize = sizeof ForenameTable / sizeof *ForenameTable;
 const int32_t SurnameTableSize = sizeof SurnameTable / sizeof *SurnameTable;
 
 void ResetMessageRing(int32_t) {}
+void FindNameIndex(const char*, const char*, int32_t* f, int32_t* s) { *f = *s = 0; }
 int32_t ActAnnounced[22];
 
 #include "world/services_pending.h"

@@ -22,6 +22,14 @@
 #include "ui/map_view.h"
 
 HOUSE* pHouseList;
+HousePlot BuildPlot;
+
+HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after) {
+  if (!pHouseList) return nullptr;
+  for (HOUSE* h = (after ? after : pHouseList)->next.get(); h && h->next.get(); h = h->next.get())
+    if (h->team == team && h->kind == kind && (h->FLAGS & HF_COMPLETE)) return h;
+  return nullptr;
+}
 
 namespace {
 

@@ -54,6 +54,10 @@ extern HOUSE* pHouseList;
 void ResetHouseList();
 
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
+// The next complete house of the team and kind after `after` (from the list's head when null), or null.
+HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after);
+// Lets the house to the tenant class; setUp 1 for tenants the map or the game places, 0 for a bought one.
+void AddTenant(HOUSE* house, int32_t tenantClass, int32_t setUp);
 void AddHouseToHBlk(HOUSE* house);
 void CompleteHouse(HOUSE* house);
 // step 0 starts an upgrade, step 1 finishes it; 1 done, 0 refused.

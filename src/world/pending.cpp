@@ -11,7 +11,9 @@ void SaveGame() { PullMode(); }
 #include "world/saved_slots.h"
 
 char SlotDescription[32];
-int32_t WriteSlot(int32_t) { return 1; }
+// Nothing is written until the slots land.
+int32_t WriteSlot(int32_t) { return 0; }
+void MakeSlotHeader(int32_t) {}
 
 #include "world/consistency_checks.h"
 
@@ -25,6 +27,8 @@ int32_t fSettingUp;
 int32_t ReadSlot(int32_t, uint32_t) { return 0; }
 void SetUpNewWorld() {}
 void SetHouseSign(HOUSE*, int32_t) {}
+#include "world/houses.h"
+void AddTenant(HOUSE*, int32_t, int32_t) {}
 void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
 
 #include "world/house_kinds.h"

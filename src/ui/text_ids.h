@@ -1,0 +1,158 @@
+// Numbers of the entries of the language text file, named for what each
+// text says or where it is shown. Runs of texts (one per mission, per house
+// block, per team) are named by their first entry.
+#pragma once
+#include <cstdint>
+
+enum TextId : int32_t {
+  TXT_NONE = 0,
+
+  // Hover hints of the pop-up's buttons.
+  TXT_HINT_ANSWER_1 = 23,  // the first of two answers a screen passes in
+  TXT_HINT_ANSWER_2 = 24,
+
+  // The materials, in their order (cement, brick, steel).
+  TXT_MATERIAL_FIRST = 55,
+  TXT_MATERIAL_CEMENT = 55,
+  TXT_MATERIAL_BRICK = 56,
+  TXT_MATERIAL_STEEL = 57,
+
+  TXT_HOUSE_INFO_ESTATE = 127,  // after the estate's name in a house's card
+
+  TXT_HINT_TRAIN_FIXER = 239,     // hints with the number of men the HQ needs
+  TXT_HINT_TRAIN_GANGSTER = 240,
+  TXT_HINT_MAKE_TENANT = 241,
+
+  TXT_FIRST_BUILD_DONE = 253,      // the first house finished
+  TXT_FIRST_BUILD_ADVICE = 254,    // the help message that follows it
+  TXT_HINT_POPUP_OK = 283,
+  TXT_HINT_POPUP_CLOSE = 284,
+  TXT_HINT_POPUP_GO_THERE = 285,
+  TXT_HINT_POPUP_CITY_HALL = 286,
+  TXT_STATUS_ORDER_CANCELLED = 287,
+  TXT_STATUS_ON_THE_WAY = 288,
+  TXT_STATUS_ATTACK_ORDERED = 289,
+  TXT_STATUS_WAITING = 290,
+  TXT_STATUS_TOOL_BOUGHT = 291,
+  TXT_STATUS_HOUSE_PLACED = 293,
+  TXT_CANNOT_AFFORD = 294,         // beside the pointer: not enough cash
+  TXT_NAME_LABEL = 301,           // "Name"
+  TXT_HOUSE_INFO_RENT = 302,       // the two texts ending a house's card
+  TXT_HOUSE_INFO_ASK = 303,
+  TXT_COMPLAINT_DAYS_LEFT = 304,   // "... n days ..." of a complaint's deadline
+  TXT_COMPLAINT_DAYS = 305,
+  TXT_COMPLAINT_SIGNED = 306,
+  TXT_FIRE_IN_HOUSE = 313,
+  TXT_TALK_MESSAGE = 314,          // a message whose words are in the talk buffer
+  TXT_TAX_DUE = 315,
+  TXT_BANKRUPT_WARNING = 316,
+  TXT_LEAVE_GAME_ASK = 320,
+  TXT_QUIT_PROGRAM_ASK = 323,
+  TXT_RECIPE_COST = 327,           // "cost" in a kind's list of needs
+  TXT_RECIPE_LINE = 328,           // the start of each line of that list
+  TXT_CADET_NEAR_LIMIT = 329,
+  TXT_CADET_LEVEL_UP = 330,
+  TXT_TIRED = 370,
+
+  TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
+  TXT_END_TAX_UNPAID = 481,
+  TXT_END_BANKRUPT = 482,
+  TXT_END_OTHER = 483,
+  TXT_TAX_FINAL_DEMAND = 484,
+  TXT_TASK_NO_DEADLINE = 485,      // a council task without a time limit
+
+  TXT_FIRST_CHAPTER_INTRO = 489,   // the first chapter's intro; missions and chapters follow (mission tables)
+
+  TXT_DURATION_NONE = 678,
+  TXT_DURATION_YEARS = 679,
+  TXT_DURATION_YEAR = 680,
+  TXT_DURATION_DAY = 681,
+  TXT_DURATION_DAYS = 682,
+
+  TXT_STATUS_BLOCK_BOUGHT = 718,
+  TXT_VIEW_DEAD = 733,
+
+  TXT_NO_PLAYER_NAME = 672,        // a set-up node's name before it is known
+
+  TXT_CADET_NAME_FIRST = 867,      // 867 .. 874: the cadet types with names
+  TXT_DOOR_SIDE_FIRST = 875,       // 875 .. 878: the four door sides
+
+  TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
+
+  TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
+  TXT_HICK_TOWN = 906,             // the first mission's name
+  TXT_BLOCK_NAME_FIRST = 960,      // 960 .. 1091: the chapters' house-block names
+
+  TXT_TEAM_NAME_BASE = 1092,       // + team 1 .. 4: the gangs' names
+  TXT_TEAM_NAME_GREEN = 1093,
+  TXT_TEAM_NAME_YELLOW = 1096,
+  TXT_DURATION_AND = 1097,
+  TXT_OUT_OF_SYNC = 1098,
+  TXT_STORY = 1099,                // the story intro of the main menu
+
+  TXT_DURATION2_YEARS = 1117,
+  TXT_DURATION2_YEAR = 1118,
+  TXT_DURATION2_DAY = 1119,
+  TXT_DURATION2_DAYS = 1120,
+
+  TXT_CHEAT_WORD_FIRST = 1139,     // 1139 .. 1155
+  TXT_CHEAT_WORD_LAST = 1155,
+  TXT_THE_END = 1160,              // must read "THE END": the file's numbering matches
+
+  TXT_PLAYER_JOINED = 1165,        // "... has joined"
+  TXT_PLAYER_LEFT = 1166,          // "... has left"
+
+  TXT_HINT_TENANTS_KIND = 1169,    // the tenant list's hints, by what the pointer rests on
+  TXT_HINT_TENANTS_VACANT = 1170,
+  TXT_HINT_TENANTS_CONDITION = 1171,
+  TXT_HINT_TENANTS_CLASS = 1172,
+  TXT_HINT_TENANTS_MOOD = 1173,
+  TXT_HINT_TENANTS_GROWTH = 1174,
+  TXT_HINT_TENANTS_RENT = 1175,
+  TXT_HINT_TENANTS_LEASE = 1176,
+  TXT_END_LEFT_NETWORK = 1177,
+
+  // The front end: menus, options, slots, the set-up screen, the cinematic screens.
+  TXT_GIVE_UP_ASK = 321,           // the in-game options' leave question
+  TXT_RESTART_ASK = 322,
+  TXT_END_REASON_BANKRUPT = 475,   // why this player's game ended
+  TXT_END_REASON_NO_HQ = 476,
+  TXT_END_REASON_TAX = 477,
+  TXT_END_REASON_MISSION = 478,
+  TXT_END_REASON_COUNCIL = 479,
+  TXT_SLOT_NAME = 643,             // an empty slot's first name, before its number
+  TXT_LOAD_TITLE = 644,
+  TXT_SAVE_TITLE = 645,
+  TXT_MENU_LOAD = 646,
+  TXT_MENU_OPTIONS = 647,
+  TXT_MENU_NETWORK = 649,
+  TXT_MENU_NO_NETWORK = 650,
+  TXT_MENU_TITLE = 651,
+  TXT_MENU_QUIT = 652,
+  TXT_MENU_LEAVE_GAME = 653,
+  TXT_MENU_RESTART = 654,
+  TXT_MENU_BACK = 655,
+  TXT_CONTINUE = 656,
+  TXT_DIFFICULTY_FIRST = 657,      // 657 .. 659: the three difficulty levels
+  TXT_OPT_AUTO_SCROLL = 661,
+  TXT_OPT_UNDES_FLICS = 662,
+  TXT_YES = 663,
+  TXT_NO = 664,
+  TXT_OPT_SCROLL_SPEED = 665,
+  TXT_OPT_PAUSE_WAIT = 666,
+  TXT_OPT_MUSIC_VOLUME = 668,
+  TXT_MENU_SAVE = 670,
+  TXT_SAVING = 671,
+  TXT_SETUP_START = 674,
+  TXT_SETUP_LEAVE = 675,
+  TXT_SLOT_UNNAMED = 677,          // a slot name left empty
+  TXT_OPT_ANIMS = 1121,
+  TXT_OPT_ANIMS_FIRST = 1122,      // 1122 .. 1124: the three settings
+  TXT_MENU_CAMPAIGN = 1162,
+  TXT_MENU_CHAPTER_TWO = 1163,
+
+  TXT_COUNT = 1179,                // entries the file holds
+};
+
+// The text of gang t's name (t 1 .. 4).
+constexpr int32_t TeamNameText(int32_t t) { return TXT_TEAM_NAME_BASE + t; }
