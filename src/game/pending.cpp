@@ -44,6 +44,7 @@ void Chk_Complaints() {}
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
+int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 #include "world/services_pending.h"
 

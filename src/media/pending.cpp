@@ -15,6 +15,12 @@ std::atomic<int32_t> bSpoolReady{0};
 int32_t fStopModalFlic;
 void RefillSpoolBuffer() { fFileRequest = 0; }
 void CloseSpoolFlic() {}
+std::atomic<int32_t> fFlicEnded{1};
+void InitSpoolFlic(const char*, const char*, int32_t, int32_t, int32_t) {}
+void UpdateSpoolFlic(int32_t, int32_t, int32_t) {}
+void PlayFlicModal(const char*, const char*, int32_t, int32_t, int32_t) {}
+#include "media/transitions.h"
+void ScreenTransition(char, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 
 
@@ -43,6 +49,7 @@ void PlayTone0() {}
 void PlayTone3() {}
 void PlayMusicTrack(int32_t, int32_t) {}
 void FreeMusicTrack() {}
+int32_t FadeCount;
 void LoadLanguageSFX() {}
 void LoadSoundFile(const char*, const char*, int32_t, int32_t) {}
 

@@ -38,6 +38,7 @@ void PlayTone3();
 void PlayMusicTrack(int32_t n, int32_t play);
 // Releases the music entry's file and buffer.
 void FreeMusicTrack();
+extern int32_t FadeCount;  // frames since the exclusive sound started; 1000 and more fades it out
 // Each game start: loads the team voices for MyTeam.
 void LoadLanguageSFX();
 // Loads a file into the voice entry and, when play is nonzero, plays it (looping when loop is nonzero).

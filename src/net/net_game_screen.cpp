@@ -39,6 +39,7 @@
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
+#include "ui/text_ids.h"
 #include "ui/text_layout.h"
 
 uint8_t* TeamFlics[TeamPictureCount];

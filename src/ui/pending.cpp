@@ -37,24 +37,6 @@ void EndMouseDrag() {}
 
 void LoadLanguageText() {}
 
-// Until the front end lands, the main menu starts one new campaign at once,
-// at the first mission of the chapter chosen on the command line (else the
-// first chapter); when that game is left, the menu is left too, which ends
-// the program.
-void MainMenu() {
-  static bool started;
-  if (!started) {
-    started = true;
-    const int32_t chapter = StartChapter >= 1 && StartChapter <= ChapterCount ? StartChapter : 1;
-    LevelNo = ChapterFirstMission[chapter - 1];
-    StartChapter = 0;
-    fNetworkGame = 0;
-    PushMode(gmNetGame);
-    return;
-  }
-  PullMode();
-}
-
 // Other mode handlers not built yet leave their mode at once.
 void EstateAgent() { PullMode(); }
 void WorldRadar() { PullMode(); }
@@ -75,17 +57,7 @@ void AssignTenant() { PullMode(); }
 void ToolData() { PullMode(); }
 void UndesAbodes() { PullMode(); }
 void Utility() { PullMode(); }
-void ShowEndGame() { PullMode(); }
-void ChangeOpts() { PullMode(); }
-void ToInGameOpts() { PullMode(); }
-void InGameOpts() { PullMode(); }
-void FromInGameOpts() { PullMode(); }
-void Briefing() { PullMode(); }
-void Briefing2() { PullMode(); }
-void MapIntro() { PullMode(); }
-void LevelComplete() { PullMode(); }
 void IntroText() { PullMode(); }
-void ShowTitle() { PullMode(); }
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"
@@ -171,6 +143,7 @@ void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
 void ShowTutorialHint() {}
 
 const char* FormatText(const char* text, int32_t, int32_t, int32_t) { return text ? text : ""; }
+int32_t FormattedHeight;
 void PrintCentred(const char* text, int32_t x) {
   TextX = x - TextWidth(text, 0) / 2;
   PrintString(text);

@@ -120,6 +120,7 @@ enum TextId : int32_t {
   TXT_END_REASON_TAX = 477,
   TXT_END_REASON_MISSION = 478,
   TXT_END_REASON_COUNCIL = 479,
+  TXT_END_REASON_LEFT = 1178,      // this player's computer left the network game
   TXT_SLOT_NAME = 643,             // an empty slot's first name, before its number
   TXT_LOAD_TITLE = 644,
   TXT_SAVE_TITLE = 645,

@@ -5,8 +5,6 @@
 
 // Mode handlers not built yet leave their mode at once.
 void AutoLoad() { PullMode(); }
-void LoadGame() { PullMode(); }
-void SaveGame() { PullMode(); }
 
 #include "world/saved_slots.h"
 
