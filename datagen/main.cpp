@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     WriteFontSprites(root);
     WritePanelAnimations(root);
     WriteMaps(root);
+    WriteTextFile(root);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

@@ -248,10 +248,29 @@ void WriteFramePieces(const fs::path& dir, const char* name, int count, int r, i
   f.Write(dir / name);
 }
 
+// OBJ10.SPR: the pop-up frame. Corners 12 x 10 (0 top left, 1 top right,
+// 2 bottom left, 3 bottom right), the top and bottom edges 32 x 10 (4, 5),
+// the left and right sides 12 x 32 (6, 7), and the divider above the
+// buttons 32 x 4 (8); each drawn from its top left corner.
+void WritePopUpFrame(const fs::path& dir) {
+  SpriteFile f(10);
+  const int size[9][2] = {{12, 10}, {12, 10}, {12, 10}, {12, 10}, {32, 10}, {32, 10}, {12, 32}, {12, 32}, {32, 4}};
+  for (int i = 0; i < 9; i++) {
+    const int w = size[i][0], h = size[i][1];
+    Picture p(w, h, 0, 0);
+    p.Fill(0, 0, w, h, B(150, 150, 185, 100));
+    p.Fill(2, 2, w - 4, h - 4, B(110, 110, 150, 100));
+    if (i == 8) p.Fill(0, 1, w, 2, B(60, 60, 90, 100));
+    f.Put(i, p);
+  }
+  f.SetPalette(BasePalette());
+  f.Write(dir / "OBJ10.SPR");
+}
+
 // The other numbered object files: small pictures of their own, with shadows where the load asks.
 void WriteNumbered(const fs::path& dir) {
   WriteFramePieces(dir, "OBJ05.SPR", spr::Obj05Entries, 200, 180, 120);
-  WriteFramePieces(dir, "OBJ10.SPR", 10, 170, 170, 200);  // the pop-up frame
+  WritePopUpFrame(dir);
   for (int n : {2, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
     SpriteFile f(16), s(16);
     for (int i = 0; i < 16; i++) {

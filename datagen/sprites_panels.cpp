@@ -159,18 +159,38 @@ void WriteButtons(const fs::path& dir) {
     for (int k = 0; k <= s; k++) p.Polygon({2 + 6 * k, 1, 7 + 6 * k, 6, 2 + 6 * k, 11}, B(250, 220, 60));
     f.Put(spr::ButtonsSpeedFirst + s, p);
   }
+  // Counter digits: dark cells of seven bars that a new digit covers whole,
+  // inside the 12-pixel pitch and the 17-pixel height of the counter boxes,
+  // the box's own colour showing around them. The blank digit has every bar unlit.
+  auto digit = [&](int d, uint8_t lit) {
+    Picture p(10, 15, 0, 0);
+    p.Fill(2, 2, 8, 13, B(30, 26, 22));
+    const uint8_t unlit = B(66, 56, 44);
+    static const uint8_t Bars[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};  // bit 0 top .. 6 middle
+    const int on = d < 0 ? 0 : Bars[d];
+    auto bar = [&](int k, int x, int y, int w, int h) { p.Fill(x, y, w, h, on >> k & 1 ? lit : unlit); };
+    bar(0, 4, 3, 4, 1);   // top
+    bar(1, 8, 4, 1, 4);   // upper right
+    bar(2, 8, 9, 1, 4);   // lower right
+    bar(3, 4, 13, 4, 1);  // bottom
+    bar(4, 3, 9, 1, 4);   // lower left
+    bar(5, 3, 4, 1, 4);   // upper left
+    bar(6, 4, 8, 4, 1);   // middle
+    return p;
+  };
   for (int d = 0; d < 10; d++) {
-    Picture p(8, 12, 0, 0);
-    DrawDigit(p, d, 1, 1, 2, B(250, 250, 250));
-    f.Put(spr::ButtonsDigits + d, p);
+    f.Put(spr::ButtonsDigits + d, digit(d, B(250, 250, 230)));
+    f.Put(spr::ButtonsNegativeDigits + d, digit(d, B(250, 90, 70)));
   }
+  f.Put(spr::ButtonsBlankDigit, digit(-1, 0));
+  f.Put(spr::ButtonsNegativeBlank, digit(-1, 0));
   for (int k = 0; k < 8; k++) f.Put(spr::ButtonsFaceFirst + k, ButtonFace(32 + 16 * (k / 2), 20, k & 1, B));
   static const int Lamp[9][3] = {{250, 40, 40}, {40, 220, 40},  {250, 220, 40}, {60, 120, 250}, {250, 140, 30},
                                  {200, 60, 220}, {40, 220, 220}, {240, 240, 240}, {90, 90, 90}};
   for (int k = 0; k < 9; k++) {
-    Picture p(12, 12, -6, -6);
-    p.Ellipse(0, 0, 5, 5, B(Lamp[k][0], Lamp[k][1], Lamp[k][2], 70));
-    p.Ellipse(-1, -1, 3, 3, B(Lamp[k][0], Lamp[k][1], Lamp[k][2], 100));
+    Picture p(15, 15, 0, 0);
+    p.Ellipse(7, 7, 5, 5, B(Lamp[k][0], Lamp[k][1], Lamp[k][2], 70));
+    p.Ellipse(6, 6, 3, 3, B(Lamp[k][0], Lamp[k][1], Lamp[k][2], 100));
     p.Outline(B(20, 20, 20));
     f.Put(spr::ButtonsLampFirst + k, p);
   }

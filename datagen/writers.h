@@ -38,5 +38,6 @@ void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MEN
 void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, OBJ01x/OBJ03x
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
-void WritePanelAnimations(const fs::path& root);  // FLICS/STATUS.FLC, GFX/ANIMWIND.FLC
+void WritePanelAnimations(const fs::path& root);  // every FLIC picture, animation and AVI film
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT
+void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG

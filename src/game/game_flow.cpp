@@ -27,7 +27,9 @@
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
 #include "ui/buttons.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
+#include "ui/hover_hints.h"
+#include "ui/modal_exit.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/name_tables.h"
@@ -230,20 +232,20 @@ void SecondSwitch(int32_t level, int32_t t2, int32_t t3, int32_t t4) {
       if (ClaimFreeBlock(t4, 8))
         if (HOUSE* h = CreateMissionHouse(hkKnock2, t4, 8, 2, 2, 0)) {
           h->tenantclass = TenantClassGang;
-          FixedNames(h, "Cole", "Ash");
+          FixedNames(h, "Nicky", "Slick");
         }
-      FixedNames(TeamHQ(t4), "Hal", "Hart");
+      FixedNames(TeamHQ(t4), "Duke", "Malone");
       HQHighlight(t4, true);
       break;
-    case 31: FixedNames(TeamHQ(t3), "Gus", "Gale"); break;
+    case 31: FixedNames(TeamHQ(t3), "Fats", "Capone"); break;
     case 36: HQHighlight(t4, false); break;
     case 37:
-      FixedNames(TeamHQ(t4), "Hal", "Hart");
-      FixedNames(TeamHQ(t3), "Gus", "Gale");
+      FixedNames(TeamHQ(t4), "Duke", "Malone");
+      FixedNames(TeamHQ(t3), "Fats", "Capone");
       break;
     case 43:
-      RequiredHouse(t3, hkKnock3, 8, "Unable to Create MARLO's house", "Max", "Moss");
-      FixedNames(TeamHQ(t2), "Ned", "Nash");
+      RequiredHouse(t3, hkKnock3, 8, "Unable to Create MARLO's house", "Lefty", "Romano");
+      FixedNames(TeamHQ(t2), "Bugsy", "Kelly");
       break;
     case 44:
       Flags[130] = 0;
@@ -252,15 +254,15 @@ void SecondSwitch(int32_t level, int32_t t2, int32_t t3, int32_t t4) {
       break;
     case 49: {
       if (HOUSE* hq2 = TeamHQ(t2)) {
-        FixedNames(hq2, "Ned", "Nash");
+        FixedNames(hq2, "Bugsy", "Kelly");
         hq2->FLAGS2 |= PersonHighlight;
       }
       const bool had = HasCompleted(t3, hkHorse3);
-      RequiredHouse(t3, hkHorse3, 5, "Unable to Create QT's house", "Kit", "Kerr");
+      RequiredHouse(t3, hkHorse3, 5, "Unable to Create QT's house", "Curly", "Rossi");
       if (!had)
         if (HOUSE* h = FindTeamHouse(t3, hkHorse3, nullptr))
           if (OPPN* p = h->tenantOppn.get()) p->flags2 |= PersonHighlight;
-      FixedNames(TeamHQ(t4), "Hal", "Hart");
+      FixedNames(TeamHQ(t4), "Duke", "Malone");
       break;
     }
     case 50: Highlight(FindTeamHouse(t3, hkHorse3, nullptr), false); break;

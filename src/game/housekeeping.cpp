@@ -27,6 +27,7 @@
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/services_pending.h"
+#include "ui/text_ids.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int32_t CheckBankruptcy(int32_t t, int32_t v) {
       v = -1;
     }
   } else {
-    AddMessage(2, 0, t, 0, 0, 316, 78, 0, 0);
+    AddMessage(2, 0, t, 0, 0, TXT_BANKRUPT_WARNING, 78, 0, 0);
     since = GameTime + 1;
     SetNormalSpeed();
   }

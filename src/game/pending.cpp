@@ -52,6 +52,7 @@ void CreditMaterial(int32_t, int32_t) {}
 void ApplyRentSetting(HOUSE*) {}
 void TakeOffProtectedList(HOUSE*, int32_t) {}
 void PutOnProtectedList(HOUSE*, int32_t) {}
+HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
@@ -61,3 +62,6 @@ void CountTeamAttack(int32_t) {}
 int32_t MyComplaintCount;
 
 int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
+
+int32_t ObjectiveFlags[ObjectiveFlagCount];
+int32_t ComplaintDayLimit(int32_t) { return 0; }

@@ -14,6 +14,7 @@
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/services_pending.h"
+#include "ui/text_ids.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
     int32_t& warned = Flags[FlagCadetWarned + type];
     if (level == max - 1 && !warned) {
       if (c.tenantFlag) {
-        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, 329, 44, 0, 0);
+        GameMsg* m = AddMessage(9, 0, MyTeam, 0, 0, TXT_CADET_NEAR_LIMIT, 44, 0, 0);
         if (m) m->arg = type;
       }
       warned = 1;
@@ -150,8 +151,8 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
       g->flags2 |= 0x4000000;
     }
   }
-  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, 330, 78, 0, 0)
-                    : AddMessage(9, 0, team, 0, 0, 330, 78, 0, 0);
+  GameMsg* m = home ? AddMessage(9, 0, team, -home->cornerx, home->cornery, TXT_CADET_LEVEL_UP, 78, 0, 0)
+                    : AddMessage(9, 0, team, 0, 0, TXT_CADET_LEVEL_UP, 78, 0, 0);
   if (m) m->arg = type;
 }
 
@@ -216,9 +217,9 @@ void AwardBrazier(int32_t team) {
   if (team == MyTeam && !fDemo) {
     if (Flags[100] == 0) {
       Flags[100] = -1;
-      AddMessage(0, 0, MyTeam, 0, 0, 253, 27, 0, 40);
+      AddMessage(0, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_DONE, 27, 0, 40);
     } else {
-      AddMessage(0x200, 0, MyTeam, 0, 0, 254, 27, 0, 40);
+      AddMessage(0x200, 0, MyTeam, 0, 0, TXT_FIRST_BUILD_ADVICE, 27, 0, 40);
     }
   }
 }

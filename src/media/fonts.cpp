@@ -114,17 +114,21 @@ void DrawColourGlyph(const SpriteFont* f, const SpriteHeader* g, int32_t x, int3
   }
 }
 
-// Width in pixels of a sprite-font text.
+// Width in pixels of the widest line of a sprite-font text; a column byte
+// sets the width so far.
 int32_t SpriteTextWidth(const SpriteFont* f, const uint8_t* p, bool stopAtLineEnd) {
-  int32_t w = 0;
+  int32_t w = 0, widest = 0;
   for (; *p; p++) {
     const uint8_t c = *p;
     if (c == 16) {
       if (stopAtLineEnd) break;
+      if (w > widest) widest = w;
+      w = 0;
       continue;
     }
     if (c == 17 || c == 18 || c == 21) {
       if (!p[1]) break;
+      if (c == 21) w = p[1];
       p++;
       continue;
     }
@@ -132,7 +136,7 @@ int32_t SpriteTextWidth(const SpriteFont* f, const uint8_t* p, bool stopAtLineEn
     if (c < 24) continue;
     w += GlyphAdvance(f, Glyph(f, c));
   }
-  return w;
+  return w > widest ? w : widest;
 }
 
 // ---- The system-font path ----
@@ -196,19 +200,25 @@ struct Segments {
   }
 };
 
-// Walks a text on the system-font path: prints it, or only measures it.
+// Walks a text on the system-font path: prints it, or only measures it (the
+// widest line).
 int32_t WalkGdiText(const uint8_t* p, bool print, bool stopAtLineEnd) {
   Segments seg;
   seg.print = print;
+  int32_t widest = 0;
   for (;;) {
     const uint8_t c = *p++;
     if (c >= 16 && c <= 23) seg.Flush();
     switch (c) {
       case 0:
         seg.Flush();
-        return seg.width;
+        return seg.width > widest ? seg.width : widest;
       case 16:
         if (!print && stopAtLineEnd) return seg.width;
+        if (!print) {
+          if (seg.width > widest) widest = seg.width;
+          seg.width = 0;
+        }
         if (print) {
           TextX = TextLineX;
           TextY += CurrFont->lineHeight;
@@ -222,6 +232,8 @@ int32_t WalkGdiText(const uint8_t* p, bool print, bool stopAtLineEnd) {
           if (c == 17) PenBack = *p;
           if (c == 18) PenColour = *p;
           if (c == 21) TextX = TextLineX + *p;
+        } else if (c == 21) {
+          seg.width = *p;  // measuring: the line goes on from that column
         }
         p++;
         break;

@@ -1,7 +1,5 @@
 // Placeholder bodies for functions that later work fills in.
 #include "media/sound.h"
-#include "media/spool.h"
-#include "platform/file_thread.h"
 
 int32_t InitSoundSystem() { return 0; }
 void StopCurrentSound() {}
@@ -10,29 +8,11 @@ int32_t fSoundOpen;
 void CloseSound() {}
 void LoadSFX() {}
 
-std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
-std::atomic<int32_t> bSpoolReady{0};
-int32_t fStopModalFlic;
-void RefillSpoolBuffer() { fFileRequest = 0; }
-void CloseSpoolFlic() {}
-std::atomic<int32_t> fFlicEnded{1};
-void InitSpoolFlic(const char*, const char*, int32_t, int32_t, int32_t) {}
-void UpdateSpoolFlic(int32_t, int32_t, int32_t) {}
-void PlayFlicModal(const char*, const char*, int32_t, int32_t, int32_t) {}
-#include "media/transitions.h"
-void ScreenTransition(char, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-
-
-
+void FilmSoundStart(int32_t, int32_t) {}
+void FilmSoundQueue(const int16_t*, int32_t) {}
+void FilmSoundStop() {}
 
 void UpdateSounds() {}
-
-#include "media/flic.h"
-void StartFlic(uint8_t*, int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
-void PlayFlicFrames(uint8_t*, int32_t, int32_t, int32_t) {}
-int32_t FlicFrames(const uint8_t*) { return 0; }
-int32_t FlicFrameNo(const uint8_t*) { return 0; }
 
 #include "world/services_pending.h"
 
@@ -53,6 +33,4 @@ int32_t FadeCount;
 void LoadLanguageSFX() {}
 void LoadSoundFile(const char*, const char*, int32_t, int32_t) {}
 
-#include "media/screenshots.h"
-void SaveScreenshot() {}
-void SaveViewScreenshot() {}
+

@@ -1,7 +1,16 @@
-// Screenshots to the saved-game folder.
+// Screenshots: 24-bit BMP files "PIC%05i.BMP" in the installation's
+// "SCREENSHOTS\" folder, numbered from the first number not yet taken, so an
+// earlier picture is never overwritten.
 #pragma once
+#include <cstdint>
+#include <string>
 
-// Writes the screen to the next "PIC%05i.BMP".
+// The number tried first for the next screenshot; 0 at start-up.
+extern int32_t ScreenshotCounter;
+
+// Writes the whole display (read from the locked primary) to the next file.
 void SaveScreenshot();
-// The same for the map view.
+// Writes the map view, read from the work screen, to the next file.
 void SaveViewScreenshot();
+// The folder screenshots go to (MainPath + "SCREENSHOTS\").
+std::string ScreenshotDir();

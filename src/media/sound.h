@@ -43,3 +43,10 @@ extern int32_t FadeCount;  // frames since the exclusive sound started; 1000 and
 void LoadLanguageSFX();
 // Loads a file into the voice entry and, when play is nonzero, plays it (looping when loop is nonzero).
 void LoadSoundFile(const char* directory, const char* name, int32_t play, int32_t loop);
+
+// The playing film's sound: started at the film's rate and channels (1 or 2),
+// fed with 16-bit interleaved sample frames as they are decoded, stopped at
+// the film's end or stop.
+void FilmSoundStart(int32_t rate, int32_t channels);
+void FilmSoundQueue(const int16_t* samples, int32_t frames);
+void FilmSoundStop();

@@ -55,7 +55,7 @@ constexpr int32_t MiceEntries = 97;
 constexpr int32_t MiscEntries = 226;
 constexpr int32_t Men2Entries = 2376;
 constexpr int32_t Status2Entries = 40;
-constexpr int32_t ButtonsEntries = 64;
+constexpr int32_t ButtonsEntries = 71;
 constexpr int32_t StatusEntries = 32;
 constexpr int32_t Obj05Entries = 10;
 
@@ -76,9 +76,12 @@ constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2Entry7 = 7;
 constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
 constexpr int32_t Status2MarkerFirst = 34;
 constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
-constexpr int32_t ButtonsDigits = 14;                // digits "0".."9" at 14..23
+constexpr int32_t ButtonsDigits = 40;                // digits "0".."9" at 40..49
+constexpr int32_t ButtonsBlankDigit = 50;            // the unlit digit of a leading zero
+constexpr int32_t ButtonsNegativeDigits = 60;        // the second set, for negative amounts: 60..69
+constexpr int32_t ButtonsNegativeBlank = 70;         // its unlit digit
 constexpr int32_t ButtonsFaceFirst = 24;             // button faces 24..31 (up, down pairs)
-constexpr int32_t ButtonsLampFirst = 51;             // lamps 51..59
+constexpr int32_t ButtonsLampFirst = 51;             // lamps 51..59, 15 x 15 from their top left
 constexpr int32_t PopUpFrameFirst = 0;               // OBJ10 (bank 70): pop-up frame pieces 0..7
 
 // Characters (MEN.SPR, bank 78, drawn in team colours). Every character type has

@@ -18,6 +18,7 @@
 #include "ui/input.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
+#include "ui/text_ids.h"
 #include "world/saved_slots.h"
 
 static void QueueTeamCommand(uint16_t code, uint32_t team) {
@@ -137,7 +138,7 @@ void DoChangeTeam(const Command& c) {
     CurrGame.TeamNode[u] = int8_t(node);
     if (int32_t(t) == MyTeam) {
       MyTeam = int32_t(u);
-      SetMessage(GetMessageText(1092 + int32_t(u)), nullptr, nullptr);
+      SetMessage(GetMessageText(TeamNameText(int32_t(u))), nullptr, nullptr);
     }
     fNetworkBusy = 0;
   }
@@ -161,9 +162,9 @@ void DoIgnoreComplaints(const Command& c) { fIgnoreComplaints = c[1]; }
 void DoOutOfSync(const Command& c) {
   uint32_t t = c[1];
   if (int32_t(t) == MyTeam) {
-    const char* text = GetMessageText(1098);
+    const char* text = GetMessageText(TXT_OUT_OF_SYNC);
     uint32_t pos = TalkBufferStore(text, uint32_t(std::strlen(text)) + 1);
-    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, 314, 78, 0, 0);
+    GameMsg* m = AddMessage(2, int32_t(t), int32_t(t), 0, 0, TXT_TALK_MESSAGE, 78, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
   std::strncpy(SlotDescription, "Out Of Sync Saved Game", sizeof SlotDescription - 1);
@@ -181,11 +182,11 @@ void DoAdjustSpeed(const Command& c) {
 // The text another player's end of game is told with.
 static int32_t EndOfGameText(uint16_t reason) {
   switch (reason) {
-    case ReasonBankrupt: return 482;
-    case ReasonHeadquartersDestroyed: return 480;
-    case ReasonTaxUnpaid: return 481;
-    case ReasonComputerLeft: return 1177;
-    default: return 483;
+    case ReasonBankrupt: return TXT_END_BANKRUPT;
+    case ReasonHeadquartersDestroyed: return TXT_END_HQ_DESTROYED;
+    case ReasonTaxUnpaid: return TXT_END_TAX_UNPAID;
+    case ReasonComputerLeft: return TXT_END_LEFT_NETWORK;
+    default: return TXT_END_OTHER;
   }
 }
 
@@ -218,7 +219,7 @@ void DoSendMessage(const Command& c) {
   uint32_t pos = TalkBufferStore(text, n);
   for (int32_t k = 1; k <= 4; ++k) {
     if (!(mask & (1u << (k - 1)))) continue;
-    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, 314, 44, 0, 0);
+    GameMsg* m = AddMessage(0x400, int32_t(sender), k, 0, 0, TXT_TALK_MESSAGE, 44, 0, 0);
     if (m) m->arg = int32_t(pos);
   }
 }

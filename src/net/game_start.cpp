@@ -13,7 +13,9 @@
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
+#include "ui/hover_hints.h"
+#include "ui/modal_exit.h"
 
 void FillTeamSlots() {
   TeamOrder[0] = 0;

@@ -390,7 +390,33 @@ uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t
     done += piece;
   }
   s.block = nullptr;  // handed to the caller
+  NoteLoadedFile(data, directory, file);
   return data;
+}
+
+// The names of the latest loads, for the messages about a damaged file.
+namespace {
+struct LoadedName {
+  const void* data;
+  char name[224];
+};
+LoadedName LoadedNames[32];
+int32_t NextLoadedName;
+}  // namespace
+
+void NoteLoadedFile(const void* data, const char* directory, const char* file) {
+  LoadedName& n = LoadedNames[NextLoadedName];
+  NextLoadedName = (NextLoadedName + 1) % 32;
+  n.data = data;
+  std::snprintf(n.name, sizeof n.name, "%s%s", directory, file);
+}
+
+const char* LoadedFileName(const void* data) {
+  for (int32_t k = 1; k <= 32; k++) {
+    const LoadedName& n = LoadedNames[(NextLoadedName + 32 - k) % 32];
+    if (n.data && n.data == data) return n.name;
+  }
+  return nullptr;
 }
 
 void FreeFile(void* data) {

@@ -82,5 +82,10 @@ void ClosePackedFiles();
 uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t maxLength,
                   int32_t capacity = 0);
 void FreeFile(void* data);
+// The directory and name of a recent LoadFile whose bytes start at data
+// (the last 32 loads are remembered), or null.
+const char* LoadedFileName(const void* data);
+// Remembers the name of loaded bytes (LoadFile does it for its own).
+void NoteLoadedFile(const void* data, const char* directory, const char* file);
 // Returns once the file I/O thread is idle and no spool request is pending.
 void WaitForFileIdle();

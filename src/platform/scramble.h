@@ -25,3 +25,27 @@ inline void ScrambleBytes(void* data, size_t n, uint32_t pos) {
 
 // A scrambled settings text never begins with ";", so it is never taken for plain.
 static_assert((ScrambleKey(0) ^ uint8_t(';')) != uint8_t(';') && (ScrambleKey(0) ^ uint8_t('[')) != uint8_t(';'));
+
+// The language text file's scrambling: each stored byte depends on its
+// position and on the plain byte before it (0 before the first), through an
+// addition, an exclusive-or and a subtraction.
+constexpr uint8_t TextScrambleOffset(uint32_t pos) { return uint8_t(pos * 0x3Bu + 0x11u); }
+constexpr uint8_t TextScrambleByte(uint8_t plain, uint32_t pos, uint8_t prevPlain) {
+  return uint8_t((uint8_t(plain + prevPlain) ^ ScrambleKey(pos)) - TextScrambleOffset(pos));
+}
+constexpr uint8_t TextUnscrambleByte(uint8_t stored, uint32_t pos, uint8_t prevPlain) {
+  return uint8_t((uint8_t(stored + TextScrambleOffset(pos)) ^ ScrambleKey(pos)) - prevPlain);
+}
+inline void ScrambleTextFile(uint8_t* p, size_t n) {
+  uint8_t prev = 0;
+  for (size_t i = 0; i < n; i++) {
+    const uint8_t plain = p[i];
+    p[i] = TextScrambleByte(plain, uint32_t(i), prev);
+    prev = plain;
+  }
+}
+inline void UnscrambleTextFile(uint8_t* p, size_t n) {
+  uint8_t prev = 0;
+  for (size_t i = 0; i < n; i++) prev = p[i] = TextUnscrambleByte(p[i], uint32_t(i), prev);
+}
+static_assert(TextUnscrambleByte(TextScrambleByte(0xA5, 7, 0x3C), 7, 0x3C) == 0xA5);

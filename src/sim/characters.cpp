@@ -25,6 +25,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "ui/name_tables.h"
 
 namespace {
 

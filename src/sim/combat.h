@@ -6,3 +6,5 @@ struct OPPN;
 
 // Knocks the character out, or kills it when a blow finds no life left.
 void KnockOut(OPPN* p, int32_t blow);
+// Kills the character (its destructor runs, its list becomes the die list).
+void KillCharacter(OPPN* p);

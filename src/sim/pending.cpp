@@ -30,13 +30,12 @@ int32_t Fireball_prg(OPPN*) { return 0; }
 int32_t Flames_prg(OPPN*) { return 0; }
 int32_t Gunk_prg(OPPN*) { return 0; }
 int32_t Highlight_prg(OPPN*) { return 0; }
-int32_t Intelligence_prg(OPPN*) { return 0; }
 int32_t Object_prg(OPPN*) { return 0; }
 int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
 int32_t Shrapnel_prg(OPPN*) { return 0; }
 int32_t Spirit_prg(OPPN*) { return 0; }
-int32_t Text_prg(OPPN*) { return 0; }
+
 int32_t Winch_prg(OPPN*) { return 0; }
 int32_t Zeppelin_prg(OPPN*) { return 0; }
 
@@ -54,3 +53,146 @@ void TakeOverHouse(OPPN*) {}
 #include "world/services_pending.h"
 
 void UpdateBrazierMap() {}
+
+#include "platform/errors.h"
+#include "sim/house_work.h"
+#include "sim/intelligence.h"
+#include "sim/police.h"
+#include "sim/sat_cases.h"
+#include "ui/map_view.h"
+#include "world/house.h"
+#include "world/map_file.h"
+
+void KillCharacter(OPPN*) {}
+int32_t NearestTravelPoint(int32_t, int32_t, int32_t, int32_t* distance) {
+  if (distance) *distance = 0;
+  return -1;
+}
+bool SatWhirl(OPPN* p) {
+  p->fetchNext = 1;
+  return false;
+}
+int32_t SendDelivery(HOUSE*, OPPN*, OPPN*) { return 0; }
+
+// Until the garden and ring searches land: the door cell, and the point itself.
+void FindFrontGarden(HOUSE* house, int32_t* x, int32_t* y, const char*, OPPN*) {
+  *x = house->doorx * 16 + 8;
+  *y = house->doory * 16 + 8;
+}
+HOUSE* RandomPosnNear(int32_t x, int32_t y, int32_t, int32_t, int32_t* outX, int32_t* outY) {
+  *outX = x;
+  *outY = y;
+  return ColdAt(x >> 4, y >> 4) & 0x04 ? HouseAtMapPos(x, y) : nullptr;
+}
+void PickHouseToRepair(OPPN*, HOUSE*) {}
+void CheckPtr(OPPN*, const void* ptr, const char* what) {
+  if (ptr) return;
+  MsgCopy("NULL ");
+  MsgAppend(what);
+  FatalError(ErrorMsg, 0);
+}
+
+namespace {
+
+// A subaction whose work is not built yet reads its operands and is done.
+void PendingSat(OPPN* p, bool&) {
+  if (p->newSubaction) {
+    for (uint32_t i = 0; i < OperandsOf(uint32_t(p->subaction)).count; i++) ReadSatOperand(p);
+    p->newSubaction = 0;
+  }
+  p->fetchNext = 1;
+}
+
+}  // namespace
+
+void SatAttackPerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAttackHouse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatKillCharacter(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDie(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnconscious(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAfterKnockout(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatVanish(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatStealWeapon(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatChooseHseAttPosn(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatRepHouseDestroy(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatChooseFencePosn(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAttackFence(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatWaylay(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatIntoHouse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatVisitHouse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatGoHome(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatGoHomeMaybe(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAppearOutOfHouse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatBuild(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDoneRoad(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatCondemnSite(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDetonate(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDemolish(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSetHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatClrHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatPicket(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnPicket(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatMaraud(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnMaraud(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatArson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnArson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSignalUndesAct(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatBodgePlumbing(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatIgniteHouse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatInfestBlock(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnInfestBlock(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatPossessPerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnPossessOther(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFindDancer(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAnnoyBlock(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnAnnoyBlock(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnParty(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnHaunt(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFindWaste(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatRemoveWaste(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatMoreWaste(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatGoPrison(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatCollectPerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatArrestPerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatCagePerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatWaitForHeli(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatCallHeli(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDropToGround(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatImprison(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSentence(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatRelease(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatHidePerson(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSummonSiteResponse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSummonSingleSiteResponse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSummonResponse(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatAlertPolice(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSummonTelephone(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFindKennel(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFindUndesOnSite(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSummonTenant(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnRaid(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatRemoveTenant(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatBeatOnDoor(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatPickLock(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFreePrisoners(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatKidnap(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatUnKidnap(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFollowCaptor(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatSendTen2Jail(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatTenantEscape(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatRemoveObject(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDeliverObject(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatPickup(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDropObject(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatDropMe(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatOperateBrazier(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatOperateBeacon(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatOperateBribe(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatFlyUp(OPPN* p, bool& again) { PendingSat(p, again); }
+void SatCountdown(OPPN* p, bool& again) { PendingSat(p, again); }
+void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
+void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
+void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
+
+#include "sim/product_types.h"
+int32_t ProductNameText(int32_t) { return 0; }

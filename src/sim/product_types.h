@@ -13,3 +13,6 @@ struct ProductType {
 
 constexpr int32_t ProductTypeCount = 43;
 extern ProductType ProductTypes[ProductTypeCount];
+
+// The text id of a product's name (0 none).
+int32_t ProductNameText(int32_t product);

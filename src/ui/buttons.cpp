@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
-#include "ui/frame_end.h"
+#include "ui/hover_hints.h"
 #include "ui/input_codes.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_state.h"

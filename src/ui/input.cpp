@@ -14,11 +14,11 @@
 #include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
-#include "ui/frame_end.h"
 #include "ui/game_events.h"
 #include "ui/game_messages.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
+#include "ui/text_ids.h"
 #include "ui/mouse_pointer.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t EnterButton = 541, TabButton = 542;
 constexpr int32_t DemolishButton = 555, SecondOrderButton = 551;
 // Texts and the sound of the questions and status lines here.
-constexpr int32_t TextLeaveGame = 320, TextLeaveMenu = 323;
 constexpr int32_t TextGroup = 683, TextGroupAssigned = 684, TextGroupEmptied = 685;
 constexpr int32_t SoundQuestion = 78;  // TENTO5
 constexpr uint32_t MsgLeaveGame = 10, MsgLeaveMenu = 11;
@@ -75,14 +74,14 @@ void Faster() {
 void Escape(int32_t modal) {
   if (fGamePaused) return;
   if (CurrMode == gmScrollMap) {
-    if (!fDemo && !ShowMessageNow(MsgLeaveGame, 0, MyTeam, 0, 0, TextLeaveGame, SoundQuestion, 0, YesNoButtons))
+    if (!fDemo && !ShowMessageNow(MsgLeaveGame, 0, MyTeam, 0, 0, TXT_LEAVE_GAME_ASK, SoundQuestion, 0, YesNoButtons))
       return;
     fRedrawMap = 1;
     fPanelChanged = 1;
     PullMode();
   } else if (CurrMode == gmMainMenu) {
     ModeChanged = 1;
-    if (ShowMessageNow(MsgLeaveMenu, 0, MyTeam, 0, 0, TextLeaveMenu, SoundQuestion, 0, YesNoButtons)) PullMode();
+    if (ShowMessageNow(MsgLeaveMenu, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, SoundQuestion, 0, YesNoButtons)) PullMode();
   } else {
     PullMode();
   }

@@ -2,7 +2,7 @@
 #include "media/object_drawing.h"
 #include "net/lockstep.h"
 #include "platform/mode_stack.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
 #include "ui/game_events.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"

@@ -16,3 +16,5 @@ struct OPPN;
 void SelectOppn(OPPN* character);
 // Keeps or re-chooses the current character among the selected men.
 void UpdateCurrOppn();
+// Removes the character from the selection.
+void Deselect(OPPN* character);

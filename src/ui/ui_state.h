@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/panel_layout.h"   // SetPanelLayout
+#include "ui/present_frame.h"  // PresentFrame
+
 struct HOUSE;
 struct BUTTON;
 
@@ -17,8 +20,8 @@ extern int32_t fHoldHouseAnims; // set by a control-panel button: two house anim
 
 extern int32_t QueuedCode;            // an input code the next mouse poll returns first
 extern BUTTON* HighlightedButton;     // the button with the hover frame
-extern int32_t fMapJumpRequest;       // latches of the map mouse handling
-extern int32_t fPanelCloseRequest;
+extern int32_t fMapJumpRequest;       // the map mouse asked for a jump to the map view
+extern int32_t fPanelCloseRequest;    // the map mouse asked the open panel screen to close
 extern int32_t CursorSprite;          // the picture drawn at the pointer
 extern const char* StatusMessage;     // the status line
 extern int32_t LastInputTime;         // InternalClock at the last input
@@ -28,20 +31,20 @@ extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
+extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
 
 extern int32_t RadarType;  // what the control panel's radar shows
+// Switches what the radar shows.
 void SetRadarMode(int32_t mode);
 // Chooses the control panel's page of gadgets.
 void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
 
-void SetPanelLayout(int32_t panel_width);
+// Scrolls the map view to put the house in its middle.
 void CentreOnHouse(HOUSE* house);
 // Restores the full game view and the selection panel after a panel screen.
 void ExitPanel();
 // The pointer is free on the whole screen again and any drag has ended.
 void EndMouseDrag();
-// Ends a frame: help boxes, pointer and update rectangles to the display.
-void PresentFrame();

@@ -20,6 +20,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/services_pending.h"
+#include "ui/language_text.h"
 #include "ui/map_view.h"
 
 HBlk* HBlkList;
@@ -220,7 +221,7 @@ void BuyHBlk(int32_t team, int32_t block) {
     b.State = 1;
     b.VergePos = 0;
   }
-  if (team == MyTeam) ShowStatusText(718);
+  if (team == MyTeam) ShowStatusText(TXT_STATUS_BLOCK_BOUGHT);
 }
 
 void ClaimHBlk(int32_t block, int32_t team, int32_t animate) {

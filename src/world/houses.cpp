@@ -20,6 +20,8 @@
 #include "world/pools.h"
 #include "world/services_pending.h"
 #include "ui/map_view.h"
+#include "ui/name_tables.h"
+#include "ui/text_ids.h"
 
 HOUSE* pHouseList;
 HousePlot BuildPlot;
@@ -157,7 +159,8 @@ HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team) {
   h->doorside = plot->doorside & 3;
   h->team = team;
   h->tenantclass = k.deftenant;
-  PickRandomName(h->tenantclass, &h->forename, &h->surname);
+  const int32_t nameSet = h->tenantclass >= 0 && h->tenantclass < TenantClassCount ? TenantClasses[h->tenantclass].NameSet : 0;
+  PickRandomName(nameSet, &h->forename, &h->surname);
   h->changetime = GameTime;
 
   int32_t d = k.dooroffset, n = d / 16;
@@ -312,7 +315,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   if (step == 0) {
     if (h->STATE != HS_COMPLETE) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
-      if (h->team == MyTeam) PopUpTextAtPointer(294);
+      if (h->team == MyTeam) PopUpTextAtPointer(TXT_CANNOT_AFFORD);
       return 0;
     }
     for (int32_t m = 0; m < 3; m++) {

@@ -17,6 +17,8 @@ void CreditMaterial(int32_t team, int32_t resource);  // a material works' outpu
 void ApplyRentSetting(HOUSE* house);
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
+// The first house of the team's protected-house list, or null.
+HOUSE* GetProtectList(int32_t team);
 
 // media: the chapter object sprites (LoadLevelSprites once the data set holds them), sounds
 void LoadChapterSprites();
@@ -24,13 +26,11 @@ void FreeChapterSprites();
 void PlaySound(int32_t index, int32_t volume);
 
 // ui: status line, pop-ups and redraw requests
-void ShowStatusText(int32_t text);
 void PopUpTextAtPointer(int32_t text);
 void ResetMapUi();
 void MapAnimation(int32_t x, int32_t y, int32_t team);
 void MarkFirstHouse();
 void RefreshResearchMenus();
-void PickRandomName(int32_t tenantclass, int32_t* forename, int32_t* surname);
 
 // world (saved slots, new-game set-up)
 #include "world/saved_slots.h"

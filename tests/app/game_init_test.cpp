@@ -134,8 +134,8 @@ void StartAndEnd(const fs::path& work, const fs::path& runtime) {
 // end that gives back every byte.
 TEST(InitGame, StartValuesBuffersAndExitRoutines) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  fs::path work = FreshTempDir("initgame");
-  fs::path runtime = FreshTempDir("initgame-rt");
+  auto work = FreshTempDir("initgame");
+  auto runtime = FreshTempDir("initgame-rt");
   fs::copy(GameDataDir(), work, fs::copy_options::recursive);
   EXPECT_EXIT(StartAndEnd(work, runtime), ::testing::ExitedWithCode(0), "Memory in use at exit: 0\n");
 }

@@ -41,6 +41,41 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
+// A run with leaks ends with this status, apart from any the game gives.
+constexpr int LeakExit = 23;
+const std::pair<std::string, std::string> LeakCheck{"ASAN_OPTIONS", "detect_leaks=1:exitcode=23"};
+
+// The leaks in a run's log that are the game's own: each with a frame in the
+// game's sources or in a library the game calls itself. The libraries those
+// load for themselves (the X server's GL driver, the message bus) keep a few
+// bytes to the end; the GL driver is unloaded before the check, so its frames
+// go unnamed or wrongly named.
+std::string OwnLeaks(const std::string& log) {
+  const std::string sources = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "src").string() + "/";
+  std::string own;
+  for (size_t at = log.find(" leak of "); at != std::string::npos; at = log.find(" leak of ", at + 1)) {
+    const size_t end = log.find("\n\n", at);
+    const std::string block = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const size_t first = block.find("#1 ");  // frame 0 is the allocator
+    if (first == std::string::npos) continue;
+    const std::string frames = block.substr(first);
+    bool ours = frames.find(sources) != std::string::npos;
+    for (const char* lib : {"/libSDL2", "/libav", "/libsw", "/libfluidsynth"})
+      ours = ours || frames.find(lib) != std::string::npos;
+    if (ours) own += block + "\n";
+  }
+  return own;
+}
+
+// A clean end: status 0, or the leak status when every leak is the system's.
+void ExpectCleanEnd(int status, const std::string& log) {
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << log;
+  EXPECT_EQ(OwnLeaks(log), "");
+  const int code = WEXITSTATUS(status);
+  EXPECT_TRUE(code == 0 || (code == LeakExit && log.find("ERROR: LeakSanitizer") != std::string::npos))
+      << code << "\n" << log;
+}
+
 // An X server of its own, 1024 x 768, with no window manager. It writes its
 // display number and the newline apart; a pipe closed between the two ends
 // the server, so the pipe stays open while it runs.
@@ -194,8 +229,7 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11");
   pid_t pid = StartGame(f, GameStart{{"-J3"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display},
-                                      {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, LeakCheck},
                                      "game.log",
                                      ""});
 
@@ -223,13 +257,12 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
 
   EXPECT_TRUE(StillRunning(pid));
   kill(pid, SIGTERM);
-  int status = WaitForExit(pid, 30s);
-  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(f.runtime / "game.log");
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int status = WaitForExit(pid, 30s);
+  ExpectCleanEnd(status, ReadFile(f.runtime / "game.log"));
 }
 
-// Esc on the map view leaves the game; with no menu to go back to yet, the
-// program ends through the normal shutdown.
+// Esc on the map view and a yes leave the game; with no menu to go back to
+// yet, the program ends through the normal shutdown.
 TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   for (const char* tool : {"Xvfb", "xdotool"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -237,8 +270,7 @@ TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11-esc");
   pid_t pid = StartGame(f, GameStart{{"-J2"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"},
-                                      {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
                                      "game.log",
                                      ""});
   const fs::path log = f.runtime / "game.log";
@@ -246,10 +278,32 @@ TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
   Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
   ASSERT_FALSE(g.window.empty()) << ReadFile(log);
   // Keys sent before the map view runs are read by it all the same.
-  RunCommand("DISPLAY=" + x.display + " xdotool key --window " + g.window + " Escape");
-  int status = WaitForExit(pid, 60s);
+  // Esc asks whether to leave and y answers. The game holds one key at a
+  // time, so a slow game may miss one: the pair is sent again until it ends
+  // (an Esc that finds the question up answers it no).
+  auto send = [&](const char* key) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ " + key + " 2>/dev/null");
+  };
+  int status = -1;
+  auto endsWithin = [&](std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int st;
+      if (waitpid(pid, &st, WNOHANG) == pid) {
+        status = st;
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  for (int i = 0; i < 15; i++) {
+    send("Escape");
+    if (endsWithin(3s)) break;
+    send("y");
+    if (endsWithin(3s)) break;
+  }
   if (status == -1) kill(pid, SIGKILL);
-  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << ReadFile(log);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
+  ExpectCleanEnd(status, ReadFile(log));
   EXPECT_FALSE(fs::exists(f.work / "error.log"));
 }

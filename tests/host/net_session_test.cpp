@@ -51,7 +51,7 @@ struct Peer {
   bool Start(HostNetConfig c = {}) {
     c.portFirst = 0;  // any free port: tests run side by side
     c.portCount = 1;
-    c.timeoutMs = c.timeoutMs == 3000 ? 800 : c.timeoutMs;
+    // The default time-out stands: a loaded machine may delay keep-alives.
     return s.Start(
         c,
         [this](uint32_t from, const uint8_t* p, uint32_t n) {

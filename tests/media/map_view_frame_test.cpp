@@ -14,7 +14,7 @@
 #include "platform/mode_stack.h"
 #include "sprite_fixture.h"
 #include "support/paths.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
 #include "ui/map_view.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
@@ -95,7 +95,8 @@ TEST_F(MapViewFrame, AComposedFrameMatchesAFullRedrawAndReachesTheDisplay) {
     ASSERT_EQ(composed, View()) << "step " << step;
   }
 
-  const std::string path = (FreshTempDir("map_view") / "map_view.bmp").string();
+  const auto dir = FreshTempDir("map_view");
+  const std::string path = (dir / "map_view.bmp").string();
   WriteWorkScreenBmp(path);
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -123,6 +124,7 @@ void FeedKeys() {
   FramesWaited++;
   if (FramesWaited == 1) PendingKey = keyRight;
   if (FramesWaited == 3) PendingKey = keyEsc;
+  if (FramesWaited == 6) PendingKey = keyEnter;  // yes to leaving the game
 }
 
 TEST_F(MapViewFrame, TheMapViewLoopScrollsOnKeysDrawsTheGameAndLeavesOnEsc) {

@@ -54,7 +54,8 @@ TEST_F(Showcase, PrintsSpritesAndTextIntoTheWorkScreenAndItsImage) {
     PrintString("Font AaBb 0123");
   }
   const char* keep = std::getenv("BF_SHOWCASE");
-  const std::string path = keep ? std::string(keep) : (FreshTempDir("showcase") / "work.bmp").string();
+  const auto dir = FreshTempDir("showcase");
+  const std::string path = keep ? std::string(keep) : (dir / "work.bmp").string();
   WriteWorkScreenBmp(path);
 
   std::ifstream in(path, std::ios::binary);
@@ -149,7 +150,8 @@ TEST_F(Showcase, PeopleBehindAHouseAreHiddenAndInItsShadowDarker) {
     }
   EXPECT_GT(darker, 20);
   const char* keep = std::getenv("BF_STREET");
-  WriteWorkScreenBmp(keep ? std::string(keep) : (FreshTempDir("street") / "street.bmp").string());
+  const auto dir = FreshTempDir("street");
+  WriteWorkScreenBmp(keep ? std::string(keep) : (dir / "street.bmp").string());
 }
 
 }  // namespace

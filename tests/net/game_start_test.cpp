@@ -15,7 +15,9 @@
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "net_harness.h"
-#include "ui/frame_end.h"
+#include "ui/frame_pacing.h"
+#include "ui/hover_hints.h"
+#include "ui/modal_exit.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "pack_image.h"
 #include "support/paths.h"
 
+// The tree's copy, made the working folder for the test and removed after it.
 class GameTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,7 +21,9 @@ class GameTree : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(saved); }
 
+  // The bytes of a file of the tree.
   std::string Read(const std::string& rel) const { return FileBytes(root / rel); }
+  // Writes a file of the tree anew.
   void Write(const std::string& rel, const std::string& text) const { PutFile(root / rel, text); }
   // Replaces the first occurrence of from; the test fails when it is absent.
   void Edit(const std::string& rel, const std::string& from, const std::string& to) const {
@@ -31,5 +34,6 @@ class GameTree : public ::testing::Test {
     Write(rel, text);
   }
 
-  std::filesystem::path root, saved;
+  TempDir root;                // the copy
+  std::filesystem::path saved;  // the working folder before the test
 };

@@ -26,7 +26,7 @@ class LoadFileTest : public ::testing::Test {
     root = FreshTempDir("load");
     dir = root.string() + "/";
   }
-  std::filesystem::path root;
+  TempDir root;
   std::string dir;
 };
 
@@ -128,7 +128,7 @@ class PackedLoad : public ::testing::Test {
     ASSERT_NE(SFX, nullptr);
   }
   void TearDown() override { ClosePackedFiles(); }
-  std::filesystem::path root;
+  TempDir root;
   std::string big;
 };
 

@@ -248,7 +248,7 @@ class StartupPacks : public ::testing::Test {
   void TearDown() override {
     ClosePackedFiles();
   }
-  std::filesystem::path root;
+  TempDir root;
 };
 
 TEST_F(StartupPacks, BothOpenFromTheGeneratedTree) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "sim/scheduler.h"
 #include "support/fatal_catch.h"
 #include "support/object_world.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -238,8 +240,13 @@ TEST(Templates, TemplateObjectFollowsItsParent) {
   EXPECT_EQ(p->ypos, 60);
   EXPECT_EQ(p->main_prg, PrgId::Projectile_prg);
   while (OppnFreeCount > 0) AllocOppn();
+  // The fatal end leaves its dump in the working folder: a folder of the test's own.
+  const auto dir = FreshTempDir("oppn-dump");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   EXPECT_EQ(FatalTextOf([&] { CreateOppnFromTemplate(parent, &ObjTemplates[0]); }),
             "Not enough memory for opponent buffer");
+  std::filesystem::current_path(cwd);
 }
 
 TEST(Templates, TableHoldsTheFixedPrograms) {

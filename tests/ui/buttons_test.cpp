@@ -13,7 +13,7 @@
 #include "platform/file_thread.h"
 #include "platform/window_proc.h"
 #include "ui/buttons.h"
-#include "ui/frame_end.h"
+#include "ui/panel_layout.h"
 #include "ui/input_codes.h"
 #include "ui/mouse_pointer.h"
 #include "ui/ui_state.h"

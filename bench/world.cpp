@@ -1,0 +1,98 @@
+// The world headless: a generated chapter map with its houses and 300
+// Workers walking to random street cells. One sub-tick of the objects'
+// programs, and whole game days of the game step (markers, commands,
+// housekeeping), against the full-screen copy.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "app/game_hooks.h"
+#include "game/housekeeping.h"
+#include "net/command_rings.h"
+#include "net/lockstep.h"
+#include "platform/install_paths.h"
+#include "sim/scheduler.h"
+#include "support/full_copy.h"
+#include "support/walker_world.h"
+
+namespace {
+
+constexpr int32_t Walkers = 300;
+constexpr double SecondsPerDay = 20 * 0.017;  // 20 sub-ticks of 17 ms
+
+std::vector<int32_t> Streets;
+std::vector<OPPN*> Men;
+StreetPicker* Pick;
+
+void StartWorld() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  InstallGameHooks();
+  StartDisplay();
+  std::filesystem::current_path(BF_GAMEDATA);
+  InitPaths();
+  SetWalkerType();
+  Streets = LoadWalkerMap(21);
+  static StreetPicker pick{Streets, 2024};
+  Pick = &pick;
+  RndSeed = 77;
+  Men = AddWalkers(Walkers, pick);
+}
+
+// Walkers that have arrived set off again.
+void SendOnAgain() {
+  for (OPPN* p : Men)
+    if (Arrived(p)) SendWalker(p, Pick->Next());
+}
+
+int32_t Walking() {
+  int32_t n = 0;
+  for (OPPN* p : Men) n += p->subaction == satMoveRoad || p->subaction == satMoveSite;
+  return n;
+}
+
+void BM_WalkerSubTick(benchmark::State& state) {
+  StartWorld();
+  int64_t walking = 0, ticks = 0;
+  for (auto _ : state) {
+    LoopCounter++;
+    ProcessNME();
+    if ((LoopCounter & 31) == 0) {
+      SendOnAgain();
+      walking += Walking();
+      ticks++;
+    }
+  }
+  state.counters["walkers"] = Walkers;
+  state.counters["walking"] = ticks ? double(walking) / double(ticks) : 0;
+}
+
+// One game day: 20 steps, each a marker through the master stream and the
+// game step it allows.
+void BM_GameDay(benchmark::State& state) {
+  StartWorld();
+  const int32_t perDay = SubTicksPerDay();
+  for (auto _ : state) {
+    for (int32_t s = 0; s < perDay; s++) {
+      TimerSyncCount += 1;
+      AddAdvanceSync();
+      SyncStep(1);
+    }
+    SendOnAgain();
+  }
+  state.counters["days_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+  state.counters["walking"] = Walking();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkerSubTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDay)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

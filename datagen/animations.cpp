@@ -1,0 +1,205 @@
+// Every FLIC picture and animation and every AVI film the game opens: the
+// panel and front-end pictures, the team pictures, the logos, the status and
+// view-panel animations, the house, act and character animations, the
+// chapter intros and the films. Short, drawn from boxes, discs and labels.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "avi_writer.h"
+#include "canvas.h"
+#include "flic_writer.h"
+#include "palettes.h"
+#include "writers.h"
+
+namespace {
+
+constexpr uint8_t Black = 0, Grey = 2, White = 4, Red = 5, Green = 6, Blue = 7, Yellow = 8, Brown = 14;
+const uint8_t TeamColour[5] = {Grey, Green, Red, Blue, Yellow};
+
+uint8_t Sky(int32_t k) { return uint8_t(GreyFirst + k); }
+
+void Flic(const fs::path& root, const std::string& rel, const std::vector<Canvas>& frames) {
+  std::vector<FlicPicture> px;
+  for (const Canvas& c : frames) px.push_back(c.px);
+  WriteOut(root, rel, EncodeFlic(frames[0].w, frames[0].h, px, BasePalette().rgb));
+}
+
+// A still picture: a framed background with a title.
+Canvas Panel(int32_t w, int32_t h, const std::string& title, uint8_t colour) {
+  Canvas c(w, h, Sky(3));
+  c.Shade(uint8_t(GreyFirst + 2), 6);
+  c.Frame(0, 0, w, h, 4, colour);
+  c.Box(8, 8, w - 16, 28, colour);
+  c.Text(title, w / 2, 13, 3, White);
+  return c;
+}
+
+// An animation of n frames: a shape moving along the bottom of a picture.
+std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32_t kind) {
+  std::vector<Canvas> frames;
+  for (int32_t i = 0; i < n; i++) {
+    Canvas c = still;
+    const int32_t x = 12 + (c.w - 24) * i / (n > 1 ? n : 1);
+    const int32_t y = c.h * 3 / 4;
+    const int32_t s = c.h / 5 > 8 ? c.h / 5 : 8;
+    if (kind == 0)
+      c.Person(x, y - s / 2, s, colour);
+    else if (kind == 1)
+      c.Disc(x, y, s / 3, colour);
+    else
+      c.House(x - s / 2, y - s / 2, s, colour, Brown);
+    frames.push_back(c);
+  }
+  return frames;
+}
+
+void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour) {
+  Canvas c = Panel(800, 600, title, colour);
+  c.Text(sub, 400, 260, 8, colour);
+  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, 420, 80, TeamColour[k], Brown);
+  Flic(root, rel, {c});
+}
+
+void PanelPicture(const fs::path& root, const std::string& name, int32_t w, const std::string& title) {
+  Canvas c = Panel(w, 416, title, Blue);
+  c.Frame(16, 48, w - 32, 416 - 64, 2, Sky(10));
+  Flic(root, "GFX/" + name + ".FLC", {c});
+}
+
+// A looping view-panel animation of 140 x 140.
+void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind) {
+  Canvas c(140, 140, Sky(4));
+  c.Frame(0, 0, 140, 140, 2, colour);
+  c.Text(title, 70, 8, 2, White);
+  Flic(root, rel, Moving(c, 6, colour, kind));
+}
+
+std::vector<int16_t> Tone(int32_t hz, int32_t samples) {
+  std::vector<int16_t> s(static_cast<size_t>(samples));
+  for (int32_t i = 0; i < samples; i++) {
+    const double fade = std::min(1.0, std::min(i, samples - i) / 2000.0);
+    s[size_t(i)] = int16_t(6000 * fade * std::sin(2 * 3.14159265358979 * hz * i / 22050));
+  }
+  return s;
+}
+
+void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, const std::string& title, uint8_t colour,
+          int32_t hz) {
+  const int32_t fps = 15, n = 12;
+  Canvas still(w, h, Sky(2));
+  still.Shade(uint8_t(GreyFirst), 8);
+  still.Text(title, w / 2, h / 6, w >= 400 ? 4 : 2, colour);
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const Canvas& c : Moving(still, n, colour, 2)) pictures.push_back(c.px);
+  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tone(hz, n * 22050 / fps)));
+}
+
+}  // namespace
+
+void WritePanelAnimations(const fs::path& root) {
+  // The status bar and the view panel's window, loaded whole at start-up.
+  Canvas status(312, 32, Sky(4));
+  status.Frame(0, 0, 312, 32, 2, Sky(12));
+  Flic(root, "FLICS/STATUS.FLC", {status});
+  Canvas window(140, 140, Sky(2));
+  window.Frame(0, 0, 140, 140, 3, Sky(12));
+  Flic(root, "GFX/ANIMWIND.FLC", {window});
+
+  // Front-end pictures and logos (800 x 600).
+  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red);
+  Full(root, "GFX/BKFLOGO.FLC", "BRICKFEUD 2", "BRICKFEUD", Yellow);
+  Full(root, "GFX/QORV.FLC", "PRESENTS", "QORV", Green);
+  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "NETWORK GAME", Blue);
+  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "LOAD AND SAVE", Blue);
+  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "OPTIONS", Green);
+  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "PAUSED", Green);
+
+  // The team pictures of the set-up screen: free, and taken (greyed).
+  for (int32_t t = 1; t <= 4; t++) {
+    for (int32_t taken = 0; taken < 2; taken++) {
+      Canvas c(96, 72, taken ? Sky(1) : Sky(6));
+      c.Frame(0, 0, 96, 72, 2, TeamColour[t]);
+      c.Text("GANG " + std::to_string(t), 48, 6, 2, taken ? Grey : White);
+      std::vector<Canvas> frames = Moving(c, 4, taken ? Grey : TeamColour[t], 0);
+      if (taken)
+        for (Canvas& f : frames) f.Text("TAKEN", 48, 56, 2, Red);
+      Flic(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", frames);
+    }
+  }
+
+  // Panel-screen pictures, at their screens' panel widths.
+  const struct {
+    const char* name;
+    int32_t w;
+    const char* title;
+  } panels[] = {
+      {"BGHQ", 416, "HEADQUARTERS"},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, "POLICE"},
+      {"BGNOPOLI", 352, "NO POLICE"},  {"BGPRISON", 352, "PRISON"},      {"BGHOSPIT", 352, "HOSPITAL"},
+      {"BGCEMETE", 352, "CEMETERY"},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
+      {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 416, "HOUSE"},       {"BGHOUSE2", 416, "BIG HOUSE"},
+      {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, "CONDEMNED"},   {"HSEDATEM", 416, "EMPTY"},
+      {"HSEDATFL", 416, "FLOODED"},    {"HSEDATGH", 416, "HAUNTED"},     {"HSEDATIN", 416, "INFESTED"},
+      {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, "CEMENT"},
+      {"BGRESBRK", 352, "BRICKS"},     {"BGRESSTE", 352, "STEEL"},       {"BGGADGET", 256, "GADGETS"},
+      {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
+      {"ALLMEN", 256, "ALL MEN"},
+  };
+  for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
+
+  // View-panel animations: the default, the character types, the houses'
+  // states and the city's offices.
+  ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1);
+  const struct {
+    const char* name;
+    const char* title;
+    uint8_t colour;
+  } characters[] = {
+      {"CTWORKER", "WORKER", Green},  {"CTFIXER", "FIXER", Blue},   {"CTKILLER", "GANGSTER", Red},
+      {"CTMALE", "TENANT", Brown},    {"CTFEMALE", "TENANT", Yellow}, {"CTMOTOR", "BRUTO", Red},
+      {"CTLEG", "PRIEST", Grey},      {"CTCRAZY", "SABOTEUR", Yellow}, {"CTGHOST", "GHOST", White},
+      {"CTBADBOY", "HOOD", Red},      {"CTSPICE", "HOOKER", Red},    {"CTZOMBIE", "ZOMBIE", Green},
+      {"CTPOLICE", "POLICE", Blue},   {"CTROACH", "ROACH", Brown},   {"CTDOG", "DOG", Brown},
+      {"CTDELI", "DELIVERY", Yellow}, {"CTWASTER", "WASTER", Grey},  {"CTBEACON", "BEACON", Red},
+  };
+  for (const auto& c : characters) ViewPanel(root, std::string("GFX/") + c.name + ".FLC", c.title, c.colour, 0);
+  const struct {
+    const char* name;
+    const char* title;
+    uint8_t colour;
+  } houses[] = {
+      {"HSEFIGHT", "FIGHT", Red},     {"HEMPTY_", "EMPTY", Grey},   {"INFESTED", "ROACHES", Brown},
+      {"DEFAULT", "HOUSE", Sky(12)},  {"WORKMEN", "BUILDING", Yellow}, {"HSEWATER", "FLOOD", Blue},
+      {"TELPOLIC", "POLICE", Blue},   {"TELPRISO", "PRISON", Grey}, {"CITYHALL", "CITY HALL", Green},
+  };
+  for (const auto& h : houses) ViewPanel(root, std::string("FLICS/") + h.name + ".FLC", h.title, h.colour, 2);
+
+  // The undesirables' acts, shown in their messages at double size.
+  const char* acts[] = {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA",    "UA_LEGB",    "UA_GHOSTA",
+                        "UA_GHOSTB",  "UA_SPICEA",  "UA_SPICEB",  "UA_MOTORA", "UA_MOTORB", "UA_CRAZYA",
+                        "UA_CRAZYB"};
+  for (const char* a : acts) {
+    Canvas c(180, 120, Sky(3));
+    c.Frame(0, 0, 180, 120, 2, Red);
+    c.Text(std::string(a).substr(3), 90, 8, 2, White);
+    c.House(110, 40, 56, Grey, Brown);
+    Flic(root, std::string("FLICS/") + a + ".FLC", Moving(c, 6, Red, 0));
+  }
+
+  // The chapter intros behind the map intro and the story text.
+  for (int32_t n = 1; n <= 7; n++) {
+    Canvas c(800, 600, Sky(1));
+    c.Shade(uint8_t(GreyFirst), 6);
+    c.Text("CHAPTER " + std::to_string(n), 400, 120, 10, Yellow);
+    for (int32_t k = 0; k < n; k++) c.House(80 + 96 * k, 250, 72, TeamColour[k % 5], Brown);
+    Flic(root, "FLICS/MAPINT_" + std::to_string(n) + ".FLC", Moving(c, 8, TeamColour[n % 5], 1));
+  }
+
+  // The films: the opening, the briefing, losing, winning and death.
+  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330);
+  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440);
+  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220);
+  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196);
+  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523);
+}

@@ -1,0 +1,17 @@
+// House work and house surroundings: places around a house, the repairer's
+// next house, and the null checks of character code.
+#pragma once
+#include <cstdint>
+
+struct OPPN;
+struct HOUSE;
+
+// A random point of the house's front garden, in map units.
+void FindFrontGarden(HOUSE* house, int32_t* x, int32_t* y, const char* caller, OPPN* character);
+// A random walkable point in a square ring (minimum .. maximum) around (x, y);
+// the house there, or null.
+HOUSE* RandomPosnNear(int32_t x, int32_t y, int32_t minimum, int32_t maximum, int32_t* outX, int32_t* outY);
+// Sends the Fixer to the next house of the block that needs repair.
+void PickHouseToRepair(OPPN* fixer, HOUSE* house);
+// Stops the program with "NULL " + what + " of " + team + " " + type when ptr is null.
+void CheckPtr(OPPN* character, const void* ptr, const char* what);

@@ -1,0 +1,69 @@
+// Character movement: the walk subactions, the step and steering of
+// MoveToDestn, the side-step at a crowded destination, and the subactions
+// that choose destinations and facings.
+#pragma once
+#include <cstdint>
+
+#include "world/oppn.h"
+
+struct HOUSE;
+
+// Unit steps of the directions 0..3; 4 and 5 do not move.
+constexpr int32_t DirDX[6] = {1, 0, -1, 0, 0, 0};
+constexpr int32_t DirDY[6] = {0, 1, 0, -1, 0, 0};
+constexpr int32_t DirNone = 5;  // direction not chosen yet
+
+// One step towards the destination: 1 at the destination (final cell,
+// within one step: nothing moves) or on reaching the leg end's cell at a
+// decision; otherwise 0.
+int32_t MoveToDestn(OPPN* p);
+// 1 when the walk may end here; 0 when the character moved on one cell because
+// another stands on its destination.
+int32_t SidestepOppn(OPPN* p);
+// A random free destination near (x, y). radius (in and out, may be null):
+// 0 takes (x, y) itself and gives 48; otherwise the search spreads by it, and
+// it grows for the next call. With a house only points on that house count
+// unless acceptAny is set; points off claimed ground count without a house.
+void RandomSpotNear(OPPN* p, HOUSE* house, int32_t x, int32_t y, int32_t* radius, int32_t acceptAny);
+// The four patrol points of a police record around its pursued character.
+void SetTargetCorners(int32_t record);
+// The point where a walk reaches a house's plot: from the door cell outwards
+// to the block's frame line (stopping at the map edge).
+void HouseGate(const HOUSE* house, int32_t* x, int32_t* y);
+
+// The continuing part of satMoveRoad and satMoveSite, every tick of the walk.
+void ContinueMove(OPPN* p);
+
+// Subaction cases of movement, destinations and facings.
+void SatStartMove(OPPN* p, bool& again);
+void SatMoveLeg(OPPN* p, bool& again);  // satMoveRoad and satMoveSite
+void SatContMove(OPPN* p, bool& again);
+void SatFaceTarget(OPPN* p, bool& again);
+void SatNewDestn(OPPN* p, bool& again);
+void SatFollowLeader(OPPN* p, bool& again);
+void SatFindLHS(OPPN* p, bool& again);
+void SatFindRHS(OPPN* p, bool& again);
+void SatChoosePosnOnSite(OPPN* p, bool& again);
+void SatFindTargetDoor(OPPN* p, bool& again);
+void SatFindTargetGate(OPPN* p, bool& again);
+void SatFindTargetSide(OPPN* p, bool& again);
+void SatFindTargetDoorOff(OPPN* p, bool& again);
+void SatChooseBlkDest(OPPN* p, bool& again);
+void SatFaceSite(OPPN* p, bool& again);
+void SatFaceBuilding(OPPN* p, bool& again);
+void SatChooseRandomPosn(OPPN* p, bool& again);
+void SatNextTraverse(OPPN* p, bool& again);
+void SatPatrol(OPPN* p, bool& again);
+void SatFirstPatrol(OPPN* p, bool& again);
+void SatLocateSite(OPPN* p, bool& again);
+void SatFaceTask(OPPN* p, bool& again);
+void SatAvoid(OPPN* p, bool& again);
+void SatFaceDestOppn(OPPN* p, bool& again);
+void SatFrontGarden(OPPN* p, bool& again);
+void SatThisGarden(OPPN* p, bool& again);
+void SatFindNearby(OPPN* p, bool& again);
+void SatNextBusiness(OPPN* p, bool& again);
+void SatGotoGate(OPPN* p, bool& again);
+void SatGotoTargetOppn(OPPN* p, bool& again);
+void SatGotoEstate(OPPN* p, bool& again);
+void SatSetupDestn(OPPN* p, bool& again);

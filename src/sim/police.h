@@ -1,0 +1,10 @@
+// Police, prison, site responses and deliveries to houses.
+#pragma once
+#include <cstdint>
+
+struct OPPN;
+struct HOUSE;
+
+// Sends the house's guard dog (the given one, or the house's own) at an
+// intruder; 0 when refused.
+int32_t SendDelivery(HOUSE* house, OPPN* intruder, OPPN* dog);

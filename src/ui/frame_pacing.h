@@ -1,0 +1,15 @@
+// The end of every screen pass: the furniture, the pointer's picture, the wait
+// for the frame interval, the hover hint and the presented frame.
+#pragma once
+#include <cstdint>
+
+extern uint32_t FrameCounter;        // + 1 each frame; times the button flashing
+extern int32_t ActionPointerSprite;  // pointer image of the current function, 0 none
+extern int32_t ShownActionPointer;   // -1 after a reset
+extern int32_t LastSwap;             // InternalClock at the end of the previous frame (saved)
+
+// Called in the frame wait between polls of the pointer (a short sleep).
+extern void (*FrameWaitHook)();
+
+// Ends a pass of a screen loop: draws, waits out the frame interval and presents.
+void Display();

@@ -1,0 +1,17 @@
+#include "ui/panel_layout.h"
+
+#include "media/work_screen.h"
+
+int32_t PanelTextLeft, PanelTextWidth, PanelTextCentre, PanelTextTop, PanelTextBottom;
+
+void SetPanelLayout(int32_t panelWidth) {
+  panelWidth = panelWidth < 0 ? 0 : panelWidth > ScreenWidth ? ScreenWidth : panelWidth;
+  MapViewW = ScreenWidth - panelWidth;
+  PanelX = ScreenWidth - panelWidth;
+  PanelW = panelWidth;
+  PanelTextLeft = PanelX + 64;
+  PanelTextWidth = PanelW - 84;
+  PanelTextCentre = PanelX + (PanelW - 84) / 2 + 64;
+  PanelTextTop = PanelY + 16;
+  PanelTextBottom = PanelY + PanelH - 16;
+}

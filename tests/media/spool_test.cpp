@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "avi_writer.h"
+#include "flic_writer.h"
+#include "host/timer.h"
+#include "host/video.h"
+#include "media/avi_player.h"
+#include "media/flic.h"
+#include "media/spool.h"
+#include "platform/errors.h"
+#include "platform/file_thread.h"
+#include "platform/install_paths.h"
+#include "platform/mode_stack.h"
+#include "screen_fixture.h"
+#include "support/fatal_catch.h"
+
+namespace {
+
+uint32_t FakeNow;
+uint32_t FakeClock() { return FakeNow; }
+
+std::vector<uint8_t> Palette() {
+  std::vector<uint8_t> p(768);
+  for (int i = 0; i < 768; i++) p[size_t(i)] = uint8_t(i * 5);
+  return p;
+}
+
+// Pictures of noise, so every frame is large.
+std::vector<FlicPicture> Noise(int w, int h, int n, uint32_t seed) {
+  std::vector<FlicPicture> out;
+  for (int f = 0; f < n; f++) {
+    FlicPicture p(size_t(w) * h);
+    for (auto& v : p) {
+      seed = seed * 1103515245u + 12345u;
+      v = uint8_t(seed >> 24);
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+class SpoolTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    dir_ = FreshTempDir("spool").string() + "/";
+    StrCopy(GfxDir, (dir_ + "gfx/").c_str());
+    std::filesystem::create_directories(dir_ + "gfx");
+    primary_ = HostCreateSurface(ScreenWidth, ScreenHeight, nullptr);
+    lpDDSPrimary = primary_;
+    lpDDSAvi = HostCreateSurface(ScreenWidth, ScreenHeight, WorkScreen);
+    AviClock = FakeClock;
+    ErrorCode = 0;
+    ErrorText = nullptr;
+  }
+  void TearDown() override {
+    CloseSpoolFlic();
+    AviClock = timeGetTime;
+    ErrorCode = 0;
+    ErrorText = nullptr;
+    HostFreeSurface(lpDDSAvi);
+    HostFreeSurface(primary_);
+    lpDDSAvi = lpDDSPrimary = nullptr;
+    InitPaths();
+    ScreenTest::TearDown();
+  }
+  void Write(const std::string& rel, const std::string& bytes) {
+    std::ofstream(dir_ + rel, std::ios::binary) << bytes;
+  }
+  // Updates until the next frame has been decoded (the refills run at once).
+  void NextFrame() {
+    for (int k = 0; k < 4 && !ErrorCode; k++) {
+      const int32_t before = FlicFrameNo(SpoolBuffer);
+      const bool start = fSpoolStart;
+      UpdateSpoolFlic(0, 1, 0);
+      if (start != bool(fSpoolStart) || FlicFrameNo(SpoolBuffer) != before || FlicSpoolWrap(SpoolBuffer) || fFlicEnded)
+        return;
+    }
+  }
+  std::vector<uint16_t> Screen(int w, int h) {
+    std::vector<uint16_t> s;
+    for (int y = 0; y < h; y++) s.insert(s.end(), WorkScreen + y * ScreenWidth, WorkScreen + y * ScreenWidth + w);
+    return s;
+  }
+  std::string dir_;
+  HostSurface* primary_ = nullptr;
+};
+
+TEST_F(SpoolTest, OpenerFallsBackAndReportsWhatItTried) {
+  Write("gfx/DEFAULT.FLC", EncodeFlic(8, 8, Noise(8, 8, 1, 1), Palette().data()));
+  InitSpoolFlic(dir_.c_str(), "INTRO_.", 0, 0, 0);
+  EXPECT_EQ(ErrorCode, 0u);
+  EXPECT_EQ(SpoolFileKind, SpoolKind::Flic);
+  EXPECT_EQ(SpoolDir, GfxDir);
+  EXPECT_NE(std::string(SpoolFileName()).find("DEFAULT.FLC"), std::string::npos);
+
+  InitSpoolFlic(dir_.c_str(), "ABC.", 0, 0, 0);
+  EXPECT_NE(ErrorCode, 0u);
+  EXPECT_EQ(std::string(ErrorText), "Unable to spool file '" + dir_ + "ABC.FLC' (ABC.)");
+  EXPECT_EQ(SpoolFile, nullptr);
+  ErrorCode = 0;
+
+  EXPECT_EQ(FatalTextOf([&] { InitSpoolFlic(dir_.c_str(), nullptr, 0, 0, 0); }),
+            "Attempted to InitSpoolFlic with NULL name");
+  EXPECT_EQ(FatalTextOf([&] { InitSpoolFlic(dir_.c_str(), "", 0, 0, 0); }).rfind("InitSpoolFlic with blank name = ", 0),
+            0u);
+}
+
+TEST_F(SpoolTest, FlicLargerThanTheBufferMatchesWholeFileDecodingAcrossItsLoop) {
+  const int w = 160, h = 100, n = 9;  // about 16 KB a frame, 150 KB in all
+  auto pics = Noise(w, h, n, 7);
+  std::string bytes = EncodeFlic(w, h, pics, Palette().data());
+  ASSERT_GT(bytes.size(), size_t(SpoolBufferSize));
+  Write("BIG.FLC", bytes);
+  InitSpoolFlic(dir_.c_str(), "BIG.", 0, 0, 0);
+  ASSERT_EQ(ErrorCode, 0u);
+  EXPECT_TRUE(bSpoolReady);
+  for (int f = 0; f < 2 * n + 3; f++) {
+    NextFrame();
+    ASSERT_EQ(ErrorCode, 0u);
+    const int shown = (FlicFrameNo(SpoolBuffer) - 1);
+    ASSERT_GE(shown, 0);
+    const uint16_t* t = ColourTable(FlicSpoolSlot);
+    const FlicPicture& want = pics[size_t(shown)];
+    int bad = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) bad += WorkScreen[y * ScreenWidth + x] != t[want[size_t(y) * w + x]];
+    ASSERT_EQ(bad, 0) << "update " << f << " frame " << shown + 1;
+    if (f == n) EXPECT_TRUE(fFlicEnded);  // the ring frame was decoded: played through
+  }
+}
+
+TEST_F(SpoolTest, SmallOneFrameFlicLoopsInMemoryAndEnds) {
+  Write("ONE.FLC", EncodeFlic(8, 8, Noise(8, 8, 1, 3), Palette().data()));
+  InitSpoolFlic(dir_.c_str(), "ONE.", 0, 0, 0);
+  NextFrame();
+  EXPECT_FALSE(fFlicEnded);
+  for (int k = 0; k < 3; k++) UpdateSpoolFlic(0, 1, 0);
+  EXPECT_TRUE(fFlicEnded);
+  EXPECT_FALSE(fSpoolRewind);
+  EXPECT_EQ(FlicFrameNo(SpoolBuffer), 1);
+}
+
+TEST_F(SpoolTest, FrameLargerThanTheBufferIsRefusedAndACutFileIsDamaged) {
+  const int w = 400, h = 300;
+  std::string one = FlicFrame({FlicCopyChunk(Noise(w, h, 1, 5)[0], w, h)});
+  std::string file(128, '\0');
+  file[4] = char(0x12), file[5] = char(0xAF), file[6] = 1;
+  file[8] = char(w & 0xFF), file[9] = char(w >> 8), file[10] = char(h & 0xFF), file[11] = char(h >> 8);
+  file += one;
+  const uint32_t ring = uint32_t(file.size());
+  std::memcpy(&file[84], &ring, 4);
+  file += FlicFrame({});
+  Write("HUGE.FLC", file);
+  InitSpoolFlic(dir_.c_str(), "HUGE.", 0, 0, 0);
+  UpdateSpoolFlic(0, 1, 0);
+  EXPECT_NE(ErrorCode, 0u);
+  EXPECT_NE(std::string(ErrorText).find("too large to spool"), std::string::npos);
+  EXPECT_EQ(SpoolFile, nullptr);
+  UpdateSpoolFlic(0, 1, 0);  // nothing is open: nothing happens
+  ErrorCode = 0;
+
+  std::string big = EncodeFlic(160, 100, Noise(160, 100, 9, 11), Palette().data());
+  Write("CUT.FLC", big.substr(0, big.size() - 20000));
+  InitSpoolFlic(dir_.c_str(), "CUT.", 0, 0, 0);
+  std::string text = FatalTextOf([&] {
+    for (int k = 0; k < 40; k++) UpdateSpoolFlic(0, 1, 0);
+  });
+  EXPECT_NE(text.find("Damaged flic file " + dir_ + "CUT.FLC"), std::string::npos) << text;
+}
+
+// A film of n frames of 8 x 4 whose pixel colour is the frame number.
+std::string SmallFilm(int n) {
+  std::vector<std::vector<uint8_t>> pics;
+  for (int f = 0; f < n; f++) pics.push_back(std::vector<uint8_t>(32, uint8_t(16 + f)));
+  std::vector<uint8_t> pal(768);
+  for (int i = 0; i < 256; i++) pal[size_t(3 * i)] = uint8_t(i * 40), pal[size_t(3 * i + 1)] = uint8_t(255 - i);
+  return EncodeAvi(8, 4, 15, pics, pal.data(), std::vector<int16_t>(22050, 100));
+}
+
+TEST_F(SpoolTest, FilmPlacementAndTheEndOfAFilm) {
+  const std::filesystem::path data = GameDataDir() / "FLICS";
+  std::filesystem::copy_file(data / "INTRO_.AVI", dir_ + "BIG.AVI");
+  std::filesystem::copy_file(data / "MISSION_.AVI", dir_ + "SMALL.AVI");
+  FakeNow = 1000;
+  InitSpoolFlic(dir_.c_str(), "BIG.", 0x210, 0, 0);
+  ASSERT_EQ(ErrorCode, 0u);
+  EXPECT_EQ(SpoolFileKind, SpoolKind::Film);
+  EXPECT_EQ(pAviPlayer->width, 800u);
+  EXPECT_EQ(pAviPlayer->height, 600u);
+  EXPECT_EQ(SpoolX, 0);
+  EXPECT_EQ(SpoolY, 0);
+  InitSpoolFlic(dir_.c_str(), "SMALL.", 0x200, 0, 0);
+  EXPECT_EQ(pAviPlayer->width, 400u);
+  EXPECT_EQ(pAviPlayer->height, 280u);
+  EXPECT_EQ(SpoolX, 200);
+  EXPECT_EQ(SpoolY, 160);
+  EXPECT_EQ(pAviPlayer->destRect.right, 600);
+
+  // A film without a final "." is opened as it is named.
+  Write("FILM", SmallFilm(3));
+  for (int32_t once : {0, SpoolFilmOnce}) {
+    InitSpoolFlic(dir_.c_str(), "FILM", once, 10, 20);
+    ASSERT_EQ(ErrorCode, 0u);
+    int updates = 0;
+    while (!fFlicEnded && updates < 100) {
+      FakeNow += 70;
+      if (bSpoolReady) UpdateSpoolFlic(0, 1, 0);
+      updates++;
+    }
+    ASSERT_TRUE(fFlicEnded);
+    if (once) {
+      EXPECT_TRUE(fRedrawScreen);
+      EXPECT_FALSE(bSpoolReady);  // left ended: no more updates
+      EXPECT_FALSE(AviIsPlaying(pAviPlayer));
+    } else {
+      EXPECT_TRUE(AviIsPlaying(pAviPlayer));  // started again
+    }
+    // The last picture stays where the film was drawn.
+    const uint16_t first = WorkScreen[20 * ScreenWidth + 10];
+    EXPECT_EQ(WorkScreen[23 * ScreenWidth + 17], first);
+  }
+}
+
+TEST_F(SpoolTest, ModalPlayerPlaysThroughWithTheFileThread) {
+  SetFileThreadWork({RefillSpoolBuffer, nullptr, nullptr});
+  StartFileThread();
+  auto pics = Noise(160, 100, 9, 21);
+  Write("MODAL.FLC", EncodeFlic(160, 100, pics, Palette().data()));
+  PlayFlicModal(dir_.c_str(), "MODAL.", SpoolNoSkip | SpoolClearFirst, 0, 0);
+  StopFileThread();
+  SetFileThreadWork({nullptr, nullptr, nullptr});
+  EXPECT_TRUE(fFlicEnded);
+  EXPECT_EQ(ErrorCode, 0u);
+  // The ring frame brought back the first picture, which stays on the screen.
+  const uint16_t* t = ColourTable(FlicSpoolSlot);
+  int bad = 0;
+  for (int y = 0; y < 100; y++)
+    for (int x = 0; x < 160; x++) bad += primary_->pixels[y * ScreenWidth + x] != t[pics[0][size_t(y) * 160 + x]];
+  EXPECT_EQ(bad, 0);
+}
+
+TEST_F(SpoolTest, FilmPlayerPacesItsFetches) {
+  Write("F.AVI", SmallFilm(4));
+  AviPlayer p;
+  AviPlayerInit(&p);
+  EXPECT_EQ(AviOpen(&p, (dir_ + "F.AVI").c_str(), nullptr), 1);
+  EXPECT_EQ(p.width, 8u);
+  EXPECT_EQ(p.height, 4u);
+  FakeNow = 5000;
+  AviPlay(&p);
+  HostSurface* target = HostCreateSurface(16, 8, nullptr);
+  auto pixel = [&] { return target->pixels[0]; };
+  FakeNow += 66;
+  AviUpdate(&p, target, {0, 0, 8, 4});
+  const uint16_t a = pixel();
+  const uint32_t next = p.nextTime;
+  target->pixels[0] = 0;
+  FakeNow += 10;  // too soon for another picture: the same one is drawn again
+  AviUpdate(&p, target, {0, 0, 8, 4});
+  EXPECT_EQ(pixel(), a);
+  EXPECT_EQ(p.nextTime, next);
+  for (int k = 0; k < 10; k++) {
+    FakeNow += 66;
+    AviUpdate(&p, target, {0, 0, 8, 4});
+  }
+  EXPECT_EQ(AviIsPlaying(&p), 0);
+  const uint16_t last = pixel();
+  EXPECT_NE(last, a);
+  FakeNow += 66;
+  AviUpdate(&p, target, {0, 0, 8, 4});
+  EXPECT_EQ(pixel(), last);  // the last picture stays
+  EXPECT_EQ(AviPlay(&p), 1);
+  FakeNow += 66;
+  AviUpdate(&p, target, {0, 0, 16, 8});  // stretched, from the start again
+  EXPECT_EQ(pixel(), a);
+  EXPECT_EQ(target->pixels[16 * 8 - 1], a);
+  AviClose(&p);
+  EXPECT_EQ(AviUpdate(&p, target, {0, 0, 8, 4}), 0);
+  EXPECT_EQ(AviPlay(&p), 0);
+
+  // What is not a film is refused.
+  Write("NOT.AVI", "RIFF....AVI junk");
+  EXPECT_EQ(AviOpen(&p, (dir_ + "NOT.AVI").c_str(), nullptr), 0);
+  EXPECT_EQ(AviOpen(&p, (dir_ + "MISSING.AVI").c_str(), nullptr), 0);
+  EXPECT_EQ(p.fOpen, 0);
+  HostFreeSurface(target);
+}
+
+}  // namespace

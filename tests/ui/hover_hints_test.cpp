@@ -1,0 +1,82 @@
+// The hover frame and the hint countdown.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "media/colour_tables.h"
+#include "media/screen_fixture.h"
+#include "platform/clock.h"
+#include "platform/user_settings.h"
+#include "ui/buttons.h"
+#include "ui/help_boxes.h"
+#include "ui/hover_hints.h"
+#include "ui/mouse_pointer.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+class HoverHint : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    pointer_ = std::make_unique<MousePointerObject>();
+    MousePointer = pointer_.get();
+    HighlightedButton = HintButton = nullptr;
+    HintDelay = 0;
+    fIgnoreHelpBox = 0;
+    button_ = BUTTON{};
+    button_.x = 300, button_.y = 457, button_.w = 34, button_.h = 25;
+    button_.hx = 3, button_.hy = 1, button_.hw = 32, button_.hh = 26;
+    button_.code = 533;
+    button_.enabled = button_.visible = 1;
+  }
+  void TearDown() override {
+    MousePointer = nullptr;
+    HighlightedButton = HintButton = nullptr;
+    HintDelay = 0;
+    ScreenTest::TearDown();
+  }
+  std::unique_ptr<MousePointerObject> pointer_;
+  BUTTON button_;
+};
+
+TEST_F(HoverHint, TheHoveredButtonIsFramedAndItsHintCountsDown) {
+  MousePointer.load()->hovered = &button_;
+  UpdateCount = 0;
+  UpdateHoverHint();
+  EXPECT_EQ(HighlightedButton, &button_);
+  EXPECT_EQ(WorkScreen[(458) * ScreenWidth + 303], ColourTables[31]) << "the highlight frame";
+  EXPECT_EQ(UpdateCount, 1);
+  EXPECT_EQ(HintButton, &button_);
+  EXPECT_EQ(HintDelay, 20);
+  for (int i = 0; i < 19; i++) UpdateHoverHint();
+  EXPECT_EQ(HintDelay, 1);
+  UpdateHoverHint();
+  EXPECT_EQ(HintDelay, -12) << "the hint is shown";
+  UpdateHoverHint();
+  EXPECT_EQ(HintDelay, -13) << "and keeps counting below zero while the pointer stays";
+  // Another button right after a hint: its hint comes on the next frame.
+  BUTTON other = button_;
+  other.code = 534;
+  MousePointer.load()->hovered = &other;
+  UpdateHoverHint();
+  EXPECT_EQ(HintDelay, 1);
+  // A button without hints (the map view) never counts down; the negative delay recovers.
+  BUTTON view = button_;
+  view.flags = BF_NOHINT;
+  view.code = 528;
+  MousePointer.load()->hovered = &view;
+  HintDelay = -3;
+  UpdateHoverHint();
+  EXPECT_EQ(HintButton, nullptr);
+  EXPECT_EQ(HintDelay, -2);
+  // A help slot whose hold time has passed is emptied.
+  HelpSlots[1].text = "x";
+  HelpSlots[1].holdUntil = 10;
+  InternalClock = 10;
+  UpdateHoverHint();
+  EXPECT_EQ(HelpSlots[1].text, nullptr);
+  InternalClock = 0;
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The generated English texts fit the boxes they are shown in, measured in
+// the data set's own fonts; and a pop-up drawn from it, written as an image.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "media/sprite_fixture.h"
+#include "platform/clock.h"
+#include "platform/window_proc.h"
+#include "support/paths.h"
+#include "ui/frame_pacing.h"
+#include "ui/screen_furniture.h"
+#include "ui/game_messages.h"
+#include "ui/language_text.h"
+#include "ui/text_layout.h"
+
+namespace {
+
+class TextFit : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    std::FILE* f = std::fopen((GameDataDir() / "DATA" / "TEXT.ENG").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) file.insert(file.end(), buf, buf + n);
+    std::fclose(f);
+    ReadLanguageText(file.data(), int32_t(file.size()), table.data(), "TEXT.ENG");
+    saved = MessageTable;
+    MessageTable = table.data();
+  }
+  void TearDown() override {
+    MessageTable = saved;
+    SpriteTest::TearDown();
+  }
+  std::vector<uint8_t> file;
+  std::vector<const char*> table = std::vector<const char*>(MessageTableEntries);
+  const char** saved = nullptr;
+};
+
+TEST_F(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
+  CurrFont = &Fonts[1];
+  ASSERT_TRUE(CurrFont->fReady);
+  for (int32_t id = 0; id < TXT_COUNT; id++) {
+    GameMsg m{};
+    m.text = id;
+    m.arg = 12345;  // a number as wide as most amounts
+    const PopUpLayout l = LayOutPopUp(m, 0, 0, CurrFont->lineHeight);
+    EXPECT_GE(l.frameY, 32) << id;
+    EXPECT_LE(l.frameY + l.frameH, 448) << id << ": " << table[id];
+    // No line of the wrapped text reaches past the box's right margin.
+    EXPECT_LE(TextWidth(l.text, 0), l.textRight - l.textX + 8) << id << ": " << table[id];
+  }
+  // The briefings: 352 pixels wide, from y 290 down to the screen's foot.
+  for (int32_t id = TXT_FIRST_CHAPTER_INTRO; id < TXT_MISSION_NAME_FIRST; id++) {
+    FormatText(GetMessageText(id), 352, 0, 0);
+    EXPECT_LE(FormattedHeight, 600 - 290) << id;
+  }
+  // Status lines: one line of the status strip (445 pixels).
+  for (int32_t id : {TXT_STATUS_ORDER_CANCELLED, TXT_STATUS_ON_THE_WAY, TXT_STATUS_BLOCK_BOUGHT, TXT_STATUS_HOUSE_PLACED,
+                     TXT_CANNOT_AFFORD})
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 445) << id;
+}
+
+TEST_F(TextFit, APopUpFromTheGeneratedText) {
+  const uint16_t back = 0x3186;
+  for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
+  void (*hook)() = FrameWaitHook;
+  static int32_t waits;
+  waits = 0;
+  FrameWaitHook = [] {
+    InternalClock++;
+    if (++waits == 12) PendingKey = 27;
+  };
+  GameMsg* ring = MessageRing;
+  GameMsg own[MessageRingCount]{};
+  MessageRing = own;
+  EXPECT_EQ(ShowMessageNow(0, 2, 0, 0, 0, TXT_BANKRUPT_WARNING, -1, 0, nullptr), 0);
+  MessageRing = ring;
+  FrameWaitHook = hook;
+  const char* keep = std::getenv("BF_SHOWCASE_POPUP");
+  if (keep) WriteWorkScreenBmp(keep);
+  // The frame's fill and its corner pieces are drawn round the text.
+  int framed = 0;
+  for (int32_t x = 200; x < 600; x++) framed += WorkScreen[250 * ScreenWidth + x] != back;
+  EXPECT_GT(framed, 300);
+}
+
+}  // namespace
