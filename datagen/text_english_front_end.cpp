@@ -29,7 +29,7 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_OPT_MUSIC_VOLUME, "Music volume"},
       {TXT_MENU_SAVE, "Save the game"},
       {TXT_SAVING, "Saving..."},
-      {TXT_NO_PLAYER_NAME, "--------"},
+      {TXT_NO_PLAYER_NAME, "Nobody"},
       {TXT_SETUP_START, "Start"},
       {TXT_SETUP_LEAVE, "Back"},
       {TXT_SLOT_UNNAMED, "No name"},

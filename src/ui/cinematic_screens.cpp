@@ -198,7 +198,11 @@ void TitleScreenFn(int32_t phase) {
       default: break;
     }
     AnimationOpen = ScreenAnimation != nullptr;
-    if (AnimationOpen) InitSpoolFlic(FlicsDir, ScreenAnimation, 0, 0, 0);
+    if (AnimationOpen) {
+      ClearScreen();  // nothing of the screen before shows round the animation
+      AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
+      InitSpoolFlic(FlicsDir, ScreenAnimation, 0, 0, 0);
+    }
     if (speech && speech[0] && std::strcmp(speech, "?") != 0) {
       char name[24];
       std::snprintf(name, sizeof name, "%s.WAV", speech);

@@ -12,6 +12,8 @@
 #include "ui/mouse_pointer.h"
 #include "ui/ui_modes.h"
 #include "ui/select_box.h"
+#include "ui/buttons.h"
+#include "ui/map_view.h"
 #include "ui/ui_state.h"
 
 int32_t CurrFunction;
@@ -32,7 +34,12 @@ int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
 int32_t fVPAnimating;
 
-void ExitPanel() {}
+// Until the panel screens land, the way back to the map view draws the game screen again.
+void ExitPanel() {
+  RedrawGameScreen();
+  RedrawButtons();
+  fRedrawMap = 1;
+}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 void EndMouseDrag() {}
 void Deselect(OPPN*) {}

@@ -23,7 +23,9 @@ void ClearPeopleCountReports() {}
 int32_t LoadFromSlot;
 int32_t fSettingUp;
 int32_t ReadSlot(int32_t, uint32_t) { return 0; }
-void SetUpNewWorld() {}
+// Until the new-game set-up lands, a new world is the empty object list alone.
+#include "world/pools.h"
+void SetUpNewWorld() { ResetOppnList(); }
 void SetHouseSign(HOUSE*, int32_t) {}
 #include "world/houses.h"
 void AddTenant(HOUSE*, int32_t, int32_t) {}
