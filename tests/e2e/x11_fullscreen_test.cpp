@@ -230,7 +230,7 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11");
   pid_t pid = StartGame(f, GameStart{{"-J3"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, LeakCheck},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
                                      "game.log",
                                      ""});
 
@@ -239,6 +239,11 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   EXPECT_EQ(g.h, 768);
   EXPECT_EQ(g.x, 0);
   EXPECT_EQ(g.y, 0);
+  // The main menu stands still: keys skip the title sequence until it comes.
+  for (int i = 0; i < 40 && ReadFile(f.runtime / "game.log").find("Mode MainMenu\n") == std::string::npos; i++) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ space 2>/dev/null");
+    std::this_thread::sleep_for(1s);
+  }
   Picture full = WaitForSteadyScreen(x.display, f.runtime / "full.ppm", 60s);
   ASSERT_EQ(full.w, 1024);
   ASSERT_EQ(full.h, 768);
