@@ -6,8 +6,8 @@
 #include "writers.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
     return 2;
   }
   try {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     WriteInstallFile(root);
     WriteSystemIni(root);
     WriteGameConstants(root);
-    WriteSoundFiles(root);
+    WriteSoundFiles(root, argc == 3 ? fs::path(argv[2]) : fs::path());
     WritePalettes(root);
     WriteHouseSprites(root);
     WritePeopleSprites(root);

@@ -1,9 +1,10 @@
 // SFX/DATA.FIL (effects, team voices, music and screen sounds) and
-// SFX/ENG/DATA.FIL (speech): every sound the game asks for, as a tone.
+// SFX/ENG/DATA.FIL (speech): every sound the game asks for.
 #include <set>
 #include <string>
 #include <vector>
 
+#include "effects.h"
 #include "writers.h"
 
 namespace {
@@ -40,11 +41,6 @@ const char* const TeamVoices[] = {
 };
 static_assert(sizeof TeamVoices / sizeof TeamVoices[0] == 47);
 
-const char* const Music[] = {"M_EXPLOR", "M_EPOCH", "M_LIFE",   "M_BELLI",  "M_GENT",
-                             "M_TITAN",  "M_COCO",  "M_DANCE",  "M_SCREAM", "M_OPERA"};
-
-const char* const ScreenSounds[] = {"TITLE", "HQ", "LEVEL1", "LEVEL2", "LEVEL3"};
-
 // Speech of the briefings, chapter intros and ends, and end-of-game reasons.
 std::vector<std::string> SpeechNames() {
   std::vector<std::string> names;
@@ -66,34 +62,29 @@ std::vector<std::string> SpeechNames() {
   return names;
 }
 
-// A pitch of its own for every name, so the sounds are told apart.
-int32_t PitchOf(const std::string& name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
-  return 220 + int32_t(h % 660);
-}
-
-void Add(std::vector<PackedMember>& members, const std::string& name, int32_t ms) {
-  members.push_back({name + ".WAV", ToneWav(PitchOf(name), ms)});
+void Add(std::vector<PackedMember>& members, const std::string& name, const synth::Wave& w) {
+  members.push_back({name + ".WAV", synth::WavImage(w)});
 }
 
 }  // namespace
 
-void WriteSoundFiles(const fs::path& root) {
+void WriteSoundFiles(const fs::path& root, const fs::path& musicDir) {
   std::set<std::string> voices(std::begin(TeamVoices), std::end(TeamVoices));
   std::vector<PackedMember> sfx;
-  for (const char* e : Effects)
-    if (!voices.count(e)) Add(sfx, e, 150);
-  for (const char* v : TeamVoices) {
-    Add(sfx, v, 200);  // the council player's voices carry no suffix
-    for (const char* suffix : {"_F", "_C", "_G", "_K"}) Add(sfx, std::string(v) + suffix, 200);
+  for (const char* e : Effects) {
+    if (voices.count(e)) continue;
+    Add(sfx, e, IsVoiceName(e) ? VoiceWave(e, "") : EffectWave(e));
   }
-  for (const char* m : Music) Add(sfx, m, 2000);
-  for (const char* s : ScreenSounds) Add(sfx, s, 1000);
+  for (const char* v : TeamVoices)
+    for (const char* suffix : {"", "_F", "_C", "_G", "_K"})  // the council player's voices carry no suffix
+      Add(sfx, std::string(v) + suffix, VoiceWave(v, suffix));
+  for (PackedMember& m : MusicFiles(musicDir)) sfx.push_back(std::move(m));
   std::vector<PackedMember> speech;
+  int32_t i = 0;
   for (const std::string& s : SpeechNames()) {
-    Add(sfx, s, 400);
-    Add(speech, s, 400);
+    const synth::Wave w = SpeechWave(s, 8 + i++ % 5);
+    Add(sfx, s, w);
+    Add(speech, s, w);
   }
   WriteOut(root, "SFX/DATA.FIL", PackedFileImage(sfx));
   WriteOut(root, "SFX/ENG/DATA.FIL", PackedFileImage(speech));

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-// ---- shared helpers (output.cpp, packed.cpp, wav.cpp) ----
+// ---- shared helpers (output.cpp, packed.cpp) ----
 
 // Writes the bytes to root/relative, creating the folders on the way.
 void WriteOut(const fs::path& root, const std::string& relative, const std::string& bytes);
@@ -22,16 +22,17 @@ struct PackedMember {
 // A "DATA.FIL" image: scrambled count and sorted directory, then the members.
 std::string PackedFileImage(std::vector<PackedMember> members);
 
-// A RIFF WAVE image of plain 16-bit mono PCM at 22050 Hz: a tone of the
-// given pitch and length that fades in and out.
-std::string ToneWav(int32_t hz, int32_t milliseconds);
+// The music's WAV files: loops cut from the renderings NAME.wav in
+// renderDir, or our own synthesised tones where there are none.
+std::vector<PackedMember> MusicFiles(const fs::path& renderDir);
 
 // ---- the writers ----
 
 void WriteInstallFile(const fs::path& root);   // SETTINGS/INSTALL.DAT and the empty folders
 void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
-void WriteSoundFiles(const fs::path& root);    // SFX/DATA.FIL and SFX/ENG/DATA.FIL
+// SFX/DATA.FIL and SFX/ENG/DATA.FIL, the music from the renderings in musicDir.
+void WriteSoundFiles(const fs::path& root, const fs::path& musicDir);
 void WritePalettes(const fs::path& root);        // PALETTES/*.COL
 void WriteHouseSprites(const fs::path& root);     // DATA/HOUSES*.SPR, .SHD
 void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MENSHAD.*

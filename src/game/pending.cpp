@@ -7,6 +7,7 @@
 #include "platform/mode_stack.h"
 #include "world/house.h"
 #include "world/map_file.h"
+#include "media/sound.h"
 #include "media/sprite_numbers.h"
 #include "ui/buttons.h"
 #include "ui/mouse_pointer.h"
@@ -14,10 +15,7 @@
 // Nothing fits until the plot search lands.
 #include "game/computer_teams.h"
 int32_t FindBuildSite(int32_t, int32_t) { return -1; }
-#include "game/protected_houses.h"
-void ProtectAdd(HOUSE*) {}
 
-void KillTeamHoldings(int32_t) {}
 
 #include "game/computer_teams.h"
 #include "game/council_events.h"
@@ -25,10 +23,6 @@ void KillTeamHoldings(int32_t) {}
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void UpdateHouses() {}
-void ProgressHouseWork() {}
-void UpdateProduction() {}
-void ProgressBuildingTiles() {}
 void Chk_TaxPolice() {}
 void Chk_BlockEdgeWorks() {}
 void Chk_Resources() {}
@@ -49,10 +43,6 @@ int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 #include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
-void ApplyRentSetting(HOUSE*) {}
-void TakeOffProtectedList(HOUSE*, int32_t) {}
-void PutOnProtectedList(HOUSE*, int32_t) {}
-HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
@@ -60,8 +50,6 @@ void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 #include "game/screen_counts.h"
 int32_t MyComplaintCount;
-
-int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 int32_t ComplaintDayLimit(int32_t) { return 0; }

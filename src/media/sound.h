@@ -1,48 +1,69 @@
-// What start-up, shutdown and the window procedure use of the sound system.
+// Sound effects and speech: the table of every sound, loading it, playing an
+// entry, the exclusive sound's fade and the ambient sound.
 #pragma once
 #include <cstdint>
 
-// Opens the sound device; its failure never stops start-up. Returns 0.
-int32_t InitSoundSystem();
-void StopCurrentSound();
-// Releases the voice file and its buffer.
-void FreeSoundFile();
+#include "media/sound_ids.h"
+#include "media/music.h"
+#include "media/sound_device.h"
 
-extern int32_t fSoundOpen;  // the sound device is open
-void CloseSound();
-// Closes the sound device when it is open.
-void CloseSoundSystem();
-// Start-up: loads the sound effects of the effects table.
+// One entry of the sound table.
+struct SfxEntry {
+  uint8_t* file;       // the loaded WAV image, owned by the entry
+  HostSound* buffer;   // made from file, owned by the entry
+  uint32_t volume;     // the volume scale in use, 0..255
+  const char* name;    // base file name (".WAV", and for team voices a suffix, appended)
+  int32_t fShared;     // 1: plays beside any other sound; 0: exclusive
+  uint32_t defvolume;  // the volume scale at each load
+  uint32_t loop;       // nonzero: plays looping
+  int32_t fTeamVoice;  // a voice of the player's team, loaded per game
+};
+
+extern SfxEntry SfxTable[SND_COUNT];  // every sound, by SoundId
+extern int32_t SfxCount;              // entries in use: SND_COUNT once loaded, 0 without a device
+extern int32_t fSfxOn;                // the effects are switched on
+extern int32_t CurrentSound;          // the exclusive sound playing, -1 for none
+extern int32_t LastExclusiveSound;    // the last exclusive sound started, -1 for none
+extern int32_t FadeCount;             // frames since the exclusive sound started
+extern int32_t MusicLevel;            // MusicVolume, or 2 while the ambient sound is loud
+extern int32_t AmbientLevel;          // loudness of the ambient sound this frame, 0..65535
+extern int32_t AmbientPlaying;        // the level the ambient sound was last set to; 0: silent
+
+constexpr int32_t SfxLoadLimit = 32800000;  // bytes one load takes at most
+
+// Start-up: loads every sound that is not a team voice and makes its buffer.
 void LoadSFX();
+// Each game start: loads the team voices for MyTeam with its suffix.
+void LoadLanguageSFX();
+// The file suffix of a team's voices ("_F", "_C", "_G", "_K"; "" for any other team).
+const char* TeamVoiceSuffix(int32_t team);
+// Buffers for every entry that is not a team voice.
+void CreateSfxBuffers();
+// Buffers for the team voices.
+void CreateLanguageSfxBuffers();
+// Releases every entry's buffer.
+void ReleaseSfxBuffers();
+// Releases the buffers and frees every entry's file.
+void FreeSFX();
 
-// Plays sound `index` of the effects table; volume 0 is the master volume,
+// Plays sound `index` (a SoundId) of the effects table; volume 0 is the master volume,
 // else a level from 0 to 65535.
 void PlaySound(int32_t index, int32_t volume);
+// Stops the exclusive sound now playing.
+void StopCurrentSound();
+// Once a frame: the exclusive sound's fade, the ambient sound, the music level.
+void UpdateSounds();
 // Plays one of the n sounds, chosen with Random2, at the master volume.
 void PlayRandomSound(int32_t n, const int32_t* ids);
+// The interface tones: TONE0 for page, top-bar and speed buttons,
+void PlayTone0();
+// TONE3 for orders, picks and Back.
+void PlayTone3();
 // A Local-pool object that runs the SEQ script of sounds at the volume.
 void StartSoundSeq(const uint16_t* script, int32_t volume);
-// The loudest ambient level heard near the map view this frame.
-extern int32_t AmbientLevel;
-// Advances the sound system once a frame.
-void UpdateSounds();
 
-extern int32_t fSoundOn;     // sound effects are played
-extern int32_t fMusicOn;     // music tracks are loaded and played
-extern int32_t MusicLevel;   // the current music volume
-extern int32_t MusicTrackNo; // the music track that plays next
-// The interface tones: page, top-bar and speed buttons; orders, picks and Back.
-void PlayTone0();
-void PlayTone3();
-// Plays track MusicTrackNo mod 10 when the music is on.
-void PlayMusicTrack(int32_t n, int32_t play);
-// Releases the music entry's file and buffer.
-void FreeMusicTrack();
-extern int32_t FadeCount;  // frames since the exclusive sound started; 1000 and more fades it out
-// Each game start: loads the team voices for MyTeam.
-void LoadLanguageSFX();
-// Loads a file into the voice entry and, when play is nonzero, plays it (looping when loop is nonzero).
-void LoadSoundFile(const char* directory, const char* name, int32_t play, int32_t loop);
+// Closes the sound device when it is open.
+void CloseSoundSystem();
 
 // The playing film's sound: started at the film's rate and channels (1 or 2),
 // fed with 16-bit interleaved sample frames as they are decoded, stopped at

@@ -50,7 +50,6 @@ int32_t TeamCelPicture[TeamPictureCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 
-constexpr int32_t SoundTeamTaken = 72;  // DOORSHUT
 constexpr uint32_t CheatFirstMission = 0x10000, CheatAnyMission = 0x80000;
 constexpr int32_t ColourNormal = 0x10, ColourHover = 0x30;
 constexpr int32_t FillOwn = 0x17, FillOther = 3, FillPlain = 0, FillField = 8;
@@ -231,7 +230,7 @@ void TakeTeam(int32_t t, BUTTON* b) {
     MyTeamChoice = t;
     CurrGame.TeamNode[t] = int8_t(int32_t(LocalNode));
     fSetupChanged = 1;
-    PlaySound(SoundTeamTaken, 0);
+    PlaySound(SND_DOORSHUT, 0);
   }
   if (!fNetworkGame && t == MyTeamChoice) ChooseText(PlayerName, sizeof PlayerName, b->w - 4);
 }
@@ -302,7 +301,7 @@ void BeginLocalSetup() {
   MyTeamChoice = MyTeam;
   if (MyTeam >= 0 && MyTeam < TeamCount) {
     CurrGame.TeamNode[MyTeam] = int8_t(int32_t(LocalNode));
-    PlaySound(SoundTeamTaken, 0);
+    PlaySound(SND_DOORSHUT, 0);
   }
   fSessionHost = 1;
   fInSession = 1;

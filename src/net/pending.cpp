@@ -12,31 +12,8 @@ void NetLogWord(uint16_t) {}
 void ResetNetLogCounter() {}
 
 
-// House, economy and character commands: read whole and checked by DoCommands,
-// then skipped alike on every computer until their executors land.
-void DoPlaceHouse(const Command&) {}
-void DoRepairFence(const Command&) {}
-void DoUpgrade(const Command&) {}
-void DoBuyTenant(const Command&) {}
-void DoChangeChildType(const Command&) {}
-void DoWakeTenant(const Command&) {}
-void DoSetBribe(const Command&) {}
-void DoPayBribe(const Command&) {}
-void DoSellHouse(const Command&) {}
-void DoPlaceObject(const Command&) {}
-void DoManufacture(const Command&) {}
-void DoStopManufacture(const Command&) {}
-void DoSupplyLoan(const Command&) {}
-void DoRepayLoan(const Command&) {}
-void DoPayTax(const Command&) {}
-void DoWorldRadarBuy(const Command&) {}
-void DoBuyWorker(const Command&) {}
-void DoTenant2Worker(const Command&) {}
-void DoWorker2Tenant(const Command&) {}
-void DoWrkr2Fixer(const Command&) {}
-void DoBuyTool(const Command&) {}
-void DoAddCadets(const Command&) {}
-void DoCommandUndes(const Command&) {}
+// Character commands: read whole and checked by DoCommands, then skipped
+// alike on every computer until their executors land.
 void DoAutoRepair(const Command&) {}
 void DoKillHouse(const Command&) {}
 void DoRemoveObject(const Command&) {}

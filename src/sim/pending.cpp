@@ -194,5 +194,8 @@ void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
+OPPN* FindSpareWorker(int32_t) { return nullptr; }
+OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
+
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }

@@ -39,7 +39,6 @@ int32_t TypingSwitch = 1;
 
 namespace {
 
-constexpr int32_t SoundFanfare = 27;  // FANFAR
 constexpr int32_t ContinueColour = 48, ContinueHover = 144, TextPanelColour = 112, MissionNameColour = 112;
 constexpr int32_t LastLevel = 53;
 constexpr int32_t ChapterTwoLevel = 11;
@@ -309,7 +308,7 @@ void Briefing2() {
 void LevelComplete() {
   ResetInput();
   fGameHalted = 1;
-  PlaySound(SoundFanfare, 0);
+  PlaySound(SND_FANFAR, 0);
   TypingSwitch = 1;
   if (LevelNo >= LastLevel) {
     ChapterEndScreen();

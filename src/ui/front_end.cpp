@@ -54,7 +54,6 @@ constexpr uint32_t NotDrawnByRunner = 0x8;
 constexpr int32_t ColourNormal = 16, ColourHover = 48, ColourEdit = 23;
 constexpr int32_t IdleTicks = 1201;
 constexpr int32_t DemoLevel = 54;
-constexpr int32_t SoundQuestion = 78;  // TENTO5
 constexpr uint32_t MsgLeaveGame = 10, MsgLeaveMenu = 11;
 constexpr int32_t SlotNameBytes = 32, SlotNameChars = 30, SlotNamePixels = 192;
 
@@ -160,7 +159,7 @@ void AttractCycle() {
 }
 
 bool AskYesNo(uint32_t kind, int32_t text) {
-  return ShowMessageNow(kind, 0, MyTeam, 0, 0, text, SoundQuestion, 0, YesNoButtons) != 0;
+  return ShowMessageNow(kind, 0, MyTeam, 0, 0, text, SND_TENTO5, 0, YesNoButtons) != 0;
 }
 
 void NewCampaign(int32_t level) {

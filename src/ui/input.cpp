@@ -130,17 +130,17 @@ bool HotKey(int32_t key, int32_t modal) {
     case 't':
       if (fGameActive && MusicLevel >= 2) {
         MusicTrackNo++;
-        PlayMusicTrack(0, 1);
+        PlayMusicTrack(nullptr, 1);
       }
       return true;
     case keyAltF10:
-      fSoundOn = !fSoundOn;
+      fSfxOn = !fSfxOn;
       PlayTone3();
       return true;
     case keyAltF11:
-      fMusicOn = !fMusicOn;
+      fMusicEnabled = !fMusicEnabled;
       PlayTone3();
-      if (fGameActive) PlayMusicTrack(0, 1);
+      if (fGameActive) PlayMusicTrack(nullptr, 1);
       return true;
     case keyAltF3: SaveViewScreenshot(); return true;
     case keyAltF5: SaveScreenshot(); return true;

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "media/display.h"
+#include "media/music.h"
 #include "media/work_screen.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"

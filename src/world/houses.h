@@ -56,8 +56,6 @@ void ResetHouseList();
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
 // The next complete house of the team and kind after `after` (from the list's head when null), or null.
 HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after);
-// Lets the house to the tenant class; setUp 1 for tenants the map or the game places, 0 for a bought one.
-void AddTenant(HOUSE* house, int32_t tenantClass, int32_t setUp);
 void AddHouseToHBlk(HOUSE* house);
 void CompleteHouse(HOUSE* house);
 // step 0 starts an upgrade, step 1 finishes it; 1 done, 0 refused.
@@ -76,3 +74,5 @@ void HouseDoorCell(const HOUSE* house, int32_t* x, int32_t* y);
 void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
 int32_t HouseGroundBrush(const HOUSE* house);
 void PaintHouseGround(HOUSE* house);
+// Destroys the house (way 0 by force, 1 demolished, 2 from the air).
+void DestroyHouse(HOUSE* house, int32_t way);

@@ -101,14 +101,14 @@ TEST_F(HotKeys, KeysAndTheWordsTheyQueue) {
 }
 
 TEST_F(HotKeys, SoundAndMusicSwitchesToggle) {
-  const int32_t sound = fSoundOn, music = fMusicOn;
+  const int32_t sound = fSfxOn, music = fMusicEnabled;
   EXPECT_EQ(Press(keyAltF10).first, 0);
-  EXPECT_EQ(fSoundOn, !sound);
+  EXPECT_EQ(fSfxOn, !sound);
   EXPECT_EQ(Press(keyAltF11).first, 0);
-  EXPECT_EQ(fMusicOn, !music);
+  EXPECT_EQ(fMusicEnabled, !music);
   Press(keyAltF10), Press(keyAltF11);
-  EXPECT_EQ(fSoundOn, sound);
-  EXPECT_EQ(fMusicOn, music);
+  EXPECT_EQ(fSfxOn, sound);
+  EXPECT_EQ(fMusicEnabled, music);
 }
 
 TEST_F(HotKeys, NoKeyLeavesTheInputTimeAlone) {
