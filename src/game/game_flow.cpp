@@ -32,6 +32,7 @@
 #include "ui/modal_exit.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
+#include "ui/panel_gadgets.h"
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"

@@ -33,6 +33,7 @@
 #include "ui/input_codes.h"
 #include "ui/keys.h"
 #include "ui/mouse_pointer.h"
+#include "ui/panel_gadgets.h"
 #include "ui/text_ids.h"
 #include "ui/text_layout.h"
 #include "ui/ui_modes.h"

@@ -39,8 +39,6 @@ void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
 extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.
 void SetRadarMode(int32_t mode);
-// Chooses the control panel's page of gadgets.
-void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
 
 // Scrolls the map view to put the house in its middle.
 void CentreOnHouse(HOUSE* house);
