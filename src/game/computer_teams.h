@@ -6,3 +6,5 @@
 void InitAITeam(int32_t team);
 // Housekeeping event 16: one token of one computer team.
 void RunAIToken();
+// The block where the building plot fits, with its corner, margins, extent and door side filled in; -1 for none.
+int32_t FindBuildSite(int32_t team, int32_t block);

@@ -5,13 +5,13 @@
 
 // Mode handlers not built yet leave their mode at once.
 void AutoLoad() { PullMode(); }
-void LoadGame() { PullMode(); }
-void SaveGame() { PullMode(); }
 
 #include "world/saved_slots.h"
 
 char SlotDescription[32];
-int32_t WriteSlot(int32_t) { return 1; }
+// Nothing is written until the slots land.
+int32_t WriteSlot(int32_t) { return 0; }
+void MakeSlotHeader(int32_t) {}
 
 #include "world/consistency_checks.h"
 
