@@ -85,3 +85,10 @@ int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 int32_t ComplaintDayLimit(int32_t) { return 0; }
+
+int32_t MissionCharKills[28];
+int32_t MissCount[4];
+int32_t TimeOfCompletion;
+int32_t aiTeam;
+int32_t PoliceResponse;
+uint8_t AITeamState[AITeamStateBytes];

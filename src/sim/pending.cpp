@@ -196,3 +196,6 @@ void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
+
+#include "sim/police.h"
+HOUSE* PoliceHQ;

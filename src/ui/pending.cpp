@@ -31,6 +31,11 @@ int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 OPPN* CurrOppn;
+int32_t CurrOppnID;
+HOUSE* ViewedHouse;
+int32_t ViewedHouseID;
+int32_t VPmode;
+int32_t CurrHBlk;
 int32_t fVPAnimating;
 
 void ExitPanel() {}

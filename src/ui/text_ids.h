@@ -99,6 +99,7 @@ enum TextId : int32_t {
   TXT_CHEAT_WORD_LAST = 1155,
   TXT_THE_END = 1160,              // must read "THE END": the file's numbering matches
 
+  TXT_SLOT_START_OF_MISSION = 1164,  // the automatic slot's description
   TXT_PLAYER_JOINED = 1165,        // "... has joined"
   TXT_PLAYER_LEFT = 1166,          // "... has left"
 
@@ -111,6 +112,9 @@ enum TextId : int32_t {
   TXT_HINT_TENANTS_RENT = 1175,
   TXT_HINT_TENANTS_LEASE = 1176,
   TXT_END_LEFT_NETWORK = 1177,
+
+  TXT_SLOT_SAVED_GAME = 641,       // a saved game's description until the player names it
+  TXT_SLOT_EMPTY = 642,            // a slot that holds no game
 
   TXT_COUNT = 1179,                // entries the file holds
 };
