@@ -31,7 +31,6 @@ extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
-extern int32_t CurrOppnID;      // its id when it was chosen
 extern HOUSE* ViewedHouse;      // the house the view panel shows, or null
 extern int32_t ViewedHouseID;   // its id when it was chosen
 extern int32_t VPmode;          // what the view panel shows

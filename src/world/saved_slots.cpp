@@ -34,6 +34,7 @@
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 #include "ui/screen_state.h"
+#include "ui/select_box.h"
 #include "ui/text_ids.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
