@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,8 @@ TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {
   const auto second = ReadBytes(SlotPath(4));
   ASSERT_EQ(first.size(), second.size());
   EXPECT_TRUE(first == second);
+  // Seeds for the slot reader's fuzz target.
+  if (const char* seeds = std::getenv("BF_SLOT_SEEDS")) WriteBytes(std::string(seeds) + "/walkers.dat", first);
 }
 
 TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
