@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// The computer teams' state, kept whole in saved slots.
+constexpr int32_t AITeamStateBytes = 1120;
+extern uint8_t AITeamState[AITeamStateBytes];
+
 // Sets up the computer-team state of a team record.
 void InitAITeam(int32_t team);
 // Housekeeping event 16: one token of one computer team.

@@ -55,3 +55,7 @@ int32_t MyComplaintCount;
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 int32_t ComplaintDayLimit(int32_t) { return 0; }
+
+int32_t aiTeam;
+int32_t PoliceResponse;
+uint8_t AITeamState[AITeamStateBytes];

@@ -33,6 +33,10 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+HOUSE* ViewedHouse;
+int32_t ViewedHouseID;
+int32_t VPmode;
+int32_t CurrHBlk;
 int32_t fVPAnimating;
 
 // Until the panel screens land, the way back to the map view draws the game screen again.

@@ -99,6 +99,7 @@ enum TextId : int32_t {
   TXT_CHEAT_WORD_LAST = 1155,
   TXT_THE_END = 1160,              // must read "THE END": the file's numbering matches
 
+  TXT_SLOT_START_OF_MISSION = 1164,  // the automatic slot's description
   TXT_PLAYER_JOINED = 1165,        // "... has joined"
   TXT_PLAYER_LEFT = 1166,          // "... has left"
 
@@ -151,6 +152,8 @@ enum TextId : int32_t {
   TXT_OPT_ANIMS_FIRST = 1122,      // 1122 .. 1124: the three settings
   TXT_MENU_CAMPAIGN = 1162,
   TXT_MENU_CHAPTER_TWO = 1163,
+  TXT_SLOT_SAVED_GAME = 641,       // a saved game's description until the player names it
+  TXT_SLOT_EMPTY = 642,            // a slot that holds no game
 
   TXT_COUNT = 1179,                // entries the file holds
 };

@@ -4,14 +4,6 @@
 #include "world/slot_modes.h"
 
 // Mode handlers not built yet leave their mode at once.
-void AutoLoad() { PullMode(); }
-
-#include "world/saved_slots.h"
-
-char SlotDescription[32];
-// Nothing is written until the slots land.
-int32_t WriteSlot(int32_t) { return 0; }
-void MakeSlotHeader(int32_t) {}
 
 #include "world/consistency_checks.h"
 
@@ -20,8 +12,6 @@ void ClearPeopleCountReports() {}
 
 #include "world/services_pending.h"
 
-int32_t LoadFromSlot;
-int32_t ReadSlot(int32_t, uint32_t) { return 0; }
 
 #include "world/house_kinds.h"
 int32_t HouseKindHintText(int32_t) { return 0; }

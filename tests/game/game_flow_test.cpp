@@ -2,6 +2,8 @@
 // stacks for a new, a restored, a network and a demo game, the mission's
 // start and restart, and the way out through ExitGame and EndGame.
 #include <gtest/gtest.h>
+#include "platform/paths.h"
+#include "world/saved_slots.h"
 
 #include <filesystem>
 #include <vector>
@@ -137,7 +139,10 @@ TEST_F(GameFlow, TheMissionStartsIsSavedAndRestartsThenTheGameIsLeftToTheMenu) {
   EXPECT_EQ(TeamRecords[5].Cash, TeamRecords[1].Cash);  // the team as the mission found it
   ASSERT_EQ(CurrMode, gmSaveStart);
   MainLoopPass(ModeTable);
-  EXPECT_EQ(fMissionSaved, 0);  // nothing is written until the slots can be
+  EXPECT_EQ(fMissionSaved, 1);  // the automatic slot is written at the mission start
+  char slot[256];
+  SlotFileName(AutoSaveSlot, slot, sizeof slot);
+  EXPECT_TRUE(std::filesystem::exists(ResolvePath(slot))) << slot;
   ASSERT_EQ(CurrMode, gmReStartMission);
   MainLoopPass(ModeTable);
   EXPECT_EQ(StartTriggers, FindTriggerSection(0));
