@@ -8,17 +8,8 @@ void NetGame() {
   PullMode();
   PushMode(gmStartGame);
 }
-#include "net/command_log.h"
 #include "net/setup_block.h"
 #include "net/world_commands.h"
-
-// Command and network logs: logging is off.
-int32_t fLogging = 0;
-void OpenLogFiles() {}
-void CloseLogFiles() {}
-void LogCommand(int32_t, const OPPN*, const HOUSE*, const char*) {}
-void NetLogWord(uint16_t) {}
-void ResetNetLogCounter() {}
 
 
 // House, economy and character commands: read whole and checked by DoCommands,
