@@ -31,3 +31,7 @@ void ChooseIdleSeq(OPPN* p);
 void DestroyFence(OPPN* p);
 // List callback: the target house changes hands to the character's team.
 void TakeOverHouse(OPPN* p);
+
+struct HOUSE;
+// Sends the abode's undesirable out on an act: the undesirable, or null.
+OPPN* StartUndesAct(HOUSE* abode, int32_t act);

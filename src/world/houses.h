@@ -72,3 +72,5 @@ void HouseDoorCell(const HOUSE* house, int32_t* x, int32_t* y);
 void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
 int32_t HouseGroundBrush(const HOUSE* house);
 void PaintHouseGround(HOUSE* house);
+// Destroys the house (way 0 by force, 1 demolished, 2 from the air).
+void DestroyHouse(HOUSE* house, int32_t way);
