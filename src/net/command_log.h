@@ -5,12 +5,10 @@
 struct OPPN;
 struct HOUSE;
 
-// Both logs are written only while this is set; nothing in play sets it.
-extern int32_t fLogging;
+extern int32_t fLogging;  // the logs are written
 
-// Creates LOGFILE.TXT and NETFILE.TXT in the current folder (a game starts).
+// Opens the command and network logs when logging is on; CloseLogFiles closes them.
 void OpenLogFiles();
-// Writes the closing lines and closes both logs.
 void CloseLogFiles();
 // One entry for a refused command (or a note of another subsystem, code -999).
 void LogCommand(int32_t code, const OPPN* character, const HOUSE* house, const char* text);
