@@ -64,6 +64,11 @@ void CheckMissionEnd() {}
 #include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
+int32_t FindBuildSite(int32_t, int32_t) { return -1; }
+int32_t AIClaimHBlk(int32_t) { return -1; }
+HOUSE* CreateMissionHouse(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+int32_t fAIOff;
+int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
 
 #include "game/kills.h"
 

@@ -115,6 +115,8 @@ void ResetMapUi() {}
 void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
+int32_t FindNameIndex(const char*) { return 0; }
+int32_t NewTenantMarks;
 
 int32_t fHoldHouseAnims;
 #include <cstdio>
