@@ -10,6 +10,7 @@ void KnockOut(OPPN*, int32_t) {}
 void SetOppnTool(OPPN*, int32_t) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
+void RestartGroupAction(OPPN*) {}
 void DESTR_Kill_Character(OPPN*, int32_t) {}
 void DESTR_Kill_Police(OPPN*, int32_t) {}
 void DESTR_Kill_Tenant(OPPN*, int32_t) {}
@@ -29,7 +30,6 @@ int32_t Cursor_prg(OPPN*) { return 0; }
 int32_t Fireball_prg(OPPN*) { return 0; }
 int32_t Flames_prg(OPPN*) { return 0; }
 int32_t Gunk_prg(OPPN*) { return 0; }
-int32_t Highlight_prg(OPPN*) { return 0; }
 int32_t Object_prg(OPPN*) { return 0; }
 int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
