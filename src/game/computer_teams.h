@@ -2,11 +2,15 @@
 #pragma once
 #include <cstdint>
 
+// The computer teams' state, kept whole in saved slots.
+constexpr int32_t AITeamStateBytes = 1120;
+extern uint8_t AITeamState[AITeamStateBytes];
+
 // Sets up the computer-team state of a team record.
 void InitAITeam(int32_t team);
 // Housekeeping event 16: one token of one computer team.
 void RunAIToken();
-// A block with a free plot for the game plot's kind (its far corner filled in), or -1.
+// The block where the building plot fits, with its corner, margins, extent and door side filled in; -1 for none.
 int32_t FindBuildSite(int32_t team, int32_t block);
 // A further block claimed for the team, or -1.
 int32_t AIClaimHBlk(int32_t team);

@@ -1,7 +1,11 @@
 // The end of a mission.
 #pragma once
+#include <cstdint>
 
 // Housekeeping event 18: has the mission been won or lost?
 void CheckMissionEnd();
-// Mission 12: the target team, its houses destroyed, and the day it was done.
-extern int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
+// Mission 12: the target team and its houses destroyed.
+extern int32_t MissionTargetTeam, TargetHousesDestroyed;
+// Works out the mission's objective flags for the team; with apply set their
+// rewards and failures take effect. Nonzero when the mission is complete.
+int32_t CheckObjectives(int32_t team, int32_t apply);

@@ -155,3 +155,4 @@ OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
+

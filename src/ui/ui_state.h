@@ -32,6 +32,10 @@ extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
+extern HOUSE* ViewedHouse;      // the house the view panel shows, or null
+extern int32_t ViewedHouseID;   // its id when it was chosen
+extern int32_t VPmode;          // what the view panel shows
+extern int32_t CurrHBlk;        // the house block the estate screens show
 extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.

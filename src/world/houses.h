@@ -53,6 +53,8 @@ void ResetHouseList();
 
 // Makes a house on the plot for a team, with its fence (-1: the kind's).
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
+// The next complete house of the team and kind after `after` (from the list's head when null), or null.
+HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after);
 // Counts the new house and puts it into its block's ring.
 void AddHouseToHBlk(HOUSE* house);
 // The house is finished: its strength, counts, ground and fence.

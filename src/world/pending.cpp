@@ -5,22 +5,13 @@
 #include "world/slot_modes.h"
 
 // Mode handlers not built yet leave their mode at once.
-void AutoLoad() { PullMode(); }
-void LoadGame() { PullMode(); }
-void SaveGame() { PullMode(); }
-
-#include "world/saved_slots.h"
-
-char SlotDescription[32];
-int32_t WriteSlot(int32_t) { return 1; }
 
 #include "world/consistency_checks.h"
 
 void CheckPeopleCounts() {}
 void ClearPeopleCountReports() {}
 
-int32_t LoadFromSlot;
-int32_t ReadSlot(int32_t, uint32_t) { return 0; }
+
 
 #include "world/house_kinds.h"
 #include "world/world_setup.h"
