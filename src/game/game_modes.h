@@ -1,8 +1,5 @@
 // Mode handlers of the game flow.
 #pragma once
-#include <cstdint>
-
-struct HOUSE;
 
 // gmStartGame: loads the map and stacks the modes of the game.
 void StartGame();
@@ -16,5 +13,3 @@ void StartMission();
 void SaveStart();
 // gmReStartMission: the mission's timed arrivals and its music.
 void ReStartMission();
-// A complete house of the kind for the team in the block, or null.
-HOUSE* CreateMissionHouse(int32_t kind, int32_t team, int32_t block, int32_t mx, int32_t my, int32_t tenant);

@@ -30,6 +30,7 @@
 #include "ui/buttons.h"
 #include "ui/game_messages.h"
 #include "ui/map_view.h"
+#include "ui/panel_gadgets.h"
 #include "ui/ui_state.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"

@@ -40,8 +40,6 @@ extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
-// Shows a control-panel page.
-void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
 
 extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.

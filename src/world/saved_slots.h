@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t SlotCount = 11;
+constexpr int32_t SlotCount = 11;  // saved-game slots
 constexpr int32_t OutOfSyncSlot = 9;  // written by every computer on a desynchronisation
 // The automatic slot, written at every mission start.
 constexpr int32_t AutoSaveSlot = 10;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/computer_teams.h"
-#include "game/game_modes.h"
 #include "game/game_state.h"
+#include "game/mission_setup.h"
 #include "game/mission_tables.h"
 #include "game/team_ids.h"
 #include "game/team_info.h"
