@@ -50,18 +50,6 @@ void UpdateHouses() {}
 void ProgressHouseWork() {}
 void UpdateProduction() {}
 void ProgressBuildingTiles() {}
-void Chk_TaxPolice() {}
-void Chk_BlockEdgeWorks() {}
-void Chk_Resources() {}
-void Chk_Fatigue() {}
-void Chk_BlockVergeWorks() {}
-void Chk_CouncilRepairs() {}
-void Chk_HseState() {}
-void Chk_Residents() {}
-void Chk_Zombies() {}
-void Chk_UndesOutings() {}
-void Chk_TeamsLeft() {}
-void Chk_Complaints() {}
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
@@ -78,10 +66,8 @@ HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? Tea
 
 void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
-#include "game/screen_counts.h"
-int32_t MyComplaintCount;
 
 int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
-int32_t ComplaintDayLimit(int32_t) { return 0; }
+

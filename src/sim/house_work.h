@@ -15,3 +15,6 @@ HOUSE* RandomPosnNear(int32_t x, int32_t y, int32_t minimum, int32_t maximum, in
 void PickHouseToRepair(OPPN* fixer, HOUSE* house);
 // Stops the program with "NULL " + what + " of " + team + " " + type when ptr is null.
 void CheckPtr(OPPN* character, const void* ptr, const char* what);
+
+// A wandering resident's destination round its house.
+void WhereToWander(HOUSE* house, OPPN* character);

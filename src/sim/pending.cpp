@@ -196,3 +196,10 @@ void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
+
+#include "sim/carried_items.h"
+#include "sim/house_work.h"
+void WearGadget(HOUSE*, int32_t, int32_t) {}
+OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
+OPPN* SpawnUndesAct(int32_t, HOUSE*, int32_t) { return nullptr; }
+void WhereToWander(HOUSE*, OPPN*) {}

@@ -16,3 +16,11 @@ extern ProductType ProductTypes[ProductTypeCount];
 
 // The text id of a product's name (0 none).
 int32_t ProductNameText(int32_t product);
+
+// Products the game logic names.
+enum ProductId : int32_t {
+  PrdTubeSite = 9,
+  PrdCurtain = 12,
+  PrdTenantDIY = 18,
+  PrdMouseTrap = 19,
+};

@@ -31,3 +31,9 @@ void ChooseIdleSeq(OPPN* p);
 void DestroyFence(OPPN* p);
 // List callback: the target house changes hands to the character's team.
 void TakeOverHouse(OPPN* p);
+
+struct HOUSE;
+// Sends the abode's undesirable out on the act; the undesirable, or null.
+OPPN* StartUndesAct(HOUSE* abode, int32_t act);
+// An undesirable of the act appears at the house.
+OPPN* SpawnUndesAct(int32_t act, HOUSE* house, int32_t flag);

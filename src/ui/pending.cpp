@@ -155,3 +155,6 @@ void SelectGroup(int32_t) {}
 void SelectOppn(OPPN*) {}
 
 
+
+#include "ui/ui_state.h"
+int32_t IsGadgetAvailable(int32_t) { return 0; }

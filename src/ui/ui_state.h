@@ -46,3 +46,6 @@ void CentreOnHouse(HOUSE* house);
 void ExitPanel();
 // The pointer is free on the whole screen again and any drag has ended.
 void EndMouseDrag();
+
+// Nonzero when the product can be made now (it is on the research menus).
+int32_t IsGadgetAvailable(int32_t product);

@@ -119,7 +119,8 @@ struct HOUSE {
     int32_t ComplaintKind;  // complaint raised (positive kind) or acted on (negative), 0 none
     int32_t StayHome;       // for an abode: its undesirable's stay-home value
   };
-  uint8_t reserved384[8];
+  int32_t WaterSafeSince;  // GameTime of the last day the house was not next to water
+  uint8_t reserved388[4];
   uint8_t ComplaintHistory[2];
   uint8_t ActsOrdered[5];
   uint8_t AbodeMarks[5];  // per act slot: acts that succeeded
@@ -165,7 +166,7 @@ struct HOUSE {
   X(strangers, 344) X(WorkHold, 344) X(DogDay, 348) X(AlarmDay, 352) X(InvisDay, 356)           \
   X(RaidDay, 360) X(PoliceInterest, 364) X(ReleaseDay, 368) X(PuddlesPending, 372)              \
   X(PuddlesPlaced, 374) X(ComplaintTime, 376) X(newtenantmark, 380) X(ComplaintKind, 380)       \
-  X(StayHome, 380) X(reserved384, 384) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
+  X(StayHome, 380) X(WaterSafeSince, 384) X(reserved388, 388) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
   X(AbodeMarks, 399) X(reserved404, 404) X(ComplaintCount, 405) X(SiteMarks, 406)               \
   X(OutsideCount, 406) X(teampresent, 411) X(DeathCounts, 416) X(ObjectBytes, 422)              \
   X(GadgetCondition, 452) X(PendingIndoor, 482) X(reserved483, 483) X(Redraw, 484)              \

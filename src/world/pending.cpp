@@ -22,6 +22,7 @@ void ClearPeopleCountReports() {}
 
 int32_t LoadFromSlot;
 int32_t fSettingUp;
+HOUSE* PoliceHQ;
 int32_t ReadSlot(int32_t, uint32_t) { return 0; }
 void SetUpNewWorld() {}
 void SetHouseSign(HOUSE*, int32_t) {}
@@ -29,3 +30,6 @@ void StartChar(int32_t, int32_t, int32_t, HOUSE*, HOUSE*, int32_t) {}
 
 #include "world/house_kinds.h"
 int32_t HouseKindHintText(int32_t) { return 0; }
+
+#include "world/houses.h"
+OPPN* RemoveTenant(HOUSE*, const uint16_t*, int32_t) { return nullptr; }
