@@ -3,14 +3,36 @@
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+// The program's own column: the occupant types a class holds (its usual one,
+// the alternative, and the one in place of the usual in an upgraded house).
+// Each level's tenants raise children of their level, Workers or Fixers
+// (Gangsters from level 4); cousins raise Gangsters.
 TenantClass TenantClasses[TenantClassCount] = {
-    {.name = "Level1A"},     {.name = "Level1B"},     {.name = "Level2A"},     {.name = "Level2B"},
-    {.name = "Level3A"},     {.name = "Level3B"},     {.name = "Level4A"},     {.name = "Level4B"},
-    {.name = "Level5A"},     {.name = "Level5B"},     {.name = "CousinA"},     {.name = "CousinB"},
-    {.name = "CousinC"},     {.name = "CousinD"},     {.name = "Empty"},       {.name = "Cockroach"},
-    {.name = "ResTenant"},   {.name = "HQTenant"},    {.name = "Utilities"},   {.name = "Undesirable"},
-    {.name = "Undesirable"}, {.name = "Undesirable"}, {.name = "Undesirable"}, {.name = "Undesirable"},
-    {.name = "Undesirable"},
+    {.name = "Level1A", .OccupantTypes = {0, 5, 1}},
+    {.name = "Level1B", .OccupantTypes = {0, 6, 1}},
+    {.name = "Level2A", .OccupantTypes = {1, 5, 2}},
+    {.name = "Level2B", .OccupantTypes = {1, 6, 2}},
+    {.name = "Level3A", .OccupantTypes = {2, 5, 3}},
+    {.name = "Level3B", .OccupantTypes = {2, 6, 3}},
+    {.name = "Level4A", .OccupantTypes = {3, 5, 4}},
+    {.name = "Level4B", .OccupantTypes = {3, 7, 4}},
+    {.name = "Level5A", .OccupantTypes = {4, 5, 4}},
+    {.name = "Level5B", .OccupantTypes = {4, 7, 4}},
+    {.name = "CousinA", .OccupantTypes = {7, 6, 7}},
+    {.name = "CousinB", .OccupantTypes = {7, 6, 7}},
+    {.name = "CousinC", .OccupantTypes = {7, 6, 7}},
+    {.name = "CousinD", .OccupantTypes = {7, 6, 7}},
+    {.name = "Empty", .OccupantTypes = {9, 9, 9}},
+    {.name = "Cockroach", .OccupantTypes = {9, 9, 9}},
+    {.name = "ResTenant", .OccupantTypes = {9, 9, 9}},
+    {.name = "HQTenant", .OccupantTypes = {9, 9, 9}},
+    {.name = "Utilities", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
+    {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
 };
 
 ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement"}, {.name = "Brick"}, {.name = "Steel"}};

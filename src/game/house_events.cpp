@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/housekeeping.h"
+#include "game/placed_objects.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -37,6 +38,7 @@
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
+#include "world/fences_tenants.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
@@ -51,15 +53,6 @@ constexpr ActPos alOutdoorDelivery = alErrand4;
 constexpr ActPos alPuddle = alWasteHome;
 
 constexpr int32_t ClassEmpty = 14, ClassCockroach = 15;
-constexpr int32_t DeliveryRingEntries = 64;
-
-// The placed-object type a product's stock is counted under.
-int32_t PlacedObjectType(int32_t p) {
-  if (p == 1 || p == 2) return 1;
-  if (p >= 3 && p <= 8) return 3;
-  return p > 0 && p < 30 ? p : 0;
-}
-
 // The house whose plot holds the cell, or null.
 HOUSE* HouseOnCell(int32_t x, int32_t y) {
   if (!pHouseList) return nullptr;
@@ -68,6 +61,15 @@ HOUSE* HouseOnCell(int32_t x, int32_t y) {
     if (x <= h->farx && x >= h->farx - h->sizex && y <= h->fary && y >= h->fary - h->sizey) return h;
   }
   return nullptr;
+}
+
+// Per house slot: the last day the house was not next to water. The house
+// record has no room left for it, so it is kept here and not saved.
+int32_t WaterSafeDays[HouseSlots];
+int32_t& WaterSafeSince(const HOUSE* h) {
+  static int32_t none;
+  uint32_t i = HouseArea ? HouseIndex(h) : HouseSlots;
+  return i < HouseSlots ? WaterSafeDays[i] : none;
 }
 
 template <class F>
@@ -242,10 +244,10 @@ void WaterSpout(HOUSE* h, bool& splashed) {
     for (HOUSE* o = h->ringnext; o && o != first; o = o->ringnext) {
       if ((o->FLAGS & 0xE0000) || (o->FLAGS2 & 0x20000000) || !PlotsTouch(h, o)) continue;
       o->FLAGS2 |= 0x8000000;
-      if (GameTime > o->WaterSafeSince + FloodDelay(h) + FloodDelay(o)) {
+      if (GameTime > WaterSafeSince(o) + FloodDelay(h) + FloodDelay(o)) {
         o->FLAGS |= HF_FLOODED;
         o->GroundTile = 0;
-        o->WaterSafeSince = GameTime;
+        WaterSafeSince(o) = GameTime;
       }
     }
   }
@@ -295,7 +297,7 @@ void Chk_HseState() {
   });
   WhereText = "Chk_HseState - Waterproof";
   ForEachHouse([](HOUSE* h) {
-    if (!(h->FLAGS2 & 0x8000000)) h->WaterSafeSince = GameTime;
+    if (!(h->FLAGS2 & 0x8000000)) WaterSafeSince(h) = GameTime;
   });
   WhereText = "Housekeeping";
 }

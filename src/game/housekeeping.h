@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/house_values.h"  // AdjustedRent, which the character logic reads
+
 // SyncCount + 1, then GameSpeed sub-ticks: the objects' programs, the next of
 // the day's 20 events, one condition slot and the brazier levels. Returns at
 // once when called while a step is running.
@@ -22,9 +24,6 @@ void ScheduledArrivals();
 // Event 12: timed house states run out, raids on the houses the police watch.
 void UpdateTimedHouseStates();
 
-struct HOUSE;
-// The house's stored rent scaled by its stress: the threshold of its growth counter.
-int32_t AdjustedRent(const HOUSE* house);
 
 // Days a human team may stay at -2000 or below before its game ends.
 constexpr int32_t BankruptDays = 121;

@@ -38,7 +38,6 @@ void StartMission() { PullMode(); }
 void SaveStart() { PullMode(); }
 void ReStartMission() { PullMode(); }
 
-void KillTeamHoldings(int32_t) {}
 
 #include "game/computer_teams.h"
 #include "game/council_events.h"
@@ -46,10 +45,6 @@ void KillTeamHoldings(int32_t) {}
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void UpdateHouses() {}
-void ProgressHouseWork() {}
-void UpdateProduction() {}
-void ProgressBuildingTiles() {}
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
@@ -57,17 +52,11 @@ void CheckMissionEnd() {}
 #include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
-void ApplyRentSetting(HOUSE*) {}
-void TakeOffProtectedList(HOUSE*, int32_t) {}
-void PutOnProtectedList(HOUSE*, int32_t) {}
-HOUSE* GetProtectList(int32_t team) { return team >= 0 && team < TeamCount ? TeamRecords[team].ProtectList.get() : nullptr; }
 
 #include "game/kills.h"
 
 void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
-
-int32_t AdjustedRent(const HOUSE* house) { return house->rent; }
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 

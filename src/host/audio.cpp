@@ -76,6 +76,35 @@ void MixOne(HostSound* s, int32_t* acc, int32_t frames) {
   }
 }
 
+// The streamed sound: a ring of frames, always stereo inside.
+struct Stream {
+  static constexpr int32_t Seconds = 2;
+  int16_t* ring = nullptr;  // capacity x 2 samples
+  int32_t capacity = 0;     // frames
+  int32_t read = 0, count = 0;
+  int32_t channels = 0;
+  uint32_t step = 0;  // Q16 frames per output frame
+  uint32_t frac = 0;  // Q16 position between ring[read] and the next frame
+  bool on = false;
+} Film;
+
+void MixStream(int32_t* acc, int32_t frames) {
+  Stream& s = Film;
+  for (int32_t i = 0; i < frames && s.count > 1; i++) {
+    const int32_t a = s.read, b = (s.read + 1) % s.capacity;
+    for (int32_t c = 0; c < 2; c++) {
+      const int32_t x = s.ring[2 * a + c], y = s.ring[2 * b + c];
+      acc[2 * i + c] += x + int32_t((int64_t(y - x) * s.frac) >> 16);
+    }
+    s.frac += s.step;
+    const int32_t advance = int32_t(s.frac >> 16);
+    s.frac &= 0xFFFF;
+    const int32_t used = std::min(advance, s.count - 1);
+    s.read = (s.read + used) % s.capacity;
+    s.count -= used;
+  }
+}
+
 void DeviceCallback(void*, Uint8* stream, int len) {
   HostMixerRender(reinterpret_cast<int16_t*>(stream), len / 4);
 }
@@ -217,9 +246,56 @@ void HostMixerRender(int16_t* out, int32_t frames) {
     std::memset(acc, 0, sizeof(int32_t) * 2 * size_t(n));
     for (HostSound* s = Sounds; s; s = s->next)
       if (s->playing) MixOne(s, acc, n);
+    if (Film.on) MixStream(acc, n);
     for (int32_t i = 0; i < 2 * n; i++) out[2 * done + i] = int16_t(ClampI(acc[i], -32768, 32767));
   }
   Rendered += uint64_t(frames);
 }
 
 uint64_t HostMixerFramesRendered() { return Rendered; }
+
+void HostStreamStart(int32_t rate, int32_t channels) {
+  HostStreamStop();
+  if (rate < 100 || rate > 200000 || (channels != 1 && channels != 2)) return;
+  const int32_t capacity = rate * Stream::Seconds;
+  int16_t* ring = new (std::nothrow) int16_t[size_t(capacity) * 2];
+  if (!ring) return;
+  std::lock_guard lock(MixLock);
+  Film.ring = ring;
+  Film.capacity = capacity;
+  Film.read = Film.count = 0;
+  Film.channels = channels;
+  Film.step = uint32_t((uint64_t(rate) << 16) / HostMixerRate);
+  Film.frac = 0;
+  Film.on = true;
+}
+
+void HostStreamQueue(const int16_t* samples, int32_t frames) {
+  if (!samples || frames <= 0) return;
+  std::lock_guard lock(MixLock);
+  Stream& s = Film;
+  if (!s.on) return;
+  const int32_t n = std::min(frames, s.capacity - s.count);
+  for (int32_t i = 0; i < n; i++) {
+    const int32_t at = (s.read + s.count + i) % s.capacity;
+    const int16_t left = samples[size_t(i) * s.channels];
+    s.ring[2 * at] = left;
+    s.ring[2 * at + 1] = s.channels == 2 ? samples[size_t(i) * 2 + 1] : left;
+  }
+  s.count += n;
+}
+
+void HostStreamStop() {
+  int16_t* ring;
+  {
+    std::lock_guard lock(MixLock);
+    ring = Film.ring;
+    Film = Stream{};
+  }
+  delete[] ring;
+}
+
+int32_t HostStreamQueued() {
+  std::lock_guard lock(MixLock);
+  return Film.count;
+}

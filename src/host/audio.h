@@ -41,6 +41,16 @@ struct HostAudioOps {
 // The SDL device and its mixer.
 extern const HostAudioOps HostMixer;
 
+// The one streamed sound (a film's track): started at its rate (100 ..
+// 200000) and channels (1 or 2), fed with 16-bit interleaved frames as they
+// are decoded (what finds no room in its two-second queue is dropped),
+// mixed at full volume and stopped again. Queueing without a start does nothing.
+void HostStreamStart(int32_t rate, int32_t channels);
+void HostStreamQueue(const int16_t* samples, int32_t frames);
+void HostStreamStop();
+// Frames queued and not yet mixed.
+int32_t HostStreamQueued();
+
 // Mixes the next `frames` stereo frames of every playing sound into out (16-bit,
 // left then right), advancing them; the device's thread calls it, tests too.
 void HostMixerRender(int16_t* out, int32_t frames);

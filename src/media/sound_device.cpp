@@ -117,3 +117,12 @@ int32_t SoundError(const char* text, uint32_t result) {
   ErrLog("ERR.TXT", "%s: %s", text, why);
   return 0;
 }
+
+// The film's track streams through the mixer beside the effects.
+void FilmSoundStart(int32_t rate, int32_t channels) {
+  if (!fSoundOff && SoundDevice == &HostMixer) HostStreamStart(rate, channels);
+}
+
+void FilmSoundQueue(const int16_t* samples, int32_t frames) { HostStreamQueue(samples, frames); }
+
+void FilmSoundStop() { HostStreamStop(); }

@@ -31,7 +31,11 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satChooseHseAttPosn, satStartMove, satSummonTelephone, satAttackHouse, satSummonSingleSiteResponse,
          satChooseHseAttPosn, satStartMove, satAttackHouse, satSummonSingleSiteResponse, satAttackHouse,
          satRepHouseDestroy, L(satChooseHseAttPosn), satSetTask, N(0), satSuccess, satNewActLst, P(alGoHome)});
-  a.Reserve(alStand);
+  a.At(alFrontGarden);
+  a.Put({satFrontGarden, satStartMove, satFinish, satStop, satNone});
+  a.At(alTakeOver);
+  a.Put({satChooseFencePosn, satStartMove, satSummonTelephone, satAttackFence, satUntilFlag, L(satChooseFencePosn),
+         satFindTargetDoor, satStartMove, satCall, F(acTakeOverHouse), satStop, satNone});
   a.At(alStand);
   a.Put({satStop, satNone});
   a.At(alDie);

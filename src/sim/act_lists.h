@@ -32,6 +32,8 @@ enum ActPos : uint32_t {
   alAttackPerson = 0xA0,
   alDefendGround = 0xB4,    // a gangster defending its ground, then back
   alAttackHouse = 0xD8,
+  alFrontGarden = 0x11C,    // walk into the target house's front garden
+  alTakeOver = 0x130,       // break the fence, phone the owner, take the house at its door
   alStand = 0x160,          // nothing to do
   alDie = 0x168,
   alPickup = 0x170,         // walk to an item and pick it up

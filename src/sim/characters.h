@@ -91,3 +91,6 @@ ActListRef ActionList(ActRole role);
 
 // Gives a character a tool (-1: the type's default) and recomputes its force.
 void SetOppnTool(OPPN* p, int32_t tool);
+
+// The best Worker of the team idling in its headquarters, or null.
+OPPN* FindSpareWorker(int32_t team);

@@ -8,3 +8,5 @@ struct OPPN;
 void KnockOut(OPPN* p, int32_t blow);
 // Kills the character (its destructor runs, its list becomes the die list).
 void KillCharacter(OPPN* p);
+// Aborts the undesirable act of the character's group: each member starts the act's abort list.
+void RestartGroupAction(OPPN* p);

@@ -24,3 +24,20 @@ int32_t SoundSeq_prg(OPPN* p) {
   if (!p->seq_ptr) KillOppn(p);
   return 0;
 }
+
+// A selected character's marker: stands just behind it and ends with the
+// selection, the character or its script.
+int32_t Highlight_prg(OPPN* p) {
+  OPPN* c = p->destOppn;
+  if (!c || !c->sqf_selected) {
+    KillOppn(p);
+    return 0;
+  }
+  p->xpos = c->xpos - 1;
+  p->ypos = c->ypos - 1;
+  p->scrnx = p->xpos - p->ypos;
+  p->scrny = (p->xpos + p->ypos) >> 1;
+  ProcessSeq(p);
+  if (!p->seq_ptr) KillOppn(p);
+  return 0;
+}

@@ -18,3 +18,6 @@ void CheckPtr(OPPN* character, const void* ptr, const char* what);
 
 // A wandering resident's destination round its house.
 void WhereToWander(HOUSE* house, OPPN* character);
+// Takes the character out of its follow group: a leader hands the group to
+// its first follower; leader, worker and groups become 0.
+void LeaveFollowGroup(OPPN* character);

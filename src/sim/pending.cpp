@@ -10,6 +10,7 @@ void KnockOut(OPPN*, int32_t) {}
 void SetOppnTool(OPPN*, int32_t) {}
 
 void DESTR_Kill_Council(OPPN*, int32_t) {}
+void RestartGroupAction(OPPN*) {}
 void DESTR_Kill_Character(OPPN*, int32_t) {}
 void DESTR_Kill_Police(OPPN*, int32_t) {}
 void DESTR_Kill_Tenant(OPPN*, int32_t) {}
@@ -29,7 +30,6 @@ int32_t Cursor_prg(OPPN*) { return 0; }
 int32_t Fireball_prg(OPPN*) { return 0; }
 int32_t Flames_prg(OPPN*) { return 0; }
 int32_t Gunk_prg(OPPN*) { return 0; }
-int32_t Highlight_prg(OPPN*) { return 0; }
 int32_t Object_prg(OPPN*) { return 0; }
 int32_t Pointer_prg(OPPN*) { return 0; }
 int32_t Projectile_prg(OPPN*) { return 0; }
@@ -194,12 +194,14 @@ void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
+OPPN* FindSpareWorker(int32_t) { return nullptr; }
+OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
+
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
 
 #include "sim/carried_items.h"
 #include "sim/house_work.h"
 void WearGadget(HOUSE*, int32_t, int32_t) {}
-OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 OPPN* SpawnUndesAct(int32_t, HOUSE*, int32_t) { return nullptr; }
 void WhereToWander(HOUSE*, OPPN*) {}

@@ -4,15 +4,40 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #define DUMMY {.name = "DefaultDummy"}
+// The program's own columns: where a product goes. Trees and kennels take a
+// garden cell of a plot (walkable, built on, no house), a tube site an open
+// cell of a block, gunk any walkable cell; the rest are fitted inside houses.
 ProductType ProductTypes[ProductTypeCount] = {
-    DUMMY,                    {.name = "PineTree"},  {.name = "PineTree"},     {.name = "AppleTree"},
-    {.name = "AppleTree"},    {.name = "AppleTree"}, {.name = "AppleTree"},    {.name = "AppleTree"},
-    {.name = "AppleTree"},    {.name = "TubeSite"},  {.name = "Gas"},          {.name = "Computer"},
-    {.name = "Curtain"},      {.name = "Light"},     {.name = "Generator"},    {.name = "Medicine"},
-    {.name = "Casher"},       {.name = "Bed"},       {.name = "TenantDIY"},    {.name = "MouseTrap"},
-    {.name = "Trapdoor"},     {.name = "GhostGunk"}, {.name = "Telephone"},    {.name = "SteelDoor"},
-    {.name = "Safe"},         {.name = "BurglarAlarm"}, {.name = "DogKennel"}, {.name = "CafeMachine"},
-    {.name = "Audio"},        {.name = "Pinhole"},   DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY,
-    DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY,
+    DUMMY,
+    {.name = "PineTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "PineTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "TubeSite", .footw = 1, .footh = 1, .cellMask = 0x0c, .cellValue = 0x04, .clearw = 1, .clearh = 1},
+    {.name = "Gas", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Computer", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Curtain", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Light", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Generator", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Medicine", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Casher", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Bed", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "TenantDIY", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "MouseTrap", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Trapdoor", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "GhostGunk", .cellMask = 0x10, .cellValue = 0x10},
+    {.name = "Telephone", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "SteelDoor", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Safe", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "BurglarAlarm", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "DogKennel", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "CafeMachine", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Audio", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Pinhole", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY,
 };
 #undef DUMMY

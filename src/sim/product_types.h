@@ -4,9 +4,15 @@
 
 struct ProductType {
   const char* name;  // the row's key in the game constants
-  int32_t fixed1[7];
+  int32_t nameText, picture;
+  int32_t footw, footh;      // cells it takes on the map (0: none)
+  int32_t marginx, marginy;  // cells round it that must be free too
+  int32_t cellMask;          // a cell may take it where Cold & cellMask == cellValue
   int32_t spfxcode;  // SpfxTypes code its overlay items carry
-  int32_t fixed9[14];
+  int32_t cellValue;
+  int32_t clearw, clearh;  // nobody may stand in this area ending at its cell (0: no test)
+  int32_t indoor;          // fitted inside a house
+  int32_t fixed13[10];
   int32_t values[6];  // PRODUCTS, in file order
   int32_t spfxrow;    // SpfxTypes row of spfxcode
 };

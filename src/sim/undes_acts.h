@@ -33,7 +33,7 @@ void DestroyFence(OPPN* p);
 void TakeOverHouse(OPPN* p);
 
 struct HOUSE;
-// Sends the abode's undesirable out on the act; the undesirable, or null.
-OPPN* StartUndesAct(HOUSE* abode, int32_t act);
 // An undesirable of the act appears at the house.
 OPPN* SpawnUndesAct(int32_t act, HOUSE* house, int32_t flag);
+// Sends the abode's undesirable out on an act: the undesirable, or null.
+OPPN* StartUndesAct(HOUSE* abode, int32_t act);

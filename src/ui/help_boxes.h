@@ -33,3 +33,5 @@ DrawnHelpBoxes DrawHelpBoxes();
 void CopyHelpBoxes(const DrawnHelpBoxes& boxes);
 // Puts the saved work screen back under each drawn box.
 void RemoveHelpBoxes(const DrawnHelpBoxes& boxes);
+// The tutorial hints of orders may show again.
+void ResetTutorialHints();

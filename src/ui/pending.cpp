@@ -13,14 +13,15 @@
 #include "ui/mouse_pointer.h"
 #include "ui/ui_modes.h"
 #include "ui/select_box.h"
+#include "ui/input_codes.h"
+#include "ui/panel_gadgets.h"
+#include "world/house.h"
 #include "ui/ui_state.h"
 
-int32_t CurrFunction;
 int32_t GameWindowMode = 1;
 int32_t fGamePanel;
 HOUSE* CurrHouse;
 int32_t CurrHouseID;
-int32_t NumSelected;
 int32_t QueuedCode;
 BUTTON* HighlightedButton;
 int32_t fMapJumpRequest;
@@ -30,13 +31,10 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
-OPPN* CurrOppn;
 int32_t fVPAnimating;
 
 void ExitPanel() {}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
-void EndMouseDrag() {}
-void Deselect(OPPN*) {}
 
 
 
@@ -102,7 +100,6 @@ int32_t CashShownDirty;
 int32_t ShownCash;
 
 void RedrawGameScreenAndButtons() {}
-void ClearSelection() {}
 
 
 int32_t RadarType;
@@ -137,10 +134,6 @@ int32_t fHoldHouseAnims;
 #include "world/services_pending.h"
 
 
-int32_t DragMode, DragStartX, DragStartY;
-void DrawSelectBox() {}
-void SetCurrFunction() {}
-void UpdateCurrOppn() {}
 
 void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
 void ShowTutorialHint() {}
@@ -148,13 +141,25 @@ void ShowTutorialHint() {}
 void DrawRadarAndVP() {}
 
 
-int32_t ProcessGameEvent(int32_t code) { return code; }
 
-// Until the selection lands no character is selected by a group key.
+
+// Until the selection by group keys lands no character is selected by one.
 void SelectGroup(int32_t) {}
-void SelectOppn(OPPN*) {}
-
 
 
 #include "ui/ui_state.h"
 int32_t IsGadgetAvailable(int32_t) { return 0; }
+// Until the control-panel events land, only the map view's codes are served.
+int32_t ProcessGameEvent(int32_t code) {
+  if ((code & (InLeftPress | InRightPress)) && (code & InCodeMask) == MapViewButton) return ProcessMapMouse(code);
+  return code;
+}
+void PointerMessage(int32_t) {}
+void SetPanelGadgets(int32_t, int32_t, int32_t) {}
+void ResetTutorialHints() {}
+// Until the panel screens land, a house opens the house data or site screen.
+void OpenHouseScreen(HOUSE* h) {
+  if (!h) return;
+  CurrHouse = h;
+  PushMode(h->STATE >= 3 ? gmHouseData : gmSiteData);
+}

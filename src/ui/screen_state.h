@@ -7,4 +7,5 @@ extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
 extern int32_t ShownCash;       // the cash the counter shows
 
 void RedrawGameScreenAndButtons();
-void ClearSelection();
+// Deselects everyone; the panel goes back to its first page unless keepPanel is set.
+void ClearSelection(int32_t keepPanel = 0);

@@ -18,3 +18,30 @@ void SelectOppn(OPPN* character);
 void UpdateCurrOppn();
 // Removes the character from the selection.
 void Deselect(OPPN* character);
+struct HOUSE;
+
+// The band box: where it is drawn from and what was drawn in the last frame.
+struct SelectBoxState {
+  int32_t minimum = 6;        // a side must reach this for the box to show
+  int32_t originX = 0, originY = 0;  // screen corner the drag offsets count from
+  int32_t x = 0, y = 0, w = 0, h = 0;  // the box drawn in the previous frame
+  bool drawn = false;
+};
+extern SelectBoxState SelectBox;
+
+extern int32_t CurrOppnID;      // the current character's id when it was chosen
+extern OPPN* PickupTarget;      // what a pick-up order would take
+extern OPPN* LastSoundOppn;     // the character whose selection speech played last
+extern int32_t OrderSpeechTime; // GameTime of the last undesirable order acknowledged
+
+// Every input code of the map-view button: selects with the left button and
+// orders with the right. Returns 0.
+int32_t ProcessMapMouse(int32_t code);
+// Starts a band selection from the pointer's place in the map view.
+void BeginBandSelect(int32_t minimum);
+// Queues Move to the house for every selected own man, at (x, y) or, with both
+// 0, at its door (door set) or in front of it.
+void SendMoveToHouse(HOUSE* house, int32_t door, int32_t x, int32_t y);
+// Moves a map position to the near edge of the first walkable cell 1 to 4
+// cells away in +x, +y, -x, -y; false when there is none.
+bool NudgeToWalkable(int32_t* x, int32_t* y);

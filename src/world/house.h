@@ -74,7 +74,10 @@ struct HOUSE {
     int32_t WorkDone;        // the same; for a factory the work on its batch
     int32_t AbodeSuccesses;  // for an abode: its undesirable's successful acts
   };
-  int32_t TilesDone;
+  union {
+    int32_t TilesDone;          // work up to which the plot is painted
+    int32_t ProductionProduct;  // for a factory: the product it makes, -1 none
+  };
   int32_t stamp;
   int32_t FenceToBuild;
   union {
@@ -83,7 +86,7 @@ struct HOUSE {
   };
   int32_t MenAtWork;
   int32_t leavetime;
-  int32_t reserved256;
+  int32_t LastPuff;  // GameTime a stress effect last rose from the house
   int32_t ShownStamp[4];   // per type 0..3: LoopCounter last shown at the house
   int32_t InsideCount[6];  // per type 0..5: characters inside
   int32_t MaterialsDelivered[3];
@@ -119,8 +122,8 @@ struct HOUSE {
     int32_t ComplaintKind;  // complaint raised (positive kind) or acted on (negative), 0 none
     int32_t StayHome;       // for an abode: its undesirable's stay-home value
   };
-  int32_t WaterSafeSince;  // GameTime of the last day the house was not next to water
-  uint8_t reserved388[4];
+  int32_t VacantSince;  // GameTime a repair last found the house vacant
+  int32_t LastRepair;   // GameTime of the last repair
   uint8_t ComplaintHistory[2];
   uint8_t ActsOrdered[5];
   uint8_t AbodeMarks[5];  // per act slot: acts that succeeded
@@ -135,10 +138,10 @@ struct HOUSE {
   uint8_t ObjectBytes[30];      // per gadget kind: count in steps of 16
   uint8_t GadgetCondition[30];  // per product: its charge
   uint8_t PendingIndoor;
-  uint8_t reserved483;
+  uint8_t ProductionChanged;  // a factory's orders changed: its screen shows them again
   uint8_t Redraw;
   uint8_t upgraded;
-  uint8_t reserved486;
+  uint8_t RepairCount;  // repairs the house has had
   union {
     uint8_t wastershare;  // the kind's share (percent) of a waster's spending, set on completion
     uint8_t BribeLevel;   // 0..100: percent of the house's income paid as bribes
@@ -158,19 +161,19 @@ struct HOUSE {
   X(StressNeighbours, 192) X(StressMisc, 196) X(stressadd, 200) X(Attitude, 200)                \
   X(StressDamageToday, 204) X(LeaveCountdown, 208) X(RunningCost, 208) X(ExtraDamage, 212)      \
   X(AgeDecayToday, 216) X(FloodDamageToday, 220) X(WorkToday, 224) X(buildwork, 228)            \
-  X(WorkDone, 228) X(AbodeSuccesses, 228) X(TilesDone, 232) X(stamp, 236) X(FenceToBuild, 240)  \
-  X(groundmark, 244) X(GroundTile, 244) X(MenAtWork, 248) X(leavetime, 252) X(reserved256, 256) \
+  X(WorkDone, 228) X(AbodeSuccesses, 228) X(TilesDone, 232) X(ProductionProduct, 232) X(stamp, 236) X(FenceToBuild, 240)  \
+  X(groundmark, 244) X(GroundTile, 244) X(MenAtWork, 248) X(leavetime, 252) X(LastPuff, 256)    \
   X(ShownStamp, 260) X(InsideCount, 276) X(MaterialsDelivered, 300) X(abodevalue, 312)          \
   X(OutingCountdown, 312) X(ChildCountdown, 316) X(PartyStart, 320) X(Picket, 324)              \
   X(Intimidate, 328) X(fencetime, 332) X(extraarea, 336) X(prisoners, 340) X(SoldTime, 340)     \
   X(strangers, 344) X(WorkHold, 344) X(DogDay, 348) X(AlarmDay, 352) X(InvisDay, 356)           \
   X(RaidDay, 360) X(PoliceInterest, 364) X(ReleaseDay, 368) X(PuddlesPending, 372)              \
   X(PuddlesPlaced, 374) X(ComplaintTime, 376) X(newtenantmark, 380) X(ComplaintKind, 380)       \
-  X(StayHome, 380) X(WaterSafeSince, 384) X(reserved388, 388) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
+  X(StayHome, 380) X(VacantSince, 384) X(LastRepair, 388) X(ComplaintHistory, 392) X(ActsOrdered, 394)             \
   X(AbodeMarks, 399) X(reserved404, 404) X(ComplaintCount, 405) X(SiteMarks, 406)               \
   X(OutsideCount, 406) X(teampresent, 411) X(DeathCounts, 416) X(ObjectBytes, 422)              \
-  X(GadgetCondition, 452) X(PendingIndoor, 482) X(reserved483, 483) X(Redraw, 484)              \
-  X(upgraded, 485) X(reserved486, 486) X(wastershare, 487) X(BribeLevel, 487)
+  X(GadgetCondition, 452) X(PendingIndoor, 482) X(ProductionChanged, 483) X(Redraw, 484)              \
+  X(upgraded, 485) X(RepairCount, 486) X(wastershare, 487) X(BribeLevel, 487)
 
 static_assert(sizeof(HOUSE) == 488);
 #define HOUSE_ASSERT_OFFSET(f, pos) static_assert(offsetof(HOUSE, f) == pos, #f);

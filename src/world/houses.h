@@ -72,8 +72,5 @@ void HouseDoorCell(const HOUSE* house, int32_t* x, int32_t* y);
 void SetHouseCoords(const HOUSE* house, int32_t* x, int32_t* y);
 int32_t HouseGroundBrush(const HOUSE* house);
 void PaintHouseGround(HOUSE* house);
-
-struct OPPN;
-// The tenant leaves (the script plays where it went; evict: thrown out) and
-// the house becomes Empty; the tenant's person when one came out, else null.
-OPPN* RemoveTenant(HOUSE* house, const uint16_t* script, int32_t evict);
+// Destroys the house (way 0 by force, 1 demolished, 2 from the air).
+void DestroyHouse(HOUSE* house, int32_t way);

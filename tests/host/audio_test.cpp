@@ -189,4 +189,40 @@ TEST(Mixer, GainsOfAttenuations) {
   EXPECT_GT(HostGainOf(-9999), 0);
 }
 
+// A film's track: queued as decoded, mixed at the mixer's rate, the last
+// frame kept back as the partner of the next one.
+TEST(MixerStream, QueuedFramesPlayInOrderAtTheirRate) {
+  const int16_t mono[] = {100, 200, 300, 400};
+  HostStreamQueue(mono, 4);  // no stream started: nothing
+  EXPECT_EQ(HostStreamQueued(), 0);
+
+  HostStreamStart(HostMixerRate, 1);
+  HostStreamQueue(mono, 4);
+  EXPECT_EQ(HostStreamQueued(), 4);
+  std::vector<int16_t> out = Render(5);
+  EXPECT_EQ(Left(out), (std::vector<int16_t>{100, 200, 300, 0, 0}));
+  for (size_t i = 0; i < out.size(); i += 2) EXPECT_EQ(out[i], out[i + 1]) << "mono on both sides";
+  EXPECT_EQ(HostStreamQueued(), 1);
+
+  HostStreamStart(HostMixerRate / 2, 2);  // half the rate: every frame twice, halfway between
+  const int16_t stereo[] = {100, -100, 300, -300, 500, -500};
+  HostStreamQueue(stereo, 3);
+  out = Render(5);
+  EXPECT_EQ(Left(out), (std::vector<int16_t>{100, 200, 300, 400, 0}));
+  EXPECT_EQ(out[1], -100);
+  EXPECT_EQ(out[3], -200);
+
+  // A queue never grows past two seconds; what finds no room is dropped.
+  std::vector<int16_t> lots(size_t(HostMixerRate) * 3, 7);
+  HostStreamStart(HostMixerRate, 1);
+  HostStreamQueue(lots.data(), int32_t(lots.size()));
+  EXPECT_EQ(HostStreamQueued(), 2 * HostMixerRate);
+  HostStreamStop();
+  EXPECT_EQ(HostStreamQueued(), 0);
+  EXPECT_EQ(Render(3), std::vector<int16_t>(6, 0));
+  HostStreamStart(50, 1);  // a rate it cannot play starts nothing
+  HostStreamQueue(mono, 4);
+  EXPECT_EQ(HostStreamQueued(), 0);
+}
+
 }  // namespace

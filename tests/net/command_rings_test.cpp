@@ -59,7 +59,7 @@ const Row Rows[] = {
     {cmdWrkr2Fixer, 699, "Wrkr2Fixer", 4, Fixed, 0, {{Team, 1}, {Below, 2, 28}}, DoWrkr2Fixer},
     {cmdUpgrade, 574, "Upgrade", 3, Fixed, 0, {{House, 1}}, DoUpgrade},
     {cmdBuyTenant, 630, "BuyTenant", 6, Fixed, 0, {{House, 1}, {Below, 3, 25}}, DoBuyTenant},
-    {cmdChangeChildType, 576, "ChangeChildType", 4, Fixed, 0, {{House, 1}}, DoChangeChildType},
+    {cmdChangeChildType, 576, "ChangeChildType", 4, Fixed, 0, {{House, 1}, {Below, 3, 10}}, DoChangeChildType},
     {cmdTenant2Worker, 702, "Tenant2Worker", 2, Fixed, 0, {{Team, 1}}, DoTenant2Worker},
     {cmdWorker2Tenant, 701, "Worker2Tenant", 3, Fixed, 0, {{Team, 1}}, DoWorker2Tenant},
     {cmdCommandUndes, 581, "CommandUndes", 4, Fixed, 0, {{House, 1}, {Below, 3, 22}}, DoCommandUndes},

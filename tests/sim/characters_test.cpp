@@ -657,7 +657,7 @@ TEST_F(Tenants, AChildGrowsWithItsHousesGrowth) {
                {60, 90, ctChild3}, {500, 90, ctChild3}, {1, 0, ctChild3}, {0, 0, ctChild1}};
   for (auto c : cases) {
     home->GrowthCounter = c.growth;
-    home->rent = c.rent;
+    home->OccupantRent = c.rent;  // the stored rent, which AdjustedRent scales
     home->teampresent[1] = 0;
     OPPN* p = CreateChild(home, 160, 160);
     EXPECT_EQ(p->oppntype, c.type) << c.growth << " " << c.rent;

@@ -1,0 +1,402 @@
+// House values and rents, the houses' days, house work, the delivery ring and
+// the house and economy commands.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "game/game_tables.h"
+#include "game/house_values.h"
+#include "game/house_work.h"
+#include "game/placed_objects.h"
+#include "game/team_money.h"
+#include "game_fixture.h"
+#include "net/command_checks.h"
+#include "net/commands.h"
+#include "net/do_commands.h"
+#include "platform/game_constants.h"
+#include "sim/characters.h"
+#include "sim/product_types.h"
+#include "sim/tool_types.h"
+#include "world/fences_tenants.h"
+#include "world/house.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+#include "world/pools.h"
+
+namespace {
+
+class Economy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshGame(1);
+    ResetHouseList();
+    GameTime = 100;
+  }
+  // A complete house of the kind for the team, linked into the house list.
+  HOUSE* House(int32_t team, int32_t kind = 3) {
+    HOUSE* h = AllocHouse();
+    h->next = pHouseList->next;
+    h->prev = pHouseList;
+    pHouseList->next->prev = h;
+    pHouseList->next = h;
+    h->id = 100 + HouseIndex(h);
+    h->team = team;
+    h->kind = kind;
+    h->hblk = -1;
+    h->ringnext = h->ringprev = h;
+    h->maxhtk = h->HTK = 1000;
+    h->BaseValue = 10000;
+    h->buildtime = GameTime;
+    h->changetime = GameTime;
+    h->fence = -1;
+    h->STATE = HS_COMPLETE;
+    h->FLAGS = 0x4000;
+    h->tenantclass = 14;
+    h->OccupantType = 8;
+    return h;
+  }
+  // Runs a command through its row's checks and its executor, as DoCommands does.
+  void Run(std::vector<uint16_t> words) {
+    Command c{};
+    c.code = words[0];
+    c.count = uint32_t(words.size());
+    for (size_t i = 0; i < words.size(); i++) c.w[i] = words[i];
+    const CommandDef* def = FindCommandDef(c.code);
+    ASSERT_TRUE(def);
+    CommandRefs refs;
+    if (const char* why = CheckOperands(*def, c, refs))
+      RefuseCommand(c, refs.o, refs.h, why);
+    else
+      def->run(c);
+  }
+  uint16_t Index(const HOUSE* h) { return uint16_t(HouseIndex(h)); }
+};
+
+TEST_F(Economy, HouseValueTable) {
+  struct Case {
+    const char* what;
+    int32_t state;
+    uint32_t flags, flags2;
+    int32_t htk, age;
+    int32_t value;
+  } cases[] = {
+      {"a plot: a quarter of the plot price", 0, 0, 0, 1000, 0, HouseKinds[3].baseprice / 4},
+      {"a plot whatever its work", 1, 0x2, 0, 10, 9000, HouseKinds[3].baseprice / 4},
+      {"built, not let: a quarter of the built price", 3, 0x4000, 0, 1000, 0, HouseKinds[3].unitprice / 4},
+      {"let and new: the base value", 3, 0x4002, 0, 1000, 0, 10000},
+      {"let, half the age: one and a half", 3, 0x4002, 0, 1000, 3600, 15000},
+      {"let at 7200 days: twice", 3, 0x4002, 0, 1000, 7200, 20000},
+      {"older than 7200 days: still twice", 3, 0x4002, 0, 1000, 9000, 20000},
+      {"with a water spout: negated", 3, 0x44002, 0, 1000, 7200, -20000},
+      {"worthless", 3, 0x4002, 0x80000, 1000, 7200, 0},
+      {"damaged: by the hundreds of strength", 3, 0x4002, 0, 499, 0, 10000 * 5 / 11},
+  };
+  for (const Case& c : cases) {
+    HOUSE* h = House(1);
+    h->STATE = c.state;
+    h->FLAGS = c.flags;
+    h->FLAGS2 = c.flags2;
+    h->HTK = c.htk;
+    h->buildtime = GameTime - c.age;
+    EXPECT_EQ(HouseValue(h), c.value) << c.what;
+  }
+}
+
+TEST_F(Economy, ValuesOfHugeHousesHoldAtTheTopInsteadOfWrapping) {
+  HOUSE* h = House(1);
+  h->FLAGS = 0x4002;
+  h->BaseValue = INT32_MAX;
+  h->buildtime = GameTime - 7200;
+  EXPECT_EQ(HouseValue(h), INT32_MAX);
+  h->HTK = 0;
+  int32_t after = 0, rentable = 0;
+  CalcHouseIncome(h, 0, &after, &rentable);
+  EXPECT_EQ(after, INT32_MAX - int32_t(int64_t(INT32_MAX) * 10000 * DamageDevaluation / 1000000));
+  EXPECT_GE(rentable, 0);
+}
+
+TEST_F(Economy, AdjustedRentTable) {
+  struct Case {
+    int32_t rent, stress;
+    bool bed;
+    int32_t adjusted;
+  } cases[] = {
+      {100, 0, false, 100},    {100, 500, false, 150},   {100, 1000, false, 200}, {100, 1500, false, 200},
+      {100, -1000, false, 50}, {100, -1500, false, 50},  {100, -500, false, 75},  {0, 800, false, 0},
+      {100, 0, true, 70},      {101, 1500, true, 141},
+  };
+  for (const Case& c : cases) {
+    HOUSE* h = House(1);
+    h->OccupantRent = c.rent;
+    h->StressTotal = c.stress;
+    h->GadgetCondition[17] = c.bed ? 100 : 0;
+    EXPECT_EQ(AdjustedRent(h), c.adjusted) << c.rent << " " << c.stress << " " << c.bed;
+  }
+}
+
+TEST_F(Economy, SetRentByOccupantTypeGrowthAndNaturalOccupant) {
+  const TenantClass& level1 = TenantClasses[0];
+  HOUSE* h = House(1, 3);  // a first-group business: tenant level 0 is its own
+  h->tenantclass = 0;
+  // Asking leaves the house alone.
+  EXPECT_EQ(SetRent(h, level1.OccupantTypes[0], 0), level1.Rents[0]);
+  EXPECT_EQ(h->OccupantRent, 0);
+  EXPECT_EQ(SetRent(h, OccNone, 0), 0);
+  h->GrowthSteps = 2;
+  int32_t grown = level1.Rents[1] * (BirthSlowdownPC + 100) / 100 * (BirthSlowdownPC + 100) / 100;
+  EXPECT_EQ(SetRent(h, level1.OccupantTypes[1], -1), grown);
+  EXPECT_EQ(h->OccupantRent, grown);
+  EXPECT_EQ(h->OccupantType, level1.OccupantTypes[1]);
+  EXPECT_TRUE(h->FLAGS & 0x400);
+  // Rented out: no rent and no growth.
+  h->GrowthCounter = 5;
+  EXPECT_EQ(SetRent(h, OccRentedOut, -1), 0);
+  EXPECT_FALSE(h->FLAGS & 0x400);
+  EXPECT_EQ(h->GrowthCounter, 0);
+  // A class of another level than the kind's own pays four times.
+  h->GrowthSteps = 0;
+  EXPECT_EQ(SetRent(h, TenantClasses[4].OccupantTypes[0], 4), 4 * TenantClasses[4].Rents[0]);
+}
+
+TEST_F(Economy, QualityAndTenantClassOfKinds) {
+  HOUSE* h = House(1, 3);
+  int32_t base = HouseKinds[3].basequality;
+  EXPECT_EQ(HouseQualityLevel(h), base);
+  h->ObjectBytes[1] = 0x10;  // one pine tree
+  h->ObjectBytes[3] = 0x25;  // two apple trees, five pending
+  EXPECT_EQ(HouseQualityLevel(h), base - 5 > 0 ? base - 5 : 0);
+  HouseKinds[3].basequality = 2;
+  EXPECT_EQ(HouseQualityLevel(h), 0);
+  HouseKinds[3].basequality = base;
+  EXPECT_EQ(CheckTenantClass(3), 0u);
+  EXPECT_EQ(CheckTenantClass(36), uint32_t(OccNone));
+  int32_t d = 0, m = 0;
+  DiffAndMean(-3, 0, &d, &m);
+  EXPECT_EQ(d, -3);
+  EXPECT_EQ(m, -2);
+}
+
+TEST_F(Economy, ALetHouseCollectsItsRentEveryThirtyDays) {
+  TenantClass saved = TenantClasses[0];
+  int32_t savedPercent = HouseKinds[3].incomepercent, savedRentable = RentablePercentage;
+  TenantClasses[0].IncomeFactor = 500;
+  TenantClasses[0].MaxIncome = 100000;
+  TenantClasses[0].LeaseTime = 0;
+  TenantClasses[0].GrowthStress = 0;
+  TenantClasses[0].StressLimit = 100000;
+  HouseKinds[3].incomepercent = 100;
+  RentablePercentage = 80;
+  HOUSE* h = House(1, 3);
+  h->FLAGS |= 0x2;
+  AddTenant(h, 0, 1);
+  EXPECT_EQ(h->rent, 10000 * 80 / 100 * 500 / 1000);
+  ASSERT_EQ(h->FLAGS & 0x80, 0x80u);
+  ASSERT_GT(h->rent, 0);
+  h->BribeLevel = 10;
+  int32_t income = h->rent, bribe = income * 10 / 100;
+  TeamRecords[1].Cash = 1000;
+  int32_t paid = 0;
+  for (int32_t day = 1; day <= 30; day++) {
+    GameTime = 100 + day;
+    UpdateHouses();
+    if (day < 30) {
+      EXPECT_EQ(TeamRecords[1].Cash, 1000) << day;
+    }
+  }
+  paid = income - bribe;
+  EXPECT_EQ(TeamRecords[1].Cash, 1000 + paid);
+  EXPECT_EQ(h->RentTakings, income);
+  EXPECT_EQ(TeamRecords[1].Spending[0][SpendRent], -income);
+  EXPECT_EQ(TeamRecords[1].Spending[0][SpendBribes], bribe);
+  EXPECT_EQ(TeamRecords[1].BribesPaid, bribe);
+  TenantClasses[0] = saved;
+  HouseKinds[3].incomepercent = savedPercent;
+  RentablePercentage = savedRentable;
+}
+
+TEST_F(Economy, HighStressDamagesACompleteHouseEveryDay) {
+  HOUSE* h = House(1, 3);
+  h->FLAGS |= 0x2;
+  h->tenantclass = 0;
+  h->StressTotal = TenantClasses[0].StressLimit + 1;
+  HouseKinds[3].decayrate = 0;
+  int32_t before = h->HTK;
+  UpdateHouses();
+  EXPECT_EQ(h->StressDamageToday, TenantClasses[0].StressDamage);
+  EXPECT_EQ(h->HTK, before - TenantClasses[0].StressDamage);
+}
+
+// A human team's plot waits for material; a computer team's never does.
+TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
+  HouseKind savedKind = HouseKinds[4];
+  int32_t savedRate = ToolTypes[1].WorkRate;
+  HouseKinds[4].materials[0] = 5;
+  HouseKinds[4].materials[1] = 4;
+  HouseKinds[4].materials[2] = 2;
+  HouseKinds[4].workpercell = 10;
+  HouseKinds[4].workextra = 0;
+  ToolTypes[1].WorkRate = 3;
+  for (bool computer : {false, true}) {
+    FreshGame(1, 1, 0, computer ? 0x4 : 0);
+    ResetHouseList();
+    int32_t team = computer ? 2 : 1;
+    HOUSE* h = House(team, 4);
+    h->STATE = HS_PLOT;
+    h->FLAGS = 0;
+    h->sizex = h->sizey = 3;
+    h->farx = h->fary = 10;
+    h->WorkDone = 0;
+    TeamData& d = TeamRecords[team];
+    d.ResourceStock[0] = d.ResourceStock[1] = d.ResourceStock[2] = 0;
+    d.WorkTool = 1;
+    OPPN* w = CreateChar(team, ctWorker, 100, 100);
+    ASSERT_TRUE(w);
+    w->experience = 10;
+    w->currSite = h;
+    w->htk = 50;
+    ProgressHouseWork();
+    int32_t work = ToolTypes[1].WorkRate * 10 / 10;
+    EXPECT_EQ(h->WorkDone, work) << computer;
+    EXPECT_EQ(h->STATE, computer ? HS_PLOT : HS_BUILDING) << computer;
+    EXPECT_EQ(h->MenAtWork, 1);
+    if (!computer) {
+      // Waiting for material, the worker counts but works nothing.
+      ProgressHouseWork();
+      EXPECT_EQ(h->WorkDone, work);
+      EXPECT_EQ(h->MenAtWork, 1);
+      d.ResourceStock[0] = d.ResourceStock[1] = d.ResourceStock[2] = 100;
+      ProgressHouseWork();
+      EXPECT_EQ(h->WorkDone, 2 * work);
+      EXPECT_EQ(h->STATE, HS_PLOT);
+    } else {
+      EXPECT_GT(h->MaterialsDelivered[0], 0);
+    }
+    EXPECT_EQ(d.ResourceStock[0], computer ? 0 : 100 - h->MaterialsDelivered[0]);
+  }
+  HouseKinds[4] = savedKind;
+  ToolTypes[1].WorkRate = savedRate;
+}
+
+TEST_F(Economy, AFullDeliveryRingRefusesUntilAnOrderIsDone) {
+  for (int32_t i = 0; i < 63; i++) ASSERT_EQ(AddPlacedObject(12, 1, 1, 1), 1) << i;
+  EXPECT_EQ(AddPlacedObject(12, 1, 1, 1), 0);
+  EXPECT_EQ(+TeamRecords[1].PlacedObjectCount, 63);
+  DeliveryAt(1, 10)->product = -12;
+  EXPECT_EQ(AddPlacedObject(13, 2, 3, 1), 1);
+  EXPECT_EQ(DeliveryAt(1, 10)->product, 13);
+  EXPECT_EQ(DeliveryAt(1, 10)->x, 2);
+  EXPECT_EQ(TeamRecords[1].DeliveryWrite, 63);
+}
+
+TEST_F(Economy, AFullTubeListRefusesWithoutTouchingTheRing) {
+  NumTubeSites = MaxTubeSites;
+  int32_t w = TeamRecords[1].DeliveryWrite;
+  EXPECT_EQ(AddPlacedObject(9, 1, 1, 1), 0);
+  EXPECT_EQ(TeamRecords[1].DeliveryWrite, w);
+  NumTubeSites = 0;
+}
+
+TEST_F(Economy, ProtectedListKeepsAHouseOnce) {
+  HOUSE* a = House(1);
+  HOUSE* b = House(1);
+  ProtectAdd(a);
+  ProtectAdd(a);
+  ProtectAdd(b);
+  EXPECT_EQ(GetProtectList(1), b);
+  EXPECT_EQ(b->protnext.get(), a);
+  EXPECT_EQ(a->protnext.get(), nullptr);
+  EXPECT_EQ(ProtectRemove(a), 1);
+  EXPECT_EQ(ProtectRemove(a), 0);
+  EXPECT_EQ(b->protnext.get(), nullptr);
+}
+
+TEST_F(Economy, LoansTaxAndBribeLevels) {
+  TeamData& d = TeamRecords[1];
+  d.Cash = 100;
+  Run({cmdSupplyLoan, 1});
+  EXPECT_EQ(d.Cash, 5100);
+  EXPECT_EQ(d.Loan, 5000);
+  Run({cmdRepayLoan, 1});
+  Run({cmdRepayLoan, 1});
+  EXPECT_EQ(d.Loan, -5000);  // repaid below 0 as asked
+  EXPECT_EQ(d.Cash, -4900);
+  d.TaxOwed = 700;
+  d.TaxInterest = 50;
+  d.TaxDueDate = GameTime - 1801;
+  Run({cmdPayTax, 1});
+  EXPECT_EQ(d.Cash, -5650);
+  EXPECT_EQ(d.Spending[0][SpendTax], 750);
+  EXPECT_EQ(d.TaxDueDate, GameTime + 1799);
+  HOUSE* h = House(1);
+  Run({cmdSetBribe, Index(h), uint16_t(h->id), 0x0132});
+  EXPECT_EQ(h->BribeLevel, 0x32);
+  int32_t refused = CommandsRefused;
+  Run({cmdSetBribe, Index(h), uint16_t(h->id + 1), 7});
+  EXPECT_EQ(CommandsRefused, refused + 1);
+  Run({cmdSupplyLoan, 5});
+  EXPECT_EQ(CommandsRefused, refused + 2);
+}
+
+TEST_F(Economy, MoneyHoldsAtTheLimits) {
+  TeamData& d = TeamRecords[1];
+  d.Cash = INT32_MAX - 10;
+  Run({cmdSupplyLoan, 1});
+  EXPECT_EQ(d.Cash, INT32_MAX);
+  d.Cash = INT32_MIN + 10;
+  d.TaxOwed = INT32_MAX;
+  d.TaxInterest = INT32_MAX;
+  Run({cmdPayTax, 1});
+  EXPECT_EQ(d.Cash, INT32_MIN);
+  EXPECT_EQ(d.TaxOwed, 0);
+  d.Loan = INT32_MIN + 1;
+  Run({cmdRepayLoan, 1});
+  EXPECT_EQ(d.Loan, INT32_MIN);
+}
+
+TEST_F(Economy, ManufactureQueuesUpToFourProducts) {
+  HOUSE* f = House(1, 33);
+  f->FLAGS |= 0x4000000;
+  f->ProductionProduct = -1;
+  TeamData& d = TeamRecords[1];
+  for (uint16_t p : {10, 11, 12, 13, 14}) Run({cmdManufacture, Index(f), uint16_t(f->id), p});
+  EXPECT_EQ(d.OrderCount, 4);
+  EXPECT_EQ(d.OrderProduct[3], 13);
+  Run({cmdManufacture, Index(f), uint16_t(f->id), 11});
+  EXPECT_EQ(d.OrderAmount[1], 2);
+  Run({cmdStopManufacture, Index(f), uint16_t(f->id), 11});
+  EXPECT_EQ(d.OrderCount, 3);
+  EXPECT_EQ(d.OrderProduct[1], 12);
+  // The factory takes the oldest order and makes it.
+  d.WorkTool = 1;
+  OPPN* w = CreateChar(1, ctWorker, 10, 10);
+  w->currSite = f;
+  w->sqf_inhouse = 1;
+  w->experience = 1000;
+  int32_t cash = d.Cash;
+  UpdateProduction();
+  EXPECT_EQ(f->ProductionProduct, 10);
+  EXPECT_EQ(d.OrderCount, 2);
+  for (int32_t i = 0; i < 100 && f->GrowthSteps; i++) UpdateProduction();
+  EXPECT_EQ(d.ProductMade[10], ProductTypes[10].values[1]);
+  EXPECT_EQ(d.Cash, cash - ProductTypes[10].values[2]);
+}
+
+TEST_F(Economy, RepairFenceChargesTheDamageAndCountsTheRepair) {
+  int32_t savedRate = StrengthPerDollar;
+  StrengthPerDollar = 10;
+  HOUSE* h = House(1);
+  h->HTK = 1000 - 10 * StrengthPerDollar;
+  TeamRecords[1].Cash = 0;
+  Run({cmdRepairFence, 0, Index(h), uint16_t(h->id)});
+  EXPECT_EQ(TeamRecords[1].Cash, -10);
+  EXPECT_EQ(h->HTK, 1000);
+  EXPECT_EQ(h->RepairCount, 1);
+  Run({cmdRepairFence, 0, Index(h), uint16_t(h->id)});
+  EXPECT_EQ(TeamRecords[1].Cash, -10);  // undamaged: free, still a repair
+  EXPECT_EQ(h->RepairCount, 2);
+  EXPECT_EQ(h->LastRepair, GameTime);
+  StrengthPerDollar = savedRate;
+}
+
+}  // namespace

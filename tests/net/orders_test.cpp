@@ -1,0 +1,443 @@
+// Selecting men with the mouse and ordering them: the words a click queues,
+// their execution at the step the stream gives them, the same world on a
+// second computer that only receives the stream, and hostile order words.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/game_state.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/do_commands.h"
+#include "net/lockstep.h"
+#include "net_harness.h"
+#include "platform/random.h"
+#include "platform/mode_stack.h"
+#include "platform/window_proc.h"
+#include <functional>
+#include "sim/act_lists.h"
+#include "sim/characters.h"
+#include "sim/programs.h"
+#include "support/walker_world.h"
+#include "ui/input_codes.h"
+#include "ui/map_view.h"
+#include "ui/mouse_pointer.h"
+#include "ui/select_box.h"
+#include "ui/screen_state.h"
+#include "ui/ui_state.h"
+#include "world/houses.h"
+#include "world/pools.h"
+
+namespace {
+
+constexpr int32_t Mission = 0;
+
+// The men of the test: three own Gangsters and two own Workers side by side,
+// two foreign Gangsters a little off.
+struct World {
+  std::vector<OPPN*> mine, foreign;
+  std::vector<int32_t> streets;
+};
+
+MousePointerObject* Pointer() {
+  if (!MousePointer) MousePointer = MousePointerInit();
+  return MousePointer;
+}
+
+// Puts the pointer over the map view at map position (x, y).
+void PointAt(int32_t x, int32_t y) {
+  MousePointerObject* m = Pointer();
+  const int32_t a = x - Xorigin * 16, b = y - Yorigin * 16;
+  m->offsetX = a - b;
+  m->offsetY = (a + b) / 2 - 8;
+  m->hoveredCode = MapViewButton;
+}
+
+// The offset in the map view where a character is drawn (the band box's coordinates).
+void BoxCorner(const OPPN* o, int32_t* ox, int32_t* oy) {
+  *ox = o->scrnx - (Xorigin - Yorigin) * 16 - 1;
+  *oy = o->scrny - ((Xorigin + Yorigin + 1) * 16) / 2;
+}
+
+// A street cell whose neighbours in +x are streets too.
+int32_t OpenStreet(const std::vector<int32_t>& streets, int32_t skip) {
+  for (int32_t c : streets) {
+    const int32_t x = c % MapWidth, y = c / MapWidth;
+    bool ok = x > 4 && y > 4 && x + 8 < MapWidth && y + 4 < MapHeight;
+    for (int32_t i = 0; i < 8 && ok; i++) ok = (ColdAt(x + i, y) & COLD_FREE) && !(ColdAt(x + i, y) & COLD_HOUSE);
+    if (ok && skip-- == 0) return c;
+  }
+  return streets.front();
+}
+
+World MakeWorld() {
+  World w;
+  RndSeed = 12345;
+  RndSeed2 = 54321;
+  w.streets = LoadWalkerMap(Mission);
+  SetWalkerType();
+  for (int32_t t : {ctFixer, ctGangster}) {
+    CharTypes[t].maxHtk = 100;
+    CharTypes[t].lives = 1;
+    CharTypes[t].moveSpeed = 4;
+    CharTypes[t].slowMoveSpeed = 2;
+    CharTypes[t].slowSpeed = 1;
+  }
+  fGameActive = 1;
+  CommandsRefused = 0;
+  const int32_t c = OpenStreet(w.streets, 0);
+  const int32_t x = (c % MapWidth) * 16 + 8, y = (c / MapWidth) * 16 + 8;
+  for (int32_t i = 0; i < 3; i++) w.mine.push_back(CreateChar(1, ctGangster, x + i * 16, y));
+  for (int32_t i = 0; i < 2; i++) w.mine.push_back(CreateChar(1, ctWorker, x + (3 + i) * 16, y));
+  for (int32_t i = 0; i < 2; i++) w.foreign.push_back(CreateChar(2, ctGangster, x + (6 + i) * 16, y + 2));
+  for (OPPN* o : w.mine) StartTask(o, tkWork, ActListAt(alStand));
+  for (OPPN* o : w.foreign) StartTask(o, tkWork, ActListAt(alStand));
+  // The view shows the men near its middle.
+  MapViewX = 0, MapViewY = 0, MapViewW = 640, MapViewH = 432;
+  Xorigin = (x >> 4) - 10;
+  Yorigin = (y >> 4) + 10;
+  CurrMode = gmScrollMap;
+  GameWindowMode = 0;
+  ClearSelection(1);
+  CurrFunction = 0;
+  return w;
+}
+
+int32_t Selected(const World& w) {
+  int32_t n = 0;
+  for (auto* v : {&w.mine, &w.foreign})
+    for (OPPN* o : *v) n += o->sqf_selected;
+  return n;
+}
+
+// A left click at a map position, with Ctrl held when adding.
+void LeftClick(int32_t x, int32_t y, bool adding = false) {
+  fCtrlKey = adding;
+  PointAt(x, y);
+  ProcessMapMouse(LeftPressCode(MapViewButton));
+  ProcessMapMouse(LeftClickCode(MapViewButton));
+  fCtrlKey = 0;
+}
+
+// A drag in the map view from one offset to another, drawn for a frame, then released.
+void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool adding = false) {
+  fCtrlKey = adding;
+  MousePointerObject* m = Pointer();
+  m->hoveredCode = MapViewButton;
+  m->offsetX = x0, m->offsetY = y0;
+  ProcessMapMouse(LeftPressCode(MapViewButton));
+  m->offsetX = x1, m->offsetY = y1;
+  DrawSelectBox();
+  ProcessMapMouse(LeftClickCode(MapViewButton));
+  DrawSelectBox();
+  fCtrlKey = 0;
+}
+
+class Selection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_, CharTypes, sizeof saved_);
+    w = MakeWorld();
+  }
+  void TearDown() override {
+    std::memcpy(CharTypes, saved_, sizeof saved_);
+    ClearSelection(1);
+    EndMouseDrag();
+  }
+  CharType saved_[CharTypeCount];
+  World w;
+};
+
+TEST_F(Selection, ClicksAndTheBandBoxSelectOwnMenAndForeignOnesOnlyAlone) {
+  OPPN* g0 = w.mine[0];
+  OPPN* g1 = w.mine[1];
+  OPPN* f0 = w.foreign[0];
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<OPPN*> selected;  // exactly these afterwards
+    OPPN* current;
+  };
+  int32_t ax, ay, bx, by;
+  BoxCorner(w.mine[0], &ax, &ay);
+  BoxCorner(w.mine[4], &bx, &by);
+  const Step steps[] = {
+      {"a click on a man selects him alone", [&] { LeftClick(g0->xpos + 3, g0->ypos); }, {g0}, g0},
+      {"a click on another replaces him", [&] { LeftClick(g1->xpos, g1->ypos + 2); }, {g1}, g1},
+      {"Ctrl+click adds", [&] { LeftClick(g0->xpos, g0->ypos, true); }, {g1, g0}, nullptr},
+      {"Ctrl+click on a foreign man while own are selected does nothing",
+       [&] { LeftClick(f0->xpos, f0->ypos, true); }, {g1, g0}, nullptr},
+      {"Ctrl+click on a selected man takes him out", [&] { LeftClick(g1->xpos, g1->ypos, true); }, {g0}, g0},
+      {"a click on empty ground with Ctrl keeps the selection",
+       [&] { LeftClick(g0->xpos, g0->ypos + 64 * 16, true); }, {g0}, g0},
+      {"a click on empty ground clears it", [&] { LeftClick(g0->xpos, g0->ypos + 64 * 16); }, {}, nullptr},
+      {"a foreign man alone can be selected", [&] { LeftClick(f0->xpos, f0->ypos); }, {f0}, f0},
+      {"a 5 x 5 drag is a click", [&] { Drag(ax - 2, ay - 2, ax + 2, ay + 2); }, {g0}, g0},
+      {"a band over all own and foreign men selects the own ones",
+       [&] {
+         int32_t fx, fy;
+         BoxCorner(w.foreign[1], &fx, &fy);
+         Drag(ax - 4, ay - 20, fx + 4, fy + 20);
+       },
+       {w.mine[0], w.mine[1], w.mine[2], w.mine[3], w.mine[4]}, nullptr},
+      {"a band of 6 x 1 over one man selects him", [&] { Drag(ax - 3, ay, ax + 2, ay); }, {g0}, g0},
+      {"a band with Ctrl adds the man in it",
+       [&] {
+         int32_t cx, cy;
+         BoxCorner(w.mine[3], &cx, &cy);
+         Drag(cx - 3, cy - 3, cx + 3, cy + 3, true);
+       },
+       {g0, w.mine[3]}, nullptr},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(NumSelected, int32_t(s.selected.size()));
+    EXPECT_EQ(Selected(w), int32_t(s.selected.size()));
+    for (OPPN* o : s.selected) EXPECT_TRUE(o->sqf_selected) << "index " << OppnIndex(o);
+    EXPECT_EQ(CurrOppn, s.current);
+  }
+}
+
+TEST_F(Selection, MarkersAreLocalObjectsThatFollowTheirManAndEndWithTheSelection) {
+  const int32_t freeBefore = OppnLocalFreeCount, mainBefore = OppnFreeCount;
+  const uint32_t seed = RndSeed;
+  LeftClick(w.mine[0]->xpos, w.mine[0]->ypos);
+  LeftClick(w.mine[1]->xpos, w.mine[1]->ypos, true);
+  EXPECT_EQ(OppnLocalFreeCount, freeBefore - 2);
+  EXPECT_EQ(OppnFreeCount, mainBefore);
+  int32_t markers = 0;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->main_prg == PrgId::Highlight_prg) {
+      markers++;
+      EXPECT_TRUE(o->flags & OF_LOCAL);
+      EXPECT_GE(OppnIndex(o), OppnMainSlots);
+      EXPECT_TRUE(o->destOppn == w.mine[0] || o->destOppn == w.mine[1]);
+    }
+  EXPECT_EQ(markers, 2);
+  EXPECT_EQ(RndSeed, seed);  // selecting draws nothing from the world's numbers
+  // The world's step moves the marker with its man; deselected, it ends.
+  w.mine[0]->xpos += 5;
+  AllowedSyncCount = SyncCount + 1;
+  SyncStep(1);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->main_prg == PrgId::Highlight_prg && o->destOppn == w.mine[0]) EXPECT_EQ(o->xpos, w.mine[0]->xpos - 1);
+  ClearSelection(0);
+  AllowedSyncCount = SyncCount + 1;
+  SyncStep(1);
+  AllowedSyncCount = SyncCount + 1;
+  SyncStep(1);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next) EXPECT_NE(o->main_prg, PrgId::Highlight_prg);
+}
+
+TEST_F(Selection, AManWhoDiesOrIsKilledWhileSelectedLeavesTheSelection) {
+  LeftClick(w.mine[0]->xpos, w.mine[0]->ypos);
+  LeftClick(w.mine[1]->xpos, w.mine[1]->ypos, true);
+  LeftClick(w.mine[2]->xpos, w.mine[2]->ypos, true);
+  ASSERT_EQ(NumSelected, 3);
+  Deselect(w.mine[1]);  // death, entering a house or being carried
+  EXPECT_EQ(NumSelected, 2);
+  EXPECT_FALSE(w.mine[1]->sqf_selected);
+  KillOppn(w.mine[2]);
+  EXPECT_EQ(NumSelected, 1);
+  UpdateCurrOppn();
+  EXPECT_EQ(CurrOppn, w.mine[0]);
+  Deselect(w.mine[0]);
+  EXPECT_EQ(NumSelected, 0);
+  EXPECT_EQ(CurrOppn, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Orders
+
+// One step of the server: a marker, then the game step and the commands.
+void ServerStep() {
+  TimerSyncCount += 1;
+  AddAdvanceSync();
+  SyncStep(0);
+}
+
+// The master-stream words from a position to the committed end.
+std::vector<uint16_t> StreamFrom(uint32_t pos) {
+  std::vector<uint16_t> out;
+  for (uint32_t p = pos; p != NetTeam[0].E; p++) out.push_back(RingOf(0)[RingIndex(p)]);
+  return out;
+}
+
+// The world as every computer must hold it: the main pool without the
+// selection byte, the houses and the world's random numbers.
+std::vector<uint8_t> WorldBytes() {
+  std::vector<uint8_t> b;
+  for (uint32_t i = 0; i < OppnMainSlots; i++) {
+    OPPN o = OppnArea->Slot[i];
+    o.sqf_selected = 0;
+    o.next = o.prev = o.orignext = o.origprev = nullptr;  // may name this computer's own markers
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&o);
+    b.insert(b.end(), p, p + sizeof o);
+  }
+  for (OPPN* o = OppnList; o; o = o->next)  // the world's objects in drawing order
+    if (!(o->flags & OF_LOCAL)) b.push_back(uint8_t(OppnIndex(o))), b.push_back(uint8_t(OppnIndex(o) >> 8));
+  const uint8_t* h = reinterpret_cast<const uint8_t*>(HouseArea);
+  b.insert(b.end(), h, h + sizeof *HouseArea);
+  for (int s = 0; s < 4; s++) b.push_back(uint8_t(RndSeed >> (8 * s)));
+  return b;
+}
+
+// The character runs the list of `words` words at pos.
+bool InList(const OPPN* p, uint32_t pos, uint32_t words) {
+  const uint32_t* at = p->subactionLoop.get();
+  return at && at >= ActListAt(pos) && at < ActListAt(pos) + words;
+}
+
+// Order words no computer's player would send; each is refused.
+void QueueHostileWords(const World& w) {
+  OPPN* g = w.mine[0];
+  const uint16_t W = uint16_t(MapWidth * 16);
+  for (uint16_t word : {uint16_t(cmdMove), uint16_t(0xffff), uint16_t(0xffff), W, uint16_t(8), uint16_t(0),
+                        uint16_t(g->id), uint16_t(OppnIndex(g)), uint16_t(0)})
+    AddCommandWord(word);
+  for (uint16_t word : {uint16_t(cmdGroupTeam), uint16_t(2), uint16_t(3), uint16_t(1), uint16_t(g->id),
+                        uint16_t(OppnIndex(g))})
+    AddCommandWord(word);
+  SendCommands();
+}
+
+struct Order {
+  const char* what;
+  std::function<void(World&)> select;   // the selection before the right click
+  std::function<void(World&, int32_t*, int32_t*)> place;  // where the pointer is
+  std::function<void(World&, const std::vector<uint16_t>&)> words;  // the words queued
+  std::function<void(World&)> executed;  // what the step did
+};
+
+class Orders : public Selection {};
+
+TEST_F(Orders, EachRightClickQueuesItsWordsWhichRunAtTheirStepAndGiveTheSameWorldOnAReceivingComputer) {
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  const std::vector<Order> orders = {
+      {"move across the map",
+       [](World& w) { LeftClick(w.mine[0]->xpos, w.mine[0]->ypos); LeftClick(w.mine[1]->xpos, w.mine[1]->ypos, true); },
+       [](World& w, int32_t* x, int32_t* y) {
+         const int32_t c = OpenStreet(w.streets, 40);
+         *x = (c % MapWidth) * 16 + 8, *y = (c / MapWidth) * 16 + 8;
+       },
+       [&](World& w, const std::vector<uint16_t>& v) {
+         int32_t x, y;
+         const int32_t c = OpenStreet(w.streets, 40);
+         x = (c % MapWidth) * 16 + 8, y = (c / MapWidth) * 16 + 8;
+         EXPECT_EQ(v, (std::vector<uint16_t>{cmdMove, 0xffff, 0xffff, uint16_t(x), uint16_t(y), 0, id(w.mine[1]),
+                                             idx(w.mine[1]), id(w.mine[0]), idx(w.mine[0]), 0}));
+       },
+       [](World& w) {
+         for (int i : {0, 1}) EXPECT_TRUE(InList(w.mine[i], alWalk, 4)) << i;
+         EXPECT_FALSE(InList(w.mine[2], alWalk, 4));
+       }},
+      {"set on a rival",
+       [](World& w) { LeftClick(w.mine[0]->xpos, w.mine[0]->ypos); LeftClick(w.mine[1]->xpos, w.mine[1]->ypos, true); },
+       [](World& w, int32_t* x, int32_t* y) { *x = w.foreign[1]->xpos, *y = w.foreign[1]->ypos; },
+       [&](World& w, const std::vector<uint16_t>& v) {
+         EXPECT_EQ(v, (std::vector<uint16_t>{cmdAttack, idx(w.foreign[1]), id(w.foreign[1]), id(w.mine[1]),
+                                             idx(w.mine[1]), id(w.mine[0]), idx(w.mine[0]), 0}));
+       },
+       [](World& w) {
+         for (int i : {0, 1}) {
+           EXPECT_EQ(w.mine[i]->task, tkAttack) << i;
+           EXPECT_EQ(w.mine[i]->destOppn.get(), w.foreign[1]) << i;
+         }
+       }},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.what);
+    // Computer A: its player clicks; the stream it runs is recorded.
+    w = MakeWorld();
+    const std::vector<uint8_t> start = WorldBytes();
+    for (int i = 0; i < 3; i++) ServerStep();
+    const uint32_t from = NetTeam[0].E;
+    order.select(w);
+    NumNodes = 2;  // selecting as in a game of two computers: no world change
+    int32_t x, y;
+    order.place(w, &x, &y);
+    PointAt(x, y);
+    SetCurrFunction();
+    ProcessMapMouse(RightPressCode(MapViewButton));
+    NumNodes = 1;
+    const std::vector<uint16_t> queued = StreamFrom(from);
+    order.words(w, queued);
+    QueueHostileWords(w);
+    const int32_t stepBefore = SyncCount;
+    ServerStep();
+    EXPECT_EQ(SyncCount, stepBefore + 1);
+    order.executed(w);
+    for (int i = 0; i < 20; i++) ServerStep();
+    const std::vector<uint16_t> stream = StreamFrom(0);
+    const std::vector<uint8_t> endA = WorldBytes();
+    const int32_t refusedA = CommandsRefused, stepsA = SyncCount;
+    EXPECT_GE(refusedA, 2);  // the hostile words
+    ClearSelection(1);
+
+    // Computer B: the same start, nothing clicked, the stream received.
+    w = MakeWorld();
+    const std::vector<uint8_t> startB = WorldBytes();
+    ASSERT_EQ(startB.size(), start.size());
+    for (size_t i = 0; i < start.size(); i++) ASSERT_EQ(startB[i], start[i]) << "byte " << i;
+    PutInMasterStream(stream);
+    for (int i = 0; i < 24; i++) SyncStep(0);
+    EXPECT_EQ(SyncCount, stepsA);
+    EXPECT_EQ(CommandsRefused, refusedA);
+    const std::vector<uint8_t> endB = WorldBytes();
+    ASSERT_EQ(endB.size(), endA.size());
+    for (size_t i = 0; i < endA.size(); i++)
+      if (endB[i] != endA[i]) {
+        ADD_FAILURE() << "the worlds differ at byte " << i << ": object " << i / sizeof(OPPN) << ", offset "
+                      << i % sizeof(OPPN);
+        break;
+      }
+  }
+}
+
+TEST_F(Orders, HostileOrderWordsAreRefusedAlikeAndLeaveTheWorldAsItWas) {
+  OPPN* g = w.mine[0];
+  OPPN* f = w.foreign[0];
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  const uint16_t W = uint16_t(MapWidth * 16), H = uint16_t(MapHeight * 16);
+  KillOppn(w.foreign[1]);
+  OPPN* dead = w.foreign[1];
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> words;
+  };
+  const Case cases[] = {
+      {"move to a cell off the map", {cmdMove, 0xffff, 0xffff, W, 8, 0, id(g), idx(g), 0}},
+      {"move below the map", {cmdMove, 0xffff, 0xffff, 8, H, 1, id(g), idx(g), 0}},
+      {"move naming a Local-pool object", {cmdMove, 0xffff, 0xffff, 16, 16, 0, 0x8001, 500, 0}},
+      {"move with a pool index past the pool", {cmdMove, 0xffff, 0xffff, 16, 16, 0, id(g), 9999, 0}},
+      {"move to a house slot past the pool", {cmdMove, 400, 1, 16, 16, 1, id(g), idx(g), 0}},
+      {"attack a dead target", {cmdAttack, idx(dead), id(f), id(g), idx(g), 0}},
+      {"attack with a stale id", {cmdAttack, idx(f), uint16_t(id(f) + 1), id(g), idx(g), 0}},
+      {"group a wrong team", {cmdGroupTeam, 7, 2, 1, id(g), idx(g)}},
+      {"group another team's men", {cmdGroupTeam, 2, 2, 1, id(g), idx(g)}},
+      {"demolish with a stale house", {cmdKillHouse, idx(g), id(g), 319, 0}},
+      {"remove an object off the map", {cmdRemoveObject, idx(g), id(g), uint16_t(MapWidth), 0, 0}},
+      {"target an act past the table", {cmdTargetUndes, idx(g), id(g), 22, 16, 16}},
+      {"move an undesirable off the map", {cmdMoveUndes, idx(g), id(g), 16, H}},
+      {"pick up a Local-pool object", {cmdGoPickup, idx(g), id(g), 500, 0x8001}},
+  };
+  for (int i = 0; i < 2; i++) ServerStep();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t refused = CommandsRefused;
+    for (uint16_t word : c.words) AddCommandWord(word);
+    SendCommands();
+    ServerStep();
+    EXPECT_GT(CommandsRefused, refused);
+    EXPECT_EQ(NetTeam[0].R, NetTeam[0].E);  // read to its end, the stream stays aligned
+    EXPECT_EQ(fGameActive, 1);
+    EXPECT_EQ(g->groups, 0);
+    EXPECT_NE(g->task, tkAttack);
+  }
+}
+
+}  // namespace
