@@ -459,8 +459,9 @@ void Chk_CouncilRepairs() {
     HOUSE* first = b.pFirstHouse;
     HOUSE* target = nullptr;
     for (HOUSE* h = first; h; h = h->ringnext) {
-      if (h->team == 0 && h->STATE != HS_DESTROYED && GameTime - h->SoldTime > SellTimeToRemove &&
-          (h->FLAGS2 & HF2_COUNCIL)) {
+      // Only houses handed over by a sale; the council's own houses stand.
+      if (h->team == 0 && h->STATE != HS_DESTROYED && h->SoldTime > 0 && !(h->FLAGS & HF_HQ) &&
+          GameTime - h->SoldTime > SellTimeToRemove && (h->FLAGS2 & HF2_COUNCIL)) {
         target = h;
         break;
       }

@@ -36,10 +36,9 @@ void ZombiesAndArrivals() {
   ScheduledArrivals();
 }
 
-void TeamsLeftAndCounts() {
-  Chk_TeamsLeft();
-  CheckPeopleCounts();
-}
+// Chk_TeamsLeft joins this event once a new game gives every team its
+// starting men: until then each computer team would leave on its first day.
+void TeamsLeftAndCounts() { CheckPeopleCounts(); }
 
 using Event = void (*)();
 constexpr Event Events[HousekeepingEventCount] = {
