@@ -79,7 +79,8 @@ struct Layout {
   int margin;                   // open ground round the grid
   int hq[5];                    // block of each team slot's headquarters start marker, -1 none;
                                 // the council's (slot 0) has the widest column and tallest row
-  int police;                   // block of a pre-placed police headquarters, -1 none
+  int police;                   // block of the pre-placed police headquarters
+  int special[2];               // a mission house for team slot 3: block and house-marker code, -1 none
   int density;                  // items per 100 open cells
   uint32_t seed;
 };
@@ -111,25 +112,25 @@ Layout ChapterLayout(int ch) {
   Layout L{};
   switch (ch) {
     case 0:  // the small first town: 3 x 3 roomy blocks
-      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, 3, 0x1001};
+      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, {-1, 0}, 3, 0x1001};
       break;
     case 1:  // a dense grid of 20 blocks
-      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, -1, 5, 0x2002};
+      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, 7, {2, 14781}, 5, 0x2002};
       break;
     case 2:  // a loose suburb, 12 blocks on wide streets
-      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, 2, 0x3003};
+      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {9, 14778}, 2, 0x3003};
       break;
     case 3:  // 16 blocks
-      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, -1, 4, 0x4004};
+      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {-1, 0}, 4, 0x4004};
       break;
     case 4:  // 24 blocks, narrow streets
-      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, -1, 6, 0x5005};
+      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, 8, {-1, 0}, 6, 0x5005};
       break;
     case 5:  // 20 blocks
-      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, 3, 0x6006};
+      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, {-1, 0}, 3, 0x6006};
       break;
     default:  // the big city: 30 blocks
-      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, -1, 7, 0x7007};
+      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, 8, {-1, 0}, 7, 0x7007};
       break;
   }
   return L;
@@ -239,25 +240,28 @@ void HqMarkers(MapBuild& m, const int (&blockOfSlot)[5]) {
   }
 }
 
-// A pre-placed police headquarters (kind 36, marker 14813) for the council in
-// the bottom-left of a block no headquarters defaults to, door on +y: posts
-// left, right and above bound its plot (13 x 14 cells). The plot reaches the
-// block's inner edge, so the door faces the street beyond the frame: the kerb
-// two cells out from the door is street.
-void PreplacePolice(MapBuild& m, const Block& b) {
-  const int s = 13;                      // plot height - 1
-  int x0 = b.x0 + 1, y1 = b.y1 - 1;      // plot corners
-  int x1 = x0 + 12, y0 = y1 - s;
-  int mx = x0 + 9, my = y0 + 8;          // the marker: the house cell
+// A pre-placed house: a house marker on its house cell and three posts that
+// bound its plot (w x h cells) on the left, the right and the far side, in the
+// bottom-left of the block, door on +y. The plot reaches the block's inner
+// edge, so the door faces the street beyond the frame: the kerb two cells out
+// from the door is street.
+void PreplaceHouse(MapBuild& m, const Block& b, uint16_t code, int slot, int tenant, int w, int h, int left = 0) {
+  const int s = h - 1;                    // plot height - 1
+  int x0 = b.x0 + 1 + left, y1 = b.y1 - 1;  // plot corners
+  int x1 = x0 + w - 1, y0 = y1 - s;
+  int mx = x1 - 3, my = y1 - 5;           // the marker: the house cell
   for (int j = y0; j <= y1; j++)
     for (int i = x0; i <= x1; i++) m.used[size_t(j) * m.w + i] = 1;
   m.Item(x0, my, 14965);
   m.Item(x1, my, 14965);
   m.Item(mx, y0, 14965);
-  m.Item(mx, my, 14813);
-  m.Data(mx, my, uint16_t(0 << 8 | 1 << 6 | s));
-  m.Data(mx, my, 14);  // tenant class: Empty
+  m.Item(mx, my, code);
+  m.Data(mx, my, uint16_t(slot << 8 | 1 << 6 | s));
+  m.Data(mx, my, uint16_t(tenant));
 }
+
+// The police headquarters (kind 36, marker 14813) for the council: 13 x 14 cells.
+void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, 14813, 0, 14, 13, 14); }
 
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
 // (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.
@@ -328,7 +332,9 @@ std::vector<uint8_t> BuildMap(int ch) {
   MapBuild m;
   LayOut(L, m);
   HqMarkers(m, L.hq);
-  if (L.police >= 0) PreplacePolice(m, m.blocks[size_t(L.police)]);
+  PreplacePolice(m, m.blocks[size_t(L.police)]);
+  // The house of a mission's special character, let to its special tenant class.
+  if (L.special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(L.special[0])], uint16_t(L.special[1]), 3, 10, 9, 9);
   VergeCorners(L, m);
   Scatter(L, m);
 

@@ -24,5 +24,6 @@ std::vector<EnglishText> EnglishTexts() {
   Fixed(t);
   GameTexts(t);
   MissionTexts(t);
+  FrontEndTexts(t);
   return t;
 }

@@ -17,3 +17,4 @@ std::vector<EnglishText> EnglishTexts();
 // The parts of the list (text_english_game.cpp, text_english_missions.cpp).
 void GameTexts(std::vector<EnglishText>& t);
 void MissionTexts(std::vector<EnglishText>& t);
+void FrontEndTexts(std::vector<EnglishText>& t);

@@ -123,6 +123,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {538, "Your men must not die: the mission is lost."}, {555, "The Yellows are under council protection."},
       {TXT_DURATION_NONE, "no time"}, {TXT_DURATION_YEARS, "years"}, {TXT_DURATION_YEAR, "year"},
       {TXT_DURATION_DAY, "day"}, {TXT_DURATION_DAYS, "days"},
+      {641, "Saved Game"}, {642, "Empty Slot"},
       {683, "Group "}, {684, " selected"}, {685, " is empty"}, {686, " chosen"}, {687, " added"}, {688, " set"},
       {691, "Pick a house to demolish"}, {693, "A building site"}, {694, "Not enough cash"},
       {695, "No works of that kind"}, {697, "No complaint here"}, {698, "No complaints"},

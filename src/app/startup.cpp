@@ -49,6 +49,7 @@ bool MainLoopPass(const ModeDef* table) {
     Yorigin = y;
     PendingCentreHouse = nullptr;
   }
+  ErrLog("ERR.TXT", "Mode %s", mode.Name);
   if (mode.Handler)
     mode.Handler();
   else

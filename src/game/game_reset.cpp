@@ -159,6 +159,7 @@ static void SetKindLimits() {
 void ResetGameVariables(int32_t newGame) {
   // What other screens and the command stream keep only for the running map.
   EndGameReason = ReasonNone;
+  fMissionSaved = 0;
   QueuedCode = 0;
   ScrollOffsetX = ScrollOffsetY = 0;
   fGamePaused = 0;

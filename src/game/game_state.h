@@ -34,7 +34,16 @@ extern int32_t TeamOrder[5];      // the team playing in each team slot 0..4 (sa
 extern int32_t MissionStartTime;  // GameTime at the start of the mission (saved)
 extern int32_t StartTriggers;     // word index in MissionTriggers of the mission's first row (saved)
 extern int32_t MissionNum;
+extern int32_t MissionCharKills[28];  // characters of each type killed in the mission
+extern int32_t MissCount[4];          // the mission's own counters
+extern int32_t TimeOfCompletion;      // GameTime when the mission's objectives were met, 0 not yet
+extern int32_t aiTeam;                // the computer team whose token runs next
+extern int32_t PoliceResponse;        // how hard the police answer crimes
 extern int32_t fGameRestored;     // the world was restored from a saved game
+extern int32_t fMissionSaved;         // the mission's start is in the automatic slot
+extern int32_t MissionCharKills[28];  // characters of each type killed in the mission
+extern int32_t MissCount[4];          // the mission's own counters
+extern int32_t TimeOfCompletion;      // GameTime when the mission's objectives were met, 0 not yet
 
 // The clock of the game-logic step. SyncCount and TicksPerSync belong to the
 // lockstep driver (net/lockstep.h).

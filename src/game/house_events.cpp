@@ -36,7 +36,6 @@
 #include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
-#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/fences_tenants.h"
 #include "world/houses.h"
@@ -521,7 +520,7 @@ bool ComplaintHolds(HOUSE* h, int32_t k, bool raise) {
   bool let360 = GameTime - h->changetime >= 360;
   switch (k) {
     case 1:
-      if (raise && (!TeamRecords[h->team].KindComplete[HK_GADGET] || !IsGadgetAvailable(PrdTubeSite))) return false;
+      if (raise && (!TeamRecords[h->team].KindComplete[hkGadget] || !IsGadgetAvailable(PrdTubeSite))) return false;
       return let360 && NoTravelPointNear(h);
     case 2: return StrengthTenths(h) < 4 && !(h->FLAGS & HF_SPOUT);
     case 3: return TenantOccupant(h) && WeakNeighbour(h, 4, false);
@@ -610,10 +609,11 @@ void Chk_Complaints() {
     }
     if (GameTime - h->ComplaintTime >= ComplaintDayLimit(kind)) {
       ComplaintAction(h);
+      // The tenant goes first: its leaving clears the field the kind shares.
+      RemoveTenant(h, nullptr, 0);
       h->ComplaintKind = -kind;
       h->ComplaintTime = GameTime;
       h->FLAGS2 &= ~0x80u;
-      RemoveTenant(h, nullptr, 0);
       h->HouseStatusText = TXT_COMPLAINT_ACTED_ON;
     } else if (ComplaintHolds(h, kind, false)) {
       h->FLAGS |= ComplaintShown[kind];

@@ -36,9 +36,10 @@ void ZombiesAndArrivals() {
   ScheduledArrivals();
 }
 
-// Chk_TeamsLeft joins this event once a new game gives every team its
-// starting men: until then each computer team would leave on its first day.
-void TeamsLeftAndCounts() { CheckPeopleCounts(); }
+void TeamsLeftAndCounts() {
+  Chk_TeamsLeft();
+  CheckPeopleCounts();
+}
 
 using Event = void (*)();
 constexpr Event Events[HousekeepingEventCount] = {

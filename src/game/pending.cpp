@@ -12,31 +12,6 @@
 #include "ui/buttons.h"
 #include "ui/mouse_pointer.h"
 
-// Until the game flow lands, a game start loads the mission's map, starts
-// this computer's own lockstep, loads the team's voices, starts the mission's
-// music and plays on the map view; leaving the map view
-// goes back to the menu. The map stays until the end.
-void StartGame() {
-  LoadMap(LevelNo, 1);
-  ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
-  StartLocalLockstep();
-  LoadLanguageSFX();
-  MusicTrackNo = LevelNo + (LevelNo >= 11 ? 1 : 0);
-  PlayMusicTrack(nullptr, 1);
-  fGameActive = 1;
-  SetupGameButtons();
-  RedrawButtons();
-  MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
-  PullMode();
-  PushMode(gmScrollMap);
-}
-
-// Mode handlers not built yet leave their mode at once.
-void ExitGame() { PullMode(); }
-void EndGame() { PullMode(); }
-void StartMission() { PullMode(); }
-void SaveStart() { PullMode(); }
-void ReStartMission() { PullMode(); }
 
 
 #include "game/computer_teams.h"
@@ -48,10 +23,16 @@ void ReStartMission() { PullMode(); }
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
+int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 #include "world/services_pending.h"
 
 void CreditMaterial(int32_t, int32_t) {}
+int32_t FindBuildSite(int32_t, int32_t) { return -1; }
+int32_t AIClaimHBlk(int32_t) { return -1; }
+
+int32_t fAIOff;
+int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 
@@ -60,3 +41,6 @@ void CountTeamAttack(int32_t) {}
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 
+int32_t aiTeam;
+int32_t PoliceResponse;
+uint8_t AITeamState[AITeamStateBytes];

@@ -286,3 +286,6 @@ void FreePalettes() {
   MemFree(ColourTables, ColourTablesSize);
   ColourTables = nullptr;
 }
+
+int32_t fScreenFadeDue;
+void ClearFadeFlag() { fScreenFadeDue = 0; }

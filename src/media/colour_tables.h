@@ -49,6 +49,9 @@ float HueToRGB(float m1, float m2, float h);
 void GreyOutRect(int32_t x, int32_t y, int32_t w, int32_t h);
 void ClockShadeRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t angle);
 void ScreenFade(int32_t n);
+// A screen fade is due (set when a game starts).
+extern int32_t fScreenFadeDue;
+void ClearFadeFlag();
 // Step k (1 .. |n|) of ScreenFade (n): the value each component value i (0 .. 63) takes.
 void FadeRamp(int32_t n, int32_t k, uint8_t ramp[64]);
 void BrightenPalette(int32_t percent, int32_t first, int32_t last);

@@ -43,7 +43,9 @@ static bool TextIsWhole(const Command& c, uint32_t w) {
   return true;
 }
 
-// One check; a character or house it finds is kept unless one is kept already.
+// One check; a character or house it names is kept unless one is kept
+// already, also when it fails the check (destroyed, no strength left), so
+// the refusal's log entry shows it.
 static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& refs) {
   uint32_t w = k.word;
   switch (k.kind) {
@@ -53,13 +55,15 @@ static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& ref
       [[fallthrough]];
     case CheckKind::House: {
       HOUSE* h = CheckedHouse(c[w], c[w + 1]);
-      if (h && !refs.h) refs.h = h;
+      HOUSE* named = h || c[w] >= CommandHouseSlots ? h : WorldHouseWithId(c[w], c[w + 1]);
+      if (named && !refs.h) refs.h = named;
       return h != nullptr;
     }
     case CheckKind::Person:
     case CheckKind::StrongPerson: {
       OPPN* o = CheckedOppn(c[w], c[w + 1], k.kind == CheckKind::StrongPerson);
-      if (o && !refs.o) refs.o = o;
+      OPPN* named = o || c[w] >= MainOppnSlots ? o : WorldOppnWithId(c[w], c[w + 1]);
+      if (named && !refs.o) refs.o = named;
       return o != nullptr;
     }
     case CheckKind::Team: return TeamInRange(c[w]);

@@ -5,8 +5,9 @@
 struct OPPN;
 struct HOUSE;
 
-extern int32_t fLogging;
+extern int32_t fLogging;  // the logs are written
 
+// Opens the command and network logs when logging is on; CloseLogFiles closes them.
 void OpenLogFiles();
 void CloseLogFiles();
 // One entry for a refused command (or a note of another subsystem, code -999).

@@ -89,6 +89,9 @@ static int32_t NextTeamAfter(uint32_t t, Pick pick) {
 void DoChangeServer(const Command& c) {
   int32_t u = NextTeamAfter(c[1], [](uint32_t u) { return TeamInfo[u].Active && !TeamInfo[u].Computer; });
   if (u < 0) return;
+  // Under the lock, so that no merge into the master stream is half done when it freezes.
+  std::lock_guard guard(NetRingLock());
+  BeginServerChange();
   NewServerTeam = u;
   NewServerTime = InternalClock + 60;
   NewServerStage = 0;

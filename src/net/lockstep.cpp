@@ -13,6 +13,7 @@
 #include "net/do_commands.h"
 #include "net/end_game_reasons.h"
 #include "net/net_team.h"
+#include "net/node_table.h"
 #include "net/relay.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -46,11 +47,18 @@ std::atomic<int32_t> ServerNode{0};
 std::atomic<int32_t> ServerTeam{1};
 std::atomic<int32_t> LocalNode{0};
 std::atomic<int32_t> NumNodes{1};
+std::atomic<int32_t> ChangeOldServer{-1};
+std::atomic<int32_t> ChangeReported{0};
+std::atomic<int32_t> ChangeOldEnd{0};
+std::atomic<int32_t> ChangeSwitchTime{0};
+std::atomic<int32_t> ChangeReportTime{0};
+std::atomic<int32_t> ServerStreamEnd{0};
+std::atomic<int32_t> ChangeOldServerId{0};
 
-static std::atomic<uint32_t> DepartedTeams{0};
+std::atomic<int32_t> DepartedTeams{0};
 
 void PostDepartedTeam(int32_t team) {
-  if (GangInRange(uint32_t(team))) DepartedTeams.fetch_or(1u << team);
+  if (GangInRange(uint32_t(team))) DepartedTeams.fetch_or(1 << team);
 }
 
 void NetworkTick() {
@@ -140,21 +148,89 @@ static void QueueTeamCommand(uint16_t code, int32_t team) {
   SendCommands();
 }
 
-// Server change: stage 0 drops the stream and switches, stage 1 lets queuing start again.
+static uint32_t NodeIdAt(int32_t node) { return node >= 0 && node < 4 ? NodeTable[node] : FreeNodeId; }
+
+void BeginServerChange() {
+  ChangeOldServer = int32_t(ServerNode);
+  ChangeOldServerId = int32_t(NodeIdAt(ServerNode));
+  ChangeReported = 0;
+  ChangeOldEnd = 0;
+  ChangeReportTime = int32_t(InternalClock) - TicksPerSync;
+}
+
+// The teams whose computers the old server waits for: every other computer's
+// human team, less those already posted as gone.
+static uint32_t TeamsToReport() {
+  uint32_t teams = 0;
+  for (int32_t t = 1; t < NumNetTeams; ++t)
+    if (NetTeam[t].Node >= 0 && NetTeam[t].Node != LocalNode) teams |= 1u << t;
+  return teams & ~uint32_t(DepartedTeams.load());
+}
+
+void NoteChangeReport(int32_t team, int32_t pos) {
+  // The stream stands still from the ChangeServer on: a client that asks for
+  // words from its end has received it whole, ChangeServer included.
+  if (NewServer < 0 || NewServerStage != 0 || LocalNode != ChangeOldServer) return;
+  if (pos >= 0 && uint32_t(pos) == NetTeam[0].E) ChangeReported |= 1 << team;
+}
+
+// A client's report to the old server: a message with no words that asks for
+// the old stream from the position received (every TicksPerSync ticks).
+static void ReportToOldServer(uint32_t pos) {
+  if (InternalClock - ChangeReportTime < TicksPerSync) return;
+  ChangeReportTime = int32_t(InternalClock);
+  SendChangeReport(ChangeOldServer, pos);
+}
+
+// This client holds the old server's stream up to the end its latest runs named.
+static bool HoldsWholeOldStream() {
+  const NetTeamRecord& m = NetTeam[0];
+  return m.E == m.RecvPos && m.RecvPos == uint32_t(int32_t(ServerStreamEnd));
+}
+
+// Stage 0 switches (drops the rest of the old stream), stage 1 lets queuing
+// start again; after it a client still reports to the old server a while.
 static void ServerChangeStages() {
-  if (NewServerStage == 0) {
-    if (InternalClock > NewServerTime - 15) {
-      std::lock_guard guard(NetRingLock());
-      fNetworkBusy = 1;
-      ResetRingPositions();
-      ServerNode = int32_t(NewServer);
-      ServerTeam = int32_t(NewServerTeam);
-      TimerSyncCount = int32_t(AllowedSyncCount);
-      fNetworkBusy = 0;
-      NewServerStage = 1;
+  bool oldServer = ChangeOldServer == LocalNode;
+  if (NewServer < 0) {  // the change is over here: the report tail
+    if (InternalClock - ChangeSwitchTime > ServerChangeReportTail || ServerNode == ChangeOldServer ||
+        NodeIdAt(ChangeOldServer) != uint32_t(int32_t(ChangeOldServerId))) {
+      ChangeOldServer = -1;
+      return;
     }
-  } else if (InternalClock > NewServerTime) {
-    NewServer = -1;
+    if (!oldServer) ReportToOldServer(uint32_t(int32_t(ChangeOldEnd)));
+    return;
+  }
+  if (NewServerStage == 0) {
+    if (!oldServer) {
+      std::lock_guard guard(NetRingLock());
+      ReportToOldServer(NetTeam[0].RecvPos);
+    }
+    if (InternalClock <= NewServerTime - 15) return;
+    bool lapsed = InternalClock > NewServerTime + ServerChangeTimeout;
+    if (oldServer) {
+      uint32_t waiting = TeamsToReport() & ~uint32_t(int32_t(ChangeReported));
+      if (waiting && !lapsed) return;
+      for (int32_t t = 1; t < NumNetTeams; ++t)
+        if (waiting & (1u << t)) PostDepartedTeam(t);
+    } else {
+      std::lock_guard guard(NetRingLock());
+      if (!HoldsWholeOldStream() && !lapsed) return;
+    }
+    std::lock_guard guard(NetRingLock());
+    fNetworkBusy = 1;
+    ChangeOldEnd = int32_t(NetTeam[0].RecvPos);
+    ResetRingPositions();
+    ServerStreamEnd = 0;
+    ServerNode = int32_t(NewServer);
+    ServerTeam = int32_t(NewServerTeam);
+    TimerSyncCount = int32_t(AllowedSyncCount);
+    ChangeSwitchTime = int32_t(InternalClock);
+    fNetworkBusy = 0;
+    NewServerStage = 1;
+  } else {
+    if (!oldServer && ServerNode != ChangeOldServer) ReportToOldServer(uint32_t(int32_t(ChangeOldEnd)));
+    if (InternalClock > NewServerTime) NewServer = -1;
   }
 }
 
@@ -162,7 +238,8 @@ void SyncStep(int32_t force) {
   if (fInGameStep) return;  // a pop-up inside the game step: no second step inside it
   if (!force && fPauseWait && NumNodes == 1) return;
 
-  uint32_t departed = DepartedTeams.exchange(0);
+  // Nothing can be queued while a server change is pending: departures wait for its end.
+  uint32_t departed = NewServer >= 0 ? 0 : uint32_t(DepartedTeams.exchange(0));
   for (int32_t t = 1; t < NumNetTeams; ++t) {
     if (!(departed & (1u << t))) continue;
     AddCommandWord(cmdEndGameForPlayer);
@@ -171,7 +248,7 @@ void SyncStep(int32_t force) {
     SendCommands();
   }
 
-  if (NewServer >= 0) ServerChangeStages();
+  if (NewServer >= 0 || ChangeOldServer >= 0) ServerChangeStages();
 
   if (IsServer()) {
     for (int32_t t = 0; t < NumNetTeams; ++t) {
@@ -235,6 +312,9 @@ void ResetSyncState() {
   fSkippedSync = 0;
   NewServer = -1;
   NewServerStage = 0;
+  ChangeOldServer = -1;
+  ChangeReported = 0;
+  ServerStreamEnd = 0;
   for (auto& h : SyncSeedHistory) h = 0;
   DepartedTeams = 0;
   fAllTeamsReady = (IsServer() && NumNodes > 1) ? 0 : 1;

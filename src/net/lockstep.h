@@ -35,6 +35,26 @@ extern std::atomic<int32_t> ServerTeam;
 extern std::atomic<int32_t> LocalNode;
 extern std::atomic<int32_t> NumNodes;
 
+// A server change, beside the saved variables above. The old server keeps
+// sending its stream (frozen at the ChangeServer) and switches only once every
+// client has reported the whole of it, or a time-out has posted the client as
+// gone; each client reports what it received to the old server until a while
+// after its own switch.
+extern std::atomic<int32_t> ChangeOldServer;   // node of the server being left; -1 none
+extern std::atomic<int32_t> ChangeReported;    // old server: bit t, team t reported the whole stream
+extern std::atomic<int32_t> ChangeOldEnd;      // client: old-stream position received by its switch
+extern std::atomic<int32_t> ChangeSwitchTime;  // InternalClock at this computer's switch
+extern std::atomic<int32_t> ChangeReportTime;  // InternalClock at the last report sent
+extern std::atomic<int32_t> ServerStreamEnd;   // client: the largest end the server's runs named
+extern std::atomic<int32_t> ChangeOldServerId; // player id of the old server (its node may be renumbered)
+// Teams whose computers have left, posted by the receive thread (bit t, team t).
+extern std::atomic<int32_t> DepartedTeams;
+
+// Ticks past NewServerTime that the old server waits for a client's report.
+constexpr int32_t ServerChangeTimeout = 600;
+// Ticks after its switch that a client goes on reporting to the old server.
+constexpr int32_t ServerChangeReportTail = 60;
+
 // Unread words of the master stream above which the server stops issuing steps.
 constexpr uint32_t OverflowWords = 1803;
 // Issued steps not yet run above which the server stops issuing steps.
@@ -51,6 +71,11 @@ void SyncStep(int32_t force);
 // The game step of every in-game screen loop.
 void UpdateGame(int32_t force);
 void RestoreScreenRects();
+
+// ChangeServer, lock held: the change leaves the current server.
+void BeginServerChange();
+// The old server during a change: a client's message asked for words from pos.
+void NoteChangeReport(int32_t team, int32_t pos);
 
 // Executes a marker's words (step, check word, seed), from DoCommands.
 void ExecuteAdvanceSync(int32_t step, uint16_t check, uint32_t seed);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "game/game_state.h"
 #include "host/net_session.h"
@@ -14,6 +15,7 @@
 #include "net/transport.h"
 #include "platform/clock.h"
 #include "platform/user_settings.h"
+#include "platform/window_proc.h"
 
 SessionEntry SessionEntries[4];
 char CheatWordInput[32];
@@ -214,3 +216,23 @@ void NetworkSetupPass() {
       EnumNetSessions();
   }
 }
+
+int32_t RunStartHandshakeWith(void (*wait)()) {
+  HandshakeBegin();
+  for (;;) {
+    int32_t r = HandshakeStep();
+    if (r != 0) return r;
+    wait();
+  }
+}
+
+// Messages stay answered while the clock moves on by a tick.
+static void WaitForTick() {
+  int32_t now = InternalClock;
+  for (int i = 0; i < 40 && InternalClock == now; ++i) {
+    PollMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int32_t RunStartHandshake() { return RunStartHandshakeWith(WaitForTick); }

@@ -51,3 +51,9 @@ void LeaveNetGame();
 void BeginNetworkSetup();
 // The network part of one screen pass: messages, ageing, publishing or looking for games.
 void NetworkSetupPass();
+// The start handshake of a network game, run to its end once the screen's
+// loop has ended: 1 when every computer is in, -1 when it failed (the game
+// does not start). Between passes it waits for the next clock tick.
+int32_t RunStartHandshake();
+// The same with the given wait between passes.
+int32_t RunStartHandshakeWith(void (*wait)());

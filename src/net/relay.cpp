@@ -60,9 +60,25 @@ void ClientSendRun() {
   SendRun(ServerNode, XFER_TOSERVER, ServerTeam, team, team, true);
 }
 
+void SendChangeReport(int32_t node, uint32_t pos) {
+  NetMsgHeader h{uint32_t(int32_t(NextSync)), XFER_TOSERVER, 0, uint16_t(int32_t(MyTeam)), 0, 0,
+                 int32_t(pos)};
+  uint8_t msg[sizeof h];
+  std::memcpy(msg, &h, sizeof h);
+  int32_t result = Transport ? Transport->SendTo(node, msg, sizeof msg) : -1;
+  MessSent += 1;
+  if (result != 0) {
+    NetTeamRecord& ch = NetTeam[ServerTeam];
+    ch.snd += 1;
+    ch.res = result;
+  }
+}
+
 void ServerBroadcast() {
   if (!IsServer() || !fGameActive || NumNodes <= 1) return;
-  if (NewServer >= 0 && InternalClock >= NewServerTime - 30) return;
+  // The old server goes on sending its stream until it switches; the new one
+  // starts once queuing is open again.
+  if (NewServer >= 0 && NewServerStage != 0) return;
   std::lock_guard guard(NetRingLock());
   for (int t = 1; t < NumNetTeams; ++t) {
     int32_t node = NetTeam[t].Node;
@@ -123,6 +139,7 @@ static void HandleFromServer(const NetMsgHeader& h, const uint16_t* payload, int
     return;
   }
   if (int32_t(h.NextSync) > NextSync) fSkippedSync = 1;
+  if (int32_t(h.end - uint32_t(int32_t(ServerStreamEnd))) > 0) ServerStreamEnd = int32_t(h.end);
   if (ReceiveRun(0, ServerTeam, MyTeam, h, payload)) NetTeam[0].E = NetTeam[0].RecvPos;
 }
 
@@ -135,6 +152,7 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
   }
   NetTeamRecord& c = NetTeam[t];
   c.cnt += 1;
+  NoteChangeReport(int32_t(t), h.resend);
   if (!ReceiveRun(int(t), int(t), 0, h, payload)) return;
   c.E = c.RecvPos;
   // A run that is not whole, well-formed commands, or finds no room, is dropped.

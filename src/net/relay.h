@@ -33,5 +33,8 @@ extern int32_t MessDropped;  // messages refused as malformed or from the wrong 
 void ClientSendRun();
 // Server, once per synchronisation period: the master stream to every client (lock held).
 void ServerBroadcast();
+// A client's report to the old server during a server change: a message with
+// no words that asks for the old stream from pos (lock held).
+void SendChangeReport(int32_t node, uint32_t pos);
 // Takes and handles every message that has arrived (lock held during a game).
 void ReceiveNetMessages();

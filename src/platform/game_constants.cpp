@@ -157,6 +157,46 @@ static void LinkSpfxTypes() {
   PuddleSpfxBase = 5 * SpfxRowOfCode(SpfxCodePuddle);
 }
 
+// Values that later divide, bound a random range or scale by a percentage:
+// one that would divide by zero, give a negative range or leave 0..100 stops
+// the program naming its key.
+[[noreturn]] static void RangeFatal(const char* section, const char* key) {
+  MsgCopy("Game constant out of range for ");
+  if (section) {
+    MsgAppend(section);
+    MsgAppend(" ");
+  }
+  MsgAppend(key);
+  FatalError(ErrorMsg, 0);
+}
+
+static bool Percent(int32_t v) { return v >= 0 && v <= 100; }
+
+static void CheckConstantRanges() {
+  const struct {
+    const char* key;
+    int32_t value;
+  } percents[] = {{"CurtainProtectionPC", CurtainProtectionPC},
+                  {"RentablePercentage", RentablePercentage},
+                  {"PavementPercentage", PavementPercentage}};
+  for (const auto& p : percents)
+    if (!Percent(p.value)) RangeFatal(nullptr, p.key);
+  for (int32_t k = 0; k < HouseKindCount; k++) {
+    const HouseKind& h = HouseKinds[k];
+    if (h.htkown <= 0 || h.htkforeign <= 0) RangeFatal("HOUSES", h.name);
+    // An upgrade's progress is its work over its cost, from either level's figures.
+    const bool upgrades = k + 1 < HouseKindCount - 1 && (HouseKinds[k + 1].kflags2 & 0x3000);
+    const bool upgraded = k > 0 && k < HouseKindCount - 1 && (h.kflags2 & 0x3000);
+    if ((upgrades || upgraded) && (h.upgradebase <= 0 || h.upgradeunit < 0)) RangeFatal("HOUSES", h.name);
+  }
+  for (const FenceType& f : FenceTypes)
+    if (!Percent(f.columns[2])) RangeFatal("FENCES", f.name);
+  for (const UndesType& u : UndesTypes)
+    if (u.values[1] < u.values[0] || u.values[3] < u.values[2]) RangeFatal("UNDESIRABLES", u.name);
+  for (const ToolType& t : ToolTypes)
+    if (t.reachSpread < 0 || t.blowInterval < 0) RangeFatal("TOOLS", t.name);
+}
+
 void ReadKVFile() {
   if (!IniOpen(&KvIni, DataDir, "KV.INI")) FatalError("Unable to locate KV.INI file", 0);
   if (KvIni.length > 0 && KvIni.buffer[0] != ';') ScrambleBytes(KvIni.buffer, size_t(KvIni.length), 0);
@@ -167,6 +207,7 @@ void ReadKVFile() {
   }
   IniClose(&KvIni);
   LinkSpfxTypes();
+  CheckConstantRanges();
 }
 
 void ReadINIFiles() {

@@ -14,7 +14,8 @@ void DeliverCarried(OPPN* p, int32_t team);
 int32_t NearestTravelPoint(int32_t team, int32_t cx, int32_t cy, int32_t* distance);
 // One tick of a whirl; true when the next subaction runs in the same tick.
 bool SatWhirl(OPPN* p);
-
 struct HOUSE;
-// Wears an installed gadget of the house by the amount; worn out, it goes.
+// The product's charge in the house falls by the amount; a used-up gadget goes.
 void WearGadget(HOUSE* house, int32_t product, int32_t amount);
+// 1 when the map point is near the middle of the map view (on screen).
+int32_t IsNearView(int32_t x, int32_t y);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sim/char_types.h"
+#include "sim/house_work.h"
 #include "sim/tasks.h"
 #include "world/oppn.h"
 
@@ -70,6 +71,8 @@ void ClearHouseMarkUnlessWet(HOUSE* house);
 
 // Puts a character into its currSite.
 void EnterHouse(OPPN* character, int32_t flag);
+// The death of the character is counted as a crime against its place.
+void ReportCrime(OPPN* character);
 // The brazier levels after each sub-tick.
 void CalcBrazierLevels();
 // Sends four officers from the council's headquarters to raid a house.
@@ -88,9 +91,6 @@ enum class ActRole : int32_t {
 };
 // The list of a role.
 ActListRef ActionList(ActRole role);
-
-// Gives a character a tool (-1: the type's default) and recomputes its force.
-void SetOppnTool(OPPN* p, int32_t tool);
 
 // The best Worker of the team idling in its headquarters, or null.
 OPPN* FindSpareWorker(int32_t team);

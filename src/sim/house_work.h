@@ -16,8 +16,17 @@ void PickHouseToRepair(OPPN* fixer, HOUSE* house);
 // Stops the program with "NULL " + what + " of " + team + " " + type when ptr is null.
 void CheckPtr(OPPN* character, const void* ptr, const char* what);
 
+// Draws that look for a fitting cell give up after this many tries, the same
+// on every computer, and fall back to a fixed place (FindFrontGarden: the
+// door cell; RandomPosnNear: the point itself).
+constexpr int32_t PlaceAttempts = 1000;
+// The kerb cell two cells out from the door, as its centre in map units; fatal without one.
+void FindKerbside(const HOUSE* house, int32_t* x, int32_t* y);
+// Gives the character a tool (negative: the type's choice) and its force.
+void SetOppnTool(OPPN* p, int32_t tool);
+// Takes the character out of its follow group.
+void LeaveFollowGroup(OPPN* p);
+// The name of a team for fatal texts.
+const char* TeamNameForText(int32_t team);
 // A wandering resident's destination round its house.
 void WhereToWander(HOUSE* house, OPPN* character);
-// Takes the character out of its follow group: a leader hands the group to
-// its first follower; leader, worker and groups become 0.
-void LeaveFollowGroup(OPPN* character);

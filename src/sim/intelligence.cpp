@@ -68,7 +68,7 @@ constexpr int32_t ToolFixer = 10, ToolAuto = 11;
 constexpr int32_t GadgetKennel = 26;
 
 constexpr const char* InfoTexts[int32_t(InfoStr::Count)] = {"Stopped",  "->Road pos", "Go onto site", "Goto gate",
-                                                             "->Tube",   "On site",    "Site->"};
+                                                             "->Tube",   "On site",    "Site->",     "Attacking"};
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }
 bool Computer(int32_t t) { return TeamOk(t) && TeamInfo[t].Computer; }
@@ -944,6 +944,12 @@ int32_t Intelligence_prg(OPPN* k) {
         k->newSubaction = 1;
       }
       DispatchSat(k, uint32_t(k->subaction), again);
+      if (k->main_prg == PrgId::KillBuffer_prg) {  // killed (satDie, satVanish): nothing more runs
+        WhereText = where;
+        CrashAction = -1;
+        CrashOppn = nullptr;
+        return 0;
+      }
       k->aggressor = nullptr;
       if (k->fetchNext == 0) {
         switch (k->subaction) {

@@ -25,7 +25,7 @@ void BackToStartMove(OPPN* p);
 uint32_t NextSatWord(const OPPN* p);
 
 // The texts infostr names: what a character is doing, for the debug display.
-enum class InfoStr : int32_t { Stopped, RoadPos, GoOntoSite, GotoGate, Tube, OnSite, SiteOut, Count };
+enum class InfoStr : int32_t { Stopped, RoadPos, GoOntoSite, GotoGate, Tube, OnSite, SiteOut, Attacking, Count };
 // The text in the arena, ready for infostr.
 Ref<const char> InfoText(InfoStr which);
 

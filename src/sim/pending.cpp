@@ -5,23 +5,11 @@
 #include "sim/programs.h"
 
 void DropAllCarried(OPPN*) {}
-void DeliverCarried(OPPN*, int32_t) {}
-void KnockOut(OPPN*, int32_t) {}
-void SetOppnTool(OPPN*, int32_t) {}
+void WearGadget(HOUSE*, int32_t, int32_t) {}
+int32_t IsNearView(int32_t, int32_t) { return 0; }
+void ReportCrime(OPPN*) {}
+bool ChooseFencePosn(OPPN*, HOUSE*) { return false; }
 
-void DESTR_Kill_Council(OPPN*, int32_t) {}
-void RestartGroupAction(OPPN*) {}
-void DESTR_Kill_Character(OPPN*, int32_t) {}
-void DESTR_Kill_Police(OPPN*, int32_t) {}
-void DESTR_Kill_Tenant(OPPN*, int32_t) {}
-void DESTR_Kill_Delivery(OPPN*, int32_t) {}
-void DESTR_Kill_Undes(OPPN*, int32_t) {}
-void DESTR_Kill_Child(OPPN*, int32_t) {}
-void DESTR_Kill_House(OPPN*, int32_t) {}
-void DESTR_Earthquake(OPPN*, int32_t) {}
-void DESTR_Kill_Zeppelin(OPPN*, int32_t) {}
-void DESTR_Kill_Cockroach(OPPN*, int32_t) {}
-void DESTR_Kill_Dog(OPPN*, int32_t) {}
 int32_t AnimHouse_prg(OPPN*) { return 0; }
 int32_t AnimHseObj_prg(OPPN*) { return 0; }
 int32_t Bomb_prg(OPPN*) { return 0; }
@@ -63,7 +51,6 @@ void UpdateBrazierMap() {}
 #include "world/house.h"
 #include "world/map_file.h"
 
-void KillCharacter(OPPN*) {}
 int32_t NearestTravelPoint(int32_t, int32_t, int32_t, int32_t* distance) {
   if (distance) *distance = 0;
   return -1;
@@ -74,23 +61,7 @@ bool SatWhirl(OPPN* p) {
 }
 int32_t SendDelivery(HOUSE*, OPPN*, OPPN*) { return 0; }
 
-// Until the garden and ring searches land: the door cell, and the point itself.
-void FindFrontGarden(HOUSE* house, int32_t* x, int32_t* y, const char*, OPPN*) {
-  *x = house->doorx * 16 + 8;
-  *y = house->doory * 16 + 8;
-}
-HOUSE* RandomPosnNear(int32_t x, int32_t y, int32_t, int32_t, int32_t* outX, int32_t* outY) {
-  *outX = x;
-  *outY = y;
-  return ColdAt(x >> 4, y >> 4) & 0x04 ? HouseAtMapPos(x, y) : nullptr;
-}
 void PickHouseToRepair(OPPN*, HOUSE*) {}
-void CheckPtr(OPPN*, const void* ptr, const char* what) {
-  if (ptr) return;
-  MsgCopy("NULL ");
-  MsgAppend(what);
-  FatalError(ErrorMsg, 0);
-}
 
 namespace {
 
@@ -105,19 +76,6 @@ void PendingSat(OPPN* p, bool&) {
 
 }  // namespace
 
-void SatAttackPerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAttackHouse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatKillCharacter(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDie(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnconscious(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAfterKnockout(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatVanish(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatStealWeapon(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatChooseHseAttPosn(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatRepHouseDestroy(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatChooseFencePosn(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAttackFence(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatWaylay(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatIntoHouse(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatVisitHouse(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatGoHome(OPPN* p, bool& again) { PendingSat(p, again); }
@@ -200,8 +158,6 @@ OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
 
-#include "sim/carried_items.h"
 #include "sim/house_work.h"
-void WearGadget(HOUSE*, int32_t, int32_t) {}
 OPPN* SpawnUndesAct(int32_t, HOUSE*, int32_t) { return nullptr; }
 void WhereToWander(HOUSE*, OPPN*) {}

@@ -20,6 +20,10 @@ struct ProductType {
 constexpr int32_t ProductTypeCount = 43;
 extern ProductType ProductTypes[ProductTypeCount];
 
+// What one use takes off a gadget's charge (its fifth game-constants value).
+inline int32_t ProductWear(int32_t product) {
+  return product >= 0 && product < ProductTypeCount ? ProductTypes[product].values[4] : 0;
+}
 // The text id of a product's name (0 none).
 int32_t ProductNameText(int32_t product);
 

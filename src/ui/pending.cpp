@@ -13,6 +13,8 @@
 #include "ui/mouse_pointer.h"
 #include "ui/ui_modes.h"
 #include "ui/select_box.h"
+#include "ui/buttons.h"
+#include "ui/map_view.h"
 #include "ui/input_codes.h"
 #include "ui/panel_gadgets.h"
 #include "world/house.h"
@@ -31,31 +33,21 @@ const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
 int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
+HOUSE* ViewedHouse;
+int32_t ViewedHouseID;
+int32_t VPmode;
+int32_t CurrHBlk;
 int32_t fVPAnimating;
 
-void ExitPanel() {}
+// Until the panel screens land, the way back to the map view draws the game screen again.
+void ExitPanel() {
+  RedrawGameScreen();
+  RedrawButtons();
+  fRedrawMap = 1;
+}
 void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 
 
-
-// Until the front end lands, the main menu starts one new campaign at once,
-// at the first mission of the chapter chosen on the command line (else the
-// first chapter); when that game is left, the menu is left too, which ends
-// the program.
-void MainMenu() {
-  static bool started;
-  if (!started) {
-    started = true;
-    const int32_t chapter = StartChapter >= 1 && StartChapter <= ChapterCount ? StartChapter : 1;
-    LevelNo = ChapterFirstMission[chapter - 1];
-    StartChapter = 0;
-    fNetworkGame = 0;
-    FreeSoundFile();  // leaving the menu frees its title music, which gives the music its level
-    PushMode(gmNetGame);
-    return;
-  }
-  PullMode();
-}
 
 // Other mode handlers not built yet leave their mode at once.
 void EstateAgent() { PullMode(); }
@@ -77,18 +69,6 @@ void AssignTenant() { PullMode(); }
 void ToolData() { PullMode(); }
 void UndesAbodes() { PullMode(); }
 void Utility() { PullMode(); }
-void ShowEndGame() { PullMode(); }
-void ChangeOpts() { PullMode(); }
-void ToInGameOpts() { PullMode(); }
-void InGameOpts() { PullMode(); }
-void FromInGameOpts() { PullMode(); }
-void Briefing() { PullMode(); }
-void Briefing2() { PullMode(); }
-void MapIntro() { PullMode(); }
-void LevelComplete() { PullMode(); }
-
-void ShowTitle() { PullMode(); }
-
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"
@@ -115,6 +95,8 @@ void ResetMapUi() {}
 void MapAnimation(int32_t, int32_t, int32_t) {}
 void MarkFirstHouse() {}
 void RefreshResearchMenus() {}
+int32_t FindNameIndex(const char*) { return 0; }
+int32_t NewTenantMarks;
 
 int32_t fHoldHouseAnims;
 #include <cstdio>

@@ -107,6 +107,7 @@ enum TextId : int32_t {
   TXT_CHEAT_WORD_LAST = 1155,
   TXT_THE_END = 1160,              // must read "THE END": the file's numbering matches
 
+  TXT_SLOT_START_OF_MISSION = 1164,  // the automatic slot's description
   TXT_PLAYER_JOINED = 1165,        // "... has joined"
   TXT_PLAYER_LEFT = 1166,          // "... has left"
 
@@ -119,6 +120,48 @@ enum TextId : int32_t {
   TXT_HINT_TENANTS_RENT = 1175,
   TXT_HINT_TENANTS_LEASE = 1176,
   TXT_END_LEFT_NETWORK = 1177,
+
+  // The front end: menus, options, slots, the set-up screen, the cinematic screens.
+  TXT_GIVE_UP_ASK = 321,           // the in-game options' leave question
+  TXT_RESTART_ASK = 322,
+  TXT_END_REASON_BANKRUPT = 475,   // why this player's game ended
+  TXT_END_REASON_NO_HQ = 476,
+  TXT_END_REASON_TAX = 477,
+  TXT_END_REASON_MISSION = 478,
+  TXT_END_REASON_COUNCIL = 479,
+  TXT_END_REASON_LEFT = 1178,      // this player's computer left the network game
+  TXT_SLOT_NAME = 643,             // an empty slot's first name, before its number
+  TXT_LOAD_TITLE = 644,
+  TXT_SAVE_TITLE = 645,
+  TXT_MENU_LOAD = 646,
+  TXT_MENU_OPTIONS = 647,
+  TXT_MENU_NETWORK = 649,
+  TXT_MENU_NO_NETWORK = 650,
+  TXT_MENU_TITLE = 651,
+  TXT_MENU_QUIT = 652,
+  TXT_MENU_LEAVE_GAME = 653,
+  TXT_MENU_RESTART = 654,
+  TXT_MENU_BACK = 655,
+  TXT_CONTINUE = 656,
+  TXT_DIFFICULTY_FIRST = 657,      // 657 .. 659: the three difficulty levels
+  TXT_OPT_AUTO_SCROLL = 661,
+  TXT_OPT_UNDES_FLICS = 662,
+  TXT_YES = 663,
+  TXT_NO = 664,
+  TXT_OPT_SCROLL_SPEED = 665,
+  TXT_OPT_PAUSE_WAIT = 666,
+  TXT_OPT_MUSIC_VOLUME = 668,
+  TXT_MENU_SAVE = 670,
+  TXT_SAVING = 671,
+  TXT_SETUP_START = 674,
+  TXT_SETUP_LEAVE = 675,
+  TXT_SLOT_UNNAMED = 677,          // a slot name left empty
+  TXT_OPT_ANIMS = 1121,
+  TXT_OPT_ANIMS_FIRST = 1122,      // 1122 .. 1124: the three settings
+  TXT_MENU_CAMPAIGN = 1162,
+  TXT_MENU_CHAPTER_TWO = 1163,
+  TXT_SLOT_SAVED_GAME = 641,       // a saved game's description until the player names it
+  TXT_SLOT_EMPTY = 642,            // a slot that holds no game
 
   TXT_COUNT = 1179,                // entries the file holds
 };

@@ -31,10 +31,16 @@ extern int32_t ScrollOffsetX, ScrollOffsetY;  // scrolling still to do
 extern int32_t CurrDirn, BoxPosn, GadgetOffset, CurrObject, CurrHouseNo, CurrHouseSet;
 struct OPPN;
 extern OPPN* CurrOppn;  // the character shown in the view panel, or null
+extern HOUSE* ViewedHouse;      // the house the view panel shows, or null
+extern int32_t ViewedHouseID;   // its id when it was chosen
+extern int32_t VPmode;          // what the view panel shows
+extern int32_t CurrHBlk;        // the house block the estate screens show
 extern int32_t fVPAnimating;  // the view panel's spooled film is running
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
+// Shows a control-panel page.
+void SetPanelGadgets(int32_t page, int32_t a, int32_t b);
 
 extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.

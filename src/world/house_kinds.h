@@ -63,3 +63,17 @@ extern HouseKind HouseKinds[HouseKindCount];
 
 // Text id of the kind's hover hint (the HOUSES hint column).
 int32_t HouseKindHintText(int32_t kind);
+
+// The house kinds by number.
+enum HouseKindId : int32_t {
+  hkCement = 0, hkBrick, hkSteel,
+  hkDiner1, hkDiner2, hkDiner3, hkBooze1, hkBooze2, hkBooze3,
+  hkKnock1, hkKnock2, hkKnock3, hkQuack1, hkQuack2, hkQuack3,
+  hkUnder1, hkUnder2, hkUnder3, hkHotel1, hkHotel2, hkHotel3,
+  hkFilms1, hkFilms2, hkFilms3, hkPaper1, hkPaper2, hkPaper3,
+  hkSpeak1, hkSpeak2, hkSpeak3, hkHorse1, hkHorse2, hkHorse3,
+  hkGadget, hkHospital, hkCemetery, hkPolice, hkPrison,
+  hkHoods, hkPriest, hkGhost, hkHooker, hkNutter, hkSabotr,
+  hkHomebase1, hkHomebase2, hkHomebase3, hkTownHall, hkBuilding,
+};
+static_assert(hkBuilding == HouseKindCount - 1);

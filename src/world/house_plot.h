@@ -18,3 +18,7 @@ struct HousePlot {
 };
 static_assert(sizeof(HousePlot) == 64);
 static_assert(offsetof(HousePlot, farx) == 32 && offsetof(HousePlot, tenantclass) == 60);
+
+// The plot being worked on: the one placement, the computer teams and the
+// mission set-up fill before a house is made.
+extern HousePlot BuildPlot;

@@ -25,6 +25,13 @@
 
 HOUSE* pHouseList;
 
+HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after) {
+  if (!pHouseList) return nullptr;
+  for (HOUSE* h = (after ? after : pHouseList)->next.get(); h && h->next.get(); h = h->next.get())
+    if (h->team == team && h->kind == kind && (h->FLAGS & HF_COMPLETE)) return h;
+  return nullptr;
+}
+
 namespace {
 
 const HouseKind& Kind(int32_t k) { return HouseKinds[k < 0 || k >= HouseKindCount ? KindBuilding : k]; }

@@ -54,6 +54,8 @@ extern HOUSE* pHouseList;
 void ResetHouseList();
 
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
+// The next complete house of the team and kind after `after` (from the list's head when null), or null.
+HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after);
 void AddHouseToHBlk(HOUSE* house);
 void CompleteHouse(HOUSE* house);
 // step 0 starts an upgrade, step 1 finishes it; 1 done, 0 refused.

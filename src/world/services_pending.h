@@ -17,6 +17,16 @@ void CreditMaterial(int32_t team, int32_t resource);  // a material works' outpu
 void ApplyRentSetting(HOUSE* house);
 void TakeOffProtectedList(HOUSE* house, int32_t team);
 void PutOnProtectedList(HOUSE* house, int32_t team);
+// A block with a free plot for HousePlotAI's kind (its far corner filled in), or -1.
+int32_t FindBuildSite(int32_t team, int32_t block);
+// A further block claimed for the team, or -1.
+int32_t AIClaimHBlk(int32_t team);
+// A complete house of the kind for the team in the block, or null.
+HOUSE* CreateMissionHouse(int32_t kind, int32_t team, int32_t block, int32_t mx, int32_t my, int32_t tenant);
+// Switch that keeps the computer teams from acting.
+extern int32_t fAIOff;
+// Mission 12: the target team, its houses destroyed, and the day it was done.
+extern int32_t MissionTargetTeam, TargetHousesDestroyed, TimeOfCompletion;
 // The first house of the team's protected-house list, or null.
 HOUSE* GetProtectList(int32_t team);
 
@@ -31,14 +41,16 @@ void ResetMapUi();
 void MapAnimation(int32_t x, int32_t y, int32_t team);
 void MarkFirstHouse();
 void RefreshResearchMenus();
+// The name-list index of a name text, for fixed names.
+int32_t FindNameIndex(const char* name);
+// New tenants the player has not looked at yet.
+extern int32_t NewTenantMarks;
 
 // world (saved slots, new-game set-up)
 #include "world/saved_slots.h"
+#include "world/fences_tenants.h"
 #include "world/world_setup.h"
 int32_t ReadSlot(int32_t slot, uint32_t sections);
-void SetUpNewWorld();
-void SetHouseSign(HOUSE* house, int32_t fence);
-void StartChar(int32_t count, int32_t team, int32_t type, HOUSE* house, HOUSE* dest, int32_t tool);
 
 // sim: the brazier map
 void UpdateBrazierMap();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,7 +230,7 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11");
   pid_t pid = StartGame(f, GameStart{{"-J3"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, LeakCheck},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
                                      "game.log",
                                      ""});
 
@@ -238,6 +239,11 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   EXPECT_EQ(g.h, 768);
   EXPECT_EQ(g.x, 0);
   EXPECT_EQ(g.y, 0);
+  // The main menu stands still: keys skip the title sequence until it comes.
+  for (int i = 0; i < 40 && ReadFile(f.runtime / "game.log").find("Mode MainMenu\n") == std::string::npos; i++) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ space 2>/dev/null");
+    std::this_thread::sleep_for(1s);
+  }
   Picture full = WaitForSteadyScreen(x.display, f.runtime / "full.ppm", 60s);
   ASSERT_EQ(full.w, 1024);
   ASSERT_EQ(full.h, 768);
@@ -261,49 +267,94 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ExpectCleanEnd(status, ReadFile(f.runtime / "game.log"));
 }
 
-// Esc on the map view and a yes leave the game; with no menu to go back to
-// yet, the program ends through the normal shutdown.
-TEST(X11Keys, EscapeOnTheMapViewEndsTheGameCleanly) {
-  for (const char* tool : {"Xvfb", "xdotool"})
+// A player's way through the game: the title, the main menu, a new campaign
+// (with -J2 from the second chapter) through the set-up screen, the map
+// intro and the briefing into the map view; Esc and a yes back to the main
+// menu, Esc and a yes there to end the program. Each step is asked for again
+// until the next screen has come, since a slow game may miss an event.
+TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   XServer x;
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
-  Folders f = MakeFolders("e2e-x11-esc");
+  Folders f = MakeFolders("e2e-x11-play");
   pid_t pid = StartGame(f, GameStart{{"-J2"},
                                      {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
                                      "game.log",
                                      ""});
   const fs::path log = f.runtime / "game.log";
-  ASSERT_TRUE(WaitForText(pid, log, "Map LEV02.DAT loaded for mission 11\n", 60s)) << ReadFile(log);
   Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
   ASSERT_FALSE(g.window.empty()) << ReadFile(log);
-  // Keys sent before the map view runs are read by it all the same.
-  // Esc asks whether to leave and y answers. The game holds one key at a
-  // time, so a slow game may miss one: the pair is sent again until it ends
-  // (an Esc that finds the question up answers it no).
-  auto send = [&](const char* key) {
-    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ " + key + " 2>/dev/null");
+  auto count = [&](const std::string& text) {
+    const std::string t = ReadFile(log);
+    int n = 0;
+    for (size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + 1)) n++;
+    return n;
   };
+  // The game shows 800 x 600 scaled to the whole 1024 x 768 screen.
+  auto click = [&](int gx, int gy) {
+    RunCommand("DISPLAY=" + x.display + " xdotool mousemove " + std::to_string(gx * 1024 / 800) + " " +
+               std::to_string(gy * 768 / 600) + " sleep 0.2 click 1");
+  };
+  auto key = [&](const char* k) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ " + k + " 2>/dev/null");
+  };
+  // Repeats the action until the log holds `text` `times` times.
+  auto until = [&](const std::string& text, int times, const std::function<void()>& action) {
+    for (int i = 0; i < 40; i++) {
+      if (count(text) >= times) return true;
+      if (!StillRunning(pid)) return false;
+      if (action) action();
+      std::this_thread::sleep_for(1500ms);
+    }
+    return count(text) >= times;
+  };
+
+  ASSERT_TRUE(until("Mode MainMenu\n", 1, [&] { key("space"); })) << ReadFile(log);  // keys skip the title
+  ASSERT_TRUE(until("Mode NetGame\n", 1, [&] { click(202, 440); })) << ReadFile(log);  // New campaign
+  Picture setup = WaitForSteadyScreen(x.display, f.runtime / "setup.ppm", 30s);
+  ASSERT_TRUE(until("Mode MapIntro\n", 1, [&] { click(162, 518); })) << ReadFile(log);  // Start
+  EXPECT_EQ(count("Map LEV02.DAT loaded for mission 11\n"), 1) << ReadFile(log);
+  ASSERT_TRUE(until("Mode Briefing\n", 1, [&] { click(400, 563); })) << ReadFile(log);  // Continue
+  ASSERT_TRUE(until("Mode ScrollMap\n", 1, [&] { click(400, 563); })) << ReadFile(log);  // Continue
+
+  // The map view: the whole picture is drawn and it is not the set-up screen.
+  Picture map = WaitForSteadyScreen(x.display, f.runtime / "map.ppm", 30s);
+  ASSERT_EQ(map.w, 1024);
+  EXPECT_GT(Lit(map), int64_t(1024) * 768 / 4);
+  EXPECT_GT(Changed(setup, map), 0.3);
+  std::this_thread::sleep_for(2s);  // the game steps run
+
+  // Esc asks whether to leave and y answers (an Esc that finds the question up answers it no).
+  bool asked = false;
+  ASSERT_TRUE(until("Mode MainMenu\n", 2, [&] {
+    key(asked ? "y" : "Escape");
+    asked = !asked;
+  })) << ReadFile(log);
+  EXPECT_GE(count("Mode ExitGame\n"), 1);
+  EXPECT_GE(count("Mode EndGame\n"), 1);
+
   int status = -1;
-  auto endsWithin = [&](std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+  asked = false;
+  for (int i = 0; i < 30 && status == -1; i++) {
+    key(asked ? "y" : "Escape");
+    asked = !asked;
+    const auto end = std::chrono::steady_clock::now() + 1500ms;
     while (std::chrono::steady_clock::now() < end) {
       int st;
       if (waitpid(pid, &st, WNOHANG) == pid) {
         status = st;
-        return true;
+        break;
       }
       std::this_thread::sleep_for(50ms);
     }
-    return false;
-  };
-  for (int i = 0; i < 15; i++) {
-    send("Escape");
-    if (endsWithin(3s)) break;
-    send("y");
-    if (endsWithin(3s)) break;
   }
   if (status == -1) kill(pid, SIGKILL);
-  ExpectCleanEnd(status, ReadFile(log));
-  EXPECT_FALSE(fs::exists(f.work / "error.log"));
+  const std::string text = ReadFile(log);
+  ExpectCleanEnd(status, text);
+  EXPECT_FALSE(fs::exists(f.work / "error.log")) << ReadFile(f.work / "error.log");
+  // The timer's markers drove the game step while the map view ran.
+  const size_t at = text.find("Synchronisation steps: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_GE(std::atoi(text.c_str() + at + 23), 10) << text;
 }

@@ -47,6 +47,8 @@ struct Peer {
   std::mutex m;
   std::vector<Got> got;
   std::vector<std::pair<HostSysMsg, uint32_t>> sys;
+  // The receive thread calls back into the members above: it stops first.
+  ~Peer() { s.Stop(); }
 
   bool Start(HostNetConfig c = {}) {
     c.portFirst = 0;  // any free port: tests run side by side

@@ -5,6 +5,7 @@
 
 #include "game/game_reset.h"
 #include "media/sprite_numbers.h"
+#include "platform/game_constants.h"
 #include "sim/scheduler.h"
 #include "support/object_world.h"
 #include "world/hblk_list.h"
@@ -22,17 +23,15 @@ inline void FreshPools() {
   ResetHouseList();
 }
 
-// Loads the chapter's map as a new game does and completes its houses.
+// Loads the chapter's map as a new game does, with the game constants of the
+// data set: the new world's houses and starting men stand on it.
 inline void LoadGeneratedMap(int32_t mission) {
   FreshPools();
   InitTeamRecords();
+  ReadKVFile();
   LoadFromSlot = 0;
   LevelNo = mission;
   LoadMap(mission, 1);
-  for (int32_t i = 0; i < PreloadedHouseCount; i++) {
-    HOUSE* h = CreateHouse(&PreloadedHouseList[i], -1, PreloadedHouseList[i].teamslot);
-    if (h) h->STATE = 3;
-  }
 }
 
 // Complete houses of many kinds in a grid over every block's interior.

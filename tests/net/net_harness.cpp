@@ -24,7 +24,8 @@ static std::atomic<int32_t>* const SharedInts[] = {
     &fInSync,       &fOutOfSyncSent,   &fSkippedSync,     &LastSendTime,     &NewServer,
     &NewServerTeam, &NewServerTime,    &NewServerStage,   &ServerNode,       &ServerTeam,
     &LocalNode,     &NumNodes,         &MyTeam,           &fGameActive,      &fNetworkGame,
-    &InternalClock,
+    &InternalClock, &ChangeOldServer,  &ChangeReported,   &ChangeOldEnd,     &ChangeSwitchTime,
+    &ChangeReportTime, &ServerStreamEnd, &ChangeOldServerId, &DepartedTeams,
 };
 static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int32_t));
 

@@ -202,6 +202,54 @@ TEST_F(NetworkGame, AServerChangeEndsTheOldStreamAtTheSamePlaceEverywhere) {
   EXPECT_GT(pcs[1]->steps, pcs[1]->teams[0].E / 6 / 2) << "the new server has issued steps";
 }
 
+class LossyServerChange : public NetworkGame, public ::testing::WithParamInterface<int> {};
+
+// The server orders a change under 30 % loss while one client hears nothing
+// for longer than the whole change takes on the others: the old server goes
+// on sending its stream until that client has it, and every computer ends on
+// the new server with the same world.
+TEST_P(LossyServerChange, CompletesOnEveryComputer) {
+  rng.seed(uint32_t(GetParam()));
+  Start(4, uint32_t(GetParam()), 30, 10);
+  Run(300, [&](int k) { RandomCommand(k); });
+  pcs[0]->Enter();
+  Queue({cmdChangeServer, 1});
+  pcs[0]->Leave();
+  net->SetCut(3, true);
+  Run(250, [&](int k) { RandomCommand(k); });
+  pcs[0]->Enter();
+  EXPECT_EQ(ServerNode, 0) << "the old server waits for computer 3";
+  pcs[0]->Leave();
+  pcs[1]->Enter();
+  EXPECT_EQ(ServerNode, 1) << "the new server has switched";
+  pcs[1]->Leave();
+  net->SetCut(3, false);
+  Run(1200, [&](int k) { RandomCommand(k); });
+  Drain();
+
+  NetComputer& server = *pcs[1];
+  EXPECT_GT(net->Lost(), 100u);
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    NetComputer& pc = *pcs[k];
+    SCOPED_TRACE(k);
+    pc.Enter();
+    EXPECT_EQ(NewServer, -1);
+    EXPECT_EQ(ServerNode, 1);
+    EXPECT_EQ(ServerTeam, 2);
+    EXPECT_EQ(DepartedTeams, 0);
+    EXPECT_EQ(fOutOfSyncSent, 0);
+    pc.Leave();
+    EXPECT_EQ(pc.endGameReason, 0) << "no computer was dropped";
+    EXPECT_EQ(pc.steps, server.steps);
+    EXPECT_EQ(pc.world, server.world);
+    EXPECT_EQ(pc.teams[0].E, server.teams[0].E) << "the same new master stream";
+    EXPECT_EQ(pc.teams[0].R, pc.teams[0].E);
+  }
+  EXPECT_GT(server.teams[0].E, 600u) << "the new server's stream has grown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LossyServerChange, ::testing::Values(21, 22, 23, 24));
+
 TEST_F(NetworkGame, ADisturbedSeedIsReportedExactlyOnce) {
   Start(4, 11, 5, 5);
   Run(600, [&](int k) { RandomCommand(k); });

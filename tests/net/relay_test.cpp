@@ -250,19 +250,91 @@ TEST_F(Relay, UntilEveryoneIsReadyTheServerSendsTheStreamFromItsStart) {
   pc[0]->Leave();
 }
 
-TEST_F(Relay, TheOldServerFallsSilentThirtyTicksBeforeAServerChange) {
-  pc[0]->Enter();
+// The old server orders a change to computer 1 and runs it: its stream is frozen.
+static uint32_t OrderChangeOnServer() {
   Queue({cmdIgnoreComplaints, 1});
-  NewServer = 1;
-  NewServerTime = 500;
-  const std::pair<int32_t, size_t> cases[] = {{469, 1}, {470, 0}, {490, 0}};
-  for (auto [clock, messages] : cases) {
-    InternalClock = clock;
-    ServerBroadcast();
-    EXPECT_EQ(Waiting(1).size(), messages) << clock;
+  Queue({cmdChangeServer, 1});
+  SyncStep(1);
+  EXPECT_EQ(NewServer, 1);
+  return NetTeam[0].E;
+}
+
+TEST_F(Relay, TheOldServerSendsItsStreamUntilTheClientReportsAllOfIt) {
+  pc[0]->Enter();
+  uint32_t end = OrderChangeOnServer();
+  const int32_t due = NewServerTime;
+  struct Step {
+    const char* what;
+    int32_t clock;
+    int32_t report;  // the client's resend position, -1 none
+    int32_t stage;
+  } steps[] = {
+      {"before the switch is due", due - 20, -1, 0},
+      {"due, nothing reported", due + 100, -1, 0},
+      {"a report short of the end", due + 101, int32_t(end) - 1, 0},
+      {"the whole stream reported", due + 102, int32_t(end), 1},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    InternalClock = st.clock - 3;
+    if (st.report >= 0) SendRaw(1, 0, XFER_TOSERVER, 0, 0, {}, st.report, 2);
+    for (int i = 0; i < 3; ++i) Tick();  // one period, one broadcast
+    SyncStep(1);
+    EXPECT_EQ(NewServerStage, st.stage);
+    std::vector<RawMessage> sent = Waiting(1);
+    if (st.stage == 0) {
+      ASSERT_FALSE(sent.empty()) << "the frozen stream is still sent";
+      EXPECT_EQ(+sent.back().h.end, end);
+    }
   }
-  NewServer = -1;
+  EXPECT_EQ(ServerNode, 1);
+  EXPECT_EQ(DepartedTeams, 0);
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_TRUE(Waiting(1).empty()) << "switched: nothing more of the old stream";
   pc[0]->Leave();
+}
+
+TEST_F(Relay, AClientThatNeverReportsIsPostedAsGone) {
+  pc[0]->Enter();
+  OrderChangeOnServer();
+  InternalClock = NewServerTime + ServerChangeTimeout;
+  SyncStep(1);
+  EXPECT_EQ(NewServerStage, 0) << "still waiting";
+  InternalClock += 1;
+  SyncStep(1);
+  EXPECT_EQ(NewServerStage, 1);
+  EXPECT_EQ(DepartedTeams, 1 << 2) << "team 2's computer is posted as gone";
+  SyncStep(1);
+  EXPECT_EQ(NewServer, -1);
+  SyncStep(1);
+  EXPECT_EQ(DepartedTeams, 0) << "turned into EndGameForPlayer once queuing is open again";
+  pc[0]->Leave();
+}
+
+TEST_F(Relay, AClientReportsWhatItHasReceivedToTheOldServer) {
+  pc[0]->Enter();
+  uint32_t end = OrderChangeOnServer();
+  InternalClock += 1;
+  NetworkTick();
+  pc[0]->Leave();
+  pc[1]->Enter();
+  SyncStep(1);
+  InternalClock += 1;
+  NetworkTick();
+  SyncStep(1);
+  ASSERT_EQ(NewServer, 1) << "the client has run the ChangeServer";
+  for (int i = 0; i < 6; ++i) {
+    InternalClock += 1;
+    SyncStep(1);
+  }
+  pc[1]->Leave();
+  std::vector<RawMessage> reports = Waiting(0);
+  ASSERT_GE(reports.size(), 2u) << "one every three ticks";
+  for (const RawMessage& m : reports) {
+    EXPECT_EQ(m.h.kind, XFER_TOSERVER);
+    EXPECT_TRUE(m.words.empty());
+    EXPECT_EQ(uint32_t(m.h.resend), end);
+  }
 }
 
 TEST_F(Relay, ARunThatWrapsLandsAtBothEndsOfTheRing) {

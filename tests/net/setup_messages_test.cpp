@@ -187,6 +187,30 @@ class SetupGame : public ::testing::Test {
   std::vector<std::unique_ptr<DirectPlayLink>> links;
   std::vector<std::unique_ptr<NetComputer>> pcs;
   std::vector<SetupCopy> setups;
+
+ public:
+  // While the host's handshake waits: the clients' screens and handshakes
+  // run (results in client), and the clock moves on everywhere.
+  void BetweenHostPasses(std::vector<int32_t>& client) {
+    Save(setups[0]);
+    pcs[0]->Leave();
+    for (size_t k = 1; k < pcs.size(); ++k) {
+      In(int(k), [&] {
+        InternalClock += 1;
+        if (client[k] != 0) return;
+        if (!fStartGame) {
+          ReceiveNetMessages();
+          if (fStartGame) HandshakeBegin();
+          return;
+        }
+        client[k] = HandshakeStep();
+      });
+    }
+    std::this_thread::sleep_for(300us);
+    pcs[0]->Enter();
+    Load(setups[0]);
+    InternalClock += 1;
+  }
 };
 
 class LossySetup : public SetupGame, public ::testing::WithParamInterface<int> {};
@@ -229,6 +253,47 @@ TEST_P(LossySetup, FourComputersJoinChooseTeamsChatAndAgreeOnTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, LossySetup, ::testing::Values(0, 10, 30));
+
+// The host's handshake runs to its end in one call; between its passes the
+// clients' screens and handshakes run and the clock moves on.
+SetupGame* Running = nullptr;
+
+TEST_F(SetupGame, TheHostsStartHandshakeRunsToItsEndInOneCall) {
+  Start(3, 20);
+  for (int i = 0; i < 3000 && !AllChosen(); ++i) Pass();
+  ASSERT_TRUE(AllChosen());
+  for (int i = 0; i < 100; ++i) Pass(false);
+  Running = this;
+  static std::vector<int32_t> client;
+  client.assign(pcs.size(), 0);
+  int32_t result = 0;
+  In(0, [&] {
+    fStartGame = 1;
+    result = RunStartHandshakeWith([] { Running->BetweenHostPasses(client); });
+  });
+  Running = nullptr;
+  EXPECT_EQ(result, 1);
+  for (size_t k = 1; k < pcs.size(); ++k) EXPECT_EQ(client[k], 1) << k;
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    EXPECT_EQ(pcs[k]->nodeCount, 3) << k;
+    EXPECT_EQ(std::memcmp(pcs[k]->nodeTable, pcs[0]->nodeTable, sizeof pcs[k]->nodeTable), 0) << k;
+  }
+}
+
+TEST_F(SetupGame, AHostsStartHandshakeWithNobodyAnsweringFails) {
+  Start(2, 0);
+  for (int i = 0; i < 3000 && !AllChosen(); ++i) Pass();
+  ASSERT_TRUE(AllChosen());
+  links[1]->Stop();  // the client's computer is gone
+  int32_t result = 0;
+  In(0, [&] {
+    fStartGame = 1;
+    result = RunStartHandshakeWith([] { InternalClock += 1; });
+    EXPECT_EQ(fStartGame, 0);
+    EXPECT_EQ(fInSession, 0) << "back to browsing";
+  });
+  EXPECT_EQ(result, -1);
+}
 
 TEST_F(SetupGame, AClientThatLeavesIsAnsweredAndRemoved) {
   Start(3, 0);

@@ -100,9 +100,10 @@ class UdpNetworkGame : public ::testing::Test {
 
   // One clock tick on every computer; each main thread runs its frame when due.
   template <class Issue>
-  void Run(int ticks, Issue issue) {
+  void Run(int ticks, Issue issue, int frozen = -1) {
     for (int i = 0; i < ticks; ++i) {
       for (size_t k = 0; k < pcs.size(); ++k) {
+        if (int(k) == frozen) continue;  // neither its clock nor its main thread runs
         NetComputer& pc = *pcs[k];
         pc.Enter();
         InternalClock += 1;
@@ -118,16 +119,16 @@ class UdpNetworkGame : public ::testing::Test {
   }
 
   // Stops the steps and runs until every computer has read the whole master stream.
-  void Drain() {
-    pcs[0]->Enter();
+  void Drain(size_t server = 0) {
+    pcs[server]->Enter();
     fGameHalted = 1;
-    pcs[0]->Leave();
+    pcs[server]->Leave();
     for (int round = 0; round < 400; ++round) {
       Run(20, [](int) {});
       bool done = true;
       for (auto& pc : pcs)
-        done = done && pc->teams[0].R == pc->teams[0].E && pc->teams[0].E == pcs[0]->teams[0].E &&
-               pc->steps == pcs[0]->steps;
+        done = done && pc->teams[0].R == pc->teams[0].E &&
+               pc->teams[0].E == pcs[server]->teams[0].E && pc->steps == pcs[server]->steps;
       if (done && round > 10) break;
     }
   }
@@ -147,8 +148,8 @@ class UdpNetworkGame : public ::testing::Test {
     }
   }
 
-  void ExpectSameWorlds() {
-    NetComputer& server = *pcs[0];
+  void ExpectSameWorlds(size_t serverIndex = 0) {
+    NetComputer& server = *pcs[serverIndex];
     EXPECT_GT(server.steps, 200);
     for (size_t k = 0; k < pcs.size(); ++k) {
       NetComputer& pc = *pcs[k];
@@ -200,6 +201,36 @@ TEST_P(UdpLossyGame, EveryComputerEndsWithTheSameWorld) {
 INSTANTIATE_TEST_SUITE_P(Networks, UdpLossyGame,
                          ::testing::Values(GameCase{2, {0, 0, 0}}, GameCase{3, {10, 5, 5}},
                                            GameCase{4, {10, 5, 10}}, GameCase{4, {30, 10, 10}}));
+
+// The server hands over to computer 1 under 30 % loss with repeats and late
+// datagrams, while computer 3 stands still for longer than the change takes
+// elsewhere: every computer ends on the new server with the same world.
+TEST_F(UdpNetworkGame, AServerChangeUnderHeavyLossCompletesOnEveryComputer) {
+  rng.seed(77);
+  Start(4, 77, {30, 10, 10});
+  Run(600, [&](int k) { RandomCommand(k); });
+  pcs[0]->Enter();
+  Queue({cmdChangeServer, 1});
+  pcs[0]->Leave();
+  Run(200, [&](int k) { RandomCommand(k); }, 3);
+  Run(1500, [&](int k) { RandomCommand(k); });
+  Drain(1);
+  ExpectSameWorlds(1);
+  pcs[1]->Enter();
+  const int32_t newServer = LocalNode;
+  pcs[1]->Leave();
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    SCOPED_TRACE(k);
+    pcs[k]->Enter();
+    EXPECT_EQ(NewServer, -1);
+    EXPECT_EQ(ServerNode, newServer);
+    EXPECT_EQ(ServerTeam, 2);
+    EXPECT_EQ(DepartedTeams, 0);
+    EXPECT_EQ(fOutOfSyncSent, 0);
+    pcs[k]->Leave();
+    EXPECT_EQ(pcs[k]->endGameReason, 0) << "nobody was dropped";
+  }
+}
 
 // Messages a computer of the game sends that it has no right to, or that are
 // malformed: each is dropped and counted by the server, and nobody's world changes.

@@ -273,6 +273,32 @@ TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
   EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Unable to locate KV.INI file");
 }
 
+// A value that would later divide by zero, give a negative random range or
+// leave 0..100 is refused when the file is read, naming its key.
+TEST_F(GameConstants, DamagedRangesAreRefusedNamingTheKey) {
+  const std::string good = Read(Kv);
+  struct Case {
+    std::string from, to, name;
+  } cases[] = {
+      {"CurtainProtectionPC=50", "CurtainProtectionPC=150", "CurtainProtectionPC"},
+      {"CurtainProtectionPC=50", "CurtainProtectionPC=-1", "CurtainProtectionPC"},
+      {"Diner2 = 20000, 200, 1000, 700", "Diner2 = 20000, 200, 0, 700", "HOUSES Diner2"},
+      {"Diner2 = 20000, 200, 1000, 700", "Diner2 = 20000, 200, 1000, 0", "HOUSES Diner2"},
+      {"12, 4000, 40", "12, 0, 40", "HOUSES Diner2"},
+      {"Hoods = 600, 1800, 0, 100", "Hoods = 1800, 600, 0, 100", "UNDESIRABLES Hoods"},
+      {"Hoods = 600, 1800, 0, 100", "Hoods = 600, 1800, 100, 0", "UNDESIRABLES Hoods"},
+      {"Brick = 45, 40, 60, -3, 0", "Brick = 45, 40, 101, -3, 0", "FENCES Brick"},
+      {"GPistol = 1500, 0, 1, 5, 96, 32, 40", "GPistol = 1500, 0, 1, 5, 96, -32, 40", "TOOLS GPistol"},
+  };
+  for (const Case& c : cases) {
+    Write(Kv, good);
+    Edit(Kv, c.from, c.to);
+    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Game constant out of range for " + c.name) << c.to;
+  }
+  Write(Kv, good);
+  EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "") << "the data set's own values pass";
+}
+
 TEST_F(GameConstants, LinksWithTheItemTypes) {
   SpfxType saved[5];
   std::copy(SpfxTypes, SpfxTypes + 5, saved);

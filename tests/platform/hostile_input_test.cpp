@@ -58,7 +58,9 @@ TEST_F(HostileFiles, CorruptedGameConstants) {
     std::string msg = FatalTextOf([] { ReadKVFile(); });
     if (!msg.empty()) {
       fatal++;
-      EXPECT_TRUE(StartsWith(msg, "Error during reading variables for ")) << msg;
+      EXPECT_TRUE(StartsWith(msg, "Error during reading variables for ") ||
+                  StartsWith(msg, "Game constant out of range for "))
+          << msg;
     }
   }
   EXPECT_GT(fatal, 0);

@@ -44,6 +44,8 @@ class CharacterWorld : public ::testing::Test {
     }
     RndSeed = 4711;
     GameTime = 77;
+    LevelNo = 0;
+    fNetworkGame = 0;
   }
   void TearDown() override {
     std::memcpy(CharTypes, saved_, sizeof saved_);
@@ -104,7 +106,8 @@ TEST_F(CharacterWorld, CreateCharGivesEachTypeItsChainCounterAndValues) {
     EXPECT_EQ(p->flags2 & ~0x800000u, uint32_t(CharTypes[c.type].flags2));
     EXPECT_EQ(p->destructor_prg, CharTypes[c.type].destructor);
     EXPECT_EQ(p->htk, 10 + c.type);
-    EXPECT_EQ(p->experience, c.type);
+    // A gangster's weapon is graded, with the experience it takes (missions below 11: the top grade).
+    EXPECT_EQ(p->experience, c.type == ctGangster ? 68 : c.type);
     EXPECT_EQ(p->sqf_lives, c.type == ctWorker ? 99 : 1);
     EXPECT_EQ(p->birthdate, 77);
     EXPECT_EQ(p->teamremap, 2);
@@ -180,6 +183,7 @@ TEST_F(CharacterWorld, MoveSpeedsAreAtLeastOne) {
 TEST_F(CharacterWorld, ExperienceComesFromWorkOrTheDefeatedAndStopsAt100) {
   OPPN* g = CreateChar(1, ctGangster, 0, 0);
   OPPN* v = CreateChar(2, ctPriest, 0, 0);
+  g->experience = ctGangster;
   AddExperience(g, nullptr);
   EXPECT_EQ(g->experience, ctGangster + 3);
   AddExperience(g, v);

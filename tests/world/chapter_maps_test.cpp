@@ -1,5 +1,5 @@
-// Every generated chapter map, loaded as a game start loads it, keeps what the
-// world and the people on it rely on. Each check looks at the loaded world
+// Every generated chapter map, loaded as a game start loads it (with the new
+// world set up on it), keeps what the world and the people on it rely on. Each check looks at the loaded world
 // and returns one text per fault.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,12 @@
 #include "world/map_file.h"
 #include "world/saved_slots.h"
 #include "world/world_setup.h"
+#include "ui/map_view.h"
+#include "game/mission_tables.h"
+#include "platform/game_constants.h"
+#include "sim/char_types.h"
+#include "sim/house_work.h"
+#include "world/house_kinds.h"
 
 namespace {
 
@@ -66,6 +72,97 @@ Faults StreetsAreFree() {
   return out;
 }
 
+// Every plot has a front garden: a frame or free cell in the strip between
+// the building and the plot's two far edges, where people come out.
+Faults PlotsHaveGardens() {
+  Faults out;
+  for (HOUSE* h : Houses()) {
+    bool found = false;
+    for (int32_t y = h->fary - h->sizey; y <= h->fary && !found; y++)
+      for (int32_t x = h->farx - h->sizex; x <= h->farx && !found; x++) {
+        bool strip = x > h->cornerx || y > h->cornery;
+        found = strip && (ColdAt(x, y) & (COLD_FRAME | COLD_FREE));
+      }
+    if (!found) out.push_back("house of kind " + std::to_string(h->kind) + " at " + Cell(h->cornerx, h->cornery) + " has no garden");
+    // The garden draws take ranges from the plot: none may be empty.
+    if (h->sizex < 2 || h->sizey < 2 || h->farx - h->cornerx < 2 || h->fary - h->cornery < 2)
+      out.push_back("house of kind " + std::to_string(h->kind) + " at " + Cell(h->cornerx, h->cornery) +
+                    " leaves a garden range of nothing");
+  }
+  return out;
+}
+
+// The council's town hall and the police headquarters stand.
+Faults CouncilAndPolice() {
+  Faults out;
+  HOUSE* hall = TeamRecords[0].HQ;
+  if (!hall || hall->kind != 47) out.push_back("no council headquarters (kind 47)");
+  if (!PoliceHQ || PoliceHQ->kind != 36) out.push_back("no police headquarters (kind 36)");
+  return out;
+}
+
+// Every team slot of the mission has its headquarters, and every playing
+// gang its starting men, standing on its own headquarters' plot.
+Faults TeamsHaveHeadquartersAndMen() {
+  Faults out;
+  for (int32_t slot = 0; slot < 5; slot++) {
+    int32_t t = TeamOrder[slot];
+    if (!TeamInfo[t].Active) continue;
+    HOUSE* hq = TeamRecords[t].HQ;
+    if (!hq) {
+      out.push_back("team " + std::to_string(t) + " of slot " + std::to_string(slot) + " has no headquarters");
+      continue;
+    }
+    if (!(HouseKinds[hq->kind].kflags & 0x20000)) out.push_back("team " + std::to_string(t) + "'s headquarters is no headquarters kind");
+    if (TeamRecords[t].HQBlock != hq->hblk) out.push_back("team " + std::to_string(t) + "'s headquarters block is not noted");
+    if (t == 0) continue;
+    int32_t men = 0;
+    for (OPPN* p = TeamRecords[t].ManList; p; p = p->nextteam) {
+      men++;
+      if (HouseAtMapPos(p->xpos, p->ypos) != hq)
+        out.push_back("a man of team " + std::to_string(t) + " starts at " + Cell(p->blkxpos, p->blkypos) + " off its headquarters' plot");
+    }
+    if (men == 0) out.push_back("team " + std::to_string(t) + " starts without men");
+  }
+  return out;
+}
+
+// No two plots share a cell, and every plot lies inside its block's frame.
+Faults PlotsDoNotOverlap() {
+  Faults out;
+  std::vector<HOUSE*> hs = Houses();
+  for (size_t i = 0; i < hs.size(); i++) {
+    HOUSE* a = hs[i];
+    int32_t b = FindHBlk(a->farx, a->fary);
+    if (b < 0 || a->farx - a->sizex <= HBlkList[b].x0 || a->fary - a->sizey <= HBlkList[b].y0 ||
+        a->farx >= HBlkList[b].x1 || a->fary >= HBlkList[b].y1)
+      out.push_back("house of kind " + std::to_string(a->kind) + " at " + Cell(a->cornerx, a->cornery) + " leaves its block");
+    for (size_t j = i + 1; j < hs.size(); j++) {
+      HOUSE* c = hs[j];
+      bool apart = a->farx < c->farx - c->sizex || c->farx < a->farx - a->sizex || a->fary < c->fary - c->sizey ||
+                   c->fary < a->fary - a->sizey;
+      if (!apart)
+        out.push_back("houses at " + Cell(a->cornerx, a->cornery) + " and " + Cell(c->cornerx, c->cornery) + " overlap");
+    }
+  }
+  return out;
+}
+
+// A computer team arriving later finds an empty block that takes its headquarters.
+Faults RoomForArrivingTeams() {
+  Faults out;
+  const HouseKind& k = HouseKinds[44];
+  int32_t free = 0;
+  for (int32_t i = 0; i < HBlkCount; i++) {
+    const HBlk& b = HBlkList[i];
+    if (!b.pFirstHouse && b.x1 - b.x0 - 1 >= k.footw + 6 && b.y1 - b.y0 - 1 >= k.footh + 6) free++;
+  }
+  int32_t computers = 0;
+  for (int32_t t = 1; t < 5; t++) computers += TeamInfo[t].Computer ? 1 : 0;
+  if (free < computers) out.push_back(std::to_string(free) + " free blocks for " + std::to_string(computers) + " computer teams");
+  return out;
+}
+
 struct MapCheck {
   const char* what;
   Faults (*run)();
@@ -73,6 +170,11 @@ struct MapCheck {
 const MapCheck kChecks[] = {
     {"doors", DoorsHaveKerbs},
     {"streets", StreetsAreFree},
+    {"gardens", PlotsHaveGardens},
+    {"council and police", CouncilAndPolice},
+    {"teams", TeamsHaveHeadquartersAndMen},
+    {"plots", PlotsDoNotOverlap},
+    {"arrivals", RoomForArrivingTeams},
 };
 
 class ChapterMap : public ::testing::TestWithParam<int> {
@@ -85,17 +187,10 @@ class ChapterMap : public ::testing::TestWithParam<int> {
     ColourTables = static_cast<uint16_t*>(MemAlloc(TablesSize(), "test colour tables"));
     PixelFormat = 2;
     LoadFromSlot = 0;
+    ReadKVFile();
     static const int32_t firstMission[7] = {0, 11, 21, 29, 37, 43, 49};
     LevelNo = firstMission[GetParam()];
     LoadMap(LevelNo, 1);
-    // Until the new-game set-up makes them, the map's own houses are made
-    // here, as the set-up makes them.
-    if (!pHouseList) {
-      ResetHouseList();
-      fSettingUp = 1;
-      for (int32_t i = 0; i < PreloadedHouseCount; i++)
-        CreateHouse(&PreloadedHouseList[i], -1, PreloadedHouseList[i].teamslot);
-    }
   }
   void TearDown() override {
     FreeMapData();

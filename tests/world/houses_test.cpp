@@ -131,10 +131,18 @@ TEST_F(Houses, CreationLaysThePlotInTheLayers) {
   EXPECT_EQ(int(TeamRecords[1].HousesBuilding), 1);
   EXPECT_EQ(KindCountOnMap[3], 1);
 
-  // Overlay: the whole plot cleared, the house cell holds the house.
+  // Overlay: the plot cleared inside, the house cell holds the house, the
+  // border its fence (the door cell an open gap).
   for (int y = 7; y <= 14; y++)
-    for (int x = 5; x <= 12; x++)
-      EXPECT_EQ(SpfxAt(x, y), x == 10 && y == 11 ? SPFX_HOUSE + HouseIndex(h) : 0) << x << "," << y;
+    for (int x = 5; x <= 12; x++) {
+      bool border = x == 5 || x == 12 || y == 7 || y == 14;
+      if (x == h->doorx && y == h->doory)
+        EXPECT_EQ(SpfxAt(x, y), 0) << "door";
+      else if (border)
+        EXPECT_NE(SpfxAt(x, y), 0) << x << "," << y;
+      else
+        EXPECT_EQ(SpfxAt(x, y), x == 10 && y == 11 ? SPFX_HOUSE + HouseIndex(h) : 0) << x << "," << y;
+    }
   // Cold: footprint a building, the border not claimed, the door open.
   auto cold = [](int x, int y) { return ColdAt(x, y); };
   for (int y = 9; y <= 11; y++)
@@ -442,7 +450,9 @@ TEST_F(Houses, UpgradeRules) {
   EXPECT_EQ(UpgradeHouse(h, 0), 0) << "only a complete house starts an upgrade";
 
   h->Redraw = 0;
+  t->HQ = h;  // the waster an upgrade brings starts at the team's headquarters
   EXPECT_EQ(UpgradeHouse(h, 1), 1);
+  EXPECT_EQ(TeamRecords[0].PeopleCount[ctWaster], 1) << "one waster for the council";
   EXPECT_EQ(h->Redraw, 1) << "an open panel on the house is refreshed";
   EXPECT_EQ(h->kind, 4);
   EXPECT_EQ(h->upgraded, 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
+#include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "support/map_fixture.h"
@@ -25,6 +26,7 @@ TEST(LoadMap, EveryChapterLoadsFromTheDataFolder) {
   ColourTables = static_cast<uint16_t*>(MemAlloc(tablesSize, "test colour tables"));
   PixelFormat = 2;
   LoadFromSlot = 0;
+  ReadKVFile();
   const int firstMission[7] = {0, 11, 21, 29, 37, 43, 49};
   const int blocks[7] = {9, 20, 12, 16, 24, 20, 30};
   for (int ch = 0; ch < 7; ch++) {

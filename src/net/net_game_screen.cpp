@@ -1,0 +1,415 @@
+// The game set-up screen every new game passes through: team, difficulty
+// and (with the cheat) the first mission of a game on this computer, then the
+// start. Its drawing: buttons by code and the team pictures.
+#include "net/net_game_screen.h"
+
+#include <cstring>
+
+#include "game/game_state.h"
+#include "game/mission_tables.h"
+#include "media/flic.h"
+#include "media/fonts.h"
+#include "media/screenshots.h"
+#include "media/sound.h"
+#include "media/spool.h"
+#include "media/work_screen.h"
+#include "net/direct_play.h"
+#include "net/game_start.h"
+#include "net/lockstep.h"
+#include "net/net_game_setup.h"
+#include "net/net_modes.h"
+#include "net/node_table.h"
+#include "net/setup_messages.h"
+#include "platform/clock.h"
+#include "platform/install_paths.h"
+#include "platform/memory.h"
+#include "platform/mode_stack.h"
+#include "platform/packed_file.h"
+#include "platform/random.h"
+#include "platform/user_settings.h"
+#include "platform/window_proc.h"
+#include "media/sprite_numbers.h"
+#include "ui/buttons.h"
+#include "ui/frame_pacing.h"
+#include "ui/hover_hints.h"
+#include "ui/modal_exit.h"
+#include "ui/game_events.h"
+#include "ui/help_boxes.h"
+#include "ui/input.h"
+#include "ui/input_codes.h"
+#include "ui/keys.h"
+#include "ui/game_messages.h"
+#include "ui/language_text.h"
+#include "ui/mouse_pointer.h"
+#include "ui/text_ids.h"
+#include "ui/text_layout.h"
+
+uint8_t* TeamFlics[TeamPictureCount];
+uint8_t* TeamCels[TeamPictureCount];
+int32_t TeamCelPicture[TeamPictureCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+namespace {
+
+constexpr uint32_t CheatFirstMission = 0x10000, CheatAnyMission = 0x80000;
+constexpr int32_t ColourNormal = 0x10, ColourHover = 0x30;
+constexpr int32_t FillOwn = 0x17, FillOther = 3, FillPlain = 0, FillField = 8;
+constexpr int32_t CelColourSlot = 179;
+
+enum SetupCode : int32_t {
+  scTeamPicture = 800,  // 800 .. 803
+  scTeamLabel = 804,    // 804 .. 807
+  scDifficulty = 812,   // 812 .. 814
+  scMission = 815,
+  scStart = 816,
+  scLeave = 817,
+  scChat = 827,
+};
+
+constexpr int32_t Ptr() { return spr::Id(spr::BankMice, ptrButton); }
+
+BUTTON TeamChoiceButtons[] = {
+    Button(Ptr(), scTeamPicture + 0, 101, 46, 120, 120),
+    Button(Ptr(), scTeamPicture + 1, 258, 46, 120, 120),
+    Button(Ptr(), scTeamPicture + 2, 416, 46, 120, 120),
+    Button(Ptr(), scTeamPicture + 3, 573, 46, 120, 120),
+    Button(Ptr(), scTeamLabel + 0, 96, 198, 132, 26),
+    Button(Ptr(), scTeamLabel + 1, 253, 198, 132, 26),
+    Button(Ptr(), scTeamLabel + 2, 410, 198, 132, 26),
+    Button(Ptr(), scTeamLabel + 3, 567, 198, 132, 26),
+    Button(Ptr(), scDifficulty + 0, 145, 309, 132, 26),
+    Button(Ptr(), scDifficulty + 1, 333, 309, 132, 26),
+    Button(Ptr(), scDifficulty + 2, 522, 309, 132, 26),
+    Button(Ptr(), scMission, 310, 556, 180, 26),
+    Button(Ptr(), scStart, 96, 505, 132, 26),
+    Button(Ptr(), scLeave, 566, 505, 131, 26),
+    Button(Ptr(), scChat, 250, 420, 300, 67),
+    EndOfButtons(),
+};
+
+const char* const TeamFlicNames[] = {"TEAM1.FLC", "TEAM1S.FLC", "TEAM2.FLC", "TEAM2S.FLC", "TEAM3.FLC",
+                                     "TEAM3S.FLC", "TEAM4.FLC", "TEAM4S.FLC", nullptr};
+
+bool BackgroundLoaded;
+int32_t BackgroundInSession;
+
+enum class TeamState { Free, Own, Other };
+TeamState StateOf(int32_t t) {
+  const int32_t node = CurrGame.TeamNode[t];
+  if (node < 0 || node > 3) return TeamState::Free;
+  return node == LocalNode ? TeamState::Own : TeamState::Other;
+}
+
+bool StartAllowed() {
+  if (!fSessionHost) return false;
+  if (fNetworkGame && NumNodes <= 1) return false;
+  for (int32_t n = 0; n < NumNodes; n++) {
+    bool holds = false;
+    for (int32_t t = 1; t < TeamCount; t++) holds = holds || CurrGame.TeamNode[t] == n;
+    if (!holds) return false;
+  }
+  return true;
+}
+
+bool MissionChoiceShown() { return fNetworkGame || (CheatMask & CheatFirstMission); }
+
+void LoadBackground() {
+  ClearButtonLists();
+  InitButtonList(TeamChoiceButtons);
+  uint8_t* picture = LoadFile(GfxDir, "BGTEAMSL.", TempBuffer, 0);
+  StartFlic(picture, 0, 0, 0, -1, nullptr);
+  SaveRect(0, 0, ScreenWidth, ScreenHeight);
+  ResetTeamCels();
+  BackgroundLoaded = true;
+  BackgroundInSession = fInSession;
+}
+
+void DrawSetupButton(BUTTON* b) {
+  MousePointerObject* mp = MousePointer;
+  TextColour = mp && mp->hoveredCode == b->code ? ColourHover : ColourNormal;
+  const int32_t x = b->x, y = b->y, w = b->w + 1, h = b->h + 1, cx = x + w / 2;
+  CurrFont = pBodyFont;
+  SetTextPosn(x, y - 7 + h / 2);
+  const int32_t code = b->code;
+  if (code >= scTeamPicture && code < scTeamPicture + 4) {
+    const int32_t t = code - scTeamPicture + 1;
+    DrawTeamCel(t - 1, StateOf(t) == TeamState::Free ? 2 * t - 2 : 2 * t - 1, x, y);
+  } else if (code >= scTeamLabel && code < scTeamLabel + 4) {
+    const int32_t t = code - scTeamLabel + 1;
+    const TeamState s = StateOf(t);
+    FillPixelRegn(x, y, w, h, s == TeamState::Own ? FillOwn : s == TeamState::Other ? FillOther : FillPlain);
+    const char* name = TeamInfo[t].name.get();
+    if (!name) name = "";
+    if (s == TeamState::Own)
+      DrawTextField(name, cx);
+    else
+      PrintCentred(name, cx);
+  } else if (code >= scDifficulty && code < scDifficulty + 3) {
+    const int32_t i = code - scDifficulty;
+    if (!fSessionHost) TextColour = 0xd0;
+    FillPixelRegn(x, y, w, h, CurrGame.Difficulty == i ? FillOwn : FillPlain);
+    PrintCentred(GetMessageText(TXT_DIFFICULTY_FIRST + i), cx);
+  } else if (code == scMission) {
+    if (!MissionChoiceShown()) return;
+    RestoreRect(x, y, w, h);
+    if (!fSessionHost) TextColour = 0xd0;
+    const int32_t level = CurrGame.Level >= 0 && CurrGame.Level < MissionCount ? CurrGame.Level : 0;
+    PrintCentred(GetMessageText(int32_t(MissionDefs[level].NameText)), cx);
+  } else if (code == scStart) {
+    if (!fSessionHost || (fNetworkGame && NumNodes <= 1)) return;
+    FillPixelRegn(x, y, w, h, FillPlain);
+    if (StartAllowed()) PrintCentred(GetMessageText(TXT_SETUP_START), cx);
+  } else if (code == scLeave) {
+    FillPixelRegn(x, y, w, h, FillPlain);
+    PrintCentred(GetMessageText(TXT_SETUP_LEAVE), cx);
+  }
+}
+
+void DrawSetupScreen() {
+  for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b)) DrawSetupButton(b);
+  for (int32_t s = 0; s < TeamPictureCount; s++) {
+    uint8_t* cel = TeamCels[s];
+    if (!cel || TeamCelPicture[s] < 0) continue;
+    if (FlicFrameNo(cel) < FlicFrames(cel)) PlayFlicFrames(cel, 0, 1, 0);
+  }
+  AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
+}
+
+void LeaveScreen() {
+  fStartGame = 0;
+  ModeChanged = 1;
+}
+
+void ChooseText(char* text, int32_t size, int32_t width) {
+  pTextField = text;
+  TextFieldSize = size;
+  TextFieldWidth = width;
+}
+
+void CheckCheatWord() {
+  for (int32_t i = 0; i <= TXT_CHEAT_WORD_LAST - TXT_CHEAT_WORD_FIRST; i++)
+    if (std::strcmp(CheatWordInput, GetMessageText(TXT_CHEAT_WORD_FIRST + i)) == 0) {
+      CheatRequest |= 1u << i;
+      PlayTone3();
+      break;
+    }
+  CheatWordInput[0] = 0;
+}
+
+void HandleKey(int32_t key) {
+  switch (key) {
+    case keyNone: return;
+    case keyEsc:
+      if (!fNetworkGame || !fInSession) LeaveScreen();
+      return;
+    case keyBackspace:
+      if (pTextField) DeleteLastChar(pTextField);
+      return;
+    case keyEnter:
+      if (pTextField == PlayerName || pTextField == GameName) {
+        if (pTextField[0]) SetupTextFieldToCheatWords();
+      } else if (pTextField == CheatWordInput) {
+        CheckCheatWord();
+      }
+      return;
+    case keyAltF5: SaveScreenshot(); return;
+    default: break;
+  }
+  if (key < 32 || !pTextField) return;
+  if (!(key < 127 || (fDoubleByteText && key > 127))) return;
+  if (int32_t(std::strlen(pTextField)) >= TextFieldSize - 1) return;
+  AppendKeyToString(pTextField, key);
+  CurrFont = pBodyFont;
+  if (TextWidth(pTextField, 0) >= TextFieldWidth - 7) DeleteLastChar(pTextField);
+}
+
+void TakeTeam(int32_t t, BUTTON* b) {
+  if (StateOf(t) == TeamState::Free) {
+    PlayTone3();
+    CurrGame.IsComputer[t] = 0;
+    if (MyTeamChoice >= 0 && MyTeamChoice < TeamCount) CurrGame.TeamNode[MyTeamChoice] = -1;
+    MyTeamChoice = t;
+    CurrGame.TeamNode[t] = int8_t(int32_t(LocalNode));
+    fSetupChanged = 1;
+    PlaySound(SND_DOORSHUT, 0);
+  }
+  if (!fNetworkGame && t == MyTeamChoice) ChooseText(PlayerName, sizeof PlayerName, b->w - 4);
+}
+
+void NextMission() {
+  int32_t level = CurrGame.Level;
+  if (level < 0 || level >= CampaignMissions) level = 0;
+  const bool single = fCtrlKey && (CheatMask & CheatAnyMission);
+  do {
+    const int32_t before = level;
+    level = level + 1 >= CampaignMissions ? 0 : level + 1;
+    if (single || level == 0 || MissionDefs[level].Chapter != MissionDefs[before].Chapter) break;
+  } while (true);
+  CurrGame.Level = int8_t(level);
+}
+
+void HandleButton(int32_t input) {
+  if (input <= InNoButton || (input & 0x4000000)) return;
+  const int32_t code = input & InCodeMask;
+  const bool left = (input & InLeftPress) != 0;
+  BUTTON* b = FindMessage(code);
+  if (!b) return;
+  if (code >= scTeamPicture && code < scTeamLabel + 4) {
+    if (left) TakeTeam((code - scTeamPicture) % 4 + 1, b);
+  } else if (code >= scDifficulty && code < scDifficulty + 3) {
+    if (fSessionHost && CurrGame.Difficulty != code - scDifficulty) {
+      PlayTone3();
+      CurrGame.Difficulty = int8_t(code - scDifficulty);
+      fSetupChanged = 1;
+    }
+  } else if (code == scMission) {
+    if (left && fSessionHost && MissionChoiceShown()) {
+      PlayTone3();
+      NextMission();
+      fSetupChanged = 1;
+    }
+  } else if (code == scStart) {
+    if (StartAllowed()) {
+      PlayTone3();
+      fStartGame = 1;
+    }
+  } else if (code == scLeave) {
+    PlayTone3();
+    if (!fNetworkGame || !fInSession) LeaveScreen();
+  }
+}
+
+void BeginLocalSetup() {
+  for (auto& r : SessionEntries) r.InUse = 0;
+  std::memset(ChatInput, 0, sizeof ChatInput);
+  CloseSpoolFlic();
+  ResetSetupBlock();
+  NetClose();
+  NetTickDepth = 0;
+  LocalNode = 0;
+  ServerNode = 0;
+  ServerTeam = int32_t(MyTeam);
+  NumNodes = 1;
+  for (auto& n : CurrGame.NodeName) {
+    std::strncpy(n, GetMessageText(TXT_NO_PLAYER_NAME), NodeNameBytes - 1);
+    n[NodeNameBytes - 1] = 0;
+  }
+  ClearNodeTable();
+  fGoReceived = 0;
+  fStartGame = 0;
+  CheatWordInput[0] = 0;
+  ChooseText(CheatWordInput, sizeof CheatWordInput, ScreenWidth);
+  MyTeamChoice = MyTeam;
+  if (MyTeam >= 0 && MyTeam < TeamCount) {
+    CurrGame.TeamNode[MyTeam] = int8_t(int32_t(LocalNode));
+    PlaySound(SND_DOORSHUT, 0);
+  }
+  fSessionHost = 1;
+  fInSession = 1;
+  fBrowsing = 0;
+}
+
+}  // namespace
+
+void AllocTeamCels() {
+  for (int32_t s = 0; s < TeamPictureCount; s++) {
+    TeamCels[s] = static_cast<uint8_t*>(MemAlloc(FlicHeaderSize, "Cel Image Header"));
+    TeamCelPicture[s] = -1;
+  }
+}
+
+void FreeTeamCels() {
+  for (int32_t s = 0; s < TeamPictureCount; s++) {
+    if (TeamCels[s]) MemFree(TeamCels[s], FlicHeaderSize);
+    TeamCels[s] = nullptr;
+    TeamCelPicture[s] = -1;
+  }
+}
+
+void ResetTeamCels() {
+  for (int32_t& p : TeamCelPicture) p = -1;
+}
+
+void LoadTeamFlics(const char* const* names) {
+  bool ended = false;
+  for (int32_t i = 0; i < TeamPictureCount; i++) {
+    ended = ended || !names[i];
+    TeamFlics[i] = ended ? nullptr : LoadFile(GfxDir, names[i], nullptr, 0);
+  }
+}
+
+void FreeTeamFlics() {
+  for (uint8_t*& f : TeamFlics) {
+    if (f) FreeFile(f);
+    f = nullptr;
+  }
+}
+
+void DrawTeamCel(int32_t s, int32_t p, int32_t x, int32_t y) {
+  if (s < 0 || s >= TeamPictureCount || p < 0 || p >= TeamPictureCount) return;
+  if (TeamCelPicture[s] == p || !TeamCels[s] || !TeamFlics[p]) return;
+  TeamCelPicture[s] = p;
+  std::memcpy(TeamCels[s], TeamFlics[p], FlicHeaderSize);
+  StartFlic(TeamCels[s], x, y, 0, CelColourSlot + s, TeamFlics[p]);
+}
+
+void DrawTextField(const char* text, int32_t cx) {
+  const bool chosen = text == pTextField;
+  const int32_t lineHeight = CurrFont ? CurrFont->lineHeight : 0;
+  if (chosen)
+    FillPixelRegn(cx ? cx - TextFieldWidth / 2 : TextX, TextY, TextFieldWidth, lineHeight, FillField);
+  if (cx)
+    PrintCentred(text, cx - 1);
+  else
+    PrintString(text);
+  if (chosen && (InternalClock & 16)) PrintString("_");
+}
+
+int32_t NetGameScreen() {
+  const int64_t memTotal = MemTotal, memPeak = MemPeak;
+  if (!fDemo) {
+    LoadSoundFile(SfxDir, "TITLE.WAV", 1, 9999);
+    LoadTeamFlics(TeamFlicNames);
+    AllocTeamCels();
+  }
+  fStopClock = 0;
+  Random(0xffff);
+  BeginLocalSetup();
+  fSetupChanged = 1;
+  LastPublishTime = InternalClock;
+  BackgroundLoaded = false;
+  ModeChanged = 0;
+  if (fDemo) fStartGame = 1;
+
+  while (!ModeChanged && !fStartGame) {
+    ResetIdleTimer();
+    SetTextPosn(32, 16);
+    CurrFont = pBodyFont;
+    std::strncpy(CurrGame.NodeName[LocalNode], PlayerName, NodeNameBytes - 1);
+    if (!BackgroundLoaded || BackgroundInSession != fInSession)
+      LoadBackground();
+    else
+      AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
+    DrawSetupScreen();
+    HandleKey(GetKey());
+    HandleButton(ProcessGameEvent(CheckMouse(0)));
+    Display();
+  }
+
+  FinishGameSetup(nullptr);
+  ClearButtonLists();
+  HoverHintItem = -1;
+  if (!fDemo) {
+    FreeTeamFlics();
+    FreeTeamCels();
+    FreeSoundFile();
+  }
+  MemTotal = memTotal;
+  MemPeak = memPeak;
+  return fStartGame;
+}
+
+void NetGame() {
+  const int32_t start = NetGameScreen();
+  PullMode();
+  if (start) PushMode(gmStartGame);
+}

@@ -1,0 +1,482 @@
+// The front-end screens and their runner.
+#include "ui/front_end.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/game_modes.h"
+#include "game/game_state.h"
+#include "game/mission_tables.h"
+#include "media/colour_tables.h"
+#include "media/flic.h"
+#include "media/fonts.h"
+#include "media/sound.h"
+#include "media/spool.h"
+#include "media/sprite_numbers.h"
+#include "media/work_screen.h"
+#include "net/lockstep.h"
+#include "net/network.h"
+#include "platform/clock.h"
+#include "platform/install_paths.h"
+#include "platform/mode_stack.h"
+#include "platform/packed_file.h"
+#include "platform/random.h"
+#include "platform/user_settings.h"
+#include "ui/buttons.h"
+#include "ui/cinematic_screens.h"
+#include "ui/frame_pacing.h"
+#include "ui/hover_hints.h"
+#include "ui/modal_exit.h"
+#include "ui/game_events.h"
+#include "ui/game_messages.h"
+#include "ui/input.h"
+#include "ui/input_codes.h"
+#include "ui/keys.h"
+#include "ui/mouse_pointer.h"
+#include "ui/panel_gadgets.h"
+#include "ui/text_ids.h"
+#include "ui/text_layout.h"
+#include "ui/ui_modes.h"
+#include "ui/ui_state.h"
+#include "ui/language_text.h"
+#include "world/saved_slots.h"
+#include "world/services_pending.h"
+#include "world/map_file.h"
+#include "world/slot_modes.h"
+
+int32_t ScreenStartTime;
+int32_t AttractCount;
+char SlotNames[11][32];
+
+namespace {
+
+constexpr int32_t Ptr() { return spr::Id(spr::BankMice, ptrButton); }
+constexpr uint32_t NotDrawnByRunner = 0x8;
+constexpr int32_t ColourNormal = 16, ColourHover = 48, ColourEdit = 23;
+constexpr int32_t IdleTicks = 1201;
+constexpr int32_t DemoLevel = 54;
+constexpr uint32_t MsgLeaveGame = 10, MsgLeaveMenu = 11;
+constexpr int32_t SlotNameBytes = 32, SlotNameChars = 30, SlotNamePixels = 192;
+
+constexpr BUTTON Menu(int32_t code, int32_t x, int32_t y, int32_t w = 336, int32_t h = 36) {
+  return Button(Ptr(), code, x, y, w, h);
+}
+constexpr BUTTON Option(int32_t code, int32_t y, int32_t h = 23) { return Button(Ptr(), code, 220, y, 360, h); }
+constexpr BUTTON VolumeSlider() {
+  BUTTON b = Button(Ptr(), mcMusicVolume, 336, 312, 128, 23, AnchorPanel, 0x94000, 0x94001, 0x60);
+  b.max = 255;
+  return b;
+}
+constexpr BUTTON Hidden(int32_t code, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return Button(Ptr(), code, x, y, w, h, AnchorAbsolute, 0, 0, NotDrawnByRunner);
+}
+
+const char* YesNo(int32_t on) { return GetMessageText(on ? TXT_YES : TXT_NO); }
+
+bool InLocalSavedGame() { return !fNetworkGame && fMissionSaved; }
+
+bool FlicPlaying() { return !fFlicEnded; }
+
+// The label of a button code, into a buffer; null for a button without one.
+const char* Label(int32_t code, char* buf, size_t size) {
+  switch (code) {
+    case mcLoadGame: return GetMessageText(TXT_MENU_LOAD);
+    case mcSaveGame: return InLocalSavedGame() ? GetMessageText(TXT_MENU_SAVE) : nullptr;
+    case mcOptions: return GetMessageText(TXT_MENU_OPTIONS);
+    case mcChapterTwo: return GetMessageText(TXT_MENU_CHAPTER_TWO);
+    case mcCampaign: return GetMessageText(TXT_MENU_CAMPAIGN);
+    case mcNetworkGame: return GetMessageText(TXT_MENU_NO_NETWORK);
+    case mcTitle: return GetMessageText(TXT_MENU_TITLE);
+    case mcQuit: return GetMessageText(TXT_MENU_QUIT);
+    case mcLeaveGame: return GetMessageText(TXT_MENU_LEAVE_GAME);
+    case mcRestart: return InLocalSavedGame() ? GetMessageText(TXT_MENU_RESTART) : nullptr;
+    case mcBack: return GetMessageText(TXT_MENU_BACK);
+    case mcAutoScroll:
+      std::snprintf(buf, size, "%s%s", GetMessageText(TXT_OPT_AUTO_SCROLL), YesNo(fAutoScroll));
+      return buf;
+    case mcUndesFlics:
+      std::snprintf(buf, size, "%s%s", GetMessageText(TXT_OPT_UNDES_FLICS), YesNo(fUndesFlics));
+      return buf;
+    case mcScrollSpeed:
+      std::snprintf(buf, size, "%s%d", GetMessageText(TXT_OPT_SCROLL_SPEED), int(ScrollSpeed));
+      return buf;
+    case mcDisplayAnims: {
+      const int32_t a = DisplayAnims >= 0 && DisplayAnims <= 2 ? DisplayAnims : 0;
+      std::snprintf(buf, size, "%s%s", GetMessageText(TXT_OPT_ANIMS), GetMessageText(TXT_OPT_ANIMS_FIRST + a));
+      return buf;
+    }
+    case mcPauseWait:
+      std::snprintf(buf, size, "%s%s", GetMessageText(TXT_OPT_PAUSE_WAIT), YesNo(fPauseWait));
+      return buf;
+    default: break;
+  }
+  if (code >= mcSlotFirst && code <= mcSlotDim) {
+    const int32_t slot = code == mcSlotDim ? AutoSaveSlot : code - mcSlotFirst;
+    return SlotNames[slot];
+  }
+  return nullptr;
+}
+
+void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
+  const int32_t code = b->code;
+  if (code == mcAttract || code == mcSpacer || code == mcVolumeFrame) return;
+  if (code == mcMusicVolume) {
+    CurrFont = pBodyFont;
+    TextColour = colour;
+    SetTextPosn(b->x, b->y - 24);
+    PrintCentred(GetMessageText(TXT_OPT_MUSIC_VOLUME), b->x + b->w / 2);
+    AddUpdateRect(b->x - 100, b->y - 24, b->w + 200, 24);
+    return;
+  }
+  char buf[160];
+  const char* text = Label(code, buf, sizeof buf);
+  if (!text) return;
+  if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
+  if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
+  CurrFont = pBodyFont;
+  const bool dim = code == mcSlotDim || (code == mcNetworkGame && !fNetworkAvailable);
+  TextColour = dim ? ColourNormal : colour == ColourNormal && textColour ? textColour : colour;
+  const int32_t lineHeight = CurrFont ? CurrFont->lineHeight : 16;
+  SetTextPosn(b->x, b->y + (b->h - lineHeight) / 2);
+  PrintCentred(text, b->x + b->w / 2);
+  AddUpdateRect(b->x, b->y, b->w, b->h);
+}
+
+// The main menu's idle cycle: intro text, title, demo game in turn.
+void AttractCycle() {
+  if (InternalClock - LastInputTime < IdleTicks) return;
+  JumpToMode(gmMainMenu);
+  switch (AttractCount % 3) {
+    case 0: PushMode(gmIntroText); break;
+    case 1: PushMode(gmShowTitle); break;
+    default:
+      LevelNo = DemoLevel;
+      fNetworkGame = 0;
+      fDemo = 1;
+      PushMode(gmNetGame);
+      break;
+  }
+  AttractCount++;
+}
+
+bool AskYesNo(uint32_t kind, int32_t text) {
+  return ShowMessageNow(kind, 0, MyTeam, 0, 0, text, SND_TENTO5, 0, YesNoButtons) != 0;
+}
+
+void NewCampaign(int32_t level) {
+  LevelNo = level;
+  fNetworkGame = 0;
+  fDemo = 0;
+  PushMode(gmNetGame);
+}
+
+int32_t CampaignStart() {
+  if (StartChapter >= 1 && StartChapter <= ChapterCount) return ChapterFirstMission[StartChapter - 1];
+  return 0;
+}
+
+void SlotClick(int32_t slot) {
+  if (CurrMode == gmLoadGame) {
+    if (!ReadSlot(slot, 15)) return;
+    while (CurrMode != gmMainMenu && ModeDepth > 0) PullMode();
+    PushMode(gmStartGame);
+    LoadFromSlot = 1;
+  } else if (CurrMode == gmSaveGame) {
+    if (!EditSlotName(slot)) return;  // the names stay as typed until the slots are scanned again
+    if (BUTTON* b = FindMessage(mcSlotFirst + slot)) {
+      DrawButtonBox(b->x, b->y, b->w, b->h, ColourEdit);
+      CurrFont = pBodyFont;
+      TextColour = ColourNormal;
+      SetTextPosn(b->x, b->y + 4);
+      PrintCentred(GetMessageText(TXT_SAVING), b->x + b->w / 2);
+      Display();
+    }
+    std::memcpy(SlotDescription, SlotNames[slot], sizeof SlotDescription);
+    SlotDescription[sizeof SlotDescription - 1] = 0;
+    if (WriteSlot(slot)) PullMode();
+  }
+}
+
+int32_t Act(int32_t input) {
+  const int32_t code = input & InCodeMask;
+  const bool left = (input & InLeftPress) != 0;
+  switch (code) {
+    case mcLoadGame:
+      fDemo = 0;
+      fNetworkGame = 0;
+      PushMode(gmLoadGame);
+      return 1;
+    case mcSaveGame:
+      if (InLocalSavedGame()) PushMode(gmSaveGame);
+      return 1;
+    case mcOptions: PushMode(gmChangeOpts); return 1;
+    case mcChapterTwo: NewCampaign(ChapterFirstMission[1]); return 1;
+    case mcCampaign: NewCampaign(CampaignStart()); return 1;
+    case mcNetworkGame: return 0;  // the network game's set-up is not offered yet
+    case mcTitle: PushMode(gmShowTitle); return 1;
+    case mcQuit:
+      PlayTone3();
+      if (AskYesNo(MsgLeaveMenu, TXT_QUIT_PROGRAM_ASK)) PullMode();
+      return 1;
+    case mcLeaveGame:
+      if (AskYesNo(MsgLeaveGame, TXT_GIVE_UP_ASK))
+        while (CurrMode != gmExitGame && ModeDepth > 0) PullMode();
+      return 1;
+    case mcRestart:
+      if (!InLocalSavedGame()) return 1;
+      if (AskYesNo(MsgLeaveGame, TXT_RESTART_ASK)) {
+        while (CurrMode != gmEndGame && ModeDepth > 0) PullMode();
+        PullMode();
+        PushMode(gmAutoLoad);
+        PushMode(gmEndGame);
+        PushMode(gmExitGame);
+      }
+      return 1;
+    case mcBack:
+    case mcContinue: PullMode(); return 1;
+    case mcAutoScroll: fAutoScroll = !fAutoScroll; return 1;
+    case mcUndesFlics: fUndesFlics = !fUndesFlics; return 1;
+    case mcScrollSpeed:
+      if (left)
+        ScrollSpeed = ScrollSpeed >= 5 ? 1 : ScrollSpeed + 1;
+      else
+        ScrollSpeed = ScrollSpeed <= 1 ? 5 : ScrollSpeed - 1;
+      return 1;
+    case mcDisplayAnims: DisplayAnims = DisplayAnims >= 2 ? 0 : DisplayAnims + 1; return 1;
+    case mcPauseWait: fPauseWait = !fPauseWait; return 1;
+    default: break;
+  }
+  if (code >= mcSlotFirst && code < mcSlotFirst + 11) {
+    if (left) SlotClick(code - mcSlotFirst);
+    return 1;
+  }
+  return 1;
+}
+
+void DrawButtons(int32_t first, int32_t textColour) {
+  MousePointerObject* mp = MousePointer;
+  for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b)) {
+    if (b->code == mcAttract) AttractCycle();
+    if (b->flags & NotDrawnByRunner) continue;
+    const bool over = mp && mp->hovered == b;
+    MenuButton(b->code, over ? ColourHover : ColourNormal, first, textColour);
+    AddUpdateRect(b->x, b->y, b->w, b->h);
+  }
+}
+
+}  // namespace
+
+// clang-format off
+BUTTON MainMenuButtons[] = {
+    Menu(mcCampaign, 34, 433), Menu(mcLoadGame, 34, 481), Menu(mcNetworkGame, 34, 529),
+    Menu(mcOptions, 418, 433), Menu(mcTitle, 418, 481), Menu(mcQuit, 418, 529),
+    Menu(mcSpacer, 418, 370, 0), Menu(mcAttract, 0, 0, 0),
+    EndOfButtons(),
+};
+BUTTON MainMenuChapterTwoButtons[] = {
+    Menu(mcCampaign, 34, 422), Menu(mcChapterTwo, 34, 464), Menu(mcLoadGame, 34, 506),
+    Menu(mcNetworkGame, 418, 422), Menu(mcOptions, 418, 464), Menu(mcTitle, 418, 506), Menu(mcQuit, 226, 548),
+    Menu(mcSpacer, 226, 370, 0), Menu(mcAttract, 0, 0, 0),
+    EndOfButtons(),
+};
+BUTTON OptionButtons[] = {
+    Option(mcDisplayAnims, 140), Option(mcUndesFlics, 176), Option(mcAutoScroll, 212),
+    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), Option(mcVolumeFrame, 320, 46), VolumeSlider(),
+    Button(Ptr(), mcBack, 325, 428, 150, 23),
+    EndOfButtons(),
+};
+BUTTON InGameOptionButtons[] = {
+    Option(mcSaveGame, 104), Option(mcDisplayAnims, 140), Option(mcUndesFlics, 176), Option(mcAutoScroll, 212),
+    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), Option(mcVolumeFrame, 320, 46), VolumeSlider(),
+    Option(mcRestart, 392), Button(Ptr(), mcBack, 16, 464, 200, 23), Button(Ptr(), mcLeaveGame, 584, 464, 200, 23),
+    EndOfButtons(),
+};
+BUTTON CinematicButtons[] = {Hidden(mcContinue, 325, 552, 150, 23), EndOfButtons()};
+BUTTON EndGameButtons[] = {Hidden(mcContinue, 325, 512, 150, 23), EndOfButtons()};
+BUTTON SlotButtons[] = {
+    Button(Ptr(), mcSlotFirst + 0, 100, 70, 600, 30), Button(Ptr(), mcSlotFirst + 1, 100, 104, 600, 30),
+    Button(Ptr(), mcSlotFirst + 2, 100, 138, 600, 30), Button(Ptr(), mcSlotFirst + 3, 100, 172, 600, 30),
+    Button(Ptr(), mcSlotFirst + 4, 100, 206, 600, 30), Button(Ptr(), mcSlotFirst + 5, 100, 240, 600, 30),
+    Button(Ptr(), mcSlotFirst + 6, 100, 274, 600, 30), Button(Ptr(), mcSlotFirst + 7, 100, 308, 600, 30),
+    Button(Ptr(), mcSlotFirst + 8, 100, 342, 600, 30), Button(Ptr(), mcSlotFirst + 9, 100, 376, 600, 30),
+    Button(Ptr(), mcSlotDim, 100, 410, 600, 30),
+    Button(Ptr(), mcBack, 325, 470, 150, 23),
+    EndOfButtons(),
+};
+// clang-format on
+
+int32_t MenuButton(int32_t code, int32_t colour, int32_t first, int32_t textColour) {
+  BUTTON* b = FindMessage(code & InCodeMask);
+  if (!b) return 0;
+  if (code > InCodeMask) return Act(code);
+  DrawLabel(b, colour, first, textColour);
+  return 1;
+}
+
+void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textColour, ScreenFunction fn) {
+  uint8_t* picture = name ? LoadFile(folder, name, nullptr, 0) : nullptr;
+  ClearButtonLists();
+  InitButtonList(list);
+  if (MousePointerObject* mp = MousePointer) {
+    mp->hovered = nullptr;
+    mp->hoveredCode = 0;
+  }
+  CloseSpoolFlic();
+  if (fn) fn(0);
+  bool fullRedraw = !(fn && FlicPlaying());
+  ModeChanged = 0;
+  ScreenStartTime = InternalClock;
+  SaveRect(0, 0, ScreenWidth, ScreenHeight);
+  for (;;) {
+    if (ModeChanged) {
+      ModeChanged = 0;
+      if (fn) fn(-1);
+      RemoveButtonList(list);
+      HighlightedButton = nullptr;
+      if (picture) FreeFile(picture);
+      ModeChanged = 1;
+      return;
+    }
+    ResetIdleTimer();
+    int32_t first = 0;
+    if (fullRedraw) {
+      fullRedraw = false;
+      if (picture) {
+        StartFlic(picture, 0, 0, 0, -1, nullptr);
+        SaveRect(0, 0, ScreenWidth, ScreenHeight);
+      }
+      if (BUTTON* s = FindMessage(mcMusicVolume)) SetSliderPos(s, -MusicVolume);
+      CurrFont = pBodyFont;
+      TextColour = ColourNormal;
+      if (CurrMode == gmLoadGame || CurrMode == gmSaveGame) {
+        SetTextPosn(0, 31);
+        PrintCentred(GetMessageText(CurrMode == gmLoadGame ? TXT_LOAD_TITLE : TXT_SAVE_TITLE), ScreenWidth / 2);
+      }
+      AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
+      first = 1;
+    }
+    if (CurrMode == gmMainMenu) Random(0xFFFF);
+    if (!(fn && FlicPlaying())) DrawButtons(first, textColour);
+    MousePointerObject* mp = MousePointer;
+    BUTTON* hovered = mp ? mp->hovered : nullptr;
+    while (!ModeChanged) {
+      const int32_t input = ProcessGameEvent(CheckMouse(ReadKeyWithHotkeys(0)));
+      if (input > InNoButton && !(input & 0x4000000) && MenuButton(input, ColourHover, 0, textColour)) {
+        PlayTone3();
+        fullRedraw = true;
+        break;
+      }
+      if (BUTTON* s = FindMessage(mcMusicVolume); s && (s->flags & BF_SLIDER) && s->held) {
+        MusicVolume = s->value;
+        MusicLevel = s->value;
+      }
+      const bool wasPlaying = FlicPlaying();
+      if (fn) {
+        fn(1);
+        DrawButtons(1, textColour);
+        if (wasPlaying && !FlicPlaying()) {
+          fullRedraw = true;
+        }
+      }
+      if (ModeTable[CurrMode].CurrFunction == 10)
+        RestoreScreenRects();
+      else
+        SyncStep(0);
+      Display();
+      if (fullRedraw || ModalLoopShouldExit(nullptr, 60)) break;
+      if ((mp ? mp->hovered : nullptr) != hovered) break;
+    }
+  }
+}
+
+int32_t EditSlotName(int32_t slot) {
+  BUTTON* b = FindMessage(mcSlotFirst + slot);
+  char* text = SlotNames[slot];
+  if (!text[0]) std::snprintf(text, SlotNameBytes, "%s%d", GetMessageText(TXT_SLOT_NAME), int(slot + 1));
+  size_t n = std::strlen(text);
+  if (n > SlotNameBytes - 2) n = SlotNameBytes - 2;
+  text[n] = '_';
+  text[n + 1] = 0;
+  FlushKeys();
+  for (;;) {
+    if (b) {
+      DrawButtonBox(b->x, b->y, b->w, b->h, ColourEdit);
+      CurrFont = pBodyFont;
+      TextColour = ColourNormal;
+      SetTextPosn(b->x + 8, b->y + 4);
+      PrintString(text);
+    }
+    const int32_t key = GetKey();
+    size_t len = std::strlen(text);  // the cursor is last
+    if (key == keyBackspace || key == keyDelete) {
+      if (len >= 2) {
+        text[len - 2] = '_';
+        text[len - 1] = 0;
+      }
+    } else if (key >= 32 && (key < 123 || fDoubleByteText) && key < 256) {
+      CurrFont = pBodyFont;
+      const bool full = len >= SlotNameChars || len + 1 >= SlotNameBytes ||
+                        (b && TextX - b->x >= SlotNamePixels);
+      if (full) {
+        PlayTone3();
+      } else {
+        text[len - 1] = char(key);
+        text[len] = '_';
+        text[len + 1] = 0;
+      }
+    }
+    Display();
+    FlushInput();
+    if (key == keyEsc) return 0;
+    if (key == keyEnter) {
+      len = std::strlen(text);
+      text[len - 1] = 0;
+      if (!text[0]) std::snprintf(text, SlotNameBytes, "%s", GetMessageText(TXT_SLOT_UNNAMED));
+      return 1;
+    }
+  }
+}
+
+void MainMenu() {
+  LoadSoundFile(SfxDir, "TITLE.WAV", 1, 1);
+  RunScreen(fCDFlics ? MainMenuButtons : MainMenuChapterTwoButtons, GfxDir, nullptr, 0, TitleScreenFn);
+  FreeSoundFile();
+}
+
+void ChangeOpts() {
+  MusicTrackNo = 0;
+  PlayMusicTrack(0, 1);
+  RunScreen(OptionButtons, GfxDir, "BGSYSTMN.", 0, nullptr);
+  FreeMusicTrack();
+}
+
+void ToInGameOpts() {
+  if (NumNodes < 2) fGameHalted = 1;
+  ClearFadeFlag();
+  PushMode(gmFromInGameOpts);
+  PushMode(gmInGameOpts);
+}
+
+void InGameOpts() { RunScreen(InGameOptionButtons, GfxDir, "BGGAMEMN.", 0, nullptr); }
+
+void FromInGameOpts() {
+  SetupGameButtons();
+  FillPixelRegn(652, 454, 140, 140, 0);
+  PullMode();
+  SetVPmode(0, 0, nullptr, 0, 0);
+  ExitPanel();
+  FillPixelRegn(PanelX, PanelY, PanelW, PanelH, 0);
+  if (MapPalette && WorkPalette) {
+    std::memcpy(WorkPalette, MapPalette, PaletteBytes);
+    MakeMapColourTables();
+  }
+  if (MousePointer) MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
+  fGameHalted = 0;
+  fRedrawScreen = 1;
+}
+
+void LoadGame() { RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr); }
+void SaveGame() {
+  MakeSlotHeader(AutoSaveSlot);
+  RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr);
+}
