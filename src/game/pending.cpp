@@ -20,18 +20,6 @@
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void Chk_TaxPolice() {}
-void Chk_BlockEdgeWorks() {}
-void Chk_Resources() {}
-void Chk_Fatigue() {}
-void Chk_BlockVergeWorks() {}
-void Chk_CouncilRepairs() {}
-void Chk_HseState() {}
-void Chk_Residents() {}
-void Chk_Zombies() {}
-void Chk_UndesOutings() {}
-void Chk_TeamsLeft() {}
-void Chk_Complaints() {}
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
 void CheckMissionEnd() {}
@@ -49,12 +37,8 @@ int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
-#include "game/screen_counts.h"
-#include "game/team_money.h"
-int32_t MyComplaintCount;
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
-int32_t ComplaintDayLimit(int32_t) { return 0; }
 
 int32_t aiTeam;
 int32_t PoliceResponse;

@@ -28,3 +28,5 @@ void SetOppnTool(OPPN* p, int32_t tool);
 void LeaveFollowGroup(OPPN* p);
 // The name of a team for fatal texts.
 const char* TeamNameForText(int32_t team);
+// A wandering resident's destination round its house.
+void WhereToWander(HOUSE* house, OPPN* character);

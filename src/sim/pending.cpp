@@ -156,3 +156,6 @@ OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
 
+#include "sim/house_work.h"
+OPPN* SpawnUndesAct(int32_t, HOUSE*, int32_t) { return nullptr; }
+void WhereToWander(HOUSE*, OPPN*) {}

@@ -30,3 +30,4 @@ inline int32_t ProductWear(int32_t product) {
 }
 // The text id of a product's name (0 none).
 int32_t ProductNameText(int32_t product);
+

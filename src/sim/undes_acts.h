@@ -35,6 +35,8 @@ void DestroyFence(OPPN* p);
 // List callback: the target house changes hands to the character's team.
 void TakeOverHouse(OPPN* p);
 struct HOUSE;
+// An undesirable of the act appears at the house.
+OPPN* SpawnUndesAct(int32_t act, HOUSE* house, int32_t flag);
 // The next fence panel of the house for the character to attack; false when none is left.
 bool ChooseFencePosn(OPPN* p, HOUSE* house);
 

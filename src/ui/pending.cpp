@@ -126,6 +126,9 @@ void DrawRadarAndVP() {}
 // Until the selection by group keys lands no character is selected by one.
 void SelectGroup(int32_t) {}
 
+
+#include "ui/ui_state.h"
+int32_t IsGadgetAvailable(int32_t) { return 0; }
 // Until the control-panel events land, only the map view's codes are served.
 int32_t ProcessGameEvent(int32_t code) {
   if ((code & (InLeftPress | InRightPress)) && (code & InCodeMask) == MapViewButton) return ProcessMapMouse(code);

@@ -53,6 +53,9 @@ enum TextId : int32_t {
   TXT_RECIPE_LINE = 328,           // the start of each line of that list
   TXT_CADET_NEAR_LIMIT = 329,
   TXT_CADET_LEVEL_UP = 330,
+  TXT_COMPLAINT_ACTED_ON = 336,   // a house's status once its complaint was acted on
+  TXT_COMPLAINT_FIRST = 337,       // 337 .. 346: the complaints of kinds 1 .. 10
+  TXT_CLEARING_WASTE = 366,        // a house's status while its tenant clears waste
   TXT_TIRED = 370,
 
   TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
@@ -60,7 +63,8 @@ enum TextId : int32_t {
   TXT_END_BANKRUPT = 482,
   TXT_END_OTHER = 483,
   TXT_TAX_FINAL_DEMAND = 484,
-  TXT_TASK_NO_DEADLINE = 485,      // a council task without a time limit
+  TXT_TASK_NO_DEADLINE = 485,
+  TXT_BLUES_PROTECTED = 519,       // a mission lost: the Blues were not to be put out      // a council task without a time limit
 
   TXT_FIRST_CHAPTER_INTRO = 489,   // the first chapter's intro; missions and chapters follow (mission tables)
 
@@ -91,6 +95,10 @@ enum TextId : int32_t {
   TXT_OUT_OF_SYNC = 1098,
   TXT_STORY = 1099,                // the story intro of the main menu
 
+  TXT_TOLD_TO_LEAVE_ALONE = 1110,  // a mission lost: a rival was put out
+  TXT_ABODE_NOT_TO_TOUCH = 1115,
+  TXT_COMPLAINT_WATER = 1126,      // the complaints of kinds 11 and 12
+  TXT_COMPLAINT_WATER_NEAR = 1127,
   TXT_DURATION2_YEARS = 1117,
   TXT_DURATION2_YEAR = 1118,
   TXT_DURATION2_DAY = 1119,

@@ -49,3 +49,6 @@ void SetRadarMode(int32_t mode);
 void ExitPanel();
 // The pointer is free on the whole screen again and any drag has ended.
 void EndMouseDrag();
+
+// Nonzero when the product can be made now (it is on the research menus).
+int32_t IsGadgetAvailable(int32_t product);

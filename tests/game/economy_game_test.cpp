@@ -62,7 +62,11 @@ class EconomyGame : public ::testing::Test {
   void Settle() {
     for (int32_t i = 0; i < 12; i++) Tick();
   }
-  int32_t Spent(int32_t category) const { return TeamRecords[Me].Spending[0][category]; }
+  // Spending so far: the closed years' totals and the current year (the year
+  // closes on day 0 as well).
+  int32_t Spent(int32_t category) const {
+    return TeamRecords[Me].SpendingTotals[category] + TeamRecords[Me].Spending[0][category];
+  }
 
   // The plot of a standard-sized house of the kind in the block's far corner.
   HousePlot Plot(int32_t kind, int32_t block) const {

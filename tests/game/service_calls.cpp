@@ -29,6 +29,27 @@ GameMsg* __wrap__Z10AddMessagejiiiiiiii(uint32_t kind, int32_t sender, int32_t r
   return &Watching->messages.back().msg;
 }
 
+int32_t __real__Z14ShowMessageNowjiiiiiiiP6BUTTON(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                 int32_t, BUTTON*);
+// A message shown at once is recorded like a posted one (delay -1) and answered 0.
+int32_t __wrap__Z14ShowMessageNowjiiiiiiiP6BUTTON(uint32_t kind, int32_t sender, int32_t recipient, int32_t x,
+                                                 int32_t y, int32_t text, int32_t sound, int32_t picture,
+                                                 BUTTON* buttons) {
+  if (!Watching)
+    return __real__Z14ShowMessageNowjiiiiiiiP6BUTTON(kind, sender, recipient, x, y, text, sound, picture, buttons);
+  GameMsg m{};
+  m.kind = kind;
+  m.sender = sender;
+  m.recipient = recipient;
+  m.x = x;
+  m.y = y;
+  m.text = text;
+  m.picture = picture;
+  m.sound = sound;
+  Watching->messages.push_back({m, -1});
+  return 0;
+}
+
 ActListRef __real__Z10ActionList7ActRole(ActRole);
 ActListRef __wrap__Z10ActionList7ActRole(ActRole role) {
   if (Watching) Watching->lists.push_back(role);
