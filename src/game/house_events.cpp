@@ -1,3 +1,4 @@
+#include "game/team_ids.h"
 #include "world/house_kind_ids.h"
 #include "sim/product_ids.h"
 #include "game/house_events.h"
@@ -446,7 +447,7 @@ void Chk_Zombies() {
       continue;
     }
     if (GameTime % 4 != 0) continue;
-    OPPN* z = CreateChar(0, ctZombie, b.HauntX, b.HauntY);
+    OPPN* z = CreateChar(TEAM_COUNCIL, ctZombie, b.HauntX, b.HauntY);
     if (!z) continue;
     if (Random(2)) z->teamremap = 5;
     StartTask(z, tkWork, ActListAt(alZombie));
