@@ -11,11 +11,9 @@ ServiceCalls::~ServiceCalls() { Watching = nullptr; }
 // the __real_ name to the service. The names are the services' linkage names.
 extern "C" {
 
-GameMsg* __real__Z10AddMessagejiiiiiiii(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                         int32_t);
-GameMsg* __wrap__Z10AddMessagejiiiiiiii(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
-                                         int32_t text, int32_t sound, int32_t picture, int32_t delay) {
-  if (!Watching) return __real__Z10AddMessagejiiiiiiii(kind, sender, recipient, x, y, text, sound, picture, delay);
+// Records a posted or shown message with its delay.
+static GameMsg* RecordMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
+                              int32_t sound, int32_t picture, int32_t delay) {
   GameMsg m{};
   m.kind = kind;
   m.sender = sender;
@@ -29,6 +27,14 @@ GameMsg* __wrap__Z10AddMessagejiiiiiiii(uint32_t kind, int32_t sender, int32_t r
   return &Watching->messages.back().msg;
 }
 
+GameMsg* __real__Z10AddMessagejiiiiiiii(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                         int32_t);
+GameMsg* __wrap__Z10AddMessagejiiiiiiii(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
+                                         int32_t text, int32_t sound, int32_t picture, int32_t delay) {
+  if (!Watching) return __real__Z10AddMessagejiiiiiiii(kind, sender, recipient, x, y, text, sound, picture, delay);
+  return RecordMessage(kind, sender, recipient, x, y, text, sound, picture, delay);
+}
+
 int32_t __real__Z14ShowMessageNowjiiiiiiiP6BUTTON(uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                                  int32_t, BUTTON*);
 // A message shown at once is recorded like a posted one (delay -1) and answered 0.
@@ -37,16 +43,7 @@ int32_t __wrap__Z14ShowMessageNowjiiiiiiiP6BUTTON(uint32_t kind, int32_t sender,
                                                  BUTTON* buttons) {
   if (!Watching)
     return __real__Z14ShowMessageNowjiiiiiiiP6BUTTON(kind, sender, recipient, x, y, text, sound, picture, buttons);
-  GameMsg m{};
-  m.kind = kind;
-  m.sender = sender;
-  m.recipient = recipient;
-  m.x = x;
-  m.y = y;
-  m.text = text;
-  m.picture = picture;
-  m.sound = sound;
-  Watching->messages.push_back({m, -1});
+  RecordMessage(kind, sender, recipient, x, y, text, sound, picture, -1);
   return 0;
 }
 
