@@ -7,6 +7,8 @@ struct OPPN;
 
 // Drops every object the character carries.
 void DropAllCarried(OPPN* p);
+// Puts a carried item down where its carrier stands.
+void DropItem(OPPN* item);
 // Hands what the character carries to a team.
 void DeliverCarried(OPPN* p, int32_t team);
 // The nearest active travel point of the team or of no team to the cell

@@ -5,10 +5,9 @@
 #include "sim/programs.h"
 
 void DropAllCarried(OPPN*) {}
+void DropItem(OPPN*) {}
 void WearGadget(HOUSE*, int32_t, int32_t) {}
 int32_t IsNearView(int32_t, int32_t) { return 0; }
-void ReportCrime(OPPN*) {}
-bool ChooseFencePosn(OPPN*, HOUSE*) { return false; }
 
 int32_t AnimHouse_prg(OPPN*) { return 0; }
 int32_t AnimHseObj_prg(OPPN*) { return 0; }
@@ -30,13 +29,7 @@ int32_t Zeppelin_prg(OPPN*) { return 0; }
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 
-void EnterHouse(OPPN*, int32_t) {}
 void CalcBrazierLevels() {}
-void StartPoliceRaid(HOUSE*) {}
-void EndLoopUnlessTargetFlagged(OPPN*) {}
-void ChooseIdleSeq(OPPN*) {}
-void DestroyFence(OPPN*) {}
-void TakeOverHouse(OPPN*) {}
 
 void UpdateBrazierMap() {}
 
@@ -57,7 +50,6 @@ bool SatWhirl(OPPN* p) {
   p->fetchNext = 1;
   return false;
 }
-int32_t SendDelivery(HOUSE*, OPPN*, OPPN*) { return 0; }
 
 void PickHouseToRepair(OPPN*, HOUSE*) {}
 
@@ -74,11 +66,6 @@ void PendingSat(OPPN* p, bool&) {
 
 }  // namespace
 
-void SatIntoHouse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatVisitHouse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatGoHome(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatGoHomeMaybe(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAppearOutOfHouse(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatBuild(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatDoneRoad(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatCondemnSite(OPPN* p, bool& again) { PendingSat(p, again); }
@@ -86,56 +73,6 @@ void SatDetonate(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatDemolish(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatSetHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatClrHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatPicket(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnPicket(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatMaraud(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnMaraud(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatArson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnArson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSignalUndesAct(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatBodgePlumbing(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatIgniteHouse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatInfestBlock(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnInfestBlock(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatPossessPerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnPossessOther(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFindDancer(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAnnoyBlock(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnAnnoyBlock(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnParty(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnHaunt(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFindWaste(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatRemoveWaste(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatMoreWaste(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatGoPrison(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatCollectPerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatArrestPerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatCagePerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatWaitForHeli(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatCallHeli(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDropToGround(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatImprison(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSentence(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatRelease(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatHidePerson(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSummonSiteResponse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSummonSingleSiteResponse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSummonResponse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatAlertPolice(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSummonTelephone(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFindKennel(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFindUndesOnSite(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSummonTenant(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnRaid(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatRemoveTenant(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatBeatOnDoor(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatPickLock(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFreePrisoners(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatKidnap(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatUnKidnap(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFollowCaptor(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSendTen2Jail(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatTenantEscape(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatRemoveObject(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatDeliverObject(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatPickup(OPPN* p, bool& again) { PendingSat(p, again); }
@@ -151,11 +88,8 @@ void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
 void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
 OPPN* FindSpareWorker(int32_t) { return nullptr; }
-OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 
 #include "sim/product_types.h"
 int32_t ProductNameText(int32_t) { return 0; }
 
 #include "sim/house_work.h"
-OPPN* SpawnUndesAct(int32_t, HOUSE*, int32_t) { return nullptr; }
-void WhereToWander(HOUSE*, OPPN*) {}
