@@ -149,6 +149,10 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satPerformAction, N(20), satFindTargetGate,
          satStartMove, satSummonTenant, satGoHome, satStartMove, satVanish, satNone});
   a.At(alRaidDoor);
+  a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satPerformAction, N(20), satTenantEscape,
+         satPerformAction, N(20), satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill,
+         N(50), L(satDummy), satSendTen2Jail, satFindTargetGate, satStartMove, satUnRaid, satGoHome, satStartMove,
+         satVanish, satNone});
   a.Reserve(alRaidLeft);
   a.At(alRaidLeft);
   a.Put({satFindLHS, satStartMove, satSetLoop, satInitAction, N(3), satWaitTrigger, satCall,
@@ -159,7 +163,8 @@ void WriteActListSource(ActAsm& a) {
   a.At(alRaidGate);
   a.Put({satFindTargetGate, satStartMove, satSetLoop, satInitAction, N(3), satWaitTrigger, satCall,
          F(acEndLoopUnlessTargetFlagged), satUntilFlag, L(satInitAction), satGoHome, satStartMove, satVanish, satNone});
-  a.At(alPrisoner1);
+  a.At(alPrisoner1);  // a tenant taken to jail: walk in, serve the sentence, go home
+  a.Put({satStartMove, satIntoHouse, satImprison, satNewActLst, P(alPrisonWait)});
   a.Reserve(alPrisoner2);
   a.At(alPrisoner2);
   a.Reserve(alBrazier);

@@ -29,6 +29,7 @@ enum ActPos : uint32_t {
   alGoIn = 0x4C,            // enter the house where it stands
   alGoHome = 0x54,          // go home
   alPrison = 0x6C,          // taken to prison, serve a sentence, go home
+  alPrisonWait = 0x84,      // its part from the sentence on: wait for release, go home
   alAttackPerson = 0xA0,
   alDefendGround = 0xB4,    // a gangster defending its ground, then back
   alAttackHouse = 0xD8,
@@ -86,7 +87,7 @@ enum ActPos : uint32_t {
   alRaidLeft = 0xD6C,
   alRaidRight = 0xDA4,
   alRaidGate = 0xDDC,
-  alPrisoner1 = 0xE14,
+  alPrisoner1 = 0xE14,      // a tenant taken to jail by a raid
   alPrisoner2 = 0xE38,
   alBrazier = 0xE60,
   alBrazierCarrier = 0xE70,

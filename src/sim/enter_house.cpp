@@ -410,8 +410,10 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
         KillOppn(p);
         return 0;
       }
-      if (t == ctChild1 || t == ctChild2 || (t >= ctBruto && t <= ctHooker) || t == ctCockroach || t == ctDelivery ||
-          t == ctTenantM2 || t == ctTenantF2) {
+      // The rest leave the world where they were sent home to: their team's headquarters.
+      const bool home = TeamOk(p->teamno) && TeamRecords[p->teamno].HQ.get() == h;
+      if (home && (t == ctChild1 || t == ctChild2 || (t >= ctBruto && t <= ctHooker) || t == ctCockroach ||
+                   t == ctDelivery || t == ctTenantM2 || t == ctTenantF2)) {
         KillOppn(p);
         return 0;
       }

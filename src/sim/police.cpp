@@ -596,7 +596,7 @@ void SatSendTen2Jail(OPPN* p, bool& again) {
   if (t && (t->currSite.get() != h || (h->FLAGS & HF_KIDNAPPED))) return Next(p, again);
   if (!t) t = CreateTenantChar(h, 0);
   if (!t) return Next(p, again);
-  StartTask(t, tkWork, ActListAt(alPrison));
+  StartTask(t, tkWork, ActListAt(alPrisoner1));
   t->destSite = PoliceHQHouse();
   if (t->destSite) HouseDoorCell(t->destSite, &t->DestnX, &t->DestnY);
   t->flags &= ~0x84u;
