@@ -109,7 +109,6 @@ TEST_F(UndesActsTest, AHoodsActMakesAGangOfFive) {
   HOUSE* abode = MakeHouse(2, HK_HOODS);
   abode->forename = 7;
   abode->surname = 9;
-  UndesTypes[HouseKinds[HK_HOODS].undestype].charType = ctHoods;
   OPPN* l = StartUndesAct(abode, ACT_HOOD1_EXTORT);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(OppnList->next.get(), l) << "the leader runs first";
