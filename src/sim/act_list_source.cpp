@@ -219,7 +219,7 @@ void WriteActListSource(ActAsm& a) {
   a.At(alActFree);
   a.Put({satAvoid, satFindTargetDoor, satStartMove, satPickLock, P(alGoHome), satBeatOnDoor, P(alGoHome), satIntoHouse, satFreePrisoners, satSuccess, satNewActLst, P(alGoHome)});
   a.At(alActHaunt);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(600), L(satDummy), satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
   a.At(alActPossess);
   a.Put({satStartMove, satPossessPerson, satUnPossessOther, satSuccess, satNewActLst, P(alGoHome)});
   a.At(alActZombie);

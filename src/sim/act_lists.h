@@ -17,7 +17,7 @@ constexpr uint32_t TagActList = 0x30000;   // a list operand and slot tag: + byt
 constexpr uint32_t TagActCall = 0xA0000;   // a call operand: + index into ActCallbacks
 
 // Size of the table.
-constexpr uint32_t ActListWords = 1292;
+constexpr uint32_t ActListWords = 1296;
 constexpr uint32_t ActListBytes = ActListWords * 4;
 
 // Entry points: byte positions of lists in the table.
@@ -115,34 +115,34 @@ enum ActPos : uint32_t {
   alActMoney = 0x116C,  // also the party
   alActFree = 0x119C,
   alActHaunt = 0x11CC,
-  alActPossess = 0x11F0,
-  alActZombie = 0x1208,
-  alActInvis = 0x1220,
-  alActStrip = 0x1234,  // also the distraction
-  alActDestroy = 0x1264,
-  alActRampage = 0x1274,
-  alActFence = 0x12B0,
-  alActDervish = 0x12E0,
-  alActBomb = 0x1304,
-  alActFlood = 0x1328,
-  alActDeliver = 0x1348,  // also a random appearance
-  alAppearOut = 0x1360,  // a random appearance's way out
-  alAbortAnnoy = 0x1370,  // clean-up lists of broken-off acts
-  alAbortArson = 0x137C,
-  alAbortPicket = 0x1388,
-  alAbortHaunt = 0x1394,
-  alAbortPossess = 0x13A0,
-  alAbortZombie = 0x13AC,
-  alAbortParty = 0x13B8,
-  alAbortRampage = 0x13C4,
-  alArrestAnnoy = 0x13D0,  // arrested undesirables: clean up, then out into a cage
-  alArrestArson = 0x13DC,
-  alArrestPicket = 0x13E8,
-  alArrestHaunt = 0x13F4,
-  alArrestPossess = 0x1400,
-  alArrestZombie = 0x140C,
-  alArrestParty = 0x1418,
-  alArrestRampage = 0x1424,
+  alActPossess = 0x1200,
+  alActZombie = 0x1218,
+  alActInvis = 0x1230,
+  alActStrip = 0x1244,  // also the distraction
+  alActDestroy = 0x1274,
+  alActRampage = 0x1284,
+  alActFence = 0x12C0,
+  alActDervish = 0x12F0,
+  alActBomb = 0x1314,
+  alActFlood = 0x1338,
+  alActDeliver = 0x1358,  // also a random appearance
+  alAppearOut = 0x1370,  // a random appearance's way out
+  alAbortAnnoy = 0x1380,  // clean-up lists of broken-off acts
+  alAbortArson = 0x138C,
+  alAbortPicket = 0x1398,
+  alAbortHaunt = 0x13A4,
+  alAbortPossess = 0x13B0,
+  alAbortZombie = 0x13BC,
+  alAbortParty = 0x13C8,
+  alAbortRampage = 0x13D4,
+  alArrestAnnoy = 0x13E0,  // arrested undesirables: clean up, then out into a cage
+  alArrestArson = 0x13EC,
+  alArrestPicket = 0x13F8,
+  alArrestHaunt = 0x1404,
+  alArrestPossess = 0x1410,
+  alArrestZombie = 0x141C,
+  alArrestParty = 0x1428,
+  alArrestRampage = 0x1434,
 };
 
 // Callbacks that lists call through satCall, by index.

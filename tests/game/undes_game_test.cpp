@@ -1,0 +1,86 @@
+// Undesirables and the police on a generated map, through the real game step.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "game/game_state.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "sim/undes_acts.h"
+#include "support/walker_world.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+
+namespace {
+
+class UndesGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
+    LoadWalkerMap(11);
+    MyTeam = 1;
+    InternalClock = 0;
+    fGameActive = 1;
+    fGamePaused = fGameHalted = 0;
+  }
+  void TearDown() override { TeamRecords[0].HQ = nullptr; }
+  void Tick() {
+    InternalClock += 1;
+    NetworkTick();
+    UpdateGame(0);
+  }
+  // A complete house of the team in the block's far corner.
+  HOUSE* BuildHouse(int32_t kind, int32_t block, int32_t team) {
+    const HouseKind& k = HouseKinds[kind];
+    const HBlk& b = HBlkList[block];
+    HousePlot p{};
+    p.kind = kind;
+    p.placed = 1;
+    p.sizex = k.footw + k.marginx + 3;
+    p.sizey = k.footh + k.marginy + 3;
+    p.farx = b.x1 - 1;
+    p.fary = b.y1 - 1;
+    p.cornerdx = 2;
+    p.cornerdy = 2;
+    p.footw = k.footw;
+    p.footh = k.footh;
+    p.doorside = 0;
+    fSettingUp = 1;
+    HOUSE* h = CreateHouse(&p, -1, team);
+    fSettingUp = 0;
+    if (h && !(h->FLAGS & HF_COMPLETE)) CompleteHouse(h);
+    return h;
+  }
+};
+
+// A council ghost walks from the council's house to a target, haunts it and
+// goes back, where it leaves the world.
+TEST_F(UndesGame, AGhostHauntsAHouseAndGoesHome) {
+  HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);  // the council's house to come out of and go back to
+  ASSERT_TRUE(hall);
+  TeamRecords[0].HQ = hall;
+  HOUSE* target = BuildHouse(HK_DINER1, 1, 1);
+  ASSERT_TRUE(target);
+  ASSERT_NE(target->FLAGS & HF_COMPLETE, 0u);
+  OPPN* g = SpawnUndesAct(ACT_GHOST1_HAUNT, target, 0);
+  ASSERT_TRUE(g);
+  const int32_t id = g->id;
+  bool haunted = false, gone = false;
+  for (int32_t i = 0; i < 40000 && !gone; i++) {
+    Tick();
+    haunted |= (target->FLAGS & HF_HAUNTED) != 0;
+    gone = g->id != id || g->main_prg != PrgId::Intelligence_prg;
+  }
+  EXPECT_TRUE(haunted) << "the ghost reached the house";
+  EXPECT_TRUE(gone) << "and went home; at " << g->xpos << "," << g->ypos << " subaction " << g->subaction
+                    << " list " << (g->subactionList ? ActListPos(g->subactionList) : 0) << " dest " << g->DestnX << ","
+                    << g->DestnY << " inside " << int(g->sqf_inhouse) << " site " << (g->currSite.get() == target)
+                    << (g->currSite.get() == TeamRecords[0].HQ.get()) << " destsite " << (g->destSite.get() == TeamRecords[0].HQ.get());
+  EXPECT_EQ(target->FLAGS & HF_HAUNTED, 0u) << "the haunting ended";
+}
+
+}  // namespace
