@@ -121,13 +121,13 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
 // What the character carries is handed over at the house.
 void HandOverGoods(OPPN* p, HOUSE* h) {
   const int32_t item = p->objcarried, n = p->numcarried;
-  if (item >= ITEM_MATERIAL && item < ITEM_MATERIAL + RES_COUNT) {
+  if (item >= ITEM_MATERIAL && item < ITEM_MATERIAL + int32_t(RES_COUNT)) {
     if (TeamOk(p->teamno)) {
       TeamData& t = TeamRecords[p->teamno];
       const int32_t m = item - ITEM_MATERIAL, cap = 2 * t.ResourceCapacity[m];
       if (t.ResourceStock[m] < cap) t.ResourceStock[m] = t.ResourceStock[m] + n > cap ? cap : t.ResourceStock[m] + n;
     }
-  } else if (item >= ITEM_MONEY && item < ITEM_MONEY + TEAM_COUNT) {
+  } else if (item >= ITEM_MONEY && item < ITEM_MONEY + int32_t(TEAM_COUNT)) {
     if (TeamOk(h->team)) ChargeMoney(-n, h->team, SpendNone);
   } else if (item == ITEM_WASTE) {
     PlayNear(p, SND_FLUSHD);
@@ -480,9 +480,9 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
   // Common end.
   CountInside(h, p);
   if (t >= 0 && t < 4) {
-    const HouseKind& k = KindOf(h);
-    p->xpos = h->cornerx * 16 + 15 + k.fixed14[2 * t];
-    p->ypos = h->cornery * 16 + 15 + k.fixed14[2 * t + 1];
+    // The kinds give no inside spot per type yet: every type stands at the house cell.
+    p->xpos = h->cornerx * 16 + 15;
+    p->ypos = h->cornery * 16 + 15;
     p->blkxpos = p->xpos >> 4;
     p->blkypos = p->ypos >> 4;
     p->scrnx = p->xpos - p->ypos;

@@ -96,8 +96,8 @@ TEST_F(EnterHouseTest, ArrivalByTypeAndHome) {
       EXPECT_EQ(p->sqf_inhouse, 1);
       EXPECT_EQ(h->teampresent[2], 1);
       EXPECT_EQ(h->OutsideCount[2], 0);
-      if (c.type < 6) EXPECT_EQ(h->InsideCount[c.type], 1);
-      if (c.type < 4) EXPECT_EQ(p->xpos >> 4, h->cornerx) << "placed inside the building";
+      if (c.type < 6) { EXPECT_EQ(h->InsideCount[c.type], 1); }
+      if (c.type < 4) { EXPECT_EQ(p->xpos >> 4, h->cornerx) << "placed inside the building"; }
     }
   }
 }
@@ -167,8 +167,8 @@ TEST_F(EnterHouseTest, DefendersThrowOutOrSendAway) {
     EXPECT_EQ(EnterHouse(p, 0), 1);
     EXPECT_EQ(p->subactionLoop.get() == ActListAt(alFleeHome), c.sentAway);
     EXPECT_EQ(p->sqf_inhouse == 0, c.sentAway) << "sent away before going in";
-    if (c.sentAway && c.gangsters) EXPECT_EQ(p->htk, 1);
-    if (c.sentAway) EXPECT_NE(p->flags & 0x10000, 0u) << "slowed";
+    if (c.sentAway && c.gangsters) { EXPECT_EQ(p->htk, 1); }
+    if (c.sentAway) { EXPECT_NE(p->flags & 0x10000, 0u) << "slowed"; }
   }
 }
 

@@ -129,7 +129,7 @@ TEST_F(PoliceTest, CrimeCountsAndTheBeacon) {
     ReportCrime(dead);
     EXPECT_EQ(PoliceResponse, c.responseAfter);
     EXPECT_EQ(Beacons(), c.beacons);
-    if (c.onPlot) EXPECT_EQ(h->PoliceInterest, c.trees ? 10000 : 20000);
+    if (c.onPlot) { EXPECT_EQ(h->PoliceInterest, c.trees ? 10000 : 20000); }
     if (c.beacons) {
       EXPECT_EQ(PoliceList[0].Level, 1);
       EXPECT_EQ(PoliceList[0].PayingTeam, 0);

@@ -123,7 +123,7 @@ TEST_F(UndesActsTest, AHoodsActMakesAGangOfFive) {
     EXPECT_EQ(m->owner.get(), abode);
     EXPECT_EQ(m->sqf_inhouse, 1);
     EXPECT_EQ(m->forename, 7);
-    if (m != l) EXPECT_EQ(m->subactionLoop.get(), ActListAt(alFollower));
+    if (m != l) { EXPECT_EQ(m->subactionLoop.get(), ActListAt(alFollower)); }
   }
   EXPECT_EQ(n, 5);
   EXPECT_EQ(l->subactionLoop.get(), reinterpret_cast<const uint32_t*>(UndesActs[ACT_HOOD1_EXTORT].abodeList.get()));
@@ -247,7 +247,7 @@ TEST_F(UndesActsTest, ADancerIsFoundAfterFiftyOneTicksWithin200) {
     while (hk->fetchNext == 0 && ticks < 100) {
       SatFindDancer(hk, again);
       ticks++;
-      if (ticks <= 51) EXPECT_NE(man->subactionLoop.get(), ActListAt(alUndesIdle3));
+      if (ticks <= 51) { EXPECT_NE(man->subactionLoop.get(), ActListAt(alUndesIdle3)); }
     }
     EXPECT_EQ(ticks, 52);
     EXPECT_EQ(man->destOppn.get() == hk, dist < 200);
