@@ -147,7 +147,7 @@ void StartPoliceRaid(HOUSE* h) {
   static const ActPos roles[4] = {alRaidDoor, alRaidLeft, alRaidRight, alRaidGate};
   for (int32_t i = 0; i < 4; i++) {
     int32_t x, y;
-    HouseDoorCell(hq, &x, &y);
+    HouseDoorPosn(hq, &x, &y, 0);
     OPPN* o = CreateChar(TEAM_COUNCIL, ctPolice, x, y);
     if (!o) return;
     if (i == 0) o->actioncode = -1000;
