@@ -83,4 +83,53 @@ TEST_F(UndesGame, AGhostHauntsAHouseAndGoesHome) {
   EXPECT_EQ(target->FLAGS & HF_HAUNTED, 0u) << "the haunting ended";
 }
 
+// Council undesirables sent at a house: each act shows on the house, and the
+// undesirables come back and leave the world.
+TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
+  struct Case {
+    const char* name;
+    int32_t act;
+    bool (*seen)(const HOUSE*);
+    bool (*after)(const HOUSE*);  // what holds once the act is over
+  } cases[] = {
+      {"a picket", ACT_HOOD6_PICKET, [](const HOUSE* h) { return h->Picket != 0; },
+       [](const HOUSE* h) { return h->Picket == 0; }},
+      {"arson", ACT_HOOD5_ARSON, [](const HOUSE* h) { return h->Intimidate != 0 && h->HTK < h->maxhtk; },
+       [](const HOUSE* h) { return h->Intimidate == 0; }},
+      {"a rampage", ACT_BRUTO2_RAMPAGE, [](const HOUSE* h) { return (h->FLAGS & HF_MARAUDED) != 0; },
+       [](const HOUSE* h) { return (h->FLAGS & HF_MARAUDED) == 0; }},
+      {"a party", ACT_HOOKER6_PARTY, [](const HOUSE* h) { return h->PartyStart != 0; },
+       [](const HOUSE*) { return true; }},
+      {"bodged plumbing", ACT_SABOT3_FLOOD, [](const HOUSE* h) { return (h->FLAGS & HF_SPOUT) != 0; },
+       [](const HOUSE*) { return true; }},
+      {"extortion by a gang", ACT_HOOD1_EXTORT, [](const HOUSE* h) { return (h->FLAGS & HF_EXTORTED) != 0; },
+       [](const HOUSE* h) { return (HBlkList[h->hblk].BlkFlags & 2u) == 0; }},
+      {"money stolen", ACT_PRIEST3_MONEY, [](const HOUSE*) { return TeamRecords[1].Cash < 100000; },
+       [](const HOUSE*) { return TeamRecords[0].Cash > 100000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);
+    ASSERT_TRUE(hall);
+    TeamRecords[0].HQ = hall;
+    HOUSE* target = BuildHouse(HK_DINER1, 1, 1);
+    ASSERT_TRUE(target);
+    TeamRecords[0].Cash = TeamRecords[1].Cash = 100000;
+    OPPN* u = SpawnUndesAct(c.act, target, 0);
+    ASSERT_TRUE(u);
+    const int32_t id = u->id;
+    bool seen = false, gone = false;
+    for (int32_t i = 0; i < 60000 && !gone; i++) {
+      Tick();
+      seen |= c.seen(target);
+      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->xpos << "," << u->ypos;
+    EXPECT_TRUE(c.after(target));
+    TeamRecords[0].HQ = nullptr;
+  }
+}
+
 }  // namespace
