@@ -6,6 +6,7 @@
 #include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/mission_end.h"
+#include "game/mission_tables.h"
 #include "game/team_money.h"
 #include "media/sound_ids.h"
 #include "sim/char_types.h"
@@ -38,7 +39,16 @@ struct Test {
 };
 
 int32_t Slot(int32_t n) { return TeamOrder[n] >= 0 && TeamOrder[n] < TeamCount ? TeamOrder[n] : 0; }
-bool SlotGone(int32_t n) { return !TeamInfo[Slot(n)].Active; }
+// A rival the mission's timed arrivals bring in later is not gone before it came.
+bool ArrivalPending(int32_t n) {
+  const int32_t day = GameTime - MissionStartTime;
+  for (int32_t i = StartTriggers;; i += TriggerRowWords) {
+    const int32_t* row = TriggerRowAt(i);
+    if (!row) return false;
+    if (row[TrgSlot] == n && row[TrgDay] >= day) return true;
+  }
+}
+bool SlotGone(int32_t n) { return !TeamInfo[Slot(n)].Active && !ArrivalPending(n); }
 const TeamData& Team(int32_t t) { return TeamRecords[t >= 0 && t < TeamCount ? t : 0]; }
 const TeamData& Baseline() { return TeamRecords[TeamRecordCount - 1]; }
 int32_t H(int32_t team, int32_t kind) { return Team(team).KindComplete[kind]; }
