@@ -39,7 +39,8 @@ struct Test {
 };
 
 int32_t Slot(int32_t n) { return TeamOrder[n] >= 0 && TeamOrder[n] < TeamCount ? TeamOrder[n] : 0; }
-// A rival the mission's timed arrivals bring in later is not gone before it came.
+// A rival the mission's timed arrivals bring in later is not gone before it
+// came, unless it was put out of the game already.
 bool ArrivalPending(int32_t n) {
   const int32_t day = GameTime - MissionStartTime;
   for (int32_t i = StartTriggers;; i += TriggerRowWords) {
@@ -48,7 +49,9 @@ bool ArrivalPending(int32_t n) {
     if (row[TrgSlot] == n && row[TrgDay] >= day) return true;
   }
 }
-bool SlotGone(int32_t n) { return !TeamInfo[Slot(n)].Active && !ArrivalPending(n); }
+bool SlotGone(int32_t n) {
+  return !TeamInfo[Slot(n)].Active && ((TeamRecords[Slot(n)].Status & 0x1) || !ArrivalPending(n));
+}
 const TeamData& Team(int32_t t) { return TeamRecords[t >= 0 && t < TeamCount ? t : 0]; }
 const TeamData& Baseline() { return TeamRecords[TeamRecordCount - 1]; }
 int32_t H(int32_t team, int32_t kind) { return Team(team).KindComplete[kind]; }

@@ -21,6 +21,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/end_game_reasons.h"
+#include "net/game_start.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
@@ -64,6 +65,8 @@ class Mission {
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
     PixelFormat = 2;
     LevelNo = level;
+    FillTeamSlots();
+    AddMissionRivals();
     LoadMap(level, 1);
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
@@ -71,6 +74,7 @@ class Mission {
     StartMission();
     CurrMode = gmScrollMap;
     ModeDepth--;
+    StartTriggers = FindTriggerSection(level);
     InternalClock = 0;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
@@ -184,9 +188,15 @@ class Mission {
     CouncilTask t = GetCouncilTask(Me, kind);
     OPPN* marker = TaskMarkerOppn(t);
     if (!t.Deadline || !marker) return false;
-    marker->sqf_inhouse = 1;
-    marker->currSite = h;
+    StayInside(marker, h);
     return true;
+  }
+  // The person stays inside the house as entering it leaves it there (its own
+  // program would take it out again).
+  static void StayInside(OPPN* p, HOUSE* h) {
+    p->sqf_inhouse = 1;
+    p->currSite = h;
+    p->main_prg = PrgId::Dummy_prg;
   }
   static void SetDoneCount(int32_t kind, int32_t n) {
     CouncilTask t = GetCouncilTask(Me, kind);
@@ -213,7 +223,7 @@ void KillCriticalPerson(Mission& m) {
 }
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
-void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(2)); }
+void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
 // The council task of the kind is offered and then left undone past its deadline.
 std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   return [kind](Mission& m) {
@@ -260,7 +270,7 @@ const MissionCase Cases[] = {
        m.KillAllMen(m.Slot(2));
        m.Men(1, ctGangster);
      }, 3, KillCriticalPerson, ReasonMissionFailed},
-    {5, [](Mission& m) { m.Pullout(2); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {5, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
        TeamRecords[Me].Cadets[1] = 1;
@@ -358,7 +368,7 @@ const MissionCase Cases[] = {
        TeamRecords[m.Slot(0)].TakingsMission = 10000;
        m.WatchingPosts(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {33, [](Mission& m) { m.Pullout(2); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
        TeamRecords[m.Slot(4)].TakingsTotal = 20000;
        m.Men(4, ctGangster);
@@ -403,8 +413,7 @@ const MissionCase Cases[] = {
        HOUSE* k = m.Own(HK_KNOCK3, 3);
        k->FLAGS |= 0x40000000;
        OPPN* out = m.Man(ctTenantM, 3);
-       out->sqf_inhouse = 1;
-       out->currSite = m.Own(HK_DINER1, 3);
+       m.StayInside(out, m.Own(HK_DINER1, 3));
        k->tenantOppn = out;
        Flags[141] = 1;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
