@@ -41,16 +41,6 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 
-// The travel points a council task's marker arrives by belong to the carried
-// items' code; here the first tube site of the map stands for the nearest one.
-static bool UseFirstTubeSite;
-extern "C" int32_t __real__Z18NearestTravelPointiiiPi(int32_t, int32_t, int32_t, int32_t*);
-extern "C" int32_t __wrap__Z18NearestTravelPointiiiPi(int32_t team, int32_t cx, int32_t cy, int32_t* distance) {
-  if (!UseFirstTubeSite) return __real__Z18NearestTravelPointiiiPi(team, cx, cy, distance);
-  if (distance) *distance = 0;
-  return 0;
-}
-
 namespace {
 
 constexpr int32_t Me = 1;
@@ -78,8 +68,10 @@ class Mission {
     InternalClock = 0;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
+    // The travel points a council task's marker arrives by belong to the
+    // carried items' code; the map's first tube site stands for the nearest one.
     TubeList[0].cellx = TubeList[0].celly = 4;
-    UseFirstTubeSite = true;
+    calls.travelPoint = 0;
     FirstDayArrivals();
   }
   // The gangs the mission's first day brings in, as their arrival sets them up.
@@ -95,10 +87,7 @@ class Mission {
     }
     MakeTeamLists();
   }
-  ~Mission() {
-    UseFirstTubeSite = false;
-    FreeMapData();
-  }
+  ~Mission() { FreeMapData(); }
 
   bool Complete() const {
     if (CurrMode == gmLevelComplete) return true;
