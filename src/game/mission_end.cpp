@@ -29,6 +29,7 @@
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
@@ -304,6 +305,22 @@ void RaiseSpirit(OPPN* victim) {
 }
 
 }  // namespace
+
+bool MissionHouseLost(HOUSE* h, bool takenOver) {
+  if (!h || fNetworkGame) return false;
+  int32_t text = -1;
+  if (LevelNo >= 11 && LevelNo <= 13 && h->kind == HK_UNDER3 && h->team == TeamOrder[3] &&
+      (!takenOver || h->tenantclass == TC_COUSINA))
+    text = TXT_HOUSE_NOT_TO_TOUCH;
+  else if (!takenOver && LevelNo >= 49 && LevelNo <= 50 && h->kind == HK_BOOZE3 && h->tenantclass == TC_COUSINA &&
+           !Flags[136])
+    text = TXT_COUSINS_BOOZE_SHOP;
+  else if (h->FLAGS2 & 0x2000000)
+    text = 0;
+  if (text < 0) return false;
+  FailMission(text);
+  return true;
+}
 
 void PersonKilled(OPPN* killer, OPPN* victim) {
   if (!killer || !victim) return;

@@ -101,7 +101,9 @@ enum TextId : int32_t {
   TXT_OUT_OF_SYNC = 1098,
   TXT_STORY = 1099,                // the story intro of the main menu
 
+  TXT_COUSINS_BOOZE_SHOP = 1109,   // a mission lost: the cousins' booze shop destroyed
   TXT_TOLD_TO_LEAVE_ALONE = 1110,  // a mission lost: a rival was put out
+  TXT_HOUSE_NOT_TO_TOUCH = 1111,   // a mission lost: a protected house destroyed or taken
   TXT_NEEDED_ALIVE = 1113,         // a mission lost: a person needed alive was killed
   TXT_TASK_MARKER_LOST = 1116,     // a council task's marker is gone
   TXT_ABODE_NOT_TO_TOUCH = 1115,
