@@ -9,6 +9,7 @@
 #include "game/mission_tables.h"
 #include "game/team_money.h"
 #include "media/sound_ids.h"
+#include "media/sprite_numbers.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
 #include "ui/game_messages.h"
@@ -24,7 +25,7 @@ int32_t ObjectiveFlags[ObjectiveFlagCount];
 
 namespace {
 
-constexpr int32_t RewardPicture = 0x92000;  // the reward message's picture
+constexpr int32_t RewardPicture = spr::Id(spr::BankObj10 + 3, 0);  // the reward message's picture (OBJ13)
 constexpr int32_t TaskArmDelay = 31;        // days into the mission before its council task is asked for
 
 struct Test {
