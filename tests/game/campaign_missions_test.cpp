@@ -146,6 +146,28 @@ class Mission {
   static void Men(int32_t n, int32_t type, int32_t team = Me) {
     for (int32_t i = 0; i < n; i++) Man(type, team);
   }
+  // The player's headquarters turns spare workers into men of the type.
+  void Promote(int32_t n, int32_t type) {
+    for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
+  }
+  // Houses the player took over from others (the take-over itself is the
+  // character logic's), sold through the house screen.
+  void SellTakenHouses(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      HOUSE* h = Own(HK_DINER1);
+      h->FLAGS2 |= 0x100;
+      TeamRecords[Me].HousesTaken++;
+      Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    }
+  }
+  // The radar buys the first unowned blocks.
+  void BuyBlocks(int32_t n) {
+    for (int32_t b = 0; b < HBlkCount && n > 0; b++)
+      if (HBlkList[b].Owner < 0) {
+        Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(b)});
+        n--;
+      }
+  }
   // The team's men, all gone: the check of the teams left takes the team out.
   static void KillAllMen(int32_t team) {
     for (OPPN* p = TeamRecords[team].ManList.get(); p;) {
@@ -238,7 +260,8 @@ const MissionCase Cases[] = {
        h->GrowthCounter = 6;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {1, [](Mission& m) {
-       TeamRecords[Me].EstateCount = 2;
+       TeamRecords[Me].Cash = 1000000;
+       m.BuyBlocks(2);
        m.Own(HK_CEMENT);
        m.Own(HK_GADGET);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
@@ -246,7 +269,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.Own(HK_DINER2);
        h->rent = 120;
        h->RentTakings = 120;
-       m.Men(1, ctFixer);
+       m.Promote(1, ctFixer);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {3, [](Mission& m) {
        HOUSE* d = m.Own(HK_DINER1);
@@ -257,7 +280,7 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {4, [](Mission& m) {
        m.KillAllMen(m.Slot(2));
-       m.Men(1, ctGangster);
+       m.Promote(1, ctGangster);
      }, 3, KillCriticalPerson, ReasonMissionFailed},
     {5, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {6, [](Mission& m) {
@@ -267,10 +290,7 @@ const MissionCase Cases[] = {
        HOUSE* b = m.Own(HK_BOOZE2);
        b->rent = b->RentTakings = 80;
      }, 2, KillAnyRival, ReasonMissionFailed},
-    {7, [](Mission&) {
-       TeamRecords[Me].HousesTaken = 3;
-       TeamRecords[Me].HousesSoldMarked = 3;
-     }, 2, RivalEliminated, ReasonMissionFailed},
+    {7, [](Mission& m) { m.SellTakenHouses(3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        m.WatchingPosts(2);
        TeamRecords[m.Slot(3)].TakingsTotal = 10000;
@@ -295,9 +315,8 @@ const MissionCase Cases[] = {
        Flags[139] = 1;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
-       m.Men(3, ctGangster);
-       TeamRecords[Me].HousesTaken += 3;
-       TeamRecords[Me].HousesSoldMarked += 3;
+       m.Promote(3, ctGangster);
+       m.SellTakenHouses(3);
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
@@ -318,17 +337,14 @@ const MissionCase Cases[] = {
     {19, [](Mission& m) { m.Own(HK_CEMETERY)->DeathCounts[1] = 7; }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {21, [](Mission& m) {
-       m.Men(1, ctGangster);
+       m.Promote(1, ctGangster);
        for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {22, [](Mission& m) {
        for (int32_t i = 0; i < 3; i++) m.Kill(m.Man(ctGangster, m.Slot(2)));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {23, [](Mission&) {
-       TeamRecords[Me].HousesTaken += 3;
-       TeamRecords[Me].HousesSoldMarked += 3;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {24, [](Mission& m) { m.Men(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { m.SellTakenHouses(3); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
        HOUSE* h = m.Own(HK_KNOCK3);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
@@ -345,7 +361,7 @@ const MissionCase Cases[] = {
     {28, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {29, Houses({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed},
     {30, [](Mission& m) {
-       m.Men(3, ctGangster);
+       m.Promote(3, ctGangster);
        m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
        for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
@@ -360,7 +376,7 @@ const MissionCase Cases[] = {
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
        TeamRecords[m.Slot(4)].TakingsTotal = 20000;
-       m.Men(4, ctGangster);
+       m.Promote(4, ctGangster);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
