@@ -11,7 +11,7 @@ struct CouncilTaskKind {
   int32_t WarningTime;
   int32_t OfferText, SuccessText, DeadlineText;
 };
-constexpr int32_t CouncilTaskKinds = 5;
+constexpr int32_t CouncilTaskKinds = 5;  // kinds of task, and records per team
 // The kinds 0..4 (0 is never offered).
 extern const CouncilTaskKind CouncilTasks[CouncilTaskKinds];
 
