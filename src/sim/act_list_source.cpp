@@ -149,8 +149,8 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satPerformAction, N(20), satFindTargetGate,
          satStartMove, satSummonTenant, satGoHome, satStartMove, satVanish, satNone});
   a.At(alRaidDoor);
-  a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satPerformAction, N(20), satTenantEscape,
-         satPerformAction, N(20), satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill,
+  a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satInitAction, N(20), satWaitTrigger, satTenantEscape,
+         satInitAction, N(20), satWaitTrigger, satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill,
          N(50), L(satDummy), satSendTen2Jail, satFindTargetGate, satStartMove, satUnRaid, satGoHome, satStartMove,
          satVanish, satNone});
   a.Reserve(alRaidLeft);

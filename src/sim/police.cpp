@@ -58,6 +58,14 @@ void PlayNear(OPPN* p, int32_t sound) {
 
 int32_t DayTicks(int32_t days) { return TicksPerSync > 0 ? days * GTU / TicksPerSync : 0; }
 
+// The knocking and picking animation (action 20); its script signals its end
+// with the trigger before it goes back to standing.
+void Knock(OPPN* p) {
+  p->sqf_trigger = 0;
+  SetAction(p, 20);
+}
+bool KnockDone(const OPPN* p) { return p->sqf_trigger || !p->seq_ptr; }
+
 bool OnPlot(const OPPN* o, const HOUSE* h) { return o && o->currSite.get() == h && !o->sqf_inhouse; }
 
 // Gives an undesirable-free character its flee-home walk.
@@ -484,13 +492,13 @@ void SatBeatOnDoor(OPPN* p, bool&) {
   HOUSE* h = p->currSite;
   if (p->newSubaction) {
     p->newSubaction = 0;
-    SetAction(p, 20);
+    Knock(p);
     return;
   }
-  if (p->seq_ptr) return;
+  if (!KnockDone(p)) return;
   WearGadget(h, PROD_STEELDOOR, ProductWear(PROD_STEELDOOR));
   if (h->GadgetCondition[PROD_STEELDOOR] != 0) {
-    SetAction(p, 20);
+    Knock(p);
     return;
   }
   ReadSatOperand(p);
@@ -503,12 +511,12 @@ void SatPickLock(OPPN* p, bool&) {
   if (p->newSubaction) {
     p->newSubaction = 0;
     p->subcount = h->kind == HK_POLICE ? 5 : h->kind == HK_PRISON ? 7 : 3;
-    SetAction(p, 20);
+    Knock(p);
     return;
   }
-  if (p->seq_ptr) return;
+  if (!KnockDone(p)) return;
   if (--p->subcount > 0) {
-    SetAction(p, 20);
+    Knock(p);
     return;
   }
   ReadSatOperand(p);

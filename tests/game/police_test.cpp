@@ -196,8 +196,8 @@ TEST_F(PoliceTest, PickingALockTakesFiveGoesInAPoliceStation) {
     bool again = false;
     for (int32_t tick = 0; tick < 100 && !p->fetchNext; tick++) {
       SatPickLock(p, again);
-      if (p->action == 20 && p->seq_ptr) plays++;
-      p->seq_ptr = nullptr;  // each picking ends at once
+      if (p->action == 20 && p->seq_ptr && !p->sqf_trigger) plays++;
+      p->sqf_trigger = 1;  // each picking ends at once
       p->action = 0;
     }
     EXPECT_EQ(plays, times);

@@ -7,6 +7,7 @@
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
+#include "sim/characters.h"
 #include "sim/undes_acts.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
@@ -130,6 +131,31 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     EXPECT_TRUE(c.after(target));
     TeamRecords[0].HQ = nullptr;
   }
+}
+
+// A raid on a let house: the officers come out of the council's house, the
+// tenant goes to jail and the raid ends with the house marked.
+TEST_F(UndesGame, ARaidTakesTheTenantToJail) {
+  HOUSE* hall = BuildHouse(HK_DINER1, 1, 0);
+  ASSERT_TRUE(hall);
+  TeamRecords[0].HQ = hall;
+  HOUSE* jail = PoliceHQ;
+  ASSERT_TRUE(jail);
+  HOUSE* h = BuildHouse(HK_DINER1, 0, 1);
+  ASSERT_TRUE(h);
+  h->FLAGS |= HF_LET | HF_LOWCLASS;
+  h->FLAGS &= ~HF_EMPTY;
+  h->tenantclass = 3;
+  StartPoliceRaid(h);
+  bool raided = false, jailed = false;
+  for (int32_t i = 0; i < 60000 && !raided; i++) {
+    Tick();
+    jailed |= h->tenantOppn && (h->tenantOppn->flags & 0x1000);
+    raided = (h->FLAGS2 & HF2_RAIDED) != 0;
+  }
+  EXPECT_TRUE(jailed) << "the tenant was led away";
+  EXPECT_TRUE(raided) << "the raid ended";
+  EXPECT_EQ(h->FLAGS2 & HF2_RAIDING, 0u);
 }
 
 }  // namespace
