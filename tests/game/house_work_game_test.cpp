@@ -1,0 +1,400 @@
+// A running game on a generated chapter map: workers walk to a building site
+// and build it, a fixer repairs a damaged house, gadgets wear out, objects are
+// picked up and dropped, and braziers light up the ground round them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/placed_objects.h"
+#include "game/team_data.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "sim/act_lists.h"
+#include "sim/braziers.h"
+#include "sim/carried_items.h"
+#include "sim/char_types.h"
+#include "sim/house_work.h"
+#include "sim/product_ids.h"
+#include "sim/product_types.h"
+#include "sim/sat_cases.h"
+#include "sim/tool_ids.h"
+#include "support/walker_world.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+constexpr int32_t LetKind = 3;  // a small letting house
+
+class HouseWorkGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
+    LoadWalkerMap(11);
+    MyTeam = Me;
+    InternalClock = 0;
+    fGameActive = 1;
+    fGamePaused = fGameHalted = 0;
+  }
+  void Tick() {
+    InternalClock += 1;
+    NetworkTick();
+    UpdateGame(0);
+  }
+  // A house of the kind on the first empty block, for the team.
+  HOUSE* NewHouse(int32_t kind, int32_t team, bool complete) {
+    for (int32_t b = 0; b < HBlkCount; b++) {
+      const HBlk& blk = HBlkList[b];
+      if (blk.pFirstHouse || blk.Owner > 0) continue;
+      const HouseKind& k = HouseKinds[kind];
+      HousePlot p{};
+      p.kind = kind;
+      p.placed = 1;
+      p.second = 1;
+      p.sizex = k.footw + k.marginx + 3;
+      p.sizey = k.footh + k.marginy + 3;
+      if (blk.x1 - blk.x0 - 1 < p.sizex + 2 || blk.y1 - blk.y0 - 1 < p.sizey + 2) continue;
+      p.farx = blk.x1 - 1;
+      p.fary = blk.y1 - 1;
+      p.cornerdx = p.cornerdy = 2;
+      p.footw = k.footw;
+      p.footh = k.footh;
+      p.doorside = 0;
+      BuyHBlk(team, b);
+      fSettingUp = complete;
+      HOUSE* h = CreateHouse(&p, -1, team);
+      if (complete) CompleteHouse(h);
+      fSettingUp = 0;
+      return h;
+    }
+    return nullptr;
+  }
+  OPPN* ManAtHQ(int32_t type, int32_t team) {
+    HOUSE* hq = TeamRecords[team].HQ;
+    int32_t x, y;
+    FindFrontGarden(hq, &x, &y, "test", nullptr);
+    return CreateChar(team, type, x, y);
+  }
+};
+
+TEST_F(HouseWorkGame, WorkersWalkToASiteAndBuildItToTheEnd) {
+  HOUSE* h = NewHouse(LetKind, Me, false);
+  ASSERT_TRUE(h);
+  ASSERT_LT(h->STATE, HS_COMPLETE);
+  for (int32_t m = 0; m < 3; m++) TeamRecords[Me].ResourceStock[m] = 1000;
+  std::vector<OPPN*> crew;
+  auto sendToSite = [&](OPPN* w) {
+    StartTask(w, tkWork, ActListAt(alBuild));
+    FindFrontGarden(h, &w->DestnX, &w->DestnY, "test", w);
+    w->destSite = h;
+  };
+  for (int32_t i = 0; i < 4; i++) {
+    OPPN* w = ManAtHQ(ctWorker, Me);
+    ASSERT_TRUE(w);
+    w->experience = 100;
+    sendToSite(w);
+    crew.push_back(w);
+  }
+  int32_t ticks = 0, done = 0, day = GameTime;
+  bool arrived = false;
+  while (!(h->FLAGS & HF_COMPLETE) && ticks < 120 * 400) {
+    Tick();
+    ticks++;
+    // Each morning the player sends back to the site whoever went off it.
+    if (GameTime != day) {
+      day = GameTime;
+      for (OPPN* w : crew)
+        if (w->currSite.get() != h && w->destSite.get() != h) sendToSite(w);
+    }
+    for (OPPN* w : crew) arrived |= w->currSite.get() == h;
+    ASSERT_GE(h->WorkDone, done) << "the work only grows";
+    done = h->WorkDone;
+  }
+  EXPECT_TRUE(arrived) << "nobody reached the site";
+  int32_t on = 0;
+  for (OPPN* w : crew) on += w->currSite.get() == h;
+  ASSERT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " at day " << GameTime << " htk " << h->HTK << "/" << h->maxhtk << " on site " << on << " state " << h->STATE << " hold " << h->WorkHold;
+  int32_t onSite = 0;
+  for (OPPN* w : crew) onSite += w->currSite.get() == h;
+  EXPECT_GT(onSite, 0) << "the builders stay on the plot";
+}
+
+TEST_F(HouseWorkGame, AFixerIsSentToTheFirstHouseBelowHalfAndRepairsIt) {
+  HOUSE* a = NewHouse(LetKind, Me, true);
+  HOUSE* b = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(a && b);
+  // Both in one ring, as houses of one block are; b is the worse one.
+  a->ringnext = b;
+  b->ringnext = a;
+  a->HTK = a->maxhtk * 40 / 100;
+  b->HTK = b->maxhtk * 30 / 100;
+  a->FLAGS |= HF_NEEDSREPAIR;
+  b->FLAGS |= HF_NEEDSREPAIR;
+  TeamRecords[Me].Cash = 1000000;
+  OPPN* f = ManAtHQ(ctFixer, Me);
+  ASSERT_TRUE(f);
+  f->tool = TOOL_AUTOTOOL;
+  PickHouseToRepair(f, b);
+  // The first candidate after b along the ring is a, below half: it is taken at once.
+  EXPECT_EQ(f->destSite.get(), a);
+  EXPECT_TRUE(a->FLAGS & HF_REPAIRING);
+  EXPECT_FALSE(b->FLAGS & HF_REPAIRING);
+  // Inside the house (as the walk in ends) the repair runs through the game step.
+  f->xpos = a->cornerx * 16 + 8;
+  f->ypos = a->cornery * 16 + 8;
+  f->currSite = a;
+  f->sqf_inhouse = 1;
+  f->tool = TOOL_FIXERTOOL;  // repairs this house only
+  StartTask(f, tkWork, ActListAt(alRepairHere));
+  const int32_t before = a->HTK;
+  for (int32_t i = 0; i < 60 * 400 && a->HTK + RepairsPerDay < a->maxhtk; i++) Tick();
+  EXPECT_GT(a->HTK, before) << "sub " << f->subaction << " site " << (f->currSite.get() == a) << " in " << int(f->sqf_inhouse) << " htk " << f->htk << " task " << f->task;
+  EXPECT_GE(a->HTK + RepairsPerDay, a->maxhtk) << "the repair goes on until one more day's work would pass the top";
+  EXPECT_LT(TeamRecords[Me].Cash, 1000000) << "repairs are paid for";
+}
+
+TEST_F(HouseWorkGame, TheRepairerTakesTheLowestShareBelowHalfAfterAStrongerFirstCandidate) {
+  struct Case {
+    int32_t pct[3];  // the houses after the given one, in ring order
+    int32_t expect;  // index of the chosen one, -1 none
+  };
+  const Case cases[] = {
+      {{80, 45, 30}, 2},  // first above half held, the lowest below half wins
+      {{80, 90, 70}, 0},  // nothing below half: the first candidate stands
+      {{40, 20, 10}, 0},  // the first is below half: the search stops there
+      {{100, 60, 49}, 2},
+  };
+  std::vector<HOUSE*> hs;
+  for (int32_t i = 0; i < 4; i++) {
+    HOUSE* h = NewHouse(LetKind, Me, true);
+    ASSERT_TRUE(h);
+    hs.push_back(h);
+  }
+  for (int32_t i = 0; i < 4; i++) hs[i]->ringnext = hs[(i + 1) % 4];
+  for (const Case& c : cases) {
+    for (int32_t i = 0; i < 3; i++) {
+      HOUSE* h = hs[i + 1];
+      h->FLAGS = (h->FLAGS | HF_NEEDSREPAIR | HF_COMPLETE) & ~(HF_REPAIRING | HF_CONDEMNED);
+      h->HTK = h->maxhtk * c.pct[i] / 100;
+    }
+    hs[0]->FLAGS &= ~HF_NEEDSREPAIR;
+    OPPN* f = ManAtHQ(ctFixer, Me);
+    PickHouseToRepair(f, hs[0]);
+    EXPECT_EQ(f->destSite.get(), hs[c.expect + 1]) << c.pct[0] << " " << c.pct[1] << " " << c.pct[2];
+    KillOppn(f);
+  }
+}
+
+TEST_F(HouseWorkGame, TwoSafesWearOutOneAfterTheOther) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  h->ObjectBytes[PROD_SAFE] = 32;
+  h->GadgetCondition[PROD_SAFE] = 100;
+  int32_t uses = 0;
+  while (h->ObjectBytes[PROD_SAFE] == 32 && uses < 1000) {
+    WearGadget(h, PROD_SAFE, 30);
+    uses++;
+  }
+  EXPECT_EQ(uses, 4);  // 100 -> 70, 40, 10, -20
+  EXPECT_EQ(h->ObjectBytes[PROD_SAFE], 16);
+  EXPECT_EQ(h->GadgetCondition[PROD_SAFE], 100) << "the second safe takes over";
+  for (uses = 0; h->ObjectBytes[PROD_SAFE] && uses < 1000; uses++) WearGadget(h, PROD_SAFE, 30);
+  EXPECT_EQ(uses, 4);
+  EXPECT_EQ(h->ObjectBytes[PROD_SAFE], 0);
+  EXPECT_EQ(h->GadgetCondition[PROD_SAFE], 0);
+  WearGadget(h, PROD_SAFE, 30);
+  EXPECT_EQ(h->ObjectBytes[PROD_SAFE], 0) << "nothing left to wear";
+}
+
+TEST_F(HouseWorkGame, AGadgetOnThePlotGoesWhenItWearsOut) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  // A product standing on plots whose overlay item the data set has.
+  int32_t prod = -1;
+  for (int32_t p : {PROD_DOGKENNEL, PROD_PINETREE1, PROD_APPLETREE1})
+    if (prod < 0 && ProductTypes[p].spfxrow > 0 && ProductTypes[p].spfxrow < SpfxTypeCount) prod = p;
+  const int32_t savedRow = ProductTypes[PROD_DOGKENNEL].spfxrow;
+  if (prod < 0) {
+    // The data set gives plot gadgets no item row yet: the kennel takes row 1.
+    prod = PROD_DOGKENNEL;
+    ProductTypes[prod].spfxrow = 1;
+  }
+  const ProductType& pt = ProductTypes[prod];
+  const int32_t kind = PlacedObjectType(prod);
+  // The gadget standing in the plot's far corner, its cell taken.
+  const int32_t x = h->farx - 1, y = h->fary - 1;
+  SpfxMap[y * MapWidth + x] = uint16_t(pt.spfxrow * 5 + 1);
+  Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
+  h->ObjectBytes[kind] = 16;
+  h->GadgetCondition[prod] = 20;
+  WearGadget(h, prod, 15);
+  EXPECT_EQ(SpfxAt(x, y), pt.spfxrow * 5 + 1) << "still charged";
+  WearGadget(h, prod, 15);
+  EXPECT_EQ(SpfxAt(x, y), 0);
+  EXPECT_TRUE(ColdAt(x, y) & COLD_FREE) << "its cell is walkable again";
+  EXPECT_EQ(h->ObjectBytes[kind], 0);
+  EXPECT_EQ(h->GadgetCondition[kind], 0);
+  ProductTypes[PROD_DOGKENNEL].spfxrow = savedRow;
+}
+
+// satPickup's eligibility, run on the pick-up list's operand.
+TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
+  struct Case {
+    const char* what;
+    int32_t carrierTeam, objectTeam, type;
+    uint32_t carrierFlags2, objectFlags2, cheat;
+    int32_t dx;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"own brazier", 1, 1, ctBrazier, 0x400, 0x1000, 0, 3, true},
+      {"another team's brazier", 1, 2, ctBrazier, 0x400, 0x1000, 0, 3, false},
+      {"another team's brazier, cheat", 1, 2, ctBrazier, 0x400, 0x1000, 0x4, 3, true},
+      {"a bomb of anyone", 1, 3, ctBomb, 0x400, 0x800, 0, 7, true},
+      {"too far", 1, 3, ctBomb, 0x400, 0x800, 0, 8, false},
+      {"cannot carry", 1, 1, ctBrazier, 0, 0x1000, 0, 3, false},
+      {"already carrying", 1, 1, ctBrazier, 0x500, 0x1000, 0, 3, false},
+      {"the council takes anything", 0, 2, ctBrazier, 0x400, 0, 0, 3, true},
+  };
+  for (const Case& c : cases) {
+    CheatMask = c.cheat;
+    HOUSE* hq = TeamRecords[Me].HQ;
+    int32_t x, y;
+    FindFrontGarden(hq, &x, &y, "test", nullptr);
+    OPPN* p = CreateChar(c.carrierTeam, ctWorker, x, y);
+    OPPN* o = CreateChar(c.objectTeam, c.type, x + c.dx, y);
+    ASSERT_TRUE(p && o);
+    p->flags2 = (p->flags2 & ~0x500u) | c.carrierFlags2;
+    o->flags2 = (o->flags2 & ~0x1800u) | c.objectFlags2;
+    p->targetOppn = o;
+    const uint32_t* list = ActListAt(alPickup);
+    p->subactionList = list + 2;  // at satPickup's operand
+    bool again = false;
+    SatPickup(p, again);
+    if (c.ok) {
+      EXPECT_EQ(p->subactionList.get(), list + 3) << c.what;
+      EXPECT_TRUE(o->flags2 & 0x80) << c.what;
+      EXPECT_EQ(o->targetOppn.get(), p) << c.what;
+      EXPECT_TRUE(p->flags2 & 0x100) << c.what;
+    } else {
+      EXPECT_EQ(p->subactionList.get(), ActListAt(alStand)) << c.what;
+      EXPECT_FALSE((o->flags2 & 0x80) && o->targetOppn.get() == p) << c.what;
+    }
+    KillOppn(o);
+    KillOppn(p);
+  }
+  CheatMask = 0;
+}
+
+TEST_F(HouseWorkGame, ACarriedBrazierFollowsItsCarrierAndFallsWhenDropped) {
+  OPPN* p = ManAtHQ(ctWorker, Me);
+  OPPN* b = CreateChar(Me, ctBrazier, p->xpos + 2, p->ypos);
+  OPPN* b2 = CreateChar(Me, ctBrazier, p->xpos - 2, p->ypos);
+  ASSERT_TRUE(p && b && b2);
+  p->flags2 |= 0x400;
+  PickUpItem(p, b);
+  EXPECT_EQ(b->zadjust, -4 - CharTypes[ctWorker].height);
+  p->xpos += 40;
+  CheckCarried(b);
+  EXPECT_EQ(b->xpos, p->xpos);
+  EXPECT_EQ(b->ypos, p->ypos);
+  DropAllCarried(p);
+  EXPECT_FALSE(b->flags2 & 0x280);
+  EXPECT_TRUE(b->flags2 & 0x2000) << "it falls";
+  EXPECT_FALSE(p->flags2 & 0x100);
+  EXPECT_EQ(b->targetOppn.get(), nullptr);
+  // The dropped brazier is last in the chain.
+  OPPN* last = nullptr;
+  for (OPPN* o = OppnList->nextbrazier; o && o->nextbrazier; o = o->nextbrazier) last = o;
+  EXPECT_EQ(last, b);
+  // A carrier that dies drops what it carries.
+  PickUpItem(p, b2);
+  p->htk = 0;
+  CheckCarried(b2);
+  EXPECT_FALSE(b2->flags2 & 0x80);
+}
+
+TEST_F(HouseWorkGame, BraziersLightUpTowardsTheirTargetDayByDay) {
+  HOUSE* hq = TeamRecords[Me].HQ;
+  ASSERT_TRUE(hq);
+  const int32_t cx = (hq->cornerx - 2) * 16, cy = (hq->cornery - 2) * 16;
+  // One brazier 15 cells out from the centre: target 7.
+  // The test's brazier alone in the chain.
+  while (OPPN* o = OppnList->nextbrazier->nextbrazier ? OppnList->nextbrazier.get() : nullptr) {
+    ChainUnlink<&OPPN::nextbrazier, &OPPN::prevbrazier>(o);
+    o->nextbrazier = o->prevbrazier = nullptr;
+    o->teamno = 3;  // out of the test team's chains
+  }
+  OPPN* b = CreateChar(Me, ctBrazier, cx + 15 * 16, cy);
+  ASSERT_TRUE(b);
+  b->taskcount = 0;
+  b->experience = 10;
+  b->flags2 &= ~0x2080u;
+  std::vector<int32_t> levels;
+  for (int32_t i = 0; i < 12; i++) {
+    CalcBrazierLevels();
+    levels.push_back(b->taskcount);
+  }
+  EXPECT_EQ(b->stopRange, 7);
+  EXPECT_EQ(levels, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7}));
+  const int32_t bx = b->xpos >> 4, by = b->ypos >> 4;
+  EXPECT_EQ(ControlAt(bx, by), Me * 4 + 3);
+  EXPECT_EQ(ControlAt(bx + 4, by), Me * 4 + 3);     // k = 4 + 3 = 7
+  EXPECT_EQ(ControlAt(bx + 5, by + 2), Me * 4 + 2);  // k = 8
+  EXPECT_EQ(ControlAt(bx - 6, by), Me * 4 + 1);      // k = 9
+  EXPECT_EQ(ControlAt(bx + 8, by), 0);               // k = 11: nothing
+  // Carried, it goes out one level a sub-tick and stamps nothing at 0.
+  b->flags2 |= 0x80;
+  for (int32_t i = 0; i < 7; i++) CalcBrazierLevels();
+  EXPECT_EQ(b->taskcount, 0);
+  EXPECT_EQ(ControlAt(bx, by), 0);
+  b->flags2 &= ~0x80u;
+  // Through the real game step over some days it comes back to its target.
+  for (int32_t i = 0; i < 3 * 400; i++) Tick();
+  EXPECT_EQ(b->taskcount, 7);
+}
+
+TEST(BrazierTables, TargetByDistanceAndStrengthByLevel) {
+  const int32_t targets[][2] = {{0, 10}, {192, 10}, {207, 10}, {208, 9}, {240, 7}, {351, 1}, {352, 0}, {1000, 0}};
+  for (auto& t : targets) EXPECT_EQ(BrazierTarget(t[0]), t[1]) << t[0];
+  // Level 10: 3 up to 7 cells, 2 at 8, 1 at 9, 0 at 10; level 5: 3 up to 2, 2 at 3, 1 at 4, 0 at 5.
+  const int32_t level10[] = {3, 3, 3, 3, 3, 3, 3, 3, 2, 1, 0};
+  const int32_t level5[] = {3, 3, 3, 2, 1, 0, -1, -1, -1, -1, -1};
+  for (int32_t d = 0; d <= 10; d++) {
+    EXPECT_EQ(BrazierStrength(d + 10 - 10), level10[d]) << d;
+    EXPECT_EQ(BrazierStrength(d + 10 - 5), level5[d]) << d;
+  }
+}
+
+TEST_F(HouseWorkGame, TwoTeamsBraziersKeepTheFirstStampAndTheLaterOneIsCapped) {
+  OPPN* a = CreateChar(1, ctBrazier, 40 * 16 + 8, 40 * 16 + 8);
+  OPPN* c = CreateChar(2, ctBrazier, 46 * 16 + 8, 44 * 16 + 8);
+  ASSERT_TRUE(a && c);
+  std::memset(ControlMap, 0, size_t(MapWidth + 20) * (MapHeight + 20));
+  a->taskcount = c->taskcount = 10;
+  StampBrazierLevel(a);
+  StampBrazierLevel(c);
+  EXPECT_EQ(a->experience, 10) << "nothing met";
+  EXPECT_EQ(ControlAt(43, 40), 1 * 4 + 3) << "the first stamp stays";
+  EXPECT_EQ(ControlAt(43, 44), 1 * 4 + 3);
+  EXPECT_EQ(ControlAt(52, 44), 2 * 4 + 3);
+  // The last rival cell of c's scan lies in a's bottom row (y 50): dy = 6, dx = 4.
+  EXPECT_EQ(c->experience, 6);
+  a->taskcount = 5;
+  std::memset(ControlMap, 0, size_t(MapWidth + 20) * (MapHeight + 20));
+  StampBrazierLevel(a);
+  StampBrazierLevel(c);
+  // a now reaches 5 cells (x 35 .. 45, y 35 .. 45): the last rival cell of c's
+  // scan is at dx -1, dy 1.
+  EXPECT_EQ(c->experience, 1);
+}
+
+}  // namespace
