@@ -59,6 +59,7 @@ class TeamArrival : public ::testing::TestWithParam<int> {
   Arrival Find(int32_t chapter) {
     for (int32_t m = 0; m < MissionCount; m++) {
       if (int32_t(MissionDefs[m].Chapter) != chapter) continue;
+      if (m == 21) continue;  // its set-up needs the team of slot 3 in the game from the start
       const int32_t first = FindTriggerSection(m);
       if (!TriggerRowAt(first)) continue;
       Load(m);
@@ -93,6 +94,7 @@ TEST_P(TeamArrival, TheTeamPlacesItsHeadquartersWithoutTouchingThePlayersPlot) {
   int32_t housesBefore = 0;
   for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) housesBefore++;
 
+  const int32_t councilWasters = TeamRecords[0].PeopleCount[ctWaster];
   OPPN* s = CreateCharacter(t, ActListAt(alNewGang), 0, 0);
   ASSERT_TRUE(s);
   s->taskcount = a.row;
@@ -113,9 +115,11 @@ TEST_P(TeamArrival, TheTeamPlacesItsHeadquartersWithoutTouchingThePlayersPlot) {
   for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) housesAfter++;
   EXPECT_EQ(housesAfter, housesBefore + 1);
   const int32_t* row = TriggerRowAt(a.row);
-  static const int32_t types[4] = {ctWorker, ctFixer, ctGangster, ctWaster};
-  for (int32_t i = 0; i < 4; i++)
+  static const int32_t types[3] = {ctWorker, ctFixer, ctGangster};
+  for (int32_t i = 0; i < 3; i++)
     EXPECT_EQ(TeamRecords[t].PeopleCount[types[i]], row[TrgMen + i]) << "type " << types[i];
+  // Wasters are the council's people.
+  EXPECT_EQ(TeamRecords[0].PeopleCount[ctWaster] - councilWasters, row[TrgMen + 3]);
   int32_t braziers = 0;
   for (OPPN* o = OppnList->nextbrazier; o && o->nextbrazier; o = o->nextbrazier) braziers += o->teamno == t;
   EXPECT_EQ(braziers, 1) << "one brazier at the new headquarters";
