@@ -163,13 +163,13 @@ void WriteActListSource(ActAsm& a) {
   a.At(alPrisoner2);
   a.Reserve(alBrazier);
   a.At(alBrazier);
-  a.Put({satOperateBrazier, S(lsBrazier), satNone, satNone});  // lit, it stays
+  a.Put({satOperateBrazier, S(lsBrazier), satVanish, satNone});
   a.At(alBrazierCarrier);
   a.Reserve(alEscort1);
   a.At(alEscort1);
   a.Reserve(alBeacon);
   a.At(alBeacon);
-  a.Put({satOperateBeacon, S(lsBeacon), satNone, satNone});  // switched on, it stays
+  a.Put({satOperateBeacon, S(lsBeacon), satVanish, satNone});
   a.At(alBeaconDelivered);
   a.Put({satOperateBeacon, S(lsBeacon), satDropMe, satKillCharacter, satVanish, satNone});
   a.At(alBribe);

@@ -44,10 +44,6 @@ void TakeOverHouse(OPPN*) {}
 #include "world/house.h"
 #include "world/map_file.h"
 
-bool SatWhirl(OPPN* p) {
-  p->fetchNext = 1;
-  return false;
-}
 int32_t SendDelivery(HOUSE*, OPPN*, OPPN*) { return 0; }
 
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.h"
@@ -18,6 +20,14 @@
 #include "sim/carried_items.h"
 #include "sim/char_types.h"
 #include "sim/house_work.h"
+#include "sim/intelligence.h"
+#include "sim/script_data.h"
+#include "sim/seq.h"
+#include "sim/tool_types.h"
+#include "ui/map_view.h"
+#include "world/arena.h"
+#include "world/house_blocks.h"
+#include "world/world_setup.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/sat_cases.h"
@@ -395,6 +405,244 @@ TEST_F(HouseWorkGame, TwoTeamsBraziersKeepTheFirstStampAndTheLaterOneIsCapped) {
   // a now reaches 5 cells (x 35 .. 45, y 35 .. 45): the last rival cell of c's
   // scan is at dx -1, dy 1.
   EXPECT_EQ(c->experience, 1);
+}
+
+
+// A list of the test's own in the arena: the words from `words`.
+const uint32_t* OwnList(std::initializer_list<uint32_t> words) {
+  uint32_t* w = ArenaNew<uint32_t>(uint32_t(words.size()), "test list");
+  uint32_t i = 0;
+  for (uint32_t v : words) w[i++] = v;
+  return w;
+}
+
+TEST_F(HouseWorkGame, HouseFlagsAreSetAndClearedFromANegatedMask) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  OPPN* p = ManAtHQ(ctWorker, Me);
+  p->currSite = h;
+  const uint32_t mask = 0u - 0x40u;
+  const uint32_t* list = OwnList({satSetHFlags, mask, satClrHFlags, mask, satNone});
+  const uint32_t flags = h->FLAGS & ~0x40u;
+  h->FLAGS = flags;
+  bool again = false;
+  p->subactionList = list + 1;
+  SatSetHFlags(p, again);
+  EXPECT_EQ(h->FLAGS, flags | 0x40);
+  EXPECT_EQ(p->subactionList.get(), list + 2);
+  p->subactionList = list + 3;
+  SatClrHFlags(p, again);
+  EXPECT_EQ(h->FLAGS, flags) << "only the mask's bits go";
+  // Without a house the clearing is skipped.
+  p->currSite = nullptr;
+  p->subactionList = list + 3;
+  SatClrHFlags(p, again);
+  EXPECT_EQ(p->subactionList.get(), list + 4);
+}
+
+TEST_F(HouseWorkGame, DetonatingRefundsAQuarterOfTheOwnHouseOnly) {
+  HOUSE* site = NewHouse(LetKind, Me, false);
+  HOUSE* done = NewHouse(LetKind, Me, true);
+  HOUSE* theirs = NewHouse(LetKind, 2, true);
+  ASSERT_TRUE(site && done && theirs);
+  const HouseKind& k = HouseKinds[LetKind];
+  struct Case {
+    HOUSE* h;
+    int32_t refund;
+  };
+  const Case cases[] = {{site, k.baseprice / 4}, {done, k.unitprice / 4}, {theirs, 0}};
+  for (const Case& c : cases) {
+    OPPN* p = ManAtHQ(ctWorker, Me);
+    p->targetSite = c.h;
+    const int32_t cash = TeamRecords[Me].Cash;
+    bool again = false;
+    SatDetonate(p, again);
+    EXPECT_EQ(TeamRecords[Me].Cash - cash, c.refund) << "kind value " << (c.h == site ? "unfinished" : "complete");
+    EXPECT_EQ(p->targetSite.get(), nullptr);
+    EXPECT_TRUE(again);
+    KillOppn(p);
+  }
+}
+
+TEST_F(HouseWorkGame, TheSpareWorkerIsLeaderlessThenLeastExperiencedThenCheapestTooled) {
+  HOUSE* hq = TeamRecords[Me].HQ;
+  ASSERT_TRUE(hq);
+  // Only the test's workers wait inside.
+  for (OPPN* o = OppnList->nextchar; o && o->nextchar; o = o->nextchar)
+    if (o->teamno == Me) o->sqf_inhouse = 0;
+  auto inside = [&](int32_t exp, bool led, int32_t tool) {
+    OPPN* w = ManAtHQ(ctWorker, Me);
+    w->currSite = hq;
+    w->sqf_inhouse = 1;
+    w->experience = exp;
+    w->tool = tool;
+    if (led) w->leader = w;
+    return w;
+  };
+  OPPN* led = inside(10, true, TOOL_HANDS);
+  OPPN* free90 = inside(90, false, TOOL_HANDS);
+  EXPECT_EQ(FindSpareWorker(Me), free90) << "a leaderless worker beats one with a leader";
+  OPPN* free50 = inside(50, false, TOOL_RIVET);
+  EXPECT_EQ(FindSpareWorker(Me), free50) << "then the lower experience";
+  int32_t cheap = TOOL_DRILL, dear = TOOL_RIVET;
+  if (ToolTypes[cheap].price > ToolTypes[dear].price) std::swap(cheap, dear);
+  free50->tool = dear;
+  OPPN* other50 = inside(50, false, cheap);
+  if (ToolTypes[cheap].price < ToolTypes[dear].price)
+    EXPECT_EQ(FindSpareWorker(Me), other50) << "then the cheaper tool";
+  other50->tool = dear;
+  OPPN* firstInChain = nullptr;
+  for (OPPN* o = OppnList->nextchar; o && o->nextchar && !firstInChain; o = o->nextchar)
+    if (o == free50 || o == other50) firstInChain = o;
+  EXPECT_EQ(FindSpareWorker(Me), firstInChain) << "the earlier in the chain wins a tie";
+  free50->htk = 0;
+  other50->htk = 0;
+  EXPECT_EQ(FindSpareWorker(Me), free90) << "the dead are no candidates";
+  free90->sqf_inhouse = 0;
+  EXPECT_EQ(FindSpareWorker(Me), led);
+  EXPECT_EQ(FindSpareWorker(3), nullptr);
+}
+
+TEST_F(HouseWorkGame, TheNearestTravelPointIsOneOfTheTeamOrOfNoTeam) {
+  NumTubeSites = 0;
+  AddTubeSite(10, 10, 1, 1);  // 0: team 1
+  AddTubeSite(20, 20, 1, 0);  // 1: anyone's
+  AddTubeSite(12, 10, 1, 3);  // 2: team 3
+  AddTubeSite(11, 11, 0, 0);  // 3: not open yet
+  AddTubeSite(14, 10, 1, 0);  // 4: anyone's, as near as 2 from (13, 10)
+  struct Case {
+    int32_t team, x, y, index, distance;
+  };
+  const Case cases[] = {
+      {2, 10, 10, 4, 4},   // teams 1 and 3 are passed over
+      {1, 10, 10, 0, 0},
+      {3, 13, 10, 2, 1},   // the first of equals wins
+      {0, 11, 11, 0, 2},   // team 0 takes any open one
+      {2, 19, 21, 1, 2},
+  };
+  for (const Case& c : cases) {
+    int32_t d = -1;
+    EXPECT_EQ(NearestTravelPoint(c.team, c.x, c.y, &d), c.index) << c.team << " " << c.x << "," << c.y;
+    EXPECT_EQ(d, c.distance);
+  }
+  NumTubeSites = 0;
+  EXPECT_EQ(NearestTravelPoint(0, 1, 1, nullptr), -1);
+}
+
+TEST_F(HouseWorkGame, ABeaconDroppedInThePoliceStationPassesToTheCouncil) {
+  ASSERT_TRUE(PoliceHQ);
+  OPPN* p = ManAtHQ(ctWorker, Me);
+  p->flags2 |= 0x400;
+  OPPN* b = CreateChar(2, ctBeacon, p->xpos, p->ypos);
+  ASSERT_TRUE(b);
+  b->policeindex = 5;
+  PoliceList[5] = PoliceRecord{};
+  PoliceList[5].HBlkIndex = -1;
+  PickUpItem(p, b);
+  EXPECT_EQ(b->teamno, Me) << "a beacon changes team when taken";
+  // Dropped on a block's open ground: level 2, counted in the block.
+  const int32_t block = 0;
+  const HBlk& blk = HBlkList[block];
+  int32_t cx = -1, cy = -1;
+  for (int32_t y = blk.y0 + 1; y < blk.y1 && cx < 0; y++)
+    for (int32_t x = blk.x0 + 1; x < blk.x1 && cx < 0; x++)
+      if (FindHBlk(x, y) == block && !HouseAtMapPos(x * 16 + 8, y * 16 + 8)) {
+        cx = x;
+        cy = y;
+      }
+  ASSERT_GE(cx, 0);
+  const int32_t beacons = blk.Beacons, mine = blk.TeamBeacons[Me];
+  b->xpos = cx * 16 + 8;
+  b->ypos = cy * 16 + 8;
+  b->currSite = nullptr;
+  DropItem(b);
+  EXPECT_EQ(b->taskcount, 2);
+  EXPECT_EQ(PoliceList[5].Level, 2);
+  EXPECT_EQ(PoliceList[5].HBlkIndex, block);
+  EXPECT_EQ(PoliceList[5].PayingTeam, Me);
+  EXPECT_EQ(blk.Beacons, beacons + 1);
+  EXPECT_EQ(blk.TeamBeacons[Me], mine + 1);
+  // Taken again and dropped inside the police station.
+  PickUpItem(p, b);
+  b->currSite = PoliceHQ;
+  DropItem(b);
+  EXPECT_EQ(blk.Beacons, beacons) << "it left the block";
+  EXPECT_EQ(b->teamno, 0);
+  EXPECT_EQ(b->taskcount, 0);
+  EXPECT_EQ(PoliceList[5].Level, 0);
+  EXPECT_EQ(PoliceList[5].PayingTeam, -1);
+}
+
+TEST_F(HouseWorkGame, ABombGoesOffAfterItsFuseOrAtOnceWhenItLandsFromAFall) {
+  for (bool falling : {false, true}) {
+    OPPN* w = ManAtHQ(ctWorker, Me);
+    OPPN* far = CreateChar(Me, ctWorker, w->xpos + 40, w->ypos);
+    OPPN* bomb = CreateChar(2, ctBomb, w->xpos + 10, w->ypos);
+    ASSERT_TRUE(w && far && bomb);
+    // Past its first tick: the fuse script runs.
+    bomb->newSubaction = 0;
+    InitSeq(bomb, ListScripts[lsBombFuse]);
+    bomb->taskcount = 0;
+    if (falling) {
+      bomb->flags2 |= 0x2000;
+      bomb->zadjust = 3;
+    }
+    bool again = false;
+    int32_t ticks = 0;
+    while (w->htk && ticks < 100000 && bomb->seq_ptr) {
+      SatCountdown(bomb, again);
+      ticks++;
+    }
+    EXPECT_EQ(w->htk, 0) << "the worker 10 units off dies" << (falling ? " (fall)" : "");
+    EXPECT_NE(far->htk, 0) << "one 40 units off lives";
+    if (falling) EXPECT_LE(ticks, 2);
+    KillOppn(far);
+  }
+}
+
+TEST_F(HouseWorkGame, AWhirlNeverStepsOffWalkableGroundAndThrowsPeopleDown) {
+  HOUSE* hq = TeamRecords[Me].HQ;
+  int32_t x, y;
+  FindFrontGarden(hq, &x, &y, "test", nullptr);
+  OPPN* d = CreateChar(0, ctBruto, x, y);
+  OPPN* v = CreateChar(Me, ctWorker, x + 3, y + 3);
+  ASSERT_TRUE(d && v);
+  v->flags2 |= 0x8000;
+  const int32_t duration = 300;
+  const uint32_t* list = OwnList({satWhirl, ActNumber + uint32_t(duration), satNone});
+  d->subactionList = list + 1;
+  d->newSubaction = 1;
+  int32_t ticks = 0;
+  bool done = false;
+  bool knocked = false;
+  for (; ticks < 2 * duration && !done; ticks++) {
+    done = SatWhirl(d);
+    LoopCounter++;
+    knocked |= v->htk == 0;
+    ASSERT_TRUE(ColdAt(d->xpos >> 4, d->ypos >> 4) & COLD_FREE) << "at tick " << ticks;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ticks, duration + 2) << "the whirl ends once its time exceeds the duration";
+  EXPECT_EQ(d->subactionList.get(), list + 2) << "past the duration word";
+  EXPECT_TRUE(knocked) << "the worker next to it is thrown down";
+}
+
+TEST_F(HouseWorkGame, AWhirlOnABuildingTakesAFortiethOfTheKindsStrength) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  // Standing beside the building with every heading pointing into it.
+  OPPN* d = CreateChar(0, ctBruto, h->cornerx * 16 + 8, h->cornery * 16 + 8);
+  ASSERT_TRUE(d);
+  const uint32_t* list = OwnList({satWhirl, ActNumber + 1000u, satNone});
+  d->subactionList = list + 1;
+  d->newSubaction = 1;
+  const int32_t loss = HouseKinds[3].htkown / 40;
+  ASSERT_GT(loss, 0);
+  h->HTK = h->maxhtk;
+  const int32_t before = h->HTK;
+  SatWhirl(d);
+  // The first radius is 2 units: the point stays in the building's cell.
+  EXPECT_EQ(h->HTK, before - loss);
 }
 
 }  // namespace
