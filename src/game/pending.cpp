@@ -27,8 +27,6 @@ int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 
 void CreditMaterial(int32_t, int32_t) {}
-int32_t FindBuildSite(int32_t, int32_t) { return -1; }
-int32_t AIClaimHBlk(int32_t) { return -1; }
 
 int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed;
