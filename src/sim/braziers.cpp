@@ -207,7 +207,8 @@ void Sat2PlaceHQ(OPPN* p, bool&) {
   plot.sizex = k.footw + 5;
   plot.sizey = k.footh + 5;
   int32_t b = p->experience;
-  if (b < 0 || b >= HBlkCount || HBlkList[b].pFirstHouse) b = FindBuildSite(0, 0);
+  const bool bought = b >= 0 && b < HBlkCount && !HBlkList[b].pFirstHouse;
+  if (!bought) b = FindBuildSite(0, 0);
   const uint32_t* at = p->subactionList;
   const uint32_t label = ReadSatOperand(p);
   p->fetchNext = 1;
@@ -219,8 +220,13 @@ void Sat2PlaceHQ(OPPN* p, bool&) {
   TeamInfo[t].Active = 1;
   TeamInfo[t].Computer = 1;
   MakeTeamLists();
-  plot.farx = HBlkList[b].x1 - 1;
-  plot.fary = HBlkList[b].y1 - 1;
+  // The bought block is empty: the headquarters takes its far corner. A site
+  // the search found keeps the place it was found at, clear of the houses
+  // already standing there.
+  if (bought) {
+    plot.farx = HBlkList[b].x1 - 1;
+    plot.fary = HBlkList[b].y1 - 1;
+  }
   HOUSE* hq = CreateHouse(&plot, -1, t);
   if (!hq) return;
   TeamRecords[t].HQ = hq;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
@@ -18,6 +20,7 @@
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
+#include "sim/sat_cases.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "support/walker_world.h"
@@ -127,5 +130,68 @@ TEST_P(TeamArrival, TheTeamPlacesItsHeadquartersWithoutTouchingThePlayersPlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, TeamArrival, ::testing::Range(0, 7));
+
+
+// On mission 11's map: the starter of team 4, which is not in the game.
+class ArrivalSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
+    LoadWalkerMap(11);
+    ASSERT_FALSE(TeamInfo[Team].Active);
+    starter = CreateCharacter(Team, ActListAt(alNewGang), 0, 0);
+    ASSERT_TRUE(starter);
+  }
+  // Runs one subaction of the arrival list at the list position `word`.
+  void Run(void (*sat)(OPPN*, bool&), int32_t word) {
+    starter->subactionList = ActListAt(alNewGang) + word;
+    starter->newSubaction = 1;
+    bool again = false;
+    sat(starter, again);
+  }
+  static constexpr int32_t Team = 4;
+  OPPN* starter = nullptr;
+};
+
+TEST_F(ArrivalSearch, WithoutAFreeBlockTheHeadquartersGoesWhereTheSearchFindsRoom) {
+  // Every empty block is the council's: none is free to buy, but the search may build there.
+  for (int32_t i = 0; i < HBlkCount; i++)
+    if (HBlkList[i].Owner < 0) HBlkList[i].Owner = 0;
+  Run(Sat2FindFreeEstate, 1);
+  EXPECT_EQ(starter->experience, -1);
+  Run(Sat2PlaceHQ, 4);
+  HOUSE* hq = TeamRecords[Team].HQ;
+  ASSERT_TRUE(hq) << "a site was found";
+  EXPECT_EQ(starter->subactionList.get(), ActListAt(alNewGang) + 5) << "past the label word";
+  // The new plot overlaps no other house.
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    if (h == hq) continue;
+    const bool apart = h->farx < hq->farx - hq->sizex || hq->farx < h->farx - h->sizex ||
+                       h->fary < hq->fary - hq->sizey || hq->fary < h->fary - h->sizey;
+    EXPECT_TRUE(apart) << "overlaps the house at " << h->farx << "," << h->fary;
+  }
+}
+
+TEST_F(ArrivalSearch, WithNoRoomAnywhereTheListGoesBackToTheBlockSearch) {
+  std::vector<uint8_t> saved(Cold, Cold + MapWidth * MapHeight);
+  for (int32_t i = 0; i < MapWidth * MapHeight; i++) Cold[i] &= uint8_t(~COLD_CLAIMED);
+  for (int32_t i = 0; i < HBlkCount; i++)
+    if (HBlkList[i].Owner < 0) HBlkList[i].Owner = 2;
+  Run(Sat2FindFreeEstate, 1);
+  Run(Sat2PlaceHQ, 4);
+  EXPECT_EQ(TeamRecords[Team].HQ.get(), nullptr);
+  EXPECT_FALSE(TeamInfo[Team].Active);
+  EXPECT_EQ(starter->subactionList.get(), ActListAt(alNewGang)) << "back at the block search";
+  std::copy(saved.begin(), saved.end(), Cold);
+}
+
+TEST_F(ArrivalSearch, AStarterOfATeamAlreadyInTheGameGoesAtOnce) {
+  TeamInfo[Team].Active = 1;
+  Run(Sat2PlaceHQ, 4);
+  EXPECT_EQ(starter->id, 0);
+  EXPECT_EQ(TeamRecords[Team].HQ.get(), nullptr);
+  TeamInfo[Team].Active = 0;
+}
 
 }  // namespace
