@@ -80,9 +80,10 @@ bool IsRemovableProduct(int32_t p) { return p > PROD_NONE && p < PROD_PLACED_COU
 
 void WearGadget(HOUSE* h, int32_t product, int32_t amount) {
   if (!h || product <= 0 || product >= PROD_PLACED_COUNT) return;
-  int8_t& charge = reinterpret_cast<int8_t&>(h->GadgetCondition[product]);
-  charge = int8_t(uint8_t(uint8_t(charge) - uint8_t(amount)));
-  if (charge < 1) {
+  const int32_t kind = PlacedObjectType(product);
+  // The charge is a signed byte: it may pass below zero.
+  h->GadgetCondition[kind] = uint8_t(h->GadgetCondition[kind] - uint8_t(amount));
+  if (int8_t(h->GadgetCondition[kind]) < 1) {
     if (!CountedInside(product)) {
       const int32_t row = ProductTypes[product].spfxrow;
       for (int32_t y = h->fary - h->sizey; y <= h->fary; y++)
@@ -95,7 +96,7 @@ void WearGadget(HOUSE* h, int32_t product, int32_t amount) {
         }
       return;
     }
-    OneGadgetLess(h, PlacedObjectType(product));
+    OneGadgetLess(h, kind);
   }
   if (h == CurrHouse) fPanelChanged = 1;
 }

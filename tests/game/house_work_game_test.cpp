@@ -36,6 +36,8 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
+#include "world/map_file.h"
+#include "platform/game_constants.h"
 #include "world/houses.h"
 
 namespace {
@@ -131,7 +133,8 @@ TEST_F(HouseWorkGame, WorkersWalkToASiteAndBuildItToTheEnd) {
   EXPECT_TRUE(arrived) << "nobody reached the site";
   int32_t on = 0;
   for (OPPN* w : crew) on += w->currSite.get() == h;
-  ASSERT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " at day " << GameTime << " htk " << h->HTK << "/" << h->maxhtk << " on site " << on << " state " << h->STATE << " hold " << h->WorkHold;
+  ASSERT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " at day " << GameTime << ", " << on
+                                      << " builders on the site";
   int32_t onSite = 0;
   for (OPPN* w : crew) onSite += w->currSite.get() == h;
   EXPECT_GT(onSite, 0) << "the builders stay on the plot";
@@ -166,7 +169,7 @@ TEST_F(HouseWorkGame, AFixerIsSentToTheFirstHouseBelowHalfAndRepairsIt) {
   StartTask(f, tkWork, ActListAt(alRepairHere));
   const int32_t before = a->HTK;
   for (int32_t i = 0; i < 60 * 400 && a->HTK + RepairsPerDay < a->maxhtk; i++) Tick();
-  EXPECT_GT(a->HTK, before) << "sub " << f->subaction << " site " << (f->currSite.get() == a) << " in " << int(f->sqf_inhouse) << " htk " << f->htk << " task " << f->task;
+  EXPECT_GT(a->HTK, before);
   EXPECT_GE(a->HTK + RepairsPerDay, a->maxhtk) << "the repair goes on until one more day's work would pass the top";
   EXPECT_LT(TeamRecords[Me].Cash, 1000000) << "repairs are paid for";
 }
@@ -643,6 +646,135 @@ TEST_F(HouseWorkGame, AWhirlOnABuildingTakesAFortiethOfTheKindsStrength) {
   SatWhirl(d);
   // The first radius is 2 units: the point stays in the building's cell.
   EXPECT_EQ(h->HTK, before - loss);
+}
+
+
+TEST_F(HouseWorkGame, CondemningAHouseSendsItsPeopleAwayAndRecallsThoseOnTheirWay) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  OPPN* boss = ManAtHQ(ctWorker, Me);
+  boss->targetSite = h;
+  auto man = [&](int32_t team, int32_t type) {
+    OPPN* o = CreateChar(team, type, boss->xpos, boss->ypos);
+    o->flags = (o->flags & ~0x4020080u) | 0x80;
+    return o;
+  };
+  OPPN* onPlot = man(Me, ctWorker);
+  onPlot->currSite = h;
+  OPPN* rivalOnPlot = man(2, ctGangster);  // a computer team's
+  rivalOnPlot->currSite = h;
+  OPPN* fixer = man(Me, ctFixer);
+  fixer->tool = TOOL_AUTOTOOL;
+  fixer->flags2 &= ~0x100u;
+  fixer->destSite = h;
+  OPPN* walker = man(Me, ctWorker);
+  walker->targetSite = h;
+  OPPN* paused = man(Me, ctWorker);
+  paused->sqf_interrupted = 1;
+  paused->savdestSite = h;
+  paused->savtask = 5;
+  OPPN* elsewhere = man(Me, ctWorker);
+  const ActListRef idle = elsewhere->subactionLoop;
+  bool again = false;
+  SatCondemnSite(boss, again);
+  EXPECT_TRUE(h->FLAGS & HF_CONDEMNED);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(onPlot->subactionLoop.get(), ActListAt(alFleeHome));
+  EXPECT_EQ(rivalOnPlot->subactionLoop.get(), ActListAt(alFleeHome)) << "a computer team's man leaves too";
+  EXPECT_EQ(fixer->subactionLoop.get(), ActListAt(alStand)) << "the repairer just stops";
+  EXPECT_EQ(walker->subactionLoop.get(), ActListAt(alFleeHome));
+  EXPECT_EQ(paused->savsubactionLoop.get(), ActListAt(alGoHome));
+  EXPECT_EQ(paused->savtask, tkWork);
+  EXPECT_EQ(paused->savdestSite.get(), nullptr);
+  EXPECT_EQ(elsewhere->subactionLoop.get(), idle.get()) << "someone with no business there is left alone";
+  EXPECT_EQ(boss->targetSite.get(), h) << "the condemner carries on";
+}
+
+TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  ProductType& kennel = ProductTypes[PROD_DOGKENNEL];
+  const int32_t savedRow = kennel.spfxrow, savedCode = kennel.spfxcode;
+  if (kennel.spfxrow <= 0 || kennel.spfxrow >= SpfxTypeCount) {
+    // The data set gives the kennel no item row yet: it takes row 1.
+    kennel.spfxrow = 1;
+    kennel.spfxcode = SpfxTypes[1].code;
+  }
+  // A garden cell of the plot for the kennel.
+  int32_t x = -1, y = -1;
+  for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
+    for (int32_t cx = h->farx - h->sizex; cx <= h->farx && x < 0; cx++)
+      if ((ColdAt(cx, cy) & 0x3c) == 0x1c && !SpfxAt(cx, cy)) {
+        x = cx;
+        y = cy;
+      }
+  ASSERT_GE(x, 0) << "no garden cell";
+  TeamData& d = TeamRecords[Me];
+  const int32_t slot = d.DeliveryWrite & 63;
+  ASSERT_EQ(AddPlacedObject(PROD_DOGKENNEL, x, y, Me), 1);
+  SpfxMap[y * MapWidth + x] &= 0x3FFF;  // the marker has come up
+  ASSERT_EQ(SpfxItemRow(SpfxAt(x, y)), GadgetMarkerSpfxType);
+  EXPECT_FALSE(ColdAt(x, y) & COLD_FREE);
+  const int32_t open = d.PlacedObjectCount;
+  // The delivery man stands west of the cell and faces it (direction 0: +x).
+  OPPN* w = ManAtHQ(ctDelivery, Me);
+  w->xpos = (x - 1) * 16 + 8;
+  w->ypos = y * 16 + 8;
+  w->taskcount = 0;
+  w->activitycount = slot;
+  w->objcarried = PROD_DOGKENNEL;
+  bool again = false;
+  SatDeliverObject(w, again);
+  EXPECT_EQ(DeliveryAt(Me, slot)->product, -1);
+  EXPECT_EQ(int32_t(d.PlacedObjectCount), open - 1);
+  EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 16) << "the house counts one kennel";
+  EXPECT_EQ(h->GadgetCondition[PROD_DOGKENNEL], 100);
+  EXPECT_EQ(SpfxAt(x, y) & 0x3FFF, ProductTypes[PROD_DOGKENNEL].spfxrow * 5 + 1);
+  EXPECT_EQ(w->objcarried, 0);
+  // Taken off again by a worker standing on the cell (taskcount 4: its own cell).
+  SpfxMap[y * MapWidth + x] &= 0x3FFF;
+  OPPN* r = ManAtHQ(ctWorker, Me);
+  r->xpos = x * 16 + 8;
+  r->ypos = y * 16 + 8;
+  r->taskcount = 4;
+  SatRemoveObject(r, again);
+  EXPECT_EQ(SpfxAt(x, y), 0);
+  EXPECT_TRUE(ColdAt(x, y) & COLD_FREE);
+  EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 0);
+  EXPECT_EQ(h->GadgetCondition[PROD_DOGKENNEL], 0);
+  kennel.spfxrow = savedRow;
+  kennel.spfxcode = savedCode;
+}
+
+TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  int32_t x = -1, y = -1;
+  for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
+    for (int32_t cx = h->farx - h->sizex; cx <= h->farx && x < 0; cx++)
+      if ((ColdAt(cx, cy) & 0x3c) == 0x1c && !SpfxAt(cx, cy)) {
+        x = cx;
+        y = cy;
+      }
+  ASSERT_GE(x, 0);
+  TeamData& d = TeamRecords[Me];
+  const int32_t slot = d.DeliveryWrite & 63;
+  ASSERT_EQ(AddPlacedObject(PROD_DOGKENNEL, x, y, Me), 1);
+  SpfxMap[y * MapWidth + x] &= 0x3FFF;  // the marker has come up
+  const int32_t open = d.PlacedObjectCount, ordered = d.ProductOrdered[PROD_DOGKENNEL];
+  const uint8_t pending = h->ObjectBytes[PROD_DOGKENNEL];
+  OPPN* r = ManAtHQ(ctWorker, Me);
+  r->xpos = x * 16 + 8;
+  r->ypos = y * 16 + 8;
+  r->taskcount = 4;
+  bool again = false;
+  SatRemoveObject(r, again);
+  EXPECT_EQ(DeliveryAt(Me, slot)->product, -1);
+  EXPECT_EQ(int32_t(d.PlacedObjectCount), open - 1);
+  EXPECT_EQ(d.ProductOrdered[PROD_DOGKENNEL], ordered - 1);
+  EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], pending - 1) << "the pending count goes down by one";
+  EXPECT_EQ(SpfxAt(x, y), 0);
+  EXPECT_TRUE(ColdAt(x, y) & COLD_FREE);
 }
 
 }  // namespace
