@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "sim/act_lists.h"
@@ -313,4 +314,20 @@ void SatClrHFlags(OPPN* p, bool& again) {
   const uint32_t w = ReadSatOperand(p);
   if (HOUSE* h = p->currSite) h->FLAGS &= w - 1;
   Next(p, again);
+}
+
+const char* HouseFlicName(const HOUSE* h) {
+  // The kinds have no films of their own in the data set: every one starts from the default.
+  const char* name = "DEFAULT.";
+  if (!h) return name;
+  if (h->FLAGS & HF_LOWCLASS)
+    for (int32_t t = 0; t < TeamCount; t++)
+      if (t != h->team && h->teampresent[t]) name = "HSEFIGHT.";
+  if (h->tenantclass == TC_EMPTY) name = "HEMPTY_.";
+  if (h->tenantclass == TC_COCKROACH) name = "INFESTED.";
+  if (h->FLAGS & HF_HAUNTED) name = "Default.";
+  if (h->STATE == HS_UPGRADING) name = "WORKMEN.";
+  if (h->PartyStart) name = "Default.";
+  if (h->FLAGS & HF_SPOUT) name = "HSEWATER.";
+  return name;
 }

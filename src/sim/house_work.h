@@ -32,3 +32,5 @@ const char* TeamNameForText(int32_t team);
 void WhereToWander(HOUSE* house, OPPN* character);
 // Bit 1: a Worker of the owner team is on the plot outside; bit 2: one is inside.
 int32_t HouseOccupancy(const HOUSE* house);
+// The name of the film the house's panel shows.
+const char* HouseFlicName(const HOUSE* house);

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
+#include "game/tenant_class_ids.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
@@ -775,6 +776,31 @@ TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
   EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], pending - 1) << "the pending count goes down by one";
   EXPECT_EQ(SpfxAt(x, y), 0);
   EXPECT_TRUE(ColdAt(x, y) & COLD_FREE);
+}
+
+
+TEST_F(HouseWorkGame, TheHousesFilmFollowsWhatGoesOnThere) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  h->FLAGS &= ~(HF_LOWCLASS | HF_HAUNTED | HF_SPOUT);
+  h->tenantclass = 0;
+  h->PartyStart = 0;
+  h->STATE = HS_COMPLETE;
+  std::memset(h->teampresent, 0, sizeof h->teampresent);
+  EXPECT_STREQ(HouseFlicName(h), "DEFAULT.");
+  h->FLAGS |= HF_LOWCLASS;
+  h->teampresent[Me] = 2;
+  EXPECT_STREQ(HouseFlicName(h), "DEFAULT.") << "the owner's own people are no fight";
+  h->teampresent[3] = 1;
+  EXPECT_STREQ(HouseFlicName(h), "HSEFIGHT.");
+  h->tenantclass = TC_COCKROACH;
+  EXPECT_STREQ(HouseFlicName(h), "INFESTED.");
+  h->STATE = HS_UPGRADING;
+  EXPECT_STREQ(HouseFlicName(h), "WORKMEN.");
+  h->PartyStart = 5;
+  EXPECT_STREQ(HouseFlicName(h), "Default.");
+  h->FLAGS |= HF_SPOUT;
+  EXPECT_STREQ(HouseFlicName(h), "HSEWATER.") << "the last test wins";
 }
 
 }  // namespace
