@@ -803,4 +803,39 @@ TEST_F(HouseWorkGame, TheHousesFilmFollowsWhatGoesOnThere) {
   EXPECT_STREQ(HouseFlicName(h), "HSEWATER.") << "the last test wins";
 }
 
+
+TEST_F(HouseWorkGame, ABuilderWorksOnlyOnAPlotWithoutStrangersOnceItHasWorkedThere) {
+  HOUSE* h = NewHouse(LetKind, Me, false);
+  ASSERT_TRUE(h);
+  struct Case {
+    const char* what;
+    bool onSite;
+    int32_t strangers;
+    uint32_t flags2;
+    bool builds;
+  };
+  const Case cases[] = {
+      {"off any plot", false, 0, 0, true},
+      {"worked here today", true, 0, 0x20, true},
+      {"not yet worked here", true, 0, 0, false},
+      {"strangers on the plot", true, 1, 0x20, false},
+  };
+  for (const Case& c : cases) {
+    OPPN* w = ManAtHQ(ctWorker, Me);
+    w->currSite = c.onSite ? h : nullptr;
+    h->strangers = c.strangers;
+    w->flags2 = (w->flags2 & ~0x20u) | c.flags2;
+    w->experience = 10;
+    w->newSubaction = 1;
+    w->fetchNext = 0;
+    bool again = false;
+    SatBuild(w, again);
+    EXPECT_EQ(w->action, c.builds ? 19 : 2) << c.what;
+    EXPECT_EQ(w->fetchNext, c.builds ? 0 : 1) << c.what;
+    EXPECT_EQ(w->experience > 10, c.builds && c.onSite) << c.what;
+    KillOppn(w);
+  }
+  h->strangers = 0;
+}
+
 }  // namespace
