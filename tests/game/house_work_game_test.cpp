@@ -838,4 +838,35 @@ TEST_F(HouseWorkGame, ABuilderWorksOnlyOnAPlotWithoutStrangersOnceItHasWorkedThe
   h->strangers = 0;
 }
 
+
+TEST_F(HouseWorkGame, ABrazierNearALitOneOfItsTeamAimsHigherThanItsDistanceAllows) {
+  HOUSE* hq = TeamRecords[Me].HQ;
+  ASSERT_TRUE(hq);
+  while (OPPN* o = OppnList->nextbrazier->nextbrazier ? OppnList->nextbrazier.get() : nullptr) {
+    ChainUnlink<&OPPN::nextbrazier, &OPPN::prevbrazier>(o);
+    o->nextbrazier = o->prevbrazier = nullptr;
+    o->teamno = 3;
+  }
+  const int32_t cx = (hq->cornerx - 2) * 16, cy = (hq->cornery - 2) * 16;
+  // Near the headquarters (target 10) and 30 cells out (target 0 by distance).
+  OPPN* near = CreateChar(Me, ctBrazier, cx + 12 * 16, cy);
+  OPPN* far = CreateChar(Me, ctBrazier, cx + 30 * 16, cy);
+  ASSERT_TRUE(near && far);
+  for (OPPN* b : {near, far}) {
+    b->taskcount = 0;
+    b->experience = 10;
+    b->flags2 &= ~0x2080u;
+  }
+  for (int32_t i = 0; i < 20; i++) CalcBrazierLevels();
+  EXPECT_EQ(near->taskcount, 10);
+  // 18 cells from a brazier of level 10: 10 - (18 - 1 - 10) = 3.
+  EXPECT_EQ(far->stopRange, 3);
+  EXPECT_EQ(far->taskcount, 3);
+  // Put out (carried off), the near one no longer holds the far one up.
+  near->flags2 |= 0x80;
+  for (int32_t i = 0; i < 20; i++) CalcBrazierLevels();
+  EXPECT_EQ(near->taskcount, 0);
+  EXPECT_EQ(far->taskcount, 0);
+}
+
 }  // namespace
