@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "sim/product_types.h"
 #include "sim/sat_cases.h"
 #include "sim/tool_ids.h"
+#include "support/fatal_catch.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -867,6 +869,30 @@ TEST_F(HouseWorkGame, ABrazierNearALitOneOfItsTeamAimsHigherThanItsDistanceAllow
   for (int32_t i = 0; i < 20; i++) CalcBrazierLevels();
   EXPECT_EQ(near->taskcount, 0);
   EXPECT_EQ(far->taskcount, 0);
+}
+
+
+TEST_F(HouseWorkGame, HouseWorkWithoutItsHouseStopsNamingWhoTriedIt) {
+  OPPN* w = ManAtHQ(ctWorker, Me);
+  const std::string who = std::string(" of ") + TeamNameForText(Me) + " " + CharTypes[ctWorker].name;
+  const uint32_t* list = OwnList({satSetHFlags, 0u - 0x40u, satNone});
+  struct Case {
+    void (*sat)(OPPN*, bool&);
+    const char* text;
+  };
+  const Case cases[] = {
+      {SatCondemnSite, "NULL targetSite in SatCondemnSite"},
+      {SatDetonate, "NULL targetSite in satDetonate"},
+      {SatDemolish, "NULL targetSite in satDemolish"},
+      {SatSetHFlags, "NULL currSite in satSetHFlags"},
+  };
+  for (const Case& c : cases) {
+    w->targetSite = nullptr;
+    w->currSite = nullptr;
+    w->subactionList = list + 1;
+    bool again = false;
+    EXPECT_EQ(FatalTextOf([&] { c.sat(w, again); }), c.text + who);
+  }
 }
 
 }  // namespace
