@@ -289,7 +289,7 @@ void SatDetonate(OPPN* p, bool& again) {
   if (h->team == p->teamno) {
     const HouseKind& k = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : 0];
     const int32_t value = h->STATE < HS_COMPLETE ? k.baseprice : k.unitprice;
-    SpendMoney(-(value / 4), p->teamno, 2);
+    SpendMoney(-(value / 4), p->teamno, SpendPlotRefunds);
     DestroyHouse(h, 1);
   }
   Next(p, again);

@@ -14,6 +14,7 @@
 #include "ui/map_view.h"
 #include "world/fence_types.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -61,7 +62,7 @@ void StrikeCell(int32_t x, int32_t y) {
   if ((ColdAt(cx, cy) & (COLD_FREE | COLD_HOUSE)) == COLD_HOUSE) {
     HOUSE* h = HouseAtMapPos(x, y);
     if (!h) return;
-    h->HTK -= HouseKinds[3].htkown / 40;
+    h->HTK -= HouseKinds[HK_DINER1].htkown / 40;
     if (h->HTK < 1) {
       DestroyHouse(h, 0);
     } else {

@@ -38,6 +38,7 @@
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "platform/game_constants.h"
@@ -46,7 +47,7 @@
 namespace {
 
 constexpr int32_t Me = 1;
-constexpr int32_t LetKind = 3;  // a small letting house
+constexpr int32_t LetKind = HK_DINER1;  // a small letting house
 
 class HouseWorkGame : public ::testing::Test {
  protected:
@@ -642,7 +643,7 @@ TEST_F(HouseWorkGame, AWhirlOnABuildingTakesAFortiethOfTheKindsStrength) {
   const uint32_t* list = OwnList({satWhirl, ActNumber + 1000u, satNone});
   d->subactionList = list + 1;
   d->newSubaction = 1;
-  const int32_t loss = HouseKinds[3].htkown / 40;
+  const int32_t loss = HouseKinds[HK_DINER1].htkown / 40;
   ASSERT_GT(loss, 0);
   h->HTK = h->maxhtk;
   const int32_t before = h->HTK;
