@@ -14,7 +14,9 @@
 #include "game/placed_objects.h"
 #include "game/team_data.h"
 #include "game/tenant_class_ids.h"
+#include "media/work_screen.h"
 #include "net/lockstep.h"
+#include "ui/ui_state.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
@@ -894,6 +896,35 @@ TEST_F(HouseWorkGame, HouseWorkWithoutItsHouseStopsNamingWhoTriedIt) {
     bool again = false;
     EXPECT_EQ(FatalTextOf([&] { c.sat(w, again); }), c.text + who);
   }
+}
+
+
+TEST_F(HouseWorkGame, NearTheViewIsWithin250PixelsOfItsMiddleInBothDirections) {
+  const int32_t savedMode = GameWindowMode, sx = Xorigin, sy = Yorigin, sw = MapViewW, sh = MapViewH;
+  GameWindowMode = 0;
+  Xorigin = 20;
+  Yorigin = 10;
+  MapViewW = 640;
+  MapViewH = 400;
+  // The view's middle in screen terms, and a map point there: x - y = cx, (x + y) / 2 = cy.
+  const int32_t cx = (Xorigin - Yorigin) * 16 + MapViewW / 2, cy = ((Xorigin + Yorigin + 1) * 16) / 2 + MapViewH / 2;
+  auto at = [&](int32_t dx, int32_t dy) {
+    const int32_t a = cx + dx, b = cy + dy;  // x - y = a, x + y = 2b
+    return IsNearView((2 * b + a) / 2, (2 * b - a) / 2);
+  };
+  EXPECT_EQ(at(0, 0), 1);
+  EXPECT_EQ(at(248, 0), 1);
+  EXPECT_EQ(at(252, 0), 0);
+  EXPECT_EQ(at(0, -249), 1);
+  EXPECT_EQ(at(0, 251), 0);
+  EXPECT_EQ(at(-200, 200), 1);
+  GameWindowMode = 1;
+  EXPECT_EQ(at(0, 0), 0) << "not while a full-screen mode shows";
+  GameWindowMode = savedMode;
+  Xorigin = sx;
+  Yorigin = sy;
+  MapViewW = sw;
+  MapViewH = sh;
 }
 
 }  // namespace
