@@ -22,8 +22,6 @@
 
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
-void CheckMissionEnd() {}
-int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 
 void CreditMaterial(int32_t, int32_t) {}
@@ -33,10 +31,8 @@ int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 
-void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 
-int32_t ObjectiveFlags[ObjectiveFlagCount];
 
 int32_t aiTeam;
 int32_t PoliceResponse;
