@@ -61,6 +61,7 @@ enum TextId : int32_t {
   TXT_NOTHING_TO_COLLECT = 373,
   TXT_NOTHING_THERE = 374,
 
+  TXT_BOMB_IN_HOUSE = 460,        // "A bomb in one of your houses!"
   TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
   TXT_END_TAX_UNPAID = 481,
   TXT_END_BANKRUPT = 482,

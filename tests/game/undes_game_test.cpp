@@ -106,7 +106,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
       {"extortion by a gang", ACT_HOOD1_EXTORT, [](const HOUSE* h) { return (h->FLAGS & HF_EXTORTED) != 0; },
        [](const HOUSE* h) { return (HBlkList[h->hblk].BlkFlags & 2u) == 0; }},
       {"money stolen", ACT_PRIEST3_MONEY, [](const HOUSE*) { return TeamRecords[1].Cash < 100000; },
-       [](const HOUSE*) { return TeamRecords[0].Cash > 100000; }},
+       [](const HOUSE*) { return TeamRecords[1].Cash == 100000 - TheftAmount; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +128,8 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     }
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->xpos << "," << u->ypos;
-    EXPECT_TRUE(c.after(target));
+    EXPECT_TRUE(c.after(target)) << "cash " << TeamRecords[0].Cash << " " << TeamRecords[1].Cash << " carried "
+                                 << u->numcarried << " item " << u->objcarried << " sat " << u->subaction;
     TeamRecords[0].HQ = nullptr;
   }
 }

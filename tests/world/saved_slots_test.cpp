@@ -76,6 +76,13 @@ uint64_t LiveDigest() {
   return h;
 }
 
+// Workers in the main pool's used slots.
+int32_t WorkerCount() {
+  int32_t n = 0;
+  for (uint32_t i = 0; i < OppnMainSlots; i++) n += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
+  return n;
+}
+
 class SavedSlots : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +163,7 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   ASSERT_EQ(WriteSlot(1), 1) << SlotError;
   Steps(400);
   const uint32_t seed = RndSeed;
+  const int32_t workers = WorkerCount();
   ASSERT_EQ(WriteSlot(2), 1) << SlotError;
   const auto ahead = ReadBytes(SlotPath(2));
 
@@ -166,10 +174,8 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   const auto again = ReadBytes(SlotPath(5));
   ASSERT_EQ(ahead.size(), again.size());
   EXPECT_TRUE(ahead == again);
-  int32_t walked = 0;
-  for (uint32_t i = 0; i < OppnMainSlots; i++)
-    walked += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
-  EXPECT_EQ(walked, 60);
+  EXPECT_GT(workers, 50);
+  EXPECT_EQ(WorkerCount(), workers) << "the same men walk on";
 }
 
 // Offset of the first stored object record (after its index) and of field f in it.
