@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/team_ids.h"
+#include "ground_art.h"
 #include "game/tenant_class_ids.h"
 #include "world/spfx_codes.h"
 #include "writers.h"
@@ -297,9 +298,32 @@ Bytes Brushes() {
   return b;
 }
 
+// The ground tiles from the art set's textures, and their palette; empty
+// when the art is missing.
+struct GroundArt {
+  std::vector<uint8_t> tiles, palette;
+};
+const GroundArt& ArtGround() {
+  static const GroundArt art = [] {
+    static const Ground First[16] = {Ground::None,  Ground::Grass,  Ground::Grass2, Ground::Road,   Ground::RoadLine, Ground::Paving,
+                                     Ground::Kerb,  Ground::Earth,  Ground::Earth2, Ground::Gravel, Ground::Lawn,     Ground::Flowers,
+                                     Ground::Site,  Ground::Water,  Ground::Verge,  Ground::Verge2};
+    std::vector<Ground> grounds(First, First + 16);
+    grounds.resize(T_COUNT, Ground::Border);
+    GroundArt a;
+    if (!ArtGroundTiles(grounds, a.tiles, a.palette)) a = {};
+    return a;
+  }();
+  return art;
+}
+
 // Simple tile art: each tile a flat colour with a light diagonal pattern.
 Bytes Tiles() {
   Bytes b;
+  if (!ArtGround().tiles.empty()) {
+    b.b = ArtGround().tiles;
+    return b;
+  }
   static const uint8_t base[16] = {0, 62, 60, 18, 18, 28, 24, 90, 92, 26, 61, 140, 88, 120, 63, 59};
   for (int t = 0; t < T_COUNT; t++) {
     uint8_t c = t < 16 ? base[t] : uint8_t(24 + (t - 16) % 4);
@@ -317,6 +341,13 @@ Bytes Tiles() {
 // The map palette: a ramp of greys, greens, browns and a few strong colours.
 Bytes Palette(int ch) {
   Bytes b;
+  if (!ArtGround().palette.empty()) {
+    for (size_t i = 0; i < 768; i++) {
+      const int v = ArtGround().palette[i] + (i % 3 == 0 ? 4 * ch : 0);  // each chapter a little warmer
+      b.U8(uint32_t(v > 255 ? 255 : v));
+    }
+    return b;
+  }
   for (int i = 0; i < 256; i++) {
     int r = i, g = i, bl = i;
     if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }

@@ -320,6 +320,7 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
 
   // The map view: the whole picture is drawn and it is not the set-up screen.
   Picture map = WaitForSteadyScreen(x.display, f.runtime / "map.ppm", 30s);
+  if (const char* keep = std::getenv("BF_MAP_SHOT")) fs::copy_file(f.runtime / "map.ppm", keep, fs::copy_options::overwrite_existing);
   ASSERT_EQ(map.w, 1024);
   EXPECT_GT(Lit(map), int64_t(1024) * 768 / 4);
   EXPECT_GT(Changed(setup, map), 0.3);
