@@ -103,3 +103,20 @@ bool ArtHousePicture(int kind, int entry, ColourPicture& out) {
   if (spr::HouseIsHQ(kind) && entry == 0) TeamTint(out);
   return true;
 }
+
+bool ArtTreePicture(int variant, Picture& out) {
+  static const char* const Trees[3] = {"tree", "tree2", "tree3"};
+  const Rgba* tree = Render(Trees[variant % 3]);
+  if (!tree) return false;
+  // The trunk at the hot spot: the render's cell centred on it.
+  ColourPicture p(40, 52, -20, -44);
+  StampRender(p, *tree, 1, 1, 0, 8);
+  // Without the front of its square of lawn.
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const int hx = x + p.xoff, hy = y + p.yoff;
+      if (2 * std::abs(hy) + std::abs(hx) <= 17 && hy > -4) p.px[(size_t(y) * p.w + x) * 4 + 3] = 0;
+    }
+  out = Quantise(p, BasePalette(), TeamRampFirst);
+  return true;
+}

@@ -11,3 +11,6 @@ std::string HouseRenderOf(int kind);
 // kind in its house file) from the art set, hot spot at the bottom corner of
 // the front cell; false when the art it needs is missing.
 bool ArtHousePicture(int kind, int entry, ColourPicture& out);
+// A tree of the set (variants 0..2) in the base palette's colours, standing
+// on its hot spot; false when the art is missing.
+bool ArtTreePicture(int variant, Picture& out);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/resource_ids.h"
+#include "house_art.h"
 #include "game/team_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
@@ -178,6 +179,7 @@ Picture Scenery(int n, int tint, uint8_t (*col)(int, int, int, int)) {
   int green = 120 + tint * 20;
   switch (n % 8) {
     case 0:  // tree
+      if (ArtTreePicture(tint, p)) break;
       p.Fill(-1, -10, 3, 10, col(110, 70, 40, 100));
       p.Ellipse(0, -20, 8, 10, col(40, green, 50, 100));
       p.Ellipse(-3, -23, 3, 3, col(70, green + 40, 70, 100));

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,17 @@ int64_t Lit(const Picture& p) {
   return lit;
 }
 
+// Distinct colours in a box of the picture (clipped to it).
+size_t Colours(const Picture& p, int x0, int y0, int w, int h) {
+  std::set<uint32_t> seen;
+  for (int y = std::max(0, y0); y < std::min(p.h, y0 + h); y++)
+    for (int x = std::max(0, x0); x < std::min(p.w, x0 + w); x++) {
+      const unsigned char* c = p.At(x, y);
+      seen.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    }
+  return seen.size();
+}
+
 // Share of the pixels that differ clearly between two screenshots of one size.
 double Changed(const Picture& a, const Picture& b) {
   if (a.w != b.w || a.h != b.h || a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
@@ -324,6 +336,13 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
   ASSERT_EQ(map.w, 1024);
   EXPECT_GT(Lit(map), int64_t(1024) * 768 / 4);
   EXPECT_GT(Changed(setup, map), 0.3);
+  // The view opens on the team's headquarters, drawn from the art set's render
+  // when it is installed: a house of many colours where it stands, where an
+  // empty plot of the same block has few.
+  if (fs::exists("/usr/share/games/lincity-ng/images/tiles/resmedlow.png")) {
+    EXPECT_GT(Colours(map, 440, 260, 120, 80), size_t(2500));
+    EXPECT_LT(Colours(map, 640, 240, 120, 80), size_t(1500));
+  }
   std::this_thread::sleep_for(2s);  // the game steps run
 
   // Esc asks whether to leave and y answers (an Esc that finds the question up answers it no).
