@@ -1,6 +1,7 @@
 #include "art.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -304,7 +305,10 @@ Picture Quantise(const ColourPicture& p, const Palette& pal, int first) {
 // ---- the cache ----
 
 ArtCache::ArtCache(const fs::path& output) {
-  dir_ = FromEnv("BF_ART_CACHE", (fs::absolute(output).parent_path() / "artcache").c_str());
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path beside = ec ? fs::absolute(output).parent_path() : exe.parent_path();
+  dir_ = FromEnv("BF_ART_CACHE", (beside / "artcache").c_str());
   // The stamp: the generator binary's bytes and the art folders' listings.
   uint64_t h = 1469598103934665603ull;
   const std::string self = ReadAll("/proc/self/exe");
@@ -337,13 +341,19 @@ bool ArtCache::Get(const std::string& name, std::string& bytes) const {
 }
 
 void ArtCache::Put(const std::string& name, const std::string& bytes) const {
+  // Written aside and renamed, so a generator running beside this one never
+  // reads half a file.
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  {
-    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) return;
-  }
-  std::ofstream stamp(dir_ / (name + ".stamp"), std::ios::binary | std::ios::trunc);
-  stamp << stamp_;
+  const std::string tmp = "." + std::to_string(getpid()) + ".tmp";
+  auto write = [&](const std::string& file, const std::string& data) {
+    {
+      std::ofstream out(dir_ / (file + tmp), std::ios::binary | std::ios::trunc);
+      out.write(data.data(), std::streamsize(data.size()));
+      if (!out) return false;
+    }
+    fs::rename(dir_ / (file + tmp), dir_ / file, ec);
+    return !ec;
+  };
+  if (write(name, bytes)) write(name + ".stamp", stamp_);
 }

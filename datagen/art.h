@@ -74,7 +74,8 @@ Picture Quantise(const ColourPicture& p, const Palette& pal, int first);
 // the generator binary and the art folders are unchanged.
 class ArtCache {
  public:
-  // The cache folder: $BF_ART_CACHE, else "artcache" beside the output folder.
+  // The cache folder: $BF_ART_CACHE, else "artcache" beside the generator
+  // binary (the build folder); output is the folder written.
   explicit ArtCache(const std::filesystem::path& output);
   bool Get(const std::string& name, std::string& bytes) const;
   void Put(const std::string& name, const std::string& bytes) const;
