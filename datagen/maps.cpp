@@ -7,6 +7,7 @@
 // blocks of the team slots: those the chapter record names (chapter 0's
 // record names none, so its map names all five). The council slot's block is
 // made large enough for the town hall and the police headquarters.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +268,51 @@ void PreplaceHouse(MapBuild& m, const Block& b, uint16_t code, int slot, int ten
 // The police headquarters for the council, an empty house: 13 x 14 cells.
 void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, SPFX_MARKER_POLICE, TEAM_COUNCIL, TC_EMPTY, 13, 14); }
 
+// The council's public buildings, empty: a hospital, a cemetery and a prison
+// in the free blocks nearest the first player's headquarters (slot 1), so the
+// town the player starts in has buildings of its own.
+void PreplacePublic(const Layout& L, MapBuild& m) {
+  struct Public {
+    uint16_t code;
+    int w, h;  // plot
+  };
+  static const Public Buildings[] = {{SPFX_MARKER_HOSPITAL, 10, 9}, {SPFX_MARKER_CEMETERY, 9, 9}, {SPFX_MARKER_PRISON, 10, 10}};
+  std::vector<bool> taken(m.blocks.size(), false);
+  for (int b : L.hq)
+    if (b >= 0) taken[size_t(b)] = true;
+  taken[size_t(L.police)] = true;
+  if (L.special[0] >= 0) taken[size_t(L.special[0])] = true;
+  const int home = L.hq[1] >= 0 ? L.hq[1] : L.hq[0];
+  auto distance = [&](size_t b) {
+    const int dr = int(b) / L.cols - home / L.cols, dc = int(b) % L.cols - home % L.cols;
+    return dr * dr + dc * dc;
+  };
+  std::vector<size_t> order;
+  for (size_t b = 0; b < m.blocks.size(); b++)
+    if (!taken[b]) order.push_back(b);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+  // Blocks an arriving team can set its headquarters in (room for the largest
+  // first headquarters and its garden); at least four and half of them stay
+  // free, besides those the teams without start markers take.
+  auto roomy = [&](const Block& b) { return b.x1 - b.x0 - 1 >= 9 && b.y1 - b.y0 - 1 >= 9; };
+  int roomyFree = 0;
+  for (size_t b : order) roomyFree += roomy(m.blocks[b]) ? 1 : 0;
+  int unnamed = 0;  // team slots without a start marker: their teams take a free block each
+  for (int b : L.hq) unnamed += b < 0 ? 1 : 0;
+  const int keep = std::max(4, roomyFree / 2 + 1) + unnamed;
+  size_t next = 0;
+  for (const Public& p : Buildings) {
+    while (next < order.size()) {
+      const Block& b = m.blocks[order[next++]];
+      if (b.x1 - b.x0 - 1 < p.w + 1 || b.y1 - b.y0 - 1 < p.h + 1) continue;  // too small for the plot
+      if (roomy(b) && roomyFree <= keep) continue;
+      PreplaceHouse(m, b, p.code, TEAM_COUNCIL, TC_EMPTY, p.w, p.h);
+      roomyFree -= roomy(b) ? 1 : 0;
+      break;
+    }
+  }
+}
+
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
 // (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.
 Bytes Brushes() {
@@ -369,6 +415,7 @@ std::vector<uint8_t> BuildMap(int ch) {
   PreplacePolice(m, m.blocks[size_t(L.police)]);
   // The house of a mission's special character, let to its special tenant class.
   if (L.special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(L.special[0])], uint16_t(L.special[1]), 3, 10, 9, 9);
+  PreplacePublic(L, m);
   VergeCorners(L, m);
   Scatter(L, m);
 

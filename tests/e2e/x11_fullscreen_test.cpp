@@ -336,12 +336,16 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
   ASSERT_EQ(map.w, 1024);
   EXPECT_GT(Lit(map), int64_t(1024) * 768 / 4);
   EXPECT_GT(Changed(setup, map), 0.3);
-  // The view opens on the team's headquarters, drawn from the art set's render
-  // when it is installed: a house of many colours where it stands, where an
-  // empty plot of the same block has few.
+  // The view opens on the team's headquarters with the council's prison in
+  // the block below left and its hospital above right, drawn from the art
+  // set's renders when it is installed: houses of many colours where they
+  // stand, where the empty plots beside them have few.
   if (fs::exists("/usr/share/games/lincity-ng/images/tiles/resmedlow.png")) {
-    EXPECT_GT(Colours(map, 440, 260, 120, 80), size_t(2500));
-    EXPECT_LT(Colours(map, 640, 240, 120, 80), size_t(1500));
+    EXPECT_GT(Colours(map, 440, 260, 120, 80), size_t(2500)) << "headquarters";
+    EXPECT_GT(Colours(map, 90, 430, 130, 90), size_t(2500)) << "prison";
+    EXPECT_GT(Colours(map, 920, 40, 100, 90), size_t(2500)) << "hospital";
+    EXPECT_LT(Colours(map, 640, 240, 120, 80), size_t(1500)) << "the plot beside the headquarters";
+    EXPECT_LT(Colours(map, 150, 110, 130, 90), size_t(1500)) << "the block above left";
   }
   std::this_thread::sleep_for(2s);  // the game steps run
 
