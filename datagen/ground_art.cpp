@@ -60,10 +60,12 @@ bool ArtGroundTiles(const std::vector<Ground>& grounds, std::vector<uint8_t>& ti
             if (seed == 3) rgb[0] = 240, rgb[1] = 80, rgb[2] = 90;
             if (seed == 9) rgb[0] = 250, rgb[1] = 230, rgb[2] = 90;
             break;
-          case Ground::Road: Sample(road, u, v, 0.55, rgb); break;
+          case Ground::Road:
           case Ground::RoadLine:
-            Sample(road, -u, v, 0.55, rgb);
-            if (std::fabs(u) < 0.22 && std::fabs(v) < 0.22) rgb[0] = rgb[1] = rgb[2] = 225;  // the centre line's dash
+            // Asphalt, darker than the pavements beside it; the centre line in dashes.
+            Sample(road, grounds[t] == Ground::Road ? u : -u, v, 0.55, rgb);
+            for (int& ch : rgb) ch = Clamp(ch * 0.62);
+            if (grounds[t] == Ground::RoadLine && std::fabs(u) < 0.25 && std::fabs(v) < 0.25) rgb[0] = rgb[1] = rgb[2] = 235;
             break;
           case Ground::Paving:
           case Ground::Kerb:
@@ -84,7 +86,10 @@ bool ArtGroundTiles(const std::vector<Ground>& grounds, std::vector<uint8_t>& ti
             Sample(sand, grounds[t] == Ground::Earth ? u : -u, v, 1, rgb);
             rgb[0] = Clamp(rgb[0] * 0.72), rgb[1] = Clamp(rgb[1] * 0.62), rgb[2] = Clamp(rgb[2] * 0.5);
             break;
-          case Ground::Site: Sample(sand, u, -v, 1, rgb); break;
+          case Ground::Site:
+            Sample(sand, u, -v, 1, rgb);
+            rgb[0] = Clamp(rgb[0] * 0.8), rgb[1] = Clamp(rgb[1] * 0.7), rgb[2] = Clamp(rgb[2] * 0.58);
+            break;
           case Ground::Gravel: Sample(gravel, u, v, 0.5, rgb); break;
           case Ground::Water: Sample(water, u, v, 0.8, rgb); break;
         }

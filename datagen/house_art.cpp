@@ -24,7 +24,7 @@ const char* const LineRenders[10][3] = {
 
 const std::map<int, const char*>& KindRenders() {
   static const std::map<int, const char*> m = {
-      {HK_CEMENT, "industrylc"},   {HK_BRICK, "mill0"},           {HK_STEEL, "industryhc"},
+      {HK_CEMENT, "coalmine-full"},   {HK_BRICK, "mill0"},           {HK_STEEL, "industryhc"},
       {HK_GADGET, "substation-G"}, {HK_HOSPITAL, "health"},       {HK_CEMETERY, "parkland-plane"},
       {HK_POLICE, "firestation1"}, {HK_PRISON, "university"},     {HK_HOODS, "shanty"},
       {HK_PRIEST, "school-static"},{HK_GHOST, "commune1"},        {HK_HOOKER, "resmedhi"},
