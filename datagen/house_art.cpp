@@ -120,3 +120,13 @@ bool ArtTreePicture(int variant, Picture& out) {
   out = Quantise(p, BasePalette(), TeamRampFirst);
   return true;
 }
+
+bool ArtParkPicture(bool lake, Picture& out) {
+  const Rgba* park = Render(lake ? "parkland-lake" : "parkland-plane");
+  if (!park) return false;
+  // A cell of park, lawn and all, centred on the hot spot.
+  ColourPicture p(40, 52, -20, -44);
+  StampRender(p, *park, 1, 1, 0, 8);
+  out = Quantise(p, BasePalette(), TeamRampFirst);
+  return true;
+}

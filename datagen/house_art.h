@@ -14,3 +14,6 @@ bool ArtHousePicture(int kind, int entry, ColourPicture& out);
 // A tree of the set (variants 0..2) in the base palette's colours, standing
 // on its hot spot; false when the art is missing.
 bool ArtTreePicture(int variant, Picture& out);
+// A cell of park (with a pond when lake is set) in the base palette's
+// colours, centred on its hot spot; false when the art is missing.
+bool ArtParkPicture(bool lake, Picture& out);

@@ -184,7 +184,8 @@ Picture Scenery(int n, int tint, uint8_t (*col)(int, int, int, int)) {
       p.Ellipse(0, -20, 8, 10, col(40, green, 50, 100));
       p.Ellipse(-3, -23, 3, 3, col(70, green + 40, 70, 100));
       break;
-    case 1:  // bush
+    case 1:  // bush, or a little park
+      if (ArtParkPicture(tint % 2 == 1, p)) break;
       p.Ellipse(0, -5, 7, 5, col(50, green - 10, 40, 100));
       break;
     case 2:  // street lamp
