@@ -339,13 +339,14 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
   // The view opens on the team's headquarters with the council's prison in
   // the block below left and its hospital above right, drawn from the art
   // set's renders when it is installed: houses of many colours where they
-  // stand, where the empty plots beside them have few.
+  // stand, where the empty block above left and the open ground of the
+  // block below have few.
   if (fs::exists("/usr/share/games/lincity-ng/images/tiles/resmedlow.png")) {
     EXPECT_GT(Colours(map, 440, 260, 120, 80), size_t(2500)) << "headquarters";
     EXPECT_GT(Colours(map, 90, 430, 130, 90), size_t(2500)) << "prison";
     EXPECT_GT(Colours(map, 920, 40, 100, 90), size_t(2500)) << "hospital";
-    EXPECT_LT(Colours(map, 640, 240, 120, 80), size_t(1500)) << "the plot beside the headquarters";
     EXPECT_LT(Colours(map, 150, 110, 130, 90), size_t(1500)) << "the block above left";
+    EXPECT_LT(Colours(map, 330, 420, 130, 80), size_t(1500)) << "the block below";
   }
   std::this_thread::sleep_for(2s);  // the game steps run
 
