@@ -170,11 +170,17 @@ void LayOut(const Layout& L, MapBuild& m) {
   }
   int gx0 = L.margin - L.street, gy0 = L.margin - L.street;
   int gx1 = w - L.margin + L.street - 1, gy1 = h - L.margin + L.street - 1;
+  // Every lane has a dashed centre line; the junctions where two cross are clear.
+  std::vector<bool> midRow(size_t(h), false), midCol(size_t(w), false);
+  midRow[size_t(gy0 + L.street / 2)] = midCol[size_t(gx0 + L.street / 2)] = true;
+  for (int r = 0; r < L.rows; r++) midRow[size_t(rowy[size_t(r)] + L.rowh[size_t(r)] + 2 + L.street / 2)] = true;
+  for (int c = 0; c < L.cols; c++) midCol[size_t(colx[size_t(c)] + L.colw[size_t(c)] + 2 + L.street / 2)] = true;
   for (int j = gy0; j <= gy1; j++)
     for (int i = gx0; i <= gx1; i++) {
       m.Code(i, j) = E_STREET;
-      bool line = (j - gy0) == L.street / 2 || (i - gx0) == L.street / 2;
-      m.TileAt(i, j) = line ? T_ROADLINE : T_ROAD;
+      const bool across = midRow[size_t(j)], along = midCol[size_t(i)];
+      const bool dash = across != along && (across ? i : j) % 2 == 0;
+      m.TileAt(i, j) = dash ? T_ROADLINE : T_ROAD;
     }
 
   for (int r = 0; r < L.rows; r++)
