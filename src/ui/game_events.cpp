@@ -13,6 +13,7 @@
 #include "media/sound.h"
 #include "media/sprite_numbers.h"
 #include "media/sound_ids.h"
+#include "media/work_screen.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
@@ -97,7 +98,7 @@ constexpr BUTTON PopUpButton(int32_t code, int32_t caption) {
   return b;
 }
 constexpr BUTTON PanelArea() { return Button(-1, PopUpPanelArea, 1, 1, -2, -1, AnchorPanelSized, 0, 0, 0x13); }
-constexpr int32_t CaptionGoThere = 30, CaptionClose = 61, CaptionNext = 44;
+constexpr int32_t CaptionGoThere = 30, CaptionClose = 61, CaptionNext = 62;
 // The complaint box's answers: go to the house, close, next; without go-to for the current house.
 BUTTON ComplaintButtons[] = {PopUpButton(PopUpAnswer1, CaptionGoThere), PopUpButton(PopUpClose, CaptionClose),
                              PopUpButton(PopUpAnswer2, CaptionNext), PanelArea(), EndOfButtons()};
@@ -788,4 +789,10 @@ void StepPointerRefusal() {
   RefusalTick = now;
   if (--RefusalLeft == 0) return SetPointerPicture(0);
   SetPointerPicture(spr::Id(spr::BankMice, RefusalLeft & 1 ? ptrRefusedB : ptrRefusedA));
+}
+
+void RedrawGameScreenAndButtons() {
+  RedrawGameScreen();
+  if (WorkScreen) RedrawButtons();
+  fRedrawMap = 1;
 }

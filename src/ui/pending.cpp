@@ -79,7 +79,6 @@ int32_t fPanelChanged;
 int32_t CashShownDirty;
 int32_t ShownCash;
 
-void RedrawGameScreenAndButtons() {}
 
 
 int32_t RadarType;
