@@ -738,10 +738,11 @@ HOUSE* NearestHouseOfKind(int32_t kind) {
 int32_t BrokenFenceCells(const HOUSE* h) {
   if (!h || !SpfxMap) return 0;
   const int32_t broken = FenceTypes[FENCE_BROKEN].postRow, cordon = FenceTypes[FENCE_CORDON].postRow;
+  // A fence kind without an effect row (0) has no cells on the map.
   auto counts = [&](int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= MapWidth || y >= MapHeight) return 0;
     const int32_t f = SpfxMap[y * MapWidth + x] / 5;
-    return (f >= broken && f <= broken + 4) || (f >= cordon && f <= cordon + 4) ? 1 : 0;
+    return (broken > 0 && f >= broken && f <= broken + 4) || (cordon > 0 && f >= cordon && f <= cordon + 4) ? 1 : 0;
   };
   const int32_t x0 = h->farx - h->sizex, y0 = h->fary - h->sizey;
   int32_t n = 0;

@@ -169,6 +169,20 @@ Lists& Pages() {
   return l;
 }
 
+// The lists as stored: every install starts from their shown and enabled states.
+const Lists& Stored() {
+  static const Lists stored = Pages();
+  return stored;
+}
+void ResetToStored(std::vector<BUTTON>* list) {
+  const size_t at = size_t(reinterpret_cast<char*>(list) - reinterpret_cast<char*>(&Pages()));
+  const auto* stored = reinterpret_cast<const std::vector<BUTTON>*>(reinterpret_cast<const char*>(&Stored()) + at);
+  for (size_t i = 0; i < list->size() && i < stored->size(); i++) {
+    (*list)[i].visible = (*stored)[i].visible;
+    (*list)[i].enabled = (*stored)[i].enabled;
+  }
+}
+
 BUTTON* Installed;  // the page list in front of the chain
 
 TeamData* Mine() { return TeamRecords && MyTeam >= 0 && MyTeam <= 4 ? &TeamRecords[MyTeam] : nullptr; }
@@ -397,6 +411,7 @@ void SetPanelGadgets(int32_t page, int32_t a, int32_t b) {
     if (WorkScreen) RedrawButtons();
     return;
   }
+  ResetToStored(list);
   Installed = list->data();
   InitButtonList(Installed);
   ApplyRules(page, a, b);
