@@ -72,7 +72,7 @@ void PanelPicture(const fs::path& root, const std::string& name, int32_t w, cons
 void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
-  c.Text(title, 70, 8, 2, White);
+  c.Text(title, 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
   Flic(root, rel, Moving(c, 6, colour, kind));
 }
 

@@ -3,6 +3,7 @@
 // the gadget pages' visible and pressed buttons; gadget availability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -55,7 +56,7 @@ extern "C" int32_t __wrap__Z14ShowMessageNowjiiiiiiiP6BUTTON(uint32_t kind, int3
   if (!gRecordPopUps)
     return __real__Z14ShowMessageNowjiiiiiiiP6BUTTON(kind, sender, recipient, x, y, text, sound, picture, buttons);
   gPopUps.push_back({kind, text, MessageRing ? MessageRing[MessageImmediate].arg : 0, buttons == YesNoButtons});
-  return buttons == YesNoButtons ? gAnswer : 0;
+  return gAnswer;
 }
 
 namespace {
@@ -566,6 +567,55 @@ TEST_F(ControlPanel, GadgetAvailabilityFollowsItsConditionTheCheatAndTheNetwork)
   CheatMask = 0;
   fNetworkGame = 0;
   LevelNo = Mission;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlPanel, NextComplaintGoesOnToSeenOnesAndStopsAtAHouseAlone) {
+  std::vector<HOUSE*> houses;
+  for (HOUSE* h = pHouseList->next; h && h->next && houses.size() < 3; h = h->next) houses.push_back(h);
+  ASSERT_EQ(houses.size(), 3u);
+  std::vector<HOUSE> saved;
+  for (HOUSE* h : houses) saved.push_back(*h), h->team = MyTeam, h->ComplaintKind = 0, h->FLAGS2 &= ~0x80u;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (std::find(houses.begin(), houses.end(), h) == houses.end()) h->ComplaintKind = 0;
+  auto answerNext = [&] {
+    gAnswer = PopUpAnswer2;
+    gPopUps.clear();
+    QueuedCode = 0;
+    Serve(LeftPressCode(546));
+  };
+  // One complaining house alone: Next finds nothing else.
+  houses[1]->ComplaintKind = 2;
+  answerNext();
+  ASSERT_EQ(gPopUps.size(), 1u);
+  EXPECT_EQ(gPopUps[0].kind, 5u);
+  EXPECT_EQ(gPopUps[0].arg, houses[1]->id);
+  EXPECT_EQ(QueuedCode, 0);
+  EXPECT_EQ(NextComplaintHouse, nullptr);
+  // The first house complains too and is seen; the third complains unseen.
+  houses[0]->ComplaintKind = 1;
+  houses[0]->FLAGS2 |= 0x80;
+  houses[2]->ComplaintKind = 3;
+  houses[1]->FLAGS2 &= ~0x80u;
+  CurrHouse = houses[1];
+  answerNext();  // shows the current house; Next goes on to the unseen third
+  EXPECT_EQ(gPopUps[0].arg, houses[1]->id);
+  EXPECT_EQ(QueuedCode, 0x2000222);
+  EXPECT_EQ(NextComplaintHouse, houses[2]);
+  CurrHouse = nullptr;
+  answerNext();  // the queued press shows the third; Next wraps to the seen ones
+  EXPECT_EQ(gPopUps[0].arg, houses[2]->id);
+  EXPECT_EQ(gPopUps[0].kind, 5u);
+  EXPECT_EQ(NextComplaintHouse, houses[0]);
+  answerNext();
+  EXPECT_EQ(gPopUps[0].arg, houses[0]->id);
+  EXPECT_EQ(gPopUps[0].kind, 6u);  // it was seen
+  for (size_t i = 0; i < houses.size(); i++) *houses[i] = saved[i];
+  NextComplaintHouse = nullptr;
+  QueuedCode = 0;
 }
 
 }  // namespace
