@@ -74,6 +74,12 @@ constexpr int32_t Men2Pointer = 2375;               // the selected-man pointer
 constexpr int32_t RadarFrame = Id(BankButt2, 0);    // 0xAA000
 constexpr int32_t HelpBoxPieces = Id(BankObj05, 0); // 0x80000..0x80009
 constexpr int32_t MiscProductOn = 59, MiscProductOff = 60, MiscNotAvailable = 84;
+// The status strip of a man: portraits on their backs (the back one higher when unlit),
+// the leader mark, the column frames, the unarmed mark and the state icons 0x56..0x60.
+constexpr int32_t MiscBackPlain = 0x31, MiscBackTeam2 = 0x33, MiscBackTeam3 = 0x35, MiscBackTeam4 = 0x37;
+constexpr int32_t MiscBackFixer = 0x39, MiscBackGangster = 0x3d, MiscLeaderMark = 0x3f;
+constexpr int32_t MiscPortraitWorker = 0x40, MiscPortraitFixer = 0x45, MiscPortraitGangster = 0x46;
+constexpr int32_t MiscColumnFrame = 0x50, MiscBoxFrame = 0x51, MiscUnarmed = 0x55, MiscStateFirst = 0x56;
 constexpr int32_t MiscIconWorker = 64, MiscIconFixer = 69, MiscIconGangster = 70;  // headquarters-screen pictures
 constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4

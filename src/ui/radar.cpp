@@ -16,6 +16,9 @@
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/tool_types.h"
+#include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
 #include "ui/game_events.h"
 #include "ui/language_text.h"
@@ -478,6 +481,50 @@ void DrawVPCharacter(OPPN* c) {
   }
   AddUpdateRect(VPX, VPY, VPSize, VPSize);
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+}
+
+int32_t ManStateIcon(int32_t state) {
+  static const int32_t icons[] = {0, 1, 4, 2, 3, 8, 6, 7, 10, 10, 3};  // by state, from MiscStateFirst
+  if (state < 0 || state > osNotAMan) return 0;
+  return spr::Id(spr::BankMisc, spr::MiscStateFirst + icons[state]);
+}
+
+void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
+  const int32_t t = c ? c->oppntype : 27;
+  int32_t portrait = 0, back = spr::MiscBackPlain;
+  if (t == ctWorker) {
+    const int32_t team = c->teamno;
+    portrait = spr::MiscPortraitWorker + (team >= 2 && team <= 4 ? team - 1 : 0);
+    back = team == 2 ? spr::MiscBackTeam2 : team == 3 ? spr::MiscBackTeam3 : team == 4 ? spr::MiscBackTeam4 : spr::MiscBackPlain;
+  } else if (t == ctFixer) {
+    portrait = spr::MiscPortraitFixer, back = spr::MiscBackFixer;
+  } else if (t == ctGangster) {
+    portrait = spr::MiscPortraitGangster, back = spr::MiscBackGangster;
+  }
+  if (!lit) back += 1;
+  PrintFrame(spr::Id(spr::BankMisc, back), x + 1, y);
+  if (portrait) PrintFrame(spr::Id(spr::BankMisc, portrait), x + 1, y);
+  if (!c) return;
+  if (c->leader) PrintFrame(spr::Id(spr::BankMisc, spr::MiscLeaderMark), x + 2, y + 1);
+  PrintFrame(spr::Id(spr::BankMisc, spr::MiscColumnFrame), x + 44, y + 2);
+  int32_t h = c->htk * 32 / TypeMax(c);
+  h = h < 0 ? 0 : h > 32 ? 32 : h;
+  Fill(x + 47, y + 37 - h, 8, h, Col(h < 10 ? 108 : h < 20 ? 109 : 110));
+  Fill(x + 47, y + 5, 8, 32 - h, Col(0));
+  PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 56, y + 2);
+  if (c->flags2 & 0x100) PrintFrame(spr::Id(spr::BankMisc, spr::MiscUnarmed), x + 74, y + 20);
+  else if (c->tool > 0 && c->tool < ToolTypeCount && ToolTypes[c->tool].buttonPicture)
+    PrintFrame(ToolTypes[c->tool].buttonPicture, x + 58, y + 4);
+  PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 92, y + 2);
+  static const int32_t icons[] = {0, 1, 4, 2, 3, 8, 6, 7, 10, 10, 3};  // by OppnState, from spr::MiscStateFirst
+  const int32_t st = GetOppnState(c);
+  if (st >= 0 && st <= osNotAMan) PrintFrame(spr::Id(spr::BankMisc, spr::MiscStateFirst + icons[st]), x + 94, y + 4);
+  PrintFrame(spr::Id(spr::BankMisc, spr::MiscColumnFrame), x + 128, y + 2);
+  const int32_t s = t >= 0 && t < CharTypeCount ? CharTypes[t].startExperience : 100;
+  int32_t m = s < 100 ? (c->experience - s) * 32 / (100 - s) : 32;
+  m = m < 0 ? 0 : m > 32 ? 32 : m;
+  Fill(x + 131, y + 37 - m, 8, m, Col(8));
+  Fill(x + 131, y + 5, 8, 32 - m, Col(0));
 }
 
 int32_t HouseDaysLeft(const HOUSE* h) {

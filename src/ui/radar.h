@@ -22,6 +22,11 @@ void RadarPointOfCell(int32_t x, int32_t y, int32_t* rx, int32_t* ry);
 void RadarPoint(const OPPN* character, int32_t* rx, int32_t* ry);
 // The view panel's character page: c, or the weakest selected man when null.
 void DrawVPCharacter(OPPN* c);
+// A man's status strip at (x, y): portrait, energy, weapon, state and
+// experience; lit 0 draws the darker back.
+void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit);
+// The sprite of a man's state icon by GetOppnState, 0 for none.
+int32_t ManStateIcon(int32_t state);
 // The countdown days and strength bar of a house at the panel's right edge.
 void DrawHouseBar(HOUSE* house);
 // The days the house's strength lasts at today's losses, at most 999.

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/game_tables.h"
 #include "game/team_data.h"
+#include "game/tenant_class_ids.h"
+#include "sim/product_ids.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
 #include "platform/game_constants.h"
@@ -616,6 +619,52 @@ TEST_F(ControlPanel, NextComplaintGoesOnToSeenOnesAndStopsAtAHouseAlone) {
   for (size_t i = 0; i < houses.size(); i++) *houses[i] = saved[i];
   NextComplaintHouse = nullptr;
   QueuedCode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManStatus, EachStateHasItsIcon) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0x9a056}, {1, 0x9a057}, {2, 0x9a05a}, {3, 0x9a058},
+                                               {4, 0x9a059}, {5, 0x9a05e}, {6, 0x9a05c}, {7, 0x9a05d},
+                                               {8, 0x9a060}, {9, 0x9a060}, {10, 0x9a059}, {11, 0},
+                                               {-1, 0}};
+  for (auto [state, icon] : cases) EXPECT_EQ(ManStateIcon(state), icon) << state;
+}
+
+TEST(HouseBar, DaysLeftAtTodaysLosses) {
+  struct Case {
+    const char* what;
+    int32_t htk, extra, age, flood, stress;
+    uint32_t flags;
+    int32_t tenant, vacantFor, trap, expected;
+  };
+  const int32_t roach = TenantClasses[TC_COCKROACH].StressDamage;
+  TenantClasses[TC_COCKROACH].StressDamage = 10;
+  const int32_t savedTime = GameTime;
+  const Case cases[] = {
+      {"nothing lost a day", 5000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY + 1, 0, 0, 999},
+      {"age and flood", 1000, 0, 6, 4, 0, 0, 0, 0, 0, 100},
+      {"stress counts only when complete", 1000, 0, 5, 0, 5, 0, 0, 0, 0, 200},
+      {"stress of a complete house", 1000, 0, 5, 0, 5, HF_COMPLETE, 0, 0, 0, 100},
+      {"fire damage", 900, 300, 0, 0, 0, 0, 0, 0, 0, 3},
+      {"at most 999", 100000, 0, 1, 0, 0, 0, 0, 0, 0, 999},
+      {"an empty house counts down to its nest", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 300, 0, 160},
+      {"a mouse trap keeps the nest away", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 300, 1, 999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE h{};
+    h.HTK = c.htk, h.ExtraDamage = c.extra, h.AgeDecayToday = c.age, h.FloodDamageToday = c.flood;
+    h.StressDamageToday = c.stress, h.FLAGS = c.flags, h.tenantclass = c.tenant;
+    GameTime = 1000;
+    h.VacantSince = GameTime - c.vacantFor;
+    h.ObjectBytes[PROD_MOUSETRAP] = uint8_t(c.trap * 16);
+    EXPECT_EQ(HouseDaysLeft(&h), c.expected);
+  }
+  TenantClasses[TC_COCKROACH].StressDamage = roach;
+  GameTime = savedTime;
 }
 
 }  // namespace
