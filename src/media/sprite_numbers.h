@@ -85,6 +85,7 @@ constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
 constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
 constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarker = 7;
+constexpr int32_t Status2DoorFirst = 3;  // the door marker of a footprint, by side 0..3
 constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
 constexpr int32_t Status2MarkerFirst = 34;
 constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13

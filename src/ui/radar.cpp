@@ -33,7 +33,10 @@
 #include "world/house.h"
 #include "world/house_blocks.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
 #include "world/houses.h"
+#include "game/house_values.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
 
@@ -59,7 +62,8 @@ constexpr int32_t SpoolOnce = 16;
 
 // Texts.
 constexpr int32_t txKnockedOut = 732, txDead = 733, txBribeFor = 734, txForeignMan = 730, txWeakest = 735,
-                  txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728;
+                  txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728,
+                  txBuildingSite = 693, txLimitReached = 176, txNoCement = 177;
 
 constexpr uint32_t HF_BLINK = 0x2 | 0x100;
 constexpr uint32_t OF_RADAR = 0x10, OF_RADAR_POLICE = 0x100, OF_RADAR_MEN = 0x20, OF_UNDESIRABLE = 0x10000000;
@@ -248,6 +252,72 @@ void BlockPage() {
   AddUpdateRect(VPX, VPY, VPSize, VPSize);
 }
 
+// The estate agent's page: the kind being bought, its footprint and door,
+// how many may still be built, its price and what is missing.
+void KindPreview() {
+  Fill(VPX, VPY, VPSize, VPSize, Col(ColPanel));
+  CurrFont = pBodyFont;
+  TextColour = ColText;
+  TextBack = TextBackNone;
+  const int32_t kind = CurrHouseNo;
+  if (kind == HK_BUILDING) {
+    SetTextPosn(656, 458);
+    PrintString(FormatText(GetMessageText(txBuildingSite), 132, 0, 0));
+  } else if (kind >= 0 && kind < HouseKindCount) {
+    const int32_t r = CanBuyHouseType(kind, -1, 0);
+    if (r == 0) {
+      PrintFrame(spr::Id(spr::BankMisc, spr::MiscNotAvailable), VPCentre, 524);
+    } else {
+      const HouseKind& k = HouseKinds[kind];
+      for (int32_t i = 0; i < k.footw; i++)
+        for (int32_t j = 0; j < k.footh; j++)
+          PrintFrame(spr::Id(spr::BankStatus2, spr::Status2Footprint), 732 + (i + j) * 6, 484 + (i - j) * 3);
+      const int32_t W = k.footw, H = k.footh;
+      const int32_t door[4][2] = {{732 + ((H - 1 + 2 * W) * 6) / 2, 484 + ((2 * W - (H - 1)) * 3) / 2},
+                                  {732 + ((W - 3) * 6) / 2, 484 + ((W + 1) * 3) / 2},
+                                  {732 + ((H - 3) * 6) / 2, 484 + ((-2 - (H - 1)) * 3) / 2},
+                                  {732 + ((W - 1 + 2 * H) * 6) / 2, 484 + ((W - 1 - 2 * H) * 3) / 2}};
+      const int32_t side = CurrDirn & 3;
+      PrintFrame(spr::Id(spr::BankStatus2, spr::Status2DoorFirst + side), door[side][0], door[side][1]);
+      const uint32_t cls = CheckTenantClass(kind);
+      if (cls < uint32_t(TenantClassCount) && TenantClasses[cls].CadetType >= 0 && TenantClasses[cls].CadetType < 16)
+        PrintFrame(spr::Id(spr::BankMisc, spr::MiscCadetFirst + TenantClasses[cls].CadetType), 742, 494);
+      const TeamData* d = TeamRecords && MyTeam >= 0 && MyTeam <= 4 ? &TeamRecords[MyTeam] : nullptr;
+      int32_t others = 0;
+      for (int32_t t = 1; t <= 4; t++)
+        if (t != MyTeam && TeamInfo[t].Active && TeamRecords && !TeamRecords[t].KindHeld[kind]) others++;
+      int32_t n = TeamLists.KindLimitWorld[kind] - (TeamLists.KindCountWorld[kind] + others);
+      const int32_t held = d ? d->KindHeld[kind] : 0;
+      if (n < 1) n = held == 0 ? 1 : 0;
+      if (n > k.teamlimit - held) n = k.teamlimit - held;
+      if (n < 0) n = 0;
+      char line[32];
+      std::snprintf(line, sizeof line, "x%d", n);
+      SetTextPosn(656, 530);
+      PrintString(line);
+      SetTextPosn(VPX, 550);
+      PrintCentred(GetMessageText(k.nametext), VPCentre);
+      PrintNewLine();
+      std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&BuildPlot, MyTeam));
+      PrintCentred(line, VPCentre);
+      PrintNewLine();
+      if (SyncCount & 8) {
+        int32_t warn = 0;
+        if (r < 0) warn = txLimitReached;
+        else if (d)
+          for (int32_t m = 0; m < 3 && !warn; m++)
+            if (d->ResourceStock[m] < k.materials[m]) warn = txNoCement + m;
+        if (warn) {
+          Fill(VPX, VPY, VPSize, 13, Col(3));
+          SetTextPosn(VPX, VPY);
+          PrintCentred(GetMessageText(warn), VPCentre);
+        }
+      }
+    }
+  }
+  AddUpdateRect(VPX, VPY, VPSize, VPSize);
+}
+
 OPPN* WeakestSelected() {
   const TeamData* d = TeamRecords && MyTeam >= 0 && MyTeam <= 4 ? &TeamRecords[MyTeam] : nullptr;
   OPPN* best = nullptr;
@@ -414,6 +484,7 @@ void DrawRadarAndVP() {
       DrawVPCharacter(nullptr);
       break;
     case vpBlock: BlockPage(); break;
+    case vpKindPreview: KindPreview(); break;
     case vpFilm:
     case vpFilm2:
     case vpWorkFilm: AdvanceFilm(); break;
