@@ -59,11 +59,12 @@ enum : int32_t {
   vpBlock = 77, vpFilm = 79, vpFilm2 = 80, vpWorkFilm = 81, vpMan = 105,
 };
 constexpr int32_t SpoolOnce = 16;
+constexpr int32_t FixerAutoRepair = 11;  // the tool of a fixer on automatic repair
 
 // Texts.
 constexpr int32_t txKnockedOut = 732, txDead = 733, txBribeFor = 734, txForeignMan = 730, txWeakest = 735,
                   txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728,
-                  txBuildingSite = 693, txLimitReached = 176, txNoCement = 177;
+                  txBuildingSite = 693, txNoFixers = 729, txLimitReached = 176, txNoCement = 177;
 
 constexpr uint32_t HF_BLINK = 0x2 | 0x100;
 constexpr uint32_t OF_RADAR = 0x10, OF_RADAR_POLICE = 0x100, OF_RADAR_MEN = 0x20, OF_UNDESIRABLE = 0x10000000;
@@ -248,6 +249,29 @@ void BlockPage() {
       PrintString(GetMessageText(k.Owner == MyTeam ? txBlockMine : txBlockTheirs));
     }
     PrintNewLine();
+    bool mine = false;
+    int32_t guard = 0;
+    for (const HOUSE* h = k.pFirstHouse; h && !mine && guard < 256; h = h->ringnext, guard++) {
+      mine = h->team == MyTeam;
+      if (h->ringnext.get() == k.pFirstHouse.get()) break;
+    }
+    if (mine) {
+      int32_t n = 0;
+      for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
+        if (o->teamno != MyTeam || o->tool != FixerAutoRepair) continue;
+        const bool going = o->DestnX || o->DestnY;
+        const int32_t cx = (going ? o->DestnX : o->xpos) / 16, cy = (going ? o->DestnY : o->ypos) / 16;
+        if (cx >= k.x0 && cx <= k.x1 && cy >= k.y0 && cy <= k.y1) n++;
+      }
+      const CharType& fixer = CharTypes[ctFixer];
+      char line[96];
+      const char* one = GetMessageText(fixer.nameText);
+      const char* many = GetMessageText(Language == 1 ? fixer.nameText : fixer.nameText2);
+      if (n == 0) std::snprintf(line, sizeof line, "%s %s", GetMessageText(txNoFixers), many);
+      else std::snprintf(line, sizeof line, "%d %s", n, n == 1 ? one : many);
+      PrintString(line);
+      PrintNewLine();
+    }
   }
   AddUpdateRect(VPX, VPY, VPSize, VPSize);
 }
