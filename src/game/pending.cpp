@@ -20,15 +20,12 @@
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void InitAITeam(int32_t) {}
-void RunAIToken() {}
 void CheckMissionEnd() {}
 int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 
 void CreditMaterial(int32_t, int32_t) {}
 
-int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
@@ -38,6 +35,3 @@ void CountTeamAttack(int32_t) {}
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 
-int32_t aiTeam;
-int32_t PoliceResponse;
-uint8_t AITeamState[AITeamStateBytes];
