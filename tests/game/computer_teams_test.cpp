@@ -11,6 +11,15 @@
 #include "platform/random.h"
 #include "support/object_world.h"
 #include "world/houses.h"
+#include "world/pools.h"
+#include "game/team_money.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/lockstep.h"
+#include "net/net_team.h"
+#include "sim/characters.h"
+#include "sim/house_work.h"
+#include "sim/tool_ids.h"
 
 namespace {
 
@@ -137,6 +146,163 @@ TEST_F(Scheduler, TheOffSwitchStopsEverything) {
   RunAIToken();
   EXPECT_EQ(aiTeam, 0);
   EXPECT_EQ(AIWords(2)[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Team 2's men for the token tests: on the map of no blocks, all idle.
+class Tokens : public Scheduler {
+ protected:
+  OPPN* Man(int32_t type, int32_t x = 100, int32_t y = 100) {
+    OPPN* p = CreateChar(2, type, x, y);
+    EXPECT_TRUE(p);
+    p->flags |= 0x80;
+    p->htk = 100;
+    return p;
+  }
+  std::vector<uint16_t> Queued(uint32_t from) const {
+    std::vector<uint16_t> w;
+    for (uint32_t p = from; p != NetTeam[0].E; p++) w.push_back(RingOf(0)[RingIndex(p)]);
+    return w;
+  }
+};
+
+// Five idle Workers: the first four in list order form the next group,
+// on the server only; a client draws and queues nothing either.
+TEST_F(Tokens, GroupingQueuesTheFirstFourIdleWorkersUnderTheNextGroup) {
+  OPPN* grouped = Man(ctWorker);
+  grouped->groups = 6;
+  grouped->leader = grouped;
+  std::vector<OPPN*> idle;
+  for (int32_t i = 0; i < 5; i++) idle.push_back(Man(ctWorker));
+  Man(ctFixer)->groups = 2;
+  aiTeam = 2;
+  // The man list holds the newest first.
+  std::vector<uint16_t> expected{cmdGroupTeam, 2, 7, 4};
+  for (int32_t i = 4; i >= 1; i--) {
+    expected.push_back(uint16_t(idle[i]->id));
+    expected.push_back(uint16_t(OppnIndex(idle[i])));
+  }
+  const uint32_t seed = RndSeed;
+  uint32_t from = NetTeam[0].E;
+  int32_t delay = 15;
+  AIGroupMen(delay);
+  EXPECT_EQ(Queued(from), expected);
+  EXPECT_EQ(delay, 15);
+  EXPECT_EQ(RndSeed.load(), seed);
+
+  const int32_t server = ServerNode;
+  ServerNode = server + 1;
+  from = NetTeam[0].E;
+  AIGroupMen(delay);
+  EXPECT_TRUE(Queued(from).empty());
+  ServerNode = server;
+
+  // Two idle Workers are too few.
+  for (int32_t i = 0; i < 3; i++) idle[i]->leader = idle[i];
+  from = NetTeam[0].E;
+  AIGroupMen(delay);
+  EXPECT_TRUE(Queued(from).empty());
+}
+
+TEST_F(Tokens, WeaponsFollowExperienceAndAge) {
+  struct Case {
+    int32_t tool, experience, age, after;
+  } cases[] = {
+      {TOOL_GKNIFE, 55, 0, TOOL_GKNIFE},     {TOOL_GKNIFE, 56, 0, TOOL_GPISTOL},
+      {TOOL_GKNIFE, 0, 1801, TOOL_GPISTOL},  {TOOL_GKNIFE, 0, 1800, TOOL_GKNIFE},
+      {TOOL_GPISTOL, 67, 5000, TOOL_GPISTOL}, {TOOL_GPISTOL, 68, 0, TOOL_GSHOTGUN},
+      {TOOL_GSHOTGUN, 79, 0, TOOL_GSHOTGUN}, {TOOL_GSHOTGUN, 80, 0, TOOL_GUZI},
+      {TOOL_GUZI, 100, 9000, TOOL_GUZI},
+  };
+  GameTime = 9000;
+  LevelNo = 20;  // a plain knife stays a knife
+  std::vector<OPPN*> men;
+  for (const Case& c : cases) {
+    OPPN* p = Man(ctGangster);
+    SetOppnTool(p, c.tool);
+    p->experience = c.experience;
+    p->birthdate = GameTime - c.age;
+    men.push_back(p);
+  }
+  OPPN* other = CreateChar(3, ctGangster, 50, 50);
+  SetOppnTool(other, TOOL_GKNIFE);
+  other->experience = 100;
+  aiTeam = 2;
+  int32_t delay = 60;
+  AIPromoteMen(delay);
+  for (size_t i = 0; i < men.size(); i++) EXPECT_EQ(men[i]->tool, cases[i].after) << i;
+  EXPECT_EQ(other->tool, TOOL_GKNIFE);
+}
+
+// Without a house it may raid the wave counter and the delay stay as they are.
+TEST_F(Tokens, ARaidWithoutATargetHouseLeavesTheWaveAndTheDelay) {
+  Man(ctFixer);
+  int32_t* w = AIWords(2);
+  w[AIFirstRaidWord] = 0;
+  w[AIRaidWaveWord] = 2;
+  GameTime = 100;
+  HOUSE* h = AllocHouse();
+  h->team = 1;
+  h->FLAGS = HF_COMPLETE | HF_LET;  // no 0x2000000
+  aiTeam = 2;
+  int32_t delay = 13;
+  AIRaidTeam(delay);
+  EXPECT_EQ(delay, 13);
+  EXPECT_EQ(w[AIRaidWaveWord], 2);
+}
+
+TEST_F(Tokens, BuildingWaitsForDayThirtyAndNeedsAWorkerAndAFinishedHeadquarters) {
+  HOUSE* hq = AllocHouse();
+  hq->team = 2;
+  TeamRecords[2].HQ = hq;
+  aiTeam = 2;
+  struct Case {
+    uint32_t hqFlags;
+    int32_t workers, building, day, delay;
+  } cases[] = {
+      {HF_COMPLETE, 1, 0, 10, 30},  // too early: postponed
+      {0, 1, 0, 10, 150},           // headquarters unfinished
+      {HF_COMPLETE, 0, 0, 10, 150}, // no Worker
+      {HF_COMPLETE, 1, 3, 10, 150}, // three houses building
+  };
+  for (const Case& c : cases) {
+    hq->FLAGS = c.hqFlags;
+    TeamRecords[2].PeopleCount[ctWorker] = int8_t(c.workers);
+    TeamRecords[2].HousesBuilding = c.building;
+    GameTime = c.day;
+    const uint32_t seed = RndSeed;
+    int32_t delay = 150;
+    AIBuildHouse(delay);
+    EXPECT_EQ(delay, c.delay) << c.hqFlags << " " << c.workers << " " << c.building;
+    EXPECT_EQ(RndSeed.load(), seed);
+  }
+}
+
+// Training waits for need + 3 idle Workers, then sends just need of them.
+TEST_F(Tokens, TrainingSendsWorkersOnlyWithThreeToSpare) {
+  HOUSE* hq = AllocHouse();
+  hq->team = 2;
+  hq->FLAGS = HF_COMPLETE;
+  TeamRecords[2].HQ = hq;
+  TeamRecords[2].StartTime = 0;
+  GameTime = 181;
+  aiTeam = 2;
+  const int32_t need = int32_t(MenNeededAtHQ(ctFixer, 2));
+  ASSERT_GT(need, 0);
+  std::vector<OPPN*> men;
+  for (int32_t i = 0; i < need + 2; i++) men.push_back(Man(ctWorker));
+  int32_t delay = 12;
+  AISendMenToHQ(delay);
+  for (OPPN* p : men) EXPECT_NE(p->targetSite, hq);
+  men.push_back(Man(ctWorker));
+  AISendMenToHQ(delay);
+  int32_t sent = 0;
+  for (OPPN* p : men) sent += p->targetSite == hq;
+  EXPECT_EQ(sent, need);
+  EXPECT_EQ(delay, 12);
 }
 
 }  // namespace
