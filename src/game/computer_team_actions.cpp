@@ -331,7 +331,7 @@ void AIGuardEstates(int32_t& delay) {
   if (TeamRecords[aiTeam].Status & 0x1) return;
   for (int32_t b = 0; b < HBlkCount; b++) {
     const HBlk& blk = HBlkList[b];
-    if (!blk.TeamComplete[aiTeam] && !blk.TeamHouses[aiTeam]) continue;
+    if (!blk.TeamComplete[aiTeam]) continue;
     bool guarded = false;
     OPPN* cand = nullptr;
     ForEachInChain<&OPPN::nextfixer>([&](OPPN* p) {
@@ -346,7 +346,7 @@ void AIGuardEstates(int32_t& delay) {
       if (p->aivar >= 256 && !free) p->aivar = 0;
       if (!cand && free) {
         const int32_t post = p->aivar - 256;
-        const bool lostPost = post >= 0 && post < HBlkCount && !HBlkList[post].TeamHouses[aiTeam];
+        const bool lostPost = post >= 0 && post < HBlkCount && !HBlkList[post].TeamComplete[aiTeam];
         if ((here && !inPlace) || p->aivar == 0 || lostPost) cand = p;
       }
       return false;

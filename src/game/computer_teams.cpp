@@ -12,6 +12,7 @@
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -109,7 +110,7 @@ void BuildKind(int32_t kind, int32_t& delay) {
   ChargeMoney(price, aiTeam, SpendBuilding);
   const int32_t owner = HBlkList[block].Owner;
   if (owner >= 0 && owner != aiTeam) ChargeMoney(-(price / 2), owner, SpendBlockShare);
-  if (IsNearView(h->cornerx, h->cornery)) PlaySound(SND_BUYLND, 0);
+  if (IsNearView(h->cornerx * 16 + 8, h->cornery * 16 + 8)) PlaySound(SND_BUYLND, 0);
   RedrawIfHouseOnScreen(h);
   MaybeTubeSite(aiTeam, block);
 }
@@ -222,9 +223,9 @@ void InitAITeam(int32_t team) {
   }
   int32_t* w = AIWords(team);
   for (int32_t i = 0; i < AIWordsPerTeam; i++) w[i] = 0;
-  // Only the computer teams raid; the start-up reset, before any team is
-  // chosen, leaves the generator as it is.
-  if (team != 0 && TeamInfo[team].Computer && pDifficultyDef)
+  // Only the computer teams in the game raid. The reset at start-up, while
+  // the clock still stands, leaves the generator at its start value.
+  if (team != 0 && TeamInfo[team].Active && TeamInfo[team].Computer && pDifficultyDef && !fStopClock)
     w[AIFirstRaidWord] = DifficultyWord(3) + Draw(DifficultyWord(4));
   w[AIEnableWord] = -1;
 }

@@ -306,3 +306,50 @@ TEST_F(Tokens, TrainingSendsWorkersOnlyWithThreeToSpare) {
 }
 
 }  // namespace
+
+namespace {
+
+// A raid weighs the target's houses (taken over +2) and ends its wave.
+TEST_F(Tokens, ARaidPicksByWeightAndTheLastOfAWaveWaitsLonger) {
+  OPPN* fixer = Man(ctFixer);
+  int32_t* w = AIWords(2);
+  w[AIFirstRaidWord] = 0;
+  GameTime = 100;
+  HOUSE* plain = AllocHouse();
+  HOUSE* taken = AllocHouse();
+  for (HOUSE* h : {plain, taken}) {
+    h->team = 1;
+    h->FLAGS = HF_COMPLETE | 0x2000000;
+    h->hblk = -1;
+  }
+  taken->FLAGS2 = 0x100;
+  // Both in the house list, plain first.
+  plain->next = taken;
+  taken->prev = plain;
+  taken->next = pHouseList->next;
+  pHouseList->next->prev = taken;
+  pHouseList->next = plain;
+  plain->prev = pHouseList;
+  bool sawPlain = false, sawTaken = false;
+  for (uint32_t i = 1; i <= 40; i++) {
+    const uint32_t seed = i * 0x9E3779B9u;
+    w[AIRaidWaveWord] = 0;
+    fixer->targetSite = nullptr;
+    aiTeam = 2;
+    RndSeed = seed;
+    // The draws the raid makes: the target team (one human team), the house, the delay.
+    Random(1);
+    const int32_t r = int32_t(Random(4));
+    const int32_t wait = DifficultyWord(5) + int32_t(Random(uint32_t(DifficultyWord(6))));
+    RndSeed = seed;
+    int32_t delay = 11;
+    AIRaidTeam(delay);
+    EXPECT_EQ(fixer->targetSite, r < 1 ? plain : taken) << seed;
+    (r < 1 ? sawPlain : sawTaken) = true;
+    EXPECT_EQ(w[AIRaidWaveWord], -1);
+    EXPECT_EQ(delay, wait) << seed;
+  }
+  EXPECT_TRUE(sawPlain && sawTaken);
+}
+
+}  // namespace
