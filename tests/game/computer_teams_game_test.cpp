@@ -134,6 +134,28 @@ TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
   EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
 }
 
+// A team that has lost a house raids at once: a free Fixer goes for a
+// house of the player that men may take over, and the wave runs out.
+TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
+  const int32_t mission = FirstMission[GetParam()];
+  const uint32_t mask = StartGame(mission, 77);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target) << "mission " << mission;
+  target->FLAGS |= 0x2000000;
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) TeamRecords[t].HousesLost = 1;
+  bool waveEnded = false, sent = false;
+  for (int32_t day = 0; day < 60 && !(waveEnded && sent); day++) {
+    RunDays(1);
+    for (int32_t t = 1; t < TeamCount; t++)
+      if ((mask & (1u << t)) && AIWords(t)[AIRaidWaveWord] < 0) waveEnded = true;
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+      if (o->oppntype == ctFixer && (mask & (1u << o->teamno)) && o->targetSite == target) sent = true;
+  }
+  EXPECT_TRUE(waveEnded) << "mission " << mission;
+  EXPECT_TRUE(sent) << "mission " << mission;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // The same start and seed give the same game, and another seed another one.
