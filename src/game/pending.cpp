@@ -20,8 +20,6 @@
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void CheckMissionEnd() {}
-int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 
 void CreditMaterial(int32_t, int32_t) {}
@@ -30,8 +28,6 @@ int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 
-void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 
-int32_t ObjectiveFlags[ObjectiveFlagCount];
 
