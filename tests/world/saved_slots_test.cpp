@@ -76,13 +76,6 @@ uint64_t LiveDigest() {
   return h;
 }
 
-// Workers in the main pool's used slots.
-int32_t WorkerCount() {
-  int32_t n = 0;
-  for (uint32_t i = 0; i < OppnMainSlots; i++) n += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
-  return n;
-}
-
 class SavedSlots : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,11 +152,16 @@ TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {
 }
 
 TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
+  auto workers = [] {
+    int32_t n = 0;
+    for (uint32_t i = 0; i < OppnMainSlots; i++) n += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
+    return n;
+  };
   RunWorld(1200);
   ASSERT_EQ(WriteSlot(1), 1) << SlotError;
   Steps(400);
   const uint32_t seed = RndSeed;
-  const int32_t workers = WorkerCount();
+  const int32_t working = workers();  // the walkers and the workers of the map's houses
   ASSERT_EQ(WriteSlot(2), 1) << SlotError;
   const auto ahead = ReadBytes(SlotPath(2));
 
@@ -174,8 +172,8 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   const auto again = ReadBytes(SlotPath(5));
   ASSERT_EQ(ahead.size(), again.size());
   EXPECT_TRUE(ahead == again);
-  EXPECT_GT(workers, 50);
-  EXPECT_EQ(WorkerCount(), workers) << "the same men walk on";
+  EXPECT_GT(working, 50);  // men sent home may leave the world on the way
+  EXPECT_EQ(workers(), working);
 }
 
 // Offset of the first stored object record (after its index) and of field f in it.
