@@ -40,7 +40,8 @@ enum Tile : uint16_t {
   T_VERGE = 14,
   T_VERGE2 = 15,
   T_BORDER = 16,  // 20 x 2 border tiles from here: 16..55
-  T_COUNT = 56,
+  T_CURSOR = 56,  // 10 cursor tiles: refused outline by door side, refused, accepted outline by side, accepted
+  T_COUNT = 66,
 };
 
 // Cell codes of the EORD chunk.
@@ -277,7 +278,7 @@ Bytes Brushes() {
       for (int x = 0; x < w; x++) b.Le16(tile(x, y));
   };
   brush(1, 1, [](int, int) { return T_PAVING; });                                      // 0
-  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_GRASS : T_GRASS2; });          // 1
+  brush(10, 1, [](int x, int) { return uint16_t(T_CURSOR + x); });                    // 1: the cursor tiles
   brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_LAWN : T_FLOWERS; });          // 2
   brush(2, 1, [](int x, int) { return x ? T_GRAVEL : T_EARTH2; });                     // 3
   brush(1, 1, [](int, int) { return T_ROAD; });                                        // 4
@@ -297,6 +298,18 @@ Bytes Brushes() {
   return b;
 }
 
+// The placement cursor's tiles: red for refused, green for accepted; an
+// outline tile has a bright band on the side of the door.
+uint8_t CursorPixel(int n, int x, int y) {
+  const bool ok = n >= 5;
+  const uint8_t strong = ok ? 63 : 100, weak = ok ? 57 : 97;
+  if (n == 4 || n == 9) return (x + y) % 4 == 0 ? strong : weak;  // a footprint cell: hatched
+  const int side = ok ? n - 5 : n;
+  const bool band = side == 0 ? x >= 12 : side == 1 ? y >= 12 : side == 2 ? x < 4 : y < 4;
+  const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+  return band || edge ? strong : weak;
+}
+
 // Simple tile art: each tile a flat colour with a light diagonal pattern.
 Bytes Tiles() {
   Bytes b;
@@ -308,6 +321,7 @@ Bytes Tiles() {
       if (t == T_ROADLINE && i % 16 == 8) p = 15;
       if (t >= T_BORDER && (i / 16) < 3) p = 22;  // the kerb edge of border tiles
       if (t == T_FLOWERS && i % 37 == 0) p = 66;
+      if (t >= T_CURSOR) p = CursorPixel(t - T_CURSOR, i % 16, i / 16);
       b.U8(t == 0 ? 0 : p);
     }
   }
@@ -322,6 +336,7 @@ Bytes Palette(int ch) {
     if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }
     if (i >= 88 && i < 96) { r = 120 + 8 * (i - 88); g = 90 + 6 * (i - 88); bl = 50; }
     if (i >= 16 && i < 32) { r = g = bl = 60 + 6 * (i - 16); }
+    if (i >= 96 && i < 104) { r = 150 + 13 * (i - 96); g = 30; bl = 30; }  // reds of the refused cursor
     r = r + 4 * ch > 255 ? 255 : r + 4 * ch;  // each chapter a little warmer
     b.U8(uint32_t(r));
     b.U8(uint32_t(g));

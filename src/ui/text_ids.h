@@ -44,6 +44,7 @@ enum TextId : int32_t {
   TXT_COMPLAINT_DAYS = 305,
   TXT_COMPLAINT_SIGNED = 306,
   TXT_FIRE_IN_HOUSE = 313,
+  TXT_BOMB_IN_HOUSE = 460,  // a bomb went off in one of the team's houses
   TXT_TALK_MESSAGE = 314,          // a message whose words are in the talk buffer
   TXT_TAX_DUE = 315,
   TXT_BANKRUPT_WARNING = 316,
@@ -130,6 +131,8 @@ enum TextId : int32_t {
   TXT_END_REASON_TAX = 477,
   TXT_END_REASON_MISSION = 478,
   TXT_END_REASON_COUNCIL = 479,
+  TXT_HOUSE_NEEDED_STANDING = 1109,  // a mission's house destroyed
+  TXT_HOUSE_NOT_TO_TOUCH = 1111,     // a rival's protected house destroyed
   TXT_END_REASON_LEFT = 1178,      // this player's computer left the network game
   TXT_SLOT_NAME = 643,             // an empty slot's first name, before its number
   TXT_LOAD_TITLE = 644,
