@@ -682,16 +682,15 @@ void ListScriptSource(ScriptAsm& s) {
   setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1);
   setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON);
   setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1);
+  // The fuse burns until the bomb goes off and its explosion takes over.
   s.Seq("list.bombfuse");
-  s.SetRepeat(8);
-  s.Label("loop");
+  s.SetStart();
   s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
   s.Sound(SND_TICK);
   s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
   s.Sound(SND_TOCK);
-  s.Repeat("loop");
-  s.End();
-  refer(lsBombFuse, "list.bombfuse", RuleEnds);
+  s.Restart();
+  refer(lsBombFuse, "list.bombfuse", 0);
 }
 
 void MarkerScripts(ScriptAsm& s) {
