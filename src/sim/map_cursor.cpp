@@ -346,6 +346,7 @@ void CursorDrawOutline(int32_t restore) {
 
 int32_t Cursor_prg(OPPN* cursor) {
   ProcessSeq(cursor);
+  if (!cursor->sqf_active) cursor->gfx = 0;  // shown only while it marks something
   if (!fLastSubTick) return 0;
   int32_t fn = CurrFunction;
   if (fn == FnBuyHouse) {
@@ -525,6 +526,7 @@ int32_t Cursor_prg(OPPN* cursor) {
       break;
     }
   }
+  cursor->sqf_active = marked || keepGfx ? 1 : 0;
   if (marked) {
     cursor->xpos = marked->xpos;
     cursor->ypos = marked->ypos;

@@ -242,6 +242,7 @@ TEST_F(Cursor, OnlyOnTheLastSubTickAndWithoutRandomNumbers) {
   CursorSprite = 0;
   RunPrg(CursorOppn);
   EXPECT_EQ(CursorSprite, 0) << "not on an earlier sub-tick";
+  EXPECT_EQ(CursorOppn->gfx, 0u) << "marking nothing, it is hidden on every sub-tick";
   fLastSubTick = 1;
   const uint32_t seed = RndSeed;
   for (int32_t fn : {FnPickup, FnAttackHouse, FnUndes, FnAttack, FnMove, FnNone, FnWork, FnBuyHouse, FnPlaceObject, FnDemolish}) {
