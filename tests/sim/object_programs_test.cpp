@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "media/sprite_numbers.h"
 #include "net/lockstep.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -308,6 +309,81 @@ TEST_F(Programs, ABombWithAndWithoutAHouse) {
     TearDown();
   }
   SetUp();
+}
+
+// When each of the simple programs ends, and what it follows.
+TEST_F(Programs, SimpleProgramsEndWhenTheirThingGoes) {
+  HOUSE* h = MakeHouse(HK_DINER1, 1, 12, 12, true);
+  // Flames: with their house's fire level, and its water spout.
+  OPPN* f = Object(PrgId::Flames_prg, 160, 160, FireScript);
+  f->destSite = h;
+  f->count = 2;
+  h->FlameLevel = 2;
+  h->FLAGS |= HF_SPOUT;
+  Flames_prg(f);
+  EXPECT_FALSE(Ended(f));
+  EXPECT_EQ(f->sqf_gp0, 1);
+  h->FlameLevel = 3;
+  Flames_prg(f);
+  EXPECT_TRUE(Ended(f)) << "the fire has gone down below this flame";
+  OPPN* f2 = Object(PrgId::Flames_prg, 160, 160, FireScript);
+  Flames_prg(f2);
+  EXPECT_TRUE(Ended(f2)) << "no house";
+
+  // A house animation: ends with its house's flag bits or its house.
+  OPPN* a = Object(PrgId::AnimHseObj_prg, 160, 160, FireScript);
+  a->owner = h;
+  a->task = int32_t(HF_SPOUT);
+  AnimHseObj_prg(a);
+  EXPECT_FALSE(Ended(a));
+  h->FLAGS &= ~HF_SPOUT;
+  AnimHseObj_prg(a);
+  EXPECT_TRUE(Ended(a));
+
+  // The winch's rope length follows the helicopter's taskcount.
+  OPPN* heli = Object(PrgId::Zeppelin_prg, 400, 400);
+  OPPN* w = Object(PrgId::Winch_prg, 0, 0, WinchScript);
+  w->destOppn = heli;
+  for (auto [count, frame] : {std::pair{5, 0}, {11, 1}, {29, 2}, {100, 5}, {119, 7}}) {
+    heli->taskcount = count;
+    Winch_prg(w);
+    EXPECT_EQ(w->frameno, spr::FrameId(spr::FrameWinchFirst + frame)) << count;
+    EXPECT_EQ(w->zadjust, heli->zadjust + count + 128 + heli->yadjust);
+  }
+  heli->taskcount = 0;
+  Winch_prg(w);
+  EXPECT_TRUE(Ended(w));
+
+  // A projectile splashes once over a building.
+  OPPN* shot = Object(PrgId::Projectile_prg, 200 * 16, 200 * 16, FireScript);
+  Projectile_prg(shot);
+  EXPECT_EQ(shot->sqf_trigger, 0) << "off the map: no building";
+  shot->xpos = h->cornerx * 16 + 8;
+  shot->ypos = h->cornery * 16 + 8;
+  ASSERT_NE(ColdAt(h->cornerx, h->cornery) & COLD_HOUSE, 0);
+  Projectile_prg(shot);
+  EXPECT_EQ(shot->sqf_trigger, 1);
+  EXPECT_EQ(shot->seq_start.get(), SplashScript);
+  EXPECT_EQ(shot->mov_ptr, nullptr);
+}
+
+// A spirit follows its character with the frame set of where it stands, and
+// rises away once the character is killed.
+TEST_F(Programs, ASpiritFollowsThenRises) {
+  OPPN* c = CreateChar(1, ctWorker, 40 * 16, 40 * 16);
+  c->zadjust = 0;
+  OPPN* s = Object(PrgId::Spirit_prg, 0, 0, SpiritScript);
+  s->destOppn = c;
+  Spirit_prg(s);
+  EXPECT_EQ(s->xpos, c->xpos);
+  EXPECT_EQ(s->zadjust, -16);
+  const int32_t index = (s->frameno & 0x1FFF);
+  EXPECT_TRUE(index == spr::Men2SpiritFirst + 8 || index == spr::Men2SpiritFirst + 9) << "off any plot: the last set";
+  c->task = tkKilled;
+  int32_t ticks = 0;
+  while (!Ended(s) && ticks < 1000) Spirit_prg(s), ticks++;
+  EXPECT_TRUE(Ended(s));
+  EXPECT_EQ(ticks, (300 - 16) / 4 + 1) << "4 units a tick until more than 300 up";
 }
 
 }  // namespace

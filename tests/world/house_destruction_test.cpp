@@ -171,6 +171,9 @@ TEST_F(Destruction, OccupantsAreAccountedFor) {
   OPPN* fixer = CreateChar(1, ctFixer, 60, 300);
   fixer->tool = TOOL_AUTOTOOL;
   fixer->targetSite = h;
+  OPPN* plainFixer = CreateChar(1, ctFixer, 65, 300);
+  plainFixer->tool = TOOL_FIXERTOOL;
+  plainFixer->destSite = h;
   OPPN* paused = CreateChar(1, ctWorker, 70, 300);
   paused->sqf_interrupted = 1;
   paused->savdestSite = h;
@@ -205,6 +208,7 @@ TEST_F(Destruction, OccupantsAreAccountedFor) {
   EXPECT_EQ(walker->subactionLoop.get(), ActListAt(alFleeHome));
   EXPECT_EQ(walker->destSite, nullptr);
   EXPECT_EQ(fixer->subactionLoop.get(), ActListAt(alStand)) << "a fixer with the repair tool stands";
+  EXPECT_EQ(plainFixer->subactionLoop.get(), ActListAt(alFleeHome)) << "any other fixer goes home";
   EXPECT_EQ(paused->savtask, tkWork);
   EXPECT_EQ(paused->savsubactionLoop.get(), ActListAt(alGoHome));
   EXPECT_EQ(paused->savdestSite, nullptr);
