@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "media/map_render.h"
 #include "media/sprite_numbers.h"
@@ -151,22 +152,12 @@ int32_t LowY(const HousePlot& p) { return p.fary - p.sizey; }
 int32_t HouseX(const HousePlot& p) { return p.farx - p.cornerdx; }
 int32_t HouseY(const HousePlot& p) { return p.fary - p.cornerdy; }
 
-bool Free(const HousePlot& p) { return CursorPlotFree(p, p.farx, p.fary) != 0; }
+bool Free(const HousePlot& p) { return PlotIsFree(p, p.farx, p.fary) != 0; }
 bool WithinLargest(const HousePlot& p, int32_t SX, int32_t SY, const HouseKind& k) {
   return p.sizex + 1 <= SX + k.extrax && p.sizey + 1 <= SY + k.extray;
 }
 
 }  // namespace
-
-int32_t CursorPlotFree(const HousePlot& plot, int32_t x, int32_t y) {
-  for (int32_t cy = y - plot.sizey; cy <= y; cy++)
-    for (int32_t cx = x - plot.sizex; cx <= x; cx++) {
-      if (!OnMap(cx, cy)) return 0;
-      const uint8_t c = Cold[cy * MapWidth + cx];
-      if (!(c & COLD_CLAIMED) || (c & COLD_LAID)) return 0;
-    }
-  return 1;
-}
 
 int32_t CursorFitHouse(int32_t x, int32_t y, int32_t dragging) {
   HousePlot& p = PlayerPlot;
@@ -194,7 +185,7 @@ int32_t CursorFitHouse(int32_t x, int32_t y, int32_t dragging) {
           const int32_t side = (j & 1) ? ((t + 1) & 3) : ((t + 3) & 3);
           const int32_t fx = x + 2 + r * kDx[t] + (j / 2) * kDx[side];
           const int32_t fy = y + 2 + r * kDy[t] + (j / 2) * kDy[side];
-          if (CursorPlotFree(p, fx, fy)) {
+          if (PlotIsFree(p, fx, fy)) {
             p.farx = fx;
             p.fary = fy;
             found = true;

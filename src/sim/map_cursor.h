@@ -28,5 +28,3 @@ void CursorDrawFootprint(int32_t restore);
 int32_t CursorFitObject(int32_t x, int32_t y);
 // Draws the object's outline (restore 0) or the map's own tiles there (restore 1).
 void CursorDrawOutline(int32_t restore);
-// 1 when every cell of the plot with far corner (x, y) lies on the map and is claimed, unlaid ground.
-int32_t CursorPlotFree(const HousePlot& plot, int32_t x, int32_t y);

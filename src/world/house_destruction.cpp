@@ -4,10 +4,10 @@
 
 #include "game/game_state.h"
 #include "game/house_events.h"
+#include "game/mission_end.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
-#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_log.h"
@@ -28,9 +28,7 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
-#include "ui/game_messages.h"
 #include "ui/map_view.h"
-#include "ui/text_ids.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
@@ -44,9 +42,7 @@ namespace {
 constexpr uint32_t TagHouse = 0x6000;      // a council-task entry naming a house
 constexpr int32_t TaskHouseAt = 20;        // byte position of that reference in the entry
 constexpr int32_t TaskDoneAt = 8;          // byte position of the entry's done word
-constexpr uint32_t HF2_MISSIONHOUSE = 0x2000000;  // the mission fails when it goes
 constexpr int32_t FireballCount = 16;
-constexpr int32_t FlagBoozeSpared = 136;   // missions 49 and 50: the Booze3 may go
 
 bool ValidTeam(int32_t t) { return t >= 0 && t < TeamCount; }
 
@@ -185,12 +181,6 @@ void MakeFireballs(int32_t hx, int32_t hy, const HouseKind& k) {
   }
 }
 
-void EndMyGame(uint16_t reason) {
-  AddCommandWord(cmdEndGameForPlayer);
-  AddCommandWord(uint16_t(int32_t(MyTeam)));
-  AddCommandWord(reason);
-  SendCommands();
-}
 
 }  // namespace
 
@@ -351,16 +341,10 @@ void DestroyHouse(HOUSE* h, int32_t way) {
   }
 
   if (fNetworkGame) return;
-  if ((LevelNo == 49 || LevelNo == 50) && tenantclass == TC_COUSINA && kind == HK_BOOZE3 &&
-      Flags[FlagBoozeSpared] == 0) {
-    ShowMessageNow(0, 0, MyTeam, 0, 0, TXT_HOUSE_NEEDED_STANDING, SND_QUIET, 0, nullptr);
-    EndMyGame(ReasonMissionFailed);
-  } else if (LevelNo >= 11 && LevelNo <= 13 && team == TeamOrder[3] && kind == HK_UNDER3) {
-    ShowMessageNow(0, 0, MyTeam, 0, 0, TXT_HOUSE_NOT_TO_TOUCH, SND_QUIET, 0, nullptr);
-    EndMyGame(ReasonMissionFailed);
-  } else if (h->FLAGS2 & HF2_MISSIONHOUSE) {
-    EndMyGame(ReasonMissionFailed);
-  } else if (h->FLAGS & HF_HQ) {
-    TeamGoneOutcome(team);
-  }
+  // The mission checks read the tenant class the house had before its tenant left.
+  const int32_t classNow = h->tenantclass;
+  h->tenantclass = tenantclass;
+  const bool lost = MissionHouseLost(h, false);
+  h->tenantclass = classNow;
+  if (!lost && (h->FLAGS & HF_HQ)) TeamGoneOutcome(team);
 }

@@ -58,7 +58,7 @@ TEST(HouseLoss, MissionHousesAndHeadquarters) {
       {"the rival's protected Under3", 11, 3, HK_UNDER3, TC_EMPTY, 0, false, false, TXT_HOUSE_NOT_TO_TOUCH, lost},
       {"the other rival's Under3", 11, 2, HK_UNDER3, TC_EMPTY, 0, false, false, 0, none},
       {"the same in a network game", 11, 3, HK_UNDER3, TC_EMPTY, 0, true, false, 0, none},
-      {"the Booze3 of the cousins", 49, 2, HK_BOOZE3, TC_COUSINA, 0, false, false, TXT_HOUSE_NEEDED_STANDING, lost},
+      {"the Booze3 of the cousins", 49, 2, HK_BOOZE3, TC_COUSINA, 0, false, false, TXT_COUSINS_BOOZE_SHOP, lost},
       {"the Booze3 once it may go", 50, 2, HK_BOOZE3, TC_COUSINA, 0, false, true, 0, none},
       {"a house the mission needs", 20, 2, HK_DINER1, TC_EMPTY, 0x2000000, false, false, 0, lost},
       {"the same in a network game", 20, 2, HK_DINER1, TC_EMPTY, 0x2000000, true, false, 0, none},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
@@ -281,7 +282,7 @@ TEST_F(Cursor, HousePlotsFitInsideBlocksUpToTheirEdges) {
     EXPECT_EQ(PlayerPlot.sizex, c.sizex);
     EXPECT_EQ(PlayerPlot.sizey, c.sizey);
     if (c.placed) {
-      EXPECT_TRUE(CursorPlotFree(PlayerPlot, PlayerPlot.farx, PlayerPlot.fary));
+      EXPECT_TRUE(PlotIsFree(PlayerPlot, PlayerPlot.farx, PlayerPlot.fary));
       EXPECT_EQ(FindHBlk(c.farx, c.fary), PlayerPlot.fitblock);
     }
   }
@@ -292,13 +293,13 @@ TEST_F(Cursor, HousePlotsFitInsideBlocksUpToTheirEdges) {
 TEST_F(Cursor, PlotCellsOnFramesEdgesAndHouses) {
   HousePlot p{};
   p.sizex = p.sizey = 6;
-  EXPECT_TRUE(CursorPlotFree(p, 9, 9));
-  EXPECT_FALSE(CursorPlotFree(p, 8, 8)) << "its low corner on the frame (2, 2)";
-  EXPECT_FALSE(CursorPlotFree(p, 24, 20)) << "its far column on the frame";
-  EXPECT_FALSE(CursorPlotFree(p, 40, 8)) << "past the map edge";
-  EXPECT_FALSE(CursorPlotFree(p, 5, 8)) << "below x 0";
+  EXPECT_TRUE(PlotIsFree(p, 9, 9));
+  EXPECT_FALSE(PlotIsFree(p, 8, 8)) << "its low corner on the frame (2, 2)";
+  EXPECT_FALSE(PlotIsFree(p, 24, 20)) << "its far column on the frame";
+  EXPECT_FALSE(PlotIsFree(p, 40, 8)) << "past the map edge";
+  EXPECT_FALSE(PlotIsFree(p, 5, 8)) << "below x 0";
   MakeHouse(1, 12, 12, false);
-  EXPECT_FALSE(CursorPlotFree(p, 13, 13)) << "over a house plot";
+  EXPECT_FALSE(PlotIsFree(p, 13, 13)) << "over a house plot";
 }
 
 // The footprint and outline are drawn with the cursor tiles and taken away
