@@ -44,7 +44,6 @@ enum TextId : int32_t {
   TXT_COMPLAINT_DAYS = 305,
   TXT_COMPLAINT_SIGNED = 306,
   TXT_FIRE_IN_HOUSE = 313,
-  TXT_BOMB_IN_HOUSE = 460,  // a bomb went off in one of the team's houses
   TXT_TALK_MESSAGE = 314,          // a message whose words are in the talk buffer
   TXT_TAX_DUE = 315,
   TXT_BANKRUPT_WARNING = 316,
@@ -59,6 +58,7 @@ enum TextId : int32_t {
   TXT_CLEARING_WASTE = 366,        // a house's status while its tenant clears waste
   TXT_TIRED = 370,
 
+  TXT_BOMB_IN_HOUSE = 460,        // "A bomb in one of your houses!"
   TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
   TXT_END_TAX_UNPAID = 481,
   TXT_END_BANKRUPT = 482,
