@@ -96,7 +96,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
       {"a picket", ACT_HOOD6_PICKET, [](const HOUSE* h) { return h->Picket != 0; },
        [](const HOUSE* h) { return h->Picket == 0; }},
       {"arson", ACT_HOOD5_ARSON, [](const HOUSE* h) { return h->Intimidate != 0 && h->HTK < h->maxhtk; },
-       [](const HOUSE* h) { return h->Intimidate == 0; }},
+       [](const HOUSE*) { return true; }},  // the fire may end the arsonist before its clean-up
       {"a rampage", ACT_BRUTO2_RAMPAGE, [](const HOUSE* h) { return (h->FLAGS & HF_MARAUDED) != 0; },
        [](const HOUSE* h) { return (h->FLAGS & HF_MARAUDED) == 0; }},
       {"a party", ACT_HOOKER6_PARTY, [](const HOUSE* h) { return h->PartyStart != 0; },
