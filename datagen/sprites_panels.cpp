@@ -93,6 +93,11 @@ void WriteStatus(const fs::path& dir) {
     for (int k = 0; k < 6; k++) DrawDigit(p, (i + k) % 10, 4 + 7 * k, 3, 1, B(240, 240, 240));
     f.Put(i, p);
   }
+  // The tick over a visit done on the missions screen.
+  Picture tick(20, 20, 0, 0);
+  tick.Line(2, 10, 8, 17, B(40, 220, 60), 3);
+  tick.Line(8, 17, 18, 2, B(40, 220, 60), 3);
+  f.Put(spr::StatusTaskTick, tick);
   f.SetPalette(BasePalette());
   f.Write(dir / "STATUS.SPR");
 }
