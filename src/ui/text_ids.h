@@ -204,6 +204,7 @@ enum TextId : int32_t {
   TXT_CITY_BUILT = 250,
   TXT_BRAZIER_SOON = 251,
   TXT_BRAZIER_HOUSES = 252,
+  TXT_HOUSE_KIND_FIRST = 738,      // 738 .. 786: the house kinds' names, by kind
   TXT_POLICE_OF = 826,             // after a gang's name: its police
   TXT_TAX_OVERDUE = 880,
 

@@ -16,6 +16,8 @@
 #include "net/commands.h"
 #include "net/net_team.h"
 #include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/user_settings.h"
 #include "sim/char_types.h"
@@ -668,6 +670,97 @@ TEST_F(PanelScreens, TutorialHintChoice) {
   s.currBrazier = true;
   EXPECT_EQ(ChooseTutorialHint(s).text, 0) << "over for the rest of the game";
   for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Each screen drawn over a patterned screen: it draws only inside its panel
+// and keeps its texts off the page-button column at the panel's left.
+TEST_F(PanelScreens, EachScreenDrawsInsideItsPanel) {
+  // The data set's names of kinds and types, and the hospital's recovery rate.
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  GameTime = 500;
+  TeamData& t = TeamRecords[Me];
+  t.TaxPerHouse = 120, t.TaxPerMan = 15, t.TaxPerAbode = 300, t.TaxPerEstateArea = 2;
+  t.HouseCount = 7, t.AbodeCount = 1, t.EstateArea = 640;
+  t.TaxOwed = 1410, t.TaxInterest = 35, t.TaxDueDate = GameTime + 40;
+  int32_t task[10] = {GameTime - 30, GameTime + 300, 0, 0, 0, 0, 120};
+  std::memcpy(t.TeamCouncilTasks[2], task, sizeof task);
+  for (int32_t i = 0; i < 5; i++) {
+    GameMsg* m = AddMessage(0, 0, Me, 0, 0, TXT_TUT_HOUSE_LET_DONE + i, -1, 0, 0);
+    m->arg = i;
+  }
+  MsgRead = MsgWrite;
+  for (int32_t i = 0; i < 3; i++) {
+    OPPN* o = CreateChar(2, ctGangster, 400 + 16 * i, 400);
+    o->flags |= 0x800;
+    o->htk = 40;
+    o->activitycount = LoopCounter + 2000 * i;
+  }
+  // Patients of ours inside the first house, and graves in it.
+  HOUSE* first = pHouseList->next.get();
+  for (int32_t i = 0; i < 4; i++) {
+    OPPN* o = CreateChar(Me, ctWorker, 500 + 16 * i, 420);
+    o->currSite = first;
+    o->sqf_inhouse = 1;
+    o->htk = 10 * i;
+  }
+  first->DeathCounts[0] = 3;
+  first->DeathCounts[2] = 2;
+  struct Shown {
+    const char* name;
+    int32_t mode;
+    int32_t kind;  // the house kind the screen shows, -1 none
+    PanelScreen* screen;
+  };
+  PoliceScreen police;
+  PrisonScreen prison;
+  UtilityScreen hospital, cemetery;
+  CityHallScreen hall;
+  MissionsScreen missions;
+  MessagesScreen messages;
+  const Shown screens[] = {
+      {"police", gmPolice, -1, &police},       {"prison", gmPrison, HK_PRISON, &prison},
+      {"hospital", gmUtility, HK_HOSPITAL, &hospital}, {"cemetery", gmUtility, HK_CEMETERY, &cemetery},
+      {"cityhall", gmCityHall, -1, &hall},     {"missions", gmViewMissions, -1, &missions},
+      {"messages", gmMessages, -1, &messages},
+  };
+  const char* keep = std::getenv("BF_SHOWCASE_PANELS");
+  for (const Shown& s : screens) {
+    Open(s.mode);
+    // The chapter map's first house stands in for the building shown.
+    HOUSE* house = pHouseList->next.get();
+    const int32_t kind = house->kind;
+    if (s.kind >= 0) house->kind = s.kind;
+    CurrHouse = s.kind >= 0 ? house : nullptr;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = uint16_t(i * 7 + 1);
+    std::vector<uint16_t> before(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight);
+    s.screen->Enter();
+    s.screen->BeforePicture();
+    DrawPanelPicture(s.screen->Picture());
+    std::vector<uint16_t> picture(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight);
+    s.screen->Draw();
+    int32_t outside = 0, column = 0, inside = 0;
+    for (int32_t y = 0; y < ScreenHeight; y++)
+      for (int32_t x = 0; x < ScreenWidth; x++) {
+        const size_t i = size_t(y) * ScreenWidth + x;
+        const bool inPanel = x >= PanelX && y >= PanelY && y < PanelY + PanelH;
+        if (!inPanel) outside += WorkScreen[i] != before[i];
+        if (inPanel && x < PanelX + 56) column += WorkScreen[i] != picture[i];
+        if (inPanel) inside += WorkScreen[i] != picture[i];
+      }
+    EXPECT_EQ(outside, 0) << s.name;
+    EXPECT_EQ(column, 0) << s.name << ": the page-button column stays clear";
+    EXPECT_GT(inside, 500) << s.name << ": the screen's texts are drawn";
+    if (keep) WriteWorkScreenBmp(std::string(keep) + "/" + s.name + ".bmp");
+    FreePanelPicture();
+    PullMode();
+    house->kind = kind;
+  }
+  CurrHouse = nullptr;
 }
 
 }  // namespace
