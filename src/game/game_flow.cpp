@@ -320,7 +320,7 @@ HOUSE* CreateMissionHouse(int32_t kind, int32_t team, int32_t block, int32_t mx,
   plot.cornerdy = my;
   plot.sizex = k.footw + 2 * mx - 1;
   plot.sizey = k.footh + 2 * my - 1;
-  if (FindBuildSite(team, block) != block) return nullptr;
+  if (FindBuildSite(team, block, plot) != block) return nullptr;
   HOUSE* h = CreateHouse(&plot, -1, team);
   if (!h) return nullptr;
   CompleteHouse(h);

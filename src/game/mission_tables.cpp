@@ -98,8 +98,8 @@ constexpr int32_t AimHookers[6] = {2, 1, 1, 2, 1, 1};
 
 constexpr Section Sections[] = {
     // Chapter 0: a rival arrives in the later lessons, then tops up its gang.
-    {4, 1, {Row(10, 3, 3, 1, 1, 0)}},
-    {5, 1, {Row(10, 3, 3, 1, 1, 0)}},
+    {4, 1, {Row(1, 2, 3, 1, 1, 0)}},
+    {5, 1, {Row(1, 2, 3, 1, 1, 0)}},
     {6, 1, {Row(15, 3, 4, 1, 2, 0)}},
     {7, 1, {Row(15, 3, 4, 1, 2, 0)}},
     {9, 1, {Row(15, 3, 4, 2, 2, 0)}},
@@ -126,9 +126,9 @@ constexpr Section Sections[] = {
     // Chapter 3: the rival builds hoods' abodes.
     {29, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
     {30, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
-    {31, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
+    {31, 2, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(1, 3, 3, 1, 2, 0)}},
     {32, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
-    {33, 2, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
+    {33, 2, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(1, 2, 3, 1, 2, 0, 512)}},
     {34, 2, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     {35, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     {36, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},

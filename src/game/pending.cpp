@@ -22,23 +22,17 @@
 
 void InitAITeam(int32_t) {}
 void RunAIToken() {}
-void CheckMissionEnd() {}
-int32_t CheckObjectives(int32_t, int32_t) { return 0; }
 
 
 void CreditMaterial(int32_t, int32_t) {}
-int32_t FindBuildSite(int32_t, int32_t) { return -1; }
-int32_t AIClaimHBlk(int32_t) { return -1; }
 
 int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 
-void PersonKilled(OPPN*, OPPN*) {}
 void CountTeamAttack(int32_t) {}
 
-int32_t ObjectiveFlags[ObjectiveFlagCount];
 
 int32_t aiTeam;
 int32_t PoliceResponse;

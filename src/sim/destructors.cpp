@@ -36,6 +36,7 @@ namespace {
 
 constexpr uint32_t TagOppn = 0x4000;  // a council-task entry naming a character
 constexpr int32_t TaskRefAt = 16;     // byte position of that reference in the entry
+constexpr int32_t TaskLostAt = 28;    // the entry's marker-lost flag
 constexpr int32_t ProductGas = PROD_GAS, ProductCurtains = PROD_CURTAIN, ProductKennel = PROD_DOGKENNEL;
 constexpr int32_t ViewPanelMap = 72;
 constexpr int32_t SoundQuake = SND_EXPLO1;
@@ -107,7 +108,10 @@ void DESTR_Kill_Character(OPPN* p, int32_t reason) {
       for (uint8_t* entry : TeamRecords[team].TeamCouncilTasks) {
         uint32_t ref;
         std::memcpy(&ref, entry + TaskRefAt, 4);
-        if (ref == me) std::memset(entry + TaskRefAt, 0, 4);
+        if (ref != me) continue;
+        std::memset(entry + TaskRefAt, 0, 4);
+        const int32_t lost = 1;
+        std::memcpy(entry + TaskLostAt, &lost, 4);
       }
     }
     if (type == ctPolice && p->destOppn && (p->destOppn->flags & 0x400)) {

@@ -17,6 +17,7 @@
 #include "net/lockstep.h"
 #include "net/network.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/packed_file.h"
@@ -56,6 +57,7 @@ constexpr int32_t IdleTicks = 1201;
 constexpr int32_t DemoLevel = 54;
 constexpr uint32_t MsgLeaveGame = 10, MsgLeaveMenu = 11;
 constexpr int32_t SlotNameBytes = 32, SlotNameChars = 30, SlotNamePixels = 192;
+constexpr int32_t SlotDescPixels = 214;  // a saved game's description is cut to this
 
 constexpr BUTTON Menu(int32_t code, int32_t x, int32_t y, int32_t w = 336, int32_t h = 36) {
   return Button(Ptr(), code, x, y, w, h);
@@ -116,6 +118,60 @@ const char* Label(int32_t code, char* buf, size_t size) {
   return nullptr;
 }
 
+// Slot rows from the scanned headers: a used slot's description, mission,
+// cash and date; an empty slot's description centred.
+void DrawSlotRow(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
+  const int32_t slot = b->code == mcSlotDim ? AutoSaveSlot : b->code - mcSlotFirst;
+  const SlotHeaderRecord& h = SlotHeader[slot];
+  if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
+  if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
+  CurrFont = pBodyFont;
+  TextColour = b->code == mcSlotDim ? ColourNormal : colour == ColourNormal && textColour ? textColour : colour;
+  const int32_t lineHeight = CurrFont ? CurrFont->lineHeight : 16;
+  const int32_t y = b->y + (b->h - lineHeight) / 2;
+  char desc[sizeof SlotNames[0]];
+  std::snprintf(desc, sizeof desc, "%s", SlotNames[slot]);
+  if (!h.used) {
+    SetTextPosn(b->x, y);
+    PrintCentred(desc, b->x + b->w / 2);
+  } else {
+    for (size_t n = std::strlen(desc); n > 0 && TextWidth(desc, 1) > SlotDescPixels; n--) desc[n - 1] = 0;
+    SetTextPosn(b->x + 8, y);
+    PrintString(desc);
+    if (h.levelNo >= 0 && h.levelNo < MissionCount) {
+      SetTextPosn(b->x + 230, y);
+      PrintString(GetMessageText(int32_t(MissionDefs[h.levelNo].NameText)));
+    }
+    char cash[24];
+    std::snprintf(cash, sizeof cash, "$%d", int(h.cash));
+    SetTextPosn(b->x + 370, y);
+    PrintString(cash);
+    DrawDate(h.gameTime, b->x + 470, y);
+  }
+  AddUpdateRect(b->x, b->y, b->w, b->h);
+}
+
+}  // namespace
+
+// Reads every slot's header and takes the descriptions the rows show.
+void RescanSlots() {
+  ScanSlots();
+  for (int32_t s = 0; s < SlotCount; s++) {
+    std::memcpy(SlotNames[s], SlotHeader[s].desc, sizeof SlotNames[s]);
+    SlotNames[s][sizeof SlotNames[s] - 1] = 0;
+  }
+}
+
+namespace {
+
+
+// Tells the player why a slot could not be read or written.
+void ShowSlotError() {
+  if (!SlotError[0]) return;
+  MsgCopy(SlotError);
+  ShowMessageNow(0, 0, MyTeam, 0, 0, -1, -1, 0, nullptr);
+}
+
 void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   const int32_t code = b->code;
   if (code == mcAttract || code == mcSpacer || code == mcVolumeFrame) return;
@@ -125,6 +181,10 @@ void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
     SetTextPosn(b->x, b->y - 24);
     PrintCentred(GetMessageText(TXT_OPT_MUSIC_VOLUME), b->x + b->w / 2);
     AddUpdateRect(b->x - 100, b->y - 24, b->w + 200, 24);
+    return;
+  }
+  if (code >= mcSlotFirst && code <= mcSlotDim) {
+    DrawSlotRow(b, colour, first, textColour);
     return;
   }
   char buf[160];
@@ -176,12 +236,18 @@ int32_t CampaignStart() {
 
 void SlotClick(int32_t slot) {
   if (CurrMode == gmLoadGame) {
-    if (!ReadSlot(slot, 15)) return;
+    if (!ReadSlot(slot, ssStartLoad)) {
+      ShowSlotError();
+      return;
+    }
     while (CurrMode != gmMainMenu && ModeDepth > 0) PullMode();
     PushMode(gmStartGame);
     LoadFromSlot = 1;
   } else if (CurrMode == gmSaveGame) {
-    if (!EditSlotName(slot)) return;  // the names stay as typed until the slots are scanned again
+    if (!EditSlotName(slot)) {
+      RescanSlots();  // Esc: the descriptions as they were
+      return;
+    }
     if (BUTTON* b = FindMessage(mcSlotFirst + slot)) {
       DrawButtonBox(b->x, b->y, b->w, b->h, ColourEdit);
       CurrFont = pBodyFont;
@@ -192,7 +258,12 @@ void SlotClick(int32_t slot) {
     }
     std::memcpy(SlotDescription, SlotNames[slot], sizeof SlotDescription);
     SlotDescription[sizeof SlotDescription - 1] = 0;
-    if (WriteSlot(slot)) PullMode();
+    if (WriteSlot(slot)) {
+      PullMode();
+    } else {
+      ShowSlotError();
+      RescanSlots();
+    }
   }
 }
 
@@ -391,7 +462,8 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
 int32_t EditSlotName(int32_t slot) {
   BUTTON* b = FindMessage(mcSlotFirst + slot);
   char* text = SlotNames[slot];
-  if (!text[0]) std::snprintf(text, SlotNameBytes, "%s%d", GetMessageText(TXT_SLOT_NAME), int(slot + 1));
+  if (!SlotHeader[slot].used || !text[0])
+    std::snprintf(text, SlotNameBytes, "%s%d", GetMessageText(TXT_SLOT_NAME), int(slot + 1));
   size_t n = std::strlen(text);
   if (n > SlotNameBytes - 2) n = SlotNameBytes - 2;
   text[n] = '_';
@@ -474,8 +546,12 @@ void FromInGameOpts() {
   fRedrawScreen = 1;
 }
 
-void LoadGame() { RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr); }
+void LoadGame() {
+  RescanSlots();
+  RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr);
+}
 void SaveGame() {
+  RescanSlots();
   MakeSlotHeader(AutoSaveSlot);
   RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr);
 }

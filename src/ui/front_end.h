@@ -16,6 +16,8 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
 // in the colour; a press code performs the button's action. 0 when no button
 // of the code is active or the press is refused, else 1.
 int32_t MenuButton(int32_t code, int32_t colour, int32_t first, int32_t textColour);
+// Reads every slot's header and takes their descriptions for the slot screens.
+void RescanSlots();
 // Edits the description of a slot in place on its button: 1 when Enter ended it, 0 Esc.
 int32_t EditSlotName(int32_t slot);
 

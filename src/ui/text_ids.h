@@ -64,7 +64,13 @@ enum TextId : int32_t {
   TXT_END_OTHER = 483,
   TXT_TAX_FINAL_DEMAND = 484,
   TXT_TASK_NO_DEADLINE = 485,
-  TXT_BLUES_PROTECTED = 519,       // a mission lost: the Blues were not to be put out      // a council task without a time limit
+  TXT_TASK_OFFER_FIRST = 461,      // 461 .. 472: per council-task kind 1 .. 4 its offer, success and deadline
+  TXT_NO_KILLING_6 = 497,          // a mission lost: a rival killed where killing was forbidden
+  TXT_REDS_PROTECTED = 515,        // a mission lost: a protected cousin killed
+  TXT_BLUES_PROTECTED = 519,       // a mission lost: the Blues were not to be put out
+  TXT_REWARD_GANGSTERS = 527,      // two gangsters join as a reward
+  TXT_NO_KILLING_29 = 538,
+  TXT_YELLOWS_PROTECTED = 555,
 
   TXT_FIRST_CHAPTER_INTRO = 489,   // the first chapter's intro; missions and chapters follow (mission tables)
 
@@ -95,7 +101,11 @@ enum TextId : int32_t {
   TXT_OUT_OF_SYNC = 1098,
   TXT_STORY = 1099,                // the story intro of the main menu
 
+  TXT_COUSINS_BOOZE_SHOP = 1109,   // a mission lost: the cousins' booze shop destroyed
   TXT_TOLD_TO_LEAVE_ALONE = 1110,  // a mission lost: a rival was put out
+  TXT_HOUSE_NOT_TO_TOUCH = 1111,   // a mission lost: a protected house destroyed or taken
+  TXT_NEEDED_ALIVE = 1113,         // a mission lost: a person needed alive was killed
+  TXT_TASK_MARKER_LOST = 1116,     // a council task's marker is gone
   TXT_ABODE_NOT_TO_TOUCH = 1115,
   TXT_COMPLAINT_WATER = 1126,      // the complaints of kinds 11 and 12
   TXT_COMPLAINT_WATER_NEAR = 1127,

@@ -6,10 +6,6 @@
 
 // Mode handlers not built yet leave their mode at once.
 
-#include "world/consistency_checks.h"
-
-void CheckPeopleCounts() {}
-void ClearPeopleCountReports() {}
 
 
 

@@ -1,4 +1,5 @@
 #include "world/saved_slots.h"
+#include "world/slot_layout.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -221,17 +222,6 @@ bool RecordFromTags(uint8_t* rec, const PtrField* f, bool apply) {
 // ---------------------------------------------------------------------------
 // The layout of a checked slot image
 
-struct SlotLayout {
-  size_t version = 0, header = 0, vars = 0, flags = 0, maps = 0, teams = 0, houses = 0, oppns = 0, hblks = 0,
-         tubes = 0, end = 0;
-  int32_t mapW = 0, mapH = 0;
-  size_t teamData = 0, teamInfo = 0, netTeams = 0, setup = 0, rings = 0, gameData = 0, orders = 0, kills = 0,
-         missCount = 0, teamOrder = 0, actFlags = 0, aiState = 0;
-  int32_t orderCount[TeamCount] = {};
-  std::vector<std::pair<uint32_t, size_t>> houseRecs, oppnRecs;  // pool index, record position
-  int32_t hblkCount = 0, tubeCount = 0;
-};
-
 struct Cursor {
   const uint8_t* data;
   size_t size, pos = 0;
@@ -277,12 +267,14 @@ bool Refuse(const char* what) {
   return false;
 }
 
-bool ParseSlot(const uint8_t* d, size_t size, SlotLayout& L) {
+}  // namespace
+
+bool ParseSlotLayout(const uint8_t* d, size_t size, SlotLayout& L, bool anyBuild) {
   Cursor c{d, size};
   size_t at;
   if (!c.Take(8, &L.version)) return Refuse("too short");
   if (std::memcmp(d, VersionTag, 4) != 0) return Refuse("not a saved game");
-  if (Get32(d + 4) != BuildFingerprint) {
+  if (!anyBuild && Get32(d + 4) != BuildFingerprint) {
     SetSlotError("The saved game was written by another version of the game");
     return false;
   }
@@ -354,6 +346,9 @@ bool ParseSlot(const uint8_t* d, size_t size, SlotLayout& L) {
   if (c.pos != size) return Refuse("data after the end marker");
   return true;
 }
+
+namespace {
+
 
 // The checks of values the live game uses as indices, and of every tag.
 bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
@@ -471,7 +466,7 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
 
 bool CheckImage(const uint8_t* d, size_t size, SlotLayout& L) {
   SlotError[0] = 0;
-  if (!ParseSlot(d, size, L)) return false;
+  if (!ParseSlotLayout(d, size, L)) return false;
   if (!OppnArea || !HouseArea) return Refuse("no world to check against");
   return CheckSlotValues(d, L);
 }
@@ -492,7 +487,9 @@ void CloseReading() {
   Reading.layout = SlotLayout{};
 }
 
-bool LoadSlotFile(int32_t slot) {
+}  // namespace
+
+bool ReadSlotBytes(int32_t slot, std::vector<uint8_t>& bytes) {
   char name[DirSize + 16];
   SlotFileName(slot, name, sizeof name);
   FILE* f = std::fopen(name, "rb");
@@ -500,7 +497,7 @@ bool LoadSlotFile(int32_t slot) {
     SetSlotError("There is no saved game in this slot");
     return false;
   }
-  std::vector<uint8_t> bytes;
+  bytes.clear();
   uint8_t chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
@@ -516,6 +513,14 @@ bool LoadSlotFile(int32_t slot) {
     SetSlotError("The saved game could not be read");
     return false;
   }
+  return true;
+}
+
+namespace {
+
+bool LoadSlotFile(int32_t slot) {
+  std::vector<uint8_t> bytes;
+  if (!ReadSlotBytes(slot, bytes)) return false;
   SlotLayout layout;
   if (!CheckImage(bytes.data(), bytes.size(), layout)) return false;
   Reading.open = true;
@@ -808,7 +813,7 @@ bool CheckSlotImage(const uint8_t* data, size_t size) {
 
 int64_t SlotSectionAt(const uint8_t* data, size_t size, uint32_t section) {
   SlotLayout L;
-  if (!ParseSlot(data, size, L)) return -1;
+  if (!ParseSlotLayout(data, size, L)) return -1;
   switch (section) {
     case ssVersion: return int64_t(L.version);
     case ssHeader: return int64_t(L.header);

@@ -67,4 +67,11 @@ void __wrap__Z15StartPoliceRaidP5HOUSE(HOUSE* house) {
   Watching->raids.push_back(house);
 }
 
+int32_t __real__Z18NearestTravelPointiiiPi(int32_t, int32_t, int32_t, int32_t*);
+int32_t __wrap__Z18NearestTravelPointiiiPi(int32_t team, int32_t cx, int32_t cy, int32_t* distance) {
+  if (!Watching || Watching->travelPoint < -1) return __real__Z18NearestTravelPointiiiPi(team, cx, cy, distance);
+  if (distance) *distance = 0;
+  return Watching->travelPoint;
+}
+
 }  // extern "C"

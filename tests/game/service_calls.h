@@ -41,4 +41,5 @@ class ServiceCalls {
   std::vector<ActRole> lists;              // ActionList, in call order
   std::deque<CreatedCharacter> characters;  // CreateCharacter
   std::vector<HOUSE*> raids;               // StartPoliceRaid
+  int32_t travelPoint = -2;                // NearestTravelPoint's answer; -2 asks the service itself
 };

@@ -1,0 +1,503 @@
+// Every campaign mission on its own generated chapter map: the mission is set
+// up as a new game starts it, its objectives are brought about, and the real
+// game step ends it on the level-complete screen; then, set up again, one of
+// its ways of being lost ends the player's game for its reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "game/council_tasks.h"
+#include "game/game_state.h"
+#include "game/mission_end.h"
+#include "game/game_modes.h"
+#include "game/mission_setup.h"
+#include "game/mission_tables.h"
+#include "service_calls.h"
+#include "game/kills.h"
+#include "game/team_money.h"
+#include "media/colour_tables.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/end_game_reasons.h"
+#include "net/game_start.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
+#include "platform/memory.h"
+#include "platform/mode_stack.h"
+#include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/combat.h"
+#include "sim/product_ids.h"
+#include "support/walker_world.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
+#include "world/map_file.h"
+#include "world/oppn.h"
+#include "world/pools.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+
+class Mission {
+ public:
+  explicit Mission(int32_t level) {
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
+    FreeMapData();
+    FreshGame(Me, 1, level);
+    if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
+    PixelFormat = 2;
+    LevelNo = level;
+    FillTeamSlots();
+    AddMissionRivals();
+    LoadMap(level, 1);
+    ModeDepth = 0;
+    for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
+    CurrMode = gmStartMission;
+    StartMission();
+    CurrMode = gmScrollMap;
+    ModeDepth--;
+    StartTriggers = FindTriggerSection(level);
+    InternalClock = 0;
+    fGameActive = 1;
+    fGamePaused = fGameHalted = 0;
+    // The travel points a council task's marker arrives by belong to the
+    // carried items' code; the map's first tube site stands for the nearest one.
+    TubeList[0].cellx = TubeList[0].celly = 4;
+    calls.travelPoint = 0;
+    FirstDayArrivals();
+  }
+  // The gangs the mission's first day brings in, as their arrival sets them up.
+  static void FirstDayArrivals() {
+    for (int32_t i = StartTriggers;; i += TriggerRowWords) {
+      const int32_t* row = TriggerRowAt(i);
+      if (!row) break;
+      const int32_t team = TeamOrder[row[TrgSlot]];
+      if (row[TrgDay] != 1 || TeamInfo[team].Active) continue;
+      TeamInfo[team].Active = 1;
+      TeamInfo[team].Computer = 1;
+      for (int32_t m = 0; m < 3; m++) Men(row[TrgMen + m], ctWorker + m, team);
+    }
+    MakeTeamLists();
+  }
+  ~Mission() { FreeMapData(); }
+
+  bool Complete() const {
+    if (CurrMode == gmLevelComplete) return true;
+    for (int32_t i = 0; i < ModeDepth; i++)
+      if (ModeStack[i] == gmLevelComplete) return true;
+    return false;
+  }
+  // Runs game days until the mission is complete or the player's game has
+  // ended; false when neither came within the days.
+  bool RunUntilEnd(int32_t days) {
+    const int32_t end = GameTime + days;
+    for (int32_t i = 0; GameTime < end && !Complete() && EndGameReason == ReasonNone; i++) {
+      if (i > days * 400) return false;
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
+    }
+    return Complete() || EndGameReason != ReasonNone;
+  }
+  void RunDays(int32_t days) {
+    const int32_t end = GameTime + days;
+    for (int32_t i = 0; GameTime < end && i < days * 400; i++) {
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
+    }
+  }
+  ServiceCalls calls;  // messages posted and shown
+  void Queue(std::vector<uint16_t> words) {
+    for (uint16_t w : words) AddCommandWord(w);
+    SendCommands();
+  }
+
+  static int32_t Slot(int32_t n) { return TeamOrder[n]; }
+  // A complete house of the kind for the team, counted as its completion counts it.
+  static HOUSE* Own(int32_t kind, int32_t team = Me) {
+    HOUSE* tail = pHouseList;
+    while (tail->next) tail = tail->next;
+    HOUSE* h = AllocHouse();
+    h->id = ++BufferID;
+    h->kind = kind;
+    h->team = team;
+    h->hblk = -1;
+    h->STATE = HS_COMPLETE;
+    h->FLAGS |= HF_COMPLETE;
+    h->maxhtk = h->HTK = 10000;
+    h->prev = tail->prev;
+    h->next = tail;
+    tail->prev->next = h;
+    tail->prev = h;
+    h->ringnext = h->ringprev = h;
+    AddHouseToTeam(h);
+    return h;
+  }
+  static OPPN* Man(int32_t type, int32_t team = Me) { return CreateChar(team, type, 40, 40); }
+  static void Men(int32_t n, int32_t type, int32_t team = Me) {
+    for (int32_t i = 0; i < n; i++) Man(type, team);
+  }
+  // The player's headquarters turns spare workers into men of the type.
+  void Promote(int32_t n, int32_t type) {
+    for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
+  }
+  // Houses the player took over from others (the take-over itself is the
+  // character logic's), sold through the house screen.
+  void SellTakenHouses(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      HOUSE* h = Own(HK_DINER1);
+      h->FLAGS2 |= 0x100;
+      TeamRecords[Me].HousesTaken++;
+      Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    }
+  }
+  // The radar buys the first unowned blocks.
+  void BuyBlocks(int32_t n) {
+    for (int32_t b = 0; b < HBlkCount && n > 0; b++)
+      if (HBlkList[b].Owner < 0) {
+        Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(b)});
+        n--;
+      }
+  }
+  // The team's men, all gone: the check of the teams left takes the team out.
+  static void KillAllMen(int32_t team) {
+    for (OPPN* p = TeamRecords[team].ManList.get(); p;) {
+      OPPN* next = p->nextteam.get();
+      KillCharacter(p);
+      p = next;
+    }
+  }
+  // The team's computer pulls out: its holdings go and it leaves the game.
+  void Pullout(int32_t slot) { Queue({cmdConfirmPullout, uint16_t(Slot(slot))}); }
+  // Police posts paid by the player watching over open ground.
+  static void WatchingPosts(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      PoliceRecord& r = PoliceList[i];
+      r.Officer = Man(ctPolice, 0);
+      r.Target = Man(ctBeacon, Me);
+      r.PayingTeam = Me;
+      r.Level = 2;
+    }
+  }
+  // The player's gangster kills the victim.
+  static void Kill(OPPN* victim) {
+    OPPN* killer = Man(ctGangster);
+    PersonKilled(killer, victim);
+  }
+  // Days until the task of the kind is offered; its marker is then put in the house.
+  bool OfferAndPlace(int32_t kind, HOUSE* h) {
+    for (int32_t d = 0; d < 60 && !GetCouncilTask(Me, kind).Deadline; d++) RunDays(1);
+    CouncilTask t = GetCouncilTask(Me, kind);
+    OPPN* marker = TaskMarkerOppn(t);
+    if (!t.Deadline || !marker) return false;
+    StayInside(marker, h);
+    return true;
+  }
+  // The person stays inside the house as entering it leaves it there (its own
+  // program would take it out again).
+  static void StayInside(OPPN* p, HOUSE* h) {
+    p->sqf_inhouse = 1;
+    p->currSite = h;
+    p->main_prg = PrgId::Dummy_prg;
+  }
+  static void SetDoneCount(int32_t kind, int32_t n) {
+    CouncilTask t = GetCouncilTask(Me, kind);
+    t.DoneCount = n;
+    PutCouncilTask(Me, kind, t);
+  }
+};
+
+struct MissionCase {
+  int32_t level;
+  std::function<void(Mission&)> win;
+  int32_t days;  // game days the win may take
+  std::function<void(Mission&)> lose;
+  int32_t reason;
+};
+
+void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
+
+// Losses shared by many missions.
+void KillCriticalPerson(Mission& m) {
+  OPPN* v = m.Man(ctWorker, m.Slot(2) ? m.Slot(2) : 2);
+  v->flags2 |= 0x2000000;
+  m.Kill(v);
+}
+void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
+void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
+void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
+// The council task of the kind is offered and then left undone past its deadline.
+std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
+  return [kind](Mission& m) {
+    HOUSE* h = m.Own(HK_DINER1);
+    ASSERT_TRUE(m.OfferAndPlace(kind, h));
+    CouncilTask t = GetCouncilTask(Me, kind);
+    t.Deadline = GameTime + 1;
+    PutCouncilTask(Me, kind, t);
+  };
+}
+
+auto Houses(std::vector<int32_t> kinds) {
+  return [kinds](Mission&) {
+    for (int32_t k : kinds) Mission::Own(k);
+  };
+}
+
+const MissionCase Cases[] = {
+    {0, [](Mission& m) {
+       HOUSE* h = m.Own(HK_DINER1);
+       h->FLAGS |= HF_LOWCLASS;
+       h->OccupantType = 5;
+       h->GrowthCounter = 6;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {1, [](Mission& m) {
+       TeamRecords[Me].Cash = 1000000;
+       m.BuyBlocks(2);
+       m.Own(HK_CEMENT);
+       m.Own(HK_GADGET);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {2, [](Mission& m) {
+       HOUSE* h = m.Own(HK_DINER2);
+       h->rent = 120;
+       h->RentTakings = 120;
+       m.Promote(1, ctFixer);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {3, [](Mission& m) {
+       HOUSE* d = m.Own(HK_DINER1);
+       d->OccupantType = 5;
+       d->ObjectBytes[PROD_PINETREE1] = 0x10;
+       d->ObjectBytes[PROD_APPLETREE1] = 0x10;
+       m.Own(HK_BOOZE1)->OccupantType = 0;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {4, [](Mission& m) {
+       m.KillAllMen(m.Slot(2));
+       m.Promote(1, ctGangster);
+     }, 3, KillCriticalPerson, ReasonMissionFailed},
+    {5, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
+    {6, [](Mission& m) {
+       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
+       TeamRecords[Me].Cadets[1] = 1;
+       for (int32_t k : {HK_HOSPITAL, HK_BOOZE1}) m.Own(k);
+       HOUSE* b = m.Own(HK_BOOZE2);
+       b->rent = b->RentTakings = 80;
+     }, 2, KillAnyRival, ReasonMissionFailed},
+    {7, [](Mission& m) { m.SellTakenHouses(3); }, 2, RivalEliminated, ReasonMissionFailed},
+    {8, [](Mission& m) {
+       m.WatchingPosts(2);
+       TeamRecords[m.Slot(3)].TakingsTotal = 10000;
+     }, 2, RivalEliminated, ReasonMissionFailed},
+    {9, [](Mission& m) {
+       HOUSE* h = m.Own(HK_HOODS);
+       h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       Flags[86] = -1;
+     }, 2, RivalEliminated, ReasonMissionFailed},
+    {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {11, Houses({HK_DINER1, HK_DINER2, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, KillProtectedCousin, ReasonMissionFailed},
+    {12, [](Mission& m) {
+       m.Own(HK_HOOKER);
+       MissCount[0] = 3;
+       TimeOfCompletion = GameTime;
+     }, 8, KillProtectedCousin, ReasonMissionFailed},
+    {13, [](Mission& m) {
+       HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
+       if (!h) h = m.Own(HK_KNOCK3, m.Slot(3));
+       h->DeathCounts[ctWorker] = 1;
+       h->FLAGS2 |= 0x200000;
+       Flags[139] = 1;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {14, [](Mission& m) {
+       m.Promote(3, ctGangster);
+       m.SellTakenHouses(3);
+       m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {15, [](Mission& m) {
+       m.Own(HK_HOSPITAL);
+       Flags[90] = -1;
+       m.Pullout(2);
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {16, [](Mission& m) {
+       m.WatchingPosts(2);
+       m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {17, [](Mission& m) {
+       m.Own(HK_NUTTER);
+       m.Own(HK_NUTTER);
+       m.Own(HK_DINER1, m.Slot(2))->DeathCounts[0] = 5;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {18, [](Mission& m) { TeamRecords[m.Slot(3)].TakingsTotal = 10000; }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {19, [](Mission& m) { m.Own(HK_CEMETERY)->DeathCounts[1] = 7; }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {21, [](Mission& m) {
+       m.Promote(1, ctGangster);
+       for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {22, [](Mission& m) {
+       for (int32_t i = 0; i < 3; i++) m.Kill(m.Man(ctGangster, m.Slot(2)));
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { m.SellTakenHouses(3); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {25, [](Mission& m) {
+       HOUSE* h = m.Own(HK_KNOCK3);
+       ASSERT_TRUE(m.OfferAndPlace(2, h));
+       m.SetDoneCount(2, CouncilTasks[2].RequiredCount - 2);
+     }, 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
+    {26, [](Mission& m) {
+       HOUSE* h = m.Own(HK_HOTEL3);
+       for (int32_t g : {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}) h->GadgetCondition[g] = 100;
+     }, 16, KillProtectedCousin, ReasonMissionFailed},
+    {27, [](Mission& m) {
+       m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
+       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {28, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {29, Houses({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed},
+    {30, [](Mission& m) {
+       m.Promote(3, ctGangster);
+       m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
+       for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {31, [](Mission& m) {
+       m.Own(HK_GHOST);
+       m.Pullout(3);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {32, [](Mission& m) {
+       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       m.WatchingPosts(3);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
+    {34, [](Mission& m) {
+       TeamRecords[m.Slot(4)].TakingsTotal = 20000;
+       m.Promote(4, ctGangster);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {35, [](Mission& m) {
+       for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
+       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {36, [](Mission& m) { m.Pullout(4); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {37, [](Mission& m) {
+       HOUSE* h = m.Own(HK_HOTEL3);
+       m.Own(HK_HORSE2);
+       m.Own(HK_FILMS2);
+       ASSERT_TRUE(m.OfferAndPlace(4, h));
+       m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
+     }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
+    {38, [](Mission& m) { m.Own(HK_PRIEST)->AbodeMarks[1] = 1; }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {39, [](Mission& m) {
+       m.Own(HK_PRISON);
+       m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {40, [](Mission& m) {
+       for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) m.Own(k);
+       Flags[132] = 1;
+       Flags[141] = 3;
+       for (int32_t i = 0; i < 3; i++) {
+         OPPN* f = m.Man(ctFixer, m.Slot(2));
+         f->flags |= 0x200000;
+         m.Kill(f);
+       }
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {42, [](Mission& m) {
+       TeamRecords[m.Slot(0)].TakingsTotal = 12000;
+       m.Pullout(4);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {43, [](Mission& m) {
+       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
+       TeamRecords[Me].VisitIncome += 50;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {44, [](Mission& m) {
+       HOUSE* k = m.Own(HK_KNOCK3, 3);
+       k->FLAGS |= 0x40000000;
+       OPPN* out = m.Man(ctTenantM, 3);
+       m.StayInside(out, m.Own(HK_DINER1, 3));
+       k->tenantOppn = out;
+       Flags[141] = 1;
+     }, 3, KillProtectedCousin, ReasonMissionFailed},
+    {45, [](Mission& m) {
+       TeamRecords[m.Slot(2)].TakingsTotal = 10000;
+       m.Pullout(3);
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {46, [](Mission& m) {
+       HOUSE* h = m.Own(HK_SPEAK3);
+       h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
+       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       ASSERT_TRUE(m.OfferAndPlace(3, h));
+       m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
+     }, 20, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+    {47, [](Mission& m) {
+       m.Own(HK_PRISON);
+       m.Own(HK_PRISON, 0);
+       m.Own(HK_PAPER3);
+       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+         if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES)) h->FLAGS &= ~HF_PRODUCES;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {48, [](Mission& m) { m.Pullout(2); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {49, [](Mission& m) {
+       m.Men(1, ctGangster);
+       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
+       HOUSE* h = m.Own(HK_DINER1);
+       h->FLAGS |= HF_LET;
+       h->GadgetCondition[PROD_STEELDOOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {50, [](Mission& m) {
+       m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
+       m.Own(HK_SABOTR)->AbodeMarks[0] = 1;
+       m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
+       Flags[142] = 3;
+       for (int32_t kind : {HK_GADGET, HK_CEMENT})
+         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {51, [](Mission& m) {
+       HOUSE* h = m.Own(HK_SPEAK3);
+       for (int32_t g : {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}) h->GadgetCondition[g] = 100;
+       m.Pullout(3);
+     }, 3, KillCriticalPerson, ReasonMissionFailed},
+    {52, [](Mission& m) {
+       for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
+         HOUSE* h = m.Own(k);
+         h->FLAGS |= HF_PRODUCES;
+         h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       }
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {53, [](Mission& m) {
+       for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
+     }, 3, KillCriticalPerson, ReasonMissionFailed},
+};
+
+class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
+
+TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
+  const MissionCase& c = GetParam();
+  {
+    Mission m(c.level);
+    ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
+    c.win(m);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(m.RunUntilEnd(c.days)) << "no end after " << c.days << " days";
+    EXPECT_TRUE(m.Complete()) << "ended for reason " << EndGameReason;
+    EXPECT_EQ(EndGameReason, ReasonNone);
+  }
+  {
+    Mission m(c.level);
+    c.lose(m);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(m.RunUntilEnd(40)) << "not lost";
+    EXPECT_FALSE(m.Complete());
+    EXPECT_EQ(EndGameReason, c.reason);
+    EndGameReason = ReasonNone;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignMission, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return "Mission" + std::to_string(info.param.level); });
+
+}  // namespace
