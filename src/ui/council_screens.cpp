@@ -1,6 +1,7 @@
 // The city hall, missions and messages screens.
 #include <cstring>
 
+#include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/team_data.h"
@@ -67,24 +68,6 @@ TeamData* MyData() {
   const int32_t me = MyTeam;
   return TeamRecords && me >= 0 && me < TeamCount ? &TeamRecords[me] : nullptr;
 }
-
-// A council-task record of MyTeam, as its fields lie in the team's data.
-struct TaskView {
-  int32_t offer, deadline, reserved[2];
-  uint32_t markerOppn, markerHouse;
-  int32_t doneCount, markerLost, doneTime, reserved2;
-};
-static_assert(sizeof(TaskView) == 40);
-TaskView TaskOf(const TeamData& t, int32_t kind) {
-  TaskView v;
-  std::memcpy(&v, t.TeamCouncilTasks[kind], sizeof v);
-  return v;
-}
-// Per task kind: the count it asks for and its offer text.
-constexpr struct {
-  int32_t required, offerText;
-} TaskKinds[5] = {{720, 0}, {-3, 461}, {360, 464}, {30, 467}, {30, 470}};
-constexpr int32_t TaskSlotTag = 0x4000, HouseSlotTag = 0x6000;
 
 constexpr int32_t TaskIcon = spr::Id(spr::BankMisc, spr::MiscCouncilTask1);
 constexpr int32_t TaskMarker = spr::Id(spr::BankButtons, spr::ButtonsTaskMarker);
@@ -238,31 +221,32 @@ void MissionsScreen::Draw() {
   const TeamData* t = MyData();
   if (!t) return;
   int32_t best = 999999;
+  const int32_t me = MyTeam;
   for (int32_t k = 1; k <= 4; k++) {
-    const TaskView v = TaskOf(*t, k);
-    if (v.deadline && v.offer >= 0 && v.offer < best) best = v.offer, shownKind = k;
+    const CouncilTask v = GetCouncilTask(me, k);
+    if (v.Deadline && v.OfferTime >= 0 && v.OfferTime < best) best = v.OfferTime, shownKind = k;
   }
   if (shownKind > 0) {
-    const TaskView v = TaskOf(*t, shownKind);
+    const CouncilTask v = GetCouncilTask(me, shownKind);
     const BUTTON* row = FindMessage(pbTaskRow);
     const int32_t x = row ? row->x : PanelX + 80, y = row ? row->y : PanelY + 63;
     const int32_t w = row ? row->w : 300, h = row ? row->h : 40;
     PrintFrame(TaskIcon, x + 32, y + h / 2);
     const int32_t x0 = x + 64, bw = w - 96;
-    const int32_t total = v.deadline - v.offer, left = v.deadline - GameTime > 0 ? v.deadline - GameTime : 0;
+    const int32_t total = v.Deadline - v.OfferTime, left = v.Deadline - GameTime > 0 ? v.Deadline - GameTime : 0;
     Bar(x0, y + 4 + h / 2, bw, int64_t(total) - left, total, 6, DurationText(left, 1));
     if (shownKind == 1) {
       for (int32_t j = 0; j < 3; j++) {
         PrintFrame(TaskMarker, x0 + 64 * j, y - 2);
-        if (j < v.doneCount) PrintFrame(TaskTick, x0 + 26 + 64 * j, y - 10);
+        if (j < v.DoneCount) PrintFrame(TaskTick, x0 + 26 + 64 * j, y - 10);
       }
     } else if (shownKind <= 3) {
-      const int32_t required = TaskKinds[shownKind].required;
-      Bar(x0, y + 4, bw, v.doneCount, required, 12, DurationText(required - v.doneCount, 1));
+      const int32_t required = CouncilTasks[shownKind].RequiredCount;
+      Bar(x0, y + 4, bw, v.DoneCount, required, 12, DurationText(required - v.DoneCount, 1));
     }
     TextColour = FigureColour;
     SetTextPosn(PanelX + 72, 248);
-    Print(FormatText(Text(TaskKinds[shownKind].offerText), 326, shownKind, 0));
+    Print(FormatText(Text(CouncilTasks[shownKind].OfferText), 326, shownKind, 0));
     TextColour = BodyColour;
   }
   SetPanelGadgets(pbMissions, shownKind, 0);
@@ -278,15 +262,15 @@ bool MissionsScreen::Handle(int32_t code) {
   PlayTone3();
   const TeamData* t = MyData();
   if (t && shownKind > 0) {
-    const TaskView v = TaskOf(*t, shownKind);
-    OPPN* o = v.markerOppn >= TaskSlotTag && v.markerOppn < HouseSlotTag ? OppnAt(v.markerOppn - TaskSlotTag) : nullptr;
-    HOUSE* h = v.markerHouse >= HouseSlotTag ? HouseAt(v.markerHouse - HouseSlotTag) : nullptr;
-    if (v.deadline && o) {
+    const CouncilTask v = GetCouncilTask(MyTeam, shownKind);
+    OPPN* o = TaskMarkerOppn(v);
+    HOUSE* h = TaskMarkerHouse(v);
+    if (v.Deadline && o) {
       ClearSelection(1);
       SelectOppn(o);
       CurrOppn = o;
       CentreMapOn(o->blkxpos, o->blkypos, -1);
-    } else if (v.deadline && h) {
+    } else if (v.Deadline && h) {
       CentreMapOn(h->farx - h->sizex / 2, h->fary - h->sizey / 2, -1);
     }
   }

@@ -281,7 +281,7 @@ TEST_F(PanelScreens, CityHallPaysTheTaxOnlyWithTheCashForIt) {
 
 TEST_F(PanelScreens, MissionsScreenLeavesOnARightPressAndGoesToTheTasksMarker) {
   MissionsScreen s;
-  OPPN* cousin = CreateChar(0, ctGangster, 600, 520);
+  OPPN* cousin = CreateChar(0, ctCousin, 600, 520);
   cousin->blkxpos = 30;
   cousin->blkypos = 25;
   auto task = [](int32_t kind, int32_t offer, int32_t deadline, uint32_t marker) {
