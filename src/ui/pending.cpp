@@ -38,8 +38,8 @@ int32_t ViewedHouseID;
 int32_t VPmode;
 int32_t CurrHBlk;
 int32_t fVPAnimating;
+int32_t fEstateInfo;
 
-void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 
 
 
@@ -67,11 +67,9 @@ int32_t fPanelChanged;
 int32_t CashShownDirty;
 int32_t ShownCash;
 
-void RedrawGameScreenAndButtons() {}
 
 
 int32_t RadarType;
-void SetRadarMode(int32_t) {}
 
 
 
@@ -104,8 +102,6 @@ int32_t fHoldHouseAnims;
 
 
 
-void DrawRadarAndVP() {}
-void DrawHouseBar(HOUSE*) {}
 
 
 
@@ -115,18 +111,4 @@ void SelectGroup(int32_t) {}
 
 
 #include "ui/ui_state.h"
-int32_t IsGadgetAvailable(int32_t) { return 0; }
-// Until the control-panel events land, only the map view's codes are served.
-int32_t ProcessGameEvent(int32_t code) {
-  if ((code & (InLeftPress | InRightPress)) && (code & InCodeMask) == MapViewButton) return ProcessMapMouse(code);
-  return code;
-}
-void PointerMessage(int32_t) {}
-void SetPanelGadgets(int32_t, int32_t, int32_t) {}
 void ResetTutorialHints() {}
-// Until the panel screens land, a house opens the house data or site screen.
-void OpenHouseScreen(HOUSE* h) {
-  if (!h) return;
-  CurrHouse = h;
-  PushMode(h->STATE >= 3 ? gmHouseData : gmSiteData);
-}
