@@ -24,6 +24,7 @@
 #include "support/fatal_catch.h"
 #include "support/paths.h"
 #include "support/walker_world.h"
+#include "ui/buttons.h"
 #include "ui/frame_pacing.h"
 #include "ui/game_messages.h"
 #include "ui/help_boxes.h"
@@ -60,6 +61,7 @@ class PanelScreens : public SpriteTest {
     savedTable_ = MessageTable;
     MessageTable = table_.data();
     LoadWalkerMap(11);
+    RenewRegionLists();
     MyTeam = Me;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
@@ -678,10 +680,7 @@ namespace {
 
 // Each screen drawn over a patterned screen: it draws only inside its panel
 // and keeps its texts off the page-button column at the panel's left.
-// Disabled after the control panel's merge: a pass crashes walking the
-// character chain (a link reads as -1) once the real page and view-panel code
-// runs; to be found before it is enabled again.
-TEST_F(PanelScreens, DISABLED_EachScreenDrawsInsideItsPanel) {
+TEST_F(PanelScreens, EachScreenDrawsInsideItsPanel) {
   // The data set's names of kinds and types, and the hospital's recovery rate.
   std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
   ReadKVFile();
@@ -746,13 +745,24 @@ TEST_F(PanelScreens, DISABLED_EachScreenDrawsInsideItsPanel) {
     DrawPanelPicture(s.screen->Picture());
     std::vector<uint16_t> picture(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight);
     s.screen->Draw();
+    // The screen's own buttons stand in the column; the view panel below the
+    // map shows the screen's picture.
+    auto onButton = [](int32_t x, int32_t y) {
+      for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b))
+        if (x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return true;
+      return false;
+    };
+    constexpr int32_t ViewPanelX = 652, ViewPanelY = 454, ViewPanelSize = 140;
+    auto inViewPanel = [&](int32_t x, int32_t y) {
+      return x >= ViewPanelX && x < ViewPanelX + ViewPanelSize && y >= ViewPanelY && y < ViewPanelY + ViewPanelSize;
+    };
     int32_t outside = 0, column = 0, inside = 0;
     for (int32_t y = 0; y < ScreenHeight; y++)
       for (int32_t x = 0; x < ScreenWidth; x++) {
         const size_t i = size_t(y) * ScreenWidth + x;
         const bool inPanel = x >= PanelX && y >= PanelY && y < PanelY + PanelH;
-        if (!inPanel) outside += WorkScreen[i] != before[i];
-        if (inPanel && x < PanelX + 56) column += WorkScreen[i] != picture[i];
+        if (!inPanel && !inViewPanel(x, y)) outside += WorkScreen[i] != before[i];
+        if (inPanel && x < PanelX + 56 && !onButton(x, y)) column += WorkScreen[i] != picture[i];
         if (inPanel) inside += WorkScreen[i] != picture[i];
       }
     EXPECT_EQ(outside, 0) << s.name;
