@@ -1,7 +1,8 @@
 // The world headless: a generated chapter map with its houses and 300
 // Workers walking to random street cells. One sub-tick of the objects'
 // programs, and whole game days of the game step (markers, commands,
-// housekeeping), against the full-screen copy.
+// housekeeping), also with a chapter's computer teams at work, against the
+// full-screen copy.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "game/computer_teams.h"
+#include "game/mission_tables.h"
+#include "platform/game_constants.h"
 #include "game/housekeeping.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
@@ -89,10 +93,54 @@ void BM_GameDay(benchmark::State& state) {
   state.counters["walking"] = Walking();
 }
 
+// A chapter's first mission with its computer teams, from a new game.
+void StartComputerTeamsGame(int32_t mission) {
+  FreeMapData();
+  uint32_t mask = 0;
+  for (int32_t s = 2; s < 5; s++)
+    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
+  FreshGame(1, 1, mission, mask ? mask : 0x1c);
+  ReadKVFile();
+  LevelNo = mission;
+  RndSeed = 4242;
+  LoadMap(mission, 1);
+  fSettingUp = 0;
+  fAIOff = 0;
+}
+
+// One game day of the game step with the computer teams of chapter 3 at
+// work; a new game every 300 days keeps the world young.
+void BM_ComputerTeamsDay(benchmark::State& state) {
+  StartWorld();
+  constexpr int32_t Mission = 21;
+  StartComputerTeamsGame(Mission);
+  const int32_t perDay = SubTicksPerDay();
+  int32_t days = 0;
+  for (auto _ : state) {
+    if (++days % 300 == 0) {
+      state.PauseTiming();
+      StartComputerTeamsGame(Mission);
+      state.ResumeTiming();
+    }
+    for (int32_t s = 0; s < perDay; s++) {
+      TimerSyncCount += 1;
+      AddAdvanceSync();
+      SyncStep(1);
+    }
+  }
+  int32_t computers = 0;
+  for (int32_t t = 1; t < 5; t++) computers += TeamInfo[t].Active && TeamInfo[t].Computer;
+  state.counters["computer_teams"] = computers;
+  state.counters["days_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkerSubTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputerTeamsDay)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -72,7 +72,7 @@ void PanelPicture(const fs::path& root, const std::string& name, int32_t w, cons
 void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
-  c.Text(title, 70, 8, 2, White);
+  c.Text(title, 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
   Flic(root, rel, Moving(c, 6, colour, kind));
 }
 
@@ -96,13 +96,53 @@ void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, co
   WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tone(hz, n * 22050 / fps)));
 }
 
+// The in-game screen's frame, drawn whole and then covered by the map view:
+// the top bar with the cash and date boxes, the counters and the alert
+// buttons; the control panel with the radar's and the view panel's wells,
+// the page-button row, the order row and the speed box.
+Canvas ScreenFrame() {
+  Canvas c(800, 600, Black);
+  // Top bar.
+  c.Box(0, 0, 800, 32, Sky(4));
+  c.Box(0, 31, 800, 1, Sky(1));
+  c.Frame(0, 0, 312, 32, 2, Sky(12));
+  c.Frame(378, 0, 44, 32, 1, Sky(12));
+  c.Frame(486, 3, 183, 26, 1, Sky(12));
+  const struct {
+    int32_t x;
+    const char* mark;
+    uint8_t colour;
+  } alerts[] = {{696, "!", Red}, {728, "*", Yellow}, {760, "?", Green}};
+  for (const auto& a : alerts) {
+    c.Box(a.x, 5, 28, 20, Sky(8));
+    c.Frame(a.x, 5, 28, 20, 1, Sky(14));
+    c.Text(a.mark, a.x + 14, 8, 3, a.colour);
+  }
+  // Control panel.
+  c.Box(0, 448, 800, 152, Sky(6));
+  c.Box(0, 448, 800, 2, Sky(14));
+  c.Frame(0, 448, 800, 152, 1, Sky(1));
+  c.Frame(3, 451, 146, 146, 3, Sky(1));
+  c.Frame(649, 451, 146, 146, 3, Sky(1));
+  c.Box(184, 454, 430, 31, Sky(3));
+  c.Frame(184, 454, 430, 31, 1, Sky(12));
+  c.Box(245, 489, 316, 54, Sky(2));
+  c.Frame(245, 489, 316, 54, 1, Sky(12));
+  c.Text("ORDERS", 403, 545, 1, Sky(16));
+  c.Box(184, 540, 38, 31, Sky(3));
+  c.Box(342, 548, 114, 30, Sky(3));
+  c.Frame(342, 548, 114, 30, 1, Sky(12));
+  c.Text("SPEED", 399, 580, 1, Sky(16));
+  c.Box(557, 540, 78, 31, Sky(3));
+  c.Text("BRICKFEUD 2", 403, 586, 1, Sky(14));
+  return c;
+}
+
 }  // namespace
 
 void WritePanelAnimations(const fs::path& root) {
   // The status bar and the view panel's window, loaded whole at start-up.
-  Canvas status(312, 32, Sky(4));
-  status.Frame(0, 0, 312, 32, 2, Sky(12));
-  Flic(root, "FLICS/STATUS.FLC", {status});
+  Flic(root, "FLICS/STATUS.FLC", {ScreenFrame()});
   Canvas window(140, 140, Sky(2));
   window.Frame(0, 0, 140, 140, 3, Sky(12));
   Flic(root, "GFX/ANIMWIND.FLC", {window});

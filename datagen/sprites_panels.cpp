@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "media/sprite_numbers.h"
+#include "panel_buttons.h"
 #include "sprite_file.h"
 #include "writers.h"
 
@@ -93,6 +94,7 @@ void WriteStatus(const fs::path& dir) {
     for (int k = 0; k < 6; k++) DrawDigit(p, (i + k) % 10, 4 + 7 * k, 3, 1, B(240, 240, 240));
     f.Put(i, p);
   }
+  PutPageCaptions(f, B);
   f.SetPalette(BasePalette());
   f.Write(dir / "STATUS.SPR");
 }
@@ -184,7 +186,7 @@ void WriteButtons(const fs::path& dir) {
   }
   f.Put(spr::ButtonsBlankDigit, digit(-1, 0));
   f.Put(spr::ButtonsNegativeBlank, digit(-1, 0));
-  for (int k = 0; k < 8; k++) f.Put(spr::ButtonsFaceFirst + k, ButtonFace(32 + 16 * (k / 2), 20, k & 1, B));
+  PutButtonFaces(f, B);
   static const int Lamp[9][3] = {{250, 40, 40}, {40, 220, 40},  {250, 220, 40}, {60, 120, 250}, {250, 140, 30},
                                  {200, 60, 220}, {40, 220, 220}, {240, 240, 240}, {90, 90, 90}};
   for (int k = 0; k < 9; k++) {

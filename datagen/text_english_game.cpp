@@ -5,12 +5,13 @@ void GameTexts(std::vector<EnglishText>& t) {
   t.insert(t.end(), {
       // Hover hints of the panel buttons (by the hint table).
       {3, "Your cash"}, {4, "The date: year, month, day"}, {5, "Game speed"}, {6, "Pause the game"},
-      {7, "Options"}, {8, "Turn the page"}, {9, "Zoom the radar"}, {10, "What the radar shows"},
-      {11, "Back"}, {12, "Slower"}, {13, "Faster"}, {14, "Estates for sale"}, {15, "World map"},
-      {16, "City hall"}, {17, "Your missions"}, {18, "Messages"}, {19, "Your tenants"}, {20, "All your men"},
-      {21, "Police"}, {22, "Prison"}, {23, "This one"}, {24, "Next"}, {25, "Last alert"}, {26, "Recent events"},
-      {27, "Wait here"}, {28, "Demolish"}, {29, "Cancel the order"}, {30, "Attack"}, {31, "Repair"},
-      {32, "Upgrade"}, {33, "Sell this house"}, {34, "Go home"},
+      {7, "Options"}, {8, "Show it on the map"}, {9, "Radar: ground shown or not"},
+      {10, "Other pictures of houses and men"}, {11, "Back"}, {12, "Normal speed"}, {13, "Faster"},
+      {14, "Your cement works"}, {15, "Your brickworks"}, {16, "Your steel works"}, {17, "Your headquarters"},
+      {18, "Estates of the city"}, {19, "City hall"}, {20, "Mission briefing"}, {21, "Gadget factory"},
+      {22, "Complaints"}, {23, "Go to it"}, {24, "Next"}, {25, "Last alert"}, {26, "Recent events"},
+      {27, "Wait here"}, {28, "Repair houses by himself"}, {29, "Demolish a house"}, {30, "Deselect"},
+      {31, "Repair the house"}, {32, "Go home"}, {33, "Go to hospital"}, {34, "Send a worker"},
       {35, "fixer"}, {36, "gangster"}, {38, "No worker on the site"}, {39, "Building: "},
       {40, "Time to finish: "}, {41, "waiting for workers"}, {42, "finished soon"}, {43, "Materials"},
       {44, "short"}, {45, " of "}, {46, "In stock"}, {47, "No materials needed"}, {48, "Work goes on"},
@@ -110,7 +111,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_CLEARING_WASTE, "Clearing waste"}, {368, "Clear the cockroaches first."}, {TXT_TIRED, "Tired"}, {372, "Collecting"}, {373, "Nothing to collect"},
       {374, "Nothing there"},
       {457, "Undesirables on their way"}, {458, "Hookers on their way"}, {459, "Hoods on their way"},
-      {460, "A bomb in one of your houses!"},
+      {TXT_BOMB_IN_HOUSE, "A bomb in one of your houses!"},
       // The council's tasks: offer, success and deadline of each kind.
       {461, "The council asks a favour: our cousin wants to see three houses you took over."},
       {462, "The cousin has seen the houses. The council thanks you."},

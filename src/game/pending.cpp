@@ -20,13 +20,10 @@
 #include "game/house_work.h"
 #include "game/mission_end.h"
 
-void InitAITeam(int32_t) {}
-void RunAIToken() {}
 
 
 void CreditMaterial(int32_t, int32_t) {}
 
-int32_t fAIOff;
 int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
@@ -34,6 +31,3 @@ int32_t MissionTargetTeam, TargetHousesDestroyed;
 void CountTeamAttack(int32_t) {}
 
 
-int32_t aiTeam;
-int32_t PoliceResponse;
-uint8_t AITeamState[AITeamStateBytes];

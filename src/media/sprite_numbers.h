@@ -37,6 +37,7 @@ constexpr int32_t BankObj07 = 66;
 constexpr int32_t BankObj08 = 67;
 constexpr int32_t BankObj09 = 68;        // OBJ09.SPR; OBJ09.SHD in 69
 constexpr int32_t BankObj10 = 70;        // OBJ10..OBJ14 in 70..74; 70 holds the pop-up frame
+constexpr int32_t BankSliders = 74;      // OBJ14.SPR: slider face 0 and knob 1
 constexpr int32_t BankObjects = 75;      // OBJECTS.SPR: effects and carried items; shadows in 76
 constexpr int32_t BankObjectShadows = 76;
 constexpr int32_t BankMisc = 77;         // markers, icons, cadet pictures
@@ -61,7 +62,7 @@ constexpr int32_t MiscEntries = 226;
 constexpr int32_t Men2Entries = 2376;
 constexpr int32_t Status2Entries = 40;
 constexpr int32_t ButtonsEntries = 71;
-constexpr int32_t StatusEntries = 32;
+constexpr int32_t StatusEntries = 160;
 constexpr int32_t Obj05Entries = 10;
 
 // Fixed entries named by the game.
@@ -73,11 +74,18 @@ constexpr int32_t Men2Pointer = 2375;               // the selected-man pointer
 constexpr int32_t RadarFrame = Id(BankButt2, 0);    // 0xAA000
 constexpr int32_t HelpBoxPieces = Id(BankObj05, 0); // 0x80000..0x80009
 constexpr int32_t MiscProductOn = 59, MiscProductOff = 60, MiscNotAvailable = 84;
+// The status strip of a man: portraits on their backs (the back one higher when unlit),
+// the leader mark, the column frames, the unarmed mark and the state icons 0x56..0x60.
+constexpr int32_t MiscBackPlain = 0x31, MiscBackTeam2 = 0x33, MiscBackTeam3 = 0x35, MiscBackTeam4 = 0x37;
+constexpr int32_t MiscBackFixer = 0x39, MiscBackGangster = 0x3d, MiscLeaderMark = 0x3f;
+constexpr int32_t MiscPortraitWorker = 0x40, MiscPortraitFixer = 0x45, MiscPortraitGangster = 0x46;
+constexpr int32_t MiscColumnFrame = 0x50, MiscBoxFrame = 0x51, MiscUnarmed = 0x55, MiscStateFirst = 0x56;
 constexpr int32_t MiscIconWorker = 64, MiscIconFixer = 69, MiscIconGangster = 70;  // headquarters-screen pictures
 constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
 constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
 constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarker = 7;
+constexpr int32_t Status2DoorFirst = 3;  // the door marker of a footprint, by side 0..3
 constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
 constexpr int32_t Status2MarkerFirst = 34;
 constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
@@ -236,4 +244,31 @@ constexpr int32_t RuinFrame(int32_t kind) { return FrameId(FrameRuinFirst + kind
 constexpr int32_t SiteFrame(int32_t kind) { return FrameId(FrameSiteFirst + kind); }
 constexpr int32_t FenceFrame(int32_t type) { return FrameId(FrameFenceFirst + type); }
 
+}  // namespace spr
+
+namespace spr {
+// Control-panel button pictures of BUTTONS.SPR: each face has four states
+// (up, held, on, on and held) from its first entry.
+constexpr int32_t ButtonsPageFace = 4;    // 43 x 43, the gadget pages' buttons
+constexpr int32_t ButtonsPanelFace = 14;  // 34 x 25, the panel row
+constexpr int32_t ButtonsSmallFace = 18;  // 26 x 22, the speed buttons
+constexpr int32_t ButtonsPanelCaptionFirst = 22;  // the panel row's pictures 22..38
+
+// The gadget pages' buttons by code, in the order of their captions in
+// STATUS.SPR from entry PageCaptionFirst.
+constexpr int32_t PageCaptionFirst = 64;
+constexpr int32_t PageCaptionCodes[] = {
+    551, 555, 554, 559, 560, 531, 556, 592, 583, 565, 566, 567, 574, 575, 604, 590, 580, 631, 557, 672,
+    570, 571, 673, 674, 675, 676, 581, 582, 603, 630, 640, 641, 646, 705, 706, 689, 532, 649, 650, 651,
+    652, 654, 653, 657, 658, 659, 660, 661, 695, 692, 694, 696, 693, 726, 727, 725, 701, 699, 700, 702,
+    703, 677, 678, 679, 680, 681, 589, 687, 688, 682, 683, 684, 685, 686,
+};
+constexpr int32_t PageCaptionCount = int32_t(sizeof PageCaptionCodes / sizeof PageCaptionCodes[0]);
+static_assert(PageCaptionFirst + PageCaptionCount <= StatusEntries);
+// The STATUS.SPR entry of a page button's caption; 0 for a code without one.
+constexpr int32_t PageCaption(int32_t code) {
+  for (int32_t i = 0; i < PageCaptionCount; i++)
+    if (PageCaptionCodes[i] == code) return PageCaptionFirst + i;
+  return 0;
+}
 }  // namespace spr

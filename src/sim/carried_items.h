@@ -19,3 +19,11 @@ struct HOUSE;
 void WearGadget(HOUSE* house, int32_t product, int32_t amount);
 // 1 when the map point is near the middle of the map view (on screen).
 int32_t IsNearView(int32_t x, int32_t y);
+// Takes a gadget item at cell (x, y) off the map and out of the house's counts.
+void RemoveGadget(int32_t product, HOUSE* house, int32_t x, int32_t y);
+// Keeps a carried object with its carrier, or drops it when the carrier is gone.
+void CheckCarried(OPPN* object);
+// Drops one carried object where it is.
+void DropItem(OPPN* object);
+// Makes the carrier carry the object.
+void PickUpItem(OPPN* carrier, OPPN* object);

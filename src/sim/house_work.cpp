@@ -3,6 +3,18 @@
 #include <cstdio>
 
 #include "game/game_state.h"
+#include "game/team_data.h"
+#include "game/team_money.h"
+#include "game/tenant_class_ids.h"
+#include "media/sound.h"
+#include "media/sound_ids.h"
+#include "sim/act_lists.h"
+#include "sim/characters.h"
+#include "sim/combat.h"
+#include "sim/intelligence.h"
+#include "sim/sat_cases.h"
+#include "sim/seq.h"
+#include "sim/tasks.h"
 #include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -20,6 +32,8 @@
 namespace {
 
 uint32_t Range(int32_t n) { return n > 0 ? uint32_t(n) : 0u; }
+
+constexpr int32_t ActionStand = 2, ActionBuild = 19;
 
 const char* TypeName(const OPPN* p) {
   return p && p->oppntype >= 0 && p->oppntype < ctDummy ? CharTypes[p->oppntype].name : nullptr;
@@ -133,3 +147,187 @@ void SetOppnTool(OPPN* p, int32_t tool) {
   p->sqf_update = 1;
 }
 
+
+OPPN* FindSpareWorker(int32_t team) {
+  if (!OppnList || team < 0 || team >= TeamCount || !TeamRecords) return nullptr;
+  const HOUSE* hq = TeamRecords[team].HQ;
+  if (!hq) return nullptr;
+  OPPN* best = nullptr;
+  for (OPPN* p = OppnList->nextchar; p && p->nextchar; p = p->nextchar) {
+    if (p->oppntype != ctWorker || p->teamno != team || !p->htk || !p->sqf_inhouse || p->currSite.get() != hq) continue;
+    if (!best) {
+      best = p;
+      continue;
+    }
+    const bool pLed = p->leader, bLed = best->leader;
+    if (pLed != bLed) {
+      if (!pLed) best = p;
+      continue;
+    }
+    if (p->experience != best->experience) {
+      if (p->experience < best->experience) best = p;
+      continue;
+    }
+    auto price = [](const OPPN* o) { return o->tool >= 0 && o->tool < ToolTypeCount ? ToolTypes[o->tool].price : 0; };
+    if (price(p) < price(best)) best = p;
+  }
+  return best;
+}
+
+int32_t HouseOccupancy(const HOUSE* h) {
+  if (!OppnList || !h) return 0;
+  int32_t r = 0;
+  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+    if (p->currSite.get() != h || p->teamno != h->team) continue;
+    r |= p->sqf_inhouse ? 2 : 1;
+    if (r == 3) break;
+  }
+  return r;
+}
+
+void PickHouseToRepair(OPPN* k, HOUSE* house) {
+  if (!k || !k->htk || !house) return;
+  HOUSE* found = nullptr;
+  int32_t foundPct = 0;
+  auto consider = [&](HOUSE* h) {
+    if (h->team != k->teamno || (h->FLAGS & 0x10007000) != 0x10004000) return false;
+    const int32_t max = h->maxhtk > 0 ? h->maxhtk : 1;
+    const bool low = int64_t(h->HTK) * 2 < max;
+    const int32_t pct = int32_t(int64_t(h->HTK) * 100 / max);
+    if (!found) {
+      found = h;
+      foundPct = pct;
+      return low;
+    }
+    if (low && pct < foundPct) {
+      found = h;
+      foundPct = pct;
+    }
+    return false;
+  };
+  HOUSE* start = house->ringnext ? house->ringnext.get() : house;
+  for (HOUSE* h = start;; h = h->ringnext) {
+    if (!h || consider(h)) break;
+    if (h == house) break;
+  }
+  if (!found) return;
+  const bool haunted = k->currSite && (k->currSite->FLAGS & HF_HAUNTED);
+  StartTask(k, tkWork, ActListAt(alRepairHouse));
+  HouseDoorPosn(found, &k->DestnX, &k->DestnY, 0);
+  k->destSite = found;
+  found->FLAGS |= HF_REPAIRING;
+  if (haunted) SetSlowMoveSpeed(k);
+}
+
+namespace {
+
+void Next(OPPN* p, bool& again) {
+  p->fetchNext = 1;
+  again = true;
+}
+
+bool FleesCondemned(const OPPN* o, int32_t team) {
+  return team == 0 || o->teamno == team || (o->teamno >= 0 && o->teamno < TeamCount && TeamInfo[o->teamno].Computer);
+}
+
+}  // namespace
+
+void SatBuild(OPPN* p, bool&) {
+  if (!p->newSubaction) return;
+  p->newSubaction = 0;
+  HOUSE* h = p->currSite;
+  if (!h) {
+    SetAction(p, ActionBuild);
+  } else if (h->strangers == 0 && (p->flags2 & 0x20)) {
+    SetAction(p, ActionBuild);
+    if (p->oppntype == ctWorker) AddExperience(p, nullptr);
+  } else {
+    SetAction(p, ActionStand);
+    p->fetchNext = 1;
+  }
+}
+
+void SatDoneRoad(OPPN* p, bool& again) {
+  p->activity = 15;
+  Next(p, again);
+}
+
+void SatCondemnSite(OPPN* p, bool& again) {
+  CheckPtr(p, p->targetSite.get(), "targetSite in SatCondemnSite");
+  HOUSE* h = p->targetSite;
+  h->FLAGS |= HF_CONDEMNED;
+  if (p->teamno == MyTeam) PlaySound(SND_SIREN1, 0);
+  const int32_t t = p->teamno;
+  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar) {
+    if (o == p || (o->flags & 0x4020080) != 0x80) continue;
+    if (o->currSite.get() == h && FleesCondemned(o, t)) {
+      if (!(o->flags & 0x800000))
+        StartTask(o, tkWork, ActListAt(alFleeHome));
+      else
+        RestartGroupAction(o);
+    } else if (o->teamno == t && (o->destSite.get() == h || o->targetSite.get() == h)) {
+      if (o->oppntype == ctFixer && o->tool == TOOL_AUTOTOOL && !(o->flags2 & 0x100))
+        StartTask(o, tkWork, ActListAt(alStand));
+      else if (o->oppntype != ctDummy)
+        StartTask(o, tkWork, ActListAt(alFleeHome));
+    } else if (o->teamno == t && o->sqf_interrupted &&
+               (o->savdestSite.get() == h || o->savtargetSite.get() == h)) {
+      o->savtask = tkWork;
+      o->savsubactionLoop = ActListAt(alGoHome);
+      o->savdestSite = nullptr;
+      o->savtargetSite = nullptr;
+      o->savdestOppn = nullptr;
+    }
+  }
+  Next(p, again);
+}
+
+void SatDetonate(OPPN* p, bool& again) {
+  CheckPtr(p, p->targetSite.get(), "targetSite in satDetonate");
+  HOUSE* h = p->targetSite;
+  p->targetSite = nullptr;
+  if (h->team == p->teamno) {
+    const HouseKind& k = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : 0];
+    const int32_t value = h->STATE < HS_COMPLETE ? k.baseprice : k.unitprice;
+    SpendMoney(-(value / 4), p->teamno, SpendPlotRefunds);
+    DestroyHouse(h, 1);
+  }
+  Next(p, again);
+}
+
+void SatDemolish(OPPN* p, bool& again) {
+  CheckPtr(p, p->targetSite.get(), "targetSite in satDemolish");
+  HOUSE* h = p->targetSite;
+  p->targetSite = nullptr;
+  DestroyHouse(h, 1);
+  Next(p, again);
+}
+
+void SatSetHFlags(OPPN* p, bool& again) {
+  const uint32_t w = ReadSatOperand(p);
+  CheckPtr(p, p->currSite.get(), "currSite in satSetHFlags");
+  p->currSite->FLAGS |= 0u - w;
+  Next(p, again);
+}
+
+void SatClrHFlags(OPPN* p, bool& again) {
+  const uint32_t w = ReadSatOperand(p);
+  if (HOUSE* h = p->currSite) h->FLAGS &= w - 1;
+  Next(p, again);
+}
+
+const char* HouseFlicName(const HOUSE* h) {
+  // The kinds have no films of their own in the data set: every one starts from the default.
+  const char* name = "DEFAULT.";
+  if (!h) return name;
+  if (h->FLAGS & HF_LOWCLASS)
+    for (int32_t t = 0; t < TeamCount; t++)
+      if (t != h->team && h->teampresent[t]) name = "HSEFIGHT.";
+  if (h->tenantclass == TC_EMPTY) name = "HEMPTY_.";
+  if (h->tenantclass == TC_COCKROACH) name = "INFESTED.";
+  if (h->FLAGS & HF_HAUNTED) name = "Default.";
+  if (h->STATE == HS_UPGRADING) name = "WORKMEN.";
+  if (h->PartyStart) name = "Default.";
+  if (h->FLAGS & HF_SPOUT) name = "HSEWATER.";
+  return name;
+}

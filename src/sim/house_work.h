@@ -30,3 +30,7 @@ void LeaveFollowGroup(OPPN* p);
 const char* TeamNameForText(int32_t team);
 // A wandering resident's destination round its house.
 void WhereToWander(HOUSE* house, OPPN* character);
+// Bit 1: a Worker of the owner team is on the plot outside; bit 2: one is inside.
+int32_t HouseOccupancy(const HOUSE* house);
+// The name of the film the house's panel shows.
+const char* HouseFlicName(const HOUSE* house);

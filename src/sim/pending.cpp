@@ -4,41 +4,21 @@
 #include "sim/combat.h"
 #include "sim/programs.h"
 
-void DropAllCarried(OPPN*) {}
-void WearGadget(HOUSE*, int32_t, int32_t) {}
-int32_t IsNearView(int32_t, int32_t) { return 0; }
 void ReportCrime(OPPN*) {}
 bool ChooseFencePosn(OPPN*, HOUSE*) { return false; }
 
-int32_t AnimHouse_prg(OPPN*) { return 0; }
-int32_t AnimHseObj_prg(OPPN*) { return 0; }
-int32_t Bomb_prg(OPPN*) { return 0; }
-int32_t Cage_prg(OPPN*) { return 0; }
-int32_t Cursor_prg(OPPN*) { return 0; }
-int32_t Fireball_prg(OPPN*) { return 0; }
-int32_t Flames_prg(OPPN*) { return 0; }
-int32_t Gunk_prg(OPPN*) { return 0; }
-int32_t Object_prg(OPPN*) { return 0; }
-int32_t Pointer_prg(OPPN*) { return 0; }
-int32_t Projectile_prg(OPPN*) { return 0; }
-int32_t Shrapnel_prg(OPPN*) { return 0; }
-int32_t Spirit_prg(OPPN*) { return 0; }
 
-int32_t Winch_prg(OPPN*) { return 0; }
-int32_t Zeppelin_prg(OPPN*) { return 0; }
 
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 
 void EnterHouse(OPPN*, int32_t) {}
-void CalcBrazierLevels() {}
 void StartPoliceRaid(HOUSE*) {}
 void EndLoopUnlessTargetFlagged(OPPN*) {}
 void ChooseIdleSeq(OPPN*) {}
 void DestroyFence(OPPN*) {}
 void TakeOverHouse(OPPN*) {}
 
-void UpdateBrazierMap() {}
 
 #include "platform/errors.h"
 #include "sim/house_work.h"
@@ -49,17 +29,8 @@ void UpdateBrazierMap() {}
 #include "world/house.h"
 #include "world/map_file.h"
 
-int32_t NearestTravelPoint(int32_t, int32_t, int32_t, int32_t* distance) {
-  if (distance) *distance = 0;
-  return -1;
-}
-bool SatWhirl(OPPN* p) {
-  p->fetchNext = 1;
-  return false;
-}
 int32_t SendDelivery(HOUSE*, OPPN*, OPPN*) { return 0; }
 
-void PickHouseToRepair(OPPN*, HOUSE*) {}
 
 namespace {
 
@@ -79,13 +50,6 @@ void SatVisitHouse(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatGoHome(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatGoHomeMaybe(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatAppearOutOfHouse(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatBuild(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDoneRoad(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatCondemnSite(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDetonate(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDemolish(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatSetHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatClrHFlags(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatPicket(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatUnPicket(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatMaraud(OPPN* p, bool& again) { PendingSat(p, again); }
@@ -136,21 +100,7 @@ void SatUnKidnap(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatFollowCaptor(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatSendTen2Jail(OPPN* p, bool& again) { PendingSat(p, again); }
 void SatTenantEscape(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatRemoveObject(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDeliverObject(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatPickup(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDropObject(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatDropMe(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatOperateBrazier(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatOperateBeacon(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatOperateBribe(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatFlyUp(OPPN* p, bool& again) { PendingSat(p, again); }
-void SatCountdown(OPPN* p, bool& again) { PendingSat(p, again); }
-void Sat2FindFreeEstate(OPPN* p, bool& again) { PendingSat(p, again); }
-void Sat2PlaceHQ(OPPN* p, bool& again) { PendingSat(p, again); }
-void Sat2StartPeople(OPPN* p, bool& again) { PendingSat(p, again); }
 
-OPPN* FindSpareWorker(int32_t) { return nullptr; }
 OPPN* StartUndesAct(HOUSE*, int32_t) { return nullptr; }
 
 #include "sim/product_types.h"

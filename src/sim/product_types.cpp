@@ -1,5 +1,7 @@
 #include "sim/product_types.h"
 
+#include <cstring>
+
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -41,3 +43,7 @@ ProductType ProductTypes[ProductTypeCount] = {
     DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY,
 };
 #undef DUMMY
+
+bool ProductDefined(int32_t p) {
+  return p >= 0 && p < ProductTypeCount && ProductTypes[p].name && std::strcmp(ProductTypes[p].name, "DefaultDummy") != 0;
+}

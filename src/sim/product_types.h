@@ -18,6 +18,7 @@ struct ProductType {
   int32_t fixed13[10];
   int32_t values[6];  // PRODUCTS, in file order
   int32_t spfxrow;    // SpfxTypes row of spfxcode
+  int32_t researchEarly, researchLate;  // Flags[] entry that opens it before mission 11 and from it; 0 open
 };
 
 // The products, indexed by ProductId.
@@ -31,3 +32,5 @@ inline int32_t ProductWear(int32_t product) {
 // The text id of a product's name (0 none).
 int32_t ProductNameText(int32_t product);
 
+// A product row that is not a placeholder.
+bool ProductDefined(int32_t product);

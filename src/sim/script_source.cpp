@@ -26,6 +26,7 @@ constexpr int32_t oMovPtr = offsetof(OPPN, mov_ptr);
 constexpr int32_t oDirection = offsetof(OPPN, direction);
 constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
 constexpr int64_t All = 0xFFFFFFFF;
+constexpr int32_t RuinStandWaits = 40;  // waits of 30 a ruin stands before it goes
 
 const char* const TypeKeys[28] = {
     "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
@@ -527,7 +528,14 @@ void EffectScripts(ScriptAsm& s) {
   oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", SND_SCAFF1, spr::FxDust, 4, 6);
   oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", SND_DOORSHUT, spr::FxDust, 4, 3);
   oneShot(&EvictScript, "EvictScript", "fx.evict", SND_DOORSHUT, spr::FxSmoke, 4, 3);
-  held(&RuinScript, "RuinScript", "fx.ruin", SND_QUIET);  // smoulders as long as it stands
+  // A ruin stands a while, then goes: its destructor frees the house and its plot.
+  s.Seq("fx.ruin");
+  s.SetRepeat(RuinStandWaits);
+  s.Label("loop");
+  s.Wait(30);
+  s.Repeat("loop");
+  s.End();
+  effect(&RuinScript, "RuinScript", "fx.ruin");
   s.Seq("fx.earthquake");
   s.Sound(SND_EXPLO2);
   s.SetRepeat(12);
@@ -663,27 +671,35 @@ void ListScriptSource(ScriptAsm& s) {
   s.End();
   refer(lsDogHome, "list.doghome", RuleEnds);
   // Things set down: a few frames of their own, then they stand as they are.
-  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound) {
+  // A brazier burns and a beacon shines for as long as it stands: its script
+  // goes on until something else takes the object on.
+  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound, bool stays) {
     s.Seq(name);
     if (sound) s.Sound(sound);
     for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(type, spr::CharWalk, f));
+    if (stays) {
+      s.SetStart();
+      s.Frame(30, Man(type, spr::CharStand, 0));
+      s.Restart();
+      refer(i, name, 0);
+      return;
+    }
     s.Frame(6, Man(type, spr::CharStand, 0));
     s.End();
     refer(i, name, RuleEnds);
   };
-  setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1);
-  setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON);
-  setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1);
+  setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1, true);
+  setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON, true);
+  setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1, false);
+  // The fuse ticks until the countdown sets the bomb off.
   s.Seq("list.bombfuse");
-  s.SetRepeat(8);
-  s.Label("loop");
+  s.SetStart();
   s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
   s.Sound(SND_TICK);
   s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
   s.Sound(SND_TOCK);
-  s.Repeat("loop");
-  s.End();
-  refer(lsBombFuse, "list.bombfuse", RuleEnds);
+  s.Restart();
+  refer(lsBombFuse, "list.bombfuse", 0);
 }
 
 void MarkerScripts(ScriptAsm& s) {

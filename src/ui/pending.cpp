@@ -28,7 +28,6 @@ int32_t QueuedCode;
 BUTTON* HighlightedButton;
 int32_t fMapJumpRequest;
 int32_t fPanelCloseRequest;
-int32_t CursorSprite;
 const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;
@@ -38,6 +37,7 @@ int32_t ViewedHouseID;
 int32_t VPmode;
 int32_t CurrHBlk;
 int32_t fVPAnimating;
+int32_t fEstateInfo;
 
 // Until the panel screens land, the way back to the map view draws the game screen again.
 void ExitPanel() {
@@ -45,7 +45,6 @@ void ExitPanel() {
   RedrawButtons();
   fRedrawMap = 1;
 }
-void SetVPmode(int32_t, int32_t, OPPN*, int32_t, int32_t) {}
 
 
 
@@ -79,11 +78,9 @@ int32_t fPanelChanged;
 int32_t CashShownDirty;
 int32_t ShownCash;
 
-void RedrawGameScreenAndButtons() {}
 
 
 int32_t RadarType;
-void SetRadarMode(int32_t) {}
 
 
 
@@ -118,7 +115,6 @@ int32_t fHoldHouseAnims;
 void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
 void ShowTutorialHint() {}
 
-void DrawRadarAndVP() {}
 
 
 
@@ -128,18 +124,4 @@ void SelectGroup(int32_t) {}
 
 
 #include "ui/ui_state.h"
-int32_t IsGadgetAvailable(int32_t) { return 0; }
-// Until the control-panel events land, only the map view's codes are served.
-int32_t ProcessGameEvent(int32_t code) {
-  if ((code & (InLeftPress | InRightPress)) && (code & InCodeMask) == MapViewButton) return ProcessMapMouse(code);
-  return code;
-}
-void PointerMessage(int32_t) {}
-void SetPanelGadgets(int32_t, int32_t, int32_t) {}
 void ResetTutorialHints() {}
-// Until the panel screens land, a house opens the house data or site screen.
-void OpenHouseScreen(HOUSE* h) {
-  if (!h) return;
-  CurrHouse = h;
-  PushMode(h->STATE >= 3 ? gmHouseData : gmSiteData);
-}

@@ -58,6 +58,7 @@ enum TextId : int32_t {
   TXT_CLEARING_WASTE = 366,        // a house's status while its tenant clears waste
   TXT_TIRED = 370,
 
+  TXT_BOMB_IN_HOUSE = 460,        // "A bomb in one of your houses!"
   TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
   TXT_END_TAX_UNPAID = 481,
   TXT_END_BANKRUPT = 482,

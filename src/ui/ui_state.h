@@ -37,6 +37,7 @@ extern int32_t ViewedHouseID;   // its id when it was chosen
 extern int32_t VPmode;          // what the view panel shows
 extern int32_t CurrHBlk;        // the house block the estate screens show
 extern int32_t fVPAnimating;  // the view panel's spooled film is running
+extern int32_t fEstateInfo;   // the estate agent shows the wide panel with the kinds' details
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
 // knocked-out current character, 0 resets.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);

@@ -27,6 +27,7 @@
 #include "platform/random.h"
 #include "platform/user_settings.h"
 #include "sim/act_lists.h"
+#include "sim/braziers.h"
 #include "sim/characters.h"
 #include "sim/police.h"
 #include "sim/programs.h"
@@ -657,6 +658,7 @@ void CommitOppns(const uint8_t* d, const SlotLayout& L) {
       OppnFreeCount--;
     if (p->main_prg == PrgId::Cursor_prg) CursorOppn = p;
   }
+  fBrazierMapRebuild = 1;
   CalcBrazierLevels();
 }
 

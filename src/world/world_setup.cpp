@@ -125,7 +125,7 @@ void MissionHouses() {
     if (TeamOk(t2)) SetNames(TeamRecords[t2].HQ, "Walter", "Brand");
   } else if (LevelNo == 21) {
     const int32_t t = TeamOrder[3];
-    if (TeamOk(t) && TeamRecords[t].KindHeld[HK_DINER3] == 0) {
+    if (TeamOk(t) && TeamInfo[t].Active && TeamRecords[t].KindHeld[HK_DINER3] == 0) {
       HOUSE* h = CreateMissionHouse(HK_DINER3, t, TeamRecords[t].HQBlock, 2, 4, 5);
       if (!h) FatalError("Unable to Create DORNBECK's house", 0);
       AddTenant(h, TC_COUSINA, 1);

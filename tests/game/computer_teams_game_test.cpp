@@ -1,0 +1,173 @@
+// Whole games on the generated chapter maps with their computer teams: the
+// real game step lets the days go by while the teams build, let, earn and
+// move their men.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/computer_team_tokens.h"
+#include "game/computer_teams.h"
+#include "game/game_state.h"
+#include "game/mission_tables.h"
+#include "game/team_money.h"
+#include "game/team_info.h"
+#include "net/do_commands.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/random.h"
+#include "sim/char_types.h"
+#include "support/walker_world.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/houses.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+constexpr int32_t FirstMission[7] = {0, 11, 21, 29, 37, 43, 49};
+
+// What the computer teams hold.
+struct Holdings {
+  int32_t houses = 0, complete = 0, let = 0, men = 0, tokensRun = 0;
+  int64_t spent = 0, rent = 0;
+};
+
+// A new game of the mission: team 1 the player, every other team of the
+// mission's slots run by the computer.
+uint32_t StartGame(int32_t mission, uint32_t seed) {
+  FreeMapData();
+  uint32_t mask = 0;
+  for (int32_t s = 2; s < 5; s++)
+    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
+  if (!mask) mask = 0x1c;
+  FreshGame(Me, 1, mission, mask);
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
+  PixelFormat = 2;
+  LoadFromSlot = 0;
+  LevelNo = mission;
+  RndSeed = seed;
+  LoadMap(mission, 1);
+  MyTeam = Me;
+  InternalClock = 0;
+  fGameActive = 1;
+  fGamePaused = fGameHalted = 0;
+  fSettingUp = 0;
+  fAIOff = 0;
+  // The teams the map's set-up left in the game and run by the computer.
+  uint32_t playing = 0;
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (TeamInfo[t].Active && TeamInfo[t].Computer) playing |= 1u << t;
+  return playing;
+}
+
+void Tick() {
+  InternalClock += 1;
+  NetworkTick();
+  UpdateGame(0);
+}
+
+void RunDays(int32_t days) {
+  const int32_t end = GameTime + days;
+  for (int32_t i = 0; GameTime < end; i++) {
+    Tick();
+  }
+}
+
+Holdings Count(uint32_t mask) {
+  Holdings c;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+    if (h->team < 0 || h->team >= TeamCount || !(mask & (1u << h->team)) || h->STATE == HS_DESTROYED) continue;
+    if (h->FLAGS & HF_HQ) continue;
+    c.houses++;
+    c.complete += (h->FLAGS & HF_COMPLETE) != 0;
+    c.let += h->tenantclass != TC_EMPTY && (h->FLAGS & HF_COMPLETE);
+  }
+  for (int32_t t = 1; t < TeamCount; t++) {
+    if (!(mask & (1u << t))) continue;
+    const TeamData& d = TeamRecords[t];
+    for (int32_t k = 0; k < 4; k++) c.men += d.PeopleCount[k];
+    c.spent += int64_t(d.SpendingTotals[SpendBuilding]) + d.Spending[0][SpendBuilding];
+    c.rent += int64_t(d.SpendingTotals[SpendRent]) + d.Spending[0][SpendRent];
+    const int32_t* w = AIWords(t);
+    for (int32_t k = 0; k < AITokenCount; k++) c.tokensRun += w[1 + k] != 0;
+  }
+  return c;
+}
+
+// A fingerprint of what the computer teams did.
+uint64_t Fingerprint() {
+  uint64_t f = 1469598103934665603ull;
+  auto mix = [&](int64_t v) { f = (f ^ uint64_t(v)) * 1099511628211ull; };
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+    mix(h->team), mix(h->kind), mix(h->farx), mix(h->fary), mix(h->sizex), mix(h->sizey), mix(h->STATE);
+    mix(h->tenantclass), mix(h->buildwork);
+  }
+  for (int32_t t = 0; t < TeamCount; t++) mix(TeamRecords[t].Cash);
+  for (int32_t i = 0; i < AITeamStateBytes; i++) mix(AITeamState[i]);
+  for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next; o = o->next) mix(o->xpos), mix(o->ypos);
+  mix(RndSeed);
+  return f;
+}
+
+class ComputerTeamsGame : public ::testing::TestWithParam<int> {};
+
+// Sixty days on the chapter's first mission: the computer teams build
+// their first houses and pay for them, no command of theirs is refused,
+// and every token has come round.
+TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
+  const int32_t mission = FirstMission[GetParam()];
+  const uint32_t mask = StartGame(mission, 4242);
+  ASSERT_NE(mask, 0u) << "mission " << mission;
+  const Holdings before = Count(mask);
+  const int32_t refused = CommandsRefused;
+  RunDays(60);
+  const Holdings after = Count(mask);
+  EXPECT_GT(after.houses, before.houses) << "mission " << mission;
+  EXPECT_GT(after.spent, before.spent) << "mission " << mission;
+  EXPECT_GE(after.men, before.men) << "mission " << mission;
+  EXPECT_EQ(after.tokensRun, AITokenCount * __builtin_popcount(mask)) << "mission " << mission;
+  EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
+}
+
+// A team that has lost a house raids at once: a free Fixer goes for a
+// house of the player that men may take over, and the wave runs out.
+TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
+  const int32_t mission = FirstMission[GetParam()];
+  const uint32_t mask = StartGame(mission, 77);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target) << "mission " << mission;
+  target->FLAGS |= 0x2000000;
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) TeamRecords[t].HousesLost = 1;
+  bool waveEnded = false, sent = false;
+  for (int32_t day = 0; day < 60 && !(waveEnded && sent); day++) {
+    RunDays(1);
+    for (int32_t t = 1; t < TeamCount; t++)
+      if ((mask & (1u << t)) && AIWords(t)[AIRaidWaveWord] < 0) waveEnded = true;
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+      if (o->oppntype == ctFixer && (mask & (1u << o->teamno)) && o->targetSite == target) sent = true;
+  }
+  EXPECT_TRUE(waveEnded) << "mission " << mission;
+  EXPECT_TRUE(sent) << "mission " << mission;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
+
+// The same start and seed give the same game, and another seed another one.
+TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
+  std::vector<uint64_t> prints;
+  for (uint32_t seed : {99u, 99u, 100u}) {
+    StartGame(21, seed);
+    RunDays(40);
+    prints.push_back(Fingerprint());
+  }
+  EXPECT_EQ(prints[0], prints[1]);
+  EXPECT_NE(prints[0], prints[2]);
+}
+
+}  // namespace
