@@ -50,6 +50,7 @@
 #include "platform/window_proc.h"
 #include "ui/frame_pacing.h"
 #include "ui/language_text.h"
+#include "world/arena.h"
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
@@ -131,6 +132,14 @@ uint32_t WorldFingerprint() {
       o.pRegion = nullptr;
       o.scrnx = o.scrny = 0;
       o.sqf_selected = 0;
+      // So are the list links, among which this computer's own objects (the
+      // Local pool) may sit, and links into the Local pool.
+      o.next = o.prev = o.orignext = o.origprev = nullptr;
+      const uint32_t localFirst = uint32_t(reinterpret_cast<uint8_t*>(&OppnArea->Slot[OppnMainSlots]) - ArenaBase);
+      const uint32_t localEnd = uint32_t(reinterpret_cast<uint8_t*>(&OppnArea->Slot[OppnSlots]) - ArenaBase);
+      auto* words = reinterpret_cast<uint32_t*>(&o);
+      for (size_t w = 0; w < sizeof o / 4; ++w)
+        if (words[w] >= localFirst && words[w] < localEnd) words[w] = 0;
       add(&o, sizeof o);
     }
   }
