@@ -101,8 +101,9 @@ struct Game {
   }
 };
 
-// Every client queues a 40-word message each tick: master-stream words per
-// second as the three clients receive them.
+// Every client queues twelve 2-word commands each tick (the datagrams get 100 us
+// to travel between ticks): master-stream words the three clients receive,
+// per second and per client and tick.
 void BM_RelayFourComputers(benchmark::State& state) {
   Game g;
   if (!g.Start(4)) {
@@ -110,18 +111,22 @@ void BM_RelayFourComputers(benchmark::State& state) {
     return;
   }
   const uint64_t before = g.ClientWords();
+  uint64_t ticks = 0;
   for (auto _ : state) {
+    ticks++;
     g.Tick([](int k) {
       if (k == 0) return;
-      NetComputer& pc = *CurrentComputer;
-      (void)pc;
-      std::vector<uint16_t> w = {cmdSendMessage, uint16_t(k + 1), 0xf, 70};
-      for (int i = 0; i < 35; ++i) w.push_back(uint16_t('a' | ('b' << 8)));
-      for (uint16_t x : w) AddCommandWord(x);
+      for (int i = 0; i < 12; ++i) {
+        AddCommandWord(cmdIgnoreComplaints);
+        AddCommandWord(uint16_t(k + 1));
+      }
       SendCommands();
     });
+    std::this_thread::sleep_for(100us);
   }
-  state.counters["words/s"] = benchmark::Counter(double(g.ClientWords() - before), benchmark::Counter::kIsRate);
+  const double words = double(g.ClientWords() - before);
+  state.counters["words/s"] = benchmark::Counter(words, benchmark::Counter::kIsRate);
+  state.counters["words/tick"] = words / double(ticks ? ticks : 1) / 3;
 }
 BENCHMARK(BM_RelayFourComputers)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 
