@@ -132,6 +132,9 @@ uint32_t WorldFingerprint() {
       o.pRegion = nullptr;
       o.scrnx = o.scrny = 0;
       o.sqf_selected = 0;
+      // The inside-count overlay (1, then 2 once drawn, then 0) ends when this
+      // computer's view draws the object.
+      if (o.specialaction == 1 || o.specialaction == 2) o.specialaction = 0;
       // So are the list links, among which this computer's own objects (the
       // Local pool) may sit, and links into the Local pool.
       o.next = o.prev = o.orignext = o.origprev = nullptr;
