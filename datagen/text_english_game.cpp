@@ -155,7 +155,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {880, " overdue"}, {881, "Rent"}, {882, "House sales"}, {883, "Plot refunds"}, {884, "Estate share"},
       {885, "Building"}, {886, "Upgrades"}, {887, "Estates"}, {888, "Fences and pests"}, {889, "Repairs"},
       {890, "Gadgets fitted"}, {891, "Factory"}, {893, "Tools"}, {894, "Police"}, {895, "Loan interest"},
-      {896, "Tax"}, {897, "Bribes"}, {898, "Taken"}, {899, "Free"}, {900, "Your name"}, {901, "Game name"},
+      {896, "Tax"}, {897, "Bribes"},
       {903, "Waiting for players"}, {904, "Send a message"}, {905, "PICKETED"},
       {TXT_DURATION_AND, " and "}, {TXT_OUT_OF_SYNC, "The computers no longer agree. The game was saved in slot 10."},
       {TXT_STORY, "The city grows.[CR]Land is cheap and rents are high.[CR].[CR]Four gangs want it all.[CR]"

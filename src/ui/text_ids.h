@@ -92,6 +92,10 @@ enum TextId : int32_t {
   TXT_CADET_NAME_FIRST = 867,      // 867 .. 874: the cadet types with names
   TXT_DOOR_SIDE_FIRST = 875,       // 875 .. 878: the four door sides
 
+  TXT_SETUP_JOIN = 898,            // the set-up browse list's join label
+  TXT_SETUP_CREATE = 899,          // the set-up screen's create button
+  TXT_SETUP_NAME_PROMPT = 900,     // the prompt while the player name is typed
+  TXT_SETUP_GAME_PROMPT = 901,     // the prompt while the game name is typed
   TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
