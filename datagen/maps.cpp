@@ -7,6 +7,7 @@
 // blocks of the team slots: those the chapter record names (chapter 0's
 // record names none, so its map names all five). The council slot's block is
 // made large enough for the town hall and the police headquarters.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game/team_ids.h"
+#include "ground_art.h"
 #include "game/tenant_class_ids.h"
 #include "world/spfx_codes.h"
 #include "writers.h"
@@ -168,11 +170,17 @@ void LayOut(const Layout& L, MapBuild& m) {
   }
   int gx0 = L.margin - L.street, gy0 = L.margin - L.street;
   int gx1 = w - L.margin + L.street - 1, gy1 = h - L.margin + L.street - 1;
+  // Every lane has a dashed centre line; the junctions where two cross are clear.
+  std::vector<bool> midRow(size_t(h), false), midCol(size_t(w), false);
+  midRow[size_t(gy0 + L.street / 2)] = midCol[size_t(gx0 + L.street / 2)] = true;
+  for (int r = 0; r < L.rows; r++) midRow[size_t(rowy[size_t(r)] + L.rowh[size_t(r)] + 2 + L.street / 2)] = true;
+  for (int c = 0; c < L.cols; c++) midCol[size_t(colx[size_t(c)] + L.colw[size_t(c)] + 2 + L.street / 2)] = true;
   for (int j = gy0; j <= gy1; j++)
     for (int i = gx0; i <= gx1; i++) {
       m.Code(i, j) = E_STREET;
-      bool line = (j - gy0) == L.street / 2 || (i - gx0) == L.street / 2;
-      m.TileAt(i, j) = line ? T_ROADLINE : T_ROAD;
+      const bool across = midRow[size_t(j)], along = midCol[size_t(i)];
+      const bool dash = across != along && (across ? i : j) % 2 == 0;
+      m.TileAt(i, j) = dash ? T_ROADLINE : T_ROAD;
     }
 
   for (int r = 0; r < L.rows; r++)
@@ -266,6 +274,51 @@ void PreplaceHouse(MapBuild& m, const Block& b, uint16_t code, int slot, int ten
 // The police headquarters for the council, an empty house: 13 x 14 cells.
 void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, SPFX_MARKER_POLICE, TEAM_COUNCIL, TC_EMPTY, 13, 14); }
 
+// The council's public buildings, empty: a hospital, a cemetery and a prison
+// in the free blocks nearest the first player's headquarters (slot 1), so the
+// town the player starts in has buildings of its own.
+void PreplacePublic(const Layout& L, MapBuild& m) {
+  struct Public {
+    uint16_t code;
+    int w, h;  // plot
+  };
+  static const Public Buildings[] = {{SPFX_MARKER_HOSPITAL, 10, 9}, {SPFX_MARKER_CEMETERY, 9, 9}, {SPFX_MARKER_PRISON, 10, 10}};
+  std::vector<bool> taken(m.blocks.size(), false);
+  for (int b : L.hq)
+    if (b >= 0) taken[size_t(b)] = true;
+  taken[size_t(L.police)] = true;
+  if (L.special[0] >= 0) taken[size_t(L.special[0])] = true;
+  const int home = L.hq[1] >= 0 ? L.hq[1] : L.hq[0];
+  auto distance = [&](size_t b) {
+    const int dr = int(b) / L.cols - home / L.cols, dc = int(b) % L.cols - home % L.cols;
+    return dr * dr + dc * dc;
+  };
+  std::vector<size_t> order;
+  for (size_t b = 0; b < m.blocks.size(); b++)
+    if (!taken[b]) order.push_back(b);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+  // Blocks an arriving team can set its headquarters in (room for the largest
+  // first headquarters and its garden); at least four and half of them stay
+  // free, besides those the teams without start markers take.
+  auto roomy = [&](const Block& b) { return b.x1 - b.x0 - 1 >= 9 && b.y1 - b.y0 - 1 >= 9; };
+  int roomyFree = 0;
+  for (size_t b : order) roomyFree += roomy(m.blocks[b]) ? 1 : 0;
+  int unnamed = 0;  // team slots without a start marker: their teams take a free block each
+  for (int b : L.hq) unnamed += b < 0 ? 1 : 0;
+  const int keep = std::max(4, roomyFree / 2 + 1) + unnamed;
+  size_t next = 0;
+  for (const Public& p : Buildings) {
+    while (next < order.size()) {
+      const Block& b = m.blocks[order[next++]];
+      if (b.x1 - b.x0 - 1 < p.w + 1 || b.y1 - b.y0 - 1 < p.h + 1) continue;  // too small for the plot
+      if (roomy(b) && roomyFree <= keep) continue;
+      PreplaceHouse(m, b, p.code, TEAM_COUNCIL, TC_EMPTY, p.w, p.h);
+      roomyFree -= roomy(b) ? 1 : 0;
+      break;
+    }
+  }
+}
+
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
 // (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.
 Bytes Brushes() {
@@ -297,9 +350,32 @@ Bytes Brushes() {
   return b;
 }
 
+// The ground tiles from the art set's textures, and their palette; empty
+// when the art is missing.
+struct GroundArt {
+  std::vector<uint8_t> tiles, palette;
+};
+const GroundArt& ArtGround() {
+  static const GroundArt art = [] {
+    static const Ground First[16] = {Ground::None,  Ground::Grass,  Ground::Grass2, Ground::Road,   Ground::RoadLine, Ground::Paving,
+                                     Ground::Kerb,  Ground::Earth,  Ground::Earth2, Ground::Gravel, Ground::Lawn,     Ground::Flowers,
+                                     Ground::Site,  Ground::Water,  Ground::Verge,  Ground::Verge2};
+    std::vector<Ground> grounds(First, First + 16);
+    grounds.resize(T_COUNT, Ground::Border);
+    GroundArt a;
+    if (!ArtGroundTiles(grounds, a.tiles, a.palette)) a = {};
+    return a;
+  }();
+  return art;
+}
+
 // Simple tile art: each tile a flat colour with a light diagonal pattern.
 Bytes Tiles() {
   Bytes b;
+  if (!ArtGround().tiles.empty()) {
+    b.b = ArtGround().tiles;
+    return b;
+  }
   static const uint8_t base[16] = {0, 62, 60, 18, 18, 28, 24, 90, 92, 26, 61, 140, 88, 120, 63, 59};
   for (int t = 0; t < T_COUNT; t++) {
     uint8_t c = t < 16 ? base[t] : uint8_t(24 + (t - 16) % 4);
@@ -317,6 +393,13 @@ Bytes Tiles() {
 // The map palette: a ramp of greys, greens, browns and a few strong colours.
 Bytes Palette(int ch) {
   Bytes b;
+  if (!ArtGround().palette.empty()) {
+    for (size_t i = 0; i < 768; i++) {
+      const int v = ArtGround().palette[i] + (i % 3 == 0 ? 4 * ch : 0);  // each chapter a little warmer
+      b.U8(uint32_t(v > 255 ? 255 : v));
+    }
+    return b;
+  }
   for (int i = 0; i < 256; i++) {
     int r = i, g = i, bl = i;
     if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }
@@ -338,6 +421,7 @@ std::vector<uint8_t> BuildMap(int ch) {
   PreplacePolice(m, m.blocks[size_t(L.police)]);
   // The house of a mission's special character, let to its special tenant class.
   if (L.special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(L.special[0])], uint16_t(L.special[1]), 3, 10, 9, 9);
+  PreplacePublic(L, m);
   VergeCorners(L, m);
   Scatter(L, m);
 
