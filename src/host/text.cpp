@@ -16,7 +16,7 @@ namespace {
 
 const char* const RegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const BoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const WideFace = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+const char* const WideFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::string CodePage = "CP1252";
 iconv_t Converter = reinterpret_cast<iconv_t>(-1);

@@ -116,6 +116,7 @@ TEST(HostText, Big5RoundTripAndGlyphs) {
   for (uint16_t p : a) inked += p;
   EXPECT_GT(inked, 20);
   EXPECT_NE(a, b);  // a missing-glyph box would look the same for both
+  EXPECT_NE(draw("Ab"), draw("xy"));  // the face has the Latin letters too
   HostCloseFont(f);
   HostSetTextCodePage("CP1252");
   EXPECT_FALSE(HostTextIsDoubleByte());
