@@ -66,8 +66,7 @@ class WorldIdentity : public ::testing::Test {
 };
 
 // The step counters, the clock and the computer teams' switch as a fresh start
-// has them, and the seed the map's own
-// houses draw their names with.
+// has them, and the seed the map's own houses draw their names with.
 void ResetCounters() {
   RndSeed = 1;
   GameTime = 0;
