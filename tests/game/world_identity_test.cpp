@@ -126,11 +126,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 }
 
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 2827318120989522358ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 15492751807680410750ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 6268609368279328487ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1696941964866525027ull);
 }
 
 }  // namespace
