@@ -946,7 +946,9 @@ int32_t Intelligence_prg(OPPN* k) {
         }
         k->newSubaction = 1;
       }
-      DispatchSat(k, uint32_t(k->subaction), again);
+      // A walk leg already set up has nothing to start: skip the dispatch.
+      const bool legUnderWay = (k->subaction == satMoveRoad || k->subaction == satMoveSite) && !k->newSubaction;
+      if (!legUnderWay) DispatchSat(k, uint32_t(k->subaction), again);
       if (k->main_prg == PrgId::KillBuffer_prg) {  // killed (satDie, satVanish): nothing more runs
         WhereText = where;
         CrashAction = -1;

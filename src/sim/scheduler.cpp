@@ -22,7 +22,7 @@ ObjTemplate ObjTemplates[ObjTemplateCount] = {
 void ResortOppn(OPPN* p) {
   int32_t s = p->scrny;
   OPPN* q = p->prev;
-  if (!q || !q->prev || q->scrny <= s) return;  // the head sentinel never moves
+  if (!q || q->scrny <= s || !q->prev) return;  // the head sentinel never moves
   for (OPPN* b = q->prev; b && b->prev && b->scrny > s; b = b->prev) q = b;
   ChainUnlink<&OPPN::next, &OPPN::prev>(p);
   LinkOppnAfter(q->prev, p);

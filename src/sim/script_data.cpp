@@ -60,11 +60,10 @@ const uint16_t* RepairSoundSeq;
 const int32_t HouseAnimKinds[HouseAnimKindCount] = {HK_CEMENT, HK_BRICK,  HK_STEEL,     HK_GADGET,
                                                     HK_HOODS,  HK_NUTTER, HK_HOMEBASE1, HK_HOMEBASE3};
 
-namespace {
-
-// One bit per word of the block: an SEQ item, a MOV item starts there.
 uint32_t SeqItems[ScriptBlockMax / 64];
 uint32_t MovItems[ScriptBlockMax / 64];
+
+namespace {
 
 bool Bit(const uint32_t* map, uint32_t word) { return (map[word >> 5] >> (word & 31)) & 1; }
 

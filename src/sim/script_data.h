@@ -26,7 +26,23 @@ void InitScriptData();
 // What starts at p: an SEQ item, a MOV item, or nothing (also for any address
 // outside the block).
 ScriptKind ScriptItemKind(const uint16_t* p);
-inline bool IsSeqItem(const uint16_t* p) { return ScriptItemKind(p) == ScriptKind::Seq; }
+
+// One bit per word of the block: an SEQ item, a MOV item starts there.
+extern uint32_t SeqItems[ScriptBlockMax / 64];
+extern uint32_t MovItems[ScriptBlockMax / 64];
+// The word index of p in the block, or -1 when p is not an even address inside it.
+inline int64_t ScriptWordOf(const uint16_t* p) {
+  if (!ScriptBlock || !p) return -1;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(ScriptBlock);
+  if (a < b || a - b >= ScriptBlockSize || ((a - b) & 1)) return -1;
+  return int64_t((a - b) / 2);
+}
+// Whether an SEQ item starts at p.
+inline bool IsSeqItem(const uint16_t* p) {
+  const int64_t w = ScriptWordOf(p);
+  return w >= 0 && ((SeqItems[w >> 5] >> (w & 31)) & 1);
+}
+// Whether a MOV item starts at p.
 inline bool IsMovItem(const uint16_t* p) { return ScriptItemKind(p) == ScriptKind::Mov; }
 
 // Address of the block's byte offset, or null when it is outside the block.

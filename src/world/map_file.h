@@ -59,7 +59,8 @@ inline uint16_t BrushTile(int32_t b, int32_t i) { return BrushList[b][2 + i]; }
 
 // The cell lies on the map.
 inline bool OnMap(int32_t x, int32_t y) {
-  return x >= 0 && y >= 0 && x < MapWidth && y < MapHeight;
+  // The sides are never negative: one unsigned compare covers both ends.
+  return uint32_t(x) < uint32_t(MapWidth) && uint32_t(y) < uint32_t(MapHeight);
 }
 // Cell flags at (x, y); 0 off the map or with no map loaded.
 inline uint8_t ColdAt(int32_t x, int32_t y) {

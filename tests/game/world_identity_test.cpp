@@ -1,0 +1,148 @@
+// Fixed worlds run through the real game step end in known states: every
+// object and house record, the map's cell layers and the random seed hash to
+// the values below. A change to the game's logic that is meant to keep every
+// world as it was must leave these values alone; a change that is meant to
+// alter the game updates them, saying why in its commit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/computer_teams.h"
+#include "game/game_state.h"
+#include "game/mission_tables.h"
+#include "game/team_info.h"
+#include "net/command_rings.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/random.h"
+#include "support/walker_world.h"
+#include "world/house.h"
+#include "world/houses.h"
+
+namespace {
+
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Mix(const void* d, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(d);
+    for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+  }
+};
+
+uint64_t WorldHash() {
+  Hash h;
+  int32_t objects = 0, houses = 0;
+  for (OPPN* p = OppnList; p; p = p->next) {
+    h.Mix(p, sizeof *p);
+    objects++;
+  }
+  for (HOUSE* s = pHouseList; s; s = s->next) {
+    h.Mix(s, sizeof *s);
+    houses++;
+  }
+  h.Mix(Cold, size_t(MapWidth) * MapHeight);
+  h.Mix(SpfxMap, size_t(MapWidth) * MapHeight * sizeof *SpfxMap);
+  h.Mix(ControlMap, size_t(MapWidth + 20) * (MapHeight + 20));
+  const int32_t tail[] = {int32_t(RndSeed), objects, houses, GameTime};
+  h.Mix(tail, sizeof tail);
+  return h.h;
+}
+
+class WorldIdentity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_, CharTypes, sizeof saved_);
+    SetWalkerType();
+  }
+  void TearDown() override {
+    FreeMapData();
+    std::memcpy(CharTypes, saved_, sizeof saved_);
+  }
+  CharType saved_[CharTypeCount];
+};
+
+// The step counters, the clock and the computer teams' switch as a fresh start
+// has them, and the seed the map's own houses draw their names with.
+void ResetCounters() {
+  RndSeed = 1;
+  GameTime = 0;
+  fAIOff = 0;
+  LoopCounter = 0;
+  SyncCount = 0;
+  AllowedSyncCount = 0;
+  TimerSyncCount = 0;
+}
+
+void Step() {
+  TimerSyncCount += 1;
+  AddAdvanceSync();
+  SyncStep(1);
+}
+
+// Three hundred Workers on a chapter map with its houses, sent on again
+// once a day when they have arrived.
+uint64_t RunWalkerWorld(int32_t steps) {
+  ResetCounters();
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  SetWalkerType();
+  auto streets = LoadWalkerMap(21);
+  StreetPicker pick{streets, 2024};
+  RndSeed = 77;
+  auto men = AddWalkers(300, pick);
+  for (int32_t s = 0; s < steps; s++) {
+    Step();
+    if (s % 20 == 19)
+      for (OPPN* p : men)
+        if (Arrived(p)) SendWalker(p, pick.Next());
+  }
+  return WorldHash();
+}
+
+// A chapter's first mission from a new game, its computer teams at work.
+uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
+  ResetCounters();
+  FreeMapData();
+  uint32_t mask = 0;
+  for (int32_t s = 2; s < 5; s++)
+    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
+  FreshGame(1, 1, mission, mask ? mask : 0x1c);
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "identity colour tables"));
+  PixelFormat = 2;
+  LoadFromSlot = 0;
+  LevelNo = mission;
+  RndSeed = 4242;
+  LoadMap(mission, 1);
+  fSettingUp = 0;
+  fAIOff = 0;
+  for (int32_t s = 0; s < steps; s++) Step();
+  return WorldHash();
+}
+
+// The optimised and the checked build end these worlds apart today: each
+// build has its pin until the difference is found.
+constexpr uint64_t Pinned(uint64_t optimised, uint64_t checked) {
+#ifdef NDEBUG
+  (void)checked;
+  return optimised;
+#else
+  (void)optimised;
+  return checked;
+#endif
+}
+
+TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
+  EXPECT_EQ(RunWalkerWorld(4000), Pinned(15492751807680410750ull, 7120988507573895253ull));
+}
+
+TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), Pinned(1696941964866525027ull, 11985212567778489179ull));
+}
+
+}  // namespace
