@@ -194,6 +194,12 @@ void WritePanelAnimations(const fs::path& root) {
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
 
+  // The house data pictures of the kinds that are let: each trade at its three levels.
+  const char* trades[] = {"DINER", "BOOZE", "KNOCK", "QUACK", "UNDER", "HOTEL", "FILMS", "PAPER", "SPEAK", "HORSE"};
+  for (const char* t : trades)
+    for (int32_t l = 1; l <= 3; l++)
+      PanelPicture(root, std::string("HD") + t + std::to_string(l), 416, std::string(t) + " " + std::to_string(l));
+
   // View-panel animations: the default, the character types, the houses'
   // states and the city's offices.
   ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1);
