@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/game_state.h"
+#include "game/game_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
@@ -203,7 +204,7 @@ void EstateAgentScreen::Draw() {
       PrintString(IntToStr(k.unitprice));
       line(2);
       for (int32_t m = 0; m < 3; m++) {
-        PrintString(Text(TXT_MATERIAL_FIRST + m));
+        PrintString(Text(ResourceTypes[m].nameText));
         TextX = PanelX + 138;
         PrintString(": ");
         PrintString(k.materials[m] ? IntToStr(k.materials[m]) : Text(TXT_NONE_AT_ALL));

@@ -128,7 +128,7 @@ void SiteScreen::Draw() {
     if (k.materials[m] <= 0) continue;
     if (!anyNeed) Print(Text(TXT_SITE_MATERIALS)), PrintNewLine();
     anyNeed = true;
-    Print(Text(TXT_MATERIAL_FIRST + m));
+    Print(Text(ResourceTypes[m].nameText));
     TextX = left + 64;
     Print(": ");
     char line[64];
@@ -147,7 +147,7 @@ void SiteScreen::Draw() {
     PrintNewLine();
     for (int32_t m = 0; m < 3; m++) {
       if (k.materials[m] <= 0) continue;
-      Print(Text(TXT_MATERIAL_FIRST + m));
+      Print(Text(ResourceTypes[m].nameText));
       TextX = left + 64;
       Print(": ");
       Print(IntToStr(owner ? owner->ResourceStock[m] : 0));
