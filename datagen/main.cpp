@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "art.h"
 #include "writers.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     WritePanelAnimations(root);
     WriteMaps(root);
     WriteTextFile(root);
+    ReportMissingArt();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

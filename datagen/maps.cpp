@@ -7,6 +7,7 @@
 // blocks of the team slots: those the chapter record names (chapter 0's
 // record names none, so its map names all five). The council slot's block is
 // made large enough for the town hall and the police headquarters.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game/team_ids.h"
+#include "ground_art.h"
 #include "game/tenant_class_ids.h"
 #include "world/spfx_codes.h"
 #include "writers.h"
@@ -40,7 +42,8 @@ enum Tile : uint16_t {
   T_VERGE = 14,
   T_VERGE2 = 15,
   T_BORDER = 16,  // 20 x 2 border tiles from here: 16..55
-  T_COUNT = 56,
+  T_CURSOR = 56,  // 10 cursor tiles: refused outline by door side, refused, accepted outline by side, accepted
+  T_COUNT = 66,
 };
 
 // Cell codes of the EORD chunk.
@@ -168,11 +171,17 @@ void LayOut(const Layout& L, MapBuild& m) {
   }
   int gx0 = L.margin - L.street, gy0 = L.margin - L.street;
   int gx1 = w - L.margin + L.street - 1, gy1 = h - L.margin + L.street - 1;
+  // Every lane has a dashed centre line; the junctions where two cross are clear.
+  std::vector<bool> midRow(size_t(h), false), midCol(size_t(w), false);
+  midRow[size_t(gy0 + L.street / 2)] = midCol[size_t(gx0 + L.street / 2)] = true;
+  for (int r = 0; r < L.rows; r++) midRow[size_t(rowy[size_t(r)] + L.rowh[size_t(r)] + 2 + L.street / 2)] = true;
+  for (int c = 0; c < L.cols; c++) midCol[size_t(colx[size_t(c)] + L.colw[size_t(c)] + 2 + L.street / 2)] = true;
   for (int j = gy0; j <= gy1; j++)
     for (int i = gx0; i <= gx1; i++) {
       m.Code(i, j) = E_STREET;
-      bool line = (j - gy0) == L.street / 2 || (i - gx0) == L.street / 2;
-      m.TileAt(i, j) = line ? T_ROADLINE : T_ROAD;
+      const bool across = midRow[size_t(j)], along = midCol[size_t(i)];
+      const bool dash = across != along && (across ? i : j) % 2 == 0;
+      m.TileAt(i, j) = dash ? T_ROADLINE : T_ROAD;
     }
 
   for (int r = 0; r < L.rows; r++)
@@ -266,6 +275,51 @@ void PreplaceHouse(MapBuild& m, const Block& b, uint16_t code, int slot, int ten
 // The police headquarters for the council, an empty house: 13 x 14 cells.
 void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, SPFX_MARKER_POLICE, TEAM_COUNCIL, TC_EMPTY, 13, 14); }
 
+// The council's public buildings, empty: a hospital, a cemetery and a prison
+// in the free blocks nearest the first player's headquarters (slot 1), so the
+// town the player starts in has buildings of its own.
+void PreplacePublic(const Layout& L, MapBuild& m) {
+  struct Public {
+    uint16_t code;
+    int w, h;  // plot
+  };
+  static const Public Buildings[] = {{SPFX_MARKER_HOSPITAL, 10, 9}, {SPFX_MARKER_CEMETERY, 9, 9}, {SPFX_MARKER_PRISON, 10, 10}};
+  std::vector<bool> taken(m.blocks.size(), false);
+  for (int b : L.hq)
+    if (b >= 0) taken[size_t(b)] = true;
+  taken[size_t(L.police)] = true;
+  if (L.special[0] >= 0) taken[size_t(L.special[0])] = true;
+  const int home = L.hq[1] >= 0 ? L.hq[1] : L.hq[0];
+  auto distance = [&](size_t b) {
+    const int dr = int(b) / L.cols - home / L.cols, dc = int(b) % L.cols - home % L.cols;
+    return dr * dr + dc * dc;
+  };
+  std::vector<size_t> order;
+  for (size_t b = 0; b < m.blocks.size(); b++)
+    if (!taken[b]) order.push_back(b);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+  // Blocks an arriving team can set its headquarters in (room for the largest
+  // first headquarters and its garden); at least four and half of them stay
+  // free, besides those the teams without start markers take.
+  auto roomy = [&](const Block& b) { return b.x1 - b.x0 - 1 >= 9 && b.y1 - b.y0 - 1 >= 9; };
+  int roomyFree = 0;
+  for (size_t b : order) roomyFree += roomy(m.blocks[b]) ? 1 : 0;
+  int unnamed = 0;  // team slots without a start marker: their teams take a free block each
+  for (int b : L.hq) unnamed += b < 0 ? 1 : 0;
+  const int keep = std::max(4, roomyFree / 2 + 1) + unnamed;
+  size_t next = 0;
+  for (const Public& p : Buildings) {
+    while (next < order.size()) {
+      const Block& b = m.blocks[order[next++]];
+      if (b.x1 - b.x0 - 1 < p.w + 1 || b.y1 - b.y0 - 1 < p.h + 1) continue;  // too small for the plot
+      if (roomy(b) && roomyFree <= keep) continue;
+      PreplaceHouse(m, b, p.code, TEAM_COUNCIL, TC_EMPTY, p.w, p.h);
+      roomyFree -= roomy(b) ? 1 : 0;
+      break;
+    }
+  }
+}
+
 // The 16 brushes: 0 house ground, 2 and 3 plots, 7 the block border
 // (20 x 2), 9 verges, 12 and 13 special plots, 15 claimed ground.
 Bytes Brushes() {
@@ -277,7 +331,7 @@ Bytes Brushes() {
       for (int x = 0; x < w; x++) b.Le16(tile(x, y));
   };
   brush(1, 1, [](int, int) { return T_PAVING; });                                      // 0
-  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_GRASS : T_GRASS2; });          // 1
+  brush(10, 1, [](int x, int) { return uint16_t(T_CURSOR + x); });                    // 1: the cursor tiles
   brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_LAWN : T_FLOWERS; });          // 2
   brush(2, 1, [](int x, int) { return x ? T_GRAVEL : T_EARTH2; });                     // 3
   brush(1, 1, [](int, int) { return T_ROAD; });                                        // 4
@@ -297,9 +351,62 @@ Bytes Brushes() {
   return b;
 }
 
+// The placement cursor's tiles: red for refused, green for accepted; an
+// outline tile has a bright band on the side of the door.
+// colours: accepted strong and weak, refused strong and weak.
+uint8_t CursorPixel(int n, int x, int y, const uint8_t colours[4]) {
+  const bool ok = n >= 5;
+  const uint8_t strong = ok ? colours[0] : colours[2], weak = ok ? colours[1] : colours[3];
+  if (n == 4 || n == 9) return (x + y) % 4 == 0 ? strong : weak;  // a footprint cell: hatched
+  const int side = ok ? n - 5 : n;
+  const bool band = side == 0 ? x >= 12 : side == 1 ? y >= 12 : side == 2 ? x < 4 : y < 4;
+  const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+  return band || edge ? strong : weak;
+}
+
+// The palette entry nearest to a colour.
+uint8_t NearestColour(const std::vector<uint8_t>& palette, int r, int g, int bl) {
+  if (palette.size() < 768) return 0;
+  int best = 0, bestD = 1 << 30;
+  for (int i = 1; i < 256; i++) {
+    const int dr = palette[size_t(i) * 3] - r, dg = palette[size_t(i) * 3 + 1] - g, db = palette[size_t(i) * 3 + 2] - bl;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestD) best = i, bestD = d;
+  }
+  return uint8_t(best);
+}
+
+// The ground tiles from the art set's textures, and their palette; empty
+// when the art is missing.
+struct GroundArt {
+  std::vector<uint8_t> tiles, palette;
+};
+const GroundArt& ArtGround() {
+  static const GroundArt art = [] {
+    static const Ground First[16] = {Ground::None,  Ground::Grass,  Ground::Grass2, Ground::Road,   Ground::RoadLine, Ground::Paving,
+                                     Ground::Kerb,  Ground::Earth,  Ground::Earth2, Ground::Gravel, Ground::Lawn,     Ground::Flowers,
+                                     Ground::Site,  Ground::Water,  Ground::Verge,  Ground::Verge2};
+    std::vector<Ground> grounds(First, First + 16);
+    grounds.resize(T_COUNT, Ground::Border);
+    GroundArt a;
+    if (!ArtGroundTiles(grounds, a.tiles, a.palette)) a = {};
+    return a;
+  }();
+  return art;
+}
+
 // Simple tile art: each tile a flat colour with a light diagonal pattern.
 Bytes Tiles() {
   Bytes b;
+  if (!ArtGround().tiles.empty()) {
+    b.b = ArtGround().tiles;
+    const std::vector<uint8_t>& pal = ArtGround().palette;
+    const uint8_t colours[4] = {NearestColour(pal, 60, 220, 60), NearestColour(pal, 30, 130, 30),
+                                NearestColour(pal, 240, 40, 40), NearestColour(pal, 150, 30, 30)};
+    for (int t = T_CURSOR; t < T_COUNT && size_t(t + 1) * 256 <= b.b.size(); t++)
+      for (int i = 0; i < 256; i++) b.b[size_t(t) * 256 + size_t(i)] = CursorPixel(t - T_CURSOR, i % 16, i / 16, colours);
+    return b;
+  }
   static const uint8_t base[16] = {0, 62, 60, 18, 18, 28, 24, 90, 92, 26, 61, 140, 88, 120, 63, 59};
   for (int t = 0; t < T_COUNT; t++) {
     uint8_t c = t < 16 ? base[t] : uint8_t(24 + (t - 16) % 4);
@@ -308,6 +415,8 @@ Bytes Tiles() {
       if (t == T_ROADLINE && i % 16 == 8) p = 15;
       if (t >= T_BORDER && (i / 16) < 3) p = 22;  // the kerb edge of border tiles
       if (t == T_FLOWERS && i % 37 == 0) p = 66;
+      static const uint8_t colours[4] = {63, 57, 100, 97};
+      if (t >= T_CURSOR) p = CursorPixel(t - T_CURSOR, i % 16, i / 16, colours);
       b.U8(t == 0 ? 0 : p);
     }
   }
@@ -317,11 +426,19 @@ Bytes Tiles() {
 // The map palette: a ramp of greys, greens, browns and a few strong colours.
 Bytes Palette(int ch) {
   Bytes b;
+  if (!ArtGround().palette.empty()) {
+    for (size_t i = 0; i < 768; i++) {
+      const int v = ArtGround().palette[i] + (i % 3 == 0 ? 4 * ch : 0);  // each chapter a little warmer
+      b.U8(uint32_t(v > 255 ? 255 : v));
+    }
+    return b;
+  }
   for (int i = 0; i < 256; i++) {
     int r = i, g = i, bl = i;
     if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }
     if (i >= 88 && i < 96) { r = 120 + 8 * (i - 88); g = 90 + 6 * (i - 88); bl = 50; }
     if (i >= 16 && i < 32) { r = g = bl = 60 + 6 * (i - 16); }
+    if (i >= 96 && i < 104) { r = 150 + 13 * (i - 96); g = 30; bl = 30; }  // reds of the refused cursor
     r = r + 4 * ch > 255 ? 255 : r + 4 * ch;  // each chapter a little warmer
     b.U8(uint32_t(r));
     b.U8(uint32_t(g));
@@ -338,6 +455,7 @@ std::vector<uint8_t> BuildMap(int ch) {
   PreplacePolice(m, m.blocks[size_t(L.police)]);
   // The house of a mission's special character, let to its special tenant class.
   if (L.special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(L.special[0])], uint16_t(L.special[1]), 3, 10, 9, 9);
+  PreplacePublic(L, m);
   VergeCorners(L, m);
   Scatter(L, m);
 

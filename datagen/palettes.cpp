@@ -1,6 +1,7 @@
 // The ".COL" palettes: an 8-byte header, then 256 entries of red, green, blue.
 #include "palettes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,5 +123,11 @@ void WritePalettes(const std::filesystem::path& root) {
                                      "MEN_BLU.COL", "MEN_YEL.COL", "MEN_GRY.COL"};
   for (int t = 0; t < 6; t++) WriteOne(dir, Men[t], TeamPalette(t));
   static const char* const Hq[4] = {"HQ_GRN.COL", "HQ_RED.COL", "HQ_BLU.COL", "HQ_YEL.COL"};
-  for (int t = 0; t < 4; t++) WriteOne(dir, Hq[t], TeamPalette(t + 1));
+  // The headquarters' own colours with each team's ramp.
+  const Palette hq = HeadquartersPalette(root);
+  for (int t = 0; t < 4; t++) {
+    Palette p = TeamPalette(t + 1);
+    std::copy(hq.rgb, hq.rgb + 3 * TeamRampFirst, p.rgb);
+    WriteOne(dir, Hq[t], p);
+  }
 }

@@ -1,9 +1,11 @@
 // SFX/DATA.FIL (effects, team voices, music and screen sounds) and
 // SFX/ENG/DATA.FIL (speech): every sound the game asks for.
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "art.h"
 #include "effects.h"
 #include "writers.h"
 
@@ -62,6 +64,23 @@ std::vector<std::string> SpeechNames() {
   return names;
 }
 
+// Effects the art set has a recording for: building, demolition and fire.
+const std::pair<const char*, const char*> ArtEffects[] = {
+    {"SCAFF1", "Build1"}, {"BSTART", "Build2"}, {"EXPLO2", "Raze1"}, {"SLEDGE", "Raze2"},
+    {"FIRE1", "Fire1"},
+};
+
+synth::Wave Effect(const std::string& name) {
+  for (const auto& [ours, theirs] : ArtEffects) {
+    synth::Wave w;
+    if (name == ours && LoadArtSound(theirs, w)) {
+      synth::Normalise(w, 0.9);
+      return w;
+    }
+  }
+  return EffectWave(name);
+}
+
 void Add(std::vector<PackedMember>& members, const std::string& name, const synth::Wave& w) {
   members.push_back({name + ".WAV", synth::WavImage(w)});
 }
@@ -73,7 +92,7 @@ void WriteSoundFiles(const fs::path& root, const fs::path& musicDir) {
   std::vector<PackedMember> sfx;
   for (const char* e : Effects) {
     if (voices.count(e)) continue;
-    Add(sfx, e, IsVoiceName(e) ? VoiceWave(e, "") : EffectWave(e));
+    Add(sfx, e, IsVoiceName(e) ? VoiceWave(e, "") : Effect(e));
   }
   for (const char* v : TeamVoices)
     for (const char* suffix : {"", "_F", "_C", "_G", "_K"})  // the council player's voices carry no suffix

@@ -240,7 +240,7 @@ static void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int k = 0; k < 4; k++) out[at + size_t(k)] = uint8_t(v >> (8 * k));
 }
 
-void SpriteFile::Write(const std::filesystem::path& path) const {
+std::string SpriteFile::Bytes() const {
   const size_t n = entries_.size();
   std::vector<uint8_t> out(4 + 4 * n + 4);
   PutU32(out, 0, uint32_t(n));
@@ -253,7 +253,11 @@ void SpriteFile::Write(const std::filesystem::path& path) const {
     PutU32(out, 4 + 4 * n, uint32_t(out.size()));
     out.insert(out.end(), palette_.rgb, palette_.rgb + 768);
   }
-  WriteOut(path.parent_path(), path.filename().string(), std::string(out.begin(), out.end()));
+  return std::string(out.begin(), out.end());
+}
+
+void SpriteFile::Write(const std::filesystem::path& path) const {
+  WriteOut(path.parent_path(), path.filename().string(), Bytes());
 }
 
 std::filesystem::path DataFolder(const std::filesystem::path& root) { return root / "DATA"; }

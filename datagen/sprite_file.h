@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "palettes.h"
@@ -77,6 +78,7 @@ class SpriteFile {
   void PutRunLengthGlyph(int index, const Picture& p) { PutRows(index, p); }
   void SetPalette(const Palette& p) { palette_ = p; hasPalette_ = true; }
   void Write(const std::filesystem::path& path) const;
+  std::string Bytes() const;  // the file image Write writes
 
  private:
   void PutRows(int index, const Picture& p);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art.h"
+#include "house_art.h"
 #include "media/sprite_numbers.h"
 #include "sprite_file.h"
 #include "writers.h"
@@ -113,8 +115,8 @@ void DrawHouse(Picture& p, const Box& b, int kind, bool hq, int wallHeight, bool
   if (kind == HK_HOSPITAL) p.Fill(ax - 1, apexY + 2, 3, 7, col(255, 255, 255, 100)), p.Fill(ax - 3, apexY + 4, 7, 3, col(255, 255, 255, 100));
 }
 
-void DrawCemetery(Picture& p, const Box& b, Map col) {
-  p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, col(90, 130, 70, 100));
+void DrawCemetery(Picture& p, const Box& b, Map col, bool lawn) {
+  if (lawn) p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, col(90, 130, 70, 100));
   for (int i = 1; i < 3 * b.fw; i++)
     for (int j = 1; j < 3 * b.fh; j++) {
       int x = (j - i) * 16 * b.fw / (3 * b.fw), y = -(i + j) * 8 / 3;
@@ -157,31 +159,56 @@ Mask HouseShadow(const Box& b, int h) {
 
 uint8_t SetColour(int r, int g, int b, int percent) { return BaseColours().Shade(r, g, b, percent); }
 
-void WriteKind(SpriteFile& spr, SpriteFile& shd, int place, int kind, bool hq) {
+// A kind's four pictures in true colour: the set's renders where there are
+// any, else our own drawings; the alternative view is always ours.
+struct KindPictures {
+  ColourPicture entry[spr::HouseEntries];
+};
+
+KindPictures DrawKind(int kind, bool hq) {
   const spr::HouseShape& s = spr::HouseShapes[kind];
   Box b{s.footw, s.footh, s.height};
   Map col = SetColour;
-  const int base = place * spr::HouseEntries;
-  Picture house = Canvas(b, b.height / 2 + 16);
-  if (kind == HK_CEMETERY)
-    DrawCemetery(house, b, col);
-  else if (kind == HK_BUILDING)
-    DrawSite(house, b, col);
-  else
-    DrawHouse(house, b, kind, hq, b.height, true, col);
-  house.Outline(col(20, 20, 20, 100));
-  spr.Put(base, house);
+  const Palette base = BasePalette();
+  KindPictures k;
+  for (int e : {0, spr::HouseSite, spr::HouseRuin})
+    if (ArtHousePicture(kind, e, k.entry[e])) {
+      if (e == spr::HouseRuin) {
+        Picture rubble = Canvas(b, 8);
+        DrawRuin(rubble, b, kind, col);
+        rubble.Outline(col(20, 20, 20, 100));
+        k.entry[e].Over(rubble, base, TeamRampFirst);
+      }
+      if (kind == HK_CEMETERY && e == 0) {
+        Picture stones = Canvas(b, b.height / 2 + 16);
+        DrawCemetery(stones, b, col, false);
+        k.entry[e].Over(stones, base, TeamRampFirst);
+      }
+      continue;
+    } else {
+      Picture p = Canvas(b, e == 0 ? b.height / 2 + 16 : e == spr::HouseSite ? b.height / 2 : 8);
+      if (e == spr::HouseRuin)
+        DrawRuin(p, b, kind, col);
+      else if (e == spr::HouseSite || kind == HK_BUILDING)
+        DrawSite(p, b, col);
+      else if (kind == HK_CEMETERY)
+        DrawCemetery(p, b, col, true);
+      else
+        DrawHouse(p, b, kind, hq, b.height, true, col);
+      if (e != spr::HouseRuin) p.Outline(col(20, 20, 20, 100));
+      k.entry[e] = ColourPicture::From(p, base, TeamRampFirst);
+    }
   Picture alt = Canvas(b, 4);
   DrawHouse(alt, b, kind, false, std::min<int>(b.height, 10), false, col);
   alt.Outline(col(20, 20, 20, 100));
-  spr.Put(base + spr::HouseAltView, alt);
-  Picture site = Canvas(b, b.height / 2);
-  DrawSite(site, b, col);
-  site.Outline(col(20, 20, 20, 100));
-  spr.Put(base + spr::HouseSite, site);
-  Picture ruin = Canvas(b, 8);
-  DrawRuin(ruin, b, kind, col);
-  spr.Put(base + spr::HouseRuin, ruin);
+  k.entry[spr::HouseAltView] = ColourPicture::From(alt, base, TeamRampFirst);
+  return k;
+}
+
+void WriteShadows(SpriteFile& shd, int place, int kind) {
+  const spr::HouseShape& s = spr::HouseShapes[kind];
+  Box b{s.footw, s.footh, s.height};
+  const int base = place * spr::HouseEntries;
   shd.PutShadow(base, HouseShadow(b, b.height + b.height / 2));
   shd.PutShadow(base + spr::HouseAltView, HouseShadow(b, 10));
   shd.PutShadow(base + spr::HouseSite, HouseShadow(b, b.height / 3));
@@ -233,9 +260,44 @@ void WriteShared(const fs::path& dir) {
 
 }  // namespace
 
-void WriteHouseSprites(const fs::path& root) {
-  const fs::path dir = DataFolder(root);
-  WriteShared(dir);
+namespace {
+
+// The numbered house files and the headquarters file's palette, built once
+// (the palettes are written first) or taken from the art cache.
+struct HouseSet {
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  Palette hq{};
+};
+
+std::string Pack(const HouseSet& set) {
+  std::string out(reinterpret_cast<const char*>(set.hq.rgb), 768);
+  for (const auto& [name, bytes] : set.files) {
+    out += name;
+    out.push_back('\0');
+    const uint32_t n = uint32_t(bytes.size());
+    for (int i = 0; i < 4; i++) out.push_back(char(n >> (8 * i)));
+    out += bytes;
+  }
+  return out;
+}
+
+bool Unpack(const std::string& in, HouseSet& set) {
+  if (in.size() < 768) return false;
+  std::copy(in.begin(), in.begin() + 768, set.hq.rgb);
+  for (size_t at = 768; at < in.size();) {
+    const size_t end = in.find('\0', at);
+    if (end == std::string::npos || end + 5 > in.size()) return false;
+    uint32_t n = 0;
+    for (int i = 3; i >= 0; i--) n = n << 8 | uint8_t(in[end + 1 + size_t(i)]);
+    if (n > in.size() - end - 5) return false;
+    set.files.emplace_back(in.substr(at, end - at), in.substr(end + 5, n));
+    at = end + 5 + n;
+  }
+  return set.files.size() == size_t(2 * spr::HouseFileCount);
+}
+
+HouseSet BuildHouseSet() {
+  HouseSet set;
   for (int file = 1; file <= spr::HouseFileCount; file++) {
     std::vector<int> kinds;
     for (int k = 0; k < spr::HouseKindCount; k++)
@@ -243,16 +305,50 @@ void WriteHouseSprites(const fs::path& root) {
     // A file without kinds of its own still holds a plain house in every place.
     const bool spare = kinds.empty();
     if (spare) kinds = {HK_DINER1, HK_BOOZE1};
+    std::vector<KindPictures> pictures;
+    std::vector<const ColourPicture*> all;
+    for (int kind : kinds) pictures.push_back(DrawKind(kind, spr::HouseIsHQ(kind)));
+    for (const KindPictures& k : pictures)
+      for (const ColourPicture& c : k.entry) all.push_back(&c);
+    // Each file's own palette; the team ramp stays at the end of it.
+    const Palette pal = OptimisedPalette(all, TeamRampFirst, BasePalette());
     SpriteFile spr(int(kinds.size()) * spr::HouseEntries), shd(int(kinds.size()) * spr::HouseEntries);
     for (int place = 0; place < int(kinds.size()); place++) {
-      int kind = kinds[size_t(place)];
-      WriteKind(spr, shd, spare ? place : spr::HousePlace(kind), kind, spr::HouseIsHQ(kind));
+      const int kind = kinds[size_t(place)], at = spare ? place : spr::HousePlace(kind);
+      for (int e = 0; e < spr::HouseEntries; e++)
+        spr.Put(at * spr::HouseEntries + e, Quantise(pictures[size_t(place)].entry[e], pal, TeamRampFirst));
+      WriteShadows(shd, at, kind);
     }
-    spr.SetPalette(BasePalette());
+    spr.SetPalette(pal);
+    if (file == spr::HouseHQFile) set.hq = pal;
     char name[32];
     std::snprintf(name, sizeof name, "HOUSES%02d.SPR", file);
-    spr.Write(dir / name);
+    set.files.emplace_back(name, spr.Bytes());
     std::snprintf(name, sizeof name, "HOUSES%02d.SHD", file);
-    shd.Write(dir / name);
+    set.files.emplace_back(name, shd.Bytes());
   }
+  return set;
+}
+
+const HouseSet& Houses(const fs::path& root) {
+  static const HouseSet set = [&] {
+    const ArtCache cache(root);
+    std::string bytes;
+    HouseSet s;
+    if (cache.Get("houses", bytes) && Unpack(bytes, s)) return s;
+    s = BuildHouseSet();
+    cache.Put("houses", Pack(s));
+    return s;
+  }();
+  return set;
+}
+
+}  // namespace
+
+Palette HeadquartersPalette(const fs::path& root) { return Houses(root).hq; }
+
+void WriteHouseSprites(const fs::path& root) {
+  const fs::path dir = DataFolder(root);
+  WriteShared(dir);
+  for (const auto& [name, bytes] : Houses(root).files) WriteOut(dir, name, bytes);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/resource_ids.h"
+#include "house_art.h"
 #include "game/team_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
@@ -178,11 +179,13 @@ Picture Scenery(int n, int tint, uint8_t (*col)(int, int, int, int)) {
   int green = 120 + tint * 20;
   switch (n % 8) {
     case 0:  // tree
+      if (ArtTreePicture(tint, p)) break;
       p.Fill(-1, -10, 3, 10, col(110, 70, 40, 100));
       p.Ellipse(0, -20, 8, 10, col(40, green, 50, 100));
       p.Ellipse(-3, -23, 3, 3, col(70, green + 40, 70, 100));
       break;
-    case 1:  // bush
+    case 1:  // bush, or a little park
+      if (ArtParkPicture(tint % 2 == 1, p)) break;
       p.Ellipse(0, -5, 7, 5, col(50, green - 10, 40, 100));
       break;
     case 2:  // street lamp

@@ -95,11 +95,6 @@ void WriteStatus(const fs::path& dir) {
     f.Put(i, p);
   }
   PutPageCaptions(f, B);
-  // The tick over a visit done on the missions screen.
-  Picture tick(20, 20, 0, 0);
-  tick.Line(2, 10, 8, 17, B(40, 220, 60), 3);
-  tick.Line(8, 17, 18, 2, B(40, 220, 60), 3);
-  f.Put(spr::StatusTaskTick, tick);
   f.SetPalette(BasePalette());
   f.Write(dir / "STATUS.SPR");
 }

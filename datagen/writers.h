@@ -35,6 +35,8 @@ void WriteGameConstants(const fs::path& root); // DATA/KV.INI
 void WriteSoundFiles(const fs::path& root, const fs::path& musicDir);
 void WritePalettes(const fs::path& root);        // PALETTES/*.COL
 void WriteHouseSprites(const fs::path& root);     // DATA/HOUSES*.SPR, .SHD
+// The headquarters house file's palette (its team ramp grey), for HQ_*.COL.
+struct Palette HeadquartersPalette(const fs::path& root);
 void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MENSHAD.*
 void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, OBJ01x/OBJ03x
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE

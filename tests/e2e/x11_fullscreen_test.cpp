@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,17 @@ int64_t Lit(const Picture& p) {
   return lit;
 }
 
+// Distinct colours in a box of the picture (clipped to it).
+size_t Colours(const Picture& p, int x0, int y0, int w, int h) {
+  std::set<uint32_t> seen;
+  for (int y = std::max(0, y0); y < std::min(p.h, y0 + h); y++)
+    for (int x = std::max(0, x0); x < std::min(p.w, x0 + w); x++) {
+      const unsigned char* c = p.At(x, y);
+      seen.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    }
+  return seen.size();
+}
+
 // Share of the pixels that differ clearly between two screenshots of one size.
 double Changed(const Picture& a, const Picture& b) {
   if (a.w != b.w || a.h != b.h || a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
@@ -320,9 +332,22 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
 
   // The map view: the whole picture is drawn and it is not the set-up screen.
   Picture map = WaitForSteadyScreen(x.display, f.runtime / "map.ppm", 30s);
+  if (const char* keep = std::getenv("BF_MAP_SHOT")) fs::copy_file(f.runtime / "map.ppm", keep, fs::copy_options::overwrite_existing);
   ASSERT_EQ(map.w, 1024);
   EXPECT_GT(Lit(map), int64_t(1024) * 768 / 4);
   EXPECT_GT(Changed(setup, map), 0.3);
+  // The view opens on the team's headquarters with the council's prison in
+  // the block below left and its hospital above right, drawn from the art
+  // set's renders when it is installed: houses of many colours where they
+  // stand, where the empty block above left and the open ground of the
+  // block below have few.
+  if (fs::exists("/usr/share/games/lincity-ng/images/tiles/resmedlow.png")) {
+    EXPECT_GT(Colours(map, 440, 260, 120, 80), size_t(2500)) << "headquarters";
+    EXPECT_GT(Colours(map, 90, 430, 130, 90), size_t(2500)) << "prison";
+    EXPECT_GT(Colours(map, 920, 40, 100, 90), size_t(2500)) << "hospital";
+    EXPECT_LT(Colours(map, 150, 110, 130, 90), size_t(1500)) << "the block above left";
+    EXPECT_LT(Colours(map, 330, 420, 130, 80), size_t(1500)) << "the block below";
+  }
   std::this_thread::sleep_for(2s);  // the game steps run
 
   // Esc asks whether to leave and y answers (an Esc that finds the question up answers it no).

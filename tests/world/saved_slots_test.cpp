@@ -152,10 +152,16 @@ TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {
 }
 
 TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
+  auto workers = [] {
+    int32_t n = 0;
+    for (uint32_t i = 0; i < OppnMainSlots; i++) n += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
+    return n;
+  };
   RunWorld(1200);
   ASSERT_EQ(WriteSlot(1), 1) << SlotError;
   Steps(400);
   const uint32_t seed = RndSeed;
+  const int32_t working = workers();  // the walkers and the workers of the map's houses
   ASSERT_EQ(WriteSlot(2), 1) << SlotError;
   const auto ahead = ReadBytes(SlotPath(2));
 
@@ -166,10 +172,8 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   const auto again = ReadBytes(SlotPath(5));
   ASSERT_EQ(ahead.size(), again.size());
   EXPECT_TRUE(ahead == again);
-  int32_t walked = 0;
-  for (uint32_t i = 0; i < OppnMainSlots; i++)
-    walked += SlotUsed(OppnArea->FreeMap, i) && OppnArea->Slot[i].oppntype == ctWorker;
-  EXPECT_EQ(walked, 60);
+  EXPECT_GE(working, 60);
+  EXPECT_EQ(workers(), working);
 }
 
 // Offset of the first stored object record (after its index) and of field f in it.
