@@ -40,6 +40,7 @@
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
+#include "sim/map_cursor.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
 
@@ -58,7 +59,7 @@ constexpr int32_t KindPreviewPage = 69;
 bool InCategory(int32_t kind, int32_t set) { return CanBuyHouseType(kind, set, 1) != 0; }
 
 void ResetStage() {
-  BuildPlot.fitphase = 0;
+  PlayerPlot.fitphase = 0;
   SetPanelGadgets(hbEstateAgent, 0, 0);
 }
 
@@ -86,7 +87,7 @@ int32_t StepHouseKind(int32_t kind, int32_t set, int32_t dir, int32_t steps) {
 
 void KeepValidHouseKind() {
   if (CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0) == 0) {
-    BuildPlot.fitphase = 0;
+    PlayerPlot.fitphase = 0;
     bool any = false;
     for (int32_t k = FirstKind; k <= LastKind && !any; k++) any = CanBuyHouseType(k, CurrHouseSet, 0) != 0;
     if (any) {
@@ -107,7 +108,7 @@ void KeepValidHouseKind() {
         }
     }
   }
-  BuildPlot.kind = CurrHouseNo;
+  PlayerPlot.kind = CurrHouseNo;
 }
 
 int32_t HousesStillAvailable(int32_t kind, int32_t team) {
@@ -148,10 +149,10 @@ int32_t EstateAgentScreen::RowHeight() const { return CurrHouseSet == LastCatego
 int32_t EstateAgentScreen::LastRow() const { return CurrHouseSet == LastCategory ? 5 : 4; }
 
 void EstateAgentScreen::Enter() {
-  BuildPlot.fitphase = 0;
-  BuildPlot.farx = -1;
-  BuildPlot.teamslot = BuildPlot.tenantclass = 0;  // the facing point: none
-  BuildPlot.kind = CurrHouseNo;
+  PlayerPlot.fitphase = 0;
+  PlayerPlot.farx = -1;
+  PlayerPlot.teamslot = PlayerPlot.tenantclass = 0;  // the facing point: none
+  PlayerPlot.kind = CurrHouseNo;
   SetPanelLayout(fEstateInfo ? WidePanel : NarrowPanel);
   SetPanelGadgets(hbEstateAgent, 0, 0);
   fRedrawPanelScreen = 1;
@@ -253,16 +254,16 @@ void EstateAgentScreen::Hover() {
 
 void EstateAgentScreen::Buy() {
   const int32_t me = MyTeam;
-  if (GetTeamCash(me) < HousePrice(&BuildPlot, me)) {
+  if (GetTeamCash(me) < HousePrice(&PlayerPlot, me)) {
     PointerMessage(TXT_CANNOT_AFFORD);
     return;
   }
-  BuildPlot.second = (CheatMask & CheatCompleteAtOnce) ? 1 : 0;
-  if (CheatRequest && TestKeyState(ShiftHeld)) BuildPlot.second ^= 1;
-  BuildPlot.doorside = CurrDirn;
+  PlayerPlot.second = (CheatMask & CheatCompleteAtOnce) ? 1 : 0;
+  if (CheatRequest && TestKeyState(ShiftHeld)) PlayerPlot.second ^= 1;
+  PlayerPlot.doorside = CurrDirn;
   AddCommandWord(cmdPlaceHouse);
   AddCommandWord(uint16_t(me));
-  const int32_t* f = &BuildPlot.kind;
+  const int32_t* f = &PlayerPlot.kind;
   for (int32_t i = 0; i < 16; i++) AddCommandWord(uint16_t(f[i]));
   SendCommands();
   PlaySound(SND_CASH1, 0);
@@ -274,8 +275,8 @@ bool EstateAgentScreen::Handle(int32_t code) {
   const int32_t last = LastRow();
   auto turn = [&](int32_t by) {
     CurrDirn = (CurrDirn + by + 4) & 3;
-    BuildPlot.fitphase = 0;
-    BuildPlot.teamslot = BuildPlot.tenantclass = 0;
+    PlayerPlot.fitphase = 0;
+    PlayerPlot.teamslot = PlayerPlot.tenantclass = 0;
     SetVPmode(KindPreviewPage, 0, nullptr, 0, 0);
     SetButtonStateById(hbTurnDoor, 0);
     return false;
@@ -290,7 +291,7 @@ bool EstateAgentScreen::Handle(int32_t code) {
       const int32_t dir = code == keyUp ? -1 : 1;
       const int32_t k = StepHouseKind(CurrHouseNo, CurrHouseSet, dir);
       if (k != CurrHouseNo) BoxPosn = std::clamp(BoxPosn + dir, 0, last);
-      CurrHouseNo = BuildPlot.kind = k;
+      CurrHouseNo = PlayerPlot.kind = k;
       ResetStage();
       return true;
     }
@@ -307,19 +308,19 @@ bool EstateAgentScreen::Handle(int32_t code) {
       return false;
     case RightPressCode(hbKindList): PullMode(); return false;
     case RightPressCode(hbMapView):
-      if (BuildPlot.fitphase == 0) PullMode();
-      else BuildPlot.fitphase = 0;
+      if (PlayerPlot.fitphase == 0) PullMode();
+      else PlayerPlot.fitphase = 0;
       return false;
     case LeftPressCode(hbMapView): {
-      switch (PlacementClick(BuildPlot.placed, BuildPlot.fitphase)) {
+      switch (PlacementClick(PlayerPlot.placed, PlayerPlot.fitphase)) {
         case PlacementStep::FacingPoint: {
           const MousePointerObject* mp = MousePointer;
           int32_t x = 0, y = 0;
           ScreenToMap(mp ? mp->x - ViewX : 0, mp ? mp->y - ViewY : 0, &x, &y);
-          ChooseFacingPoint(x / 16, y / 16, &BuildPlot.teamslot, &BuildPlot.tenantclass);
+          ChooseFacingPoint(x / 16, y / 16, &PlayerPlot.teamslot, &PlayerPlot.tenantclass);
           break;
         }
-        case PlacementStep::NextStage: BuildPlot.fitphase++; break;
+        case PlacementStep::NextStage: PlayerPlot.fitphase++; break;
         case PlacementStep::Buy: Buy(); break;
       }
       return false;
@@ -337,10 +338,10 @@ bool EstateAgentScreen::Handle(int32_t code) {
     const MousePointerObject* mp = MousePointer;
     const int32_t r = RowAt(mp ? mp->offsetY : 0);
     if (r < firstDrawn || r > lastDrawn) return false;
-    CurrHouseNo = BuildPlot.kind =
+    CurrHouseNo = PlayerPlot.kind =
         StepHouseKind(CurrHouseNo, CurrHouseSet, r < BoxPosn ? -1 : 1, std::abs(BoxPosn - r));
     if (CanBuyHouseType(CurrHouseNo, -1, 0) != 0 && Flags[HintEstateKind] == 0) Flags[HintEstateKind] = -1;
-    BuildPlot.fitphase = 0;
+    PlayerPlot.fitphase = 0;
     BoxPosn = r;
     PlayTone3();
     return true;

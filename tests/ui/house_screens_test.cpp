@@ -43,6 +43,7 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
+#include "sim/map_cursor.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
 #include "world/pools.h"
@@ -163,12 +164,12 @@ TEST_F(HouseScreens, AKindNotOnOfferFallsBackWithinItsCategoryOrToTheFirstCatego
   for (const auto& c : cases) {
     CurrHouseSet = c.set;
     CurrHouseNo = c.kind;
-    BuildPlot.fitphase = c.stage;
+    PlayerPlot.fitphase = c.stage;
     KeepValidHouseKind();
     EXPECT_EQ(CurrHouseSet, c.wantSet) << c.what;
     EXPECT_EQ(CurrHouseNo, c.wantKind) << c.what;
-    EXPECT_EQ(BuildPlot.kind, c.wantKind) << c.what;
-    EXPECT_EQ(BuildPlot.fitphase, c.wantStage) << c.what;
+    EXPECT_EQ(PlayerPlot.kind, c.wantKind) << c.what;
+    EXPECT_EQ(PlayerPlot.fitphase, c.wantStage) << c.what;
   }
 }
 
@@ -199,13 +200,13 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
   for (const Case& c : cases) {
     Open(gmEstateAgent);
     s.Enter();
-    BuildPlot.kind = CurrHouseNo;
-    BuildPlot.placed = c.fits;
-    BuildPlot.fitphase = c.stage;
-    BuildPlot.footw = HouseKinds[HK_DINER1].footw, BuildPlot.footh = HouseKinds[HK_DINER1].footh;
-    BuildPlot.sizex = BuildPlot.footw + 3, BuildPlot.sizey = BuildPlot.footh + 3;
-    BuildPlot.farx = 40, BuildPlot.fary = 40;
-    const int32_t price = HousePrice(&BuildPlot, Me);
+    PlayerPlot.kind = CurrHouseNo;
+    PlayerPlot.placed = c.fits;
+    PlayerPlot.fitphase = c.stage;
+    PlayerPlot.footw = HouseKinds[HK_DINER1].footw, PlayerPlot.footh = HouseKinds[HK_DINER1].footh;
+    PlayerPlot.sizex = PlayerPlot.footw + 3, PlayerPlot.sizey = PlayerPlot.footh + 3;
+    PlayerPlot.farx = 40, PlayerPlot.fary = 40;
+    const int32_t price = HousePrice(&PlayerPlot, Me);
     ASSERT_GT(price, 0);
     TeamRecords[Me].Cash = c.cash ? price : price - 1;
     CheatRequest = c.ctrl ? 0x200 : 0;
@@ -213,7 +214,7 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
     const std::vector<uint16_t> w = WordsOf([&] { s.Handle(c.code); });
     EXPECT_EQ(CurrMode == gmScrollMap, c.pulled) << c.what;
     if (!c.pulled || !c.bought) {
-      EXPECT_EQ(BuildPlot.fitphase, c.wantStage) << c.what;
+      EXPECT_EQ(PlayerPlot.fitphase, c.wantStage) << c.what;
     }
     ASSERT_EQ(w.size(), c.bought ? 18u : 0u) << c.what;
     if (!c.bought) continue;
@@ -223,7 +224,7 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
     EXPECT_EQ(w[4], c.complete) << c.what;
     EXPECT_EQ(w[5], 3) << "the door side";
     EXPECT_EQ(w[6], 2) << "the stage";
-    EXPECT_EQ(int16_t(w[10]), int16_t(BuildPlot.farx));
+    EXPECT_EQ(int16_t(w[10]), int16_t(PlayerPlot.farx));
   }
 }
 
