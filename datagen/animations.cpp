@@ -184,7 +184,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGHQ", 416, "HEADQUARTERS"},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, ""},
       {"BGNOPOLI", 352, ""},  {"BGPRISON", 352, ""},      {"BGHOSPIT", 352, "HOSPITAL"},
       {"BGCEMETE", 352, ""},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
-      {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 416, "HOUSE"},       {"BGHOUSE2", 416, "BIG HOUSE"},
+      {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 160, "HOUSES"},      {"BGHOUSE2", 288, "ESTATE AGENT"},
       {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, "CONDEMNED"},   {"HSEDATEM", 416, "EMPTY"},
       {"HSEDATFL", 416, "FLOODED"},    {"HSEDATGH", 416, "HAUNTED"},     {"HSEDATIN", 416, "INFESTED"},
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, "CEMENT"},
@@ -193,6 +193,12 @@ void WritePanelAnimations(const fs::path& root) {
       {"ALLMEN", 256, "ALL MEN"},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
+
+  // The house data pictures of the kinds that are let: each trade at its three levels.
+  const char* trades[] = {"DINER", "BOOZE", "KNOCK", "QUACK", "UNDER", "HOTEL", "FILMS", "PAPER", "SPEAK", "HORSE"};
+  for (const char* t : trades)
+    for (int32_t l = 1; l <= 3; l++)
+      PanelPicture(root, std::string("HD") + t + std::to_string(l), 416, "");  // the screen prints the kind's name
 
   // View-panel animations: the default, the character types, the houses'
   // states and the city's offices.

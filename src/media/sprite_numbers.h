@@ -244,6 +244,8 @@ constexpr int32_t FrameCount = 393;
 constexpr int32_t HouseFrame(int32_t kind) { return FrameId(FrameHouseFirst + kind); }
 constexpr int32_t RuinFrame(int32_t kind) { return FrameId(FrameRuinFirst + kind); }
 constexpr int32_t SiteFrame(int32_t kind) { return FrameId(FrameSiteFirst + kind); }
+// The picture of a kind in the estate agent's and the tenants' lists: the house itself.
+constexpr int32_t HouseListPicture(int32_t kind) { return HouseFrame(kind); }
 constexpr int32_t FenceFrame(int32_t type) { return FrameId(FrameFenceFirst + type); }
 
 }  // namespace spr

@@ -43,17 +43,12 @@ int32_t fEstateInfo;
 
 
 // Other mode handlers not built yet leave their mode at once.
-void EstateAgent() { PullMode(); }
 void WorldRadar() { PullMode(); }
-void ViewTenants() { PullMode(); }
 void AllMen() { PullMode(); }
 void Homebase() { PullMode(); }
-void HouseData() { PullMode(); }
-void SiteData() { PullMode(); }
 void Resource() { PullMode(); }
 void Factory() { PullMode(); }
 void EditGadgets() { PullMode(); }
-void AssignTenant() { PullMode(); }
 void ToolData() { PullMode(); }
 void UndesAbodes() { PullMode(); }
 #include "ui/game_messages.h"

@@ -1,5 +1,6 @@
 // The control panel's radar (overview map, 140 x 140 at (6, 454)) and its
 // view panel (140 x 140 at (652, 454)).
+#include "sim/map_cursor.h"
 #include "ui/radar.h"
 
 #include "game/game_state.h"
@@ -322,7 +323,7 @@ void KindPreview() {
       SetTextPosn(VPX, 550);
       PrintCentred(GetMessageText(k.nametext), VPCentre);
       PrintNewLine();
-      std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&BuildPlot, MyTeam));
+      std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&PlayerPlot, MyTeam));
       PrintCentred(line, VPCentre);
       PrintNewLine();
       if (SyncCount & 8) {
