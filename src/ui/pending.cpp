@@ -51,12 +51,7 @@ void AllMen() { PullMode(); }
 void Homebase() { PullMode(); }
 void HouseData() { PullMode(); }
 void SiteData() { PullMode(); }
-void Resource() { PullMode(); }
-void Factory() { PullMode(); }
-void EditGadgets() { PullMode(); }
 void AssignTenant() { PullMode(); }
-void ToolData() { PullMode(); }
-void UndesAbodes() { PullMode(); }
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"
