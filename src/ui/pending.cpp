@@ -45,9 +45,7 @@ int32_t fEstateInfo;
 
 // Other mode handlers not built yet leave their mode at once.
 void EstateAgent() { PullMode(); }
-void WorldRadar() { PullMode(); }
 void ViewTenants() { PullMode(); }
-void AllMen() { PullMode(); }
 void Homebase() { PullMode(); }
 void HouseData() { PullMode(); }
 void SiteData() { PullMode(); }
