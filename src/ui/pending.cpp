@@ -46,7 +46,6 @@ int32_t fEstateInfo;
 // Other mode handlers not built yet leave their mode at once.
 void EstateAgent() { PullMode(); }
 void ViewTenants() { PullMode(); }
-void Homebase() { PullMode(); }
 void HouseData() { PullMode(); }
 void SiteData() { PullMode(); }
 void AssignTenant() { PullMode(); }
