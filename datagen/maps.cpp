@@ -42,7 +42,8 @@ enum Tile : uint16_t {
   T_VERGE = 14,
   T_VERGE2 = 15,
   T_BORDER = 16,  // 20 x 2 border tiles from here: 16..55
-  T_COUNT = 56,
+  T_CURSOR = 56,  // 10 cursor tiles: refused outline by door side, refused, accepted outline by side, accepted
+  T_COUNT = 66,
 };
 
 // Cell codes of the EORD chunk.
@@ -330,7 +331,7 @@ Bytes Brushes() {
       for (int x = 0; x < w; x++) b.Le16(tile(x, y));
   };
   brush(1, 1, [](int, int) { return T_PAVING; });                                      // 0
-  brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_GRASS : T_GRASS2; });          // 1
+  brush(10, 1, [](int x, int) { return uint16_t(T_CURSOR + x); });                    // 1: the cursor tiles
   brush(2, 2, [](int x, int y) { return (x + y) & 1 ? T_LAWN : T_FLOWERS; });          // 2
   brush(2, 1, [](int x, int) { return x ? T_GRAVEL : T_EARTH2; });                     // 3
   brush(1, 1, [](int, int) { return T_ROAD; });                                        // 4
@@ -348,6 +349,31 @@ Bytes Brushes() {
   b.Le16(0);
   b.Le16(0);
   return b;
+}
+
+// The placement cursor's tiles: red for refused, green for accepted; an
+// outline tile has a bright band on the side of the door.
+// colours: accepted strong and weak, refused strong and weak.
+uint8_t CursorPixel(int n, int x, int y, const uint8_t colours[4]) {
+  const bool ok = n >= 5;
+  const uint8_t strong = ok ? colours[0] : colours[2], weak = ok ? colours[1] : colours[3];
+  if (n == 4 || n == 9) return (x + y) % 4 == 0 ? strong : weak;  // a footprint cell: hatched
+  const int side = ok ? n - 5 : n;
+  const bool band = side == 0 ? x >= 12 : side == 1 ? y >= 12 : side == 2 ? x < 4 : y < 4;
+  const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+  return band || edge ? strong : weak;
+}
+
+// The palette entry nearest to a colour.
+uint8_t NearestColour(const std::vector<uint8_t>& palette, int r, int g, int bl) {
+  if (palette.size() < 768) return 0;
+  int best = 0, bestD = 1 << 30;
+  for (int i = 1; i < 256; i++) {
+    const int dr = palette[size_t(i) * 3] - r, dg = palette[size_t(i) * 3 + 1] - g, db = palette[size_t(i) * 3 + 2] - bl;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestD) best = i, bestD = d;
+  }
+  return uint8_t(best);
 }
 
 // The ground tiles from the art set's textures, and their palette; empty
@@ -374,6 +400,11 @@ Bytes Tiles() {
   Bytes b;
   if (!ArtGround().tiles.empty()) {
     b.b = ArtGround().tiles;
+    const std::vector<uint8_t>& pal = ArtGround().palette;
+    const uint8_t colours[4] = {NearestColour(pal, 60, 220, 60), NearestColour(pal, 30, 130, 30),
+                                NearestColour(pal, 240, 40, 40), NearestColour(pal, 150, 30, 30)};
+    for (int t = T_CURSOR; t < T_COUNT && size_t(t + 1) * 256 <= b.b.size(); t++)
+      for (int i = 0; i < 256; i++) b.b[size_t(t) * 256 + size_t(i)] = CursorPixel(t - T_CURSOR, i % 16, i / 16, colours);
     return b;
   }
   static const uint8_t base[16] = {0, 62, 60, 18, 18, 28, 24, 90, 92, 26, 61, 140, 88, 120, 63, 59};
@@ -384,6 +415,8 @@ Bytes Tiles() {
       if (t == T_ROADLINE && i % 16 == 8) p = 15;
       if (t >= T_BORDER && (i / 16) < 3) p = 22;  // the kerb edge of border tiles
       if (t == T_FLOWERS && i % 37 == 0) p = 66;
+      static const uint8_t colours[4] = {63, 57, 100, 97};
+      if (t >= T_CURSOR) p = CursorPixel(t - T_CURSOR, i % 16, i / 16, colours);
       b.U8(t == 0 ? 0 : p);
     }
   }
@@ -405,6 +438,7 @@ Bytes Palette(int ch) {
     if (i >= 56 && i < 64) { r = 40 + 8 * (i - 56); g = 120 + 12 * (i - 56); bl = 40; }
     if (i >= 88 && i < 96) { r = 120 + 8 * (i - 88); g = 90 + 6 * (i - 88); bl = 50; }
     if (i >= 16 && i < 32) { r = g = bl = 60 + 6 * (i - 16); }
+    if (i >= 96 && i < 104) { r = 150 + 13 * (i - 96); g = 30; bl = 30; }  // reds of the refused cursor
     r = r + 4 * ch > 255 ? 255 : r + 4 * ch;  // each chapter a little warmer
     b.U8(uint32_t(r));
     b.U8(uint32_t(g));

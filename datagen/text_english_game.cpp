@@ -111,7 +111,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_CLEARING_WASTE, "Clearing waste"}, {368, "Clear the cockroaches first."}, {TXT_TIRED, "Tired"}, {372, "Collecting"}, {373, "Nothing to collect"},
       {374, "Nothing there"},
       {457, "Undesirables on their way"}, {458, "Hookers on their way"}, {459, "Hoods on their way"},
-      {460, "A bomb in one of your houses!"},
+      {TXT_BOMB_IN_HOUSE, "A bomb in one of your houses!"},
       // The council's tasks: offer, success and deadline of each kind.
       {461, "The council asks a favour: our cousin wants to see three houses you took over."},
       {462, "The cousin has seen the houses. The council thanks you."},

@@ -148,7 +148,7 @@ void Flames(HOUSE* h) {
     OPPN* flame = CreateEffect(x, y, FireScript);
     if (!flame) break;
     flame->main_prg = PrgId::Flames_prg;
-    flame->targetSite = h;
+    flame->destSite = h;
     flame->count = level;
     flame->zadjust -= h->STATE < HS_COMPLETE ? 6 : 4 + int32_t(Random(32));
     made = true;

@@ -26,6 +26,7 @@ constexpr int32_t oMovPtr = offsetof(OPPN, mov_ptr);
 constexpr int32_t oDirection = offsetof(OPPN, direction);
 constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
 constexpr int64_t All = 0xFFFFFFFF;
+constexpr int32_t RuinStandWaits = 40;  // waits of 30 a ruin stands before it goes
 
 const char* const TypeKeys[28] = {
     "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
@@ -527,7 +528,14 @@ void EffectScripts(ScriptAsm& s) {
   oneShot(&HouseBuildScript, "HouseBuildScript", "fx.housebuild", SND_SCAFF1, spr::FxDust, 4, 6);
   oneShot(&TenantLeaveScript, "TenantLeaveScript", "fx.tenantleave", SND_DOORSHUT, spr::FxDust, 4, 3);
   oneShot(&EvictScript, "EvictScript", "fx.evict", SND_DOORSHUT, spr::FxSmoke, 4, 3);
-  held(&RuinScript, "RuinScript", "fx.ruin", SND_QUIET);  // smoulders as long as it stands
+  // A ruin stands a while, then goes: its destructor frees the house and its plot.
+  s.Seq("fx.ruin");
+  s.SetRepeat(RuinStandWaits);
+  s.Label("loop");
+  s.Wait(30);
+  s.Repeat("loop");
+  s.End();
+  effect(&RuinScript, "RuinScript", "fx.ruin");
   s.Seq("fx.earthquake");
   s.Sound(SND_EXPLO2);
   s.SetRepeat(12);

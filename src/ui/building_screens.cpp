@@ -79,10 +79,10 @@ int32_t CountCompleteHouses(int32_t kind) {
 
 bool IsInmate(const OPPN* o) { return (o->flags & LockedUp) && o->htk != 0; }
 
-// The characters of the character chain, in order.
+// The characters of the character chain, in order (the tail sentinel is not one).
 template <class F>
 void ForEachCharacter(F f) {
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get())
+  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
     if (!f(o)) return;
 }
 

@@ -101,6 +101,11 @@ void AddButtonList(BUTTON* list) {
     for (BUTTON* b = l; b->pointerSprite; b++) PlaceButton(b);
 }
 
+void PlaceActiveButtons() {
+  for (BUTTON* l = ChainHead(); l; l = EndOf(l)->nextList)
+    for (BUTTON* b = l; b->pointerSprite; b++) PlaceButton(b);
+}
+
 void InitButtonList(BUTTON* list) {
   if (!list) return;
   for (BUTTON* b = list; b->pointerSprite; b++) {

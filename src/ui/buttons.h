@@ -75,6 +75,8 @@ int32_t CheckMouse(int32_t key);
 void InitButtonList(BUTTON* list);
 // Puts the list first in the chain and recomputes every live rectangle.
 void AddButtonList(BUTTON* list);
+// Recomputes the rectangles of every button in the chain from their anchors.
+void PlaceActiveButtons();
 // Takes the list out of the chain; an absent list changes nothing.
 void RemoveButtonList(BUTTON* list);
 // Empties the chain of active lists.

@@ -18,7 +18,7 @@
 #include "ui/ui_state.h"
 
 uint32_t FrameCounter;
-int32_t ActionPointerSprite;
+int32_t CursorSprite;
 int32_t ShownActionPointer = -1;
 int32_t LastSwap;
 void (*FrameWaitHook)() = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 extern uint32_t FrameCounter;        // + 1 each frame; times the button flashing
-extern int32_t ActionPointerSprite;  // pointer image of the current function, 0 none
+extern int32_t CursorSprite;         // pointer image of what a click would do, 0 none (the map cursor sets it)
+inline int32_t& ActionPointerSprite = CursorSprite;  // the same picture, by the display's name
 extern int32_t ShownActionPointer;   // -1 after a reset
 extern int32_t LastSwap;             // InternalClock at the end of the previous frame (saved)
 

@@ -1,5 +1,7 @@
 #include "ui/panel_layout.h"
 
+#include "ui/buttons.h"
+
 #include "media/work_screen.h"
 
 int32_t PanelTextLeft, PanelTextWidth, PanelTextCentre, PanelTextTop, PanelTextBottom;
@@ -14,4 +16,5 @@ void SetPanelLayout(int32_t panelWidth) {
   PanelTextCentre = PanelX + (PanelW - 84) / 2 + 64;
   PanelTextTop = PanelY + 16;
   PanelTextBottom = PanelY + PanelH - 16;
+  PlaceActiveButtons();  // the anchored buttons follow the new split
 }

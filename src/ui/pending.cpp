@@ -28,7 +28,6 @@ int32_t QueuedCode;
 BUTTON* HighlightedButton;
 int32_t fMapJumpRequest;
 int32_t fPanelCloseRequest;
-int32_t CursorSprite;
 const char* StatusMessage;
 int32_t LastInputTime;
 HOUSE* PendingCentreHouse;

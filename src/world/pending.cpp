@@ -13,5 +13,3 @@
 #include "world/world_setup.h"
 int32_t HouseKindHintText(int32_t) { return 0; }
 
-#include "world/houses.h"
-void DestroyHouse(HOUSE*, int32_t) {}

@@ -13,6 +13,7 @@
 #include "sim/characters.h"
 #include "sim/intelligence.h"
 #include "sim/tasks.h"
+#include "world/houses.h"
 #include "world/map_file.h"
 #include "world/world_setup.h"
 
@@ -26,6 +27,8 @@ inline void SetWalkerType() {
   t.slowMoveSpeed = 2;
   t.slowSpeed = 1;
 }
+
+constexpr int32_t HouseStrength = 10000;  // a house's strength in these worlds
 
 // Loads the mission's chapter map for a single-computer game and makes the
 // map's own houses. Returns the street cells (free open ground) by index.
@@ -45,6 +48,10 @@ inline std::vector<int32_t> LoadWalkerMap(int32_t mission) {
       CreateHouse(&PreloadedHouseList[i], -1, PreloadedHouseList[i].teamslot);
     fSettingUp = 0;
   }
+  // The data set's game constants are not loaded here: the houses get a
+  // strength of their own, or the first day's decay check would pull them down.
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->maxhtk <= 0) h->maxhtk = h->HTK = HouseStrength;
   std::vector<int32_t> streets;
   for (int32_t i = 0; i < MapWidth * MapHeight; i++)
     if ((Cold[i] & (COLD_OPEN | COLD_FREE | COLD_CLAIMED)) == (COLD_OPEN | COLD_FREE)) streets.push_back(i);

@@ -205,6 +205,24 @@ TEST_F(Buttons, AnchorsFollowThePanelLayoutForEveryActiveList) {
   PanelY = keepY, PanelH = keepH, MapViewY = keepVY, MapViewH = keepVH;
 }
 
+// A list placed under a full-width panel takes the whole view once the mode
+// that follows gives the panel no width: the map view's own button among them.
+TEST_F(Buttons, ActiveListsFollowALaterLayoutChange) {
+  BUTTON view[] = {Button(-1, 712, 1, 1, -2, -1, AnchorViewSized), EndOfButtons()};
+  const int32_t keepVY = MapViewY, keepVH = MapViewH;
+  MapViewY = 32;
+  MapViewH = 416;
+  SetPanelLayout(800);
+  AddButtonList(view);
+  EXPECT_EQ(view[0].w, -2);
+  SetPanelLayout(0);
+  EXPECT_EQ(view[0].x, 1);
+  EXPECT_EQ(view[0].w, 798);
+  EXPECT_EQ(view[0].h, 415);
+  SetPanelLayout(0);
+  MapViewY = keepVY, MapViewH = keepVH;
+}
+
 TEST_F(Buttons, SliderPositionTable) {
   BUTTON slider = Button(-1, 720, 0, 0, 100, 10, 0, 0, 0, BF_SLIDER);
   slider.max = 50;

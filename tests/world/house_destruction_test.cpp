@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/placed_objects.h"
+#include "game/team_data.h"
+#include "game/team_info.h"
+#include "media/sprite_numbers.h"
+#include "net/lockstep.h"
+#include "net/network.h"
+#include "platform/game_constants.h"
+#include "platform/random.h"
+#include "sim/act_lists.h"
+#include "sim/characters.h"
+#include "sim/product_ids.h"
+#include "sim/programs.h"
+#include "sim/script_data.h"
+#include "sim/tasks.h"
+#include "sim/tool_ids.h"
+#include "support/map_fixture.h"
+#include "support/object_world.h"
+#include "ui/map_view.h"
+#include "world/fence_types.h"
+#include "world/hblk_list.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+#include "world/map_file.h"
+#include "world/pools.h"
+#include "world/spfx_codes.h"
+#include "world/world_setup.h"
+
+namespace {
+
+class Destruction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_, HouseKinds, sizeof saved_);
+    for (int t = 0; t < 5; t++) savedInfo_[t] = TeamInfo[t].Active;
+    savedStress_ = ExplosionStress;
+    FreshObjectWorld();
+    for (int t = 0; t < 5; t++) TeamRecords[t] = TeamData{};
+    LevelNo = 20;
+    MyTeam = 1;
+    CheatMask = 0;
+    fNetworkGame = 0;
+    fSettingUp = 1;
+    ExplosionStress = 7;
+    RndSeed = 12345;
+    for (int t = 0; t < 5; t++) TeamInfo[t].Active = 1;
+    HouseKind& d = HouseKinds[HK_DINER1];
+    d.footw = d.footh = 3;
+    d.bodyw = d.bodyh = 48;
+    d.marginx = d.marginy = 1;
+    d.htkown = 500;
+    d.htkforeign = 300;
+    MapFixture m(40, 40);
+    m.Block(2, 2, 24, 24);
+    ReadMapImage(FileImage(m.Bytes()), "RUINS.DAT", true);
+    ResetHouseList();
+    HBlkList[0].Owner = 1;
+  }
+  void TearDown() override {
+    FreeMapData();
+    std::memcpy(HouseKinds, saved_, sizeof saved_);
+    for (int t = 0; t < 5; t++) TeamInfo[t].Active = savedInfo_[t];
+    ExplosionStress = savedStress_;
+  }
+  // A Diner1 in the middle of the block: plot x 5..12 by y 7..14, house cell (10, 11).
+  static HOUSE* MakeHouse(bool complete, int farx = 12, int fary = 14) {
+    HousePlot p{};
+    p.kind = HK_DINER1;
+    p.placed = 1;
+    p.second = 1;
+    p.doorside = 1;
+    p.footw = p.footh = 3;
+    p.farx = farx;
+    p.fary = fary;
+    p.cornerdx = 2;
+    p.cornerdy = 3;
+    p.sizex = 7;
+    p.sizey = 7;
+    HOUSE* h = CreateHouse(&p, -1, 1);
+    if (complete) CompleteHouse(h);
+    return h;
+  }
+  static std::vector<OPPN*> Objects(bool (*match)(const OPPN*)) {
+    std::vector<OPPN*> out;
+    for (OPPN* p = OppnList->next; p && p->next; p = p->next)
+      if (match(p)) out.push_back(p);
+    return out;
+  }
+  static OPPN* Ruin() {
+    auto r = Objects([](const OPPN* p) { return p->destructor_prg == PrgId::DESTR_Kill_House; });
+    return r.size() == 1 ? r[0] : nullptr;
+  }
+  HouseKind saved_[HouseKindCount];
+  int32_t savedInfo_[5];
+  int32_t savedStress_;
+};
+
+bool IsDust(const OPPN* p) {
+  for (const uint16_t* s : DebrisScripts)
+    if (p->seq_start.get() == s) return true;
+  return false;
+}
+
+// The three ways, on a dry and a wet house, complete or still a site.
+TEST_F(Destruction, WhatEachWayLeavesBehind) {
+  struct Case {
+    int way;
+    bool wet, complete;
+    bool repaint, overlayCleared, quake, dust, picture;
+  };
+  const Case cases[] = {
+      {0, false, true, true, true, true, true, true},     {0, false, false, true, true, false, false, false},
+      {0, true, true, false, true, false, false, true},   {1, false, true, true, true, false, true, true},
+      {1, false, false, true, true, false, false, false}, {1, true, true, false, true, false, false, true},
+      {2, false, true, false, false, false, false, false}, {2, true, true, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "way " << c.way << " wet " << c.wet << " complete " << c.complete);
+    SetUp();
+    HOUSE* h = MakeHouse(c.complete);
+    if (c.wet) h->FLAGS |= HF_SPOUT;
+    const uint16_t ground = Map[12 * MapWidth + 7];
+    ASSERT_NE(ground, BrushTileAt(3, 7, 12)) << "the test needs the repaint to show";
+    SpfxMap[8 * MapWidth + 6] = uint16_t(5 * 3 + 1);  // an item inside the plot
+    DestroyHouse(h, c.way);
+
+    EXPECT_EQ(h->STATE, HS_DESTROYED);
+    EXPECT_EQ(h->HTK, 0);
+    EXPECT_EQ(h->FLAGS & HF_COMPLETE, 0u);
+    EXPECT_EQ(h->groundmark, -1);
+    EXPECT_EQ(SpfxAt(10, 11), 0) << "the house cell";
+    EXPECT_EQ(Map[12 * MapWidth + 7], c.repaint ? BrushTileAt(3, 7, 12) : ground);
+    EXPECT_EQ(SpfxAt(6, 8), c.overlayCleared ? 0 : 5 * 3 + 1);
+    for (auto [x, y] : {std::pair{5, 7}, {10, 11}, {12, 14}})
+      EXPECT_EQ(ColdAt(x, y) & 0x3C, COLD_CLAIMED) << x << "," << y;
+
+    OPPN* ruin = Ruin();
+    ASSERT_NE(ruin, nullptr);
+    EXPECT_EQ(ruin->destSite, h);
+    EXPECT_EQ(ruin->main_prg, PrgId::Animate_prg);
+    EXPECT_EQ(ruin->xpos, 10 * 16 + 7);
+    EXPECT_EQ(ruin->ypos, 11 * 16 + 7);
+    EXPECT_EQ(ruin->zadjust, 8);
+    EXPECT_EQ(ruin->frameno, c.picture ? int32_t(spr::RuinFrame(HK_DINER1) | 0x8000000) : 0);
+    EXPECT_EQ(ruin->sqf_hostile, c.wet ? 1 : 0);
+
+    const size_t quakes = Objects([](const OPPN* p) { return p->destructor_prg == PrgId::DESTR_Earthquake; }).size();
+    const size_t fireballs = Objects([](const OPPN* p) { return p->main_prg == PrgId::Fireball_prg; }).size();
+    EXPECT_EQ(quakes, c.quake ? 1u : 0u);
+    EXPECT_EQ(fireballs, c.quake ? 16u : 0u);
+    EXPECT_EQ(Objects(IsDust).size(), c.dust ? 4u : 0u) << "two along each side of the 3 x 3 footprint";
+    TearDown();
+  }
+  SetUp();
+}
+
+// People inside die, people heading there turn away, bonds to the house are cut.
+TEST_F(Destruction, OccupantsAreAccountedFor) {
+  HOUSE* h = MakeHouse(true);
+  OPPN* inside = CreateChar(1, ctWorker, 100, 100);
+  inside->currSite = h;
+  inside->sqf_inhouse = 1;
+  OPPN* walker = CreateChar(2, ctGangster, 50, 300);
+  walker->destSite = h;
+  OPPN* fixer = CreateChar(1, ctFixer, 60, 300);
+  fixer->tool = TOOL_AUTOTOOL;
+  fixer->targetSite = h;
+  OPPN* plainFixer = CreateChar(1, ctFixer, 65, 300);
+  plainFixer->tool = TOOL_FIXERTOOL;
+  plainFixer->destSite = h;
+  OPPN* paused = CreateChar(1, ctWorker, 70, 300);
+  paused->sqf_interrupted = 1;
+  paused->savdestSite = h;
+  paused->savdestOppn = walker;
+  paused->savtask = tkAttack;
+  OPPN* bound = CreateChar(1, ctWorker, 80, 300);
+  bound->owner = h;
+  OPPN* tenant = CreateChar(1, ctTenantM, 90, 300);
+  OPPN* child = CreateChar(1, ctChild1, 95, 300);
+  tenant->owner = h;
+  tenant->worker = child;
+  child->owner = h;
+  h->tenantOppn = tenant;
+  OPPN* effect = AllocOppn();
+  InsertOppn(OppnList, effect, 30, 30);
+  effect->destSite = h;
+  effect->targetSite = h;
+  OPPN* bystander = CreateChar(2, ctGangster, 400, 400);
+  inside->htk = bystander->htk = 50;
+  const uint32_t* bystanderList = bystander->subactionLoop;
+
+  DestroyHouse(h, 1);
+
+  EXPECT_EQ(inside->htk, 0) << "killed";
+  EXPECT_EQ(inside->subactionLoop.get(), ActListAt(alDie));
+  EXPECT_EQ(inside->currSite, nullptr);
+  EXPECT_EQ(inside->sqf_inhouse, 0);
+  EXPECT_GE(inside->xpos, 10 * 16 + 15 - 44 + 1);
+  EXPECT_LE(inside->xpos, 10 * 16 + 15);
+  EXPECT_GE(inside->ypos, 11 * 16 + 15 - 44 + 1);
+  EXPECT_LE(inside->ypos, 11 * 16 + 15);
+  EXPECT_EQ(walker->subactionLoop.get(), ActListAt(alFleeHome));
+  EXPECT_EQ(walker->destSite, nullptr);
+  EXPECT_EQ(fixer->subactionLoop.get(), ActListAt(alStand)) << "a fixer with the repair tool stands";
+  EXPECT_EQ(plainFixer->subactionLoop.get(), ActListAt(alFleeHome)) << "any other fixer goes home";
+  EXPECT_EQ(paused->savtask, tkWork);
+  EXPECT_EQ(paused->savsubactionLoop.get(), ActListAt(alGoHome));
+  EXPECT_EQ(paused->savdestSite, nullptr);
+  EXPECT_EQ(paused->savdestOppn, nullptr);
+  EXPECT_EQ(bound->owner, nullptr);
+  EXPECT_EQ(h->tenantOppn, nullptr);
+  EXPECT_EQ(tenant->owner, nullptr);
+  EXPECT_EQ(child->owner, nullptr) << "the tenant's chain is released too";
+  EXPECT_EQ(effect->destSite, nullptr);
+  EXPECT_EQ(effect->targetSite, nullptr);
+  EXPECT_EQ(bystander->htk, 50);
+  EXPECT_EQ(bystander->subactionLoop.get(), bystanderList);
+}
+
+// A destroyed house stays as a ruin; when the ruin goes the house is freed and
+// its plot can be built on again.
+TEST_F(Destruction, FromStartToRubbleAndAFreePlot) {
+  for (int way = 0; way <= 2; way++) {
+    SCOPED_TRACE(way);
+    SetUp();
+    HOUSE* h = MakeHouse(true);
+    OPPN* inside = CreateChar(1, ctFixer, 10 * 16, 11 * 16);
+    inside->currSite = h;
+    inside->sqf_inhouse = 1;
+    inside->htk = 40;
+    const int32_t id = h->id;
+    DestroyHouse(h, way);
+    EXPECT_EQ(HouseAtMapPos(10 * 16 + 8, 11 * 16 + 8), nullptr) << "a ruin is no house for look-ups";
+    OPPN* ruin = Ruin();
+    ASSERT_NE(ruin, nullptr);
+    int ticks = 0;
+    while (ruin->main_prg == PrgId::Animate_prg && ticks < 100000) {
+      RunPrg(ruin);
+      ticks++;
+    }
+    ASSERT_LT(ticks, 100000) << "the ruin goes in the end";
+    EXPECT_GT(ticks, 10) << "it stands a while first";
+    RunPrg(ruin);  // the kill's second step frees the slot
+    EXPECT_NE(h->id, id);
+    for (HOUSE* o = pHouseList->next; o && o->next; o = o->next) EXPECT_NE(o, h);
+    EXPECT_EQ(HBlkList[0].pFirstHouse, nullptr);
+    EXPECT_EQ(inside->htk, 0);
+    HOUSE* again = MakeHouse(false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->STATE, HS_PLOT);
+    TearDown();
+  }
+  SetUp();
+}
+
+// Where the plot lies against the block's fence ring the fence is laid again
+// in the owner's colour; elsewhere the ring is left alone.
+TEST_F(Destruction, TheBlockFenceIsMendedAlongTheRing) {
+  // Plot x 16..23 by y 16..23: its far column and row are the ring's (23).
+  HOUSE* h = MakeHouse(true, 23, 23);
+  for (int i = 3; i <= 23; i++) SpfxMap[3 * MapWidth + i] = 0;
+  DestroyHouse(h, 1);
+  const FenceType& f = FenceTypes[FENCE_ELECTRIC];
+  auto row = [](int x, int y) { return SpfxAt(x, y) / 5; };
+  auto team = [](int x, int y) { return SpfxAt(x, y) % 5; };
+  EXPECT_EQ(row(23, 23), f.endRow) << "the ring's corner on the right column";
+  for (int y = 16; y <= 22; y++) {
+    EXPECT_GE(row(23, y), f.postRow + 3) << y;
+    EXPECT_LE(row(23, y), f.postRow + 4) << y;
+    EXPECT_EQ(team(23, y), 1);
+  }
+  for (int x = 16; x <= 22; x++) {
+    EXPECT_GE(row(x, 23), f.postRow + 1) << x;
+    EXPECT_LE(row(x, 23), f.postRow + 2) << x;
+    EXPECT_EQ(team(x, 23), 1);
+  }
+  EXPECT_EQ(SpfxAt(16, 19), 0) << "the plot's low column is inside the block: its border item went";
+  EXPECT_EQ(SpfxAt(10, 3), 0) << "the ring away from the plot is untouched";
+}
+
+// Orders on the plot, council tasks naming the house, the block's counters
+// and the neighbours' stress.
+TEST_F(Destruction, TheTeamsForgetTheHouse) {
+  HOUSE* h = MakeHouse(true);
+  HOUSE* next = MakeHouse(true, 22, 14);
+  TeamRecords[2].OrderCount = 3;
+  *DeliveryAt(2, 0) = {PROD_PINETREE1, 6, 8};   // on the plot
+  *DeliveryAt(2, 1) = {PROD_PINETREE1, 30, 30}; // elsewhere
+  *DeliveryAt(2, 2) = {-1, 7, 8};               // done already
+  const uint32_t tag = 0x6000 + HouseIndex(h);
+  std::memcpy(TeamRecords[3].TeamCouncilTasks[1] + 20, &tag, 4);
+  const int32_t stress = next->stressadd;
+  DestroyHouse(h, 1);
+  EXPECT_EQ(DeliveryAt(2, 0)->product, -1);
+  EXPECT_EQ(DeliveryAt(2, 1)->product, PROD_PINETREE1);
+  EXPECT_EQ(TeamRecords[2].OrderCount, 2) << "only the live order on the plot counts";
+  uint32_t ref, done;
+  std::memcpy(&ref, TeamRecords[3].TeamCouncilTasks[1] + 20, 4);
+  std::memcpy(&done, TeamRecords[3].TeamCouncilTasks[1] + 8, 4);
+  EXPECT_EQ(ref, 0u);
+  EXPECT_EQ(done, 1u);
+  EXPECT_EQ(next->stressadd, stress + 7);
+}
+
+// A house already in ruins is not destroyed a second time (two ruins would
+// free one house twice).
+TEST_F(Destruction, ASecondDestructionOfARuinDoesNothing) {
+  HOUSE* h = MakeHouse(true);
+  DestroyHouse(h, 0);
+  const uint32_t seed = RndSeed;
+  DestroyHouse(h, 0);
+  DestroyHouse(h, 1);
+  EXPECT_NE(Ruin(), nullptr) << "still exactly one ruin";
+  EXPECT_EQ(RndSeed.load(), seed);
+}
+
+// Two computers destroying the same house draw the same numbers and leave the same world.
+TEST_F(Destruction, TheSameDestructionOnEveryComputer) {
+  auto run = [&] {
+    SetUp();
+    HOUSE* h = MakeHouse(true);
+    OPPN* inside = CreateChar(1, ctWorker, 100, 100);
+    inside->currSite = h;
+    inside->sqf_inhouse = 1;
+    DestroyHouse(h, 0);
+    std::vector<int32_t> state{int32_t(RndSeed.load()), inside->xpos, inside->ypos, inside->direction};
+    for (OPPN* p = OppnList->next; p && p->next; p = p->next)
+      for (int32_t v : {p->xpos, p->ypos, p->DestnX, p->DestnY, int32_t(PrgIndex(p->main_prg))}) state.push_back(v);
+    for (int y = 0; y < MapHeight; y++)
+      for (int x = 0; x < MapWidth; x++) state.push_back(SpfxAt(x, y));
+    TearDown();
+    return state;
+  };
+  const auto a = run(), b = run();
+  EXPECT_EQ(a, b);
+  SetUp();
+}
+
+}  // namespace
