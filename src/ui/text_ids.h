@@ -57,6 +57,9 @@ enum TextId : int32_t {
   TXT_COMPLAINT_FIRST = 337,       // 337 .. 346: the complaints of kinds 1 .. 10
   TXT_CLEARING_WASTE = 366,        // a house's status while its tenant clears waste
   TXT_TIRED = 370,
+  TXT_COLLECTING = 372,            // an undesirable carries its loot home
+  TXT_NOTHING_TO_COLLECT = 373,
+  TXT_NOTHING_THERE = 374,
 
   TXT_BOMB_IN_HOUSE = 460,        // "A bomb in one of your houses!"
   TXT_END_HQ_DESTROYED = 480,      // another team's game ended, by reason
