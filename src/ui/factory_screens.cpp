@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "sim/characters.h"
 #include "sim/house_work.h"
+#include "sim/map_cursor.h"
 #include "sim/product_types.h"
 #include "ui/buttons.h"
 #include "ui/game_events.h"
@@ -131,7 +132,7 @@ int32_t GadgetPlacementRefusal(int32_t g, bool fits, int32_t x, int32_t y, int32
   const ProductType& p = ProductTypes[g];
   const int32_t w = p.footw, h = p.footh;
   if (w && h && OppnList)
-    for (OPPN* o = OppnList->nextchar.get(); o; o = o->nextchar.get())
+    for (OPPN* o = OppnList->nextchar.get(); o && o->nextchar; o = o->nextchar.get())
       if (o->blkxpos > x - w && o->blkxpos <= x && o->blkypos > y - h && o->blkypos <= y) return TxtInTheWay;
   if (g == PROD_TUBESITE) {
     if (NumTubeSites >= MaxTubeSites) return TxtNoTubeSites;
@@ -156,9 +157,9 @@ void FactoryScreen::Enter() {
   clickTime = -9999;
   for (int32_t& s : slide) s = -300;
   firstPass = true;
-  BuildPlot.fitphase = 0;
-  BuildPlot.farx = -1;
-  BuildPlot.kind = -1;
+  PlayerPlot.fitphase = 0;
+  PlayerPlot.farx = -1;
+  PlayerPlot.kind = -1;
   fRedrawMap = 1;
   factory = CurrHouse && CurrHouse->kind == HK_GADGET ? CurrHouse : nullptr;
   if (factory)
@@ -293,7 +294,7 @@ void FactoryScreen::Draw() {
 void FactoryScreen::Select(int32_t g) {
   selected = g;
   CurrObject = g;
-  BuildPlot.kind = g;
+  PlayerPlot.kind = g;
 }
 
 void FactoryScreen::Order(int32_t g) {
@@ -323,8 +324,8 @@ void FactoryScreen::PreviousGadget() {
 
 void FactoryScreen::PlaceGadget() {
   const int32_t g = CurrObject;
-  const int32_t x = BuildPlot.farx, y = BuildPlot.fary;
-  if (const int32_t why = GadgetPlacementRefusal(g, BuildPlot.placed != 0, x, y, MyTeam)) {
+  const int32_t x = PlayerPlot.farx, y = PlayerPlot.fary;
+  if (const int32_t why = GadgetPlacementRefusal(g, PlayerPlot.placed != 0, x, y, MyTeam)) {
     PointerMessage(why);
     return;
   }

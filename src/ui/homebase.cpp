@@ -82,7 +82,7 @@ int32_t LineHeight() { return CurrFont ? CurrFont->lineHeight : 16; }
 
 int32_t WorkersAtHome(const HOUSE* hq) {
   int32_t n = 0;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get())
+  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
     n += o->teamno == MyTeam && o->oppntype == ctWorker && o->sqf_inhouse && o->currSite.get() == hq;
   return n;
 }
@@ -309,7 +309,7 @@ void HomebaseScreen::Draw() {
     PrintNewLine();
     if (HomebasePage == 0) {
       int32_t home[6] = {}, out[6] = {};
-      for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get())
+      for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
         if (o->teamno == MyTeam && o->oppntype >= 0 && o->oppntype < 6)
           (o->sqf_inhouse && o->currSite.get() == hq ? home : out)[o->oppntype]++;
       int32_t y = 124;

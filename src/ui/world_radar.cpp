@@ -454,7 +454,7 @@ bool AllMenScreen::Handle(int32_t code) {
   if (code == LeftClickCode(pbShowMan)) {
     PlayTone3();
     SetButtonStateById(pbShowMan, 0);
-    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get())
+    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
       if (o->sqf_selected) {
         CentreMapOn(o->blkxpos, o->blkypos, -1);
         break;
