@@ -42,15 +42,6 @@ int32_t fEstateInfo;
 
 
 
-// Other mode handlers not built yet leave their mode at once.
-void WorldRadar() { PullMode(); }
-void AllMen() { PullMode(); }
-void Homebase() { PullMode(); }
-void Resource() { PullMode(); }
-void Factory() { PullMode(); }
-void EditGadgets() { PullMode(); }
-void ToolData() { PullMode(); }
-void UndesAbodes() { PullMode(); }
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"

@@ -1,0 +1,43 @@
+// The headquarters screen: loan, houses, men, yearly accounts and the statistics graph.
+#pragma once
+#include <cstdint>
+
+#include "ui/panel_screens.h"
+
+struct HOUSE;
+
+extern int32_t HomebasePage;  // 0 men, 1 money, 2 statistics
+extern int32_t StatsKind;     // the statistic the graph shows, 0..4
+extern int32_t fStatsBars;    // the graph draws bars (1) or lines (0)
+
+// The graph's scale for a largest sample m of a statistic kind.
+int32_t StatsScale(int32_t m, int32_t kind);
+// The graph's columns, first tick label and column step for the samples shown.
+struct StatsColumns {
+  int32_t shown = 0;    // samples drawn, at most 79
+  int32_t columns = 0;  // tick count
+  int32_t label = 0;    // the label of the rightmost tick
+  int32_t step = 0;     // pixels between ticks
+};
+StatsColumns StatsGraphColumns(int32_t samplesSoFar, int32_t width, bool bars);
+// The height in pixels of a value on a graph of that scale.
+int32_t StatsHeight(int32_t v, int32_t scale);
+// A one-pixel line in a colour of the current colour table, both ends plotted.
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+// Draws the graph of StatsKind on the statistics page.
+void DrawStatsGraph(int32_t bars);
+
+// The headquarters screen.
+class HomebaseScreen : public PanelScreen {
+ public:
+  void Enter() override;
+  const char* Picture() override;
+  void BeforePicture() override;
+  void Draw() override;
+  int32_t ReadInput() override;
+  bool Handle(int32_t code) override;
+  HOUSE* House() override { return hq; }
+  void Leave() override;
+  HOUSE* hq = nullptr;
+  int32_t yearOffset = 0;  // the money page's year, back from this one
+};

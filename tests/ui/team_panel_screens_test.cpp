@@ -1,0 +1,342 @@
+// The factory, house gadget, tool shop, abode, world radar, all-men and
+// headquarters screens on a generated map: what each switch does with an
+// input code, the factory strip, the placement refusals and the graph's scale.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/team_data.h"
+#include "game/team_info.h"
+#include "media/sprite_fixture.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/net_team.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
+#include "platform/mode_stack.h"
+#include "sim/map_cursor.h"
+#include "sim/product_types.h"
+#include "support/paths.h"
+#include "support/walker_world.h"
+#include "ui/frame_pacing.h"
+#include "ui/gadget_screens.h"
+#include "ui/game_messages.h"
+#include "ui/help_boxes.h"
+#include "ui/homebase.h"
+#include "ui/input_codes.h"
+#include "ui/keys.h"
+#include "ui/language_text.h"
+#include "ui/mouse_pointer.h"
+#include "ui/panel_layout.h"
+#include "ui/ui_modes.h"
+#include "ui/ui_state.h"
+#include "ui/world_radar.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
+#include "world/pools.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+
+void NoFrameWait() { InternalClock++; }
+
+class TeamScreens : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    std::FILE* f = std::fopen((GameDataDir() / "DATA" / "TEXT.ENG").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) file_.insert(file_.end(), buf, buf + n);
+    std::fclose(f);
+    ReadLanguageText(file_.data(), int32_t(file_.size()), table_.data(), "TEXT.ENG");
+    savedTable_ = MessageTable;
+    MessageTable = table_.data();
+    LoadWalkerMap(11);
+    MyTeam = Me;
+    fGameActive = 1;
+    savedWait_ = FrameWaitHook;
+    FrameWaitHook = NoFrameWait;
+    StatusText[0] = 0;
+    MousePointer = MousePointerInit();
+    savedRing_ = MessageRing;
+    MessageRing = ring_;
+    GadgetOffset = 0;
+  }
+  void TearDown() override {
+    MessageRing = savedRing_;
+    MousePointerDelete(MousePointer);
+    MousePointer = nullptr;
+    FrameWaitHook = savedWait_;
+    MessageTable = savedTable_;
+    ModeDepth = 0;
+    CurrMode = gmMainMenu;
+    ModeChanged = 0;
+    CurrHouse = nullptr;
+    CheatMask = 0;
+    FreeMapData();
+    SpriteTest::TearDown();
+  }
+  // Opens a mode over the map view.
+  void Open(int32_t mode) {
+    ModeDepth = 0;
+    CurrMode = gmMainMenu;
+    PushMode(gmScrollMap);
+    PushMode(mode);
+    ModeChanged = 0;
+    SetPanelLayout(ModeTable[mode].PanelWidth);
+  }
+  // The words queued by f.
+  static std::vector<uint16_t> WordsOf(const std::function<void()>& f) {
+    const uint32_t from = NetTeam[Me].W;
+    f();
+    std::vector<uint16_t> w;
+    for (uint32_t p = from; p != NetTeam[Me].W; p++) w.push_back(RingOf(Me)[RingIndex(p)]);
+    return w;
+  }
+  static HOUSE* FirstHouse() {
+    for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
+      if (h->STATE < HS_DESTROYED) return h;
+    return nullptr;
+  }
+  static const char* Refusal() { return HelpSlots[1].given; }
+  std::vector<uint8_t> file_;
+  std::vector<const char*> table_ = std::vector<const char*>(MessageTableEntries);
+  const char** savedTable_ = nullptr;
+  void (*savedWait_)() = nullptr;
+  GameMsg ring_[MessageRingCount] = {};
+  GameMsg* savedRing_ = nullptr;
+};
+
+int32_t AvailableCount() {
+  int32_t n = 0;
+  for (int32_t g = 0; g < ProductTypeCount; g++) n += IsGadgetAvailable(g) != 0;
+  return n;
+}
+
+TEST_F(TeamScreens, FactoryStripShowsFiveAvailableGadgetsFromTheOffset) {
+  CheatMask = 0x800;  // every defined gadget is available
+  const int32_t n = AvailableCount();
+  ASSERT_GE(n, 6);
+  int32_t strip[5];
+  FactoryStrip(0, strip);
+  for (int32_t i = 0; i < 5; i++) EXPECT_EQ(strip[i], NthAvailableGadget(i)) << i;
+  FactoryStrip(5, strip);
+  EXPECT_EQ(strip[0], NthAvailableGadget(5));
+  FactoryStrip(n - 1, strip);
+  EXPECT_GE(strip[0], 0);
+  for (int32_t i = 1; i < 5; i++) EXPECT_EQ(strip[i], -1) << "past the last available gadget";
+  for (int32_t pos = 0; pos < n; pos++) EXPECT_EQ(AvailablePosition(NthAvailableGadget(pos)), pos);
+}
+
+TEST_F(TeamScreens, FactorySwitchOrdersOnASecondClickWithin120Ticks) {
+  CheatMask = 0x800;
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  h->kind = HK_GADGET;
+  h->team = Me;
+  h->ProductionProduct = -1;
+  h->GrowthSteps = 0;
+  TeamRecords[Me].OrderCount = 0;
+  CurrHouse = h;
+  Open(gmFactory);
+  FactoryScreen s;
+  s.Enter();
+  const int32_t g0 = NthAvailableGadget(0), g1 = NthAvailableGadget(1);
+  const uint16_t hi = uint16_t(HouseIndex(h)), id = uint16_t(h->id);
+  struct Case {
+    const char* what;
+    int32_t code;
+    int32_t ticksLater;  // since the previous case
+    std::vector<uint16_t> words;
+    int32_t selected;
+    int32_t offset;
+  };
+  const std::vector<Case> cases = {
+      {"first press selects", LeftPressCode(664), 0, {}, g0, 0},
+      {"second press 120 ticks on orders", LeftPressCode(664), 120, {cmdManufacture, hi, id, uint16_t(g0)}, g0, 0},
+      {"third press 121 ticks on only selects", LeftPressCode(664), 121, {}, g0, 0},
+      {"another gadget selects it", LeftPressCode(665), 1, {}, g1, 0},
+      {"make it orders the selected gadget", LeftClickCode(672), 1, {cmdManufacture, hi, id, uint16_t(g1)}, g1, 0},
+      {"stop with nothing ordered sends nothing", LeftClickCode(570), 1, {}, g1, 0},
+      {"next gadget", keyDown, 1, {}, NthAvailableGadget(2), 0},
+      {"previous gadget", LeftClickCode(671), 1, {}, g1, 0},
+      {"tab 1 moves the strip by five", LeftClickCode(674), 1, {}, NthAvailableGadget(5), 5},
+      {"previous from the strip's first goes back a page", keyUp, 1, {}, NthAvailableGadget(4), 0},
+  };
+  for (const Case& c : cases) {
+    InternalClock += c.ticksLater;
+    EXPECT_EQ(WordsOf([&] { s.Handle(c.code); }), c.words) << c.what;
+    EXPECT_EQ(s.selected, c.selected) << c.what;
+    EXPECT_EQ(CurrObject, c.selected) << c.what;
+    EXPECT_EQ(GadgetOffset, c.offset) << c.what;
+    EXPECT_EQ(CurrMode, gmFactory) << c.what;
+  }
+  // With a batch of the selected gadget in production, stop sends it.
+  h->ProductionProduct = s.selected;
+  h->GrowthSteps = 2;
+  EXPECT_EQ(GadgetBatchesOrdered(h, Me, s.selected), 2);
+  EXPECT_EQ(WordsOf([&] { s.Handle(LeftClickCode(570)); }),
+            (std::vector<uint16_t>{cmdStopManufacture, hi, id, uint16_t(s.selected)}));
+  EXPECT_STREQ(StatusText, GetMessageText(87));
+  s.Handle(RightPressCode(666));
+  EXPECT_EQ(CurrMode, gmScrollMap) << "a right press on the strip leaves";
+}
+
+TEST_F(TeamScreens, GadgetPlacementRefusals) {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  ASSERT_GT(HBlkCount, 0);
+  const HBlk& b = HBlkList[0];
+  const int32_t bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
+  const int32_t type = PROD_CURTAIN;
+  const int32_t most = ProductTypes[type].values[5];
+  ASSERT_GT(most, 0);
+  EXPECT_EQ(GadgetPlacementRefusal(type, false, h->farx, h->fary, Me), 181) << "the plot does not fit";
+  h->ObjectBytes[type] = uint8_t(((most - 1) << 4) | 1);  // installed and pending reach the most
+  EXPECT_EQ(GadgetPlacementRefusal(type, true, h->farx, h->fary, Me), 186);
+  h->ObjectBytes[type] = uint8_t((most - 1) << 4);
+  EXPECT_EQ(GadgetPlacementRefusal(type, true, h->farx, h->fary, Me), 0);
+  HBlkList[0].TeamTubeSite[Me] = 0;
+  EXPECT_EQ(GadgetPlacementRefusal(PROD_TUBESITE, true, bx, by, Me), 0);
+  HBlkList[0].TeamTubeSite[Me] = 1;
+  EXPECT_EQ(GadgetPlacementRefusal(PROD_TUBESITE, true, bx, by, Me), 185);
+  const int32_t was = NumTubeSites;
+  NumTubeSites = MaxTubeSites;
+  EXPECT_EQ(GadgetPlacementRefusal(PROD_TUBESITE, true, bx, by, Me), 183);
+  NumTubeSites = was;
+  for (int32_t i = 0; i < 50; i++) {
+    const int32_t pine = GadgetSentAs(PROD_PINETREE2), apple = GadgetSentAs(PROD_APPLETREE1);
+    EXPECT_TRUE(pine == PROD_PINETREE1 || pine == PROD_PINETREE2);
+    EXPECT_TRUE(apple >= PROD_APPLETREE1 && apple <= PROD_APPLETREE6);
+  }
+  EXPECT_EQ(GadgetSentAs(PROD_CURTAIN), PROD_CURTAIN);
+}
+
+TEST_F(TeamScreens, WeaponToolsOpenByExperience) {
+  const struct {
+    int32_t experience, open;
+  } cases[] = {{0, 1}, {55, 1}, {56, 2}, {67, 2}, {68, 3}, {79, 3}, {80, 4}, {200, 4}};
+  for (const auto& c : cases) EXPECT_EQ(OpenWeaponTools(c.experience), c.open) << c.experience;
+  CheatMask = 0x8;
+  EXPECT_EQ(OpenWeaponTools(0), 4);
+}
+
+TEST_F(TeamScreens, HouseGadgetListScrollsOverInstalledTypesOnly) {
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  for (uint8_t& b : h->ObjectBytes) b = 0;
+  int32_t installed = 0, firstPending = -1;
+  for (int32_t g = 1; g < 30 && installed < 7; g++)
+    if (ProductDefined(g)) {
+      h->ObjectBytes[g] = 0x10;
+      installed++;
+    }
+  for (int32_t g = 29; g > 0; g--)
+    if (ProductDefined(g) && h->ObjectBytes[g] == 0) {
+      h->ObjectBytes[g] = 0x02;  // placed, none installed
+      firstPending = g;
+      break;
+    }
+  ASSERT_EQ(installed, 7);
+  EXPECT_EQ(CountHouseGadgets(h), 7);
+  CurrHouse = h;
+  Open(gmEditGadgets);
+  EditGadgetsScreen s;
+  s.Enter();
+  EXPECT_FALSE(s.Handle(keyUp)) << "at the top";
+  EXPECT_TRUE(s.Handle(keyDown));
+  EXPECT_EQ(s.first, 1);
+  EXPECT_FALSE(s.Handle(LeftClickCode(641))) << "one step and no further";
+  EXPECT_EQ(s.first, 1);
+  s.first = 0;
+  // A pending-only type is listed but cannot be chosen.
+  int32_t slot = -1;
+  for (int32_t i = 0; i < 6; i++)
+    if (s.ListedType(i) == firstPending) slot = i;
+  if (slot >= 0) {
+    EXPECT_FALSE(s.Handle(LeftPressCode(632 + slot)));
+    EXPECT_EQ(s.selected, -1);
+  }
+  EXPECT_TRUE(s.Handle(LeftPressCode(632)));
+  EXPECT_EQ(s.selected, s.ListedType(0));
+  s.Handle(RightPressCode(639));
+  EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+TEST_F(TeamScreens, HeadquartersSwitchRefusesOrQueues) {
+  TeamData& d = TeamRecords[Me];
+  HomebaseScreen s;
+  struct Case {
+    const char* what;
+    int32_t code;
+    std::function<void()> before;
+    std::vector<uint16_t> words;
+    int32_t refusal;  // text at the pointer, 0 none
+  };
+  const std::vector<Case> cases = {
+      {"repay without a loan", LeftClickCode(678), [&] { d.Loan = 0; d.Cash = 100000; }, {}, 229},
+      {"repay with little cash", LeftClickCode(678), [&] { d.Loan = 10000; d.Cash = 4999; }, {}, 230},
+      {"repay", LeftClickCode(678), [&] { d.Loan = 10000; d.Cash = 5000; }, {cmdRepayLoan, Me}, 0},
+      {"tenants to workers with one tenant", LeftClickCode(702), [&] { for (int32_t& c : d.Cadets) c = 0; d.Cadets[0] = 1; }, {}, 260},
+      {"bribe without cash", LeftClickCode(589), [&] { d.Cash = 0; }, {}, 265},
+      {"worker without cash", LeftClickCode(703), [&] { d.Cash = 0; }, {}, 264},
+  };
+  for (const Case& c : cases) {
+    Open(gmHomebase);
+    s.Enter();
+    HelpSlots[1].given = nullptr;
+    c.before();
+    EXPECT_EQ(WordsOf([&] { s.Handle(c.code); }), c.words) << c.what;
+    if (c.refusal)
+      EXPECT_STREQ(Refusal(), GetMessageText(c.refusal)) << c.what;
+  }
+  s.Handle(LeftClickCode(681));
+  EXPECT_EQ(HomebasePage, 2);
+  s.Handle(LeftClickCode(684));
+  EXPECT_EQ(StatsKind, 2);
+  s.Handle(LeftClickCode(687));
+  EXPECT_EQ(fStatsBars, 1);
+  s.yearOffset = 0;
+  for (int32_t i = 0; i < 30; i++) s.Handle(keyRight);
+  EXPECT_EQ(s.yearOffset, 18);
+  s.Handle(keyLeft);
+  EXPECT_EQ(s.yearOffset, 17);
+}
+
+TEST(StatsGraph, ScaleAndColumns) {
+  const struct {
+    int32_t m, kind, scale;
+  } scales[] = {{0, 0, 10}, {10, 0, 10}, {35, 0, 50}, {60, 0, 100}, {150, 0, 200}, {200, 0, 500},
+                {20, 2, 100}, {101, 2, 200}, {1500000, 0, 2000000}, {2000000, 0, 5000000}};
+  for (const auto& c : scales) EXPECT_EQ(StatsScale(c.m, c.kind), c.scale) << c.m;
+  const int32_t width = 256;
+  const struct {
+    int32_t soFar;
+    bool bars;
+    int32_t shown, columns, label;
+  } cols[] = {{1, false, 1, 9, 9}, {5, true, 5, 9, 9}, {20, false, 20, 20, 20}, {20, true, 20, 21, 21},
+              {100, false, 79, 79, 100}, {100, true, 79, 80, 101}};
+  for (const auto& c : cols) {
+    const StatsColumns g = StatsGraphColumns(c.soFar, width, c.bars);
+    EXPECT_EQ(g.shown, c.shown) << c.soFar;
+    EXPECT_EQ(g.columns, c.columns) << c.soFar;
+    EXPECT_EQ(g.label, c.label) << c.soFar;
+    EXPECT_EQ(g.step, width / (c.columns - 1)) << c.soFar;
+  }
+  EXPECT_EQ(StatsHeight(50, 100), 93);
+  EXPECT_EQ(StatsHeight(1 << 20, 1 << 21), 93) << "large scales lose no height to overflow";
+  EXPECT_EQ(StatsHeight(-50, 100), -93);
+}
+
+}  // namespace
