@@ -1,5 +1,7 @@
 #include "game/game_tables.h"
 
+#include "sim/char_types.h"
+
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -38,8 +40,10 @@ TenantClass TenantClasses[TenantClassCount] = {
 ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement"}, {.name = "Brick"}, {.name = "Steel"}};
 
 UndesType UndesTypes[UndesTypeCount] = {
-    {.name = "Hoods"}, {.name = "Priest"}, {.name = "Ghosts"}, {.name = "Hooker"},
-    {.name = "Bruto"}, {.name = "Sabot"},  {.name = "Delivery"},
+    {.name = "Hoods", .charType = ctHoods},     {.name = "Priest", .charType = ctPriest},
+    {.name = "Ghosts", .charType = ctGhost},    {.name = "Hooker", .charType = ctHooker},
+    {.name = "Bruto", .charType = ctBruto},     {.name = "Sabot", .charType = ctSabot},
+    {.name = "Delivery", .charType = ctDelivery},
 };
 
 CadetType CadetTypes[CadetTypeCount] = {

@@ -102,6 +102,7 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWaylaid);
   a.Reserve(alKidnapped);  // and the undesirable acts' lists
   a.At(alKidnapped);
+  a.Put({satStartTime, satFollowCaptor, satUnKidnap, satNewActLst, P(alGoHome)});
   a.Reserve(alWasteHome);
   a.At(alWasteHome);
   a.Reserve(alWasteOther);
@@ -148,6 +149,10 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satPerformAction, N(20), satFindTargetGate,
          satStartMove, satSummonTenant, satGoHome, satStartMove, satVanish, satNone});
   a.At(alRaidDoor);
+  a.Put({satFindTargetDoorOff, satStartMove, satFaceBuilding, satInitAction, N(20), satWaitTrigger, satTenantEscape,
+         satInitAction, N(20), satWaitTrigger, satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill,
+         N(50), L(satDummy), satSendTen2Jail, satFindTargetGate, satStartMove, satUnRaid, satGoHome, satStartMove,
+         satVanish, satNone});
   a.Reserve(alRaidLeft);
   a.At(alRaidLeft);
   a.Put({satFindLHS, satStartMove, satSetLoop, satInitAction, N(3), satWaitTrigger, satCall,
@@ -158,7 +163,8 @@ void WriteActListSource(ActAsm& a) {
   a.At(alRaidGate);
   a.Put({satFindTargetGate, satStartMove, satSetLoop, satInitAction, N(3), satWaitTrigger, satCall,
          F(acEndLoopUnlessTargetFlagged), satUntilFlag, L(satInitAction), satGoHome, satStartMove, satVanish, satNone});
-  a.At(alPrisoner1);
+  a.At(alPrisoner1);  // a tenant taken to jail: walk in, serve the sentence, go home
+  a.Put({satStartMove, satIntoHouse, satImprison, satNewActLst, P(alPrisonWait)});
   a.Reserve(alPrisoner2);
   a.At(alPrisoner2);
   a.Reserve(alBrazier);
@@ -195,4 +201,79 @@ void WriteActListSource(ActAsm& a) {
   a.Put({sat2FindFreeEstate, sat2Delay, N(10), sat2PlaceHQ, L(sat2FindFreeEstate), sat2StartPeople, satVanish, satNone});
   a.At(alReinforcement);
   a.Put({sat2StartPeople, satVanish, satNone});
+  // The undesirable acts, the clean-up of broken-off acts and of arrested undesirables.
+  a.At(alAbodeOut);
+  a.Put({satStartMove, satStop, satNone});
+  a.At(alActExtort);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satAnnoyBlock, satIntoHouse, satSignalUndesAct, satStartTime, satNextTraverse, satStartMove, satIntoHouse, satRepeatTill, N(4000), L(satNextTraverse), satSuccess, satUnAnnoyBlock, satNewActLst, P(alGoHome)});
+  a.At(alActArson);
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satSummonTelephone, satSignalUndesAct, satStartTime, satArson, satChoosePosnOnSite, satStartMove, satSummonSiteResponse, satRepeatTill, N(2400), L(satArson), satSuccess, satUnArson, satNewActLst, P(alGoHome)});
+  a.At(alActPicket);
+  a.Put({satAvoid, satFindTargetGate, satStartMove, satSignalUndesAct, satPicket, satStartTime, satFindLHS, satStartMove, satPicket, satFindRHS, satStartMove, satRepeatTill, N(3600), L(satFindLHS), satUnPicket, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActKidnap);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satKidnap, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActResource);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100), L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActMoney);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100), L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActFree);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satPickLock, P(alGoHome), satBeatOnDoor, P(alGoHome), satIntoHouse, satFreePrisoners, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActHaunt);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(600), L(satDummy), satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActPossess);
+  a.Put({satStartMove, satPossessPerson, satUnPossessOther, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActZombie);
+  a.Put({satStartMove, satStop, satInfestBlock, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActInvis);
+  a.Put({satStartMove, satHidePerson, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActStrip);
+  a.Put({satStartMove, satStop, satStartTime, satInitAction, N(18), satFindDancer, satRepeatTill, N(1000), L(satInitAction), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActDestroy);
+  a.Put({satAvoid, satSignalUndesAct, satNewActLst, P(alAttackHouse)});
+  a.At(alActRampage);
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satSignalUndesAct, satStartTime, satMaraud, satChoosePosnOnSite, satStartMove, satRepeatTill, N(2400), L(satMaraud), satUnMaraud, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActFence);
+  a.Put({satAvoid, satChooseFencePosn, satStartMove, satAttackFence, satSignalUndesAct, satUntilFlag, L(satChooseFencePosn), satCall, F(acDestroyFence), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActDervish);
+  a.Put({satAvoid, satFrontGarden, satStartMove, satSignalUndesAct, satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActBomb);
+  a.Put({satAvoid, satFindTargetSide, satStartMove, satFaceBuilding, satCallHeli, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActFlood);
+  a.Put({satAvoid, satChooseHseAttPosn, satStartMove, satBodgePlumbing, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActDeliver);
+  a.Put({satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satNewActLst, P(alGoHome)});
+  a.At(alAppearOut);
+  a.Put({satStartMove, satStop, satWaitTrigger, satNone});
+  a.At(alAbortAnnoy);
+  a.Put({satUnAnnoyBlock, satNewActLst, P(alGoHome)});
+  a.At(alAbortArson);
+  a.Put({satUnArson, satNewActLst, P(alGoHome)});
+  a.At(alAbortPicket);
+  a.Put({satUnPicket, satNewActLst, P(alGoHome)});
+  a.At(alAbortHaunt);
+  a.Put({satUnHaunt, satNewActLst, P(alGoHome)});
+  a.At(alAbortPossess);
+  a.Put({satUnPossessOther, satNewActLst, P(alGoHome)});
+  a.At(alAbortZombie);
+  a.Put({satUnInfestBlock, satNewActLst, P(alGoHome)});
+  a.At(alAbortParty);
+  a.Put({satUnParty, satNewActLst, P(alGoHome)});
+  a.At(alAbortRampage);
+  a.Put({satUnMaraud, satNewActLst, P(alGoHome)});
+  a.At(alArrestAnnoy);
+  a.Put({satUnAnnoyBlock, satNewActLst, P(alCaught)});
+  a.At(alArrestArson);
+  a.Put({satUnArson, satNewActLst, P(alCaught)});
+  a.At(alArrestPicket);
+  a.Put({satUnPicket, satNewActLst, P(alCaught)});
+  a.At(alArrestHaunt);
+  a.Put({satUnHaunt, satNewActLst, P(alCaught)});
+  a.At(alArrestPossess);
+  a.Put({satUnPossessOther, satNewActLst, P(alCaught)});
+  a.At(alArrestZombie);
+  a.Put({satUnInfestBlock, satNewActLst, P(alCaught)});
+  a.At(alArrestParty);
+  a.Put({satUnParty, satNewActLst, P(alCaught)});
+  a.At(alArrestRampage);
+  a.Put({satUnMaraud, satNewActLst, P(alCaught)});
 }

@@ -132,6 +132,7 @@ void InitActLists() {
     w += 1 + OperandsOf(t[w]).count;
   }
   ActListData = t;
+  SetUndesActLists();
 }
 
 const uint32_t* ActListAt(uint32_t pos) {

@@ -17,7 +17,7 @@ constexpr uint32_t TagActList = 0x30000;   // a list operand and slot tag: + byt
 constexpr uint32_t TagActCall = 0xA0000;   // a call operand: + index into ActCallbacks
 
 // Size of the table.
-constexpr uint32_t ActListWords = 1034;
+constexpr uint32_t ActListWords = 1296;
 constexpr uint32_t ActListBytes = ActListWords * 4;
 
 // Entry points: byte positions of lists in the table.
@@ -29,6 +29,7 @@ enum ActPos : uint32_t {
   alGoIn = 0x4C,            // enter the house where it stands
   alGoHome = 0x54,          // go home
   alPrison = 0x6C,          // taken to prison, serve a sentence, go home
+  alPrisonWait = 0x84,      // its part from the sentence on: wait for release, go home
   alAttackPerson = 0xA0,
   alDefendGround = 0xB4,    // a gangster defending its ground, then back
   alAttackHouse = 0xD8,
@@ -86,7 +87,7 @@ enum ActPos : uint32_t {
   alRaidLeft = 0xD6C,
   alRaidRight = 0xDA4,
   alRaidGate = 0xDDC,
-  alPrisoner1 = 0xE14,
+  alPrisoner1 = 0xE14,      // a tenant taken to jail by a raid
   alPrisoner2 = 0xE38,
   alBrazier = 0xE60,
   alBrazierCarrier = 0xE70,
@@ -104,6 +105,44 @@ enum ActPos : uint32_t {
   alEscort3 = 0xFD8,
   alNewGang = 0xFFC,        // a computer team arriving in the game
   alReinforcement = 0x101C, // an arriving team's people
+  // The undesirable acts' lists.
+  alAbodeOut = 0x1028,  // walk out of the abode and wait for orders
+  alActExtort = 0x1034,
+  alActArson = 0x1078,
+  alActPicket = 0x10C8,
+  alActKidnap = 0x1110,
+  alActResource = 0x1134,
+  alActMoney = 0x116C,  // also the party
+  alActFree = 0x119C,
+  alActHaunt = 0x11CC,
+  alActPossess = 0x1200,
+  alActZombie = 0x1218,
+  alActInvis = 0x1230,
+  alActStrip = 0x1244,  // also the distraction
+  alActDestroy = 0x1274,
+  alActRampage = 0x1284,
+  alActFence = 0x12C0,
+  alActDervish = 0x12F0,
+  alActBomb = 0x1314,
+  alActFlood = 0x1338,
+  alActDeliver = 0x1358,  // also a random appearance
+  alAppearOut = 0x1370,  // a random appearance's way out
+  alAbortAnnoy = 0x1380,  // clean-up lists of broken-off acts
+  alAbortArson = 0x138C,
+  alAbortPicket = 0x1398,
+  alAbortHaunt = 0x13A4,
+  alAbortPossess = 0x13B0,
+  alAbortZombie = 0x13BC,
+  alAbortParty = 0x13C8,
+  alAbortRampage = 0x13D4,
+  alArrestAnnoy = 0x13E0,  // arrested undesirables: clean up, then out into a cage
+  alArrestArson = 0x13EC,
+  alArrestPicket = 0x13F8,
+  alArrestHaunt = 0x1404,
+  alArrestPossess = 0x1410,
+  alArrestZombie = 0x141C,
+  alArrestParty = 0x1428,
+  alArrestRampage = 0x1434,
 };
 
 // Callbacks that lists call through satCall, by index.

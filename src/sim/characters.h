@@ -69,8 +69,9 @@ int32_t TestKeyState(int32_t code);
 // Unless the house is wet (water spout or flooded), its ground is painted again.
 void ClearHouseMarkUnlessWet(HOUSE* house);
 
-// Puts a character into its currSite.
-void EnterHouse(OPPN* character, int32_t flag);
+// Puts a character into its currSite (flag 1: only a visit); 0 when the
+// arrival killed it and the caller must leave it alone at once.
+int32_t EnterHouse(OPPN* character, int32_t flag);
 // The death of the character is counted as a crime against its place.
 void ReportCrime(OPPN* character);
 // The brazier levels after each sub-tick.

@@ -422,7 +422,8 @@ void SatChooseFencePosn(OPPN* p, bool& again) {
 void SatAttackFence(OPPN* p, bool& again) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satAttackFence");
   if (p->sqf_trigger) {
-    if (!ChooseFencePosn(p, p->targetSite)) p->sqf_gp0 = 1;
+    int32_t x, y;
+    if (!ChooseFencePosn(p, p->targetSite, &x, &y)) p->sqf_gp0 = 1;
     p->sqf_trigger = 0;
     return Fetch(p, again);
   }

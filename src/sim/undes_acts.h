@@ -37,8 +37,12 @@ void TakeOverHouse(OPPN* p);
 struct HOUSE;
 // An undesirable of the act appears at the house.
 OPPN* SpawnUndesAct(int32_t act, HOUSE* house, int32_t flag);
-// The next fence panel of the house for the character to attack; false when none is left.
+// The next intact fence cell of the house as the character's destination; false when none is left.
 bool ChooseFencePosn(OPPN* p, HOUSE* house);
+// The same cell broken by the character and given back; false when none is left.
+bool ChooseFencePosn(OPPN* p, HOUSE* house, int32_t* outX, int32_t* outY);
+// Fills the acts' list fields from the action-list table (after InitActLists).
+void SetUndesActLists();
 
 // Sends the abode's undesirable out on an act: the undesirable, or null.
 OPPN* StartUndesAct(HOUSE* abode, int32_t act);

@@ -247,7 +247,7 @@ TEST_F(ActLists, SlotPositionsAreTakenOnlyOnSubactionWords) {
       {TagActList + 0x6C + 4 * 5, "an operand word"},
       {TagActList + ActListBytes, "past the table"},
       {0x10000 + alGoHome, "another tag"},
-      {0x31000 + alGoHome, "a tag with high bits"},
+      {0x130000 + alGoHome, "a tag with high bits"},
   };
   for (auto r : refused) EXPECT_FALSE(ActListFromSlotTag(r.tag, &p)) << r.why;
 }

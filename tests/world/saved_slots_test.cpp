@@ -172,7 +172,7 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   const auto again = ReadBytes(SlotPath(5));
   ASSERT_EQ(ahead.size(), again.size());
   EXPECT_TRUE(ahead == again);
-  EXPECT_GE(working, 60);
+  EXPECT_GT(working, 50);  // men sent home may leave the world on the way
   EXPECT_EQ(workers(), working);
 }
 

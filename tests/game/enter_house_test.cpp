@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "game/team_data.h"
+#include "game/team_info.h"
+#include "game_fixture.h"
+#include "platform/game_constants.h"
+#include "sim/act_lists.h"
+#include "sim/characters.h"
+#include "sim/intelligence.h"
+#include "sim/product_ids.h"
+#include "sim/sat_cases.h"
+#include "sim/undes_acts.h"
+#include "support/fatal_catch.h"
+#include "ui/text_ids.h"
+#include "world/house.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
+#include "world/pools.h"
+
+namespace {
+
+// A complete house of the team and kind, its own ring, on block 0.
+HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 10) {
+  HOUSE* h = AllocHouse();
+  h->team = team;
+  h->kind = kind;
+  h->STATE = HS_COMPLETE;
+  h->FLAGS = HF_COMPLETE;
+  h->cornerx = x;
+  h->cornery = y;
+  h->farx = x + 2;
+  h->fary = y + 2;
+  h->sizex = h->sizey = 5;
+  h->doorx = x;
+  h->doory = y + 1;
+  h->doorside = 1;
+  h->maxhtk = h->HTK = 1000;
+  h->ringnext = h->ringprev = h;
+  return h;
+}
+
+// A character of the type standing on the house's plot.
+OPPN* Arrive(int32_t team, int32_t type, HOUSE* h, HOUSE* home) {
+  OPPN* p = CreateChar(team, type, h->cornerx * 16, h->cornery * 16 + 20);
+  p->currSite = h;
+  p->owner = home;
+  if (team >= 0 && team < TeamCount) h->OutsideCount[team]++;
+  return p;
+}
+
+bool Killed(const OPPN* p) { return p->main_prg == PrgId::KillBuffer_prg; }
+
+class EnterHouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshGame(1);
+    GameTime = 500;
+  }
+  void TearDown() override { pHouseList = nullptr; }
+};
+
+// Who arrives where, and what it does to the character and the house.
+TEST_F(EnterHouseTest, ArrivalByTypeAndHome) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    bool atHome;
+    uint32_t flags;
+    int32_t result;
+    uint32_t flagsAfter;  // bits the house must have afterwards
+  } cases[] = {
+      {"a Worker in another house stays inside", ctWorker, false, 0, 1, 0},
+      {"a Gangster at home stays inside", ctGangster, true, 0, 1, 0},
+      {"a child at home is gone", ctChild1, true, 0, 0, 0},
+      {"a child without a home is gone at its headquarters", ctChild2, false, HF_HQ, 0, 0},
+      {"a child without a home visits another house", ctChild2, false, 0, 1, 0},
+      {"an undesirable without a home carries out its act", ctBruto, false, 0, 1, 0},
+      {"an undesirable coming home is gone", ctBruto, true, 0, 0, 0},
+      {"a delivery coming home is gone", ctDelivery, true, 0, 0, 0},
+      {"a cockroach infests the house", ctCockroach, false, 0, 0, HF_INFESTED},
+      {"a tenant without a home is gone at its headquarters", ctTenantM2, false, HF_HQ, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HOUSE* h = MakeHouse(2, HK_DINER1);
+    h->FLAGS |= c.flags;
+    TeamRecords[2].HQ = (c.flags & HF_HQ) ? h : nullptr;
+    OPPN* p = Arrive(2, c.type, h, nullptr);
+    if (c.atHome) p->owner = h;
+    EXPECT_EQ(EnterHouse(p, 0), c.result);
+    EXPECT_EQ(h->FLAGS & c.flagsAfter, c.flagsAfter);
+    if (c.result == 0) {
+      EXPECT_TRUE(Killed(p));
+    } else {
+      EXPECT_FALSE(Killed(p));
+      EXPECT_EQ(p->sqf_inhouse, 1);
+      EXPECT_EQ(h->teampresent[2], 1);
+      EXPECT_EQ(h->OutsideCount[2], 0);
+      if (c.type < 6) { EXPECT_EQ(h->InsideCount[c.type], 1); }
+      if (c.type < 4) { EXPECT_EQ(p->xpos >> 4, h->cornerx) << "placed inside the building"; }
+    }
+  }
+}
+
+TEST_F(EnterHouseTest, NoSiteStopsTheProgram) {
+  OPPN* p = CreateChar(1, ctWorker, 100, 100);
+  const std::string text = FatalTextOf([&] { EnterHouse(p, 0); });
+  EXPECT_NE(text.find(" attempted to enter house off-site"), std::string::npos) << text;
+}
+
+// Carried goods handed over at the house.
+TEST_F(EnterHouseTest, CarriedGoods) {
+  struct Case {
+    const char* name;
+    int32_t item, amount, stock, capacity;
+    int32_t stockAfter;
+  } cases[] = {
+      {"below twice the capacity: up to it", ITEM_MATERIAL + 1, 50, 170, 100, 200},
+      {"well below: all of it", ITEM_MATERIAL + 1, 50, 10, 100, 60},
+      {"at twice the capacity: lost", ITEM_MATERIAL + 1, 50, 200, 100, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HOUSE* h = MakeHouse(2, HK_DINER1);
+    OPPN* p = Arrive(2, ctWorker, h, nullptr);
+    TeamRecords[2].ResourceStock[1] = c.stock;
+    TeamRecords[2].ResourceCapacity[1] = c.capacity;
+    p->objcarried = c.item;
+    p->numcarried = c.amount;
+    EnterHouse(p, 0);
+    EXPECT_EQ(TeamRecords[2].ResourceStock[1], c.stockAfter);
+    EXPECT_EQ(p->numcarried, 0);
+  }
+  // Money of one team carried into a house of another is paid to the house's owner.
+  HOUSE* h = MakeHouse(3, HK_DINER1);
+  OPPN* p = Arrive(2, ctWorker, h, nullptr);
+  TeamRecords[2].Cash = 1000;
+  TeamRecords[3].Cash = 1000;
+  p->objcarried = ITEM_MONEY + 2;
+  p->numcarried = 300;
+  EnterHouse(p, 0);
+  EXPECT_EQ(TeamRecords[3].Cash, 1300);
+  EXPECT_EQ(TeamRecords[2].Cash, 1000);
+}
+
+// Gangsters inside throw some undesirables out; a charged burglar alarm sends others away.
+TEST_F(EnterHouseTest, DefendersThrowOutOrSendAway) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    bool gangsters, alarm;
+    bool sentAway;
+  } cases[] = {
+      {"a Sabot is thrown out by Gangsters", ctSabot, true, false, true},
+      {"a Priest is not thrown out by Gangsters", ctPriest, true, false, false},
+      {"a Priest is sent away by the alarm", ctPriest, false, true, true},
+      {"a Sabot ignores the alarm", ctSabot, false, true, false},
+      {"a Hooker is sent away by the alarm", ctHooker, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HOUSE* h = MakeHouse(2, HK_DINER1);
+    if (c.gangsters) h->InsideCount[ctGangster] = 1;
+    if (c.alarm) h->GadgetCondition[PROD_BURGLARALARM] = 100;
+    OPPN* p = Arrive(0, c.type, h, nullptr);
+    p->actioncode = ACT_HOOD5_ARSON;  // an act with nothing to do on arrival
+    EXPECT_EQ(EnterHouse(p, 0), 1);
+    EXPECT_EQ(p->subactionLoop.get() == ActListAt(alFleeHome), c.sentAway);
+    EXPECT_EQ(p->sqf_inhouse == 0, c.sentAway) << "sent away before going in";
+    if (c.sentAway && c.gangsters) { EXPECT_EQ(p->htk, 1); }
+    if (c.sentAway) { EXPECT_NE(p->flags & 0x10000, 0u) << "slowed"; }
+  }
+}
+
+// The acts carried out on arrival.
+TEST_F(EnterHouseTest, ActsOnArrival) {
+  TheftAmount = 400;
+  struct Case {
+    const char* name;
+    int32_t type, act;
+    bool computerOwner;
+    int32_t safe, stock;
+    int32_t cashAfter, stockAfter, carried, text;
+    uint32_t flagsAfter;
+  } cases[] = {
+      {"extortion without a safe", ctHoods, ACT_HOOD1_EXTORT, false, 0, 0, 1000, 0, 0, 0, HF_EXTORTED},
+      {"extortion against a safe wears it", ctHoods, ACT_HOOD1_EXTORT, false, 100, 0, 1000, 0, 0, 0, 0},
+      {"money stolen", ctPriest, ACT_PRIEST3_MONEY, false, 0, 0, 600, 0, 400, TXT_COLLECTING, 0},
+      {"a safe stops the theft", ctPriest, ACT_PRIEST3_MONEY, false, 100, 0, 1000, 0, 0, 0, 0},
+      {"a computer team loses the full amount", ctPriest, ACT_PRIEST1_RESOURCE, true, 0, 10, 1000, 10, 75, TXT_COLLECTING, 0},
+      {"a human team at most its stock", ctPriest, ACT_PRIEST1_RESOURCE, false, 0, 10, 1000, 0, 10, TXT_COLLECTING, 0},
+      {"a human team with none", ctPriest, ACT_PRIEST1_RESOURCE, false, 0, 0, 1000, 0, 0, TXT_NOTHING_TO_COLLECT, 0},
+      {"a haunting", ctGhost, ACT_GHOST1_HAUNT, false, 0, 0, 1000, 0, 0, 0, HF_HAUNTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HOUSE* h = MakeHouse(2, HK_BRICK);  // a kind with a material
+    const int32_t m = HouseKinds[HK_BRICK].resource;
+    ASSERT_GE(m, 0);
+    ResourceTypes[m].values[0] = 75;
+    TeamInfo[2].Computer = c.computerOwner;
+    TeamRecords[2].HasResourceHouse[m] = 1;
+    TeamRecords[2].ResourceStock[m] = c.stock;
+    TeamRecords[2].Cash = 1000;
+    h->GadgetCondition[PROD_SAFE] = uint8_t(c.safe);
+    OPPN* p = Arrive(0, c.type, h, nullptr);
+    p->actioncode = c.act;
+    EXPECT_EQ(EnterHouse(p, 0), 1);
+    EXPECT_EQ(TeamRecords[2].Cash, c.cashAfter);
+    EXPECT_EQ(TeamRecords[2].ResourceStock[m], c.stockAfter);
+    EXPECT_EQ(p->numcarried, c.carried);
+    EXPECT_EQ(p->oppnmesstoken, c.text);
+    EXPECT_EQ(h->FLAGS & c.flagsAfter, c.flagsAfter);
+    EXPECT_EQ(p->sqf_inhouse, 1);
+    EXPECT_EQ(h->teampresent[0], 1);
+  }
+  TeamInfo[2].Computer = 1;
+}
+
+// A party starts on arrival and the undesirable can no longer be selected.
+TEST_F(EnterHouseTest, APartyStartsOnArrival) {
+  HOUSE* h = MakeHouse(2, HK_DINER1);
+  OPPN* p = Arrive(0, ctHooker, h, nullptr);
+  p->actioncode = ACT_HOOKER6_PARTY;
+  p->flags |= 1;
+  EnterHouse(p, 0);
+  EXPECT_EQ(h->PartyStart, 500);
+  EXPECT_EQ(p->flags & 1u, 0u);
+}
+
+// A tenant coming home from jail: the jail marks go and the crime value stays high.
+TEST_F(EnterHouseTest, ATenantBackFromJail) {
+  HOUSE* h = MakeHouse(1, HK_DINER1);
+  h->FLAGS2 |= HF2_GATESHUT;
+  h->ReleaseDay = 700;
+  h->PoliceInterest = 100;
+  OPPN* p = Arrive(1, ctTenantM, h, h);
+  EXPECT_EQ(EnterHouse(p, 0), 0);
+  EXPECT_EQ(h->FLAGS2 & HF2_GATESHUT, 0u);
+  EXPECT_NE(h->FLAGS2 & HF2_TENANTHOME, 0u);
+  EXPECT_EQ(h->ReleaseDay, 0);
+  EXPECT_EQ(h->PoliceInterest, 50000);
+}
+
+TEST_F(EnterHouseTest, SubactionsSkipAMissingOrUnfinishedHouse) {
+  HOUSE* h = MakeHouse(2, HK_DINER1);
+  h->FLAGS &= ~HF_COMPLETE;
+  OPPN* p = Arrive(2, ctWorker, h, nullptr);
+  bool again = false;
+  SatIntoHouse(p, again);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(p->sqf_inhouse, 0);
+  p->currSite = nullptr;
+  again = false;
+  SatVisitHouse(p, again);
+  EXPECT_TRUE(again);
+}
+
+// satGoHomeMaybe continues at its operand only for a team's man going to its headquarters.
+TEST_F(EnterHouseTest, GoHomeMaybeContinuesAtTheGardenOnlyForATeam) {
+  for (int32_t team : {0, 2}) {
+    SCOPED_TRACE(team);
+    HOUSE* hq = MakeHouse(team, HK_HOMEBASE1, 20, 20);
+    hq->FLAGS |= HF_HQ;
+    TeamRecords[team].HQ = hq;
+    OPPN* p = CreateChar(team, ctGangster, 40, 40);
+    StartTask(p, tkWork, ActListAt(alFleeHome));
+    p->fetchNext = 0;
+    p->subaction = satGoHomeMaybe;
+    p->subactionList = ActListAt(alFleeHome) + 1;
+    bool again = false;
+    SatGoHomeMaybe(p, again);
+    EXPECT_EQ(p->destSite.get(), hq);
+    if (team == 0) EXPECT_EQ(p->subactionList.get(), ActListAt(alFleeHome) + 2) << "operand skipped";
+    else EXPECT_EQ(p->subactionList.get(), ActListAt(alFleeGarden));
+    TeamRecords[team].HQ = nullptr;
+  }
+}
+
+}  // namespace
