@@ -159,7 +159,10 @@ void Flames(HOUSE* h) {
       AddMessage(0x200, 0, h->team, cx, cy, TXT_FIRE_IN_HOUSE, SND_TENTO5, 0, 0);
     }
   }
-  (void)made;
+  if (made) {
+    WhereText = "Chk_HseState - Radar Flame";
+    AddMapAnim(MapAnimBurning, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
+  }
   h->FlameLevel = f;
 }
 

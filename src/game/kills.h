@@ -6,5 +6,3 @@ struct OPPN;
 
 // A blow brought the victim's strength to 0 and it has no spare life.
 void PersonKilled(OPPN* killer, OPPN* victim);
-// The team's count of blows that defeated someone.
-void CountTeamAttack(int32_t team);

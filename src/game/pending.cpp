@@ -22,12 +22,10 @@
 
 
 
-void CreditMaterial(int32_t, int32_t) {}
 
 int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 
-void CountTeamAttack(int32_t) {}
 
 

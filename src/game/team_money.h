@@ -88,5 +88,3 @@ int32_t TeamGadgetStock(int32_t product, int32_t team);
 // Built-up share of the team's house blocks, in percent.
 int32_t TeamBuiltPercent(int32_t team);
 
-// A material works' output goes into its owner team's stock.
-void CreditMaterial(int32_t team, int32_t resource);

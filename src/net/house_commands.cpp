@@ -27,6 +27,7 @@
 #include "sim/house_work.h"
 #include "ui/game_messages.h"
 #include "ui/map_view.h"
+#include "ui/game_events.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
@@ -272,7 +273,7 @@ void DoPlaceObject(const Command& c) {
     for (OPPN* o = OppnList->next; o && o->next; o = o->next)
       if (o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y) return;
   if (!AddPlacedObject(p, x, y, t)) {
-    if (Mine(t)) PopUpTextAtPointer(TxtNoObject);
+    if (Mine(t)) PointerMessage(TxtNoObject);
     return;
   }
   if (Mine(t)) SetMessage(GetMessageText(ProductNameText(p)), nullptr, GetMessageText(TxtObjectPlaced));
@@ -286,7 +287,7 @@ void DoManufacture(const Command& c) {
   int32_t orders = d.OrderCount < 0 ? 0 : d.OrderCount > 4 ? 4 : d.OrderCount;
   auto tooMany = [&](int64_t total) {
     if (total <= most) return false;
-    if (Mine(o)) PopUpTextAtPointer(TxtTooMany);
+    if (Mine(o)) PointerMessage(TxtTooMany);
     return true;
   };
   if (h->ProductionProduct == p) {

@@ -159,7 +159,6 @@ void SeqStrike(OPPN* a) {
     if (v->numcarried != 0) DeliverCarried(v, a->teamno);
     if (v->sqf_lives == 0) PersonKilled(a, v);
     KnockOut(v, 1);
-    CountTeamAttack(a->teamno);
     a->task = 0;
     return;
   }

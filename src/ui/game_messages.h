@@ -43,8 +43,6 @@ constexpr int32_t PopUpOk = 763, PopUpClose = 764, PopUpGoThere = 765, PopUpPane
 // dropped: the immediate slot is returned, so the caller's write of arg is harmless.
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y,
                     int32_t text, int32_t sound, int32_t picture, int32_t delay);
-// Pops a text up at the pointer.
-void PopUpTextAtPointer(int32_t text);
 // Shows a message at once from the immediate slot (its arg kept) and returns the answer.
 struct BUTTON;
 int32_t ShowMessageNow(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,

@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "media/flic.h"
 #include "media/printers.h"
+#include "media/sprite_numbers.h"
 #include "media/map_render.h"
 #include "media/sprite_banks.h"
 #include "net/lockstep.h"
@@ -14,6 +15,7 @@
 #include "ui/screen_state.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
+#include "ui/radar.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -260,6 +262,14 @@ void KeepScrollOrigin(HOUSE* house) {
   Yorigin = y;
 }
 
+const int32_t MapAnimCompleted[] = {6, spr::FxSprite(spr::FxSelect, 0), spr::FxSprite(spr::FxSelect, 1), spr::FxSprite(spr::FxSelect, 0),
+                                    spr::FxSprite(spr::FxSelect, 1), spr::FxSprite(spr::FxSelect, 0), spr::FxSprite(spr::FxSelect, 1)};
+const int32_t MapAnimBurning[] = {8, spr::FxSprite(spr::FxFire, 0), spr::FxSprite(spr::FxFire, 1), spr::FxSprite(spr::FxFire, 2), spr::FxSprite(spr::FxFire, 3),
+                                  spr::FxSprite(spr::FxFire, 0), spr::FxSprite(spr::FxFire, 1), spr::FxSprite(spr::FxFire, 2), spr::FxSprite(spr::FxFire, 3)};
+const int32_t MapAnimDestroyed[] = {8, spr::FxSprite(spr::FxExplosion, 0), spr::FxSprite(spr::FxExplosion, 1), spr::FxSprite(spr::FxExplosion, 2),
+                                    spr::FxSprite(spr::FxExplosion, 3), spr::FxSprite(spr::FxExplosion, 4), spr::FxSprite(spr::FxExplosion, 5),
+                                    spr::FxSprite(spr::FxExplosion, 6), spr::FxSprite(spr::FxExplosion, 7)};
+
 bool MapAnimFree(const MapAnimSlot& a) { return !a.list || ((SyncCount - a.start) >> 1) >= a.frames; }
 
 void AddMapAnim(const int32_t* list, int32_t x, int32_t y, int32_t team) {
@@ -308,6 +318,18 @@ void CalcMapLimits(int32_t zoom) {
   const int32_t bottom = top + int32_t((int64_t(ViewH) * RadarScaleY) >> 16);
   if (right - 140 > RadarOffsetX) RadarOffsetX = right - 140;
   if (bottom - 140 > RadarOffsetY) RadarOffsetY = bottom - 140;
+}
+
+void ResetMapUi() {
+  CurrObject = 0;
+  CurrHouse = nullptr;
+  CurrFunction = 0;
+  const TeamData* t = TeamRecords && MyTeam >= 0 && MyTeam <= 4 ? &TeamRecords[MyTeam] : nullptr;
+  const HOUSE* hq = t ? t->HQ.get() : nullptr;
+  CurrHBlk = hq ? hq->hblk : 0;
+  VPmode = 0;
+  ViewedHouse = nullptr;
+  VPObject = nullptr;
 }
 
 void ResetMapAnims() {

@@ -72,6 +72,9 @@ extern MapAnimSlot MapAnim[MapAnimSlots];
 // list: a count followed by that many sprite ids.
 void AddMapAnim(const int32_t* list, int32_t x, int32_t y, int32_t team);
 bool MapAnimFree(const MapAnimSlot& a);
+extern const int32_t MapAnimCompleted[];  // a house completed: a ring in the team's colours
+extern const int32_t MapAnimBurning[];    // a house caught fire
+extern const int32_t MapAnimDestroyed[];  // a house destroyed: an explosion
 
 // The alert marker on the radar.
 struct MapMarker {
@@ -107,7 +110,5 @@ void CalcMapLimits(int32_t zoom);
 void ResetMapAnims();
 // Clears the recent-event slots.
 void ClearRecentEvents();
-// The map screen's state after a map load.
+// After a map load: no current object, house or function; the player's HQ block; the view panel cleared.
 void ResetMapUi();
-// The completion animation of a house at a cell, in its team's colours.
-void MapAnimation(int32_t x, int32_t y, int32_t team);

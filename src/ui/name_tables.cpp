@@ -18,7 +18,7 @@ const char* const ForenameTable[] = {
     // 6
     "Ace", "Bugsy", "Curly", "Duke", "Fats", "Lefty", "Mugsy", "Nicky", "Red", "Slim", "Sonny", "Tiny", nullptr,
     // 7
-    "Ned", "Ollie", "Pete", "Ray", "Sid", "Ted", "Vic", "Walt", "Zeke", "Otto", "Phil", "Roy", nullptr,
+    "Ned", "Ollie", "Pete", "Ray", "Sid", "Ted", "Vic", "Walt", "Zeke", "Otto", "Phil", "Roy", "Harold", "Walter", nullptr,
     // 8
     "Nell", "Olive", "Peg", "Rose", "Sal", "Tess", "Vera", "Wyn", "Zoe", "Opal", "Pearl", "Ruth", nullptr,
     // 9: firms
@@ -47,7 +47,8 @@ const char* const SurnameTable[] = {
     // 6
     "the Knife", "Two-Guns", "the Nose", "Fingers", "the Fist", "Big Ears", "the Boot", "Slick", nullptr,
     // 7
-    "Barnes", "Cross", "Dunn", "Fry", "Hale", "Keane", "Lord", "Moss", "Park", "Ross", "Snow", "Wolfe", nullptr,
+    "Barnes", "Cross", "Dunn", "Fry", "Hale", "Keane", "Lord", "Moss", "Park", "Ross", "Snow", "Wolfe", "Hogbell", "Brand",
+    "Dornbeck", nullptr,
     // 8
     "Birch", "Crane", "Dean", "Finch", "Green", "Hawk", "Lark", "Mills", "Nye", "Pratt", "Swan", "Wren", nullptr,
     // 9: firms

@@ -19,8 +19,6 @@ void PickRandomName(int32_t set, int32_t* forename, int32_t* surname);
 // The lowest table index of each given name (ASCII letters in any case);
 // a name found in no set stops the program.
 void FindNameIndex(const char* forename, const char* surname, int32_t* forenameOut, int32_t* surnameOut);
-// The name-list index of a name text, for fixed names.
-int32_t FindNameIndex(const char* name);
 // The name at a table index, or the empty text for an index outside the table.
 const char* ForenameText(int32_t index);
 const char* SurnameText(int32_t index);

@@ -60,12 +60,6 @@ int32_t RadarType;
 
 
 
-void PopUpTextAtPointer(int32_t) {}
-void ResetMapUi() {}
-void MapAnimation(int32_t, int32_t, int32_t) {}
-void MarkFirstHouse() {}
-void RefreshResearchMenus() {}
-int32_t FindNameIndex(const char*) { return 0; }
 int32_t NewTenantMarks;
 
 int32_t fHoldHouseAnims;
@@ -91,8 +85,6 @@ int32_t fHoldHouseAnims;
 
 
 
-// Until the selection by group keys lands no character is selected by one.
-void SelectGroup(int32_t) {}
 
 
 #include "ui/ui_state.h"

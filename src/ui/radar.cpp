@@ -439,6 +439,7 @@ void DrawPanelRadar(int32_t mode) {
       a.start += 2 * steps, a.frames -= steps, a.list += steps;
       int32_t rx, ry;
       RadarPointOfCell(a.x, a.y, &rx, &ry);
+      PrintTeam = a.team;
       PrintFrame(a.list[0], RadarX + rx, RadarY + ry);
     } else {
       a.list = nullptr;

@@ -8,9 +8,5 @@ extern int32_t ShownCash;       // the cash the counter shows
 
 // Draws the whole in-game screen and its buttons again.
 void RedrawGameScreenAndButtons();
-// Notes that the player's team has added its first house since the start.
-void MarkFirstHouse();
-// The research menus show what the player's team may now buy.
-void RefreshResearchMenus();
 // Deselects everyone; the panel goes back to its first page unless keepPanel is set.
 void ClearSelection(int32_t keepPanel = 0);

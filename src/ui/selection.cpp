@@ -776,3 +776,127 @@ void SendMoveToHouse(HOUSE* h, int32_t door, int32_t x, int32_t y) {
   AddCommandWord(0);
   SendCommands();
 }
+
+namespace {
+constexpr int32_t TextGroup = 683, TextGroupSent = 686, TextGroupSelected = 687, TextGroupNone = 688;
+constexpr int32_t GroupMask = 63, GroupAdd = 0x80;
+
+void GroupStatus(int32_t group, int32_t then) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%s %d", GetMessageText(TextGroup), int(group));
+  SetMessage(line, nullptr, GetMessageText(then));
+}
+
+bool GroupKeysServe(int32_t fn) {
+  switch (fn) {
+    case FnAttackHouse: case FnAttackHouseGang: case FnAttack: case FnMove: case FnNone: case 1: case 2: case 5:
+      return true;
+    default: return false;
+  }
+}
+
+// The group goes to the current house: every alive own member who takes orders is listed.
+void SendGroupToHouse(HOUSE* h, int32_t mark, bool adding) {
+  if (!adding) ClearSelection(1);
+  bool any = false;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) any = any || o->groups == mark;
+  if (!any) return;
+  const int32_t door = CurrMode == gmResource && h->STATE == HS_COMPLETE;
+  int32_t x, y;
+  if (door) {
+    HouseDoorPosn(h, &x, &y, 1);
+  } else {
+    int32_t tx, ty;
+    HouseDoorCell(h, &tx, &ty);
+    x = (tx >> 4) * 16 + 8;
+    y = (ty >> 4) * 16 + 8;
+  }
+  AddCommandWord(cmdMove);
+  AddCommandWord(uint16_t(HouseIndex(h)));
+  AddCommandWord(uint16_t(h->id));
+  AddCommandWord(uint16_t(x));
+  AddCommandWord(uint16_t(y));
+  AddCommandWord(uint16_t(door));
+  int32_t picked = 0;
+  OPPN* last = nullptr;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
+    if (o->groups != mark || !Alive(o) || !Mine(o) || !(o->flags & OF_TAKESORDERS)) continue;
+    if (NumSelected < MaxSelected) {
+      if (!o->sqf_selected) picked++, last = o;
+      SelectOppn(o);
+      if (NumSelected == 1) CurrOppn = o, CurrOppnID = o->id;
+      else CurrOppn = nullptr;
+    }
+    AddCommandWord(uint16_t(o->id));
+    AddCommandWord(uint16_t(OppnIndex(o)));
+  }
+  AddCommandWord(0);
+  SendCommands();
+  if (picked == 1) PlayOrderSpeech(last);
+  else if (picked > 1) PlayOrderSpeech(nullptr);
+  GroupStatus(mark - 1, TextGroupSent);
+}
+
+OPPN* OnlySelected() {
+  if (NumSelected != 1) return nullptr;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
+    if (o->sqf_selected) return o;
+  return nullptr;
+}
+}  // namespace
+
+void SelectGroup(int32_t n) {
+  const bool adding = (n & GroupAdd) != 0;
+  const int32_t g = n & GroupMask, mark = g + 1;
+  if (GameWindowMode == 2 || fGamePaused || !GroupKeysServe(CurrFunction)) return;
+  PlayTone3();
+  if (CurrHouse && CurrMode != gmAllMen) {
+    SendGroupToHouse(CurrHouse, mark, adding);
+    return;
+  }
+  int32_t found = 0, fresh = 0;
+  OPPN* newest = nullptr;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
+    if (Mine(o) && o->groups == mark && (o->flags & OF_SELECTABLE)) {
+      found++;
+      if (NumSelected < MaxSelected) {
+        if (!o->sqf_selected) fresh++, newest = o;
+        SelectOppn(o);
+      }
+    } else if (o->sqf_selected && !adding) {
+      o->sqf_selected = 0;
+      NumSelected--;
+    }
+  }
+  if (!found) {
+    if (InMapView() && NumSelected == 0) {
+      CurrOppn = nullptr;
+      SetPanelGadgets(PagePlain, 0, 0);
+    }
+    GroupStatus(g, TextGroupNone);
+    return;
+  }
+  OPPN* only = OnlySelected();
+  if (only) CurrOppn = only, CurrOppnID = only->id;
+  if (fresh == 0) {
+    if (InMapView()) SetPanelGadgets(PageMan, 0, 0);
+  } else if (fresh == 1) {
+    if (InMapView()) {
+      PlaySelectSpeech(newest);
+      if (only) {
+        SetVPmode(Alive(only) ? VpMan : VpManDown, 0, only, 0, 0);
+        SetPanelGadgets(PageMan, 0, 0);
+      } else {
+        CurrOppn = nullptr;
+        SetPanelGadgets(PageGroup, 0, 0);
+      }
+    }
+  } else {
+    CurrOppn = nullptr;
+    if (InMapView()) {
+      SetPanelGadgets(PageGroup, 0, 0);
+      PlaySelectSpeech(nullptr);
+    }
+  }
+  GroupStatus(g, TextGroupSelected);
+}

@@ -194,7 +194,7 @@ void DestroyHouse(HOUSE* h, int32_t way) {
   const int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
   const int32_t hx = h->cornerx, hy = h->cornery;
 
-  MapAnimation(x1 + 1 - h->sizex / 2, y1 + 1 - h->sizey / 2, team);
+  AddMapAnim(MapAnimDestroyed, x1 + 1 - h->sizex / 2, y1 + 1 - h->sizey / 2, team);
   if (wet)
     RemoveTenant(h, nullptr, 0);
   else

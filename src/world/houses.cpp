@@ -29,6 +29,7 @@
 #include "ui/game_messages.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
+#include "ui/game_events.h"
 #include "ui/screen_state.h"
 #include "ui/text_ids.h"
 
@@ -270,12 +271,11 @@ void AddHouseToHBlk(HOUSE* h) {
   }
   if (h->team >= 0 && h->team <= 4) blk->TeamHouses[h->team]++;
   if (int16_t* c = KindCounter(*blk, h->kind)) (*c)++;
-  if (h->team == MyTeam && GameTime >= 1) MarkFirstHouse();
 }
 
 void CompleteHouse(HOUSE* h) {
   const HouseKind& k = Kind(h->kind);
-  MapAnimation(h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
+  AddMapAnim(MapAnimCompleted, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
   h->STATE = HS_COMPLETE;
   h->FLAGS |= HF_COMPLETE;
   h->FLAGS2 |= HF2_COMPLETE;
@@ -284,7 +284,6 @@ void CompleteHouse(HOUSE* h) {
   h->maxhtk = h->HTK = Strength(k, h, true);
   h->wastershare = uint8_t(k.wastershare);
   h->changetime = GameTime;
-  if (k.resource >= 0) CreditMaterial(h->team, k.resource);
   if (h->FLAGS & HF_LET) h->FLAGS |= HF_EMPTY;
   if (h->team >= 0 && h->team <= 4) {
     TeamData* t = &TeamRecords[h->team];
@@ -323,7 +322,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   if (step == 0) {
     if (h->STATE != HS_COMPLETE) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
-      if (h->team == MyTeam) PopUpTextAtPointer(TXT_CANNOT_AFFORD);
+      if (h->team == MyTeam) PointerMessage(TXT_CANNOT_AFFORD);
       return 0;
     }
     for (int32_t m = 0; m < RES_COUNT; m++) {
@@ -364,7 +363,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
   if (TeamRecords[TEAM_COUNCIL].PeopleCount[ctWaster] < (upper + 1) / 2)
     StartChar(1, TEAM_COUNCIL, ctWaster, t->HQ, nullptr, -1);
-  RefreshResearchMenus();
+  SetResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again
   return 1;

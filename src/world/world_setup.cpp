@@ -106,8 +106,7 @@ int32_t FreePoliceEntry() {
 
 void SetNames(HOUSE* h, const char* forename, const char* surname) {
   if (!h) return;
-  h->forename = FindNameIndex(forename);
-  h->surname = FindNameIndex(surname);
+  FindNameIndex(forename, surname, &h->forename, &h->surname);
 }
 
 void MissionHouses() {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/council_tasks.h"
@@ -40,6 +41,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "ui/name_tables.h"
 
 namespace {
 
@@ -495,6 +497,16 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_EQ(EndGameReason, c.reason);
     EndGameReason = ReasonNone;
   }
+}
+
+// A person a mission names keeps that name: it is looked up in the name
+// lists, not left at the lists' first entry.
+TEST(MissionPeople, TheHeadquartersOfSlotTwoIsWalterBrandsInTheSecondChapter) {
+  Mission m(11);
+  const HOUSE* hq = TeamRecords[Mission::Slot(2)].HQ;
+  ASSERT_NE(hq, nullptr);
+  EXPECT_STREQ(ForenameText(hq->forename), "Walter");
+  EXPECT_STREQ(SurnameText(hq->surname), "Brand");
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignMission, ::testing::ValuesIn(Cases),

@@ -30,6 +30,10 @@
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
 #include "ui/radar.h"
+#include "ui/input.h"
+#include "media/work_screen.h"
+#include "media/printers.h"
+#include "media/sprite_numbers.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
@@ -398,6 +402,97 @@ TEST_F(ControlPanel, RightClicksOnTheRadarSwitchTheZoomAndBack) {
 
 // A drag anywhere on the radar keeps the view inside its clamps, and the
 // radar point of a cell brings that cell to the view's middle.
+// The group keys: F-keys select a numbered group (Shift adds to the
+// selection) or, with a house open, send the group to it.
+TEST_F(ControlPanel, GroupKeysSelectAGroupAddToTheSelectionOrSendItToTheHouse) {
+  OPPN* a = Man(ctWorker, 0);
+  OPPN* b = Man(ctFixer, 1);
+  OPPN* other = Man(ctWorker, 2);
+  OPPN* rival = CreateChar(MyTeam == 2 ? 3 : 2, ctWorker, a->xpos, a->ypos);
+  a->groups = b->groups = rival->groups = 4;  // group 3
+  other->groups = 2;
+  for (OPPN* o : {a, b, other, rival}) ASSERT_TRUE(o->flags & 0x1) << "people can be picked";
+  NumberedTexts texts;
+
+  SelectOppn(other);
+  SelectGroup(3);
+  EXPECT_TRUE(a->sqf_selected && b->sqf_selected);
+  EXPECT_FALSE(other->sqf_selected) << "the old selection goes";
+  EXPECT_FALSE(rival->sqf_selected) << "only own people";
+  EXPECT_EQ(NumSelected, 2);
+  EXPECT_EQ(CurrOppn, nullptr);
+  EXPECT_EQ(std::string(StatusText).substr(0, 9), "T683 3 T6") << StatusText;
+  EXPECT_NE(std::string(StatusText).find("T687"), std::string::npos) << StatusText;
+
+  SelectGroup(1);  // group 1 is the "other" man's
+  EXPECT_TRUE(other->sqf_selected);
+  EXPECT_EQ(NumSelected, 1);
+  EXPECT_EQ(CurrOppn, other) << "the only one selected is the current man";
+  SelectGroup(0x80 + 3);
+  EXPECT_TRUE(other->sqf_selected && a->sqf_selected && b->sqf_selected) << "Shift adds";
+  EXPECT_EQ(NumSelected, 3);
+
+  SelectGroup(7);  // nobody
+  EXPECT_EQ(NumSelected, 0);
+  EXPECT_EQ(CurrOppn, nullptr);
+  EXPECT_NE(std::string(StatusText).find("T688"), std::string::npos) << StatusText;
+
+  fGamePaused = 1;
+  SelectGroup(3);
+  EXPECT_EQ(NumSelected, 0) << "nothing while paused";
+  fGamePaused = 0;
+  CurrFunction = 6;  // the demolish pointer
+  SelectGroup(3);
+  EXPECT_EQ(NumSelected, 0) << "nothing while another function holds the pointer";
+  CurrFunction = 0;
+
+  HOUSE* house = MyHouse();
+  ASSERT_NE(house, nullptr);
+  CurrHouse = house;
+  b->htk = 0;  // no strength left: listed neither
+  const Words before = MasterWords();
+  SelectGroup(3);
+  Words words = MasterWords();
+  words.erase(words.begin(), words.begin() + std::ptrdiff_t(before.size()));
+  int32_t tx, ty;
+  HouseDoorCell(house, &tx, &ty);
+  const Words expected = {uint16_t(cmdMove), HIdx(house), HId(house), uint16_t((tx >> 4) * 16 + 8),
+                          uint16_t((ty >> 4) * 16 + 8), 0, Id(a), Idx(a), 0};
+  EXPECT_EQ(words, expected);
+  EXPECT_TRUE(a->sqf_selected);
+  EXPECT_FALSE(b->sqf_selected);
+  EXPECT_EQ(CurrOppn, a);
+  EXPECT_NE(std::string(StatusText).find("T686"), std::string::npos) << StatusText;
+  CurrHouse = nullptr;
+}
+
+// Each running animation shows frame (SyncCount - start) / 2 and the slot
+// is free once the frames are shown.
+TEST_F(ControlPanel, TheRadarShowsEachMapAnimationFrameByFrame) {
+  ResetMapAnims();
+  const int32_t start = SyncCount, updateAll = fUpdateAll;
+  fUpdateAll = 1;  // no update list here
+  AddMapAnim(MapAnimDestroyed, 20, 20, 2);
+  AddMapAnim(MapAnimCompleted, 30, 30, 3);
+  SyncCount = start + 5;
+  DrawPanelRadar(1);
+  EXPECT_EQ(MapAnim[0].list, MapAnimDestroyed + 3) << "frame 2 is shown";
+  EXPECT_EQ(MapAnim[0].list[0], spr::FxSprite(spr::FxExplosion, 2));
+  EXPECT_EQ(MapAnim[0].frames, MapAnimDestroyed[0] - 2);
+  EXPECT_EQ(MapAnim[0].start, start + 4);
+  EXPECT_EQ(MapAnim[1].list[0], spr::FxSprite(spr::FxSelect, 0));
+  EXPECT_EQ(PrintTeam, 1) << "the team colours are back to the plain ones after the print";
+  SyncCount = start + 2 * MapAnimCompleted[0];
+  DrawPanelRadar(1);
+  EXPECT_EQ(MapAnim[1].list, nullptr) << "the completion ring has run its six frames";
+  EXPECT_EQ(MapAnim[0].list[0], spr::FxSprite(spr::FxExplosion, 6));
+  AddMapAnim(MapAnimBurning, 40, 40, 4);
+  EXPECT_EQ(MapAnim[1].x, 40) << "the freed slot is taken again";
+  ResetMapAnims();
+  SyncCount = start;
+  fUpdateAll = updateAll;
+}
+
 TEST_F(ControlPanel, RadarDragKeepsTheViewInsideTheMapOnEverySize) {
   const int32_t savedW = MapWidth, savedH = MapHeight;
   const struct {

@@ -235,7 +235,14 @@ TEST_F(Destruction, FromStartToRubbleAndAFreePlot) {
     inside->sqf_inhouse = 1;
     inside->htk = 40;
     const int32_t id = h->id;
+    const int32_t cx = h->farx + 1 - h->sizex / 2, cy = h->fary + 1 - h->sizey / 2, team = h->team;
+    ResetMapAnims();
     DestroyHouse(h, way);
+    EXPECT_EQ(MapAnim[0].list, MapAnimDestroyed + 1) << "the radar shows the explosion";
+    EXPECT_EQ(MapAnim[0].x, cx);
+    EXPECT_EQ(MapAnim[0].y, cy);
+    EXPECT_EQ(MapAnim[0].team, team);
+    ResetMapAnims();
     EXPECT_EQ(HouseAtMapPos(10 * 16 + 8, 11 * 16 + 8), nullptr) << "a ruin is no house for look-ups";
     OPPN* ruin = Ruin();
     ASSERT_NE(ruin, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ui/map_view.h"
+
 #include <cstring>
 #include <functional>
 #include <set>
@@ -493,7 +495,13 @@ TEST_F(Houses, CompletionSetsStateStrengthAndCounters) {
   HousePlot plot = Plot();
   HOUSE* h = CreateHouse(&plot, -1, 1);
   HBlkList[0].Owner = 1;
+  ResetMapAnims();
   CompleteHouse(h);
+  EXPECT_EQ(MapAnim[0].list, MapAnimCompleted + 1) << "the radar shows the completion";
+  EXPECT_EQ(MapAnim[0].x, h->farx + 1 - h->sizex / 2);
+  EXPECT_EQ(MapAnim[0].y, h->fary + 1 - h->sizey / 2);
+  EXPECT_EQ(MapAnim[0].team, 1);
+  ResetMapAnims();
   EXPECT_EQ(h->STATE, 3);
   EXPECT_NE(h->FLAGS & HF_COMPLETE, 0u);
   EXPECT_NE(h->FLAGS2 & HF2_COMPLETE, 0u);
