@@ -62,9 +62,15 @@ void Full(const fs::path& root, const std::string& rel, const std::string& title
   Flic(root, rel, {c});
 }
 
+// A panel screen's picture: its texts start 16 rows down, so the name band is
+// a thin strip above them; a screen that prints its own title has none.
 void PanelPicture(const fs::path& root, const std::string& name, int32_t w, const std::string& title) {
-  Canvas c = Panel(w, 416, title, Blue);
-  c.Frame(16, 48, w - 32, 416 - 64, 2, Sky(10));
+  Canvas c(w, 416, Sky(3));
+  c.Shade(uint8_t(GreyFirst + 2), 6);
+  c.Frame(0, 0, w, 416, 2, Blue);
+  c.Box(8, 2, w - 16, 13, Blue);
+  if (!title.empty()) c.Text(title, w / 2, 4, 2, White);
+  c.Frame(58, 16, w - 72, 416 - 24, 1, Sky(8));
   Flic(root, "GFX/" + name + ".FLC", {c});
 }
 
@@ -175,9 +181,9 @@ void WritePanelAnimations(const fs::path& root) {
     int32_t w;
     const char* title;
   } panels[] = {
-      {"BGHQ", 416, "HEADQUARTERS"},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, "POLICE"},
-      {"BGNOPOLI", 352, "NO POLICE"},  {"BGPRISON", 352, "PRISON"},      {"BGHOSPIT", 352, "HOSPITAL"},
-      {"BGCEMETE", 352, "CEMETERY"},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
+      {"BGHQ", 416, "HEADQUARTERS"},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, ""},
+      {"BGNOPOLI", 352, ""},  {"BGPRISON", 352, ""},      {"BGHOSPIT", 352, "HOSPITAL"},
+      {"BGCEMETE", 352, ""},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
       {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 416, "HOUSE"},       {"BGHOUSE2", 416, "BIG HOUSE"},
       {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, "CONDEMNED"},   {"HSEDATEM", 416, "EMPTY"},
       {"HSEDATFL", 416, "FLOODED"},    {"HSEDATGH", 416, "HAUNTED"},     {"HSEDATIN", 416, "INFESTED"},

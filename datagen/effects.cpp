@@ -599,3 +599,10 @@ synth::Wave EffectWave(const std::string& name) {
 synth::Wave SpeechWave(const std::string& name, int32_t syllables) {
   return Speak({108, 1.0, 1.05, 0.04, Hash(name)}, syllables, Contour::Statement);
 }
+
+synth::Wave LanguageSpeechWave(const std::string& name, int32_t syllables, int32_t language) {
+  static const double Pitch[] = {108, 118, 100, 124, 114, 104};
+  static const double Pace[] = {1.05, 1.15, 0.95, 1.2, 1.25, 1.1};
+  const int32_t l = language >= 1 && language <= 5 ? language : 0;
+  return Speak({Pitch[l], 1.0, Pace[l], 0.04, Hash(name) + uint32_t(l) * 0x9E3779B9u}, syllables, Contour::Statement);
+}

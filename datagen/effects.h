@@ -12,3 +12,5 @@ bool IsVoiceName(const std::string& name);
 synth::Wave VoiceWave(const std::string& name, const std::string& suffix);
 // A spoken message of the briefings and screens.
 synth::Wave SpeechWave(const std::string& name, int32_t syllables);
+// The same speech in another language's speaker (1 .. 5): own pitch, pace and sounds.
+synth::Wave LanguageSpeechWave(const std::string& name, int32_t syllables, int32_t language);

@@ -1,5 +1,5 @@
 // SFX/DATA.FIL (effects, team voices, music and screen sounds) and
-// SFX/ENG/DATA.FIL (speech): every sound the game asks for.
+// SFX/ENG/DATA.FIL and the other languages' SFX/<code>/DATA.FIL (speech): every sound the game asks for.
 #include <set>
 #include <utility>
 #include <string>
@@ -107,4 +107,12 @@ void WriteSoundFiles(const fs::path& root, const fs::path& musicDir) {
   }
   WriteOut(root, "SFX/DATA.FIL", PackedFileImage(sfx));
   WriteOut(root, "SFX/ENG/DATA.FIL", PackedFileImage(speech));
+  // The other languages' speakers; the double-byte language speaks English.
+  const char* const spoken[] = {"FRE", "GER", "ITA", "SPA", "POR"};
+  for (int32_t l = 1; l <= 5; l++) {
+    std::vector<PackedMember> own;
+    int32_t j = 0;
+    for (const std::string& s : SpeechNames()) Add(own, s, LanguageSpeechWave(s, 8 + j++ % 5, l));
+    WriteOut(root, std::string("SFX/") + spoken[l - 1] + "/DATA.FIL", PackedFileImage(own));
+  }
 }

@@ -32,6 +32,10 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_NO_PLAYER_NAME, "Nobody"},
       {TXT_SETUP_START, "Start"},
       {TXT_SETUP_LEAVE, "Back"},
+      {TXT_SETUP_JOIN, "Join"},
+      {TXT_SETUP_CREATE, "Create"},
+      {TXT_SETUP_NAME_PROMPT, "Type your name"},
+      {TXT_SETUP_GAME_PROMPT, "Type the game's name"},
       {TXT_SLOT_UNNAMED, "No name"},
       {TXT_END_REASON_LEFT, "Your computer left the network game."},
   });

@@ -43,4 +43,4 @@ void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2,
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
 void WritePanelAnimations(const fs::path& root);  // every FLIC picture, animation and AVI film
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT
-void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG
+void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG and the translated text files

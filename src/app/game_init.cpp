@@ -1,6 +1,7 @@
 #include "app/game_init.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/game_reset.h"
@@ -12,6 +13,7 @@
 #include "media/spool.h"
 #include "media/sprite_banks.h"
 #include "media/work_screen.h"
+#include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
 #include "net/network.h"
@@ -72,9 +74,11 @@ CommandLineResult ReadCommandLine(const std::string& text) {
 
 void ParseCommandLine(int argc, char** argv) {
   // The start-up choices (full screen, films read on the file thread, sound
-  // on, the SFX and LFX packed files, the title film, the network test, no
-  // debug behaviour and no command logs) are what the program always does.
+  // on, the SFX and LFX packed files, the title film, the network test and no
+  // debug behaviour) are what the program always does. The command logs are
+  // a developer's setting: BRICKFEUD_COMMAND_LOG in the environment.
   fFullScreen = 1;
+  fLogging = std::getenv("BRICKFEUD_COMMAND_LOG") ? 1 : 0;
   std::string text;
   for (int i = 1; i < argc; i++) {
     if (i > 1) text += ' ';

@@ -1,4 +1,5 @@
 #include "host/events.h"
+#include "host/text.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -111,7 +112,11 @@ static void PutText(const char* s) {
       cp = (cp << 6) | (*p & 0x3F);
     }
     if (!ok) continue;
-    if (int32_t c = ToCp1252(cp); c >= 32) Put(MsgKind::Char, VKey::Other, c);
+    // A double-byte character comes as two characters, the lead byte first.
+    const int32_t c = HostTextIsDoubleByte() ? HostCharCode(cp) : ToCp1252(cp);
+    if (c > 255) Put(MsgKind::Char, VKey::Other, c >> 8);
+    if (c > 255) Put(MsgKind::Char, VKey::Other, c & 0xFF);
+    else if (c >= 32) Put(MsgKind::Char, VKey::Other, c);
   }
 }
 

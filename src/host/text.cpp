@@ -53,6 +53,22 @@ std::string ToUtf8(const char* text, int32_t len) {
   return out;
 }
 
+// UTF-32 to the code page, opened afresh: key presses are rare.
+int32_t CharCode(uint32_t codePoint) {
+  iconv_t cd = iconv_open(CodePage.c_str(), "UTF-32LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return codePoint < 128 ? int32_t(codePoint) : 0;
+  unsigned char in[4] = {uint8_t(codePoint), uint8_t(codePoint >> 8), uint8_t(codePoint >> 16), uint8_t(codePoint >> 24)};
+  unsigned char out[8];
+  char* i = reinterpret_cast<char*>(in);
+  char* o = reinterpret_cast<char*>(out);
+  size_t inLeft = sizeof in, outLeft = sizeof out;
+  const size_t r = iconv(cd, &i, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  const size_t n = sizeof out - outLeft;
+  if (r == static_cast<size_t>(-1) || n == 0 || n > 2) return 0;
+  return n == 1 ? out[0] : out[0] * 256 + out[1];
+}
+
 bool FontsReady() {
   if (TTF_WasInit()) return true;
   return TTF_Init() == 0;
@@ -82,6 +98,12 @@ void HostSetTextCodePage(const char* codePage) {
   if (Converter != reinterpret_cast<iconv_t>(-1)) iconv_close(Converter);
   Converter = reinterpret_cast<iconv_t>(-1);
 }
+
+bool HostTextIsDoubleByte() { return CodePage == "BIG5"; }
+
+std::string HostTextToUtf8(const char* text, int32_t len) { return len > 0 ? ToUtf8(text, len) : std::string(); }
+
+int32_t HostCharCode(uint32_t codePoint) { return CharCode(codePoint); }
 
 void HostMeasureText(HostFont* font, const char* text, int32_t len, int32_t* w, int32_t* h) {
   *w = *h = 0;

@@ -88,6 +88,8 @@ constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarke
 constexpr int32_t Status2DoorFirst = 3;  // the door marker of a footprint, by side 0..3
 constexpr int32_t Status2LevelFirst = 8, Status2MaterialFirst = 22, Status2Complaint = 31;
 constexpr int32_t Status2MarkerFirst = 34;
+constexpr int32_t ButtonsTaskMarker = 39;            // a visit marker of the missions screen's row
+constexpr int32_t StatusTaskTick = 44;               // the tick over a visit done (bank 82)
 constexpr int32_t ButtonsSpeedFirst = 8;             // speed pictures 8..13
 constexpr int32_t ButtonsDigits = 40;                // digits "0".."9" at 40..49
 constexpr int32_t ButtonsBlankDigit = 50;            // the unlit digit of a leading zero

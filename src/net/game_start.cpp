@@ -89,6 +89,12 @@ void FinishGameSetup(int32_t (*handshake)()) {
     FillTeamSlots();
     AddMissionRivals();
     if (fNetworkGame && handshake && handshake() != 1) fStartGame = 0;
+    if (fStartGame && fNetworkGame && handshake) {
+      // The host's final record came with its Go: every computer starts from it.
+      MyTeam = (MyTeamChoice >= 0 && MyTeamChoice < TeamCount) ? MyTeamChoice : 1;
+      TeamsFromSetup();
+      FillTeamSlots();
+    }
     if (fStartGame) ChooseServer();
   }
   ResetSyncState();

@@ -3,6 +3,7 @@
 // start. Its drawing: buttons by code and the team pictures.
 #include "net/net_game_screen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/game_state.h"
@@ -62,8 +63,17 @@ enum SetupCode : int32_t {
   scMission = 815,
   scStart = 816,
   scLeave = 817,
+  scGameEntry = 818,  // 818 .. 821
+  scJoinLabel = 822,  // 822 .. 825
+  scCreate = 826,
   scChat = 827,
+  scPlayerName = 828,
+  scGameName = 829,
+  scPrompt = 830,
 };
+
+constexpr int32_t ColourPrompt = 0xb0, ColourFixed = 0xd0;
+constexpr int32_t EntryRuleColour = 1, ChatFrameColour = 0;
 
 constexpr int32_t Ptr() { return spr::Id(spr::BankMice, ptrButton); }
 
@@ -83,6 +93,23 @@ BUTTON TeamChoiceButtons[] = {
     Button(Ptr(), scStart, 96, 505, 132, 26),
     Button(Ptr(), scLeave, 566, 505, 131, 26),
     Button(Ptr(), scChat, 250, 420, 300, 67),
+    EndOfButtons(),
+};
+
+BUTTON BrowseButtons[] = {
+    Button(Ptr(), scGameEntry + 0, 101, 46, 120, 120),
+    Button(Ptr(), scGameEntry + 1, 258, 46, 120, 120),
+    Button(Ptr(), scGameEntry + 2, 416, 46, 120, 120),
+    Button(Ptr(), scGameEntry + 3, 573, 46, 120, 120),
+    Button(Ptr(), scJoinLabel + 0, 96, 198, 132, 26),
+    Button(Ptr(), scJoinLabel + 1, 253, 198, 132, 26),
+    Button(Ptr(), scJoinLabel + 2, 410, 198, 132, 26),
+    Button(Ptr(), scJoinLabel + 3, 567, 198, 132, 26),
+    Button(Ptr(), scPlayerName, 333, 309, 132, 26),
+    Button(Ptr(), scGameName, 145, 309, 132, 26),
+    Button(Ptr(), scCreate, 96, 505, 132, 26),
+    Button(Ptr(), scLeave, 566, 505, 131, 26),
+    Button(Ptr(), scPrompt, 101, 270, 300, 20),
     EndOfButtons(),
 };
 
@@ -114,7 +141,7 @@ bool MissionChoiceShown() { return fNetworkGame || (CheatMask & CheatFirstMissio
 
 void LoadBackground() {
   ClearButtonLists();
-  InitButtonList(TeamChoiceButtons);
+  InitButtonList(fInSession ? TeamChoiceButtons : BrowseButtons);
   uint8_t* picture = LoadFile(GfxDir, "BGTEAMSL.", TempBuffer, 0);
   StartFlic(picture, 0, 0, 0, -1, nullptr);
   SaveRect(0, 0, ScreenWidth, ScreenHeight);
@@ -145,13 +172,13 @@ void DrawSetupButton(BUTTON* b) {
       PrintCentred(name, cx);
   } else if (code >= scDifficulty && code < scDifficulty + 3) {
     const int32_t i = code - scDifficulty;
-    if (!fSessionHost) TextColour = 0xd0;
+    if (!fSessionHost) TextColour = ColourFixed;
     FillPixelRegn(x, y, w, h, CurrGame.Difficulty == i ? FillOwn : FillPlain);
     PrintCentred(GetMessageText(TXT_DIFFICULTY_FIRST + i), cx);
   } else if (code == scMission) {
     if (!MissionChoiceShown()) return;
     RestoreRect(x, y, w, h);
-    if (!fSessionHost) TextColour = 0xd0;
+    if (!fSessionHost) TextColour = ColourFixed;
     const int32_t level = CurrGame.Level >= 0 && CurrGame.Level < MissionCount ? CurrGame.Level : 0;
     PrintCentred(GetMessageText(int32_t(MissionDefs[level].NameText)), cx);
   } else if (code == scStart) {
@@ -161,6 +188,35 @@ void DrawSetupButton(BUTTON* b) {
   } else if (code == scLeave) {
     FillPixelRegn(x, y, w, h, FillPlain);
     PrintCentred(GetMessageText(TXT_SETUP_LEAVE), cx);
+  } else if (code >= scGameEntry && code < scGameEntry + 4) {
+    DrawSessionEntry(code - scGameEntry, b);
+  } else if (code >= scJoinLabel && code < scJoinLabel + 4) {
+    RestoreRect(x, y, w, h);
+    if (SessionEntries[code - scJoinLabel].InUse) {
+      FillPixelRegn(x, y, w, h, FillOwn);
+      PrintCentred(GetMessageText(TXT_SETUP_JOIN), cx);
+    }
+  } else if (code == scCreate) {
+    FillPixelRegn(x, y, w, h, FillOwn);
+    PrintCentred(GetMessageText(TXT_SETUP_CREATE), cx);
+  } else if (code == scChat) {
+    if (!fNetworkGame) return;
+    RestoreRect(x, y, w, h);
+    DrawChatBox(x, y, w, h);
+  } else if (code == scPlayerName || code == scGameName) {
+    RestoreRect(x, y, w, h);
+    char* text = code == scPlayerName ? PlayerName : GameName;
+    if (pTextField == text) {
+      FillPixelRegn(x, y, w, h, FillOwn);
+      DrawTextField(text, cx);
+    }
+  } else if (code == scPrompt) {
+    RestoreRect(x, y, w, h);
+    TextColour = ColourPrompt;
+    if (pTextField == PlayerName)
+      PrintCentred(GetMessageText(TXT_SETUP_NAME_PROMPT), cx);
+    else if (pTextField == GameName)
+      PrintCentred(GetMessageText(TXT_SETUP_GAME_PROMPT), cx);
   }
 }
 
@@ -185,6 +241,37 @@ void ChooseText(char* text, int32_t size, int32_t width) {
   TextFieldWidth = width;
 }
 
+// Esc and Leave: a local game or a browsing computer leaves the screen, a
+// client asks its host to let it go, a host closes its session.
+void LeaveOrClose(bool reduce) {
+  if (!fNetworkGame || !fInSession) {
+    LeaveScreen();
+  } else if (!fSessionHost) {
+    std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
+    std::memcpy(SetupOut.Data, PlayerName, NodeNameBytes);
+    SendSetupToServer(SetupLeave);
+  } else {
+    CloseNetSession(reduce);
+  }
+}
+
+void SendChatInput() {
+  char line[ChatLineBytes] = {};
+  std::snprintf(line, ChatLineBytes - 1, "%s: %s", PlayerName, ChatInput);
+  line[ChatLineBytes - 1] = int8_t(fInSession ? MyTeamChoice : -1);
+  std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
+  std::memcpy(SetupOut.Data, line, ChatLineBytes);
+  if (!fInSession) {
+    BroadcastSetup(SetupChatOpen);
+  } else if (!fSessionHost) {
+    SendSetupToServer(SetupChatToServer);
+  } else {
+    AddChatLine(line);
+    if (fNetworkGame) SendSetupToAll(SetupChat);
+  }
+  std::memset(ChatInput, 0, sizeof ChatInput);
+}
+
 void CheckCheatWord() {
   for (int32_t i = 0; i <= TXT_CHEAT_WORD_LAST - TXT_CHEAT_WORD_FIRST; i++)
     if (std::strcmp(CheatWordInput, GetMessageText(TXT_CHEAT_WORD_FIRST + i)) == 0) {
@@ -199,13 +286,18 @@ void HandleKey(int32_t key) {
   switch (key) {
     case keyNone: return;
     case keyEsc:
-      if (!fNetworkGame || !fInSession) LeaveScreen();
+      LeaveOrClose(false);
       return;
     case keyBackspace:
       if (pTextField) DeleteLastChar(pTextField);
       return;
     case keyEnter:
-      if (pTextField == PlayerName || pTextField == GameName) {
+      if (pTextField == ChatInput) {
+        if (ChatInput[0])
+          SendChatInput();
+        else
+          ChooseText(CheatWordInput, sizeof CheatWordInput, ScreenWidth);
+      } else if (pTextField == PlayerName || pTextField == GameName) {
         if (pTextField[0]) SetupTextFieldToCheatWords();
       } else if (pTextField == CheatWordInput) {
         CheckCheatWord();
@@ -223,7 +315,12 @@ void HandleKey(int32_t key) {
 }
 
 void TakeTeam(int32_t t, BUTTON* b) {
-  if (StateOf(t) == TeamState::Free) {
+  if (StateOf(t) == TeamState::Free && fNetworkGame && !fSessionHost) {
+    std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
+    SetupOut.Data[0] = uint8_t(t);
+    SendSetupToServer(SetupTeamReq);
+    PlaySound(SND_DOORSHUT, 0);
+  } else if (StateOf(t) == TeamState::Free) {
     PlayTone3();
     CurrGame.IsComputer[t] = 0;
     if (MyTeamChoice >= 0 && MyTeamChoice < TeamCount) CurrGame.TeamNode[MyTeamChoice] = -1;
@@ -274,11 +371,22 @@ void HandleButton(int32_t input) {
     }
   } else if (code == scLeave) {
     PlayTone3();
-    if (!fNetworkGame || !fInSession) LeaveScreen();
+    LeaveOrClose(true);
+  } else if (code >= scGameEntry && code < scJoinLabel + 4) {
+    const int32_t e = (code - scGameEntry) % 4;
+    if (!fSessionHost && fBrowsing && SessionEntries[e].InUse) JoinNetGame(e);
+  } else if (code == scCreate) {
+    if (!fInSession) CreateNetGame();
+  } else if (code == scChat) {
+    if (fNetworkGame) ChooseText(ChatInput, sizeof ChatInput - 1, b->w);
+  } else if (code == scPlayerName) {
+    ChooseText(PlayerName, sizeof PlayerName, b->w - 4);
+  } else if (code == scGameName) {
+    ChooseText(GameName, sizeof GameName, b->w - 4);
   }
 }
 
-void BeginLocalSetup() {
+void BeginSetup() {
   for (auto& r : SessionEntries) r.InUse = 0;
   std::memset(ChatInput, 0, sizeof ChatInput);
   CloseSpoolFlic();
@@ -298,6 +406,10 @@ void BeginLocalSetup() {
   fStartGame = 0;
   CheatWordInput[0] = 0;
   ChooseText(CheatWordInput, sizeof CheatWordInput, ScreenWidth);
+  if (fNetworkGame) {
+    BeginNetworkSetup();
+    return;
+  }
   MyTeamChoice = MyTeam;
   if (MyTeam >= 0 && MyTeam < TeamCount) {
     CurrGame.TeamNode[MyTeam] = int8_t(int32_t(LocalNode));
@@ -364,6 +476,65 @@ void DrawTextField(const char* text, int32_t cx) {
   if (chosen && (InternalClock & 16)) PrintString("_");
 }
 
+void DrawSessionEntry(int32_t e, const BUTTON* b) {
+  CurrFont = pBodyFont;
+  SetTextPosn(b->x, b->y + 10);
+  const int32_t cx = b->x + b->w / 2;
+  RestoreRect(b->x, b->y, b->w, b->h);
+  if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
+  const SessionEntry& r = SessionEntries[e];
+  char title[sizeof r.Title];
+  std::memcpy(title, r.Title, sizeof title);
+  title[sizeof title - 1] = 0;
+  while (title[0] && TextWidth(title, 0) > b->w) DeleteLastChar(title);
+  TextColour = ColourNormal;
+  PrintCentred(title, cx);
+  PrintNewLine();
+  FillPixelRegn(b->x, TextY + 10, b->w, 2, EntryRuleColour);
+  TextY += 26;
+  for (int32_t p = 0; p < 4; p++) {
+    char name[sizeof r.PlayerNames[p]];
+    std::memcpy(name, r.PlayerNames[p], sizeof name);
+    name[sizeof name - 1] = 0;
+    PrintCentred(p < r.Players ? name : "----------", cx);
+    PrintNewLine();
+    TextY += 4;
+  }
+}
+
+void DrawChatLine(const char* line) {
+  int32_t team = int8_t(line[ChatLineBytes - 1]);
+  if (team < 0 || team >= TeamCount) team = 0;
+  TextColour = TeamInfo[team].textColour;
+  PrintString(line);
+}
+
+// Drops the line's last character while it is wider than width.
+static void FitLine(char* line, int32_t width) {
+  while (line[0] && TextWidth(line, 0) > width) DeleteLastChar(line);
+}
+
+void DrawChatBox(int32_t x, int32_t y, int32_t w, int32_t h) {
+  CurrFont = pBodyFont;
+  const int32_t lineHeight = CurrFont ? CurrFont->lineHeight : 0;
+  int32_t lineY = y + 1;
+  for (char* line : ChatLines) {
+    line[ChatLineBytes - 2] = 0;
+    DarkenRect(x, lineY, w, lineHeight);
+    SetTextPosn(x, lineY);
+    FitLine(line, w);
+    DrawChatLine(line);
+    PrintNewLine();
+    lineY += lineHeight;
+  }
+  DarkenRect(x, lineY + 1, w, lineHeight);
+  SetTextPosn(x, lineY + 1);
+  FitLine(ChatInput, w);
+  DrawBox(x, y, w, h, ChatFrameColour);
+  TextColour = TeamInfo[0].textColour;
+  DrawTextField(ChatInput, 0);
+}
+
 int32_t NetGameScreen() {
   const int64_t memTotal = MemTotal, memPeak = MemPeak;
   if (!fDemo) {
@@ -373,7 +544,7 @@ int32_t NetGameScreen() {
   }
   fStopClock = 0;
   Random(0xffff);
-  BeginLocalSetup();
+  BeginSetup();
   fSetupChanged = 1;
   LastPublishTime = InternalClock;
   BackgroundLoaded = false;
@@ -389,13 +560,14 @@ int32_t NetGameScreen() {
       LoadBackground();
     else
       AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
+    if (fNetworkGame) NetworkSetupPass();
     DrawSetupScreen();
     HandleKey(GetKey());
     HandleButton(ProcessGameEvent(CheckMouse(0)));
     Display();
   }
 
-  FinishGameSetup(nullptr);
+  FinishGameSetup(fNetworkGame ? RunStartHandshake : nullptr);
   ClearButtonLists();
   HoverHintItem = -1;
   if (!fDemo) {

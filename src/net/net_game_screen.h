@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct BUTTON;
+
 // The team pictures: for team t, picture 2t - 2 shows it free and 2t - 1 taken.
 constexpr int32_t TeamPictureCount = 8;
 extern uint8_t* TeamFlics[TeamPictureCount];  // the loaded pictures, null for none
@@ -21,6 +23,13 @@ void DrawTeamCel(int32_t s, int32_t p, int32_t x, int32_t y);
 // Prints a text that can be typed into, centred on cx (0: at the text
 // position); the chosen one with its highlight and a blinking cursor.
 void DrawTextField(const char* text, int32_t cx);
+
+// The browse list's game e drawn in its button: the title, a rule, the players' places.
+void DrawSessionEntry(int32_t e, const BUTTON* b);
+// Prints a chat line at the text position in the colour of the team in its last byte.
+void DrawChatLine(const char* line);
+// The four chat lines and the input line in the box; lines wider than it lose their ends.
+void DrawChatBox(int32_t x, int32_t y, int32_t w, int32_t h);
 
 // The screen's loop; 1 when the game it prepared is to start.
 int32_t NetGameScreen();

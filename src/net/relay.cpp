@@ -10,6 +10,7 @@
 #include "net/lockstep.h"
 #include "net/net_team.h"
 #include "net/setup_block.h"
+#include "net/setup_messages.h"
 #include "net/transport.h"
 #include "platform/clock.h"
 
@@ -187,7 +188,13 @@ void ReceiveNetMessages() {
       continue;
     }
     if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER) continue;
-    if (!fGameActive) continue;
+    if (!fGameActive) {
+      // A client still waiting for its Go whose host already plays: the stream counts as Go.
+      if (h.kind == XFER_FROMSERVER && fStartGame && !fSessionHost && ServerIdentity.id != 0 &&
+          Transport->LastSenderId() == ServerIdentity.id)
+        fGoReceived = 1;
+      continue;
+    }
     if ((h.bytes & 1) || h.bytes > 2 * MaxRunWords || int32_t(sizeof h + h.bytes) > size ||
         int64_t(h.end) - int64_t(h.first) < int64_t(h.bytes / 2)) {
       MessDropped += 1;

@@ -86,7 +86,7 @@ const char* Label(int32_t code, char* buf, size_t size) {
     case mcOptions: return GetMessageText(TXT_MENU_OPTIONS);
     case mcChapterTwo: return GetMessageText(TXT_MENU_CHAPTER_TWO);
     case mcCampaign: return GetMessageText(TXT_MENU_CAMPAIGN);
-    case mcNetworkGame: return GetMessageText(TXT_MENU_NO_NETWORK);
+    case mcNetworkGame: return GetMessageText(fNetworkAvailable ? TXT_MENU_NETWORK : TXT_MENU_NO_NETWORK);
     case mcTitle: return GetMessageText(TXT_MENU_TITLE);
     case mcQuit: return GetMessageText(TXT_MENU_QUIT);
     case mcLeaveGame: return GetMessageText(TXT_MENU_LEAVE_GAME);
@@ -282,7 +282,12 @@ int32_t Act(int32_t input) {
     case mcOptions: PushMode(gmChangeOpts); return 1;
     case mcChapterTwo: NewCampaign(ChapterFirstMission[1]); return 1;
     case mcCampaign: NewCampaign(CampaignStart()); return 1;
-    case mcNetworkGame: return 0;  // the network game's set-up is not offered yet
+    case mcNetworkGame:
+      if (!fNetworkAvailable) return 0;
+      fNetworkGame = 1;
+      fDemo = 0;
+      PushMode(gmNetGame);
+      return 1;
     case mcTitle: PushMode(gmShowTitle); return 1;
     case mcQuit:
       PlayTone3();

@@ -39,25 +39,14 @@ int32_t CurrHBlk;
 int32_t fVPAnimating;
 int32_t fEstateInfo;
 
-// Until the panel screens land, the way back to the map view draws the game screen again.
-void ExitPanel() {
-  RedrawGameScreen();
-  RedrawButtons();
-  fRedrawMap = 1;
-}
 
 
 
 // Other mode handlers not built yet leave their mode at once.
 void EstateAgent() { PullMode(); }
 void WorldRadar() { PullMode(); }
-void CityHall() { PullMode(); }
-void ViewMissions() { PullMode(); }
-void Messages() { PullMode(); }
 void ViewTenants() { PullMode(); }
 void AllMen() { PullMode(); }
-void Police() { PullMode(); }
-void Prison() { PullMode(); }
 void Homebase() { PullMode(); }
 void HouseData() { PullMode(); }
 void SiteData() { PullMode(); }
@@ -67,7 +56,6 @@ void EditGadgets() { PullMode(); }
 void AssignTenant() { PullMode(); }
 void ToolData() { PullMode(); }
 void UndesAbodes() { PullMode(); }
-void Utility() { PullMode(); }
 #include "ui/game_messages.h"
 #include "ui/input.h"
 #include "media/printers.h"
@@ -112,8 +100,6 @@ int32_t fHoldHouseAnims;
 
 
 
-void SetHelpBox(int32_t, const char*, int32_t, int32_t, int32_t) {}
-void ShowTutorialHint() {}
 
 
 

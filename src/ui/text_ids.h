@@ -92,6 +92,10 @@ enum TextId : int32_t {
   TXT_CADET_NAME_FIRST = 867,      // 867 .. 874: the cadet types with names
   TXT_DOOR_SIDE_FIRST = 875,       // 875 .. 878: the four door sides
 
+  TXT_SETUP_JOIN = 898,            // the set-up browse list's join label
+  TXT_SETUP_CREATE = 899,          // the set-up screen's create button
+  TXT_SETUP_NAME_PROMPT = 900,     // the prompt while the player name is typed
+  TXT_SETUP_GAME_PROMPT = 901,     // the prompt while the game name is typed
   TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
@@ -177,6 +181,82 @@ enum TextId : int32_t {
   TXT_MENU_CHAPTER_TWO = 1163,
   TXT_SLOT_SAVED_GAME = 641,       // a saved game's description until the player names it
   TXT_SLOT_EMPTY = 642,            // a slot that holds no game
+
+  // The panel screens of the city's buildings and offices.
+  TXT_DAYS = 108,                  // " days" after a number of days
+  TXT_POLICE_OFFICERS = 130,
+  TXT_POLICE_COST = 131,
+  TXT_NO_POLICE = 132,
+  TXT_NO_POLICE_ADVICE = 133,
+  TXT_PRISON_INMATE = 134,
+  TXT_PRISON_TYPE = 135,
+  TXT_PRISON_DAYS = 136,
+  TXT_PRISON_FREE = 137,
+  TXT_BEACONS = 138,
+  TXT_CEMETERY_FULL = 139,
+  TXT_CEMETERY_GRAVES = 140,
+  TXT_HOSPITAL_PATIENT = 141,
+  TXT_HOSPITAL_DAYS = 142,
+  TXT_HOSPITAL_READY = 143,
+  TXT_HOSPITAL_EMPTY = 144,
+  TXT_NO_MESSAGES = 150,
+  TXT_CHAT_SENT = 151,
+  TXT_CHAT_DROPPED = 152,
+  TXT_CHAT_PROMPT = 153,
+  TXT_HELP_MESS_OFF = 154,
+  TXT_HELP_MESS_ON = 155,
+  TXT_HINTS_OFF = 156,
+  TXT_HINTS_ON = 157,
+  TXT_HELP_BOX_ON = 158,
+  TXT_HELP_BOX_OFF = 159,
+  TXT_TAX_TITLE = 216,
+  TXT_TAX_HOUSES = 217,
+  TXT_TAX_MEN = 218,
+  TXT_TAX_ABODES = 219,
+  TXT_TAX_AREA = 220,
+  TXT_TAX_OWED = 223,
+  TXT_TAX_INTEREST = 224,
+  TXT_TAX_TO_PAY = 225,
+  TXT_TAX_DUE_IN = 226,
+  TXT_TAX_NO_CASH = 231,
+  TXT_CITY_BUILT = 250,
+  TXT_BRAZIER_SOON = 251,
+  TXT_BRAZIER_HOUSES = 252,
+  TXT_HOUSE_KIND_FIRST = 738,      // 738 .. 786: the house kinds' names, by kind
+  TXT_POLICE_OF = 826,             // after a gang's name: its police
+  TXT_TAX_OVERDUE = 880,
+
+  // Tutorial hints.
+  TXT_TUT_ESTATE_NO_CASH = 564,
+  TXT_TUT_PLOT_NO_FIT = 565,
+  TXT_TUT_PLOT_PLACE = 566,
+  TXT_TUT_PLOT_STAGE1 = 567,
+  TXT_TUT_PLOT_STAGE2 = 568,
+  TXT_TUT_WORLD_RADAR = 569,
+  TXT_TUT_HOUSE_LET = 570,
+  TXT_TUT_ASSIGN_TENANT = 571,
+  TXT_TUT_HOUSE_LET_DONE = 572,
+  TXT_TUT_HOMEBASE = 573,
+  TXT_TUT_COMPLAINTS = 574,
+  TXT_TUT_EVENTS = 575,
+  TXT_TUT_OWN_HOUSE = 576,
+  TXT_TUT_OWN_SITE = 577,
+  TXT_TUT_SITE = 578,
+  TXT_TUT_CURSOR_OBJECT = 579,
+  TXT_TUT_SELECTED = 580,
+  TXT_TUT_BUY_ESTATE = 581,
+  TXT_TUT_RIGHT_CLICK = 582,
+  TXT_TUT_UPGRADE = 583,
+  TXT_TUT_UPGRADING = 584,
+  TXT_TUT_RESOURCE = 585,
+  TXT_TUT_HOUSE_ADDED = 586,
+  TXT_TUT_FACTORY = 587,
+  TXT_TUT_FIXED_GADGET = 588,
+  TXT_TUT_LOOSE_GADGET = 589,
+  TXT_TUT_DEMO = 1133,
+  TXT_TUT_MAP = 1137,
+  TXT_TUT_BRAZIER = 1167,
+  TXT_TUT_BRAZIER_NEAR = 1168,
 
   TXT_COUNT = 1179,                // entries the file holds
 };

@@ -383,7 +383,10 @@ void CreateTeamOPPNs() {
     for (int32_t type = 0; type < CharTypeCount; type++) {
       int32_t count = LevelNo < 11 ? CharTypes[type].startBelow11 : CharTypes[type].startFrom11;
       if (fDemoMode && LevelNo >= 54 && type == ctWorker) count = 6;
-      if (team == MyTeam && type == ctGangster) continue;
+      // No gangsters for a player's team: in a network game every human team
+      // alike, so that every computer starts from the same world.
+      const bool player = team == MyTeam || (fNetworkGame && !TeamInfo[team].Computer);
+      if (player && type == ctGangster) continue;
       if (count > 0) StartChar(count, team, type, TeamRecords[team].HQ, nullptr, -1);
     }
   }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/text.h"
 #include "host/window.h"
 #include "net/network.h"
 #include "platform/window_proc.h"
@@ -110,6 +111,14 @@ TEST_F(HostEvents, TextBecomesWindowsCharacters) {
     chars.push_back(m.value);
   }
   EXPECT_EQ(chars, (std::vector<int32_t>{'a', 0xE9, 0x80, '!'}));
+  // With Big5 text a CJK sign comes as its two bytes, the lead byte first;
+  // the e-acute has no Big5 code.
+  HostSetTextCodePage("BIG5");
+  PushText("a\xE4\xB8\xAD\xC3\xA9\xE7\xA8\x8B!");  // a, two CJK signs, e-acute, !
+  chars.clear();
+  for (auto& m : Drain()) chars.push_back(m.value);
+  HostSetTextCodePage("CP1252");
+  EXPECT_EQ(chars, (std::vector<int32_t>{'a', 0xA4, 0xA4, 0xB5, 0x7B, '!'}));
 }
 
 TEST_F(HostEvents, WindowAndMouseEvents) {

@@ -21,7 +21,7 @@ Folders MakeFolders(const std::string& tag) {
 }
 
 pid_t StartGame(const Folders& f, const GameStart& how) {
-  std::vector<std::string> argv{GameBinary()};
+  std::vector<std::string> argv{how.program.empty() ? GameBinary() : how.program};
   argv.insert(argv.end(), how.args.begin(), how.args.end());
   pid_t pid = fork();
   if (pid == 0) {

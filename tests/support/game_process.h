@@ -25,6 +25,7 @@ struct GameStart {
   std::vector<std::pair<std::string, std::string>> env;  // set in addition to the dummy drivers
   std::string out = "game.log";  // standard output, in the runtime folder
   std::string err;               // standard error there; empty: with the output
+  std::string program;           // the program to run; empty: the game
 };
 
 // Starts the program in the work folder; its process id.

@@ -89,12 +89,25 @@ TEST_F(MenuButtons, NewCampaignsGoThroughTheSetUpScreen) {
   }
 }
 
+TEST_F(MenuButtons, TheNetworkGameGoesThroughTheSetUpScreenWhenANetworkIsAvailable) {
+  AddButtonList(MainMenuButtons);
+  fNetworkAvailable = 1;
+  fDemo = 1;
+  fNetworkGame = 0;
+  EXPECT_EQ(MenuButton(LeftPressCode(mcNetworkGame), 16, 0, 0), 1);
+  EXPECT_EQ(CurrMode, gmNetGame);
+  EXPECT_EQ(fNetworkGame, 1);
+  EXPECT_EQ(fDemo, 0);
+  fNetworkAvailable = 0;
+}
+
 TEST_F(MenuButtons, RefusedAndAbsentButtonsReportNotHandled) {
   AddButtonList(MainMenuButtons);
   // The chapter-two button is not in the locked list.
   EXPECT_EQ(MenuButton(LeftPressCode(mcChapterTwo), 16, 0, 0), 0);
   EXPECT_EQ(CurrMode, gmMainMenu);
-  // The network game is not offered.
+  // The network game is not offered without a network.
+  fNetworkAvailable = 0;
   EXPECT_EQ(MenuButton(LeftPressCode(mcNetworkGame), 16, 0, 0), 0);
   EXPECT_EQ(CurrMode, gmMainMenu);
   // An option of another screen.

@@ -14,6 +14,7 @@
 #include "media/fonts.h"
 #include "ui/name_tables.h"
 #include "platform/install_paths.h"
+#include "platform/language_table.h"
 #include "platform/memory.h"
 #include "platform/packed_file.h"
 #include "platform/random.h"
@@ -343,7 +344,65 @@ TEST_F(GeneratedText, LoadsWithTheTeamNames) {
   EXPECT_EQ(DollarChar, '$');
 }
 
+// What a translation must keep of its English: the escapes, the printer's
+// control bytes (with their arguments) and the currency signs. In double-byte
+// text the byte after a lead byte is part of its character ("{" may be one).
+std::vector<std::string> Markup(const char* text, bool doubleByte) {
+  std::vector<std::string> out;
+  for (const char* p = text; *p; p++) {
+    const uint8_t c = uint8_t(*p);
+    if (doubleByte && c >= 128) {
+      if (!p[1]) break;
+      p++;
+    } else if (c == '{') {
+      const char* end = std::strchr(p, '}');
+      if (!end) break;
+      out.emplace_back(p, size_t(end - p + 1));
+      p = end;
+    } else if (c == 0x11 || c == 0x12 || c == 0x15) {
+      if (!p[1]) break;
+      out.emplace_back(p, 2);
+      p++;
+    } else if ((c >= 0x10 && c <= 0x17) || c == '$') {
+      out.emplace_back(1, char(c));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(GeneratedText, EveryLanguageLoadsItsOwnTextAndSpeech) {
+  Language = 0;
+  LoadLanguageText();
+  std::vector<std::string> english(TXT_COUNT);
+  for (int32_t id = 0; id < TXT_COUNT; id++) english[size_t(id)] = MessageTable[id] ? MessageTable[id] : "";
+  for (int32_t lang = 1; lang < LanguageCount; lang++) {
+    Language = lang;
+    LoadLanguageText();
+    EXPECT_EQ(fDoubleByteText, lang == 6 ? 1 : 0) << lang;
+    // The speech folder is the language's own (the double-byte one speaks English).
+    EXPECT_NE(std::string(LangSfxDir).find(std::string("\\") + LanguageTable[lang].speechCode + "\\"),
+              std::string::npos) << LangSfxDir;
+    FfsMember* speech = FfsOpenFile(PackedFileFor(LangSfxDir), "L_BANK.WAV");
+    EXPECT_NE(speech, nullptr) << lang;
+    if (speech) FfsCloseFile(speech);
+    int32_t translated = 0;
+    for (int32_t id = 0; id < TXT_COUNT; id++) {
+      const std::string& e = english[size_t(id)];
+      const char* own = MessageTable[id] ? MessageTable[id] : "";
+      if (e.empty()) continue;
+      EXPECT_STRNE(own, "") << LanguageTable[lang].textCode << " lacks text " << id << ": " << e;
+      EXPECT_EQ(Markup(own, lang == 6), Markup(e.c_str(), false)) << LanguageTable[lang].textCode << " text " << id << ": " << own;
+      translated += e != own;
+    }
+    // Not the English file under another name.
+    EXPECT_GT(translated, TXT_COUNT / 2) << lang;
+    for (int32_t t = 1; t < TeamCount; t++) EXPECT_STREQ(TeamInfo[t].name, GetMessageText(TeamNameText(t)));
+  }
+}
+
 TEST_F(GeneratedText, ALanguageWithoutItsOwnFileGetsTheEnglishOne) {
+  std::filesystem::remove(root.path() / "DATA" / "TEXT.TAI");
   for (int32_t lang : {6, 42, -3}) {
     Language = lang;
     LoadLanguageText();  // a second load releases the first

@@ -46,6 +46,7 @@ class Messages : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     FreshGame();
+    RenewRegionLists();
     savedHook = FrameWaitHook;
     FrameWaitHook = TickAndPress;
     Keys.clear();

@@ -1,5 +1,6 @@
-// The generated English texts fit the boxes they are shown in, measured in
-// the data set's own fonts; and a pop-up drawn from it, written as an image.
+// The generated texts of every language fit the boxes they are shown in,
+// measured in the data set's own fonts; and a pop-up drawn from each, written
+// as an image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "host/text.h"
 #include "media/sprite_fixture.h"
+#include "platform/install_paths.h"
+#include "platform/language_table.h"
 #include "platform/clock.h"
 #include "platform/window_proc.h"
 #include "support/paths.h"
@@ -19,29 +23,37 @@
 
 namespace {
 
-class TextFit : public SpriteTest {
+class TextFit : public SpriteTest, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
+    // The fonts are made for the language's code page.
+    Language = GetParam();
+    fDoubleByteText = LanguageTable[Language].fDoubleByte;
     SpriteTest::SetUp();
-    std::FILE* f = std::fopen((GameDataDir() / "DATA" / "TEXT.ENG").c_str(), "rb");
+    name = std::string("TEXT.") + LanguageTable[Language].textCode;
+    std::FILE* f = std::fopen((GameDataDir() / "DATA" / name).c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) file.insert(file.end(), buf, buf + n);
     std::fclose(f);
-    ReadLanguageText(file.data(), int32_t(file.size()), table.data(), "TEXT.ENG");
+    ReadLanguageText(file.data(), int32_t(file.size()), table.data(), name.c_str());
     saved = MessageTable;
     MessageTable = table.data();
   }
   void TearDown() override {
     MessageTable = saved;
     SpriteTest::TearDown();
+    Language = 0;
+    fDoubleByteText = 0;
+    HostSetTextCodePage("CP1252");
   }
+  std::string name;
   std::vector<uint8_t> file;
   std::vector<const char*> table = std::vector<const char*>(MessageTableEntries);
   const char** saved = nullptr;
 };
 
-TEST_F(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
+TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
   CurrFont = &Fonts[1];
   ASSERT_TRUE(CurrFont->fReady);
   for (int32_t id = 0; id < TXT_COUNT; id++) {
@@ -50,22 +62,22 @@ TEST_F(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
     m.arg = 12345;  // a number as wide as most amounts
     const PopUpLayout l = LayOutPopUp(m, 0, 0, CurrFont->lineHeight);
     EXPECT_GE(l.frameY, 32) << id;
-    EXPECT_LE(l.frameY + l.frameH, 448) << id << ": " << table[id];
+    EXPECT_LE(l.frameY + l.frameH, 448) << name << " " << id << ": " << table[id];
     // No line of the wrapped text reaches past the box's right margin.
-    EXPECT_LE(TextWidth(l.text, 0), l.textRight - l.textX + 8) << id << ": " << table[id];
+    EXPECT_LE(TextWidth(l.text, 0), l.textRight - l.textX + 8) << name << " " << id << ": " << table[id];
   }
   // The briefings: 352 pixels wide, from y 290 down to the screen's foot.
   for (int32_t id = TXT_FIRST_CHAPTER_INTRO; id < TXT_MISSION_NAME_FIRST; id++) {
     FormatText(GetMessageText(id), 352, 0, 0);
-    EXPECT_LE(FormattedHeight, 600 - 290) << id;
+    EXPECT_LE(FormattedHeight, 600 - 290) << name << " " << id;
   }
   // Status lines: one line of the status strip (445 pixels).
   for (int32_t id : {TXT_STATUS_ORDER_CANCELLED, TXT_STATUS_ON_THE_WAY, TXT_STATUS_BLOCK_BOUGHT, TXT_STATUS_HOUSE_PLACED,
                      TXT_CANNOT_AFFORD})
-    EXPECT_LE(TextWidth(GetMessageText(id), 0), 445) << id;
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 445) << name << " " << id << ": " << table[id];
 }
 
-TEST_F(TextFit, APopUpFromTheGeneratedText) {
+TEST_P(TextFit, APopUpFromTheGeneratedText) {
   const uint16_t back = 0x3186;
   for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
   void (*hook)() = FrameWaitHook;
@@ -82,11 +94,14 @@ TEST_F(TextFit, APopUpFromTheGeneratedText) {
   MessageRing = ring;
   FrameWaitHook = hook;
   const char* keep = std::getenv("BF_SHOWCASE_POPUP");
-  if (keep) WriteWorkScreenBmp(keep);
+  if (keep) WriteWorkScreenBmp(std::string(keep) + "." + LanguageTable[Language].textCode + ".bmp");
   // The frame's fill and its corner pieces are drawn round the text.
   int framed = 0;
   for (int32_t x = 200; x < 600; x++) framed += WorkScreen[250 * ScreenWidth + x] != back;
   EXPECT_GT(framed, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(LanguageTable[i.param].textCode); });
 
 }  // namespace

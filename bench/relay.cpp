@@ -1,0 +1,163 @@
+// The relay of command words over real UDP sockets on the loopback address:
+// a server and three clients, each with its own session layer, receive
+// thread and command-stream state.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/direct_play.h"
+#include "net/lockstep.h"
+#include "net/relay.h"
+#include "net/net_harness.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "support/full_copy.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Game {
+  std::vector<std::unique_ptr<DirectPlayLink>> links;
+  std::vector<std::unique_ptr<NetComputer>> pcs;
+
+  bool Start(int computers) {
+    for (int k = 0; k < computers; ++k) {
+      HostNetConfig c;
+      c.portFirst = 0;
+      c.portCount = 1;
+      c.timeoutMs = 20000;
+      links.push_back(std::make_unique<DirectPlayLink>());
+      if (!links.back()->Start(c)) return false;
+    }
+    HostSessionDesc d{};
+    std::memcpy(d.application, GameApplicationId, 16);
+    d.maxPlayers = 4;
+    if (!links[0]->session.Create(d)) return false;
+    std::vector<uint32_t> ids = {links[0]->session.PlayerId()};
+    for (int k = 1; k < computers; ++k) {
+      HostNetSession& s = links[k]->session;
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      a.sin_port = htons(links[0]->session.Port());
+      s.SetPeers({a});
+      std::vector<HostSessionDesc> found;
+      for (int i = 0; i < 500 && found.empty(); ++i) {
+        s.EnumSessions(GameApplicationId);
+        std::this_thread::sleep_for(5ms);
+        found = s.TakeSessions();
+      }
+      if (found.size() != 1 || !s.Join(found[0].instance)) return false;
+      ids.push_back(s.PlayerId());
+    }
+    for (int i = 0; i < 1000; ++i) {
+      bool all = true;
+      for (auto& l : links) all = all && l->session.Players().size() == size_t(computers);
+      if (all) break;
+      std::this_thread::sleep_for(2ms);
+    }
+    for (int k = 0; k < computers; ++k) pcs.push_back(std::make_unique<NetComputer>());
+    for (int k = 0; k < computers; ++k) {
+      pcs[k]->Enter();
+      RndSeed = 0x13579b;
+      StartNetworkGameWithIds(k, ids, links[k].get());
+      Queue({cmdSignalReady, uint16_t(int32_t(MyTeam))});
+      pcs[k]->Leave();
+    }
+    for (int i = 0; i < 200; ++i) Tick([](int) {});
+    return true;
+  }
+
+  // One clock tick and one frame on every computer.
+  template <class Issue>
+  void Tick(Issue issue) {
+    for (size_t k = 0; k < pcs.size(); ++k) {
+      pcs[k]->Enter();
+      InternalClock += 1;
+      NetworkTick();
+      issue(int(k));
+      UpdateGame(1);
+      pcs[k]->Leave();
+    }
+  }
+
+  // Master-stream words the clients have received.
+  uint64_t ClientWords() const {
+    uint64_t n = 0;
+    for (size_t k = 1; k < pcs.size(); ++k) n += pcs[k]->teams[0].E;
+    return n;
+  }
+
+  ~Game() {
+    SetNetTransport(nullptr);
+    for (auto& l : links) l->Stop();
+  }
+};
+
+// Every client queues twelve 2-word commands each tick (the datagrams get 100 us
+// to travel between ticks): master-stream words the three clients receive,
+// per second and per client and tick.
+void BM_RelayFourComputers(benchmark::State& state) {
+  Game g;
+  if (!g.Start(4)) {
+    state.SkipWithError("no loopback game");
+    return;
+  }
+  const uint64_t before = g.ClientWords();
+  uint64_t ticks = 0;
+  for (auto _ : state) {
+    ticks++;
+    g.Tick([](int k) {
+      if (k == 0) return;
+      for (int i = 0; i < 12; ++i) {
+        AddCommandWord(cmdIgnoreComplaints);
+        AddCommandWord(uint16_t(k + 1));
+      }
+      SendCommands();
+    });
+    std::this_thread::sleep_for(100us);
+  }
+  const double words = double(g.ClientWords() - before);
+  state.counters["words/s"] = benchmark::Counter(words, benchmark::Counter::kIsRate);
+  state.counters["words/tick"] = words / double(ticks ? ticks : 1) / 3;
+}
+BENCHMARK(BM_RelayFourComputers)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+
+// From a client's queued command to the same client holding it in its
+// master stream: the added delay, in wall time and in clock ticks.
+void BM_RelayRoundTrip(benchmark::State& state) {
+  Game g;
+  if (!g.Start(4)) {
+    state.SkipWithError("no loopback game");
+    return;
+  }
+  uint64_t ticks = 0, trips = 0;
+  for (auto _ : state) {
+    const uint32_t end = g.pcs[1]->teams[0].E;
+    bool queued = false;
+    for (int i = 0; i < 2000 && g.pcs[1]->teams[0].E <= end + 3; ++i) {
+      g.Tick([&](int k) {
+        if (k != 1 || queued) return;
+        queued = true;
+        Queue({cmdIgnoreComplaints, 1});
+      });
+      ticks++;
+      std::this_thread::sleep_for(50us);
+    }
+    trips++;
+  }
+  state.counters["ticks"] = double(ticks) / double(trips ? trips : 1);
+}
+BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace
+
+BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+#include "support/net_peers.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "support/game_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string OrdersText(const PeerPlan& p) {
+  std::string s;
+  for (const auto& [step, words] : p.orders) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(step) + ':';
+    for (size_t i = 0; i < words.size(); ++i) s += (i ? "," : "") + std::to_string(words[i]);
+  }
+  return s;
+}
+
+bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
+
+}  // namespace
+
+std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
+  const size_t n = game.computers.size();
+  // A port range of this run's own, so that runs side by side do not meet.
+  const int port = 20000 + int(getpid() % 2000) * 8;
+  std::vector<Folders> folders;
+  std::vector<pid_t> pids;
+  for (size_t k = 0; k < n; ++k) {
+    folders.push_back(MakeFolders("peer" + std::to_string(k)));
+    const PeerPlan& p = game.computers[k];
+    GameStart how;
+    how.program = BF_NET_PEER_BINARY;
+    how.out = "peer.log";
+    how.env = {{"BRICKFEUD_PORT", std::to_string(port)},
+               {"BRICKFEUD_PEERS", "127.0.0.1"},
+               {"BF_PEER_ROLE", k == 0 ? "host" : "join"},
+               {"BF_PEER_TEAM", std::to_string(p.team)},
+               {"BF_PEER_NODES", std::to_string(n)},
+               {"BF_PEER_STEPS", std::to_string(game.steps)},
+               {"BF_PEER_ORDERS", OrdersText(p)},
+               {"BF_PEER_OUT", (folders.back().runtime / "results.txt").string()},
+               {"BF_PEER_SLOT", std::to_string(game.slot)},
+               {"BF_PEER_LOSS", std::to_string(game.lossPercent)},
+               {"BF_PEER_DUP", std::to_string(game.duplicatePercent)},
+               {"BF_PEER_LATE", std::to_string(game.latePercent)},
+               {"BF_PEER_SEED", std::to_string(game.faultSeed * 7 + k)},
+               {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
+    pids.push_back(StartGame(folders.back(), how));
+    // The host first, so that the others find its game.
+    if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  const auto end = std::chrono::steady_clock::now() + game.limit;
+  for (;;) {
+    bool all = true, ended = false;
+    for (size_t k = 0; k < n; ++k) {
+      all = all && Done(folders[k].runtime / "results.txt");
+      ended = ended || kill(pids[k], 0) != 0;
+    }
+    if (all || ended || std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::vector<PeerResult> results(n);
+  for (size_t k = 0; k < n; ++k) {
+    kill(pids[k], SIGTERM);
+    if (const char* keep = std::getenv("BF_PEER_KEEP"))
+      for (const char* f : {"results.txt", "results.txt.bin", "peer.log"})
+        if (fs::exists(folders[k].runtime / f))
+          fs::copy_file(folders[k].runtime / f, fs::path(keep) / (std::to_string(k) + f),
+                        fs::copy_options::overwrite_existing);
+    WaitForExit(pids[k], std::chrono::seconds(20));
+    PeerResult& r = results[k];
+    const std::string text = ReadFile(folders[k].runtime / "results.txt");
+    r.finished = text.find("done\n") != std::string::npos;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+      if (word == "team") {
+        int32_t t, loan;
+        std::string w;
+        if (in >> t >> w >> loan && t >= 0 && t < 5) r.loans[t] = loan;
+        continue;
+      }
+      if (word != "step") continue;
+      int32_t step;
+      std::string w;
+      unsigned world;
+      if (in >> step >> w >> std::hex >> world >> std::dec) r.worlds[step] = world;
+    }
+    if (game.slot >= 0) {
+      const std::string name = "SLOT" + std::to_string(game.slot) + ".DAT";
+      for (const auto& e : fs::recursive_directory_iterator(folders[k].work))
+        if (e.is_regular_file() && e.path().filename() == name) r.slotBytes = ReadFile(e.path());
+    }
+    r.log = "computer " + std::to_string(k) + ":\n" + text.substr(0, 2000) + "\n" +
+            ReadFile(folders[k].runtime / "peer.log").substr(0, 4000) + ReadFile(folders[k].work / "error.log");
+  }
+  return results;
+}

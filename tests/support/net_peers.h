@@ -1,0 +1,40 @@
+// Network games of several real game processes on the loopback address: each
+// computer runs in its own process with its own installation folder, lock and
+// world; one creates the game on the set-up screen, the others join it there,
+// every one takes its team, and then all play with the orders given them.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One computer: its team and the command words it queues at given game steps.
+struct PeerPlan {
+  int32_t team = 1;
+  std::vector<std::pair<int32_t, std::vector<uint16_t>>> orders;  // (game step, words)
+};
+
+// The whole game: computer 0 hosts.
+struct PeerGame {
+  std::vector<PeerPlan> computers;
+  int32_t steps = 100;        // game steps played before the results are taken
+  int32_t lossPercent = 0;    // sent messages lost, repeated and held back
+  int32_t duplicatePercent = 0;
+  int32_t latePercent = 0;
+  uint32_t faultSeed = 1;
+  int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
+  std::chrono::seconds limit{240};
+};
+
+// What one computer ended with.
+struct PeerResult {
+  bool finished = false;                 // reached the last step and wrote its results
+  std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
+  int32_t loans[5] = {};                 // each team's loan at the start of the last step
+  std::string slotBytes;                 // the written slot file; empty without one
+  std::string log;                       // its results file and its output, for failure messages
+};
+
+// Runs the game; the results in the order of the computers.
+std::vector<PeerResult> RunNetworkPeers(const PeerGame& game);
