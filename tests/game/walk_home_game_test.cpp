@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "game/game_state.h"
 #include "net/lockstep.h"
@@ -99,6 +101,37 @@ TEST_F(WalkHomeGame, AManSentHomeGetsIn) {
                         << " site " << (p->currSite.get() == home);
       }
     }
+  }
+}
+
+// A worker sent to a building site across the map gets there within a few
+// times the time a straight walk over that distance takes.
+TEST_F(WalkHomeGame, AWorkerReachesADistantSite) {
+  for (int32_t block : {0, HBlkCount - 1}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    SetUp();
+    HOUSE* site = BuildHouse(HK_DINER1, block, 1);
+    ASSERT_TRUE(site);
+    // The street cell farthest from the site.
+    int32_t far = streets.front(), best = -1;
+    for (int32_t c : streets) {
+      const int32_t d = std::abs(c % MapWidth - site->doorx) + std::abs(c / MapWidth - site->doory);
+      if (d > best) best = d, far = c;
+    }
+    OPPN* p = CreateChar(1, ctWorker, (far % MapWidth) * 16 + 15, (far / MapWidth) * 16 + 1);  // off the cell centre
+    ASSERT_TRUE(p);
+    p->owner = site;
+    StartTask(p, tkWork, ActListAt(alGoHome));
+    const int32_t id = p->id;
+    // Ticks a straight walk of that many cells takes, with room for the way round the blocks.
+    const int32_t bound = 3 * best * 16 / p->movespeed;
+    bool in = false;
+    int32_t i = 0;
+    for (; i < bound && !in; i++) {
+      Tick();
+      in = p->id != id || p->main_prg != PrgId::Intelligence_prg || p->sqf_inhouse;
+    }
+    EXPECT_TRUE(in) << best << " cells away, after " << i << " ticks at " << (p->xpos >> 4) << "," << (p->ypos >> 4);
   }
 }
 
