@@ -370,7 +370,10 @@ int32_t MoveToDestn(OPPN* p) {
   }
   p->count = 0;
   if (cx == p->saDestX >> 4 && cy == p->saDestY >> 4) {
-    Step(p);
+    // At the leg's end: step on only within its cell, or the next leg, worked
+    // out from the cell beyond, leads back here and the walker sways for ever.
+    const int32_t d = p->direction >= 0 && p->direction < 4 ? p->direction : DirNone;
+    if ((p->xpos + DirDX[d] * s) >> 4 == cx && (p->ypos + DirDY[d] * s) >> 4 == cy) Step(p);
     return 1;
   }
   Around a;
