@@ -125,24 +125,13 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
   return WorldHash();
 }
 
-// The optimised and the checked build end these worlds apart today: each
-// build has its pin until the difference is found.
-constexpr uint64_t Pinned(uint64_t optimised, uint64_t checked) {
-#ifdef NDEBUG
-  (void)checked;
-  return optimised;
-#else
-  (void)optimised;
-  return checked;
-#endif
-}
-
+// The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), Pinned(15492751807680410750ull, 7120988507573895253ull));
+  EXPECT_EQ(RunWalkerWorld(4000), 7120988507573895253ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), Pinned(1696941964866525027ull, 11985212567778489179ull));
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 3820879626226030102ull);
 }
 
 }  // namespace
