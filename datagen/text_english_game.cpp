@@ -214,7 +214,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {830, "Dogs"}, {831, "Delivery man"}, {832, "Delivery men"}, {833, "Brazier"}, {834, "Braziers"},
       {835, "Waster"}, {836, "Wasters"}, {837, "Beacon"}, {838, "Beacons"}, {839, "Bribe"}, {840, "Bribes"},
       // Tutorial hints.
-      {TXT_TUT_ESTATE_NO_CASH, "You cannot pay for this house yet: pick a cheaper one."},
+      {TXT_TUT_ESTATE_NO_CASH, "This house is not available yet: pick another one."},
       {TXT_TUT_PLOT_NO_FIT, "The plot does not fit here: move it inside your estate."},
       {TXT_TUT_PLOT_PLACE, "Move the plot where you want the house and click."},
       {TXT_TUT_PLOT_STAGE1, "Now drag to make the plot bigger, then click."},

@@ -301,7 +301,7 @@ enum TextId : int32_t {
   TXT_TAX_OVERDUE = 880,
 
   // Tutorial hints.
-  TXT_TUT_ESTATE_NO_CASH = 564,
+  TXT_TUT_ESTATE_NO_CASH = 564,  // the chosen kind cannot be bought yet
   TXT_TUT_PLOT_NO_FIT = 565,
   TXT_TUT_PLOT_PLACE = 566,
   TXT_TUT_PLOT_STAGE1 = 567,
