@@ -33,6 +33,7 @@
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
 #include "world/fence_types.h"
+#include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
@@ -114,24 +115,6 @@ int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 bool Ctrl() { return TestKeyState(CtrlKey) != 0; }
 bool Mine(const HOUSE* h) { return h && h->team == MyTeam; }
 bool Complete(const HOUSE* h) { return h->FLAGS & HF_COMPLETE; }
-
-HOUSE* FirstHouse() {
-  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
-  return h && h->next ? h : nullptr;
-}
-HOUSE* NextHouse(HOUSE* h) {
-  HOUSE* n = h->next;
-  return n && n->next ? n : nullptr;
-}
-
-OPPN* FirstChar() {
-  OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr;
-  return o && o->nextchar ? o : nullptr;
-}
-OPPN* NextChar(OPPN* o) {
-  OPPN* n = o->nextchar;
-  return n && n->nextchar ? n : nullptr;
-}
 
 TeamData* MyData() { return TeamRecords && MyTeam >= 0 && MyTeam <= 4 ? &TeamRecords[MyTeam] : nullptr; }
 

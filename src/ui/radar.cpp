@@ -31,6 +31,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
+#include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/house_blocks.h"
 #include "world/house_kind_ids.h"
@@ -110,22 +111,6 @@ void PlotRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c) {
 }
 void PlotOfHouse(const HOUSE* h, uint16_t c) { PlotRect(h->farx - h->sizex, h->fary - h->sizey, h->farx, h->fary, c); }
 
-HOUSE* FirstHouse() {
-  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
-  return h && h->next ? h : nullptr;
-}
-HOUSE* NextHouse(HOUSE* h) {
-  HOUSE* n = h->next;
-  return n && n->next ? n : nullptr;
-}
-OPPN* FirstChar() {
-  OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr;
-  return o && o->nextchar ? o : nullptr;
-}
-OPPN* NextChar(OPPN* o) {
-  OPPN* n = o->nextchar;
-  return n && n->nextchar ? n : nullptr;
-}
 int32_t TeamColour(int32_t team, bool mark) {
   if (team < 0 || team >= TeamCount) return ColOutline;
   return mark ? TeamInfo[team].markColour : TeamInfo[team].houseColour;

@@ -42,6 +42,7 @@
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
+#include "world/chain_walks.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
@@ -120,15 +121,6 @@ bool InMapView() { return CurrMode == gmScrollMap; }
 bool Alive(const OPPN* o) { return o->htk != 0; }
 bool Mine(const OPPN* o) { return o->teamno == MyTeam; }
 
-// The character chain between the sentinels.
-OPPN* FirstChar() {
-  OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr;
-  return o && o->nextchar ? o : nullptr;
-}
-OPPN* NextChar(OPPN* o) {
-  OPPN* n = o->nextchar;
-  return n && n->nextchar ? n : nullptr;
-}
 // The object list between the sentinels, Local objects left out.
 OPPN* NextObject(OPPN* o) {
   for (o = o->next; o && o->next; o = o->next)
