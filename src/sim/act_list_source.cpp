@@ -4,6 +4,10 @@
 // position stays where saved games expect it.
 #include "sim/act_list_asm.h"
 
+namespace {
+constexpr int32_t WaylayTicks = 1000;  // how long a hooker holds an officer up at most
+}  // namespace
+
 void WriteActListSource(ActAsm& a) {
   a.At(0x00);
   a.Put({satNone, satNone});
@@ -99,7 +103,8 @@ void WriteActListSource(ActAsm& a) {
   a.Reserve(alHouseState1);
   a.At(alHouseState1);
   a.Reserve(alWaylaid);
-  a.At(alWaylaid);
+  a.At(alWaylaid);  // held each tick until the waylayer lets go by setting the flag
+  a.Put({satDummy, satUntilFlag, L(satDummy), satFinish, satStop, satNone});
   a.Reserve(alKidnapped);  // and the undesirable acts' lists
   a.At(alKidnapped);
   a.Put({satStartTime, satFollowCaptor, satUnKidnap, satNewActLst, P(alGoHome)});
@@ -181,7 +186,8 @@ void WriteActListSource(ActAsm& a) {
   a.At(alBribe);
   a.Put({satOperateBribe, S(lsBribe), satVanish, satNone});
   a.At(alWhirl);
-  a.Reserve(alBomb);
+  a.Put({satDropObject, satFlyUp, satUnconscious, satNewActLst, P(alGoHome)});
+  a.At(alBomb);
   a.At(alBomb);
   a.Put({satCountdown, S(lsBombFuse), satVanish, satNone});
   a.At(alWasterLoiter);
@@ -276,4 +282,11 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satUnParty, satNewActLst, P(alCaught)});
   a.At(alArrestRampage);
   a.Put({satUnMaraud, satNewActLst, P(alCaught)});
+  // Sent at a spot by the player: the distraction and the whirl.
+  a.At(alWaylay);
+  a.Put({satStartMove, satSignalUndesAct, satStartTime, satWaylay, N(WaylayTicks), satSuccess, satNewActLst,
+         P(alGoHome)});
+  a.At(alWhirlAct);
+  a.Put({satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, S(lsWhirlStart), satStartTime, satSetLoop,
+         satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
 }

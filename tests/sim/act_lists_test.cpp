@@ -171,6 +171,13 @@ const CatalogueEntry Catalogue[] = {
     {0xF64, {satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst}},
     {0xFFC, {sat2FindFreeEstate, sat2Delay, sat2PlaceHQ, sat2StartPeople, satVanish}},
     {0x101C, {sat2StartPeople, satVanish}},
+    // Lists whose place is given by their use: the waylaid, the thrown, the
+    // distraction and the whirl sent at a spot.
+    {alWaylaid, {satDummy, satUntilFlag, satFinish}},
+    {0xF24, {satDropObject, satFlyUp, satUnconscious, satNewActLst}},
+    {alWaylay, {satStartMove, satSignalUndesAct, satStartTime, satWaylay, satSuccess, satNewActLst}},
+    {alWhirlAct, {satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, satStartTime, satSetLoop, satWhirl,
+                  satSuccess, satNewActLst}},
 };
 
 TEST_F(ActLists, EachCataloguePositionStartsWithItsSubactions) {
