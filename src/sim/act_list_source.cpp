@@ -109,9 +109,13 @@ void WriteActListSource(ActAsm& a) {
   a.At(alKidnapped);
   a.Put({satStartTime, satFollowCaptor, satUnKidnap, satNewActLst, P(alGoHome)});
   a.Reserve(alWasteHome);
+  // A tenant clearing waste heaps: at home until it carries two, elsewhere
+  // until it carries nine, then home with them and back while any are left.
   a.At(alWasteHome);
-  a.Reserve(alWasteOther);
+  a.Put({satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, L(satFindWaste), satNewActLst, P(alGoHome)});
   a.At(alWasteOther);
+  a.Put({satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, L(satFindWaste), satGoHome, satStartMove,
+         satIntoHouse, satMoreWaste, P(alWasteOther), satStop, satNone});
   a.Reserve(alErrand1);
   a.At(alErrand1);
   a.Reserve(alZombie);
@@ -171,11 +175,14 @@ void WriteActListSource(ActAsm& a) {
   a.At(alPrisoner1);  // a tenant taken to jail: walk in, serve the sentence, go home
   a.Put({satStartMove, satIntoHouse, satImprison, satNewActLst, P(alPrisonWait)});
   a.Reserve(alPrisoner2);
-  a.At(alPrisoner2);
+  a.At(alPrisoner2);  // let out: home
+  a.Put({satNewActLst, P(alGoHome)});
   a.Reserve(alBrazier);
   a.At(alBrazier);
   a.Put({satOperateBrazier, S(lsBrazier), satVanish, satNone});
-  a.At(alBrazierCarrier);
+  a.At(alBrazierCarrier);  // the council's man takes a new brazier to the team's headquarters
+  a.Put({satPickup, P(alWalkVanish), satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish,
+         satNone});
   a.Reserve(alEscort1);
   a.At(alEscort1);
   a.Reserve(alBeacon);
@@ -195,12 +202,14 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWasterBusiness);
   a.Put({satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst,
          P(alWasterBusiness)});
-  a.At(alWasterVisit);
+  a.At(alWasterVisit);  // the business round from the end of a visit
+  a.Put({satWaitTrigger, satGotoGate, satStartMove, satNewActLst, P(alWasterBusiness)});
   a.Reserve(alEscort2);
   a.At(alEscort2);
   a.Reserve(alBackToPost);
-  a.At(alBackToPost);
-  a.Reserve(alEscort3);
+  a.At(alBackToPost);  // a defender with no post to go back to stands
+  a.Put({satSetLoop, satStop, satNone});
+  a.At(alEscort3);
   a.At(alEscort3);
   a.Reserve(alNewGang);
   a.At(alNewGang);

@@ -174,6 +174,13 @@ const CatalogueEntry Catalogue[] = {
     // Lists whose place is given by their use: the waylaid, the thrown, the
     // distraction and the whirl sent at a spot.
     {alWaylaid, {satDummy, satUntilFlag, satFinish}},
+    {alWasteHome, {satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, satNewActLst}},
+    {alWasteOther, {satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, satGoHome, satStartMove, satIntoHouse,
+                    satMoreWaste, satStop}},
+    {alPrisoner2, {satNewActLst}},
+    {alBrazierCarrier, {satPickup, satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish}},
+    {alWasterVisit, {satWaitTrigger, satGotoGate, satStartMove, satNewActLst}},
+    {0xFCC, {satSetLoop, satStop}},
     {0xF24, {satDropObject, satFlyUp, satUnconscious, satNewActLst}},
     {alWaylay, {satStartMove, satSignalUndesAct, satStartTime, satWaylay, satSuccess, satNewActLst}},
     {alWhirlAct, {satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, satStartTime, satSetLoop, satWhirl,
