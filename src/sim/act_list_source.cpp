@@ -6,6 +6,8 @@
 
 namespace {
 constexpr int32_t WaylayTicks = 1000;  // how long a hooker holds an officer up at most
+constexpr int32_t PartyTicks = 300;    // a party guest's dance
+constexpr int32_t ZombieTicks = 400;   // a zombie's roaming
 }  // namespace
 
 void WriteActListSource(ActAsm& a) {
@@ -117,9 +119,13 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, L(satFindWaste), satGoHome, satStartMove,
          satIntoHouse, satMoreWaste, P(alWasteOther), satStop, satNone});
   a.Reserve(alErrand1);
-  a.At(alErrand1);
+  a.At(alErrand1);  // a party guest dancing in the front garden a while, then back in
+  a.Put({satStartMove, satStop, satStartTime, satInitAction, N(18), satDummy, satRepeatTill, N(PartyTicks), L(satDummy),
+         satNewActLst, P(alGoHome)});
   a.Reserve(alZombie);
-  a.At(alZombie);
+  a.At(alZombie);  // a zombie roaming its house block a while
+  a.Put({satStartTime, satChooseBlkDest, satStartMove, satRepeatTill, N(ZombieTicks), L(satChooseBlkDest), satVanish,
+         satNone});
   a.Reserve(alHouseState2);
   a.At(alHouseState2);
   a.Reserve(alHouseState3);
@@ -137,11 +143,14 @@ void WriteActListSource(ActAsm& a) {
          satRepeatTill, N(1), L(satDummy), satRelease, satNewActLst, P(alGoHome)});
   a.At(alCaught);
   a.Put({satAppearOutOfHouse, satStop, satCagePerson, satNewActLst, P(alCarriedOff)});
-  a.At(alErrand2);
+  a.At(alErrand2);  // a cockroach crawling into the house it was sent to
+  a.Put({satStartMove, satIntoHouse, satNone});
   a.Reserve(alErrand3);
-  a.At(alErrand3);
+  a.At(alErrand3);  // a gadget taken into a house, then back to the factory
+  a.Put({satStartMove, satIntoHouse, satNewActLst, P(alGoHome)});
   a.Reserve(alErrand4);
-  a.At(alErrand4);
+  a.At(alErrand4);  // a gadget put down beside its cell, then back to the factory
+  a.Put({satStartMove, satFaceTask, satDeliverObject, satNewActLst, P(alGoHome)});
   a.Reserve(alAttackFences);
   a.At(alAttackFences);
   a.Reserve(alDogOut);
