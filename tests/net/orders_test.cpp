@@ -423,6 +423,7 @@ TEST_F(Orders, HostileOrderWordsAreRefusedAlikeAndLeaveTheWorldAsItWas) {
       {"demolish with a stale house", {cmdKillHouse, idx(g), id(g), 319, 0}},
       {"remove an object off the map", {cmdRemoveObject, idx(g), id(g), uint16_t(MapWidth), 0, 0}},
       {"target an act past the table", {cmdTargetUndes, idx(g), id(g), 22, 16, 16}},
+      {"target a spot off the map", {cmdTargetUndes, idx(g), id(g), 12, W, 16}},
       {"move an undesirable off the map", {cmdMoveUndes, idx(g), id(g), 16, H}},
       {"pick up a Local-pool object", {cmdGoPickup, idx(g), id(g), 500, 0x8001}},
   };
@@ -449,7 +450,7 @@ constexpr int32_t ActDistract = 12, ActDervish = 17;  // rows of the act table
 
 // A hooker sent at a police officer holds him up with the waylay list until
 // she lets go; a dervish sent at a spot runs the whirl list.
-TEST_F(Orders, TargetedActsStartTheirOwnListsAndAWaylaidOfficerGoesBackToHisTask) {
+TEST_F(Orders, TheDistractionAndTheWhirlStartTheirOwnLists) {
   auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
   auto id = [](OPPN* o) { return uint16_t(o->id); };
   OPPN* g = w.mine[0];
