@@ -192,9 +192,13 @@ void WriteActListSource(ActAsm& a) {
   a.At(alBrazierCarrier);  // the council's man takes a new brazier to the team's headquarters
   a.Put({satPickup, P(alWalkVanish), satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish,
          satNone});
-  a.Reserve(alEscort1);
-  a.At(alEscort1);
-  a.Reserve(alBeacon);
+  a.Reserve(alBeaconDeliver);
+  a.At(alBeaconDeliver);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satGotoEstate, satStartMove, satDropObject,
+         satNewActLst, P(alGoHome)});
+  a.At(alBeaconReturn);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satFrontGarden, satStartMove, satDropObject,
+         satNewActLst, P(alGoHome)});
   a.At(alBeacon);
   a.Put({satOperateBeacon, S(lsBeacon), satVanish, satNone});
   a.At(alBeaconDelivered);
@@ -204,7 +208,6 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWhirl);
   a.Put({satDropObject, satFlyUp, satUnconscious, satNewActLst, P(alGoHome)});
   a.At(alBomb);
-  a.At(alBomb);
   a.Put({satCountdown, S(lsBombFuse), satVanish, satNone});
   a.At(alWasterLoiter);
   a.Put({satFindNearby, satStartMove, satInitAction, N(3), satWaitTrigger, satNewActLst, P(alWasterLoiter)});
@@ -213,12 +216,13 @@ void WriteActListSource(ActAsm& a) {
          P(alWasterBusiness)});
   a.At(alWasterVisit);  // the business round from the end of a visit
   a.Put({satWaitTrigger, satGotoGate, satStartMove, satNewActLst, P(alWasterBusiness)});
-  a.Reserve(alEscort2);
-  a.At(alEscort2);
+  a.Reserve(alEscort);
+  a.At(alEscort);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satSetupDestn, P(alGoHome), satStartMove,
+         satDropObject, satNone});
   a.Reserve(alBackToPost);
   a.At(alBackToPost);  // a defender with no post to go back to stands
   a.Put({satSetLoop, satStop, satNone});
-  a.At(alEscort3);
   a.At(alEscort3);
   a.Reserve(alNewGang);
   a.At(alNewGang);

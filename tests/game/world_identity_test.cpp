@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 13315652270460927319ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 8006342625442049249ull);
 }
 
 }  // namespace
