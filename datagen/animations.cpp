@@ -82,6 +82,36 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
   Flic(root, rel, Moving(c, 6, colour, kind));
 }
 
+// A house kind's view-panel animation of 140 x 140: the kind's name over its
+// building (taller with each level), with its trade's sign, and someone or
+// something going to the door: a customer, a load of material, a worker.
+void KindAnimation(const fs::path& root, const std::string& name, const std::string& title, const std::string& sign,
+                   uint8_t wall, int32_t level, int32_t visitor, uint8_t visitorColour) {
+  Canvas still(140, 140, Sky(5));
+  still.Box(0, 112, 140, 28, Sky(2));  // the street
+  still.Frame(0, 0, 140, 140, 2, wall);
+  still.Text(title, 70, 8, 2, White);
+  const int32_t size = 40 + 12 * level, x = 132 - size, y = 112 - size;
+  for (int32_t k = 1; k < level; k++) still.Box(x + 4, y + size / 2 - 10 * k, size - 8, 10, wall);  // more floors
+  still.House(x, y, size, wall, Brown);
+  still.Box(x + 4, y + size / 2 + 4, size - 8, 12, Sky(14));
+  still.Text(sign, x + size / 2, y + size / 2 + 6, 1, Black);
+  std::vector<Canvas> frames;
+  const int32_t n = 8, door = x + size / 2;
+  for (int32_t i = 0; i < n; i++) {
+    Canvas c = still;
+    const int32_t vx = 10 + (door - 20) * i / (n - 1);
+    if (visitor == 0)
+      c.Person(vx, 84, 28, visitorColour);
+    else if (visitor == 1)
+      c.Disc(vx, 104, 7, visitorColour);
+    else
+      c.Box(vx - 8, 60 + (i % 2) * 6, 16, 16, visitorColour);  // something carried up and down
+    frames.push_back(c);
+  }
+  Flic(root, "FLICS/" + name + ".FLC", frames);
+}
+
 std::vector<int16_t> Tone(int32_t hz, int32_t samples) {
   std::vector<int16_t> s(static_cast<size_t>(samples));
   for (int32_t i = 0; i < samples; i++) {
@@ -226,6 +256,38 @@ void WritePanelAnimations(const fs::path& root) {
       {"TELPOLIC", "POLICE", Blue},   {"TELPRISO", "PRISON", Grey}, {"CITYHALL", "CITY HALL", Green},
   };
   for (const auto& h : houses) ViewPanel(root, std::string("FLICS/") + h.name + ".FLC", h.title, h.colour, 2);
+
+  // Each house kind's own animation (police, prison and city hall above).
+  const struct {
+    const char* title;
+    const char* sign;
+    uint8_t colour;
+  } kindTrades[] = {{"DINER", "EAT", Yellow},   {"BOOZE", "BAR", Brown},    {"KNOCK", "ROOMS", Red},
+                {"QUACK", "DOCTOR", White}, {"UNDER", "FUNERAL", Grey}, {"HOTEL", "HOTEL", Blue},
+                {"FILMS", "CINEMA", Red},   {"PAPER", "NEWS", White},   {"SPEAK", "CLUB", Green},
+                {"HORSE", "BETS", Green}};
+  for (const auto& t : kindTrades)
+    for (int32_t level = 1; level <= 3; level++)
+      KindAnimation(root, t.title + std::to_string(level), std::string(t.title) + " " + std::to_string(level), t.sign,
+                    t.colour, level, 0, TeamColour[level]);
+  const struct {
+    const char* name;
+    const char* title;
+    const char* sign;
+    uint8_t colour;
+    int32_t level, visitor;
+    uint8_t visitorColour;
+  } others[] = {
+      {"CEMENT", "CEMENT", "WORKS", Grey, 2, 1, Grey},         {"BRICK", "BRICKS", "WORKS", Red, 2, 1, Red},
+      {"STEEL", "STEEL", "WORKS", Blue, 2, 1, Sky(12)},        {"GADGET", "GADGETS", "FACTORY", Yellow, 2, 2, Green},
+      {"HOSPITAL", "HOSPITAL", "AID", White, 3, 0, Red},        {"CEMETERY", "CEMETERY", "RIP", Grey, 1, 2, Brown},
+      {"HOODS", "HOODS", "KEEP OUT", Red, 1, 0, Red},          {"PRIEST", "PRIEST", "CHAPEL", White, 1, 0, Black},
+      {"GHOST", "GHOSTS", "BOO", Sky(10), 1, 0, White},        {"HOOKER", "HOOKERS", "PARLOUR", Red, 1, 0, Red},
+      {"NUTTER", "BRUTO", "GARAGE", Brown, 1, 0, Red},         {"SABOTR", "SABOTEUR", "SHED", Yellow, 1, 0, Yellow},
+      {"HOMEBASE1", "HEADQUARTERS", "HQ", Green, 1, 0, Green}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Green, 2, 0, Blue},
+      {"HOMEBASE3", "HEADQUARTERS", "HQ", Green, 3, 0, Red},   {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
+  };
+  for (const auto& o : others) KindAnimation(root, o.name, o.title, o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 
   // The undesirables' acts, shown in their messages at double size.
   const char* acts[] = {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA",    "UA_LEGB",    "UA_GHOSTA",

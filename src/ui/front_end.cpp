@@ -444,6 +444,7 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
       if (BUTTON* s = FindMessage(mcMusicVolume); s && (s->flags & BF_SLIDER) && s->held) {
         MusicVolume = s->value;
         MusicLevel = s->value;
+        SetMusicTrackVolume();  // the playing music follows the slider
       }
       const bool wasPlaying = FlicPlaying();
       if (fn) {
