@@ -112,24 +112,33 @@ void KindAnimation(const fs::path& root, const std::string& name, const std::str
   Flic(root, "FLICS/" + name + ".FLC", frames);
 }
 
-std::vector<int16_t> Tone(int32_t hz, int32_t samples) {
+// A film's sound: a short tune on the root note, rising for the cheerful
+// films and falling in a minor key for the sad ones, each note with two
+// overtones and a soft attack and release.
+std::vector<int16_t> Tune(int32_t root, int32_t samples, bool sad) {
+  const int32_t up[] = {0, 4, 7, 12, 7, 4, 0, 7}, down[] = {12, 10, 7, 3, 5, 3, 0, -5};
+  const int32_t* steps = sad ? down : up;
+  const int32_t notes = 8, per = samples / notes;
   std::vector<int16_t> s(static_cast<size_t>(samples));
   for (int32_t i = 0; i < samples; i++) {
-    const double fade = std::min(1.0, std::min(i, samples - i) / 2000.0);
-    s[size_t(i)] = int16_t(6000 * fade * std::sin(2 * 3.14159265358979 * hz * i / 22050));
+    const int32_t k = std::min(i / per, notes - 1), t = i - k * per;
+    const double hz = root * std::pow(2.0, steps[k] / 12.0), ph = 2 * 3.14159265358979 * hz * t / 22050;
+    const double env = std::min(1.0, t / 300.0) * std::min(1.0, (per - t) / 1500.0);
+    const double v = std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.25 * std::sin(3 * ph);
+    s[size_t(i)] = int16_t(4200 * env * v);
   }
   return s;
 }
 
 void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, const std::string& title, uint8_t colour,
-          int32_t hz) {
-  const int32_t fps = 15, n = 12;
+          int32_t hz, bool sad) {
+  const int32_t fps = 15, n = 48;  // a few seconds
   Canvas still(w, h, Sky(2));
   still.Shade(uint8_t(GreyFirst), 8);
   still.Text(title, w / 2, h / 6, w >= 400 ? 4 : 2, colour);
   std::vector<std::vector<uint8_t>> pictures;
   for (const Canvas& c : Moving(still, n, colour, 2)) pictures.push_back(c.px);
-  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tone(hz, n * 22050 / fps)));
+  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tune(hz, n * 22050 / fps, sad)));
 }
 
 // The in-game screen's frame, drawn whole and then covered by the map view:
@@ -311,9 +320,9 @@ void WritePanelAnimations(const fs::path& root) {
   }
 
   // The films: the opening, the briefing, losing, winning and death.
-  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330);
-  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440);
-  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220);
-  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196);
-  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523);
+  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330, false);
+  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440, false);
+  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220, true);
+  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196, true);
+  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523, false);
 }
