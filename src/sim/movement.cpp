@@ -377,8 +377,18 @@ namespace {
   Around a;
   a.cx = cx;
   a.cy = cy;
-  a.own = ColdAt(cx, cy);
-  for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
+    // All five cells on the map: read round the own cell's index.
+    const uint8_t* c = Cold + cy * MapWidth + cx;
+    a.own = c[0];
+    a.nb[0] = c[1];
+    a.nb[1] = c[MapWidth];
+    a.nb[2] = c[-1];
+    a.nb[3] = c[-MapWidth];
+  } else {
+    a.own = ColdAt(cx, cy);
+    for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+  }
   const Wanted w = WantedDirs(p, a);
   p->direction = p->subaction == satMoveSite ? PlotSteer(p, a, w) : RoadSteer(p, a, w);
   Step(p);
