@@ -135,7 +135,7 @@ void RecoilMovement(OPPN* k) {
       k->ypos = y;
     }
   }
-  if ((k->subaction == satMoveRoad || k->subaction == satMoveSite) && k->sqf_recoil && k->direction < 4) {
+  if (k->sqf_recoil && (k->subaction == satMoveRoad || k->subaction == satMoveSite) && k->direction < 4) {
     const int32_t x = k->xpos, y = k->ypos;
     MoveToDestn(k);
     if (!StandsFree(k)) {
@@ -957,13 +957,17 @@ int32_t Intelligence_prg(OPPN* k) {
       }
       k->aggressor = nullptr;
       if (k->fetchNext == 0) {
-        switch (k->subaction) {
-          case satNone: ContinueNone(k); break;
-          case satMoveRoad:
-          case satMoveSite: ContinueMove(k); break;
-          case satStop: ContinueStop(k); break;
-          case satRepairHouse: ContinueRepair(k); break;
-          default: break;
+        if (legUnderWay) {  // the subaction is still the walk: nothing above changed it
+          ContinueMove(k);
+        } else {
+          switch (k->subaction) {
+            case satNone: ContinueNone(k); break;
+            case satMoveRoad:
+            case satMoveSite: ContinueMove(k); break;
+            case satStop: ContinueStop(k); break;
+            case satRepairHouse: ContinueRepair(k); break;
+            default: break;
+          }
         }
       }
     }
