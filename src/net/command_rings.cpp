@@ -160,13 +160,10 @@ void SendCommands() {
     mine.E = mine.W;
     if (NewServer < 0) {
       if (IsServer()) {
-        // Checked like a client's run and refused whole when it is not
-        // well-formed; when the master stream has no room the words wait in
-        // this ring, and the network tick merges them once there is.
-        if (!RunIsWellFormed(RingOf(team), mine.R, mine.E))
+        // Checked like a client's run, and refused whole when it is not
+        // well-formed or the master stream has no room: the words are lost.
+        if (!RunIsWellFormed(RingOf(team), mine.R, mine.E) || !CopyRunToMaster(team))
           mine.R = mine.E;
-        else
-          CopyRunToMaster(team);
       } else {
         ClientSendRun();
       }

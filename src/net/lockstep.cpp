@@ -89,11 +89,6 @@ void NetworkTick() {
           LastBroadcastSync = TimerSyncCount - 1;  // the period still ends with a broadcast
       }
       if (NumNodes > 1) ReceiveNetMessages();
-      // The server's own words that found the master stream full go in first.
-      if (IsServer() && GangInRange(uint32_t(int32_t(MyTeam))) && NetTeam[MyTeam].R != NetTeam[MyTeam].E) {
-        CopyRunToMaster(MyTeam);
-        fNetworkBusy = 0;
-      }
       if (LastBroadcastSync != TimerSyncCount) {
         LastBroadcastSync = int32_t(TimerSyncCount);
         if (mayIssue) AddAdvanceSync();
