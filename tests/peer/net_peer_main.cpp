@@ -68,10 +68,11 @@
 #include "world/pools.h"
 #include "world/saved_slots.h"
 
-// The game step's housekeeping and the drawing of the objects, reached
-// through the linker's wrapping.
+// The game step's housekeeping, the drawing of the objects and the frame,
+// reached through the linker's wrapping.
 extern "C" void __real__Z12Housekeepingv();
 extern "C" int32_t __real__Z8PrintNMEv();
+extern "C" void __real__Z7Displayv();
 
 namespace {
 
@@ -307,6 +308,12 @@ extern "C" void __wrap__Z12Housekeepingv() {
   }
   if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
+}
+
+// Every frame: the player looks first (also on a computer too slow to wait for its frames).
+extern "C" void __wrap__Z7Displayv() {
+  Player();
+  __real__Z7Displayv();
 }
 
 // The objects of the map view: drawn, or not at all on a computer told so.
