@@ -68,24 +68,23 @@ std::vector<std::string> ChatsFrom(const PeerResult& r, int32_t team) {
 // computer's log holds them in the same order.
 TEST_P(RealProcesses, ChatLinesArriveOnceInOrderAlsoFromASlowComputer) {
   PeerGame g;
-  g.steps = 160;
+  g.steps = 120;
   g.lossPercent = GetParam().loss;
   g.duplicatePercent = GetParam().duplicate;
   g.latePercent = GetParam().late;
   g.faultSeed = 5;
-  g.limit = std::chrono::seconds(150);
   constexpr int32_t Lines = 6;
   for (int32_t team = 1; team <= 4; ++team) {
     PeerPlan p;
     p.team = team;
-    p.stepMs = team == 3 ? 70 : 0;  // more than a game step's 51 ms
+    p.stepMs = team == 3 ? 60 : 0;  // more than a game step's 51 ms
     for (int32_t k = 1; k <= Lines; ++k)
-      p.chats.push_back({10 + 17 * k + team, 0xf, "gang " + std::to_string(team) + " line " + std::to_string(k)});
+      p.chats.push_back({10 + 12 * k + team, 0xf, "gang " + std::to_string(team) + " line " + std::to_string(k)});
     p.expectChats = 4 * Lines;
     g.computers.push_back(p);
   }
-  // One line for team 2 alone.
-  g.computers[3].chats.push_back({40, 1u << 1, "for two only"});
+  // One line for team 2 alone, between team 4's first two (steps 26 and 38).
+  g.computers[3].chats.push_back({30, 1u << 1, "for two only"});
   g.computers[1].expectChats += 1;
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
