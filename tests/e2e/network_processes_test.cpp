@@ -37,6 +37,9 @@ TEST_P(RealProcesses, FourComputersSetUpAndPlayAlike) {
   g.duplicatePercent = GetParam().duplicate;
   g.latePercent = GetParam().late;
   g.faultSeed = 3;
+  // A computer may lag far behind the server on a loaded machine, and its
+  // orders then take effect later: every computer plays on until they have.
+  g.loan = 10000;
   for (int32_t team = 1; team <= 4; ++team) {
     PeerPlan p;
     p.team = team;
@@ -48,8 +51,8 @@ TEST_P(RealProcesses, FourComputersSetUpAndPlayAlike) {
   }
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
-  // Every computer's orders reached every computer: two loans of 5000 per team
-  // at the last step.
+  // Every computer's orders reached every computer: two loans of 5000 per team,
+  // no more.
   for (size_t k = 0; k < r.size(); ++k)
     for (int32_t team = 1; team <= 4; ++team) EXPECT_EQ(r[k].loans[team], 10000) << "computer " << k << " team " << team;
 }

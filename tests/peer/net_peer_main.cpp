@@ -10,13 +10,14 @@
 //   BF_PEER_STEPS   the game step after which the results are written
 //   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
-//                   at the last step as "team T loan L", then "done"
+//                   at the step the results are written as "team T loan L", then "done"
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
 //   BF_PEER_CHATS   "step:mask:text;..." chat lines typed on the messages
 //                   screen's chat line at game steps, to the teams of mask
 //   BF_PEER_EXPECT  chat messages this computer waits for before it writes
 //                   its results ("chat S T text" lines: sender team, its text)
+//   BF_PEER_LOAN    the loan every team 1 .. 4 must reach before it writes them
 //   BF_PEER_DRAW    0: this computer never draws the objects of its map view
 //   BF_PEER_STEP_MS milliseconds each game step takes on this computer on top
 //                   of its own work (a computer slower than the game's pace)
@@ -93,7 +94,7 @@ struct Chat {
 
 struct Plan {
   bool host = false, draw = true;
-  int team = 1, nodes = 2, steps = 100, slot = -1, expect = 0, stepMs = 0;
+  int team = 1, nodes = 2, steps = 100, slot = -1, expect = 0, stepMs = 0, loan = 0;
   std::map<int, std::vector<std::vector<uint16_t>>> orders;  // by game step
   std::multimap<int, Chat> chats;                            // by game step
   std::string out;
@@ -121,6 +122,7 @@ void ReadPlan() {
   P.slot = EnvInt("BF_PEER_SLOT", -1);
   P.out = EnvText("BF_PEER_OUT");
   P.expect = EnvInt("BF_PEER_EXPECT", 0);
+  P.loan = EnvInt("BF_PEER_LOAN", 0);
   P.draw = EnvInt("BF_PEER_DRAW", 1) != 0;
   P.stepMs = EnvInt("BF_PEER_STEP_MS", 0);
   ReadChats(EnvText("BF_PEER_CHATS"));
@@ -209,6 +211,7 @@ void WriteResults() {
   if (ResultsWritten) return;
   ResultsWritten = true;
   WriteNewChats();
+  for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
   std::fprintf(Out, "drawn %d\n", int(InsideDrawn));
   if (P.slot >= 0) {
     std::snprintf(SlotDescription, sizeof SlotDescription, "peer");
@@ -285,7 +288,9 @@ void Player() {
     }
   }
   WriteNewChats();
-  if (SyncCount > P.steps && ChatsSeen >= P.expect) WriteResults();
+  bool loans = true;
+  for (int32_t t = 1; t < 5; t++) loans = loans && TeamRecords[t].Loan >= P.loan;
+  if (SyncCount > P.steps && ChatsSeen >= P.expect && loans) WriteResults();
 }
 
 void PlayerHook() {
@@ -297,11 +302,9 @@ void PlayerHook() {
 
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
-  if (Out && SyncCount <= P.steps) {
+  if (Out && !ResultsWritten) {
     if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
-    if (SyncCount == P.steps)
-      for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
     if (Dump) std::fclose(Dump);
     Dump = nullptr;
     WriteNewChats();

@@ -63,6 +63,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_LATE", std::to_string(game.latePercent)},
                {"BF_PEER_SEED", std::to_string(game.faultSeed * 7 + k)},
                {"BF_PEER_CHATS", ChatsText(p)},
+               {"BF_PEER_LOAN", std::to_string(game.loan)},
                {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
                {"BF_PEER_DRAW", p.draws ? "1" : "0"},
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},

@@ -36,6 +36,7 @@ struct PeerGame {
   int32_t latePercent = 0;
   uint32_t faultSeed = 1;
   int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
+  int32_t loan = 0;           // every computer plays on until each team's loan is at least this
   std::chrono::seconds limit{240};
 };
 
@@ -43,7 +44,7 @@ struct PeerGame {
 struct PeerResult {
   bool finished = false;                 // reached the last step and wrote its results
   std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
-  int32_t loans[5] = {};                 // each team's loan at the start of the last step
+  int32_t loans[5] = {};                 // each team's loan when it wrote its results
   std::string slotBytes;                 // the written slot file; empty without one
   std::vector<std::pair<int32_t, std::string>> chats;  // (sender team, text) as its log got them
   int32_t insideDrawn = 0;               // characters shown in houses that its view drew
