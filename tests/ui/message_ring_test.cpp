@@ -246,7 +246,8 @@ TEST_F(Messages, APopUpInsideAGameStepDoesNotStartAnother) {
   p->main_prg = PrgId::Object_prg;
   fGameActive = 1;
   AllowedSyncCount = 3;
-  SyncStep(1);
+  // The boxes' frames take clock ticks, so the steps may take more than one call.
+  for (int i = 0; i < 3 && SyncCount < 3; i++) SyncStep(1);
   // Three steps, one pop-up each; the 30 frames of each box ran no step of their own.
   EXPECT_EQ(SyncCount, 3);
   EXPECT_EQ(LoopCounter, 3);
