@@ -1,6 +1,7 @@
 // Characters arriving at houses, going home and coming out again.
 #include <string>
 
+#include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
@@ -369,6 +370,8 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
     if (h == p->owner.get()) {
       switch (t) {
         case ctCousin:
+          MarkerMovesIn(p, h);  // a council task's marker is now the house
+          [[fallthrough]];
         case ctTenantM:
         case ctTenantF:
           if (h->FLAGS2 & HF2_GATESHUT) {
@@ -430,6 +433,7 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
       case ctTenantM:
       case ctTenantF:
         if ((h->FLAGS & HF_EMPTY) && h->team == p->teamno && ReplaceOccupant(p, h, 0)) {
+          if (t == ctCousin) MarkerMovesIn(p, h);
           KillOppn(p);
           return 0;
         }

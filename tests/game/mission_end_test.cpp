@@ -487,20 +487,26 @@ TEST_F(MissionEnd, LosingAHouseTheMissionProtectsFailsItInALocalGame) {
     const char* name;
     int32_t level, kind, team, tenantclass;
     uint32_t flags2;
-    bool takenOver, network, failed;
+    int32_t takenBy;  // HouseDestroyed, or the team that took it over
+    bool network, failed;
     int32_t text;
   };
   const Case cases[] = {
-      {"the rival's undertaker destroyed", 12, HK_UNDER3, 3, TC_LEVEL1A, 0, false, false, true, TXT_HOUSE_NOT_TO_TOUCH},
-      {"taken over while the cousin lives there", 13, HK_UNDER3, 3, TC_COUSINA, 0, true, false, true,
+      {"the rival's undertaker destroyed", 12, HK_UNDER3, 3, TC_LEVEL1A, 0, HouseDestroyed, false, true,
        TXT_HOUSE_NOT_TO_TOUCH},
-      {"taken over with another tenant", 13, HK_UNDER3, 3, TC_LEVEL1A, 0, true, false, false, 0},
-      {"another team's undertaker", 12, HK_UNDER3, 2, TC_LEVEL1A, 0, false, false, false, 0},
-      {"the cousins' booze shop destroyed", 49, HK_BOOZE3, 3, TC_COUSINA, 0, false, false, true, TXT_COUSINS_BOOZE_SHOP},
-      {"a mission-critical house destroyed", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, false, false, true, 0},
-      {"a mission-critical house taken over", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, true, false, true, 0},
-      {"the same in a network game", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, false, true, false, 0},
-      {"an ordinary house", 30, HK_DINER1, 2, TC_LEVEL1A, 0, false, false, false, 0},
+      {"taken over while the cousin lives there", 13, HK_UNDER3, 3, TC_COUSINA, 0, Me, false, true,
+       TXT_HOUSE_NOT_TO_TOUCH},
+      {"taken over with another tenant", 13, HK_UNDER3, 3, TC_LEVEL1A, 0, Me, false, false, 0},
+      {"another team's undertaker", 12, HK_UNDER3, 2, TC_LEVEL1A, 0, HouseDestroyed, false, false, 0},
+      {"the cousins' booze shop destroyed", 49, HK_BOOZE3, 3, TC_COUSINA, 0, HouseDestroyed, false, true,
+       TXT_COUSINS_BOOZE_SHOP},
+      {"a mission-critical house destroyed", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, HouseDestroyed, false, true, 0},
+      {"a mission-critical house taken over", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, Me, false, true, 0},
+      {"a mission-critical house taken over by a rival", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, 3, false, false, 0},
+      {"the cousin's undertaker taken over by a rival", 12, HK_UNDER3, 3, TC_COUSINA, 0, 2, false, true,
+       TXT_HOUSE_NOT_TO_TOUCH},
+      {"the same in a network game", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, HouseDestroyed, true, false, 0},
+      {"an ordinary house", 30, HK_DINER1, 2, TC_LEVEL1A, 0, HouseDestroyed, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -511,7 +517,7 @@ TEST_F(MissionEnd, LosingAHouseTheMissionProtectsFailsItInALocalGame) {
     HOUSE* h = houses_.Add(c.kind, c.team);
     h->tenantclass = c.tenantclass;
     h->FLAGS2 |= c.flags2;
-    EXPECT_EQ(MissionHouseLost(h, c.takenOver), c.failed);
+    EXPECT_EQ(MissionHouseLost(h, c.takenBy), c.failed);
     EXPECT_EQ(EndQueued(Me, ReasonMissionFailed), c.failed);
     EXPECT_EQ(Texts(), c.text ? std::vector<int32_t>{c.text} : std::vector<int32_t>{});
     fNetworkGame = 0;
