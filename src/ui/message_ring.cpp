@@ -294,7 +294,10 @@ int32_t PopUpMessage(int32_t immediate) {
   Display();
 
   const int32_t start = InternalClock;
-  const int32_t keptModeChanged = ModeChanged;
+  // The mode change pending when the box opened; game logic that changes the
+  // mode while the box is up sets it too, so the change outlives the box.
+  const int32_t outerSaved = SavedModeChanged;
+  SavedModeChanged = ModeChanged;
   ModeChanged = 0;
   int32_t answer = NoAnswer;
   bool goThere = false, cityHall = false;
@@ -339,7 +342,8 @@ int32_t PopUpMessage(int32_t immediate) {
   if (!immediate && MsgRead == MsgWrite) PopUpDelay = -1;
   fRedrawMap = 1;
   fPanelChanged = 1;
-  ModeChanged = keptModeChanged;
+  ModeChanged = SavedModeChanged;
+  SavedModeChanged = outerSaved | ModeChanged;
   GameWindowMode = keptWindowMode;
   fGameHalted = keptHalted;
   if (goThere) {
