@@ -270,6 +270,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     if (amount != 0 && TeamOk(h->team)) {
       const int32_t share = h->wastershare;
       TeamRecords[h->team].TakingsTotal += amount;
+      TeamRecords[h->team].TakingsMission += amount;
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);
@@ -279,7 +280,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
       if (OPPN* e = CreateEffect(x, y, MoneyScript)) {
         e->zadjust -= 32;
         e->specialaction = 3;
-        e->numcarried = amount - share * amount / 100;
+        e->taskcount = amount - share * amount / 100;  // the number the effect shows
       }
       h->PoliceInterest += 2000;
     }

@@ -3,6 +3,8 @@
 // objectives that hold their state.
 #include <gtest/gtest.h>
 
+#include "sim/sat_cases.h"
+
 #include <vector>
 
 #include "game/council_tasks.h"
@@ -520,6 +522,51 @@ TEST_F(MissionEnd, LosingAHouseTheMissionProtectsFailsItInALocalGame) {
     EXPECT_EQ(MissionHouseLost(h, c.takenBy), c.failed);
     EXPECT_EQ(EndQueued(Me, ReasonMissionFailed), c.failed);
     EXPECT_EQ(Texts(), c.text ? std::vector<int32_t>{c.text} : std::vector<int32_t>{});
+    fNetworkGame = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 12: a house of designated team 1 (slot 2) beaten down by one of the
+// player's Gangsters pays 2000 and is counted for the objective; nothing else is.
+TEST_F(MissionEnd, MissionTwelveCountsTheFirstTeamsHousesBeatenDown) {
+  struct Case {
+    const char* name;
+    int32_t level, houseTeam, attackerType;
+    bool network;
+    int32_t counted;
+  };
+  const Case cases[] = {
+      {"slot 2's house", 12, 2, ctGangster, false, 1},
+      {"slot 3's house", 12, 3, ctGangster, false, 0},
+      {"by a worker", 12, 2, ctWorker, false, 0},
+      {"another mission", 11, 2, ctGangster, false, 0},
+      {"a network game", 12, 2, ctGangster, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    LevelNo = c.level;
+    fNetworkGame = c.network;
+    HOUSE* h = houses_.Add(HK_DINER1, c.houseTeam);
+    h->maxhtk = 10000;
+    h->HTK = 4000;
+    OPPN* g = CreateChar(Me, c.attackerType, 20, 20);
+    g->currSite = h;
+    g->subactionList = nullptr;
+    const int32_t cash = TeamRecords[Me].Cash;
+    MissCount[0] = 0;
+    GameTime = 77;
+    TimeOfCompletion = 0;
+    bool again = false;
+    SatRepHouseDestroy(g, again);
+    EXPECT_EQ(MissCount[0], c.counted);
+    EXPECT_EQ(TeamRecords[Me].Cash - cash, 2000 * c.counted);
+    EXPECT_EQ(TimeOfCompletion == GameTime, c.counted == 1);
     fNetworkGame = 0;
   }
 }
