@@ -34,6 +34,9 @@ std::vector<Seen> ReadResults(const std::string& text) {
       in >> s.mode >> l >> s.level >> d >> s.day;
     } else if (word == "won") {
       in >> s.level;
+    } else if (word == "restart") {
+      std::string d;
+      in >> d >> s.day;
     } else if (word == "slot") {
       std::string l, d;
       in >> l >> s.level >> d >> s.day;
@@ -109,8 +112,7 @@ TEST(CampaignScreens, MissionsFollowEachOtherThroughTheLevelCompleteAndBriefingS
   for (const Seen& s : seen) {
     if (s.what == "slot" && s.level == 12 && !restarted) savedDay = s.day;
     if (s.what == "mode" && s.mode == gmScrollMap && s.level == 12 && firstDay < 0) firstDay = s.day;
-    if (s.what == "restart") restarted = true;
-    if (restarted && s.what == "mode" && s.mode == gmExitGame) leftDay = s.day;
+    if (s.what == "restart") restarted = true, leftDay = s.day;
     if (restarted && s.what == "mode" && s.mode == gmScrollMap && s.level == 12) restartedDay = s.day;
   }
   EXPECT_EQ(savedDay, firstDay) << trace;

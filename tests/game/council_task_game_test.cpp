@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "campaign_fixture.h"
+#include "game/computer_teams.h"
 #include "game/placed_objects.h"
 #include "platform/mode_stack.h"
 #include "sim/carried_items.h"
@@ -26,6 +27,9 @@ using campaign::Services;
 
 class CouncilTaskGame : public ::testing::Test {
  protected:
+  // The rivals' raids on the player's houses are the computer teams' own
+  // tests; here the houses the task needs stand, so the computer teams rest.
+  void SetUp() override { fAIOff = 1; }
   // A complete house of the kind for the player, on one of the player's
   // blocks; a block is bought on the radar when none has room.
   HOUSE* Build(Mission& m, int32_t kind) {
@@ -82,7 +86,10 @@ class CouncilTaskGame : public ::testing::Test {
     EXPECT_EQ(t.fMarkerLost, 0);
     EXPECT_EQ(t.MarkerOppn | t.MarkerHouse, 0u) << "the marker was sent away";
   }
-  void TearDown() override { EndGameReason = ReasonNone; }
+  void TearDown() override {
+    EndGameReason = ReasonNone;
+    fAIOff = 0;
+  }
 };
 
 // Mission 25: the cousin must live in a Knock3 for the task's count of days.

@@ -11,7 +11,7 @@
 //   BF_CAMPAIGN_OUT    the results file: "mode M level L day D" lines for each
 //                      screen entered, "won L" when a mission's objectives were
 //                      brought about, "slot level L day D" for the mission start
-//                      saved in the restart slot, "restart", then "done"
+//                      saved in the restart slot, "restart day D", then "done"
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -144,7 +144,7 @@ void RestartMission() {
   PushMode(gmEndGame);
   PushMode(gmExitGame);
   Restarted = true;
-  Line("restart");
+  Line("restart day " + std::to_string(GameTime));
 }
 
 void Player() {
