@@ -277,7 +277,7 @@ void WritePopUpFrame(const fs::path& dir) {
 void WriteNumbered(const fs::path& dir) {
   WriteFramePieces(dir, "OBJ05.SPR", spr::Obj05Entries, 200, 180, 120);
   WritePopUpFrame(dir);
-  for (int n : {2, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
+  for (int n : {2, 4, 6, 8, 9, 11, 12, 13, 14}) {  // OBJ07 holds the houses' list pictures
     SpriteFile f(16), s(16);
     for (int i = 0; i < 16; i++) {
       Picture p = Scenery(i + n, n % 4, B);

@@ -79,7 +79,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_STATUS_ON_THE_WAY, "On the way:"}, {TXT_STATUS_ATTACK_ORDERED, "Attacking:"},
       {TXT_STATUS_WAITING, "Waiting:"}, {TXT_STATUS_TOOL_BOUGHT, "Tool bought"},
       {TXT_STATUS_HOUSE_PLACED, "Building site marked out"}, {TXT_CANNOT_AFFORD, "Not enough cash"},
-      {295, "Closed"}, {296, "Trouble"}, {297, "Tenant"}, {298, "Class"}, {299, "Rent"},
+      {295, "A business"}, {296, "A public service"}, {297, "Building site"}, {298, "Men at work"}, {299, "Share"},
       {TXT_HOUSE_INFO_RENT, "The rent is due on the first"}, {TXT_HOUSE_INFO_ASK, " of the month"},
       {TXT_COMPLAINT_DAYS_LEFT, "Put it right within "}, {TXT_COMPLAINT_DAYS, " days"},
       {TXT_COMPLAINT_SIGNED, "or we move out. Yours,"},
