@@ -132,6 +132,17 @@ void WriteMisc(const fs::path& dir) {
     back.Fill(2, 2, 38, 38, S(rgb[0], rgb[1], rgb[2], unlit ? 75 : 130));
     f.Put(b, back);
   }
+  // The status strip's frames, from their top left: the column around an
+  // energy or experience bar and the box around the tool or the state icon.
+  auto frame = [&](int w, int h) {
+    Picture p(w, h, 0, 0);
+    p.Fill(0, 0, w, h, S(150, 150, 160));
+    p.Fill(1, 1, w - 2, h - 2, S(90, 90, 100));
+    p.Fill(2, 2, w - 4, h - 4, 0);
+    return p;
+  };
+  f.Put(spr::MiscColumnFrame, frame(14, 38));
+  f.Put(spr::MiscBoxFrame, frame(36, 38));
   for (int t = 0; t < 4; t++) {
     Picture man(42, 42, 0, 0);
     static const int Overalls[4][3] = {{230, 120, 30}, {200, 60, 50}, {60, 90, 200}, {220, 200, 60}};
@@ -146,11 +157,13 @@ void WriteMisc(const fs::path& dir) {
     man.Outline(S(20, 20, 20));
     f.Put(t, man);
   }
-  Picture on(18, 18, -9, -9), off(18, 18, -9, -9);
-  on.Fill(-8, -8, 17, 17, S(250, 220, 60));
-  on.Fill(-6, -6, 13, 13, 0);
-  off.Fill(-8, -8, 17, 17, S(90, 90, 90));
-  off.Fill(-6, -6, 13, 13, 0);
+  // The house data screen's product frames, from the top left of a 43 x 43
+  // choice (the cadet picture stands in its top left too): chosen or not.
+  Picture on(45, 45, 0, 0), off(45, 45, 0, 0);
+  on.Fill(0, 0, 45, 45, S(250, 220, 60));
+  on.Fill(3, 3, 39, 39, 0);
+  off.Fill(0, 0, 45, 45, S(90, 90, 90));
+  off.Fill(2, 2, 41, 41, 0);
   f.Put(spr::MiscProductOn, on);
   f.Put(spr::MiscProductOff, off);
   Picture na(16, 16, -8, -8);
@@ -279,13 +292,14 @@ void WriteButtons(const fs::path& dir) {
 
 void WriteButt2(const fs::path& dir) {
   SpriteFile f(4);
-  // The world radar frame: a bevelled border around the radar's picture.
-  const int w = 148, h = 148;
+  // The world radar frame: a thin bevelled border around the whole 416 x 416
+  // panel the city is drawn in.
+  const int w = 416, h = 416;
   Picture frame(w, h, 0, 0);
   frame.Fill(0, 0, w, h, B(120, 110, 90));
-  frame.Fill(2, 2, w - 4, h - 4, B(170, 160, 130));
-  frame.Fill(6, 6, w - 12, h - 12, B(60, 55, 45));
-  frame.Fill(8, 8, w - 16, h - 16, 0);
+  frame.Fill(1, 1, w - 2, h - 2, B(170, 160, 130));
+  frame.Fill(3, 3, w - 6, h - 6, B(60, 55, 45));
+  frame.Fill(4, 4, w - 8, h - 8, 0);
   f.Put(0, frame);
   for (int i = 1; i < 4; i++) f.Put(i, ButtonFace(24, 24, i == 2, B));
   f.SetPalette(BasePalette());

@@ -38,7 +38,11 @@ TenantClass TenantClasses[TenantClassCount] = {
     {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
 };
 
-ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement"}, {.name = "Brick"}, {.name = "Steel"}};
+// Name texts and the small icons of the yard and the top bar.
+constexpr int32_t MaterialIcon(int32_t m) { return spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + m); }
+ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 92, .icon = MaterialIcon(0)},
+                                                 {.name = "Brick", .nameText = 93, .icon = MaterialIcon(1)},
+                                                 {.name = "Steel", .nameText = 94, .icon = MaterialIcon(2)}};
 
 UndesType UndesTypes[UndesTypeCount] = {
     {.name = "Hoods", .charType = ctHoods},     {.name = "Priest", .charType = ctPriest},

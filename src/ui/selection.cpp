@@ -312,7 +312,7 @@ void ClickHouse(int32_t x, int32_t y, HOUSE* barredHouse) {
                   NameAt(SurnameTable, SurnameTableSize, h->surname));
   int32_t px = 0, py = 0;
   if (MousePointer) px = MousePointer.load()->x, py = MousePointer.load()->y;
-  SetHelpBox(1, line, px, py + 24, 0);
+  ShowHelp(1, line, px, py + 24, 0);
   PlaySound(SoundForeign, 0);
   CurrHouse = nullptr;
 }
