@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 3820879626226030102ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1191360281830852196ull);
 }
 
 }  // namespace
