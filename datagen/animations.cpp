@@ -176,7 +176,8 @@ void WritePanelAnimations(const fs::path& root) {
   }
 
   // Panel-screen pictures, at their screens' panel widths (no name where the
-  // screen prints its own title: headquarters, house data, yards).
+  // screen prints its own title or its rows start at the top: headquarters,
+  // house data, yards, all men).
   const struct {
     const char* name;
     int32_t w;
@@ -191,7 +192,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
-      {"ALLMEN", 256, "ALL MEN"},
+      {"ALLMEN", 256, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
 

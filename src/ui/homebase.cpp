@@ -422,6 +422,7 @@ void HomebaseScreen::Draw() {
         }
         PrintNewLine();
       }
+      TextY += 3;  // the totals stand apart like the rows, clear of the last one's strip
       DarkenRect(TL - 2, TextY, 321, LineHeight() + 4);
       TextX = TL;
       Print(BodyColour, GetMessageText(TxtTotals));
