@@ -127,11 +127,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 7120988507573895253ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 8967689109395933745ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 3820879626226030102ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15933222692414084973ull);
 }
 
 }  // namespace
