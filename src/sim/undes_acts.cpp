@@ -1,6 +1,8 @@
 #include "sim/undes_acts.h"
 
 #include "game/game_state.h"
+#include "game/mission_end.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
@@ -310,6 +312,12 @@ void TakeOverHouse(OPPN* p) {
   HOUSE* h = p->targetSite;
   if (h->team == p->teamno || h->team == TEAM_COUNCIL || !TeamOk(p->teamno)) return;
   const int32_t loser = h->team;
+  // A house the mission depends on, taken: the player's game ends (the
+  // rival's Under3 let to its cousins in missions 11 to 13 whoever takes it,
+  // a house the mission marks when the player takes it).
+  const bool cousins = LevelNo >= 11 && LevelNo <= 13 && h->kind == HK_UNDER3 && h->tenantclass == TC_COUSINA &&
+                       h->team == TeamOrder[3];
+  if (cousins || ((h->FLAGS2 & 0x2000000) && p->teamno == MyTeam)) MissionHouseLost(h, true);
   if (h->STATE == HS_FENCING) h->STATE = HS_COMPLETE;
   const int32_t fence = KindOf(h).deffence;
   SetHouseSign(h, fence > 0 ? fence : FENCE_CORDON);
