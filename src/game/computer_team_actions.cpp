@@ -1,5 +1,6 @@
 // The computer teams' moves with their men: groups, training, weapons,
 // undesirables, raids, guards, trees and kennels, and two missions' scripts.
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/computer_team_tokens.h"
@@ -33,6 +34,9 @@
 #include "world/world_setup.h"
 
 namespace {
+
+constexpr uint32_t Carried = 0x80;         // an object's flags2: someone carries it
+constexpr uint32_t LeftInPlace = 0x100000;  // an undesirable's flags2: the escorts leave it alone
 
 int32_t Draw(int32_t n) { return int32_t(Random(n > 0 ? uint32_t(n) : 0u)); }
 
@@ -368,7 +372,7 @@ void AIRaidTeam(int32_t& delay) {
   if (!raider) return;
   int32_t total = 0;
   auto weight = [&](const HOUSE* h) {
-    if (h->team != target || !(h->FLAGS & HF_COMPLETE) || !(h->FLAGS & 0x2000000)) return 0;
+    if (h->team != target || !(h->FLAGS & HF_COMPLETE) || !(h->FLAGS & HF_TAKEOVER)) return 0;
     int32_t v = 1;
     if (h->FLAGS2 & 0x100) v += 2;
     if (h->hblk >= 0 && h->hblk < HBlkCount && HBlkList[h->hblk].Owner == aiTeam) v += 3;
@@ -435,7 +439,53 @@ void AIBuildDefences(int32_t& delay) {
 }
 
 void AIHandlePolice(int32_t&) {
-  // The beacons' lists are not carried by the computer teams yet.
+  if (!PoliceList) return;
+  const int32_t team = aiTeam;
+  int32_t beacon = 0;                       // runs on from block to block
+  OPPN* man = TeamRecords[team].ManList;    // likewise
+  auto nextFreeMan = [&]() -> OPPN* {
+    for (int32_t guard = 0; man && guard < 4096; man = man->nextteam, guard++)
+      if (IsFreeMan(man)) {
+        OPPN* p = man;
+        man = man->nextteam;
+        return p;
+      }
+    return nullptr;
+  };
+  for (int32_t b = 0; b < HBlkCount; b++) {
+    const HBlk& blk = HBlkList[b];
+    const bool houses = blk.TeamHouses[team] != 0;
+    if (blk.Beacons == 0) {
+      if (!houses) continue;
+      if (blk.LastEvent && GameTime - blk.LastEvent < 360) {
+        for (; beacon < PoliceListSize; beacon++) {
+          const PoliceRecord& r = PoliceList[beacon];
+          const OPPN* o = r.Target;
+          if (o && !(o->flags2 & Carried) && !r.Officer) break;
+        }
+        if (beacon < PoliceListSize) {
+          if (OPPN* p = nextFreeMan()) {
+            StartTask(p, tkWork, ActListAt(alBeaconDeliver));
+            p->targetOppn = PoliceList[beacon].Target;
+            p->taskcount = b;
+          }
+          beacon++;
+        }
+      }
+    }
+    if (!blk.TeamBeacons[team]) continue;
+    for (int32_t i = 0; i < PoliceListSize; i++) {
+      const PoliceRecord& r = PoliceList[i];
+      if (!r.Target || r.PayingTeam != team || r.HBlkIndex != b) continue;
+      if (GameTime - r.Since <= 360 || GameTime - r.ArrestDay <= 360) continue;
+      if (OPPN* p = nextFreeMan()) {
+        StartTask(p, tkWork, ActListAt(alBeaconReturn));
+        p->targetOppn = r.Target;
+        p->targetSite = PoliceHQ;
+      }
+      break;
+    }
+  }
 }
 
 void AIPlaceLateObject(int32_t& delay) {
@@ -457,7 +507,58 @@ void AIPlaceLateObject(int32_t& delay) {
 }
 
 void AIEscortToHouse(int32_t&) {
-  // Escorts need the escort lists' drop points, which the undesirables' walk does not give yet.
+  const int32_t team = aiTeam;
+  HOUSE* hq = TeamRecords[team].HQ;
+  if (!hq) return;
+  auto movable = [&](const OPPN* u) { return u->teamno == team && !(u->flags2 & (LeftInPlace | Carried)); };
+  OPPN* subject = nullptr;
+  ForEachInChain<&OPPN::nextundes>([&](OPPN* u) {
+    if (movable(u) && u->currSite.get() == hq) subject = u;
+    return subject != nullptr;
+  });
+  if (!subject)
+    ForEachInChain<&OPPN::nextundes>([&](OPPN* u) {
+      if (movable(u) && u->taskcount <= 4) subject = u;
+      return subject != nullptr;
+    });
+  if (!subject) return;
+  OPPN* escort = nullptr;
+  int32_t near = 0;
+  ForEachMan(team, [&](OPPN* p) {
+    if (p == subject || !IsFreeMan(p)) return false;
+    const int32_t d = std::abs(p->xpos - subject->xpos) + std::abs(p->ypos - subject->ypos);
+    if (!escort || d < near) escort = p, near = d;
+    return false;
+  });
+  if (!escort) return;
+  // How far a cell is from ten cells off the headquarters, or off a posted undesirable.
+  auto offTen = [](int32_t x, int32_t y, int32_t ox, int32_t oy) {
+    return std::abs(std::max(std::abs(x - ox), std::abs(y - oy)) - 10);
+  };
+  int32_t best = 0, bestX = 0, bestY = 0;
+  bool found = false;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+    if (h->team != team || h->STATE <= 2 || ((ControlAt(h->doorx, h->doory) >> 2) & 7) != 0) continue;
+    int32_t x = h->doorx, y = h->doory;
+    switch (h->doorside & 3) {
+      case 0: x = h->farx + 1; break;
+      case 1: y = h->fary + 1; break;
+      case 2: x = h->farx - h->sizex - 1; break;
+      default: y = h->fary - h->sizey - 1; break;
+    }
+    int32_t score = offTen(x, y, hq->cornerx, hq->cornery);
+    ForEachInChain<&OPPN::nextundes>([&](OPPN* u) {
+      if (u != subject && u->teamno == team && u->taskcount > 4)
+        score = std::min(score, offTen(x, y, u->blkxpos, u->blkypos));
+      return false;
+    });
+    if (!found || score < best) found = true, best = score, bestX = x, bestY = y;
+  }
+  if (!found || best >= 10) return;
+  StartTask(escort, tkWork, ActListAt(alEscort));
+  escort->targetOppn = subject;
+  escort->NextDestX = int16_t(bestX * 16 + 8);
+  escort->NextDestY = int16_t(bestY * 16 + 8);
 }
 
 void AIMissionScript(int32_t& delay) {

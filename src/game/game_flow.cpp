@@ -25,7 +25,10 @@
 #include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
+#include "sim/act_lists.h"
 #include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/tasks.h"
 #include "ui/buttons.h"
 #include "ui/frame_pacing.h"
 #include "ui/hover_hints.h"
@@ -157,6 +160,33 @@ void GroupGangsters(int32_t team) {
   }
 }
 
+// Every gangster of the team stops taking orders and starts the mission on
+// its way to prison: the jail list serves the sentence, lets him go and gives
+// him his order flags back.
+void LockUpGangsters(int32_t team) {
+  for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get()) {
+    if (o->oppntype != ctGangster || !o->htk) continue;
+    o->flags &= ~0x80u;
+    StartTask(o, 0, ActListAt(alPrison));
+  }
+}
+
+// Two gangsters of the team come out of the police station's door; with
+// nobody to escort they walk home.
+void GangstersFromPolice(int32_t team) {
+  if (!PoliceHQ) return;
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(PoliceHQ, &x, &y, 0);
+  for (int32_t i = 0; i < 2; i++) {
+    OPPN* p = CreateChar(team, ctGangster, x, y);
+    if (!p) return;
+    StartTask(p, 0, ActListAt(alEscort));
+    p->DestnX = x;
+    p->DestnY = y;
+    p->destSite = PoliceHQ;
+  }
+}
+
 bool HasCompleted(int32_t team, int32_t kind) { return FindTeamHouse(team, kind, nullptr) != nullptr; }
 
 // A mission house that must exist: made when the team has none complete.
@@ -246,6 +276,7 @@ void SecondSwitch(int32_t level, int32_t t2, int32_t t3, int32_t t4) {
       FixedNames(TeamHQ(t4), "Duke", "Malone");
       FixedNames(TeamHQ(t3), "Fats", "Capone");
       break;
+    case 38: LockUpGangsters(MyTeam); break;
     case 43:
       RequiredHouse(t3, HK_KNOCK3, 8, "Unable to Create MARLO's house", "Lefty", "Romano");
       FixedNames(TeamHQ(t2), "Bugsy", "Kelly");
@@ -266,6 +297,7 @@ void SecondSwitch(int32_t level, int32_t t2, int32_t t3, int32_t t4) {
         if (HOUSE* h = FindTeamHouse(t3, HK_HORSE3, nullptr))
           if (OPPN* p = h->tenantOppn.get()) p->flags2 |= PersonHighlight;
       FixedNames(TeamHQ(t4), "Duke", "Malone");
+      LockUpGangsters(MyTeam);
       break;
     }
     case 50: Highlight(FindTeamHouse(t3, HK_HORSE3, nullptr), false); break;
@@ -292,6 +324,7 @@ void ThirdSwitch(int32_t level, int32_t t3, int32_t t4) {
       SetHouseHighlight(HK_HOMEBASE1, t4, 1);
       break;
     case 42: SetHouseHighlight(HK_HOMEBASE1, t4, 0); break;
+    case 49: GangstersFromPolice(MyTeam); break;
     default: break;
   }
 }

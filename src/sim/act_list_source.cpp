@@ -171,9 +171,13 @@ void WriteActListSource(ActAsm& a) {
   a.At(alBrazier);
   a.Put({satOperateBrazier, S(lsBrazier), satVanish, satNone});
   a.At(alBrazierCarrier);
-  a.Reserve(alEscort1);
-  a.At(alEscort1);
-  a.Reserve(alBeacon);
+  a.Reserve(alBeaconDeliver);
+  a.At(alBeaconDeliver);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satGotoEstate, satStartMove, satDropObject,
+         satNewActLst, P(alGoHome)});
+  a.At(alBeaconReturn);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satFrontGarden, satStartMove, satDropObject,
+         satNewActLst, P(alGoHome)});
   a.At(alBeacon);
   a.Put({satOperateBeacon, S(lsBeacon), satVanish, satNone});
   a.At(alBeaconDelivered);
@@ -190,9 +194,10 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst,
          P(alWasterBusiness)});
   a.At(alWasterVisit);
-  a.Reserve(alEscort2);
-  a.At(alEscort2);
-  a.Reserve(alBackToPost);
+  a.Reserve(alEscort);
+  a.At(alEscort);
+  a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satSetupDestn, P(alGoHome), satStartMove,
+         satDropObject, satNone});
   a.At(alBackToPost);
   a.Reserve(alEscort3);
   a.At(alEscort3);

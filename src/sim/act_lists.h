@@ -91,7 +91,8 @@ enum ActPos : uint32_t {
   alPrisoner2 = 0xE38,
   alBrazier = 0xE60,
   alBrazierCarrier = 0xE70,
-  alEscort1 = 0xEA4,
+  alBeaconDeliver = 0xEA4,  // fetch a beacon and carry it to the estate in taskcount
+  alBeaconReturn = 0xEC8,   // fetch a beacon and carry it to the target house's front garden
   alBeacon = 0xEEC,
   alBeaconDelivered = 0xEFC,
   alBribe = 0xF14,
@@ -100,7 +101,7 @@ enum ActPos : uint32_t {
   alWasterLoiter = 0xF48,   // a Waster loitering near a spot
   alWasterBusiness = 0xF64, // a Waster going from business to business
   alWasterVisit = 0xF84,    // the same after a visit
-  alEscort2 = 0xFA8,
+  alEscort = 0xFA8,         // fetch the target and carry it to the next destination
   alBackToPost = 0xFCC,     // a ground defender's way back
   alEscort3 = 0xFD8,
   alNewGang = 0xFFC,        // a computer team arriving in the game

@@ -22,6 +22,7 @@ constexpr uint32_t HF_HQ = 0x20000;
 constexpr uint32_t HF_SPOUT = 0x40000;      // water spout: plumbing bodged
 constexpr uint32_t HF_FLOODED = 0x80000;
 constexpr uint32_t HF_HAUNTED = 0x400000;
+constexpr uint32_t HF_TAKEOVER = 0x2000000;  // kind flag: men may take it over (the let kinds)
 constexpr uint32_t HF_FACTORY = 0x4000000;  // kind with production fields
 constexpr uint32_t HF_EXTORTED = 0x8000000;
 constexpr uint32_t HF_NEEDSREPAIR = 0x10000000;

@@ -29,6 +29,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
+#include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
@@ -41,6 +42,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/world_setup.h"
 #include "ui/name_tables.h"
 
 namespace {
@@ -507,6 +509,66 @@ TEST(MissionPeople, TheHeadquartersOfSlotTwoIsWalterBrandsInTheSecondChapter) {
   ASSERT_NE(hq, nullptr);
   EXPECT_STREQ(ForenameText(hq->forename), "Walter");
   EXPECT_STREQ(SurnameText(hq->surname), "Brand");
+}
+
+// The player's gangsters at the start of the two prison missions.
+std::vector<OPPN*> Gangsters(const ActPos list) {
+  std::vector<OPPN*> g;
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+    if (p->oppntype == ctGangster && p->subactionLoop.get() == ActListAt(list)) g.push_back(p);
+  return g;
+}
+
+// Missions 38 and 49 open with the player's gangsters out of his hands and on
+// their way to prison; once a sentence ends the gangster takes orders again.
+TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
+  for (int32_t level : {38, 49}) {
+    Mission m(level);
+    ASSERT_TRUE(PoliceHQ) << level;
+    Mission::Men(2, ctGangster);
+    // The set-up again, now that the player has gangsters.
+    ModeStack[ModeDepth++] = gmScrollMap;
+    CurrMode = gmStartMission;
+    StartMission();
+    CurrMode = gmScrollMap;
+    ModeDepth--;
+    const std::vector<OPPN*> jailed = Gangsters(alPrison);
+    ASSERT_GE(jailed.size(), 2u) << level;
+    for (OPPN* p : jailed) EXPECT_FALSE(p->flags & 0x80) << level << ": takes no orders";
+    OPPN* g = jailed[0];
+    for (int32_t d = 0; d < 40 && !(g->flags & 0x800); d++) m.RunDays(1);
+    ASSERT_TRUE(g->flags & 0x800) << level << ": imprisoned";
+    EXPECT_EQ(g->currSite.get(), PoliceHQ);
+    g->activitycount = LoopCounter;  // the sentence is over
+    for (int32_t d = 0; d < 3 && (g->flags & 0x800); d++) m.RunDays(1);
+    EXPECT_FALSE(g->flags & 0x800) << level;
+    EXPECT_TRUE(g->flags & 0x80) << level << ": takes orders again";
+  }
+}
+
+// Mission 49 also brings two gangsters out of the police station's door on
+// the escort list; with nobody to carry they walk home.
+TEST(PrisonMissions, TwoGangstersWalkHomeFromThePoliceStationInMission49) {
+  Mission m(49);
+  ASSERT_TRUE(PoliceHQ);
+  std::vector<OPPN*> out = Gangsters(alEscort);
+  ASSERT_EQ(out.size(), 2u);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(PoliceHQ, &x, &y, 0);
+  for (OPPN* p : out) {
+    EXPECT_EQ(p->xpos >> 4, x >> 4);
+    EXPECT_EQ(p->ypos >> 4, y >> 4);
+    EXPECT_TRUE(p->flags & 0x80);
+  }
+  HOUSE* hq = TeamRecords[Me].HQ;
+  ASSERT_TRUE(hq);
+  auto home = [&] {
+    for (OPPN* p : out)
+      if (!p->sqf_inhouse || p->currSite.get() != hq) return false;
+    return true;
+  };
+  for (int32_t d = 0; d < 60 && !home(); d++) m.RunDays(1);
+  EXPECT_TRUE(home());
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignMission, ::testing::ValuesIn(Cases),

@@ -3,6 +3,7 @@
 // move their men.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,12 +19,17 @@
 #include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
+#include "sim/act_lists.h"
 #include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/tasks.h"
 #include "sim/undes_acts.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/houses.h"
+#include "world/pools.h"
+#include "world/world_setup.h"
 
 namespace {
 
@@ -229,6 +235,107 @@ TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
   }
   EXPECT_EQ(prints[0], prints[1]);
   EXPECT_NE(prints[0], prints[2]);
+}
+
+// A real raid: with the let kinds open to take-overs, a computer team that
+// has lost a house sends a Fixer through the fence and the door of the
+// player's diner, and the diner becomes that team's.
+TEST(ComputerTeamsTakeOver, ARaidTakesThePlayersDinerOver) {
+  const uint32_t mask = StartGame(21, 77);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->FLAGS & HF_TAKEOVER) << "a let kind may be taken over";
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) TeamRecords[t].HousesLost = 1;
+  for (int32_t day = 0; day < 120 && target->team == Me; day++) RunDays(1);
+  ASSERT_NE(target->team, Me);
+  EXPECT_TRUE(mask & (1u << target->team));
+  EXPECT_TRUE(target->FLAGS2 & 0x100) << "marked as taken over";
+  EXPECT_EQ(TeamRecords[Me].HousesLost, 1);
+  EXPECT_EQ(TeamRecords[target->team].HousesTaken, 1);
+}
+
+// Beacons: a free beacon is carried by a computer team's free man onto its
+// estate where something happened lately, and the estate counts it for the
+// team; once both its days are more than 360 days old another man takes it
+// back to the police station, where it is nobody's again.
+TEST(ComputerTeamsBeacons, AManSetsAFreeBeaconOnTheEstateAndLaterTakesItBack) {
+  const uint32_t mask = StartGame(21, 31);
+  int32_t team = 0;
+  for (int32_t t = 1; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(PoliceHQ);
+  RunDays(3);
+  HOUSE* hq = TeamRecords[team].HQ;
+  ASSERT_TRUE(hq);
+  const int32_t block = hq->hblk;
+  ASSERT_GE(block, 0);
+  HBlk& blk = HBlkList[block];
+  ASSERT_EQ(blk.Beacons, 0);
+  ASSERT_NE(blk.TeamHouses[team], 0);
+  int32_t entry = -1;
+  for (int32_t i = PoliceListSize - 1; i >= 0 && entry < 0; i--)
+    if (!PoliceList[i].Officer && !PoliceList[i].Target) entry = i;
+  ASSERT_GE(entry, 0);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(hq, &x, &y, 0);
+  OPPN* b = CreateChar(0, ctBeacon, x + 24, y + 24);
+  ASSERT_TRUE(b);
+  StartTask(b, 0, ActListAt(alBeacon));
+  b->policeindex = entry;
+  PoliceRecord& r = PoliceList[entry];
+  r.Target = b;
+  r.HBlkIndex = -1;
+  // Something happened on the estate yesterday; other blocks had nothing.
+  for (int32_t k = 0; k < HBlkCount; k++) HBlkList[k].LastEvent = 0;
+  blk.LastEvent = GameTime - 1;
+  aiTeam = team;
+  int32_t delay = 60;
+  AIHandlePolice(delay);
+  OPPN* carrier = nullptr;
+  for (OPPN* o = TeamRecords[team].ManList; o; o = o->nextteam)
+    if (o->targetOppn.get() == b) carrier = o;
+  ASSERT_TRUE(carrier);
+  EXPECT_EQ(carrier->subactionLoop.get(), ActListAt(alBeaconDeliver));
+  EXPECT_EQ(carrier->taskcount, block);
+  r.Since = r.ArrestDay = GameTime;
+  for (int32_t day = 0; day < 60 && !blk.TeamBeacons[team]; day++) RunDays(1);
+  ASSERT_EQ(blk.TeamBeacons[team], 1) << "set down on the estate";
+  EXPECT_EQ(blk.Beacons, 1);
+  EXPECT_EQ(r.PayingTeam, team);
+  EXPECT_EQ(r.HBlkIndex, block);
+  EXPECT_EQ(b->teamno, team);
+
+  // Not yet a year old: it stays.
+  AIHandlePolice(delay);
+  for (OPPN* o = TeamRecords[team].ManList; o; o = o->nextteam)
+    EXPECT_NE(o->subactionLoop.get(), ActListAt(alBeaconReturn));
+  r.Since = r.ArrestDay = GameTime - 361;
+  aiTeam = team;
+  AIHandlePolice(delay);
+  OPPN* back = nullptr;
+  for (OPPN* o = TeamRecords[team].ManList; o; o = o->nextteam)
+    if (o->targetOppn.get() == b && o->subactionLoop.get() == ActListAt(alBeaconReturn)) back = o;
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->targetSite.get(), PoliceHQ);
+  for (int32_t day = 0; day < 90 && b->teamno != 0; day++) RunDays(1);
+  EXPECT_EQ(b->teamno, 0) << "left at the police station";
+  EXPECT_EQ(blk.Beacons, 0);
+  EXPECT_EQ(r.Level, 0);
+}
+
+// A long game on the fourth chapter: the flames, debris and shrapnel of the
+// computer teams' fights all end, so the object pool never runs down to the
+// records kept back for effects.
+TEST(ComputerTeamsLongRun, SixHundredDaysOnTheFourthChapterLeaveThePoolRoom) {
+  StartGame(FirstMission[3], 4242);
+  int32_t least = OppnFreeCount;
+  for (const int32_t end = GameTime + 600; GameTime < end;) {
+    Tick();
+    least = std::min(least, OppnFreeCount);
+  }
+  EXPECT_GT(least, 32);
 }
 
 }  // namespace

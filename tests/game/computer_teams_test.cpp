@@ -353,3 +353,103 @@ TEST_F(Tokens, ARaidPicksByWeightAndTheLastOfAWaveWaitsLonger) {
 }
 
 }  // namespace
+
+namespace {
+
+// Token 16 takes the team's undesirable waiting in the headquarters (else
+// one not yet posted), sends the nearest free man to carry it, and picks the
+// door-front cell closest to ten cells from the headquarters or from an
+// undesirable already posted.
+class Escorts : public Tokens {
+ protected:
+  HOUSE* hq = nullptr;
+  void SetUp() override {
+    Tokens::SetUp();
+    hq = House(21, 21);
+    hq->FLAGS |= HF_HQ;
+    hq->cornerx = hq->cornery = 20;
+    hq->STATE = HS_JUSTBUILT;  // its own door front stays out of the choice
+    TeamRecords[2].HQ = hq;
+  }
+  // A finished house of team 2 with its plot's far corner at (fx, fy).
+  HOUSE* House(int32_t fx, int32_t fy, int32_t side = 0) {
+    HOUSE* h = AllocHouse();
+    h->team = 2;
+    h->STATE = HS_COMPLETE;
+    h->FLAGS = HF_COMPLETE;
+    h->cornerx = fx - 1;
+    h->cornery = fy - 1;
+    h->farx = fx;
+    h->fary = fy;
+    h->sizex = h->sizey = 3;
+    h->doorside = side;
+    h->doorx = side == 0 ? fx : fx - 1;
+    h->doory = side == 0 ? fy - 1 : fy;
+    // Last in the house list.
+    HOUSE* tail = pHouseList->next;
+    while (tail->next && tail->next->next) tail = tail->next;
+    if (!tail->next) tail = pHouseList;
+    h->next = tail->next;
+    h->prev = tail;
+    tail->next->prev = h;
+    tail->next = h;
+    return h;
+  }
+  OPPN* Undesirable(int32_t x, int32_t y, int32_t taskcount) {
+    OPPN* u = CreateChar(2, ctPriest, x, y);
+    EXPECT_TRUE(u);
+    u->taskcount = taskcount;
+    u->blkxpos = x >> 4;
+    u->blkypos = y >> 4;
+    return u;
+  }
+};
+
+TEST_F(Escorts, TheNearestFreeManCarriesTheWaitingUndesirableTowardTheBestDoorFront) {
+  OPPN* posted = Undesirable(30 * 16, 20 * 16, 9);  // already out: taskcount above 4
+  OPPN* waiting = Undesirable(20 * 16, 20 * 16, 0);
+  waiting->currSite = hq;
+  OPPN* other = Undesirable(50 * 16, 50 * 16, 0);  // first in the chain, not in the headquarters
+  OPPN* nearMan = Man(ctFixer, 20 * 16 + 10, 20 * 16 + 10);
+  OPPN* farMan = Man(ctWorker, 60 * 16, 60 * 16);
+  // Door fronts: (33, 20) is 3 off ten from the headquarters; (20, 25) is five
+  // cells from it but ten from the posted undesirable.
+  House(32, 21, 0);
+  House(21, 24, 1);
+  aiTeam = 2;
+  int32_t delay = 14;
+  AIEscortToHouse(delay);
+  EXPECT_EQ(delay, 14);
+  EXPECT_EQ(nearMan->targetOppn.get(), waiting);
+  EXPECT_EQ(nearMan->subactionLoop.get(), ActListAt(alEscort));
+  EXPECT_EQ(nearMan->NextDestX, 20 * 16 + 8);
+  EXPECT_EQ(nearMan->NextDestY, 25 * 16 + 8);
+  EXPECT_EQ(farMan->targetOppn.get(), nullptr);
+
+  // Nobody in the headquarters: the first undesirable not yet posted.
+  waiting->currSite = nullptr;
+  nearMan->targetOppn = nullptr;
+  StartTask(nearMan, 0, ActListAt(alStand));
+  nearMan->subaction = 0;
+  AIEscortToHouse(delay);
+  EXPECT_EQ(farMan->targetOppn.get(), other) << "the nearest free man to it";
+  EXPECT_EQ(posted->targetOppn.get(), nullptr);
+}
+
+TEST_F(Escorts, NoDoorFrontWithinTenOfTheMarkSendsNobody) {
+  OPPN* waiting = Undesirable(20 * 16, 20 * 16, 0);
+  waiting->currSite = hq;
+  OPPN* man = Man(ctFixer, 20 * 16, 20 * 16);
+  House(50, 51, 0);  // its door front (51, 50) lies 31 cells out: 21 off ten
+  aiTeam = 2;
+  int32_t delay = 14;
+  AIEscortToHouse(delay);
+  EXPECT_EQ(man->targetOppn.get(), nullptr);
+  // Nor with no undesirable to move.
+  House(32, 21, 0);
+  waiting->flags2 |= 0x80;  // carried already
+  AIEscortToHouse(delay);
+  EXPECT_EQ(man->targetOppn.get(), nullptr);
+}
+
+}  // namespace

@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15933222692414084973ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 17259253701807919611ull);
 }
 
 }  // namespace
