@@ -164,8 +164,9 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   screen.Enter();
   EXPECT_EQ(screen.State(), 3) << "at home";
   ASSERT_EQ(screen.ActOf(1), ACT_SABOT3_FLOOD) << "the abode's second act";
-  screen.Handle(LeftPressCode(584 + 1));
-  screen.Handle(LeftClickCode(581));
+  constexpr int32_t SendButton = 581, FirstActButton = 584;  // the abode page's buttons
+  screen.Handle(LeftPressCode(FirstActButton + 1));
+  screen.Handle(LeftClickCode(SendButton));
   EXPECT_EQ(CurrMode, gmScrollMap) << "the screen closes";
   CurrHouse = nullptr;
   for (int32_t i = 0; i < 10 && !abode->tenantOppn; i++) Tick();
