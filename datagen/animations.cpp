@@ -82,24 +82,63 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
   Flic(root, rel, Moving(c, 6, colour, kind));
 }
 
-std::vector<int16_t> Tone(int32_t hz, int32_t samples) {
+// A house kind's view-panel animation of 140 x 140: the kind's name over its
+// building (taller with each level), with its trade's sign, and someone or
+// something going to the door: a customer, a load of material, a worker.
+void KindAnimation(const fs::path& root, const std::string& name, const std::string& title, const std::string& sign,
+                   uint8_t wall, int32_t level, int32_t visitor, uint8_t visitorColour) {
+  Canvas still(140, 140, Sky(5));
+  still.Box(0, 112, 140, 28, Sky(2));  // the street
+  still.Frame(0, 0, 140, 140, 2, wall);
+  still.Text(title, 70, 8, 2, White);
+  const int32_t size = 40 + 12 * level, x = 132 - size, y = 112 - size;
+  for (int32_t k = 1; k < level; k++) still.Box(x + 4, y + size / 2 - 10 * k, size - 8, 10, wall);  // more floors
+  still.House(x, y, size, wall, Brown);
+  still.Box(x + 4, y + size / 2 + 4, size - 8, 12, Sky(14));
+  still.Text(sign, x + size / 2, y + size / 2 + 6, 1, Black);
+  std::vector<Canvas> frames;
+  const int32_t n = 8, door = x + size / 2;
+  for (int32_t i = 0; i < n; i++) {
+    Canvas c = still;
+    const int32_t vx = 10 + (door - 20) * i / (n - 1);
+    if (visitor == 0)
+      c.Person(vx, 84, 28, visitorColour);
+    else if (visitor == 1)
+      c.Disc(vx, 104, 7, visitorColour);
+    else
+      c.Box(vx - 8, 60 + (i % 2) * 6, 16, 16, visitorColour);  // something carried up and down
+    frames.push_back(c);
+  }
+  Flic(root, "FLICS/" + name + ".FLC", frames);
+}
+
+// A film's sound: a short tune on the root note, rising for the cheerful
+// films and falling in a minor key for the sad ones, each note with two
+// overtones and a soft attack and release.
+std::vector<int16_t> Tune(int32_t root, int32_t samples, bool sad) {
+  const int32_t up[] = {0, 4, 7, 12, 7, 4, 0, 7}, down[] = {12, 10, 7, 3, 5, 3, 0, -5};
+  const int32_t* steps = sad ? down : up;
+  const int32_t notes = 8, per = samples / notes;
   std::vector<int16_t> s(static_cast<size_t>(samples));
   for (int32_t i = 0; i < samples; i++) {
-    const double fade = std::min(1.0, std::min(i, samples - i) / 2000.0);
-    s[size_t(i)] = int16_t(6000 * fade * std::sin(2 * 3.14159265358979 * hz * i / 22050));
+    const int32_t k = std::min(i / per, notes - 1), t = i - k * per;
+    const double hz = root * std::pow(2.0, steps[k] / 12.0), ph = 2 * 3.14159265358979 * hz * t / 22050;
+    const double env = std::min(1.0, t / 300.0) * std::min(1.0, (per - t) / 1500.0);
+    const double v = std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.25 * std::sin(3 * ph);
+    s[size_t(i)] = int16_t(4200 * env * v);
   }
   return s;
 }
 
 void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, const std::string& title, uint8_t colour,
-          int32_t hz) {
-  const int32_t fps = 15, n = 12;
+          int32_t hz, bool sad) {
+  const int32_t fps = 15, n = 48;  // a few seconds
   Canvas still(w, h, Sky(2));
   still.Shade(uint8_t(GreyFirst), 8);
   still.Text(title, w / 2, h / 6, w >= 400 ? 4 : 2, colour);
   std::vector<std::vector<uint8_t>> pictures;
   for (const Canvas& c : Moving(still, n, colour, 2)) pictures.push_back(c.px);
-  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tone(hz, n * 22050 / fps)));
+  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tune(hz, n * 22050 / fps, sad)));
 }
 
 // The in-game screen's frame, drawn whole and then covered by the map view:
@@ -227,6 +266,38 @@ void WritePanelAnimations(const fs::path& root) {
   };
   for (const auto& h : houses) ViewPanel(root, std::string("FLICS/") + h.name + ".FLC", h.title, h.colour, 2);
 
+  // Each house kind's own animation (police, prison and city hall above).
+  const struct {
+    const char* title;
+    const char* sign;
+    uint8_t colour;
+  } kindTrades[] = {{"DINER", "EAT", Yellow},   {"BOOZE", "BAR", Brown},    {"KNOCK", "ROOMS", Red},
+                {"QUACK", "DOCTOR", White}, {"UNDER", "FUNERAL", Grey}, {"HOTEL", "HOTEL", Blue},
+                {"FILMS", "CINEMA", Red},   {"PAPER", "NEWS", White},   {"SPEAK", "CLUB", Green},
+                {"HORSE", "BETS", Green}};
+  for (const auto& t : kindTrades)
+    for (int32_t level = 1; level <= 3; level++)
+      KindAnimation(root, t.title + std::to_string(level), std::string(t.title) + " " + std::to_string(level), t.sign,
+                    t.colour, level, 0, TeamColour[level]);
+  const struct {
+    const char* name;
+    const char* title;
+    const char* sign;
+    uint8_t colour;
+    int32_t level, visitor;
+    uint8_t visitorColour;
+  } others[] = {
+      {"CEMENT", "CEMENT", "WORKS", Grey, 2, 1, Grey},         {"BRICK", "BRICKS", "WORKS", Red, 2, 1, Red},
+      {"STEEL", "STEEL", "WORKS", Blue, 2, 1, Sky(12)},        {"GADGET", "GADGETS", "FACTORY", Yellow, 2, 2, Green},
+      {"HOSPITAL", "HOSPITAL", "AID", White, 3, 0, Red},        {"CEMETERY", "CEMETERY", "RIP", Grey, 1, 2, Brown},
+      {"HOODS", "HOODS", "KEEP OUT", Red, 1, 0, Red},          {"PRIEST", "PRIEST", "CHAPEL", White, 1, 0, Black},
+      {"GHOST", "GHOSTS", "BOO", Sky(10), 1, 0, White},        {"HOOKER", "HOOKERS", "PARLOUR", Red, 1, 0, Red},
+      {"NUTTER", "BRUTO", "GARAGE", Brown, 1, 0, Red},         {"SABOTR", "SABOTEUR", "SHED", Yellow, 1, 0, Yellow},
+      {"HOMEBASE1", "HEADQUARTERS", "HQ", Green, 1, 0, Green}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Green, 2, 0, Blue},
+      {"HOMEBASE3", "HEADQUARTERS", "HQ", Green, 3, 0, Red},   {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
+  };
+  for (const auto& o : others) KindAnimation(root, o.name, o.title, o.sign, o.colour, o.level, o.visitor, o.visitorColour);
+
   // The undesirables' acts, shown in their messages at double size.
   const char* acts[] = {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA",    "UA_LEGB",    "UA_GHOSTA",
                         "UA_GHOSTB",  "UA_SPICEA",  "UA_SPICEB",  "UA_MOTORA", "UA_MOTORB", "UA_CRAZYA",
@@ -249,9 +320,9 @@ void WritePanelAnimations(const fs::path& root) {
   }
 
   // The films: the opening, the briefing, losing, winning and death.
-  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330);
-  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440);
-  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220);
-  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196);
-  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523);
+  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330, false);
+  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440, false);
+  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220, true);
+  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196, true);
+  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523, false);
 }

@@ -273,6 +273,23 @@ void WritePopUpFrame(const fs::path& dir) {
   f.Write(dir / "OBJ10.SPR");
 }
 
+// A slider's parts: 0 the track, 1 the knob, 2 the knob while it is held.
+// The knob is drawn 4 + the value's share of (width - 18) pixels in.
+Picture SliderPart(int i) {
+  if (i == 0) {
+    Picture t(128, 14, 0, 0);
+    t.Fill(4, 5, 120, 4, B(30, 30, 36));
+    t.Fill(4, 9, 120, 1, B(200, 200, 210));
+    return t;
+  }
+  Picture k(10, 14, 0, 0);
+  const uint8_t face = i == 1 ? B(210, 180, 60) : B(160, 130, 40);
+  k.Fill(0, 0, 10, 14, B(60, 50, 20));
+  k.Fill(1, 1, 8, 12, face);
+  k.Fill(4, 3, 2, 8, B(90, 70, 20));
+  return k;
+}
+
 // The other numbered object files: small pictures of their own, with shadows where the load asks.
 void WriteNumbered(const fs::path& dir) {
   WriteFramePieces(dir, "OBJ05.SPR", spr::Obj05Entries, 200, 180, 120);
@@ -281,6 +298,7 @@ void WriteNumbered(const fs::path& dir) {
     SpriteFile f(16), s(16);
     for (int i = 0; i < 16; i++) {
       Picture p = Scenery(i + n, n % 4, B);
+      if (n == 14 && i < 3) p = SliderPart(i);  // the sliders' track and knob
       f.Put(i, p);
       s.PutShadow(i, ShadowOf(p, 1));
     }

@@ -49,7 +49,7 @@ int32_t AviPlay(AviPlayer* player) {
 
 int32_t AviStop(AviPlayer* player) {
   if (!player->fOpen) return 0;
-  if (player->fPlaying) FilmSoundStop();
+  FilmSoundStop();  // what is left of its sound too
   player->fPlaying = 0;
   return 1;
 }
@@ -83,11 +83,8 @@ int32_t AviUpdate(AviPlayer* player, HostSurface* target, const AviRect& rect) {
     player->nextTime = now + AviFrameInterval;
     if (!player->fOpen) return 0;
     if (player->fPlaying) {
-      if (!HostFilmAdvance(player->film, now - player->startTime)) {
-        player->fPlaying = 0;
-        FilmSoundStop();
-      }
-      PassSound(player);
+      if (!HostFilmAdvance(player->film, now - player->startTime)) player->fPlaying = 0;
+      PassSound(player);  // at the end too: the sound already given plays out
     }
   }
   if (!player->fOpen) return 0;

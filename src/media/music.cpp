@@ -69,3 +69,12 @@ void FreeMusicTrack() {
   if (fSoundOff) return;
   Empty(SfxTable[SND_MUSIC]);
 }
+
+void SetMusicTrackVolume() {
+  if (fSoundOff) return;
+  const SfxEntry& e = SfxTable[SND_MUSIC];
+  if (!e.buffer) return;
+  uint32_t level = ((uint32_t(MusicVolume) >> 3) * e.volume) >> 4;  // as PlaySound sets it
+  if (level > 255) level = 255;
+  SetSoundVolume(SND_MUSIC, int32_t(level));
+}

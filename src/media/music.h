@@ -28,3 +28,5 @@ void FreeSoundFile();
 void PlayMusicTrack(const char* name, int32_t play);
 // Releases the music entry's file and buffer.
 void FreeMusicTrack();
+// The track that plays takes the master volume (MusicVolume) as it is now.
+void SetMusicTrackVolume();

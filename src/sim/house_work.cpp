@@ -317,9 +317,10 @@ void SatClrHFlags(OPPN* p, bool& again) {
 }
 
 const char* HouseFlicName(const HOUSE* h) {
-  // The kinds have no films of their own in the data set: every one starts from the default.
-  const char* name = "DEFAULT.";
-  if (!h) return name;
+  if (!h) return "DEFAULT.";
+  const char* name = h->kind >= 0 && h->kind < HouseKindCount && HouseKinds[h->kind].flicname
+                         ? HouseKinds[h->kind].flicname
+                         : "DEFAULT.";
   if (h->FLAGS & HF_LOWCLASS)
     for (int32_t t = 0; t < TeamCount; t++)
       if (t != h->team && h->teampresent[t]) name = "HSEFIGHT.";

@@ -14,6 +14,7 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "platform/clock.h"
+#include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "sim/characters.h"
@@ -163,7 +164,7 @@ void FactoryScreen::Enter() {
   fRedrawMap = 1;
   factory = CurrHouse && CurrHouse->kind == HK_GADGET ? CurrHouse : nullptr;
   if (factory)
-    SetVPmode(ViewPanelFilm, 0, nullptr, 0, 0);
+    SetVPmode(ViewPanelFilm, 0, nullptr, FlicsDir, HouseKinds[HK_GADGET].flicname);
   else
     SetVPmode(ViewPanelPlain, 0, nullptr, 0, 0);
   SetPanelGadgets(pbFactory, -1, factory != nullptr);
@@ -432,7 +433,8 @@ void ResourceScreen::Enter() {
   house = CurrHouse;
   CashShownDirty = 1;
   SetPanelGadgets(pbResource, 0, 0);
-  SetVPmode(ViewPanelFilm, 0, nullptr, 0, 0);
+  const bool kind = house && house->kind >= 0 && house->kind < HouseKindCount;
+  SetVPmode(ViewPanelFilm, 0, nullptr, FlicsDir, kind ? HouseKinds[house->kind].flicname : nullptr);
 }
 
 const char* ResourceScreen::Picture() {

@@ -10,6 +10,7 @@
 #include "media/colour_tables.h"
 #include "media/flic.h"
 #include "media/fonts.h"
+#include "media/printers.h"
 #include "media/sound.h"
 #include "media/spool.h"
 #include "media/sprite_numbers.h"
@@ -66,6 +67,13 @@ constexpr BUTTON Option(int32_t code, int32_t y, int32_t h = 23) { return Button
 constexpr BUTTON VolumeSlider() {
   BUTTON b = Button(Ptr(), mcMusicVolume, 336, 312, 128, 23, AnchorPanel, 0x94000, 0x94001, 0x60);
   b.max = 255;
+  return b;
+}
+// The frame round the volume area: drawn, but never under the pointer, so
+// the slider inside it can be taken.
+constexpr BUTTON VolumeFrame() {
+  BUTTON b = Option(mcVolumeFrame, 320, 46);
+  b.enabled = 0;
   return b;
 }
 constexpr BUTTON Hidden(int32_t code, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -170,6 +178,15 @@ void ShowSlotError() {
   if (!SlotError[0]) return;
   MsgCopy(SlotError);
   ShowMessageNow(0, 0, MyTeam, 0, 0, -1, -1, 0, nullptr);
+}
+
+// The volume slider over the screen's picture: its track, then its knob at
+// the position SetSliderPos takes.
+void DrawVolumeSlider(BUTTON* s, int32_t position) {
+  RestoreRect(s->x, s->y, s->w, s->h);
+  if (s->face) PrintFrame(int32_t(s->face), s->x, s->y);
+  SetSliderPos(s, position);
+  AddUpdateRect(s->x, s->y, s->w, s->h);
 }
 
 void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
@@ -356,13 +373,13 @@ BUTTON MainMenuChapterTwoButtons[] = {
 };
 BUTTON OptionButtons[] = {
     Option(mcDisplayAnims, 140), Option(mcUndesFlics, 176), Option(mcAutoScroll, 212),
-    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), Option(mcVolumeFrame, 320, 46), VolumeSlider(),
+    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), VolumeFrame(), VolumeSlider(),
     Button(Ptr(), mcBack, 325, 428, 150, 23),
     EndOfButtons(),
 };
 BUTTON InGameOptionButtons[] = {
     Option(mcSaveGame, 104), Option(mcDisplayAnims, 140), Option(mcUndesFlics, 176), Option(mcAutoScroll, 212),
-    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), Option(mcVolumeFrame, 320, 46), VolumeSlider(),
+    Option(mcScrollSpeed, 248), Option(mcPauseWait, 284), VolumeFrame(), VolumeSlider(),
     Option(mcRestart, 392), Button(Ptr(), mcBack, 16, 464, 200, 23), Button(Ptr(), mcLeaveGame, 584, 464, 200, 23),
     EndOfButtons(),
 };
@@ -420,7 +437,7 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
         StartFlic(picture, 0, 0, 0, -1, nullptr);
         SaveRect(0, 0, ScreenWidth, ScreenHeight);
       }
-      if (BUTTON* s = FindMessage(mcMusicVolume)) SetSliderPos(s, -MusicVolume);
+      if (BUTTON* s = FindMessage(mcMusicVolume)) DrawVolumeSlider(s, -MusicVolume);
       CurrFont = pBodyFont;
       TextColour = ColourNormal;
       if (CurrMode == gmLoadGame || CurrMode == gmSaveGame) {
@@ -442,8 +459,10 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
         break;
       }
       if (BUTTON* s = FindMessage(mcMusicVolume); s && (s->flags & BF_SLIDER) && s->held) {
+        if (mp && mp->hovered == s) DrawVolumeSlider(s, mp->offsetX);  // the slider follows the pointer
         MusicVolume = s->value;
         MusicLevel = s->value;
+        SetMusicTrackVolume();  // the playing music follows the slider
       }
       const bool wasPlaying = FlicPlaying();
       if (fn) {

@@ -42,6 +42,7 @@
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
+#include "platform/install_paths.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/oppn.h"
@@ -55,7 +56,7 @@ constexpr int32_t pbAbode = 573, pbSendUndes = 581, pbGoToUndes = 582, pbActFirs
 constexpr int32_t GadgetSlots = 6, PlacedTypes = 30;
 constexpr int32_t BodyColour = 144, TitleColour = 112, FigureColour = 176;
 constexpr int32_t ViewPanelOff = 0;
-constexpr int32_t FilmFromGraphics = 16;
+constexpr int32_t FilmPlaysOnce = 16;  // the view panel's film stops on its last picture
 constexpr int32_t SndPlaced = 13;
 constexpr int32_t TxtOf = 45, TxtChosen = 124, TxtPrice = 102, TxtNoCash = 294, TxtToolBought = 291,
                   TxtUndesOut = 97, TxtUndesJailed = 95, TxtUndesWaiting = 96, TxtPriestWaiting = 1125,
@@ -186,7 +187,7 @@ bool EditGadgetsScreen::Handle(int32_t code) {
     if (g != selected || fRedrawScreen) {
       selected = g;
       fRedrawScreen = 0;
-      ShowViewPanelFilm(Text(ProductNameText(g)), FilmFromGraphics);
+      ShowViewPanelFilm(nullptr, FilmPlaysOnce);  // the gadget kinds have no animations of their own
     }
     PlayTone3();
     return true;
@@ -391,16 +392,18 @@ void UndesAbodeScreen::Draw() {
   SetTextPosn(PanelX + 64, PanelY + 38);
   PrintString(laid);
   DrawHouseBar(abode);
-  const char* name = HouseFlicName(abode);
+  const char* name = abode->kind >= 0 && abode->kind < HouseKindCount ? HouseKinds[abode->kind].flicname : nullptr;
   if (!name) name = "";
   int32_t flags = 0;
+  const char* folder = FlicsDir;
   if ((state == 3 || state == 4) && undes >= 0 && UndesTypes[undes].panelPicture) {
     name = UndesTypes[undes].panelPicture;
-    flags = UndesTypes[undes].panelAnimFlag == 0 ? FilmFromGraphics : 0;
+    flags = UndesTypes[undes].panelAnimFlag == 0 ? FilmPlaysOnce : 0;
+    folder = GfxDir;
   }
   if (!film[0] || std::strncmp(film, name, sizeof film)) {
     std::strncpy(film, name[0] ? name : "-", sizeof film - 1);
-    ShowViewPanelFilm(name, flags);
+    ShowViewPanelFilm(name, flags, folder);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
@@ -244,6 +245,7 @@ void HomebaseScreen::Enter() {
   CurrHouse = hq;
   CurrHouseID = hq ? hq->id : 0;
   yearOffset = 0;
+  film[0] = 0;
   LoadSoundFile(SfxDir, "HQ.WAV", 1, 1);
 }
 
@@ -393,7 +395,12 @@ void HomebaseScreen::Draw() {
   }
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   DrawHouseBar(hq);
-  ShowViewPanelFilm(hq ? HouseFlicName(hq) : "", 0);
+  const char* name = hq ? HouseFlicName(hq) : nullptr;
+  if (!name || !*name) name = "DEFAULT.";
+  if (std::strncmp(film, name, sizeof film - 1)) {  // started again only when the name changes
+    std::snprintf(film, sizeof film, "%s", name);
+    ShowViewPanelFilm(name, 0);
+  }
   if (hq) hq->Redraw = 0;
 }
 

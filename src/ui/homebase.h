@@ -40,4 +40,5 @@ class HomebaseScreen : public PanelScreen {
   void Leave() override;
   HOUSE* hq = nullptr;
   int32_t yearOffset = 0;  // the money page's year, back from this one
+  char film[16] = {};      // the view-panel animation started, "" before the first
 };

@@ -508,7 +508,7 @@ void HouseDataScreen::Draw() {
   const char* name = HouseFlicName(h);
   if (name && std::strncmp(name, film, sizeof film - 1)) {
     std::snprintf(film, sizeof film, "%s", name);
-    SetVPmode(FilmPage, std::strncmp(name, "A_", 2) == 0 ? 16 : 0, nullptr, 0, 0);
+    SetVPmode(FilmPage, std::strncmp(name, "A_", 2) == 0 ? 16 : 0, nullptr, FlicsDir, name);
   }
 }
 

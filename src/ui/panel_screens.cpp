@@ -50,7 +50,9 @@ void DrawPanelPicture(const char* name) {
   StartFlic(PanelPicture, PanelX, PanelY, 0, -1, nullptr);
 }
 
-void ShowViewPanelFilm(const char*, int32_t flags) { SetVPmode(ViewPanelFilmPage, flags, nullptr, 0, 0); }
+void ShowViewPanelFilm(const char* name, int32_t flags, const char* folder) {
+  SetVPmode(ViewPanelFilmPage, flags, nullptr, folder ? folder : FlicsDir, name);
+}
 void ShowViewPanelPage(int32_t page) { SetVPmode(page, 0, nullptr, 0, 0); }
 
 int32_t PanelScreen::ReadInput() {

@@ -78,7 +78,8 @@ void DrawPanelPicture(const char* name);
 // Frees the panel picture.
 void FreePanelPicture();
 
-// The view panel shows an animation of the animation folder (page 80).
-void ShowViewPanelFilm(const char* name, int32_t flags);
+// The view panel shows an animation (page 80), from the animation folder
+// unless another is given; an empty name plays the default animation.
+void ShowViewPanelFilm(const char* name, int32_t flags, const char* folder = nullptr);
 // The view panel's plain page.
 void ShowViewPanelPage(int32_t page);

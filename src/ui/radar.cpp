@@ -207,6 +207,8 @@ void HoverLabel() {
 }
 
 // The view panel's film: started by SetVPmode, advanced each frame.
+char VPFilmName[16];        // the animation last named to the view panel
+const char* VPFilmDir;      // its folder
 void AdvanceFilm() { UpdateSpoolFlic(TicksPerSync, 1, 0); }
 void StartFilm(const char* dir, const char* name, int32_t flags) {
   if (name && *name) InitSpoolFlic(dir, name, flags, VPX, VPY);
@@ -435,8 +437,14 @@ void DrawPanelRadar(int32_t mode) {
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
 }
 
-void SetVPmode(int32_t page, int32_t flags, OPPN* object, int32_t, int32_t) {
+void SetVPmode(int32_t page, int32_t flags, OPPN* object, const char* folder, const char* name) {
   VPmode = page;
+  // A film page plays the animation it is given; without one, its default.
+  const bool named = name && *name;
+  if (named) {
+    std::snprintf(VPFilmName, sizeof VPFilmName, "%s", name);
+    VPFilmDir = folder;
+  }
   if (!WorkScreen) {  // no screen to show it on: only the page and its character are kept
     if (page == vpManDown && !object) VPmode = vpNone;
     if ((page == vpManDown || page == vpMan) && object) VPObject = object;
@@ -455,7 +463,9 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, int32_t, int32_t) {
       object->sqf_newcaps = 0;
       object->sqf_update = 1;
       break;
-    case vpGroup: StartFilm(GfxDir, "DEFAULT.", flags | SpoolOnce); break;
+    case vpGroup:
+      StartFilm(named && folder ? folder : GfxDir, named ? VPFilmName : "DEFAULT.", flags | SpoolOnce);
+      break;
     case vpMan:
       if (object && object != VPObject) {
         VPObject = object;
@@ -467,7 +477,12 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, int32_t, int32_t) {
       break;
     case vpFilm:
     case vpFilm2:
-    case vpWorkFilm: StartFilm(page == vpFilm ? GfxDir : FlicsDir, "DEFAULT.", flags); break;
+    case vpWorkFilm:
+      if (named)
+        StartFilm(VPFilmDir ? VPFilmDir : FlicsDir, VPFilmName, flags);
+      else
+        StartFilm(page == vpFilm ? GfxDir : FlicsDir, "DEFAULT.", flags);
+      break;
     default: break;
   }
 }

@@ -39,8 +39,9 @@ extern int32_t CurrHBlk;        // the house block the estate screens show
 extern int32_t fVPAnimating;  // the view panel's spooled film is running
 extern int32_t fEstateInfo;   // the estate agent shows the wide panel with the kinds' details
 // Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
-// knocked-out current character, 0 resets.
-void SetVPmode(int32_t mode, int32_t flags, OPPN* object, int32_t a, int32_t b);
+// knocked-out current character, 0 resets; a given name (and folder) is the
+// animation that the film pages 74, 79, 80 and 81 play.
+void SetVPmode(int32_t mode, int32_t flags, OPPN* object, const char* folder, const char* name);
 
 extern int32_t RadarType;  // what the control panel's radar shows
 // Switches what the radar shows.

@@ -51,6 +51,7 @@ struct HouseKind {
   };
   int32_t policeinterestpct;  // percent of a missing bribe that adds to the police interest
   int32_t fixed52[16];
+  const char* flicname;  // the view-panel animation of the kind's houses, in the animation folder
 };
 static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
 static_assert(offsetof(HouseKind, teamlimit) - offsetof(HouseKind, materials) == 3 * 4);

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/game_process.h"
 #include "support/paths.h"
@@ -111,6 +114,45 @@ TEST(SettingsFiles, DamagedDataFilesEndWithTheirFatalMessage) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.what;
     EXPECT_EQ(ReadFile(f.work / "error.log"), c.log) << c.what;
   }
+}
+
+
+// The sound the running game makes, taken from SDL's disk audio driver (it
+// writes what the mixer sends to the device into a file): the title's film
+// and the main menu's music are heard, and they are not one steady tone.
+TEST(RunningGame, TheTitleAndTheMenuAreHeard) {
+  Folders f = MakeFolders("e2e-sound");
+  const fs::path raw = f.runtime / "sound.raw";
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}},
+                                     "game.log", ""});
+  ASSERT_TRUE(WaitForText(pid, f.runtime / "game.log", "Mode MainMenu\n", 120s)) << ReadFile(f.runtime / "game.log");
+  std::this_thread::sleep_for(4s);
+  kill(pid, SIGTERM);
+  ASSERT_NE(WaitForExit(pid, 20s), -1) << "the game did not end";
+
+  // Stereo 16-bit frames at the mixer's rate; looked at in quarter seconds.
+  const std::string bytes = ReadFile(raw);
+  const size_t frames = bytes.size() / 4, window = 22050 / 4;
+  ASSERT_GT(frames, 4 * window) << "the device took no sound";
+  int32_t loud = 0, fewest = 1 << 30, most = 0;
+  for (size_t w = 0; w + window <= frames; w += window) {
+    double energy = 0;
+    int32_t crossings = 0;
+    int16_t last = 0;
+    for (size_t i = w; i < w + window; i++) {
+      int16_t v;
+      std::memcpy(&v, bytes.data() + 4 * i, 2);
+      energy += double(v) * v;
+      crossings += (v >= 0) != (last >= 0);
+      last = v;
+    }
+    if (energy / double(window) < 500.0 * 500.0) continue;
+    loud++;
+    fewest = std::min(fewest, crossings);
+    most = std::max(most, crossings);
+  }
+  EXPECT_GE(loud, 8) << "hardly anything was heard";
+  EXPECT_GT(most, fewest + fewest / 4) << "one tone throughout";
 }
 
 }  // namespace

@@ -792,10 +792,13 @@ TEST_F(HouseWorkGame, TheHousesFilmFollowsWhatGoesOnThere) {
   h->PartyStart = 0;
   h->STATE = HS_COMPLETE;
   std::memset(h->teampresent, 0, sizeof h->teampresent);
-  EXPECT_STREQ(HouseFlicName(h), "DEFAULT.");
+  const char* own = HouseKinds[h->kind].flicname;
+  ASSERT_NE(own, nullptr);
+  EXPECT_STREQ(HouseFlicName(h), own) << "a quiet house shows its kind's animation";
+  EXPECT_STRNE(HouseFlicName(h), "DEFAULT.");
   h->FLAGS |= HF_LOWCLASS;
   h->teampresent[Me] = 2;
-  EXPECT_STREQ(HouseFlicName(h), "DEFAULT.") << "the owner's own people are no fight";
+  EXPECT_STREQ(HouseFlicName(h), own) << "the owner's own people are no fight";
   h->teampresent[3] = 1;
   EXPECT_STREQ(HouseFlicName(h), "HSEFIGHT.");
   h->tenantclass = TC_COCKROACH;

@@ -41,6 +41,29 @@ TEST_F(SoundTest, TheCurrentTrackLoopsAtTheMasterVolumeInStepsOfEight) {
   EXPECT_EQ(SfxTable[SND_MUSIC].buffer, nullptr);
 }
 
+// The options slider changes the master volume while the track plays: the
+// track takes the new level at once, without starting again.
+TEST_F(SoundTest, ThePlayingTrackFollowsTheMasterVolume) {
+  SetMusicTrackVolume();  // nothing plays: nothing to set
+  EXPECT_TRUE(rec::Calls.empty());
+  MusicVolume = 200;
+  PlayMusicTrack(nullptr, 1);
+  const struct {
+    int32_t master, level;
+  } cases[] = {{0, 0}, {7, 0}, {8, 8}, {100, 96}, {255, 248}};
+  for (const auto& c : cases) {
+    rec::Calls.clear();
+    MusicVolume = c.master;
+    SetMusicTrackVolume();
+    EXPECT_EQ(rec::On(SND_MUSIC), (Strings{"SetVolume " + std::to_string(VolumeToDB(c.level))})) << c.master;
+  }
+  fSoundOff = 1;
+  rec::Calls.clear();
+  SetMusicTrackVolume();
+  EXPECT_TRUE(rec::Calls.empty());
+  fSoundOff = 0;
+}
+
 TEST_F(SoundTest, MusicSwitchedOffOnlyFreesTheTrack) {
   PlayMusicTrack(nullptr, 1);
   ASSERT_NE(SfxTable[SND_MUSIC].file, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -8,10 +9,12 @@
 
 #include "avi_writer.h"
 #include "flic_writer.h"
+#include "host/audio.h"
 #include "host/timer.h"
 #include "host/video.h"
 #include "media/avi_player.h"
 #include "media/flic.h"
+#include "media/sound.h"
 #include "media/spool.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
@@ -291,6 +294,32 @@ TEST_F(SpoolTest, FilmPlayerPacesItsFetches) {
   EXPECT_EQ(AviOpen(&p, (dir_ + "MISSING.AVI").c_str(), nullptr), 0);
   EXPECT_EQ(p.fOpen, 0);
   HostFreeSurface(target);
+}
+
+
+// A film's sound goes to the mixer as the film plays, to its last picture.
+TEST_F(SpoolTest, AFilmsSoundReachesTheMixerWhileItPlays) {
+  CloseSound();
+  SoundDevice = &HostMixer;
+  InitSoundSystem();
+  ASSERT_EQ(fSoundOff, 0) << "no audio device";
+  AviPlayer p;
+  AviPlayerInit(&p);
+  ASSERT_EQ(AviOpen(&p, (GameDataDir() / "FLICS/INTRO_.AVI").c_str(), nullptr), 1);
+  FakeNow = 1000;
+  AviPlay(&p);
+  int32_t queued = 0, updates = 0;
+  while (AviIsPlaying(&p) && updates++ < 100) {
+    FakeNow += 66;
+    AviUpdate(&p, nullptr, {0, 0, 0, 0});
+    queued = std::max(queued, HostStreamQueued());
+  }
+  EXPECT_FALSE(AviIsPlaying(&p));
+  EXPECT_GT(queued, HostMixerRate / 4) << "the mixer was given the film's sound";
+  EXPECT_GT(HostStreamQueued(), 0) << "the sound of the last pictures is still to be heard when the pictures end";
+  AviClose(&p);
+  EXPECT_EQ(HostStreamQueued(), 0) << "closing the film stops its sound";
+  CloseSound();
 }
 
 }  // namespace

@@ -164,4 +164,25 @@ TEST(TypedText, CutsAfterWholeCharacters) {
   }
 }
 
+
+// The volume slider can be taken anywhere on it: the frame drawn round the
+// volume area lies over it but never catches the pointer.
+TEST_F(MenuButtons, TheVolumeSliderIsUnderThePointerWhereverItIs) {
+  for (BUTTON* list : {OptionButtons, InGameOptionButtons}) {
+    ClearButtonLists();
+    AddButtonList(list);
+    const BUTTON* slider = FindMessage(mcMusicVolume);
+    ASSERT_NE(slider, nullptr);
+    int32_t elsewhere = 0;
+    for (int32_t y = slider->y; y < slider->y + slider->h; y++)
+      for (int32_t x = slider->x; x < slider->x + slider->w; x++) {
+        const BUTTON* first = nullptr;  // the first enabled button holding the point, as the pointer finds it
+        for (BUTTON* b = FirstActiveButton(); b && !first; b = NextButton(b))
+          if (b->enabled && x >= b->x && y >= b->y && x < b->x + b->w && y < b->y + b->h) first = b;
+        elsewhere += first != slider;
+      }
+    EXPECT_EQ(elsewhere, 0) << "points of the slider that another button takes";
+  }
+}
+
 }  // namespace

@@ -14,18 +14,21 @@
 #include "game/game_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "media/spool.h"
 #include "media/sprite_fixture.h"
 #include "media/work_screen.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/net_team.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "platform/window_proc.h"
 #include "sim/characters.h"
+#include "sim/house_work.h"
 #include "world/map_file.h"
 #include "support/walker_world.h"
 #include "ui/buttons.h"
@@ -540,6 +543,55 @@ TEST_F(HouseScreens, EachScreenDrawsInsideItsPanel) {
     FreePanelPicture();
   }
   fEstateInfo = 0;
+}
+
+
+// The view panel of a house screen plays the house's own animation from the
+// installation: every kind has one, and each shows a picture of its own.
+TEST_F(HouseScreens, TheViewPanelPlaysEachKindsOwnAnimation) {
+  ErrorCode = 0;
+  auto shown = [](const char* name) {
+    SetVPmode(80, 0, nullptr, FlicsDir, name);
+    EXPECT_EQ(ErrorCode, 0u) << name << ": " << (ErrorText ? ErrorText : "");
+    EXPECT_STREQ(SpoolName, name);
+    EXPECT_EQ(SpoolFileKind, SpoolKind::Flic) << name;
+    for (int k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    EXPECT_FALSE(fSpoolStart) << name << ": no first frame";
+    std::vector<uint16_t> panel;
+    for (int32_t y = 0; y < 140; y++)
+      panel.insert(panel.end(), WorkScreen + (ViewPanelY + y) * ScreenWidth + ViewPanelX,
+                   WorkScreen + (ViewPanelY + y) * ScreenWidth + ViewPanelX + 140);
+    return panel;
+  };
+  std::vector<std::vector<uint16_t>> pictures = {shown("DEFAULT.")};
+  for (int32_t k = 0; k < HouseKindCount; k++) {
+    SCOPED_TRACE(HouseKinds[k].name);
+    const std::vector<uint16_t> p = shown(HouseKinds[k].flicname);
+    for (size_t i = 0; i < pictures.size(); i++) EXPECT_NE(p, pictures[i]) << "the same picture as number " << i;
+    pictures.push_back(p);
+  }
+  CloseSpoolFlic();
+
+  // The house data screen asks for the house's animation, and a new one only when the name changes.
+  HOUSE* h = FirstLetHouse();
+  ASSERT_NE(h, nullptr);
+  h->team = Me;
+  h->FLAGS = (h->FLAGS | HF_COMPLETE) & ~(HF_LOWCLASS | HF_HAUNTED | HF_SPOUT);
+  h->STATE = HS_COMPLETE;
+  h->tenantclass = TC_LEVEL1A;
+  h->PartyStart = 0;
+  CurrHouse = h;
+  CurrHouseID = h->id;
+  Open(gmHouseData);
+  HouseDataScreen data;
+  data.Enter();
+  data.Draw();
+  EXPECT_STREQ(SpoolName, HouseKinds[HK_DINER1].flicname);
+  h->tenantclass = TC_COCKROACH;
+  data.Draw();
+  EXPECT_STREQ(SpoolName, "INFESTED.");
+  FreePanelPicture();
+  CloseSpoolFlic();
 }
 
 }  // namespace
