@@ -49,9 +49,104 @@ Picture Face(bool happy, Colour col) {
   return p;
 }
 
+// A man's status strip: the back of a portrait, lit or dimmed, in a colour.
+Picture PortraitBack(int r, int g, int b, bool lit) {
+  Picture p(42, 40, 0, 0);
+  const int k = lit ? 100 : 55;
+  p.Fill(0, 0, 42, 40, S(r, g, b, k));
+  p.Fill(2, 2, 38, 36, S(r, g, b, k * 3 / 4));
+  p.Outline(S(20, 20, 20));
+  return p;
+}
+
+// Head and shoulders: a worker's hard hat, a fixer's cap and spanner, a
+// gangster's hat and dark coat; shirt in the team colour when given.
+enum Portrait { ptWorker, ptFixer, ptGangster };
+Picture PortraitOf(Portrait kind, uint8_t shirt) {
+  Picture p(42, 40, 0, 0);
+  const uint8_t skin = S(232, 184, 140), dark = S(20, 20, 20);
+  const uint8_t coat = kind == ptGangster ? S(45, 45, 55) : shirt;
+  p.Polygon({6, 39, 36, 39, 33, 28, 9, 28}, coat);
+  if (kind == ptGangster) p.Polygon({18, 28, 24, 28, 21, 36}, S(240, 240, 240));  // shirt front and tie
+  if (kind == ptGangster) p.Line(21, 29, 21, 35, S(200, 30, 30), 1);
+  p.Ellipse(21, 18, 7, 8, skin);
+  p.Set(18, 17, dark), p.Set(24, 17, dark);
+  p.Line(19, 22, 23, 22, dark);
+  switch (kind) {
+    case ptWorker:  // a yellow hard hat with a brim
+      p.Ellipse(21, 11, 8, 5, S(250, 210, 40));
+      p.Fill(11, 12, 21, 2, S(220, 180, 30));
+      break;
+    case ptFixer:  // a cap and a spanner over the shoulder
+      p.Ellipse(21, 11, 7, 4, S(60, 90, 200));
+      p.Fill(21, 12, 11, 2, S(50, 70, 160));
+      p.Line(30, 36, 38, 22, S(170, 170, 180), 2);
+      p.Ellipse(38, 21, 2, 2, S(170, 170, 180));
+      break;
+    case ptGangster:  // a wide-brimmed dark hat
+      p.Fill(10, 11, 23, 2, S(30, 30, 30));
+      p.Fill(14, 4, 15, 8, S(30, 30, 30));
+      p.Fill(14, 9, 15, 2, S(150, 30, 30));
+      break;
+  }
+  p.Outline(dark);
+  return p;
+}
+
+// The state icons of the status strip, from MiscStateFirst.
+Picture StateIcon(int state) {
+  Picture p(32, 32, 0, 0);
+  const uint8_t dark = S(20, 20, 20), wall = S(220, 200, 160), roof = S(190, 60, 40), man = S(70, 130, 240),
+                tool = S(170, 170, 180), red = S(220, 30, 30);
+  auto house = [&](int doorColour) {
+    p.Fill(6, 14, 20, 14, wall);
+    p.Polygon({3, 15, 16, 3, 29, 15}, roof);
+    p.Fill(14, 20, 5, 8, doorColour >= 0 ? uint8_t(doorColour) : S(110, 70, 40));
+  };
+  auto person = [&](int x) {
+    p.Ellipse(x, 8, 3, 3, S(232, 184, 140));
+    p.Fill(x - 3, 12, 7, 9, man);
+    p.Fill(x - 3, 21, 2, 8, dark), p.Fill(x + 2, 21, 2, 8, dark);
+  };
+  switch (state) {
+    case 0: person(16); break;                                        // standing about
+    case 1: house(-1), p.Line(16, 3, 16, -4 + 5, dark), p.Polygon({16, 1, 23, 3, 16, 5}, S(60, 200, 70)); break;  // at the headquarters
+    case 2: house(man); break;                                        // inside a house
+    case 3: person(12), p.Line(18, 10, 28, 4, tool, 3); break;        // busy
+    case 4: p.Fill(2, 24, 28, 6, S(150, 100, 50)), person(12), p.Line(18, 12, 26, 20, tool, 3); break;  // working a plot
+    case 6: house(-1), p.Line(20, 28, 30, 16, tool, 3); break;        // working inside
+    case 7: house(-1), p.Line(20, 28, 30, 16, tool, 3), p.Fill(4, 29, 24, 3, red); break;  // working in a full house
+    case 8:                                                           // locked away
+      person(16);
+      for (int x = 4; x < 30; x += 6) p.Fill(x, 2, 2, 28, S(90, 90, 100));
+      break;
+    case 10: p.Line(6, 6, 26, 26, red, 4), p.Line(26, 6, 6, 26, red, 4); break;  // knocked out or dead
+    default: return Icon(spr::MiscStateFirst + state, S);
+  }
+  p.Outline(dark);
+  return p;
+}
+
 void WriteMisc(const fs::path& dir) {
   SpriteFile f(spr::MiscEntries);
   for (int i = 0; i < spr::MiscEntries; i++) f.Put(i, Icon(i, S));
+  // The status strip: backs (lit, then dimmed one higher), portraits by kind and team, the leader mark.
+  const struct {
+    int entry, r, g, b;
+  } backs[] = {{spr::MiscBackPlain, 90, 150, 90},   {spr::MiscBackTeam2, 200, 70, 60}, {spr::MiscBackTeam3, 70, 110, 220},
+               {spr::MiscBackTeam4, 220, 200, 60},  {spr::MiscBackFixer, 110, 140, 200}, {spr::MiscBackGangster, 130, 60, 60}};
+  for (const auto& b : backs) {
+    f.Put(b.entry, PortraitBack(b.r, b.g, b.b, true));
+    f.Put(b.entry + 1, PortraitBack(b.r, b.g, b.b, false));
+  }
+  for (int t = 0; t < 4; t++) f.Put(spr::MiscPortraitWorker + t, PortraitOf(ptWorker, TeamColour(t + 1)));
+  f.Put(spr::MiscPortraitFixer, PortraitOf(ptFixer, S(90, 90, 90)));
+  f.Put(spr::MiscPortraitGangster, PortraitOf(ptGangster, S(45, 45, 55)));
+  Picture leader(10, 10, 0, 0);
+  leader.Polygon({5, 0, 7, 4, 10, 4, 7, 6, 8, 10, 5, 8, 2, 10, 3, 6, 0, 4, 3, 4}, S(250, 210, 50));
+  leader.Outline(S(20, 20, 20));
+  f.Put(spr::MiscLeaderMark, leader);
+  for (int st = 0; st <= 10; st++) f.Put(spr::MiscStateFirst + st, StateIcon(st));
   // Team markers: a flag in the team's colours.
   for (int t = 0; t < 5; t++) {
     Picture flag(12, 18, -2, -17);
