@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Pictures with words, and pictures without.
-const char* const Worded[] = {"GFX/TEAM1.FLC",      "GFX/TEAM2S.FLC",   "GFX/BGSYSTMN.FLC", "GFX/BGHQ.FLC",
+const char* const Worded[] = {"GFX/TEAM1.FLC",      "GFX/TEAM2S.FLC",   "GFX/BGSYSTMN.FLC", "GFX/BGCITY.FLC",
                               "GFX/CTWORKER.FLC",   "FLICS/STATUS.FLC", "FLICS/MAPINT_3.FLC", "FLICS/DINER2.FLC",
                               "FLICS/WIN_.AVI",     "DATA/BUTTONS.SPR"};
-const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "DATA/HOUSES01.SPR", "DATA/FONTS.SPR", "DATA/LEV01.DAT",
+const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "GFX/BGHQ.FLC", "DATA/HOUSES01.SPR", "DATA/FONTS.SPR", "DATA/LEV01.DAT",
                                 "DATA/TEXT.GER",    "DATA/KV.INI"};
 
 TEST(DatagenLanguage, PicturesWithWordsAreDrawnInTheInstallationsLanguage) {
