@@ -1,8 +1,9 @@
 #include "sim/undes_acts.h"
 
 #include "game/game_state.h"
-#include "game/game_tables.h"
 #include "game/mission_end.h"
+#include "game/tenant_class_ids.h"
+#include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
