@@ -146,7 +146,7 @@ void Characters(Text& t) {
     int32_t htk, lives, force, late, early, limit, low, speed, recoil, shop, startExp, workExp, killExp, weight;
   };
   const Char chars[] = {
-      {"Worker", 100, 1, 2, 4, 2, 20, 30, 4, 20, 0, 20, 1, 5, 1},
+      {"Worker", 100, 1, 2, 4, 2, 20, 30, 4, 20, 20, 20, 1, 5, 1},
       {"Fixer", 150, 1, 3, 2, 1, 15, 40, 4, 20, 0, 10, 1, 10, 2},
       {"Gangster", 200, 1, 5, 2, 1, 15, 60, 4, 15, 1000, 20, 2, 20, 3},
       {"Cousin", 120, 1, 2, 0, 0, 10, 30, 4, 25, 0, 10, 1, 5, 1},

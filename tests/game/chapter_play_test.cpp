@@ -8,6 +8,7 @@
 
 #include "game/computer_teams.h"
 #include "game/game_state.h"
+#include "game/kills.h"
 #include "game/mission_tables.h"
 #include "game/team_info.h"
 #include "net/command_rings.h"
@@ -18,6 +19,8 @@
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "sim/char_types.h"
+#include "sim/programs.h"
+#include "sim/script_data.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -163,6 +166,34 @@ TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
   EXPECT_GE(firstWork, 0) << "no work reached the site";
   EXPECT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " after " << days << " days, "
                                       << h->MenAtWork << " at work, state " << h->STATE;
+}
+
+// Someone killed on free ground leaves a spirit that follows the body with
+// its own movement; the game goes on without an error.
+TEST(ChapterPlay, AManKilledOnFreeGroundRaisesASpirit) {
+  StartGame(37, 5);
+  OPPN* victim = nullptr;
+  OPPN* killer = nullptr;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
+    if (o->oppntype > ctGangster) continue;
+    if (o->teamno == Me && !killer) killer = o;
+    if (o->teamno != Me && !victim) victim = o;
+  }
+  ASSERT_TRUE(killer && victim);
+  int32_t cell = 0;  // a street cell: free ground
+  while (cell < MapWidth * MapHeight && (Cold[cell] & (COLD_OPEN | COLD_FREE)) != (COLD_OPEN | COLD_FREE)) cell++;
+  ASSERT_LT(cell, MapWidth * MapHeight);
+  victim->xpos = (cell % MapWidth) * 16 + 8;
+  victim->ypos = (cell / MapWidth) * 16 + 8;
+  PersonKilled(killer, victim);
+  OPPN* spirit = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->main_prg == PrgId::Spirit_prg && o->destOppn.get() == victim) spirit = o;
+  EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+  ASSERT_TRUE(spirit);
+  EXPECT_TRUE(spirit->mov_ptr) << "the spirit moves";
+  for (int32_t i = 0; i < 60; i++) Tick();
+  EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
 }
 
 // A few days on the fifth chapter's first mission with its computer teams,
