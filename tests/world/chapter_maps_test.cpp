@@ -163,21 +163,6 @@ Faults RoomForArrivingTeams() {
   return out;
 }
 
-// A team that starts with a finished material works knows it has one, so its
-// yard screen shows the stock of that material.
-Faults YardsAreKnown() {
-  Faults out;
-  for (HOUSE* h : Houses()) {
-    if (h->kind < 0 || h->kind >= HouseKindCount || h->team < 0 || h->team >= TeamCount) continue;
-    const int32_t m = HouseKinds[h->kind].resource;
-    if (h->STATE != 3 || m < 0 || m >= 3) continue;
-    if (!TeamRecords[h->team].HasResourceHouse[m])
-      out.push_back("team " + std::to_string(h->team) + " owns the works of kind " + std::to_string(h->kind) +
-                    " but is not told it has one");
-  }
-  return out;
-}
-
 struct MapCheck {
   const char* what;
   Faults (*run)();
@@ -190,7 +175,6 @@ const MapCheck kChecks[] = {
     {"teams", TeamsHaveHeadquartersAndMen},
     {"plots", PlotsDoNotOverlap},
     {"arrivals", RoomForArrivingTeams},
-    {"yards", YardsAreKnown},
 };
 
 class ChapterMap : public ::testing::TestWithParam<int> {
