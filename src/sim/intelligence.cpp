@@ -9,6 +9,7 @@
 #include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
+#include "media/object_drawing.h"
 #include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
@@ -682,6 +683,7 @@ void InHouseDrawing(OPPN* k) {
     if (k->htk) {
       h->ShownStamp[type] = LoopCounter;
       k->specialaction = 1;
+      ShowInsideCount(k);
     }
     return;
   }

@@ -14,6 +14,9 @@
 #include "game/mission_tables.h"
 #include "game/team_money.h"
 #include "game/team_info.h"
+#include "game/game_tables.h"
+#include "game/house_values.h"
+#include "game/tenant_class_ids.h"
 #include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -23,6 +26,7 @@
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/tasks.h"
+#include "sim/undes_acts.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -91,7 +95,7 @@ Holdings Count(uint32_t mask) {
     if (h->FLAGS & HF_HQ) continue;
     c.houses++;
     c.complete += (h->FLAGS & HF_COMPLETE) != 0;
-    c.let += h->tenantclass != TC_EMPTY && (h->FLAGS & HF_COMPLETE);
+    c.let += (h->FLAGS & HF_LOWCLASS) != 0;
   }
   for (int32_t t = 1; t < TeamCount; t++) {
     if (!(mask & (1u << t))) continue;
@@ -162,7 +166,101 @@ TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
   EXPECT_TRUE(sent) << "mission " << mission;
 }
 
+// A computer team lets its finished house through the real game step: the
+// tenant is a bought one of the kind's own level, so the rent is the level's,
+// and the house stops being empty.
+TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
+  constexpr int32_t Kinds[7] = {HK_DINER1, HK_KNOCK1, HK_UNDER1, HK_FILMS1, HK_SPEAK1, HK_BOOZE1, HK_HORSE1};
+  const int32_t mission = FirstMission[GetParam()];
+  const int32_t kind = Kinds[GetParam()];
+  const uint32_t mask = StartGame(mission, 4242);
+  int32_t team = 0;
+  for (int32_t t = 1; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_TRUE(team) << "mission " << mission;
+  HOUSE* h = CreateTeamHouse(kind, team);
+  ASSERT_TRUE(h) << "mission " << mission;
+  ASSERT_TRUE(h->FLAGS & HF_EMPTY);
+  ASSERT_EQ(h->tenantclass, TC_EMPTY) << "a new house stands empty";
+  const Holdings before = Count(1u << team);
+  for (int32_t day = 0; day < 60 && !(h->FLAGS & HF_LOWCLASS); day++) RunDays(1);
+  ASSERT_TRUE(h->FLAGS & HF_LOWCLASS) << "mission " << mission;
+  EXPECT_FALSE(h->FLAGS & HF_EMPTY);
+  const TenantClass& c = TenantClasses[h->tenantclass];
+  EXPECT_LT(h->tenantclass, TC_COUSINA) << "a bought tenant";
+  EXPECT_EQ(c.OccupantTypes[0], KindNaturalOccupant(kind)) << "the kind's own level";
+  EXPECT_TRUE(h->OccupantType == c.OccupantTypes[0] || h->OccupantType == c.OccupantTypes[1] ||
+              h->OccupantType == 8)
+      << h->OccupantType;
+  if (h->OccupantType != 8) EXPECT_GT(h->OccupantRent, 0) << "an occupant of the class pays its rent";
+  EXPECT_GT(h->rent, 0);
+  RunDays(30);
+  const Holdings after = Count(1u << team);
+  EXPECT_GT(after.let, before.let);
+  if (h->OccupantType == 8) EXPECT_LT(after.rent, before.rent) << "a month's rent, booked as negative spending";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
+
+// Chapter 3's rival builds a hoods' abode of its own, and the abode sends
+// its gang out against a house of the player: the gang walks out, its act
+// takes effect on the house, and the outing ends in one of its three ways,
+// each kept at the abode: home (the abode free again), arrested, or killed
+// (the abode closed for a while, its count of acts done cleared).
+TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
+  const uint32_t mask = StartGame(29, 2929);
+  ASSERT_NE(mask, 0u);
+  // The mission's timed arrivals from its first day, as its start screen sets them.
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(29);
+  HOUSE* abode = nullptr;
+  HOUSE* target = nullptr;
+  OPPN* out = nullptr;
+  int32_t abodeId = 0, targetId = 0, outId = 0, outDay = 0;
+  bool walkedOut = false, acted = false, ended = false, arrested = false, killed = false;
+  for (int32_t day = 0; day < 6000 && !ended; day++) {
+    RunDays(1);
+    if (abode && abode->id != abodeId) abode = nullptr, out = nullptr;  // lost: wait for another
+    if (!abode)
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if (h->kind == HK_HOODS && (mask & (1u << h->team)) && (h->FLAGS & HF_COMPLETE)) abode = h, abodeId = h->id;
+    if (!abode) continue;
+    ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
+    if (!target || target->id != targetId) {
+      // A house of the player for the gang to go for, while the abode stands.
+      target = CreateTeamHouse(HK_DINER1, Me);
+      ASSERT_TRUE(target);
+      targetId = target->id;
+    }
+    if (!out && abode->tenantOppn && abode->tenantOppn->targetSite.get() == target) {
+      out = abode->tenantOppn;
+      outId = out->id;
+      outDay = GameTime;
+      EXPECT_EQ(out->oppntype, ctHoods);
+      EXPECT_EQ(out->leader.get(), out) << "hoods go out as a gang";
+    }
+    if (!out) continue;
+    const bool alive = out->id == outId && out->main_prg == PrgId::Intelligence_prg && out->htk > 0;
+    if (alive && !out->sqf_inhouse) walkedOut = true;
+    acted |= (target->FLAGS & (HF_EXTORTED | HF_KIDNAPPED)) || target->Picket || target->Intimidate ||
+             target->HTK < target->maxhtk || (HBlkList[target->hblk].BlkFlags & 2u);
+    arrested = out->id == outId && (out->flags & 0x800);
+    killed = out->id != outId || out->htk == 0 ? (abode->FLAGS2 & 0x1) != 0 : false;
+    ended = !alive || arrested;
+  }
+  ASSERT_TRUE(abode) << "the computer team completed a hoods' abode";
+  ASSERT_TRUE(out) << "the abode sent its gang against the player's house";
+  EXPECT_TRUE(walkedOut) << "the gang walked out (sent on day " << outDay << ")";
+  EXPECT_TRUE(acted) << "its act took effect on the house";
+  ASSERT_TRUE(ended) << "the outing ended; at " << out->blkxpos << "," << out->blkypos << " subaction " << out->subaction;
+  if (arrested) return;
+  EXPECT_NE(abode->tenantOppn.get(), out) << "the abode no longer waits for its undesirable";
+  if (killed) {
+    EXPECT_EQ(abode->buildwork, 0) << "killed: the count of acts done starts again";
+  } else {
+    EXPECT_EQ(abode->FLAGS2 & 0x1, 0u) << "home: the abode stays open";
+  }
+}
 
 // The same start and seed give the same game, and another seed another one.
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {

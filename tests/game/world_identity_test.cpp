@@ -127,11 +127,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 16448654229688532653ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 11716604601925302997ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 12389595468592225209ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 16137827350856252709ull);
 }
 
 }  // namespace
