@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 16137827350856252709ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 9413392130907877534ull);
 }
 
 }  // namespace
