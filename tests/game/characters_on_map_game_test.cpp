@@ -106,7 +106,8 @@ TEST(CharactersOnTheMap, EveryTypeThatAppearsStandsOnFreeGroundAndAnimates) {
         now[key] = o->gfx;
         if (auto it = last.find(key); it != last.end() && it->second != o->gfx) s.changed++;
         const uint8_t cell = ColdAt(o->xpos >> 4, o->ypos >> 4);
-        if (!(cell & (COLD_FREE | COLD_OPEN | COLD_FRAME)) || (cell & COLD_HOUSE)) {
+        // A house's door step is marked walkable; other building ground is not.
+        if (!(cell & (COLD_FREE | COLD_OPEN | COLD_FRAME)) || ((cell & COLD_HOUSE) && !(cell & COLD_FREE))) {
           if (!s.offGround)
             s.where = "at " + std::to_string(o->xpos) + "," + std::to_string(o->ypos) + " cell flags " +
                       std::to_string(cell) + " subaction " +
