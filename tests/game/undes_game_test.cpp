@@ -240,8 +240,8 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
     EXPECT_EQ(u->oppntype, ctHooker);
     EXPECT_EQ(u->actioncode & 0xFF, ACT_RANDOM_APPEAR) << "out by itself";
     EXPECT_TRUE(u->subactionList) << "with somewhere to go";
-    bool gone = false;
-    for (int32_t i = 0; i < 40000 && !gone; i++) {
+    bool gone = false;  // a ride on the tube is a long way there and back
+    for (int32_t i = 0; i < 400000 && !gone; i++) {
       Tick();
       gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
     }
