@@ -28,3 +28,16 @@ struct Canvas {
 
 // The width of a text in the block font at scale 1.
 int32_t BlockTextWidth(const std::string& text);
+
+// A text drawn wider or taller than the room it was given (its picture, or a
+// button face it was squeezed into): the text, its size and the room.
+struct TooWide {
+  std::string text;
+  int32_t width, room;
+};
+// Notes a text that did not fit its room.
+void NoteTooWide(const std::string& text, int32_t width, int32_t room);
+// The texts that did not fit so far.
+const std::vector<TooWide>& TextsTooWide();
+// Names the texts that did not fit on stderr, if any.
+void ReportTextsTooWide();

@@ -15,7 +15,13 @@
 #include "platform/clock.h"
 #include "platform/window_proc.h"
 #include "support/paths.h"
+#include "game/game_state.h"
+#include "net/network.h"
+#include "platform/user_settings.h"
+#include "ui/buttons.h"
 #include "ui/frame_pacing.h"
+#include "ui/front_end.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen_furniture.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
@@ -75,6 +81,46 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
   for (int32_t id : {TXT_STATUS_ORDER_CANCELLED, TXT_STATUS_ON_THE_WAY, TXT_STATUS_BLOCK_BOUGHT, TXT_STATUS_HOUSE_PLACED,
                      TXT_CANNOT_AFFORD})
     EXPECT_LE(TextWidth(GetMessageText(id), 0), 445) << name << " " << id << ": " << table[id];
+}
+
+// Every label of the menus, in each of its states, is drawn inside its button.
+TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
+  MousePointer = MousePointerInit();
+  const uint16_t back = 0x1234;
+  const int32_t keepAuto = fAutoScroll, keepFlics = fUndesFlics, keepPause = fPauseWait, keepAnims = DisplayAnims,
+                keepSaved = fMissionSaved, keepNet = fNetworkAvailable;
+  fMissionSaved = 1;
+  for (BUTTON* list : {MainMenuButtons, MainMenuChapterTwoButtons, OptionButtons, InGameOptionButtons}) {
+    for (int32_t state = 0; state < 3; state++) {
+      fAutoScroll = fUndesFlics = fPauseWait = state & 1;
+      fNetworkAvailable = state != 1;
+      DisplayAnims = state;
+      ScrollSpeed = 5;
+      ClearButtonLists();
+      AddButtonList(list);
+      for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
+      for (BUTTON* b = list; b->pointerSprite; b++) MenuButton(b->code, 16, 1, 0);
+      // Where a pixel changed, some button (or the volume label's strip above its slider) covers it.
+      int32_t outside = 0, firstX = -1, firstY = -1;
+      for (int32_t y = 0; y < ScreenHeight; y++)
+        for (int32_t x = 0; x < ScreenWidth; x++) {
+          if (WorkScreen[y * ScreenWidth + x] == back) continue;
+          bool covered = false;
+          for (BUTTON* b = list; b->pointerSprite && !covered; b++) {
+            const bool label = b->code == mcMusicVolume && y >= b->y - 24 && y < b->y && x >= b->x - 100 &&
+                               x < b->x + b->w + 100;
+            covered = label || (x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h);
+          }
+          if (!covered && outside++ == 0) firstX = x, firstY = y;
+        }
+      EXPECT_EQ(outside, 0) << name << " state " << state << ": first at (" << firstX << ", " << firstY << ")";
+    }
+  }
+  ClearButtonLists();
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
+  fAutoScroll = keepAuto, fUndesFlics = keepFlics, fPauseWait = keepPause, DisplayAnims = keepAnims;
+  fMissionSaved = keepSaved, fNetworkAvailable = keepNet;
 }
 
 TEST_P(TextFit, APopUpFromTheGeneratedText) {
