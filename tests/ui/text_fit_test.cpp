@@ -101,10 +101,11 @@ TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
       for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
       for (BUTTON* b = list; b->pointerSprite; b++) MenuButton(b->code, 16, 1, 0);
       // Where a pixel changed, some button (or the volume label's strip above its slider) covers it.
-      int32_t outside = 0, firstX = -1, firstY = -1;
+      int32_t outside = 0, drawn = 0, firstX = -1, firstY = -1;
       for (int32_t y = 0; y < ScreenHeight; y++)
         for (int32_t x = 0; x < ScreenWidth; x++) {
           if (WorkScreen[y * ScreenWidth + x] == back) continue;
+          drawn++;
           bool covered = false;
           for (BUTTON* b = list; b->pointerSprite && !covered; b++) {
             const bool label = b->code == mcMusicVolume && y >= b->y - 24 && y < b->y && x >= b->x - 100 &&
@@ -113,6 +114,7 @@ TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
           }
           if (!covered && outside++ == 0) firstX = x, firstY = y;
         }
+      EXPECT_GT(drawn, 1000) << name << " state " << state;
       EXPECT_EQ(outside, 0) << name << " state " << state << ": first at (" << firstX << ", " << firstY << ")";
     }
   }
