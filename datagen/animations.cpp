@@ -175,11 +175,20 @@ Canvas ScreenFrame() {
   c.Frame(184, 454, 430, 31, 1, Sky(12));
   c.Box(245, 489, 316, 54, Sky(2));
   c.Frame(245, 489, 316, 54, 1, Sky(12));
-  c.Text(ArtWord("ORDERS"), 403, 545, 1, Sky(16));
+  // The labels under the orders box and the speed box; the taller double-byte
+  // letters go beside the speed box, where there is room for them.
+  const std::string orders = ArtWord("ORDERS"), speed = ArtWord("SPEED");
+  if (HasWideLetters(orders))
+    c.Text(orders, 282, 552, 1, Sky(16));
+  else
+    c.Text(orders, 403, 545, 1, Sky(16));
   c.Box(184, 540, 38, 31, Sky(3));
   c.Box(342, 548, 114, 30, Sky(3));
   c.Frame(342, 548, 114, 30, 1, Sky(12));
-  c.Text(ArtWord("SPEED"), 399, 580, 1, Sky(16));
+  if (HasWideLetters(speed))
+    c.Text(speed, 506, 557, 1, Sky(16));
+  else
+    c.Text(speed, 399, 580, 1, Sky(16));
   c.Box(557, 540, 78, 31, Sky(3));
   c.Text("BRICKFEUD 2", 403, 586, 1, Sky(14));
   return c;
@@ -340,10 +349,11 @@ void WritePanelAnimations(const fs::path& root) {
   Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red);
   Full(root, "GFX/BKFLOGO.FLC", "BRICKFEUD 2", "BRICKFEUD", Yellow);
   Full(root, "GFX/QORV.FLC", "PRESENTS", "QORV", Green);
-  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "NETWORK GAME", Blue);
-  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "LOAD AND SAVE", Blue);
-  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "OPTIONS", Green);
-  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "PAUSED", Green);
+  // The set-up, slot and option screens put their buttons over the middle: only the title there.
+  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "", Blue);
+  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "", Blue);
+  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "", Green);
+  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "", Green);
 
   // The team pictures of the set-up screen: free, and taken (greyed).
   for (int32_t t = 1; t <= 4; t++) {

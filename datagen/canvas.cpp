@@ -169,6 +169,12 @@ int32_t ScaledWidth(const std::string& text, int32_t scale) {
 
 }  // namespace
 
+bool HasWideLetters(const std::string& text) {
+  for (uint32_t cp : CodePoints(text))
+    if (IsWide(cp)) return true;
+  return false;
+}
+
 int32_t BlockTextWidth(const std::string& text) { return ScaledWidth(text, 1); }
 
 void Canvas::Box(int32_t x, int32_t y, int32_t bw, int32_t bh, uint8_t c) {
@@ -215,8 +221,7 @@ void Canvas::Text(const std::string& text, int32_t cx, int32_t y, int32_t scale,
   int32_t x = centre ? cx - width / 2 : cx;
   if (x < 0 || x + width > w) NoteTooWide(text, width, w);
   // The rows the letters take: the double-byte letters are taller than the block font's.
-  bool wide = false;
-  for (uint32_t cp : CodePoints(text)) wide = wide || IsWide(cp);
+  const bool wide = HasWideLetters(text);
   const int32_t top = wide ? y + (5 * scale - WideSize(scale)) / 2 : y, rows = wide ? WideSize(scale) : 5 * scale;
   if (top < 0 || top + rows > h) NoteTooWide(text, top + rows - std::min(top, 0), h);
   for (uint32_t cp : CodePoints(text)) {

@@ -26,6 +26,8 @@ struct Canvas {
   void Person(int32_t x, int32_t y, int32_t size, uint8_t colour);
 };
 
+// The text holds double-byte letters, drawn taller than the block font.
+bool HasWideLetters(const std::string& text);
 // The width of a text in the block font at scale 1.
 int32_t BlockTextWidth(const std::string& text);
 

@@ -3,7 +3,6 @@
 // with a word under it that says what the button does.
 #include "panel_buttons.h"
 
-#include <algorithm>
 #include <string>
 
 #include "art_words.h"
@@ -256,7 +255,7 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
     } else {
       // The double-byte letters are 12 rows tall: a smaller drawing above them.
       const std::string word = ArtWord(a.word);
-      const bool wide = std::any_of(word.begin(), word.end(), [](char ch) { return uint8_t(ch) >= 0xE0; });
+      const bool wide = HasWideLetters(word);
       Draw(p, a.shape, 17, wide ? 7 : 9, wide ? 5 : 7, col);
       Word(p, word, 17, wide ? 16 : 18, col(250, 250, 250, 100));
     }

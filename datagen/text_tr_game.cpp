@@ -376,7 +376,7 @@ void LaterRows(Rows& t) {
       {"Kind", {"Type", "Art", "Tipo", "Tipo", "Tipo", "種類"}},
       {"Messages", {"Messages", "Meldungen", "Messaggi", "Mensajes", "Mensagens", "訊息"}},
       {"Abodes", {"Logis", "Unterkünfte", "Alloggi", "Moradas", "Moradas", "住所"}},
-      {"Estate area", {"Zone du domaine", "Grundstücksfläche", "Area della tenuta", "Zona de la finca", "Área do terreno", "地產範圍"}},
+      {"Estate area", {"Zone du domaine", "Grundfläche", "Area della tenuta", "Zona de la finca", "Área do terreno", "地產範圍"}},
       {"On the way:", {"En route :", "Unterwegs:", "In viaggio:", "En camino:", "A caminho:", "途中："}},
       {"Attacking:", {"Attaque :", "Greift an:", "Attacca:", "Atacando:", "Atacando:", "攻擊中："}},
       {"Waiting:", {"En attente :", "Wartet:", "In attesa:", "Esperando:", "Esperando:", "等待中："}},

@@ -77,6 +77,18 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
     FormatText(GetMessageText(id), 352, 0, 0);
     EXPECT_LE(FormattedHeight, 600 - 290) << name << " " << id;
   }
+  // The city hall's tax rows: the name, then its figures from 120 pixels on.
+  for (int32_t id : {TXT_TAX_HOUSES, TXT_TAX_MEN, TXT_TAX_ABODES, TXT_TAX_AREA})
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 120 - 4) << name << " " << id << ": " << table[id];
+  // The set-up screen's labels: 132 pixels wide, the mission's 180, the prompt's 300.
+  struct Boxed {
+    int32_t first, count, width;
+  };
+  for (const Boxed& b : {Boxed{TXT_DIFFICULTY_FIRST, 3, 132}, Boxed{TXT_SETUP_START, 1, 132}, Boxed{TXT_SETUP_LEAVE, 1, 131},
+                         Boxed{TXT_SETUP_JOIN, 2, 132}, Boxed{TXT_TEAM_NAME_GREEN, 4, 132},
+                         Boxed{TXT_MISSION_NAME_FIRST, 54, 180}, Boxed{TXT_SETUP_NAME_PROMPT, 2, 300}})
+    for (int32_t id = b.first; id < b.first + b.count; id++)
+      EXPECT_LE(TextWidth(GetMessageText(id), 0), b.width - 4) << name << " " << id << ": " << table[id];
   // Status lines: one line of the status strip (445 pixels).
   for (int32_t id : {TXT_STATUS_ORDER_CANCELLED, TXT_STATUS_ON_THE_WAY, TXT_STATUS_BLOCK_BOUGHT, TXT_STATUS_HOUSE_PLACED,
                      TXT_CANNOT_AFFORD})
