@@ -57,10 +57,13 @@ std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32
   return frames;
 }
 
-void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour) {
+// A front-end picture: the title band, a big word and the five teams' houses
+// (at housesY, clear of the buttons the screen puts over it).
+void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour,
+          int32_t housesY = 420) {
   Canvas c = Panel(800, 600, title, colour);
   c.Text(ArtWord(sub), 400, 260, 8, colour);
-  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, 420, 80, TeamColour[k], Brown);
+  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, housesY, 80, TeamColour[k], Brown);
   Flic(root, rel, {c});
 }
 
@@ -346,7 +349,7 @@ void WritePanelAnimations(const fs::path& root) {
   Flic(root, "GFX/ANIMWIND.FLC", {window});
 
   // Front-end pictures and logos (800 x 600).
-  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red);
+  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red, 316);  // behind the main menu too
   Full(root, "GFX/BKFLOGO.FLC", "BRICKFEUD 2", "BRICKFEUD", Yellow);
   Full(root, "GFX/QORV.FLC", "PRESENTS", "QORV", Green);
   // The set-up, slot and option screens put their buttons over the middle: only the title there.

@@ -241,6 +241,7 @@ enum TextId : int32_t {
   TXT_OPT_UNDES_FLICS = 662,
   TXT_YES = 663,
   TXT_NO = 664,
+  TXT_NO_FIXERS = 729,             // "No" before the fixers' name on the house-block page
   TXT_OPT_SCROLL_SPEED = 665,
   TXT_OPT_PAUSE_WAIT = 666,
   TXT_OPT_MUSIC_VOLUME = 668,
