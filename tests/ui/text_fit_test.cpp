@@ -36,6 +36,7 @@ class TextFit : public SpriteTest, public ::testing::WithParamInterface<int32_t>
     Language = GetParam();
     fDoubleByteText = LanguageTable[Language].fDoubleByte;
     SpriteTest::SetUp();
+    Language = GetParam();  // the set-up read the installation's language
     name = std::string("TEXT.") + LanguageTable[Language].textCode;
     std::FILE* f = std::fopen((GameDataDir() / "DATA" / name).c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -80,6 +81,12 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
   // The city hall's tax rows: the name, then its figures from 120 pixels on.
   for (int32_t id : {TXT_TAX_HOUSES, TXT_TAX_MEN, TXT_TAX_ABODES, TXT_TAX_AREA})
     EXPECT_LE(TextWidth(GetMessageText(id), 0), 120 - 4) << name << " " << id << ": " << table[id];
+  // The headquarters: a name and six figures in the left column (130 pixels), the
+  // men's column heads 46 pixels apart.
+  for (int32_t id : {TXT_HQ_LOAN, TXT_HQ_WORTH})
+    EXPECT_LE(TextWidth(GetMessageText(id), 0) + TextWidth("123456", 0), 130 - 6) << name << " " << id << ": " << table[id];
+  for (int32_t id = TXT_HQ_COLUMN_FIRST; id < TXT_HQ_COLUMN_FIRST + 6; id++)
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 46 - 2) << name << " " << id << ": " << table[id];
   // The set-up screen's labels: 132 pixels wide, the mission's 180, the prompt's 300.
   struct Boxed {
     int32_t first, count, width;
