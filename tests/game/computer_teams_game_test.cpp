@@ -24,6 +24,8 @@
 #include "platform/random.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
+#include "sim/house_work.h"
+#include "sim/tool_ids.h"
 #include "sim/characters.h"
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
@@ -260,6 +262,45 @@ TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
   } else {
     EXPECT_EQ(abode->FLAGS2 & 0x1, 0u) << "home: the abode stays open";
   }
+}
+
+// A damaged house is marked as needing repair the next day, and a Fixer
+// with the automatic repair tool standing by it goes in and mends it, after
+// which the mark is gone; a house that a day's repair would overfill is not
+// marked, nor is an unfinished one.
+TEST(HouseRepairs, TheAutomaticRepairToolMendsADamagedHouse) {
+  StartGame(21, 5);
+  fAIOff = 1;
+  struct Case {
+    int32_t loss;
+    bool complete, marked;
+  };
+  const Case cases[] = {{300, true, true}, {RepairsPerDay - 10, true, false}, {300, false, false}};
+  for (const Case& c : cases) {
+    HOUSE* h = CreateTeamHouse(HK_DINER1, Me);
+    ASSERT_TRUE(h);
+    if (!c.complete) h->FLAGS &= ~HF_COMPLETE;
+    h->buildtime = GameTime;  // no age decay yet
+    h->HTK = h->maxhtk - c.loss;
+    RunDays(1);
+    EXPECT_EQ((h->FLAGS & HF_NEEDSREPAIR) != 0, c.marked) << "loss " << c.loss << " complete " << c.complete;
+  }
+  HOUSE* h = CreateTeamHouse(HK_DINER1, Me);
+  h->buildtime = GameTime;
+  h->HTK = h->maxhtk / 2;
+  RunDays(1);
+  ASSERT_TRUE(h->FLAGS & HF_NEEDSREPAIR);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(h, &x, &y, 0);
+  OPPN* f = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(f);
+  SetOppnTool(f, TOOL_AUTOTOOL);
+  f->currSite = h;
+  const int32_t cash = TeamRecords[Me].Cash;
+  for (int32_t day = 0; day < 30 && (h->FLAGS & HF_NEEDSREPAIR); day++) RunDays(1);
+  EXPECT_FALSE(h->FLAGS & HF_NEEDSREPAIR) << "mended: HTK " << h->HTK << " of " << h->maxhtk;
+  EXPECT_GE(h->HTK + RepairsPerDay, h->maxhtk);
+  EXPECT_LT(TeamRecords[Me].Cash, cash) << "repairs are paid for";
 }
 
 // The same start and seed give the same game, and another seed another one.
