@@ -17,7 +17,9 @@
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/tenant_class_ids.h"
+#include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/world_commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
@@ -31,6 +33,7 @@
 #include "sim/undes_acts.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
+#include "world/house_kinds.h"
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/pools.h"
@@ -301,6 +304,48 @@ TEST(HouseRepairs, TheAutomaticRepairToolMendsADamagedHouse) {
   EXPECT_FALSE(h->FLAGS & HF_NEEDSREPAIR) << "mended: HTK " << h->HTK << " of " << h->maxhtk;
   EXPECT_GE(h->HTK + RepairsPerDay, h->maxhtk);
   EXPECT_LT(TeamRecords[Me].Cash, cash) << "repairs are paid for";
+}
+
+// An undesirable act sent out, by a computer team or by a player's order,
+// is counted in the statistics sample being gathered (row 0), whatever
+// number of samples the game has taken so far.
+TEST(UndesirableActStats, ALaunchCountsInTheSampleBeingGathered) {
+  const uint32_t mask = StartGame(29, 12);
+  int32_t team = 0;
+  for (int32_t t = 1; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(CreateTeamHouse(HK_DINER1, Me));
+  for (int32_t samples : {0, 1, 5, 79}) {
+    NumStatsSoFar = samples;
+    for (const bool computer : {true, false}) {
+      const int32_t owner = computer ? team : Me;
+      HOUSE* abode = CreateTeamHouse(HK_HOODS, owner);
+      ASSERT_TRUE(abode);
+      int32_t before[80];
+      for (int32_t r = 0; r < 80; r++) before[r] = TeamRecords[owner].Stats[r][4];
+      if (computer) {
+        aiTeam = team;
+        // Some acts find no house of the player to go for; the next try draws again.
+        for (int32_t i = 0; i < 40 && !abode->tenantOppn; i++) {
+          int32_t delay = 100;
+          AILaunchUndesAct(delay);
+        }
+      } else {
+        Command c{};
+        c.code = cmdCommandUndes;
+        c.count = 4;
+        c.w[0] = cmdCommandUndes;
+        c.w[1] = uint16_t(HouseIndex(abode));
+        c.w[2] = uint16_t(abode->id);
+        c.w[3] = uint16_t(UndesTypes[HouseKinds[abode->kind].undestype].acts[0]);
+        DoCommandUndes(c);
+      }
+      ASSERT_TRUE(abode->tenantOppn) << "samples " << samples << " computer " << computer;
+      EXPECT_EQ(TeamRecords[owner].Stats[0][4], before[0] + 1) << "samples " << samples << " computer " << computer;
+      for (int32_t r = 1; r < 80; r++) EXPECT_EQ(TeamRecords[owner].Stats[r][4], before[r]) << "row " << r;
+    }
+  }
 }
 
 // The same start and seed give the same game, and another seed another one.
