@@ -147,6 +147,57 @@ TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
   EXPECT_GE(after.men, before.men) << "mission " << mission;
   EXPECT_EQ(after.tokensRun, AITokenCount * __builtin_popcount(mask)) << "mission " << mission;
   EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
+  // The same start and seed again: every computer of a game makes the same moves.
+  const uint64_t first = Fingerprint();
+  StartGame(mission, 4242);
+  RunDays(60);
+  EXPECT_EQ(Fingerprint(), first) << "mission " << mission;
+}
+
+// Five hundred days on the chapter's first mission, the player holding a
+// diner tended by a Fixer with the automatic repair tool: the computer teams
+// complete and let houses, their men grow in number, no command of theirs is
+// refused, and where the chapter's missions give them abodes to build they
+// send undesirables against the player.
+TEST_P(ComputerTeamsGame, FiveHundredDaysCompleteLetGrowAndSendUndesirables) {
+  const int32_t mission = FirstMission[GetParam()];
+  const uint32_t mask = StartGame(mission, 4242);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(mission);
+  HOUSE* diner = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(diner);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(diner, &x, &y, 0);
+  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(fixer);
+  SetOppnTool(fixer, TOOL_AUTOTOOL);
+  fixer->currSite = diner;
+  const Holdings start = Count(mask);
+  const int32_t refused = CommandsRefused;
+  auto acts = [&] {
+    int64_t n = 0;
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t))
+        for (int32_t r = 0; r < 80; r++) n += TeamRecords[t].Stats[r][4];
+    return n;
+  };
+  bool abodesAimed = false;
+  int32_t mostLet = start.let, mostMen = start.men;
+  for (int32_t day = 0; day < 500; day++) {
+    RunDays(1);
+    const Holdings now = Count(mask);
+    mostLet = std::max(mostLet, now.let);
+    mostMen = std::max(mostMen, now.men);
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t))
+        for (int32_t i = 0; i < 6; i++) abodesAimed |= TeamRecords[t].AbodeMinimum[i] || TeamRecords[t].AbodeTarget[i];
+  }
+  const Holdings end = Count(mask);
+  EXPECT_GT(end.complete, start.complete) << "mission " << mission;
+  EXPECT_GT(mostLet, start.let) << "mission " << mission;
+  EXPECT_GT(mostMen, start.men) << "mission " << mission;
+  EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
+  if (abodesAimed) EXPECT_GT(acts(), 0) << "mission " << mission;
 }
 
 // A team that has lost a house raids at once: a free Fixer goes for a
