@@ -399,6 +399,32 @@ TEST(UndesirableActStats, ALaunchCountsInTheSampleBeingGathered) {
   }
 }
 
+// Mission 21's rival of slot 3 keeps its Gangsters home until the mission's
+// day 120, then sends three of them against a house of the player.
+TEST(ComputerTeamsMissionScript, TheRivalOfMissionTwentyOneAttacksAfterItsHundredAndTwentiethDay) {
+  StartGame(21, 2121);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(21);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target);
+  const int32_t rival = TeamOrder[3];
+  ASSERT_TRUE(TeamInfo[rival].Active && TeamInfo[rival].Computer);
+  std::vector<int32_t> sent;  // ids of the rival's Gangsters sent against the house
+  int32_t firstDay = -1;
+  for (int32_t day = 0; day < 300 && sent.size() < 3; day++) {
+    RunDays(1);
+    for (OPPN* o = OppnList->nextgangster; o && o->nextgangster; o = o->nextgangster)
+      if (o->teamno == rival && o->task == tkAttackHouse && o->targetSite.get() == target &&
+          std::find(sent.begin(), sent.end(), o->id) == sent.end()) {
+        sent.push_back(o->id);
+        if (firstDay < 0) firstDay = GameTime - MissionStartTime;
+      }
+  }
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_GT(firstDay, 120);
+  EXPECT_LE(firstDay, 360);
+}
+
 // The same start and seed give the same game, and another seed another one.
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
   std::vector<uint64_t> prints;
