@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "platform/mode_stack.h"
+#include "sim/act_lists.h"
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
@@ -237,11 +238,14 @@ TEST_F(UndesGame, AnOutingByTubeComesHome) {
   EXPECT_EQ(abode->HouseStatusText, 364);
   const int32_t id = u->id;
   bool gone = false;
+  int32_t away = 0;  // ticks riding, out of sight at the station
   for (int32_t i = 0; i < 60000 && !gone; i++) {
     GameTick();
     gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    if (!gone && u->subaction == satPerformSeq && !u->gfx) away++;
   }
   EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
+  EXPECT_GT(away, 20) << "the ride takes the rider out of sight a while";
   EXPECT_EQ(abode->tenantOppn.get(), nullptr);
   EXPECT_EQ(abode->HouseStatusText, 0) << "it came home, not lost at the tube";
 }
