@@ -234,34 +234,28 @@ TEST_F(HouseWorkGame, TwoSafesWearOutOneAfterTheOther) {
 }
 
 TEST_F(HouseWorkGame, AGadgetOnThePlotGoesWhenItWearsOut) {
-  HOUSE* h = NewHouse(LetKind, Me, true);
-  ASSERT_TRUE(h);
-  // A product standing on plots whose overlay item the data set has.
-  int32_t prod = -1;
-  for (int32_t p : {PROD_DOGKENNEL, PROD_PINETREE1, PROD_APPLETREE1})
-    if (prod < 0 && ProductTypes[p].spfxrow > 0 && ProductTypes[p].spfxrow < SpfxTypeCount) prod = p;
-  const int32_t savedRow = ProductTypes[PROD_DOGKENNEL].spfxrow;
-  if (prod < 0) {
-    // The data set gives plot gadgets no item row yet: the kennel takes row 1.
-    prod = PROD_DOGKENNEL;
-    ProductTypes[prod].spfxrow = 1;
+  for (int32_t prod : {PROD_DOGKENNEL, PROD_PINETREE2, PROD_APPLETREE4}) {
+    SCOPED_TRACE(ProductTypes[prod].name);
+    HOUSE* h = NewHouse(LetKind, Me, true);
+    ASSERT_TRUE(h);
+    const ProductType& pt = ProductTypes[prod];
+    ASSERT_GT(pt.spfxrow, 0);
+    ASSERT_LT(pt.spfxrow, SpfxTypeCount) << "the product has an item row";
+    const int32_t kind = PlacedObjectType(prod);
+    // The gadget standing in the plot's far corner, its cell taken.
+    const int32_t x = h->farx - 1, y = h->fary - 1;
+    SpfxMap[y * MapWidth + x] = uint16_t(pt.spfxrow * 5 + 1);
+    Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
+    h->ObjectBytes[kind] = 16;
+    h->GadgetCondition[kind] = 20;
+    WearGadget(h, prod, 15);
+    EXPECT_EQ(SpfxAt(x, y), pt.spfxrow * 5 + 1) << "still charged";
+    WearGadget(h, prod, 15);
+    EXPECT_EQ(SpfxAt(x, y), 0);
+    EXPECT_TRUE(ColdAt(x, y) & COLD_FREE) << "its cell is walkable again";
+    EXPECT_EQ(h->ObjectBytes[kind], 0);
+    EXPECT_EQ(h->GadgetCondition[kind], 0);
   }
-  const ProductType& pt = ProductTypes[prod];
-  const int32_t kind = PlacedObjectType(prod);
-  // The gadget standing in the plot's far corner, its cell taken.
-  const int32_t x = h->farx - 1, y = h->fary - 1;
-  SpfxMap[y * MapWidth + x] = uint16_t(pt.spfxrow * 5 + 1);
-  Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
-  h->ObjectBytes[kind] = 16;
-  h->GadgetCondition[prod] = 20;
-  WearGadget(h, prod, 15);
-  EXPECT_EQ(SpfxAt(x, y), pt.spfxrow * 5 + 1) << "still charged";
-  WearGadget(h, prod, 15);
-  EXPECT_EQ(SpfxAt(x, y), 0);
-  EXPECT_TRUE(ColdAt(x, y) & COLD_FREE) << "its cell is walkable again";
-  EXPECT_EQ(h->ObjectBytes[kind], 0);
-  EXPECT_EQ(h->GadgetCondition[kind], 0);
-  ProductTypes[PROD_DOGKENNEL].spfxrow = savedRow;
 }
 
 // satPickup's eligibility, run on the pick-up list's operand.
@@ -699,13 +693,9 @@ TEST_F(HouseWorkGame, CondemningAHouseSendsItsPeopleAwayAndRecallsThoseOnTheirWa
 TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   HOUSE* h = NewHouse(LetKind, Me, true);
   ASSERT_TRUE(h);
-  ProductType& kennel = ProductTypes[PROD_DOGKENNEL];
-  const int32_t savedRow = kennel.spfxrow, savedCode = kennel.spfxcode;
-  if (kennel.spfxrow <= 0 || kennel.spfxrow >= SpfxTypeCount) {
-    // The data set gives the kennel no item row yet: it takes row 1.
-    kennel.spfxrow = 1;
-    kennel.spfxcode = SpfxTypes[1].code;
-  }
+  const ProductType& kennel = ProductTypes[PROD_DOGKENNEL];
+  ASSERT_GT(kennel.spfxrow, 0);
+  ASSERT_LT(kennel.spfxrow, SpfxTypeCount) << "the kennel has an item row";
   // A garden cell of the plot for the kennel.
   int32_t x = -1, y = -1;
   for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
@@ -748,8 +738,6 @@ TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   EXPECT_TRUE(ColdAt(x, y) & COLD_FREE);
   EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 0);
   EXPECT_EQ(h->GadgetCondition[PROD_DOGKENNEL], 0);
-  kennel.spfxrow = savedRow;
-  kennel.spfxcode = savedCode;
 }
 
 TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
