@@ -2,6 +2,10 @@
 #include "text_english.h"
 
 void GameTexts(std::vector<EnglishText>& t) {
+  {
+    const char* products[] = {"Pine tree", "Tall pine tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Tube station", "Gas supply", "Computer", "Curtains", "Lights", "Generator", "Medicine cabinet", "Cash machine", "Bed", "DIY kit", "Mouse trap", "Trapdoor", "Ghost gunk", "Telephone", "Steel door", "Safe", "Burglar alarm", "Dog kennel", "Coffee machine", "Sound system", "Spy hole"};
+    for (int32_t p = 0; p < 29; p++) t.push_back({TXT_PRODUCT_NAMES + p, products[p]});
+  }
   t.insert(t.end(), {
       // Hover hints of the panel buttons (by the hint table).
       {3, "Your cash"}, {4, "The date: year, month, day"}, {5, "Game speed"}, {6, "Pause the game"},
@@ -14,10 +18,10 @@ void GameTexts(std::vector<EnglishText>& t) {
       {31, "Repair the house"}, {32, "Go home"}, {33, "Go to hospital"}, {34, "Send a worker"},
       {35, "fixer"}, {36, "gangster"}, {38, "No worker on the site"}, {39, "Building: "},
       {40, "Time to finish: "}, {41, "waiting for workers"}, {42, "finished soon"}, {43, "Materials"},
-      {44, "short"}, {45, " of "}, {46, "In stock"}, {47, "No materials needed"}, {48, "Work goes on"},
+      {44, " loads"}, {45, " of "}, {46, "In stock"}, {47, "No materials needed"}, {48, "Work goes on"},
       {49, "Nobody is working here"}, {50, "Waiting for materials"}, {51, " days held up"},
       {52, "Worker sent to the house"}, {53, "Another worker sent to the house"}, {54, "No free worker"},
-      {58, "Pick a gadget"}, {59, "Place it"}, {60, "Your stock of gadgets"},
+      {55, " cement"}, {56, " bricks"}, {57, " steel"}, {58, "Pick a gadget"}, {59, "Place it"}, {60, "Your stock of gadgets"},
       {61, "Rent: $"}, {62, "No rent coming in"}, {63, "Growth"}, {64, "Mood"}, {65, "Bribe"}, {66, "rented out"},
       {67, "unhappy"}, {68, "Leaving in "}, {69, "Tenants now raise tenants"}, {70, "Tenants now raise workers"},
       {71, "Tenants now raise fixers"}, {72, "Tenants now raise gangsters"}, {73, "Tenants now pay rent"},
@@ -62,8 +66,8 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_HINT_TRAIN_FIXER, "Train a fixer: {N} workers needed"},
       {TXT_HINT_TRAIN_GANGSTER, "Train a gangster: {N} workers needed"},
       {TXT_HINT_MAKE_TENANT, "Make tenants: {N} workers needed"},
-      {242, "Place the gadget"}, {243, "Order more"}, {244, "Home"}, {245, "Out"}, {246, "Workers"},
-      {247, "Fixers"}, {248, "Gangsters"}, {249, "Others"}, {250, "City built: "},
+      {242, "Place the gadget"}, {243, "Order more"}, {244, "Out"}, {245, "Lets"}, {246, "Home"},
+      {247, "Ready"}, {248, "Due"}, {249, "Grow"}, {250, "City built: "},
       {251, "The council will send a brazier soon."}, {252, "{N} more houses and the council sends a brazier."},
       {TXT_FIRST_BUILD_DONE, "Your first house is finished."},
       {TXT_FIRST_BUILD_ADVICE, "Let it to a tenant from the house screen to start the rent coming in."},
@@ -79,7 +83,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_STATUS_ON_THE_WAY, "On the way:"}, {TXT_STATUS_ATTACK_ORDERED, "Attacking:"},
       {TXT_STATUS_WAITING, "Waiting:"}, {TXT_STATUS_TOOL_BOUGHT, "Tool bought"},
       {TXT_STATUS_HOUSE_PLACED, "Building site marked out"}, {TXT_CANNOT_AFFORD, "Not enough cash"},
-      {295, "Closed"}, {296, "Trouble"}, {297, "Tenant"}, {298, "Class"}, {299, "Rent"},
+      {295, "A business"}, {296, "A public service"}, {297, "Building site"}, {298, "Men at work"}, {299, "Share"},
       {TXT_HOUSE_INFO_RENT, "The rent is due on the first"}, {TXT_HOUSE_INFO_ASK, " of the month"},
       {TXT_COMPLAINT_DAYS_LEFT, "Put it right within "}, {TXT_COMPLAINT_DAYS, " days"},
       {TXT_COMPLAINT_SIGNED, "or we move out. Yours,"},
@@ -227,7 +231,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_TUT_COMPLAINTS, "Your tenants complain: click the complaint button."},
       {TXT_TUT_EVENTS, "Something has happened in this house: see the events."},
       {TXT_TUT_OWN_HOUSE, "This is your house: click it to see inside."},
-      {TXT_TUT_OWN_SITE, "Your house is being built here."},
+      {TXT_TUT_OWN_SITE, "Your house is being built here: click it to see the site."},
       {TXT_TUT_SITE, "Send workers to build the house."},
       {TXT_TUT_CURSOR_OBJECT, "Click a man to select him."},
       {TXT_TUT_SELECTED, "Right-click to send your men somewhere."},

@@ -49,7 +49,11 @@ void PanelRows(Rows& t) {
       {"waiting for workers", {"attend des ouvriers", "wartet auf Arbeiter", "attende operai", "espera obreros", "espera operários", "等待工人"}},
       {"finished soon", {"bientôt fini", "bald fertig", "quasi finito", "casi terminado", "quase pronto", "即將完工"}},
       {"Materials", {"Matériaux", "Baustoffe", "Materiali", "Materiales", "Materiais", "材料"}},
-      {"short", {"manque", "fehlt", "manca", "falta", "falta", "不足"}},
+      {" loads", {" charges", " Ladungen", " carichi", " cargas", " cargas", "車"}},
+      {" cement", {" ciment", " Zement", " cemento", " cemento", " cimento", "水泥"}},
+      {" bricks", {" briques", " Ziegel", " mattoni", " ladrillos", " tijolos", "磚塊"}},
+      {" steel", {" acier", " Stahl", " acciaio", " acero", " aço", "鋼材"}},
+      {"Your house is being built here: click it to see the site.", {"Votre maison se construit ici : cliquez dessus pour voir le chantier.", "Hier wird Ihr Haus gebaut: klicken Sie darauf, um die Baustelle zu sehen.", "Qui si costruisce la tua casa: cliccaci per vedere il cantiere.", "Aquí se construye tu casa: haz clic para ver la obra.", "Sua casa está sendo construída aqui: clique para ver a obra.", "你的房屋正在此建造：點擊查看工地。"}},
       {" of ", {" sur ", " von ", " su ", " de ", " de ", "／"}},
       {"In stock", {"En stock", "Auf Lager", "In magazzino", "En almacén", "Em estoque", "庫存"}},
       {"No materials needed", {"Aucun matériau requis", "Keine Baustoffe nötig", "Nessun materiale richiesto", "No hacen falta materiales", "Nenhum material necessário", "不需材料"}},
@@ -230,8 +234,12 @@ void MessageRows(Rows& t) {
       {"Make tenants: {N} workers needed", {"Faire des locataires : {N} ouvriers", "Mieter machen: {N} Arbeiter", "Crea inquilini: {N} operai", "Crear inquilinos: {N} obreros", "Criar inquilinos: {N} operários", "產生租戶：需{N}名工人"}},
       {"Place the gadget", {"Placer le gadget", "Gerät aufstellen", "Posiziona il congegno", "Colocar el artilugio", "Colocar a engenhoca", "放置器材"}},
       {"Order more", {"Commander plus", "Mehr bestellen", "Ordina altri", "Pedir más", "Pedir mais", "追加訂購"}},
-      {"Home", {"À la maison", "Zu Hause", "A casa", "En casa", "Em casa", "在家"}},
-      {"Out", {"Dehors", "Unterwegs", "Fuori", "Fuera", "Fora", "外出"}},
+      {"Home", {"Maison", "Daheim", "Casa", "Casa", "Casa", "在家"}},
+      {"Lets", {"Loués", "Vermiet.", "Affitti", "Alquil.", "Alug.", "出租"}},
+      {"Ready", {"Prêts", "Bereit", "Pronti", "Listos", "Prontos", "就緒"}},
+      {"Due", {"À venir", "Kommen", "In arrivo", "Llegan", "Chegam", "將到"}},
+      {"Grow", {"Naissent", "Wachsen", "Crescono", "Crecen", "Crescem", "成長"}},
+      {"Out", {"Dehors", "Fort", "Fuori", "Fuera", "Fora", "外出"}},
       {"Workers", {"Ouvriers", "Arbeiter", "Operai", "Obreros", "Operários", "工人"}},
       {"Fixers", {"Agents", "Vermittler", "Faccendieri", "Apañadores", "Ajeitadores", "掮客"}},
       {"Gangsters", {"Gangsters", "Gangster", "Gangster", "Gánsteres", "Gângsteres", "黑幫分子"}},
@@ -273,10 +281,11 @@ void MessageRows(Rows& t) {
       {"Waiting", {"En attente", "Wartet", "In attesa", "Esperando", "Esperando", "等待中"}},
       {"Tool bought", {"Outil acheté", "Werkzeug gekauft", "Attrezzo comprato", "Herramienta comprada", "Ferramenta comprada", "已購買工具"}},
       {"Building site marked out", {"Chantier délimité", "Baustelle abgesteckt", "Cantiere tracciato", "Obra delimitada", "Obra demarcada", "工地已劃定"}},
-      {"Closed", {"Fermé", "Geschlossen", "Chiuso", "Cerrado", "Fechado", "已關閉"}},
-      {"Trouble", {"Ennuis", "Ärger", "Guai", "Problemas", "Problemas", "麻煩"}},
       {"Tenant", {"Locataire", "Mieter", "Inquilino", "Inquilino", "Inquilino", "租戶"}},
-      {"Class", {"Classe", "Klasse", "Classe", "Clase", "Classe", "等級"}},
+      {"A business", {"Une entreprise", "Eine Firma", "Un'azienda", "Una empresa", "Uma empresa", "一家公司"}},
+      {"A public service", {"Un service public", "Ein öffentlicher Dienst", "Un servizio pubblico", "Un servicio público", "Um serviço público", "公共機構"}},
+      {"Men at work", {"Ouvriers au travail", "Arbeiter vor Ort", "Uomini al lavoro", "Obreros trabajando", "Homens trabalhando", "工作中的人員"}},
+      {"Share", {"Part", "Anteil", "Quota", "Parte", "Parte", "份額"}},
       {"Name", {"Nom", "Name", "Nome", "Nombre", "Nome", "名字"}},
       {"The rent is due on the first", {"Le loyer est dû le premier", "Die Miete ist am Ersten fällig", "L'affitto scade il primo", "El alquiler vence el día uno", "O aluguel vence no dia um", "租金到期日：每月"}},
       {" of the month", {" du mois", " des Monats", " del mese", " de cada mes", " de cada mês", "一日"}},
@@ -497,9 +506,40 @@ void LaterRows(Rows& t) {
   });
 }
 
+// The gadgets' names.
+void ProductRows(Rows& t) {
+  t.insert(t.end(), {
+      {"Pine tree", {"Pin", "Kiefer", "Pino", "Pino", "Pinheiro", "松樹"}},
+      {"Tall pine tree", {"Grand pin", "Hohe Kiefer", "Pino alto", "Pino alto", "Pinheiro alto", "高松樹"}},
+      {"Apple tree", {"Pommier", "Apfelbaum", "Melo", "Manzano", "Macieira", "蘋果樹"}},
+      {"Tube station", {"Station de métro", "U-Bahn-Station", "Stazione della metro", "Estación de metro", "Estação de metrô", "地鐵站"}},
+      {"Gas supply", {"Arrivée de gaz", "Gasanschluss", "Allaccio del gas", "Toma de gas", "Ligação de gás", "煤氣供應"}},
+      {"Computer", {"Ordinateur", "Rechner", "Computer", "Ordenador", "Computador", "電腦"}},
+      {"Curtains", {"Rideaux", "Vorhänge", "Tende", "Cortinas", "Cortinas", "窗簾"}},
+      {"Lights", {"Éclairage", "Beleuchtung", "Luci", "Luces", "Luzes", "燈光"}},
+      {"Generator", {"Groupe électrogène", "Stromerzeuger", "Generatore", "Generador", "Gerador", "發電機"}},
+      {"Medicine cabinet", {"Armoire à pharmacie", "Hausapotheke", "Armadietto dei medicinali", "Botiquín", "Armário de remédios", "藥櫃"}},
+      {"Cash machine", {"Distributeur de billets", "Geldautomat", "Bancomat", "Cajero automático", "Caixa eletrônico", "提款機"}},
+      {"Bed", {"Lit", "Bett", "Letto", "Cama", "Cama", "床"}},
+      {"DIY kit", {"Kit de bricolage", "Heimwerkerset", "Kit fai da te", "Kit de bricolaje", "Kit de ferramentas", "工具組"}},
+      {"Mouse trap", {"Tapette à souris", "Mausefalle", "Trappola per topi", "Ratonera", "Ratoeira", "捕鼠器"}},
+      {"Trapdoor", {"Trappe", "Falltür", "Botola", "Trampilla", "Alçapão", "活板門"}},
+      {"Ghost gunk", {"Glu à fantômes", "Geisterschleim", "Melma per fantasmi", "Pringue antifantasmas", "Gosma antifantasma", "捉鬼黏液"}},
+      {"Telephone", {"Téléphone", "Telefon", "Telefono", "Teléfono", "Telefone", "電話"}},
+      {"Steel door", {"Porte blindée", "Stahltür", "Porta blindata", "Puerta de acero", "Porta de aço", "鋼門"}},
+      {"Safe", {"Coffre-fort", "Tresor", "Cassaforte", "Caja fuerte", "Cofre", "保險箱"}},
+      {"Burglar alarm", {"Alarme antivol", "Alarmanlage", "Antifurto", "Alarma antirrobo", "Alarme contra roubo", "防盜警報器"}},
+      {"Dog kennel", {"Niche", "Hundehütte", "Cuccia", "Caseta del perro", "Casinha de cachorro", "狗屋"}},
+      {"Coffee machine", {"Machine à café", "Kaffeemaschine", "Macchina del caffè", "Cafetera", "Máquina de café", "咖啡機"}},
+      {"Sound system", {"Chaîne hi-fi", "Stereoanlage", "Impianto stereo", "Equipo de música", "Aparelho de som", "音響"}},
+      {"Spy hole", {"Judas", "Türspion", "Spioncino", "Mirilla", "Olho mágico", "窺視孔"}},
+  });
+}
+
 }  // namespace
 
 void GameTranslations(std::vector<Translation>& t) {
+  ProductRows(t);
   PanelRows(t);
   MessageRows(t);
   LaterRows(t);

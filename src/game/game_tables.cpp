@@ -1,5 +1,6 @@
 #include "game/game_tables.h"
 
+#include "media/sprite_numbers.h"
 #include "sim/char_types.h"
 #include "sim/undes_ids.h"
 
@@ -38,7 +39,11 @@ TenantClass TenantClasses[TenantClassCount] = {
     {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
 };
 
-ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement"}, {.name = "Brick"}, {.name = "Steel"}};
+// Name texts and the small icons of the yard and the top bar.
+constexpr int32_t MaterialIcon(int32_t m) { return spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + m); }
+ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 92, .icon = MaterialIcon(0)},
+                                                 {.name = "Brick", .nameText = 93, .icon = MaterialIcon(1)},
+                                                 {.name = "Steel", .nameText = 94, .icon = MaterialIcon(2)}};
 
 // The acts in each kind's list order (the abode screen offers the first two);
 // an abode's undesirable goes out by itself on the random appearance.
@@ -60,12 +65,18 @@ UndesType UndesTypes[UndesTypeCount] = {
      .outingAct = ACT_DELIVER_GOODS},
 };
 
+constexpr int32_t CadetPicture(int32_t type) { return spr::Id(spr::BankMisc, spr::MiscCadetFirst + type); }
 CadetType CadetTypes[CadetTypeCount] = {
-    {.name = "Tenant1", .nameText = 867, .tenantFlag = 1}, {.name = "Tenant2", .nameText = 868, .tenantFlag = 1},
-    {.name = "Tenant3", .nameText = 869, .tenantFlag = 1}, {.name = "Tenant4", .nameText = 870, .tenantFlag = 1},
-    {.name = "Tenant5", .nameText = 871, .tenantFlag = 1}, {.name = "Workers", .nameText = 872},
-    {.name = "Fixers", .nameText = 873},                   {.name = "Gangsters", .nameText = 874},
-    {.name = "Rent"},                                      {.name = "Invalid"},
+    {.name = "Tenant1", .nameText = 867, .tenantFlag = 1, .picture = CadetPicture(0)},
+    {.name = "Tenant2", .nameText = 868, .tenantFlag = 1, .picture = CadetPicture(1)},
+    {.name = "Tenant3", .nameText = 869, .tenantFlag = 1, .picture = CadetPicture(2)},
+    {.name = "Tenant4", .nameText = 870, .tenantFlag = 1, .picture = CadetPicture(3)},
+    {.name = "Tenant5", .nameText = 871, .tenantFlag = 1, .picture = CadetPicture(4)},
+    {.name = "Workers", .nameText = 872, .picture = CadetPicture(5)},
+    {.name = "Fixers", .nameText = 873, .picture = CadetPicture(6)},
+    {.name = "Gangsters", .nameText = 874, .picture = CadetPicture(7)},
+    {.name = "Rent", .picture = CadetPicture(8)},
+    {.name = "Invalid", .picture = CadetPicture(9)},
 };
 
 // Words 1..16: starting cash, loan limit, the computer teams' raid timing

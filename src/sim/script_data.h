@@ -15,7 +15,7 @@
 enum class ScriptKind : uint8_t { None, Seq, Mov };
 
 extern const uint8_t* ScriptBlock;  // null until InitScriptData has run
-extern uint32_t ScriptBlockSize;    // bytes
+extern uint32_t ScriptBlockSize;    // bytes; 0 while there is no block
 constexpr uint32_t ScriptBlockMax = 0x10000;  // the largest block a tag can address
 
 // Assembles the block into the arena, fills every table below and the script
@@ -32,10 +32,11 @@ extern uint32_t SeqItems[ScriptBlockMax / 64];
 extern uint32_t MovItems[ScriptBlockMax / 64];
 // The word index of p in the block, or -1 when p is not an even address inside it.
 inline int64_t ScriptWordOf(const uint16_t* p) {
-  if (!ScriptBlock || !p) return -1;
-  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(ScriptBlock);
-  if (a < b || a - b >= ScriptBlockSize || ((a - b) & 1)) return -1;
-  return int64_t((a - b) / 2);
+  // One unsigned compare: below the block wraps round above it, and with no
+  // block the size is 0.
+  const uintptr_t d = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(ScriptBlock);
+  if (d >= ScriptBlockSize || (d & 1)) return -1;
+  return int64_t(d / 2);
 }
 // Whether an SEQ item starts at p.
 inline bool IsSeqItem(const uint16_t* p) {
@@ -81,6 +82,7 @@ enum ListScript : int32_t {
   lsBeacon,        // a beacon put down and switched on
   lsBribe,         // a bribe put down
   lsBombFuse,      // a bomb's burning fuse
+  lsWhirlStart,    // the dervish winding up before it whirls
   ListScriptCount
 };
 // The list scripts, by ListScript.
@@ -127,6 +129,11 @@ extern const uint16_t* SpiritScript;      // a spirit rising from the dead
 extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
 extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
 extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired
+extern const uint16_t* CarriedMov;        // an object held up by its carrier
+extern const uint16_t* BombCarriedScript; // a bomb being carried, ticking
+extern const uint16_t* FlyUpMov;          // thrown up into the air and falling back
+extern const uint16_t* WhirlScript;       // the dervish spinning
+extern const uint16_t* WhirlHitScript;    // the dervish striking someone, then spinning on
 
 // The house kinds whose first corner object plays an animation of its own.
 constexpr int32_t HouseAnimKindCount = 8;

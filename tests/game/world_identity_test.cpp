@@ -127,11 +127,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 8967689109395933745ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 13435032877029048757ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 17259253701807919611ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10313435147506233697ull);
 }
 
 }  // namespace

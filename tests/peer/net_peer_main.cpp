@@ -10,9 +10,19 @@
 //   BF_PEER_STEPS   the game step after which the results are written
 //   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
-//                   at the last step as "team T loan L", then "done"
+//                   at the step the results are written as "team T loan L", then "done"
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
+//   BF_PEER_CHATS   "step:mask:text;..." chat lines typed on the messages
+//                   screen's chat line at game steps, to the teams of mask
+//   BF_PEER_EXPECT  chat messages this computer waits for before it writes
+//                   its results ("chat S T text" lines: sender team, its text)
+//   BF_PEER_LOAN    the loan every team 1 .. 4 must reach before it writes them
+//   BF_PEER_DRAW    0: this computer never draws the objects of its map view
+//   BF_PEER_STEP_MS milliseconds each game step takes on this computer on top
+//                   of its own work (a computer slower than the game's pace)
+//   The results also hold "drawn D": the characters shown in houses that
+//   the map view drew.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,14 +59,21 @@
 #include "platform/user_settings.h"
 #include "platform/window_proc.h"
 #include "ui/frame_pacing.h"
+#include "ui/game_messages.h"
+#include "ui/keys.h"
 #include "ui/language_text.h"
+#include "ui/panel_screen_kinds.h"
+#include "ui/text_layout.h"
 #include "world/arena.h"
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
 
-// The game step's housekeeping, reached through the linker's wrapping.
+// The game step's housekeeping, the drawing of the objects and the frame,
+// reached through the linker's wrapping.
 extern "C" void __real__Z12Housekeepingv();
+extern "C" int32_t __real__Z8PrintNMEv();
+extern "C" void __real__Z7Displayv();
 
 namespace {
 
@@ -70,12 +87,32 @@ std::string EnvText(const char* name) {
   return v ? v : "";
 }
 
+struct Chat {
+  uint32_t mask;
+  std::string text;
+};
+
 struct Plan {
-  bool host = false;
-  int team = 1, nodes = 2, steps = 100, slot = -1;
+  bool host = false, draw = true;
+  int team = 1, nodes = 2, steps = 100, slot = -1, expect = 0, stepMs = 0, loan = 0;
   std::map<int, std::vector<std::vector<uint16_t>>> orders;  // by game step
+  std::multimap<int, Chat> chats;                            // by game step
   std::string out;
 } P;
+
+// "step:mask:text;..."
+void ReadChats(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string one = text.substr(at, end - at);
+    const size_t a = one.find(':'), b = a == std::string::npos ? a : one.find(':', a + 1);
+    if (b != std::string::npos)
+      P.chats.insert({std::atoi(one.c_str()), {uint32_t(std::strtoul(one.c_str() + a + 1, nullptr, 0)), one.substr(b + 1)}});
+    at = end + 1;
+  }
+}
 
 void ReadPlan() {
   P.host = EnvText("BF_PEER_ROLE") == "host";
@@ -84,6 +121,11 @@ void ReadPlan() {
   P.steps = EnvInt("BF_PEER_STEPS", 100);
   P.slot = EnvInt("BF_PEER_SLOT", -1);
   P.out = EnvText("BF_PEER_OUT");
+  P.expect = EnvInt("BF_PEER_EXPECT", 0);
+  P.loan = EnvInt("BF_PEER_LOAN", 0);
+  P.draw = EnvInt("BF_PEER_DRAW", 1) != 0;
+  P.stepMs = EnvInt("BF_PEER_STEP_MS", 0);
+  ReadChats(EnvText("BF_PEER_CHATS"));
   std::string text = EnvText("BF_PEER_ORDERS");
   size_t at = 0;
   while (at < text.size()) {
@@ -132,9 +174,6 @@ uint32_t WorldFingerprint() {
       o.pRegion = nullptr;
       o.scrnx = o.scrny = 0;
       o.sqf_selected = 0;
-      // The inside-count overlay (1, then 2 once drawn, then 0) ends when this
-      // computer's view draws the object.
-      if (o.specialaction == 1 || o.specialaction == 2) o.specialaction = 0;
       // So are the list links, among which this computer's own objects (the
       // Local pool) may sit, and links into the Local pool.
       o.next = o.prev = o.orignext = o.origprev = nullptr;
@@ -152,10 +191,28 @@ uint32_t WorldFingerprint() {
 FILE* Out;
 int32_t LastStepSeen = -1;
 bool ResultsWritten = false;
+int32_t ChatsSeen = 0, InsideDrawn = 0;
+int32_t MessagesRead = 0;  // the log's next record not yet written out
+
+// The chat messages the log has been given since the last look, as their
+// pop-ups show them.
+void WriteNewChats() {
+  if (!Out || !MessageRing) return;
+  for (; MessagesRead != MsgWrite; MessagesRead = (MessagesRead + 1) % MessageLogCount) {
+    const GameMsg& m = MessageRing[MessagesRead];
+    if (!(m.kind & 0x400)) continue;
+    std::fprintf(Out, "chat %d %d %s\n", int(SyncCount), int(m.sender), FormatText(GetMessageText(m.text), 700, m.arg, 0));
+    ChatsSeen++;
+  }
+  std::fflush(Out);
+}
 
 void WriteResults() {
   if (ResultsWritten) return;
   ResultsWritten = true;
+  WriteNewChats();
+  for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
+  std::fprintf(Out, "drawn %d\n", int(InsideDrawn));
   if (P.slot >= 0) {
     std::snprintf(SlotDescription, sizeof SlotDescription, "peer");
     std::fprintf(Out, "slot %d %s\n", P.slot, WriteSlot(P.slot) ? "written" : "failed");
@@ -220,8 +277,20 @@ void Player() {
       SendCommands();
       P.orders.erase(P.orders.begin());
     }
+    // Chat lines, typed on the messages screen's chat line and sent with Enter.
+    while (!P.chats.empty() && P.chats.begin()->first <= SyncCount) {
+      ChatLine line;
+      line.on = true;
+      line.recipients = P.chats.begin()->second.mask;
+      for (char c : P.chats.begin()->second.text) line.Key(uint8_t(c));
+      line.Key(keyEnter);
+      P.chats.erase(P.chats.begin());
+    }
   }
-  if (SyncCount > P.steps) WriteResults();
+  WriteNewChats();
+  bool loans = true;
+  for (int32_t t = 1; t < 5; t++) loans = loans && TeamRecords[t].Loan >= P.loan;
+  if (SyncCount > P.steps && ChatsSeen >= P.expect && loans) WriteResults();
 }
 
 void PlayerHook() {
@@ -233,16 +302,33 @@ void PlayerHook() {
 
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
-  if (Out && SyncCount <= P.steps) {
+  if (Out && !ResultsWritten) {
     if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
-    if (SyncCount == P.steps)
-      for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
     if (Dump) std::fclose(Dump);
     Dump = nullptr;
-    std::fflush(Out);
+    WriteNewChats();
   }
+  if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
+}
+
+// Every frame: the player looks first (also on a computer too slow to wait for its frames).
+extern "C" void __wrap__Z7Displayv() {
+  Player();
+  __real__Z7Displayv();
+}
+
+// The objects of the map view: drawn, or not at all on a computer told so.
+extern "C" int32_t __wrap__Z8PrintNMEv() {
+  if (!P.draw) return 0;
+  const int32_t r = __real__Z8PrintNMEv();
+  if (OppnArea)
+    for (uint32_t i = 0; i < OppnMainSlots; ++i) {
+      const OPPN& o = OppnArea->Slot[i];
+      if (o.id && o.sqf_inhouse && o.pRegion && (o.specialaction == 1 || o.specialaction == 2)) InsideDrawn++;
+    }
+  return r;
 }
 
 int main(int argc, char** argv) {

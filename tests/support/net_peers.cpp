@@ -24,6 +24,15 @@ std::string OrdersText(const PeerPlan& p) {
   return s;
 }
 
+std::string ChatsText(const PeerPlan& p) {
+  std::string s;
+  for (const PeerChat& c : p.chats) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(c.step) + ':' + std::to_string(c.recipients) + ':' + c.text;
+  }
+  return s;
+}
+
 bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
 
 }  // namespace
@@ -53,6 +62,11 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_DUP", std::to_string(game.duplicatePercent)},
                {"BF_PEER_LATE", std::to_string(game.latePercent)},
                {"BF_PEER_SEED", std::to_string(game.faultSeed * 7 + k)},
+               {"BF_PEER_CHATS", ChatsText(p)},
+               {"BF_PEER_LOAN", std::to_string(game.loan)},
+               {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
+               {"BF_PEER_DRAW", p.draws ? "1" : "0"},
+               {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.
@@ -83,6 +97,16 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     std::istringstream in(text);
     std::string word;
     while (in >> word) {
+      if (word == "chat") {
+        int32_t step, sender;
+        std::string said;
+        if (in >> step >> sender && std::getline(in, said) && !said.empty()) r.chats.push_back({sender, said.substr(1)});
+        continue;
+      }
+      if (word == "drawn") {
+        in >> r.insideDrawn;
+        continue;
+      }
       if (word == "team") {
         int32_t t, loan;
         std::string w;

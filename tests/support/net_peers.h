@@ -9,10 +9,22 @@
 #include <string>
 #include <vector>
 
-// One computer: its team and the command words it queues at given game steps.
+// A chat line its player types on the messages screen and sends with Enter.
+struct PeerChat {
+  int32_t step;
+  uint32_t recipients;  // bit t - 1 for team t
+  std::string text;
+};
+
+// One computer: its team, the command words it queues at given game steps,
+// the chat lines it sends, and how it runs.
 struct PeerPlan {
   int32_t team = 1;
   std::vector<std::pair<int32_t, std::vector<uint16_t>>> orders;  // (game step, words)
+  std::vector<PeerChat> chats;
+  int32_t expectChats = 0;  // chat messages it waits for before it ends
+  bool draws = true;        // false: its map view never draws the objects
+  int32_t stepMs = 0;       // extra milliseconds per game step (a slow computer)
 };
 
 // The whole game: computer 0 hosts.
@@ -24,6 +36,7 @@ struct PeerGame {
   int32_t latePercent = 0;
   uint32_t faultSeed = 1;
   int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
+  int32_t loan = 0;           // every computer plays on until each team's loan is at least this
   std::chrono::seconds limit{240};
 };
 
@@ -31,8 +44,10 @@ struct PeerGame {
 struct PeerResult {
   bool finished = false;                 // reached the last step and wrote its results
   std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
-  int32_t loans[5] = {};                 // each team's loan at the start of the last step
+  int32_t loans[5] = {};                 // each team's loan when it wrote its results
   std::string slotBytes;                 // the written slot file; empty without one
+  std::vector<std::pair<int32_t, std::string>> chats;  // (sender team, text) as its log got them
+  int32_t insideDrawn = 0;               // characters shown in houses that its view drew
   std::string log;                       // its results file and its output, for failure messages
 };
 

@@ -2,11 +2,17 @@
 // answers, the layout, and a pop-up raised inside a game step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "game/game_state.h"
 #include "game/housekeeping.h"
 #include "media/screen_fixture.h"
+#include "media/sprite_banks.h"
+#include "media/sprite_numbers.h"
+#include "media/spool.h"
 #include "media/sound_ids.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -241,7 +247,8 @@ TEST_F(Messages, APopUpInsideAGameStepDoesNotStartAnother) {
   p->main_prg = PrgId::Object_prg;
   fGameActive = 1;
   AllowedSyncCount = 3;
-  SyncStep(1);
+  // The boxes' frames take clock ticks, so the steps may take more than one call.
+  for (int i = 0; i < 3 && SyncCount < 3; i++) SyncStep(1);
   // Three steps, one pop-up each; the 30 frames of each box ran no step of their own.
   EXPECT_EQ(SyncCount, 3);
   EXPECT_EQ(LoopCounter, 3);
@@ -256,6 +263,53 @@ TEST_F(Messages, APopUpOutsideTheStepKeepsTheGameGoing) {
   Keys = {13};
   EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), 1);
   EXPECT_EQ(SyncCount, 4);  // the steps the markers allowed ran while the box was up
+}
+
+// Game logic that changes the mode while a box is up (the mission is won,
+// the player's game ends) marks the change as saved; the box closes and the
+// change stays for the screen below. Without the mark, the box puts back the
+// mode-change flag as it found it.
+int32_t ChangeAtWait;
+void ChangeModeDuringTheBox() {
+  InternalClock++;
+  ++Waits;
+  if (Waits > ChangeAtWait + 3 && !PendingKey) PendingKey = keyEsc;  // the player closes it
+  if (Waits != ChangeAtWait) return;
+  PushMode(gmLevelComplete);
+  SavedModeChanged = 1;
+}
+
+TEST_F(Messages, AModeChangeMadeWhileTheBoxIsUpOutlivesTheBox) {
+  struct Case {
+    const char* name;
+    int32_t changeAt;  // frame wait at which game logic changes the mode; 0 never
+    int32_t before;    // the mode-change flag as the box opens
+    int32_t after;
+  };
+  const Case cases[] = {
+      {"changed while up", 15, 0, 1},
+      {"nothing changed", 0, 0, 0},
+      {"changed before the box", 0, 1, 1},
+  };
+  const int32_t hints = fIgnoreHints;
+  fIgnoreHints = 1;  // no tutorial hint box over the box
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModeDepth = 0;
+    CurrMode = gmScrollMap;
+    ChangeAtWait = c.changeAt;
+    Waits = 0;
+    FrameWaitHook = ChangeModeDuringTheBox;
+    SavedModeChanged = 0;
+    PendingKey = 0;
+    ModeChanged = c.before;
+    ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0);
+    EXPECT_EQ(ModeChanged, c.after);
+    EXPECT_EQ(CurrMode, c.changeAt ? gmLevelComplete : gmScrollMap);
+  }
+  ModeChanged = 0;
+  fIgnoreHints = hints;
+  FrameWaitHook = TickAndPress;
 }
 
 // During a box: what the chain holds, and a click on a button of it.
@@ -281,6 +335,49 @@ void LookAndClick() {
   WindowProc(WindowMessage{MsgKind::MouseMove, VKey::Other, 0, x, y});
   WindowProc(WindowMessage{MsgKind::ButtonDown, VKey::Other, 0, x, y});
   WindowProc(WindowMessage{MsgKind::ButtonUp, VKey::Other, 0, x, y});
+}
+
+// During a box of each kind: the pop-up bank, the OK button's face and the
+// animation being spooled.
+struct ArtSeen {
+  int32_t bankSprites = -1;
+  uint32_t okFace = 0;
+  std::string spooling;
+} Art;
+void LookAtTheArt() {
+  InternalClock++;
+  Waits++;
+  Art.bankSprites = std::max(Art.bankSprites, int32_t(SpriteBanks[spr::BankPopUp].nSprites));
+  if (BUTTON* ok = FindMessage(PopUpOk)) Art.okFace = ok->face;
+  if (SpoolFile || SpoolMember) Art.spooling = SpoolName;
+  if (Waits == 600) PendingKey = keyEsc;  // after the box has been revealed
+}
+
+TEST_F(Messages, ArtKindsFillTheBoxWithTheirTileFaceTheirButtonsAndFreeTheBank) {
+  MousePointer = MousePointerInit();
+  FrameWaitHook = LookAtTheArt;
+  constexpr int32_t Extort = 0;  // a kind-3 box's picture is the act's row + 1
+  const struct {
+    uint32_t kind;
+    bool art;
+    const char* film;  // the animation it plays, "" none
+  } cases[] = {
+      {0, false, ""}, {1, false, ""}, {3, true, "UA_BADBOYA."}, {5, true, ""}, {6, true, ""},
+      {9, true, ""},  {13, true, ""}, {14, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Waits = 0;
+    Art = {};
+    ShowMessageNow(c.kind, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, c.kind == 3 ? Extort + 1 : 0, nullptr);
+    EXPECT_EQ(Art.bankSprites > 4, c.art);
+    EXPECT_EQ(Art.okFace, c.art ? uint32_t(spr::Id(spr::BankPopUp, 0)) : uint32_t(spr::Id(spr::BankButtons, 4)));
+    EXPECT_EQ(Art.spooling, c.film);
+    EXPECT_EQ(SpriteBanks[spr::BankPopUp].nSprites, 0u);  // freed when the box closed
+    EXPECT_FALSE(SpoolFile || SpoolMember);                // nothing was playing before it
+  }
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
 }
 
 TEST_F(Messages, TheBoxShowsItsButtonsAndPutsTheScreensBack) {
