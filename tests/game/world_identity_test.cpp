@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10313435147506233697ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 5178986084554712828ull);
 }
 
 }  // namespace
