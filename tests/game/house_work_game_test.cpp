@@ -40,6 +40,7 @@
 #include "sim/tool_ids.h"
 #include "support/fatal_catch.h"
 #include "support/walker_world.h"
+#include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -855,6 +856,39 @@ TEST_F(HouseWorkGame, TheHousesFilmFollowsWhatGoesOnThere) {
   EXPECT_STREQ(HouseFlicName(h), "Default.");
   h->FLAGS |= HF_SPOUT;
   EXPECT_STREQ(HouseFlicName(h), "HSEWATER.") << "the last test wins";
+}
+
+
+// Only a letting house stands empty: headquarters, works, utilities and
+// abodes show their own film and never count as empty, while a new letting
+// house shows the empty film until a tenant moves in.
+TEST_F(HouseWorkGame, OnlyALettingHouseShowsTheEmptyFilm) {
+  ASSERT_TRUE(TeamRecords[Me].HQ);
+  int32_t seen = 0;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    if (h->FLAGS & HF_LET) continue;
+    seen++;
+    EXPECT_STREQ(HouseFlicName(h), HouseKinds[h->kind].flicname) << "kind " << h->kind;
+    EXPECT_NE(h->tenantclass, TC_EMPTY) << "kind " << h->kind;
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_STREQ(HouseFlicName(TeamRecords[Me].HQ), HouseKinds[TeamRecords[Me].HQ->kind].flicname);
+  for (int32_t kind : {int32_t(HK_CEMENT), int32_t(HK_GADGET), int32_t(HK_HOSPITAL), int32_t(HK_HOODS), int32_t(HK_SABOTR), LetKind}) {
+    HOUSE* h = NewHouse(kind, Me, true);
+    ASSERT_TRUE(h) << "kind " << kind;
+    h->FLAGS &= ~(HF_LOWCLASS | HF_HAUNTED | HF_SPOUT);
+    h->PartyStart = 0;
+    h->STATE = HS_COMPLETE;
+    std::memset(h->teampresent, 0, sizeof h->teampresent);
+    const char* own = HouseKinds[kind].flicname;
+    if (!(h->FLAGS & HF_LET)) {
+      EXPECT_STREQ(HouseFlicName(h), own) << "kind " << kind;
+      continue;
+    }
+    EXPECT_STREQ(HouseFlicName(h), "HEMPTY_.") << "kind " << kind;
+    AddTenant(h, HouseKinds[kind].lettenant, 1);
+    EXPECT_STREQ(HouseFlicName(h), own) << "kind " << kind;
+  }
 }
 
 
