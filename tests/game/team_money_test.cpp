@@ -177,6 +177,7 @@ HOUSE* MakeHouse(int32_t team, int32_t kind, uint32_t flags = 0, int32_t state =
   h->team = team;
   h->kind = kind;
   h->FLAGS = flags;
+  if (flags & HF_COMPLETE) h->FLAGS2 |= HF2_COMPLETE;  // as a completion marks it
   h->STATE = state;
   return h;
 }
