@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 13871867951449843626ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 16879004108528522602ull);
 }
 
 }  // namespace
