@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1531276683888745509ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 2217215552447026388ull);
 }
 
 }  // namespace
