@@ -75,6 +75,9 @@ void ResetCounters() {
   SyncCount = 0;
   AllowedSyncCount = 0;
   TimerSyncCount = 0;
+  // The mission's timed rows as a new process starts them, whatever test ran before.
+  StartTriggers = 0;
+  MissionStartTime = 0;
 }
 
 void Step() {
