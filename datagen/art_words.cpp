@@ -152,6 +152,8 @@ const Translation PictureWords[] = {
     {"RENT", {"LOYER", "MIETE", "AFFITTO", "ALQUILER", "ALUGUEL", "租金"}},
     {"MEN", {"HOMMES", "MÄNNER", "UOMINI", "HOMBRES", "HOMENS", "人手"}},
     {"CRIME", {"CRIME", "VERBRECHEN", "CRIMINE", "CRIMEN", "CRIME", "罪案"}},
+    {"MOOD", {"HUMEUR", "LAUNE", "UMORE", "ÁNIMO", "HUMOR", "心情"}},
+    {"AREA", {"SURFACE", "FLÄCHE", "AREA", "SUPERFICIE", "ÁREA", "面積"}},
     {"PAUSE", {"PAUSE", "PAUSE", "PAUSA", "PAUSA", "PAUSA", "暫停"}},
     {"BRIEF", {"BRIEFING", "AUFTRAG", "BRIEFING", "ÓRDENES", "BRIEFING", "簡報"}},
     {"GROUND", {"TERRAIN", "GELÄNDE", "TERRENO", "TERRENO", "TERRENO", "地面"}},

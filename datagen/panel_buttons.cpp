@@ -210,8 +210,8 @@ const CaptionArt PageArt[] = {
     {701, shHouse, "TO TENANT"}, {699, shWrench, "TO FIXER"}, {700, shGun, "TO GANG"},    {702, shMan, "TO WORKER"},
     {703, shMan, "HIRE"},        {677, shCoin, "LOAN"},       {678, shCoin, "REPAY"},     {679, shMen, "MEN"},
     {680, shCoin, "MONEY"},      {681, shGraph, "GRAPH"},     {589, shBadge, "BRIBE"},    {687, shGraph, "BARS"},
-    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "RENT"},      {684, shNone, "HOUSES"},
-    {685, shNone, "MEN"},        {686, shNone, "CRIME"},
+    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "HOUSES"},    {684, shNone, "MOOD"},
+    {685, shNone, "AREA"},       {686, shNone, "CRIME"},
 };
 
 // The panel row's pictures, entries 22 .. 38 of BUTTONS.SPR.

@@ -3,6 +3,7 @@
 #include "media/sprite_numbers.h"
 #include "sim/char_types.h"
 #include "sim/undes_ids.h"
+#include "ui/text_ids.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -41,9 +42,9 @@ TenantClass TenantClasses[TenantClassCount] = {
 
 // Name texts and the small icons of the yard and the top bar.
 constexpr int32_t MaterialIcon(int32_t m) { return spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + m); }
-ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 92, .icon = MaterialIcon(0)},
-                                                 {.name = "Brick", .nameText = 93, .icon = MaterialIcon(1)},
-                                                 {.name = "Steel", .nameText = 94, .icon = MaterialIcon(2)}};
+ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = TXT_MATERIAL_NAME_CEMENT, .icon = MaterialIcon(0)},
+                                                 {.name = "Brick", .nameText = TXT_MATERIAL_NAME_BRICK, .icon = MaterialIcon(1)},
+                                                 {.name = "Steel", .nameText = TXT_MATERIAL_NAME_STEEL, .icon = MaterialIcon(2)}};
 
 // The acts in each kind's list order (the abode screen offers the first two);
 // an abode's undesirable goes out by itself on the random appearance.

@@ -28,6 +28,9 @@ enum TextId : int32_t {
   TXT_KIND_FOOTPRINT = 174,
   TXT_KIND_LIMIT_REACHED = 175,
   TXT_NONE_AT_ALL = 1132,          // a material a kind does not need
+  TXT_MATERIAL_NAME_CEMENT = 1156,  // the materials' names: cement, bricks, steel
+  TXT_MATERIAL_NAME_BRICK = 1157,
+  TXT_MATERIAL_NAME_STEEL = 1158,
 
   // The tenants list and the house data screen.
   TXT_HOUSE_EMPTY = 279,

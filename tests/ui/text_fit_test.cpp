@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ui/frame_pacing.h"
 #include "ui/screen_furniture.h"
 #include "ui/game_messages.h"
+#include "ui/hover_hints.h"
 #include "ui/language_text.h"
 #include "ui/text_layout.h"
 
@@ -99,6 +101,21 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   int framed = 0;
   for (int32_t x = 200; x < 600; x++) framed += WorkScreen[250 * ScreenWidth + x] != back;
   EXPECT_GT(framed, 300);
+}
+
+// A button's hover hint tells it apart: rows with different text numbers show
+// different texts, none of them empty.
+TEST_P(TextFit, HoverHintsTellTheButtonsApart) {
+  CurrFont = &Fonts[1];
+  std::map<std::string, int32_t> seen;
+  for (const HintRow* row = HintTable; row->code; row++) {
+    if (row->special && !row->text) continue;
+    const char* text = GetMessageText(row->text);
+    ASSERT_TRUE(text && *text) << "button " << row->code << " text " << row->text;
+    const auto [at, fresh] = seen.emplace(text, row->text);
+    EXPECT_TRUE(fresh || at->second == row->text)
+        << "buttons with texts " << at->second << " and " << row->text << " both say \"" << text << "\"";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
