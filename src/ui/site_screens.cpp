@@ -297,33 +297,36 @@ void TenantChoiceScreen::Draw() {
   CurrFont = pBodyFont;
   TextColour = White;
   SetTextPosn(PanelX + 276, PanelY + 182);
+  // The column ends at the panel's right edge: longer lines wrap.
+  auto fit = [](const char* t) { Print(FormatText(t, PanelX + PanelW - 8 - TextX, 0, 0)); };
   int32_t shown = chosen;
   if (chosen < ClassCount) {
     const int32_t n = cadets(chosen);
     if (n == 0) {
-      Print(Text(TXT_TENANT_NONE_YET));
+      fit(Text(TXT_TENANT_NONE_YET));
       PrintNewLine();
     } else {
-      Print(IntToStr(n));
-      Print(" ");
-      Print(Text(TXT_TENANT_RAISED));
+      char raised[96];
+      std::snprintf(raised, sizeof raised, "%d %s", int(n), Text(TXT_TENANT_RAISED));
+      fit(raised);
       PrintNewLine();
       const char* f = forename[chosen] < ForenameTableSize ? ForenameTable[forename[chosen]] : nullptr;
       const char* s = surname[chosen] < SurnameTableSize ? SurnameTable[surname[chosen]] : nullptr;
       char line[48];
       std::snprintf(line, sizeof line, "%s %s", f ? f : "", s ? s : "");
-      Print(line);
+      fit(line);
       PrintNewLine();
-      Print(Text(TXT_TENANT_PAYS));
-      Print(IntToStr(CalcHouseIncome(h, chosen, nullptr, nullptr)));
+      char pays[64];
+      std::snprintf(pays, sizeof pays, "%s%d", Text(TXT_TENANT_PAYS), int(CalcHouseIncome(h, chosen, nullptr, nullptr)));
+      fit(pays);
       PrintNewLine();
     }
   } else {
     if (h->FLAGS & HF_LOWCLASS) {
-      Print(Text(TXT_TENANT_IN_HOUSE));
+      fit(Text(TXT_TENANT_IN_HOUSE));
       shown = h->tenantclass;
     } else {
-      Print(Text(TXT_TENANT_HOUSE_EMPTY));
+      fit(Text(TXT_TENANT_HOUSE_EMPTY));
     }
     PrintNewLine();
   }

@@ -86,6 +86,7 @@ enum TextId : int32_t {
   TXT_TENANT_PAYS = 107,
   TXT_TENANT_IN_HOUSE = 109,
   TXT_TENANT_HOUSE_EMPTY = 110,
+  TXT_TENANT_OTHER_LEVEL = 1159,   // asked before tenants of another level move in
   TXT_COMPARE_INCOME = 111,
   TXT_COMPARE_UPKEEP = 112,
   TXT_COMPARE_GROWTH = 113,
