@@ -39,6 +39,7 @@
 #include "ui/input_codes.h"
 #include "ui/keys.h"
 #include "ui/language_text.h"
+#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
@@ -230,6 +231,42 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
     EXPECT_EQ(w[6], 2) << "the stage";
     EXPECT_EQ(int16_t(w[10]), int16_t(PlayerPlot.farx));
   }
+}
+
+// A press that comes in the same frame as the pointer's move onto a free plot
+// counts: the plot is fitted where the pointer is before the click is judged.
+TEST_F(HouseScreens, APlacementPressRightAfterAMoveTakesThePlotAtThePointer) {
+  EstateAgentScreen s;
+  CurrHouseNo = HK_DINER1;
+  Open(gmEstateAgent);
+  s.Enter();
+  CurrFunction = 3;  // the map cursor shows the plot
+  BUTTON* map = FindMessage(hbMapView);
+  ASSERT_NE(map, nullptr);
+  CentreOnHouse(TeamRecords[Me].HQ.get());
+  MousePointerObject* mp = MousePointer;
+  mp->hovered = map;
+  mp->hoveredCode = hbMapView;
+  // A pointer place over the map where the diner's plot fits.
+  bool found = false;
+  for (int32_t oy = 8; oy < map->h - 8 && !found; oy += 6)
+    for (int32_t ox = 8; ox < map->w - 8 && !found; ox += 6) {
+      mp->offsetX = ox, mp->offsetY = oy;
+      mp->x = map->x + ox, mp->y = map->y + oy;
+      int32_t x = 0, y = 0;
+      ScreenToMap(0, 0, &x, &y);
+      PlayerPlot.fitphase = 0;
+      PlayerPlot.kind = HK_DINER1;
+      found = CursorFitHouse(x >> 4, y >> 4, 1) != 0;
+    }
+  ASSERT_TRUE(found) << "no free plot in sight";
+  // The game step has not run since the move: the plot is still where it did not fit.
+  PlayerPlot.placed = 0;
+  PlayerPlot.farx = PlayerPlot.fary = 1;
+  PlayerPlot.fitphase = 0;
+  s.Handle(LeftPressCode(hbMapView));
+  EXPECT_EQ(PlayerPlot.fitphase, 1) << "the press was taken for a click on a plot that does not fit";
+  EXPECT_EQ(PlayerPlot.placed, 1);
 }
 
 TEST_F(HouseScreens, TheFacingPointIsTheNearestSideOfTheBlockHoldingTheCell) {
