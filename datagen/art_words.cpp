@@ -133,6 +133,7 @@ const Translation PictureWords[] = {
     {"CHAT", {"CAUSER", "PLAUDERN", "CHAT", "CHARLA", "CONVERSA", "聊天"}},
     {"DETAILS", {"DÉTAILS", "DETAILS", "DETTAGLI", "DETALLES", "DETALHES", "詳情"}},
     {"PLACE", {"PLACER", "SETZEN", "PIAZZA", "COLOCAR", "COLOCAR", "放置"}},
+    {"DOOR", {"PORTE", "TÜR", "PORTA", "PUERTA", "PORTA", "門口"}},
     {"SET", {"GROUPE", "GRUPPE", "GRUPPO", "GRUPO", "GRUPO", "組"}},
     {"SEND", {"ENVOYER", "SENDEN", "MANDA", "ENVIAR", "ENVIAR", "派遣"}},
     {"TO TENANT", {"LOCATAIRE", "ZU MIETER", "INQUILINO", "INQUILINO", "INQUILINO", "轉租戶"}},

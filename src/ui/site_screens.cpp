@@ -260,17 +260,17 @@ void TenantChoiceScreen::Draw() {
     const int32_t t = TenantClasses[c].OccupantTypes[0];
     return owner && t >= 0 && t < 10 ? owner->Cadets[t] : 0;
   };
+  bool open[ClassCount] = {};
   for (int32_t k = 0; k < ClassCount; k++) {
     BUTTON* b = FindMessage(hbClassFirst + k);
     if (!b) continue;
     const TenantClass& c = TenantClasses[k];
     const int32_t cond = c.ResearchCondition;
     if (!cheat && cond > 0 && cond < FlagCount && Flags[cond] == 0) {
-      EnableButton(hbClassFirst + k, 0);
       PrintFrame(spr::Id(spr::BankMisc, spr::MiscNotAvailable), b->x + b->w / 2, b->y + b->h / 2);
       continue;
     }
-    EnableButton(hbClassFirst + k, 1);
+    open[k] = true;
     const bool available = cheat || cadets(k) != 0;
     if (k == chosen) DrawThickBox(b->x + 15, b->y, b->w - 30, b->h, 1);
     if (k & 1) {
@@ -368,6 +368,8 @@ void TenantChoiceScreen::Draw() {
     }
   }
   SetPanelGadgets(hbNewTenant, chosen, 0);
+  // Installing the page sets its buttons as stored: the classes' own states come after.
+  for (int32_t k = 0; k < ClassCount; k++) EnableButton(hbClassFirst + k, open[k] ? 1 : 0);
 }
 
 bool TenantChoiceScreen::Handle(int32_t code) {

@@ -567,6 +567,7 @@ TEST_F(HouseScreens, TheTenantChoiceShowsEachClassAndItsTextsFitThePanel) {
       const BUTTON* b = FindMessage(hbClassFirst + k);
       ASSERT_NE(b, nullptr);
       EXPECT_GT(changed(b->x + 16, b->y + 4, b->w - 32, b->h - 8), 150) << "class " << k << " has no picture";
+      EXPECT_TRUE(b->enabled) << "class " << k << " cannot be pressed";
     }
     // The texts' column: nothing reaches the panel's last pixels.
     EXPECT_GT(changed(PanelX + 276, PanelY + 182, PanelW - 276, 120), 100);
