@@ -56,7 +56,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {193, "Cash graph"}, {194, "Houses graph"}, {195, "Contentment graph"}, {196, "Built area graph"},
       {197, "Undesirable acts graph"}, {198, "Bars"}, {199, "Lines"},
       {200, "Cash"}, {201, "Houses"}, {202, "Contentment"}, {203, "Built area"}, {204, "Undesirable acts"}, {205, "Not enough figures yet"},
-      {206, "Bribe"}, {207, "Loan: $"}, {208, "Interest: $"}, {209, "Houses worth: $"}, {210, "Rent: $"},
+      {206, "Bribe"}, {207, "Loan: $"}, {208, "Interest: $"}, {209, "Houses: $"}, {210, "Rent: $"},
       {211, "Income: $"}, {212, "This year"}, {213, "Year "}, {214, "Total"}, {215, "Totals"},
       {216, "Tax"}, {217, "Houses"}, {218, "Men"}, {219, "Abodes"}, {220, "Estate area"},
       {223, "Tax owed "}, {224, "Interest "}, {225, "To pay "}, {226, "Due in "},

@@ -10,6 +10,7 @@ void PanelRows(Rows& t) {
   t.insert(t.end(), {
       // English, then French, German, Italian, Spanish, Portuguese, Chinese.
       // Hints of the panel screens' buttons.
+      {"Houses: $", {"Maisons : $", "Häuser: $", "Case: $", "Casas: $", "Casas: $", "房屋：$"}},
       {"These tenants are not of this house's level. Let it to them all the same?", {"Ces locataires ne sont pas du niveau de cette maison. La leur louer quand même ?", "Diese Mieter passen nicht zur Stufe des Hauses. Trotzdem an sie vermieten?", "Questi inquilini non sono del livello della casa. Affittarla comunque?", "Estos inquilinos no son del nivel de la casa. ¿Alquilársela de todos modos?", "Estes inquilinos não são do nível desta casa. Alugar mesmo assim?", "這些房客與這間房屋的等級不符。仍要租給他們嗎？"}},
       {"Next gadget", {"Gadget suivant", "Nächstes Gerät", "Congegno seguente", "Artilugio siguiente", "Próxima engenhoca", "下一個器材"}},
       {"Previous gadget", {"Gadget précédent", "Voriges Gerät", "Congegno precedente", "Artilugio anterior", "Engenhoca anterior", "上一個器材"}},

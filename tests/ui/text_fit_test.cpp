@@ -118,6 +118,16 @@ TEST_P(TextFit, HoverHintsTellTheButtonsApart) {
   }
 }
 
+// The headquarters' left column of figures (loan, houses' worth) ends before
+// the right column starts, 130 pixels on, with a six-figure sum.
+TEST_P(TextFit, TheHeadquartersLeftFiguresEndBeforeTheRightColumn) {
+  CurrFont = &Fonts[1];
+  for (int32_t text : {207, 209}) {
+    const std::string line = std::string(GetMessageText(text)) + "999999";
+    EXPECT_LT(TextWidth(line.c_str(), 0), 126) << text << ": " << line;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(LanguageTable[i.param].textCode); });
 
