@@ -92,7 +92,9 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   GameMsg* ring = MessageRing;
   GameMsg own[MessageRingCount]{};
   MessageRing = own;
+  TextBack = TextBackNone;
   EXPECT_EQ(ShowMessageNow(0, 2, 0, 0, 0, TXT_BANKRUPT_WARNING, -1, 0, nullptr), 0);
+  EXPECT_EQ(TextBack, TextBackNone) << "the box leaves a text background behind";
   MessageRing = ring;
   FrameWaitHook = hook;
   const char* keep = std::getenv("BF_SHOWCASE_POPUP");
