@@ -45,7 +45,10 @@ void Globals(Text& t) {
 }
 
 // House kinds: HOUSES is price, price per extra cell, strength at home and
-// abroad, age decay, most decay a day, work per cell, upgrade base and per
+// abroad, age decay (a day's loss grows by it every 360 days of age; a
+// business loses one a day from its second month and two from its fourth,
+// so an unrepaired one still shows no flames after half a year), most decay
+// a day, work per cell, upgrade base and per
 // cell; MOREHOUSE is cement, brick, steel, team limit, margins, extra size,
 // extra work, wealth, response delay (days), rent factor, waster share (the
 // starting bribe level too), police interest percent.
@@ -61,7 +64,7 @@ void Houses(Text& houses, Text& more) {
   for (int32_t g = 0; g < 10; g++) {
     for (int32_t l = 1; l <= 3; l++) {
       std::string name = std::string(trades[g]) + std::to_string(l);
-      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 100 + 50 * l, 200 + 400 * l, 100 + 300 * l, 30, 3,
+      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 100 + 50 * l, 200 + 400 * l, 100 + 300 * l, 6, 2,
                         8 + 2 * l, 2000 * l, 20 * l});
       more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 10 + 5 * l, 20});
     }

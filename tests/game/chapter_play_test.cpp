@@ -8,6 +8,7 @@
 
 #include "game/computer_teams.h"
 #include "game/game_state.h"
+#include "game/house_events.h"
 #include "game/kills.h"
 #include "game/mission_tables.h"
 #include "game/team_info.h"
@@ -92,15 +93,13 @@ HOUSE* HouseAtCorner(int32_t x, int32_t y) {
 }
 
 // The player buys a block next to the headquarters, puts a diner site on it
-// and sends the team's starting workers there: the diner stands within two
-// months, and the workers put work into it from their first day there.
-TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
-  StartChapterGame(0, 1234);
+// and sends the team's starting workers there (the workers go in *workers).
+HOUSE* PlaceDinerSite(std::vector<OPPN*>* workers) {
   const int32_t block = FreeBlockFor(HK_DINER1, Me);
-  ASSERT_GE(block, 0);
+  if (block < 0) return nullptr;
   Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(block)});
   Settle();
-  ASSERT_EQ(HBlkList[block].Owner, Me);
+  if (HBlkList[block].Owner != Me) return nullptr;
 
   const HousePlot plot = Plot(HK_DINER1, block);
   std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
@@ -108,21 +107,29 @@ TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
   Queue(place);
   Settle();
   HOUSE* h = HouseAtCorner(plot.farx, plot.fary);
-  ASSERT_TRUE(h);
-  ASSERT_LT(h->STATE, HS_COMPLETE);
+  if (!h || h->STATE >= HS_COMPLETE) return nullptr;
 
   std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(h->doorx * 16 + 8),
                              uint16_t(h->doory * 16 + 8), 0};
-  int32_t workers = 0;
   for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker)
     if (p->teamno == Me && p->oppntype == ctWorker) {
       move.push_back(uint16_t(p->id));
       move.push_back(uint16_t(OppnIndex(p)));
-      workers++;
+      workers->push_back(p);
     }
-  ASSERT_GT(workers, 0) << "the team starts with workers";
   move.push_back(0);
   Queue(move);
+  return h;
+}
+
+// The diner stands within two months, and the workers put work into it from
+// their first day there.
+TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
+  StartChapterGame(0, 1234);
+  std::vector<OPPN*> workers;
+  HOUSE* h = PlaceDinerSite(&workers);
+  ASSERT_TRUE(h);
+  ASSERT_FALSE(workers.empty()) << "the team starts with workers";
 
   int32_t days = 0, firstWork = -1;
   while (!(h->FLAGS & HF_COMPLETE) && days < 60 && ErrorCode == 0) {
@@ -134,6 +141,40 @@ TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
   EXPECT_GE(firstWork, 0) << "no work reached the site";
   EXPECT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " after " << days << " days, "
                                       << h->MenAtWork << " at work, state " << h->STATE;
+}
+
+// Left alone without repairs, the finished diner loses only its age decay
+// from day to day and half a year later still stands above half strength
+// with no flames; the workers who built it wait outside, alive.
+TEST(ChapterPlay, AnUnrepairedDinerStandsHalfAYearAfterItIsFinished) {
+  for (uint32_t seed : {1234u, 99u}) {
+    StartChapterGame(0, seed);
+    std::vector<OPPN*> workers;
+    HOUSE* h = PlaceDinerSite(&workers);
+    ASSERT_TRUE(h) << "seed " << seed;
+    for (int32_t day = 0; day < 60 && !(h->FLAGS & HF_COMPLETE) && ErrorCode == 0; day++) RunDays(1);
+    ASSERT_TRUE(h->FLAGS & HF_COMPLETE) << "seed " << seed;
+
+    int32_t otherLoss = 0, firstOtherLossDay = -1;
+    for (int32_t day = 1; day <= 180 && ErrorCode == 0 && h->STATE != HS_DESTROYED; day++) {
+      const int32_t before = h->HTK;
+      RunDays(1);
+      const int32_t loss = before - h->HTK;
+      if (h->STATE != HS_DESTROYED && loss != h->AgeDecayToday) {
+        otherLoss += loss - h->AgeDecayToday;
+        if (firstOtherLossDay < 0) firstOtherLossDay = day;
+      }
+    }
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    ASSERT_NE(h->STATE, HS_DESTROYED) << "seed " << seed;
+    EXPECT_EQ(otherLoss, 0) << "seed " << seed << ": damage beyond age decay from day " << firstOtherLossDay;
+    EXPECT_GT(h->HTK * 2, h->maxhtk) << "seed " << seed << ": age decay " << h->AgeDecayToday << " a day";
+    EXPECT_EQ(h->FlameLevel, MaxFlameLevel) << "seed " << seed << ": strength " << h->HTK << "/" << h->maxhtk;
+    for (const OPPN* p : workers) {
+      EXPECT_GT(p->htk, 0) << "seed " << seed << " worker " << p->id;
+      EXPECT_FALSE(p->sqf_inhouse) << "seed " << seed << " worker " << p->id;
+    }
+  }
 }
 
 // Someone killed on free ground leaves a spirit that follows the body with

@@ -134,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1843619028475495887ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 6638280190712294555ull);
 }
 
 }  // namespace
