@@ -183,6 +183,16 @@ class Mission {
       p = next;
     }
   }
+  // Gangsters of the team outside its headquarters, ordered to take the house over.
+  void TakeOver(HOUSE* h, int32_t team = Me, int32_t gangsters = 3) {
+    const HOUSE* hq = TeamRecords[team].HQ;
+    int32_t x, y;
+    HouseDoorPosn(hq, &x, &y, 0);
+    for (int32_t i = 0; i < gangsters; i++) {
+      OPPN* g = CreateChar(team, ctGangster, x, y + 8);
+      Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
+    }
+  }
   // The team's computer pulls out: its holdings go and it leaves the game.
   void Pullout(int32_t slot) { Queue({cmdConfirmPullout, uint16_t(Slot(slot))}); }
   // Police posts paid by the player watching over open ground.

@@ -4,6 +4,7 @@
 // its ways of being lost ends the player's game for its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -36,6 +37,7 @@
 #include "sim/combat.h"
 #include "sim/product_ids.h"
 #include "support/walker_world.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -70,6 +72,12 @@ void KillCriticalPerson(Mission& m) {
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
+// The player's gangsters take over the Under3 the map lets to slot 3's cousin.
+void TakeTheCousinsUndertaker(Mission& m) {
+  HOUSE* h = FindTeamHouse(m.Slot(3), HK_UNDER3, nullptr);
+  ASSERT_TRUE(h) << "the map's Under3 of slot 3";
+  m.TakeOver(h, Me, 6);  // the cousin's gang defends it
+}
 // The council task of the kind is offered and then left undone past its deadline.
 std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   return [kind](Mission& m) {
@@ -79,6 +87,43 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
     t.Deadline = GameTime + 1;
     PutCouncilTask(Me, kind, t);
   };
+}
+
+// Game days the council's takings from one let house may take.
+constexpr int32_t CouncilDays = 120;
+
+// The council takes in money from the player's let, upgraded house: the
+// house's bribe slider is set to give the council its whole share of what
+// wasters spend there, and the council's wasters (upgraded houses bring them)
+// come to the house and go round its block.
+HOUSE* CouncilTakesIn(Mission& m, int32_t kind, int32_t wasters = 2) {
+  const HOUSE* hq = TeamRecords[Me].HQ;
+  HOUSE* h = CreateMissionHouse(kind, Me, hq->hblk, 2, 2, 1);
+  if (!h) return nullptr;
+  m.Queue({cmdSetBribe, uint16_t(HouseIndex(h)), uint16_t(h->id), 100});
+  StartChar(wasters, TEAM_COUNCIL, ctWaster, TeamRecords[TEAM_COUNCIL].HQ, h, -1);
+  return h;
+}
+
+// The player's gangsters take over let houses of the slot's team, and the
+// houses once taken are sold through the house screen.
+void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+  const int32_t owner = m.Slot(slot);
+  for (int32_t d = 0; d < 30 && !TeamInfo[owner].Active; d++) m.RunDays(1);  // the rival's arrival
+  ASSERT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  std::vector<HOUSE*> houses;
+  for (int32_t i = 0; i < n; i++) {
+    HOUSE* h = CreateMissionHouse(HK_DINER1, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
+    ASSERT_TRUE(h) << "room for the rival's house " << i;
+    houses.push_back(h);
+    m.TakeOver(h, Me, 2);
+  }
+  auto taken = [&] {
+    return std::all_of(houses.begin(), houses.end(), [](const HOUSE* h) { return h->team == Me; });
+  };
+  for (int32_t d = 0; d < 150 && !taken() && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  ASSERT_TRUE(taken());
+  for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
 }
 
 auto Houses(std::vector<int32_t> kinds) {
@@ -125,7 +170,7 @@ const MissionCase Cases[] = {
        HOUSE* b = m.Own(HK_BOOZE2);
        b->rent = b->RentTakings = 80;
      }, 2, KillAnyRival, ReasonMissionFailed},
-    {7, [](Mission& m) { m.SellTakenHouses(3); }, 2, RivalEliminated, ReasonMissionFailed},
+    {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        m.WatchingPosts(2);
        TeamRecords[m.Slot(3)].TakingsTotal = 10000;
@@ -136,7 +181,7 @@ const MissionCase Cases[] = {
        Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {11, Houses({HK_DINER1, HK_DINER2, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, KillProtectedCousin, ReasonMissionFailed},
+    {11, Houses({HK_DINER1, HK_DINER2, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
        MissCount[0] = 3;
@@ -151,7 +196,7 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
-       m.SellTakenHouses(3);
+       TakeOverAndSell(m, 2, 3);
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
@@ -178,7 +223,7 @@ const MissionCase Cases[] = {
     {22, [](Mission& m) {
        for (int32_t i = 0; i < 3; i++) m.Kill(m.Man(ctGangster, m.Slot(2)));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {23, [](Mission& m) { m.SellTakenHouses(3); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
        HOUSE* h = m.Own(HK_KNOCK3);
@@ -205,9 +250,9 @@ const MissionCase Cases[] = {
        m.Pullout(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {32, [](Mission& m) {
-       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
        m.WatchingPosts(3);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, CouncilDays, KillCriticalPerson, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
        TeamRecords[m.Slot(4)].TakingsTotal = 20000;
@@ -242,9 +287,9 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {42, [](Mission& m) {
-       TeamRecords[m.Slot(0)].TakingsTotal = 12000;
+       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
        m.Pullout(4);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, CouncilDays, KillCriticalPerson, ReasonMissionFailed},
     {43, [](Mission& m) {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
        TeamRecords[Me].VisitIncome += 50;
@@ -264,10 +309,10 @@ const MissionCase Cases[] = {
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
-       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
        m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
-     }, 20, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, CouncilDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRISON, 0);
