@@ -34,6 +34,8 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
@@ -165,6 +167,80 @@ class Mission {
       h->FLAGS2 |= 0x100;
       TeamRecords[Me].HousesTaken++;
       Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    }
+  }
+  // A site for a house of the kind in the far corner of the nearest free
+  // block to the headquarters: the block bought through the radar, the plot
+  // placed through the estate agent's order; null when no block takes it.
+  HOUSE* PlaceSite(int32_t kind) {
+    const HouseKind& k = HouseKinds[kind];
+    const HOUSE* hq = TeamRecords[Me].HQ;
+    int32_t best = -1;
+    int64_t bestD = 0;
+    for (int32_t b = 0; b < HBlkCount; b++) {
+      const HBlk& blk = HBlkList[b];
+      if (blk.pFirstHouse || blk.Owner >= 0) continue;
+      if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
+      const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
+      if (best < 0 || d < bestD) best = b, bestD = d;
+    }
+    if (best < 0) return nullptr;
+    Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
+    RunTicks(12);
+    if (HBlkList[best].Owner != Me) return nullptr;
+    HousePlot plot{};
+    plot.kind = kind;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.farx = HBlkList[best].x1 - 1;
+    plot.fary = HBlkList[best].y1 - 1;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
+    std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
+    for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
+    Queue(place);
+    RunTicks(12);
+    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+      if (h->farx == plot.farx && h->fary == plot.fary && h->team == Me && h->STATE < HS_COMPLETE) return h;
+    return nullptr;
+  }
+  // The player's workers, shared out among the sites through move orders.
+  void SendWorkers(const std::vector<HOUSE*>& sites) {
+    std::vector<std::vector<uint16_t>> orders;
+    for (HOUSE* h : sites)
+      orders.push_back({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(h->doorx * 16 + 8),
+                        uint16_t(h->doory * 16 + 8), 0});
+    size_t n = 0;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctWorker) {
+        std::vector<uint16_t>& o = orders[n++ % orders.size()];
+        o.push_back(uint16_t(p->id));
+        o.push_back(uint16_t(OppnIndex(p)));
+      }
+    for (std::vector<uint16_t>& o : orders) {
+      o.push_back(0);
+      Queue(o);
+    }
+  }
+  // Houses of the kinds the player has built one after the other: a site
+  // placed, the workers sent, days until it stands; false when one did not.
+  bool Build(const std::vector<int32_t>& kinds, int32_t days = 100) {
+    for (int32_t kind : kinds) {
+      HOUSE* h = PlaceSite(kind);
+      if (!h) return false;
+      SendWorkers({h});
+      for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
+      if (!(h->FLAGS & HF_COMPLETE)) return false;
+    }
+    return true;
+  }
+  void RunTicks(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
     }
   }
   // The radar buys the first unowned blocks.

@@ -89,19 +89,24 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   };
 }
 
-// Game days the council's takings from one let house may take.
-constexpr int32_t CouncilDays = 120;
+// Game days the takings from one let house may take.
+constexpr int32_t TakingsDays = 120;
 
-// The council takes in money from the player's let, upgraded house: the
-// house's bribe slider is set to give the council its whole share of what
-// wasters spend there, and the council's wasters (upgraded houses bring them)
-// come to the house and go round its block.
-HOUSE* CouncilTakesIn(Mission& m, int32_t kind, int32_t wasters = 2) {
-  const HOUSE* hq = TeamRecords[Me].HQ;
-  HOUSE* h = CreateMissionHouse(kind, Me, hq->hblk, 2, 2, 1);
-  if (!h) return nullptr;
-  m.Queue({cmdSetBribe, uint16_t(HouseIndex(h)), uint16_t(h->id), 100});
-  StartChar(wasters, TEAM_COUNCIL, ctWaster, TeamRecords[TEAM_COUNCIL].HQ, h, -1);
+// Wasters spend day after day in a let, upgraded house of the team, as the
+// council's wasters (upgraded houses bring them) come to it and go round its
+// block: the house owner takes the money in, less the share the house pays.
+HOUSE* WastersSpendAt(int32_t team, int32_t wasters) {
+  const HOUSE* hq = TeamRecords[team].HQ;
+  if (!hq) return nullptr;
+  HOUSE* h = CreateMissionHouse(HK_HOTEL3, team, hq->hblk, 2, 2, 1);
+  if (h) StartChar(wasters, TEAM_COUNCIL, ctWaster, TeamRecords[TEAM_COUNCIL].HQ, h, -1);
+  return h;
+}
+// The council takes in money from the player's let, upgraded house: its bribe
+// slider gives the council the whole share of what wasters spend there.
+HOUSE* CouncilTakesIn(Mission& m) {
+  HOUSE* h = WastersSpendAt(Me, 2);
+  if (h) m.Queue({cmdSetBribe, uint16_t(HouseIndex(h)), uint16_t(h->id), 100});
   return h;
 }
 
@@ -126,6 +131,41 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
   for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
 }
 
+// Gangsters of the slot's team, each on his last life, at the player's door
+// set upon one of the player's gangsters each, and two of the player's
+// gangsters fight each of them through the attack order.
+void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
+  int32_t x, y;
+  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+    for (OPPN* p : by) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    order.push_back(0);
+    m.Queue(order);
+  };
+  for (int32_t i = 0; i < n; i++) {
+    OPPN* rival = CreateChar(m.Slot(slot), ctGangster, x, y + 8);
+    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
+    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y + 8), CreateChar(Me, ctGangster, x, y + 8)};
+    attack(mine[0], {rival});
+    attack(rival, mine);
+  }
+}
+
+// The player's house of the kind, built by his workers on a site he placed.
+HOUSE* BuiltHouse(Mission& m, int32_t kind) {
+  if (!m.Build({kind})) return nullptr;
+  return FindTeamHouse(Me, kind, nullptr);
+}
+
+// The houses built by the player's workers on sites the player placed.
+auto Built(std::vector<int32_t> kinds) {
+  return [kinds](Mission& m) { ASSERT_TRUE(m.Build(kinds)) << "the houses stand"; };
+}
+
 auto Houses(std::vector<int32_t> kinds) {
   return [kinds](Mission&) {
     for (int32_t k : kinds) Mission::Own(k);
@@ -140,10 +180,7 @@ const MissionCase Cases[] = {
        h->GrowthCounter = 6;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {1, [](Mission& m) {
-       TeamRecords[Me].Cash = 1000000;
-       m.BuyBlocks(2);
-       m.Own(HK_CEMENT);
-       m.Own(HK_GADGET);
+       ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {2, [](Mission& m) {
        HOUSE* h = m.Own(HK_DINER2);
@@ -173,15 +210,16 @@ const MissionCase Cases[] = {
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        m.WatchingPosts(2);
-       TeamRecords[m.Slot(3)].TakingsTotal = 10000;
-     }, 2, RivalEliminated, ReasonMissionFailed},
+       ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
+     }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
-       HOUSE* h = m.Own(HK_HOODS);
+       HOUSE* h = BuiltHouse(m, HK_HOODS);
+       ASSERT_TRUE(h);
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {11, Houses({HK_DINER1, HK_DINER2, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
+    {11, Built({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
        MissCount[0] = 3;
@@ -200,7 +238,7 @@ const MissionCase Cases[] = {
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
-       m.Own(HK_HOSPITAL);
+       ASSERT_TRUE(m.Build({HK_HOSPITAL}));
        Flags[90] = -1;
        m.Pullout(2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -209,20 +247,21 @@ const MissionCase Cases[] = {
        m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
-       m.Own(HK_NUTTER);
-       m.Own(HK_NUTTER);
+       ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        m.Own(HK_DINER1, m.Slot(2))->DeathCounts[0] = 5;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {18, [](Mission& m) { TeamRecords[m.Slot(3)].TakingsTotal = 10000; }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {19, [](Mission& m) { m.Own(HK_CEMETERY)->DeathCounts[1] = 7; }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
+    {19, [](Mission& m) {
+       HOUSE* h = BuiltHouse(m, HK_CEMETERY);
+       ASSERT_TRUE(h);
+       h->DeathCounts[1] = 7;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {22, [](Mission& m) {
-       for (int32_t i = 0; i < 3; i++) m.Kill(m.Man(ctGangster, m.Slot(2)));
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
@@ -246,18 +285,18 @@ const MissionCase Cases[] = {
        for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {31, [](Mission& m) {
-       m.Own(HK_GHOST);
+       ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {32, [](Mission& m) {
-       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
+       ASSERT_TRUE(CouncilTakesIn(m));
        m.WatchingPosts(3);
-     }, CouncilDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
-       TeamRecords[m.Slot(4)].TakingsTotal = 20000;
+       ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
        m.Promote(4, ctGangster);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
        m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
@@ -270,7 +309,11 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.OfferAndPlace(4, h));
        m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
      }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
-    {38, [](Mission& m) { m.Own(HK_PRIEST)->AbodeMarks[1] = 1; }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {38, [](Mission& m) {
+       HOUSE* h = BuiltHouse(m, HK_PRIEST);
+       ASSERT_TRUE(h);
+       h->AbodeMarks[1] = 1;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
@@ -287,9 +330,9 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {42, [](Mission& m) {
-       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
+       ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
-     }, CouncilDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {43, [](Mission& m) {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
        TeamRecords[Me].VisitIncome += 50;
@@ -303,16 +346,16 @@ const MissionCase Cases[] = {
        Flags[141] = 1;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
-       TeamRecords[m.Slot(2)].TakingsTotal = 10000;
+       ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
        m.Pullout(3);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
-       ASSERT_TRUE(CouncilTakesIn(m, HK_HOTEL3));
+       ASSERT_TRUE(CouncilTakesIn(m));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
        m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
-     }, CouncilDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRISON, 0);
