@@ -224,17 +224,32 @@ class Mission {
       Queue(o);
     }
   }
-  // Houses of the kinds the player has built one after the other: a site
-  // placed, the workers sent, days until it stands; false when one did not.
-  bool Build(const std::vector<int32_t>& kinds, int32_t days = 100) {
-    for (int32_t kind : kinds) {
-      HOUSE* h = PlaceSite(kind);
-      if (!h) return false;
-      SendWorkers({h});
-      for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
-      if (!(h->FLAGS & HF_COMPLETE)) return false;
-    }
+  // A house of the kind the player has built: a site placed, the workers
+  // sent, days until it stands; null when it did not.
+  HOUSE* BuildOne(int32_t kind, int32_t days = 100) {
+    HOUSE* h = PlaceSite(kind);
+    if (!h) return nullptr;
+    SendWorkers({h});
+    for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
+    return (h->FLAGS & HF_COMPLETE) ? h : nullptr;
+  }
+  // Houses of the kinds built one after the other; false when one did not stand.
+  bool Build(const std::vector<int32_t>& kinds) {
+    for (int32_t kind : kinds)
+      if (!BuildOne(kind)) return false;
     return true;
+  }
+  // The player's house upgraded through the house screen's order, his workers
+  // sent to do the work; false when it did not reach the next kind.
+  bool Upgrade(HOUSE* h, int32_t days = 100) {
+    const int32_t next = h->kind + 1;
+    for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles
+    Queue({cmdUpgrade, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    RunTicks(12);
+    SendWorkers({h});
+    for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) RunDays(1);
+    for (int32_t d = 0; d < days && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) RunDays(1);
+    return h->kind == next && (h->FLAGS & HF_COMPLETE);
   }
   void RunTicks(int32_t n) {
     for (int32_t i = 0; i < n; i++) {

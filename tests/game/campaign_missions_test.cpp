@@ -155,10 +155,10 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
   }
 }
 
-// The player's house of the kind, built by his workers on a site he placed.
-HOUSE* BuiltHouse(Mission& m, int32_t kind) {
-  if (!m.Build({kind})) return nullptr;
-  return FindTeamHouse(Me, kind, nullptr);
+// The player's house of the kind, built as the kind below it and upgraded.
+HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
+  HOUSE* h = m.BuildOne(kind - 1);
+  return h && m.Upgrade(h) ? h : nullptr;
 }
 
 // The houses built by the player's workers on sites the player placed.
@@ -183,7 +183,8 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {2, [](Mission& m) {
-       HOUSE* h = m.Own(HK_DINER2);
+       HOUSE* h = UpgradedHouse(m, HK_DINER2);
+       ASSERT_TRUE(h);
        h->rent = 120;
        h->RentTakings = 120;
        m.Promote(1, ctFixer);
@@ -203,9 +204,11 @@ const MissionCase Cases[] = {
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
        TeamRecords[Me].Cadets[1] = 1;
-       for (int32_t k : {HK_HOSPITAL, HK_BOOZE1}) m.Own(k);
-       HOUSE* b = m.Own(HK_BOOZE2);
+       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_BOOZE1}));
+       HOUSE* b = UpgradedHouse(m, HK_BOOZE2);
+       ASSERT_TRUE(b);
        b->rent = b->RentTakings = 80;
+       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
      }, 2, KillAnyRival, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
@@ -213,7 +216,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
      }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
-       HOUSE* h = BuiltHouse(m, HK_HOODS);
+       HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        Flags[86] = -1;
@@ -252,7 +255,7 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
-       HOUSE* h = BuiltHouse(m, HK_CEMETERY);
+       HOUSE* h = m.BuildOne(HK_CEMETERY);
        ASSERT_TRUE(h);
        h->DeathCounts[1] = 7;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -310,7 +313,7 @@ const MissionCase Cases[] = {
        m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
      }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
     {38, [](Mission& m) {
-       HOUSE* h = BuiltHouse(m, HK_PRIEST);
+       HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
        h->AbodeMarks[1] = 1;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
