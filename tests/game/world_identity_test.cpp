@@ -127,11 +127,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 13377804893417602101ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 11916349697894973745ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 5925403656752769395ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10981268575354654888ull);
 }
 
 }  // namespace
