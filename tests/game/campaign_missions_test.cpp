@@ -222,7 +222,12 @@ const MissionCase Cases[] = {
        Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {11, Built({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
+    {11, [](Mission& m) {
+       // Five houses take more cement than the chapter starts with: what a
+       // works of the player's would have made in the meantime.
+       for (int32_t& stock : TeamRecords[Me].ResourceStock) stock += 20;
+       Built({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1})(m);
+     }, 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
        MissCount[0] = 3;
