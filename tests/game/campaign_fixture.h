@@ -159,16 +159,6 @@ class Mission {
   void Promote(int32_t n, int32_t type) {
     for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
   }
-  // Houses the player took over from others (the take-over itself is the
-  // character logic's), sold through the house screen.
-  void SellTakenHouses(int32_t n) {
-    for (int32_t i = 0; i < n; i++) {
-      HOUSE* h = Own(HK_DINER1);
-      h->FLAGS2 |= 0x100;
-      TeamRecords[Me].HousesTaken++;
-      Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
-    }
-  }
   // A site for a house of the kind in the far corner of the nearest free
   // block to the headquarters: the block bought through the radar, the plot
   // placed through the estate agent's order; null when no block takes it.
