@@ -1,6 +1,7 @@
 // The script executor shared by the SEQ and MOV interpreters.
 #include "sim/seq.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -128,6 +129,17 @@ void RunsTooLong(const char* where, const uint16_t* at) {
 
 }  // namespace
 
+namespace {
+
+// Operand words of each command, worked out once.
+constexpr auto OperandWords = [] {
+  std::array<uint8_t, SeqCmdCount> w{};
+  for (int32_t c = 0; c < SeqCmdCount; c++) w[size_t(c)] = uint8_t(SeqOperandBytes(c) / 2);
+  return w;
+}();
+
+}  // namespace
+
 // Moves by (a, b) turned to the object's direction (seqMoveRel and MOV steps).
 void MoveByDirection(OPPN* p, int32_t a, int32_t b) {
   switch (p->direction) {
@@ -155,7 +167,7 @@ template <bool kMov>
 bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
   using S = Side<kMov>;
   const uint8_t* op = reinterpret_cast<const uint8_t*>(item) + 2;
-  const uint16_t* next = item + 1 + SeqOperandBytes(c) / 2;
+  const uint16_t* next = item + 1 + OperandWords[size_t(c)];
   S::Ptr(p) = next;
   switch (c + SeqCmdBase) {
     case seqEnd:
