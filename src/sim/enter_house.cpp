@@ -502,7 +502,7 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
     p->blkxpos = p->xpos >> 4;
     p->blkypos = p->ypos >> 4;
     p->scrnx = p->xpos - p->ypos;
-    p->scrny = (p->xpos + p->ypos) >> 1;
+    SetScrnY(p, (p->xpos + p->ypos) >> 1);
   }
   MoveInside(h, p);
   p->sqf_inhouse = 1;
