@@ -86,7 +86,7 @@ struct Layout {
   int hq[5];                    // block of each team slot's headquarters start marker, -1 none;
                                 // the council's (slot 0) has the widest column and tallest row
   int police;                   // block of the pre-placed police headquarters
-  int special[2];               // a mission house for team slot 3: block and house-marker code, -1 none
+  int special[2][2];            // mission houses for team slot 3: block and house-marker code, -1 none
   int density;                  // items per 100 open cells
   uint32_t seed;
 };
@@ -118,25 +118,25 @@ Layout ChapterLayout(int ch) {
   Layout L{};
   switch (ch) {
     case 0:  // the small first town: 3 x 3 roomy blocks
-      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, {-1, 0}, 3, 0x1001};
+      L = {3, 3, {18, 26, 16}, {16, 24, 18}, 4, 8, {4, 0, 2, 6, 8}, 1, {{-1, 0}, {-1, 0}}, 3, 0x1001};
       break;
     case 1:  // a dense grid of 20 blocks
-      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, 7, {2, SPFX_MARKER_KNOCK3}, 5, 0x2002};
+      L = {5, 4, {14, 16, 14, 26, 15}, {24, 14, 16, 15}, 3, 6, {3, 9, 16, 1, -1}, 7, {{2, SPFX_MARKER_KNOCK3}, {0, SPFX_MARKER_UNDER3}}, 5, 0x2002};
       break;
     case 2:  // a loose suburb, 12 blocks on wide streets
-      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {9, SPFX_MARKER_DINER3}, 2, 0x3003};
+      L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {{9, SPFX_MARKER_DINER3}, {-1, 0}}, 2, 0x3003};
       break;
     case 3:  // 16 blocks
-      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {-1, 0}, 4, 0x4004};
+      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {{-1, 0}, {-1, 0}}, 4, 0x4004};
       break;
     case 4:  // 24 blocks, narrow streets
-      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, 8, {-1, 0}, 6, 0x5005};
+      L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, 8, {{-1, 0}, {-1, 0}}, 6, 0x5005};
       break;
     case 5:  // 20 blocks
-      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, {-1, 0}, 3, 0x6006};
+      L = {5, 4, {16, 26, 16, 15, 16}, {15, 14, 26, 16}, 4, 8, {11, 12, 5, 8, 10}, 13, {{-1, 0}, {-1, 0}}, 3, 0x6006};
       break;
     default:  // the big city: 30 blocks
-      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, 8, {-1, 0}, 7, 0x7007};
+      L = {6, 5, {15, 14, 16, 15, 14, 26}, {14, 26, 14, 15, 16}, 3, 6, {11, 12, 20, 5, 3}, 8, {{-1, 0}, {-1, 0}}, 7, 0x7007};
       break;
   }
   return L;
@@ -288,7 +288,8 @@ void PreplacePublic(const Layout& L, MapBuild& m) {
   for (int b : L.hq)
     if (b >= 0) taken[size_t(b)] = true;
   taken[size_t(L.police)] = true;
-  if (L.special[0] >= 0) taken[size_t(L.special[0])] = true;
+  for (const auto& special : L.special)
+    if (special[0] >= 0) taken[size_t(special[0])] = true;
   const int home = L.hq[1] >= 0 ? L.hq[1] : L.hq[0];
   auto distance = [&](size_t b) {
     const int dr = int(b) / L.cols - home / L.cols, dc = int(b) % L.cols - home % L.cols;
@@ -453,8 +454,9 @@ std::vector<uint8_t> BuildMap(int ch) {
   LayOut(L, m);
   HqMarkers(m, L.hq);
   PreplacePolice(m, m.blocks[size_t(L.police)]);
-  // The house of a mission's special character, let to its special tenant class.
-  if (L.special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(L.special[0])], uint16_t(L.special[1]), 3, 10, 9, 9);
+  // The houses of a mission's special characters, let to their special tenant class.
+  for (const auto& special : L.special)
+    if (special[0] >= 0) PreplaceHouse(m, m.blocks[size_t(special[0])], uint16_t(special[1]), 3, TC_COUSINA, 9, 9);
   PreplacePublic(L, m);
   VergeCorners(L, m);
   Scatter(L, m);

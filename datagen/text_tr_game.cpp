@@ -71,7 +71,7 @@ void PanelRows(Rows& t) {
       {"Mission briefing", {"Ordre de mission", "Einsatzbesprechung", "Briefing della missione", "Informe de misión", "Instruções da missão", "任務簡報"}},
       {"Gadget factory", {"Usine à gadgets", "Gerätefabrik", "Fabbrica di congegni", "Fábrica de artilugios", "Fábrica de engenhocas", "器材工廠"}},
       {"Complaints", {"Plaintes", "Beschwerden", "Lamentele", "Quejas", "Queixas", "投訴"}},
-      {"Go to it", {"Y aller", "Hingehen", "Vai lì", "Ir allí", "Ir até lá", "前往"}},
+      {"Go to it", {"Aller voir", "Hinsehen", "Vai a vedere", "Ir a ver", "Ir até lá", "前往查看"}},
       {"Next", {"Suivant", "Weiter", "Avanti", "Siguiente", "Próximo", "下一個"}},
       {"Last alert", {"Dernière alerte", "Letzte Warnung", "Ultimo allarme", "Última alerta", "Último alerta", "最近警報"}},
       {"Recent events", {"Événements récents", "Letzte Ereignisse", "Eventi recenti", "Sucesos recientes", "Eventos recentes", "近期事件"}},

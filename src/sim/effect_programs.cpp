@@ -36,7 +36,7 @@ int32_t Highlight_prg(OPPN* p) {
   p->xpos = c->xpos - 1;
   p->ypos = c->ypos - 1;
   p->scrnx = p->xpos - p->ypos;
-  p->scrny = (p->xpos + p->ypos) >> 1;
+  SetScrnY(p, (p->xpos + p->ypos) >> 1);
   ProcessSeq(p);
   if (!p->seq_ptr) KillOppn(p);
   return 0;

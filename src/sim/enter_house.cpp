@@ -8,6 +8,7 @@
 #include "game/house_values.h"
 #include "game/resource_ids.h"
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
@@ -271,6 +272,11 @@ void WasterArrives(OPPN* p, HOUSE* h) {
       const int32_t share = h->wastershare;
       TeamRecords[h->team].TakingsTotal += amount;
       TeamRecords[h->team].TakingsMission += amount;
+      // The share paid as a bribe is what the council takes in from the house.
+      if (h->team != TEAM_COUNCIL) {
+        TeamRecords[TEAM_COUNCIL].TakingsTotal += share * amount / 100;
+        TeamRecords[TEAM_COUNCIL].TakingsMission += share * amount / 100;
+      }
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);
@@ -496,7 +502,7 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
     p->blkxpos = p->xpos >> 4;
     p->blkypos = p->ypos >> 4;
     p->scrnx = p->xpos - p->ypos;
-    p->scrny = (p->xpos + p->ypos) >> 1;
+    SetScrnY(p, (p->xpos + p->ypos) >> 1);
   }
   MoveInside(h, p);
   p->sqf_inhouse = 1;

@@ -220,7 +220,7 @@ int32_t Zeppelin_prg(OPPN* h) {
       d->xpos = h->xpos - 1;
       d->ypos = h->ypos - 1;
       d->scrnx = h->scrnx;
-      d->scrny = h->scrny - 1;
+      SetScrnY(d, h->scrny - 1);
       d->zadjust = h->zadjust + h->taskcount + 46 + h->yadjust;
     }
   ProcessMov(h);

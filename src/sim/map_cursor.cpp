@@ -539,7 +539,7 @@ int32_t Cursor_prg(OPPN* cursor) {
     cursor->xpos = marked->xpos;
     cursor->ypos = marked->ypos;
     cursor->scrnx = marked->scrnx;
-    cursor->scrny = marked->scrny;
+    SetScrnY(cursor, marked->scrny);
   } else if (!keepGfx) {
     cursor->gfx = 0;
   }

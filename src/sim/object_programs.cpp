@@ -39,7 +39,7 @@ void Step(OPPN* p) {
 }
 void ScreenPos(OPPN* p, int32_t px, int32_t py) {
   p->scrnx = px - py;
-  p->scrny = (px + py) >> 1;
+  SetScrnY(p, (px + py) >> 1);
 }
 void KeepPosition(OPPN* p, const OPPN* of, int32_t d) {
   p->xpos = of->xpos + d;
@@ -89,7 +89,7 @@ int32_t Pointer_prg(OPPN* p) {
   }
   const int32_t type = c->oppntype >= 0 && c->oppntype < CharTypeCount ? c->oppntype : ctDummy;
   p->scrnx = c->scrnx + 1;
-  p->scrny = c->scrny;
+  SetScrnY(p, c->scrny);
   p->zadjust = c->zadjust - CharTypes[type].height;
   p->teamremap = c->teamno;
   p->gfx = uint32_t(spr::Id(spr::BankMen2, spr::Men2Pointer)) | spr::IgnoreShadow;
@@ -308,7 +308,8 @@ int32_t AnimHouse_prg(OPPN* p) {
       p->yadjust = k * 16;
       p->gfx |= 0x24000000u;
     } else {
-      p->scrnx = p->scrny = 0;
+      p->scrnx = 0;
+      SetScrnY(p, 0);
     }
   };
   switch (h->STATE) {

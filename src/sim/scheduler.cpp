@@ -28,26 +28,48 @@ void ResortOppn(OPPN* p) {
   LinkOppnAfter(q->prev, p);
 }
 
-void RunOppnPrgs(uint32_t pass) {
-  if (!OppnList) return;
+namespace {
+
+// One pass; true when it met an object of the second pass.
+bool RunPass(uint32_t pass) {
+  if (!OppnList) return false;
+  bool second = false;
   for (OPPN* p = OppnList->next; p;) {
     OPPN* n = p->next;
-    if (!n) return;  // the tail
-    if ((p->flags & OF_SECONDPASS) == pass && RunPrg(p)) {
-      p = n;
-      continue;
+    if (!n) break;  // the tail
+    const uint32_t flags = p->flags;
+    second |= (flags & OF_SECONDPASS) != 0;
+    if ((flags & OF_SECONDPASS) == pass) {
+      RunningOppn = p;
+      const PrgId prg = p->main_prg;
+      if (RunPrg(p)) {
+        // Only a freed record leaves the pass without its resort.
+        if (prg != PrgId::KillBuffer_prg) OppnOrderChanges++;
+        p = n;
+        continue;
+      }
     }
     ResortOppn(p);
     p = n;
   }
+  RunningOppn = nullptr;
+  return second;
 }
 
+}  // namespace
+
+void RunOppnPrgs(uint32_t pass) { RunPass(pass); }
+
+// The first pass leaves the list in scrny order: each object, once run, moves
+// back behind the last one not greater. Then the second pass has nothing to
+// do unless it has objects to run or something else has since changed the
+// order (OppnOrderChanges).
 void ProcessNME() {
   WhereText = "In ProcessNME";
   CrashOppn = nullptr;
   CrashSubaction = -1;
-  RunOppnPrgs(0);
-  RunOppnPrgs(OF_SECONDPASS);
+  const uint32_t changes = OppnOrderChanges;
+  if (RunPass(0) || OppnOrderChanges != changes) RunPass(OF_SECONDPASS);
   WhereText = nullptr;
   CrashOppn = nullptr;
   CrashSubaction = -1;

@@ -27,6 +27,7 @@ constexpr int32_t oDirection = offsetof(OPPN, direction);
 constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
 constexpr int32_t oFrameno = offsetof(OPPN, frameno);
 constexpr int64_t All = 0xFFFFFFFF;
+constexpr int32_t WasterVisitRounds = 10;  // standing rounds of 30 frames a waster stays inside on a visit
 constexpr int32_t RuinStandWaits = 40;
 constexpr int32_t TubeRideWait = 600;  // how long a tube rider is away  // waits of 30 a ruin stands before it goes
 
@@ -225,9 +226,16 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
     refer(a, role.c_str(), RuleTrigger | RuleEnds);
   }
 
-  // Inside a house.
+  // Inside a house. A waster's visit ends with the signal its round waits for.
   begin("inhouse");
   s.SetStart();
+  if (t == ctWaster) {
+    s.SetRepeat(WasterVisitRounds);
+    s.Label("visit");
+    s.Frame(30, Man(t, spr::CharStand, 0));
+    s.Repeat("visit");
+    s.SetByte(oTrigger);
+  }
   s.Frame(30, Man(t, spr::CharStand, 0));
   s.Restart();
   s.Refer(&InHouseSeqs[t], Entry("InHouseSeqs", t), k + ".inhouse", SEQ, 0, t);

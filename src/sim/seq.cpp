@@ -1,6 +1,8 @@
 // The script executor shared by the SEQ and MOV interpreters.
 #include "sim/seq.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "game/game_state.h"
@@ -32,7 +34,21 @@ int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 // Fields named by byte offset (the offsets are checked with the block).
 uint8_t* Bytes(void* record) { return static_cast<uint8_t*>(record); }
 uint32_t GetField(void* record, int32_t off) { return Dword(Bytes(record) + off); }
-void SetField(void* record, int32_t off, uint32_t v) { std::memcpy(Bytes(record) + off, &v, 4); }
+// A script write of n bytes at off into a record. One into an object's flags
+// or scrny may add an object to the scheduler's second pass or put the list
+// out of order: it is counted.
+void NoteWrite(int32_t off, int32_t n) {
+  auto hits = [&](size_t at) { return off < int32_t(at + 4) && off + n > int32_t(at); };
+  if (hits(offsetof(OPPN, flags)) || hits(offsetof(OPPN, scrny))) OppnOrderChanges++;
+}
+void SetField(void* record, int32_t off, uint32_t v) {
+  NoteWrite(off, 4);
+  std::memcpy(Bytes(record) + off, &v, 4);
+}
+void SetByte(void* record, int32_t off, uint8_t v) {
+  NoteWrite(off, 1);
+  Bytes(record)[off] = v;
+}
 // The record a reference field names, or null.
 uint8_t* RecordAt(OPPN* p, int32_t off) {
   uint32_t ref = GetField(p, off);
@@ -113,6 +129,17 @@ void RunsTooLong(const char* where, const uint16_t* at) {
 
 }  // namespace
 
+namespace {
+
+// Operand words of each command, worked out once.
+constexpr auto OperandWords = [] {
+  std::array<uint8_t, SeqCmdCount> w{};
+  for (int32_t c = 0; c < SeqCmdCount; c++) w[size_t(c)] = uint8_t(SeqOperandBytes(c) / 2);
+  return w;
+}();
+
+}  // namespace
+
 // Moves by (a, b) turned to the object's direction (seqMoveRel and MOV steps).
 void MoveByDirection(OPPN* p, int32_t a, int32_t b) {
   switch (p->direction) {
@@ -140,7 +167,7 @@ template <bool kMov>
 bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
   using S = Side<kMov>;
   const uint8_t* op = reinterpret_cast<const uint8_t*>(item) + 2;
-  const uint16_t* next = item + 1 + SeqOperandBytes(c) / 2;
+  const uint16_t* next = item + 1 + OperandWords[size_t(c)];
   S::Ptr(p) = next;
   switch (c + SeqCmdBase) {
     case seqEnd:
@@ -211,13 +238,13 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
       p->ypos = Word(op + 2);
       break;
     case seqSetByte:
-      Bytes(p)[Word(op)] = 1;
+      SetByte(p, Word(op), 1);
       break;
     case seqClrByte:
-      Bytes(p)[Word(op)] = 0;
+      SetByte(p, Word(op), 0);
       break;
     case seqToggleByte:
-      Bytes(p)[Word(op)] ^= 1;
+      SetByte(p, Word(op), uint8_t(Bytes(p)[Word(op)] ^ 1));
       break;
     case seqSetDword:
       SetField(p, Word(op), Dword(op + 2));
@@ -318,7 +345,7 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
       else if (p->direction == 1) p->direction = 2;
       break;
     case seqSetObjByte:
-      if (uint8_t* o = RecordAt(p, Word(op))) o[Word(op + 2)] = 1;
+      if (uint8_t* o = RecordAt(p, Word(op))) SetByte(o, Word(op + 2), 1);
       break;
     case seqIfObjByteClr:
     case seqIfObjByteSet: {
@@ -382,7 +409,7 @@ void ProcessSeq(OPPN* p) {
   }
   p->gfx = g;
   p->scrnx = Add(p->xpos, -p->ypos);
-  p->scrny = Add(p->xpos, p->ypos) >> 1;
+  SetScrnY(p, Add(p->xpos, p->ypos) >> 1);
 }
 
 void ProcessMov(OPPN* p) {

@@ -134,7 +134,7 @@ int32_t SeqSettleAdjust(OPPN* p, int32_t arg) {
 int32_t SeqNoteSoundLevel(OPPN* p, int32_t arg) {
   if (!ViewW) return arg;
   p->scrnx = p->xpos - p->ypos;
-  p->scrny = (p->xpos + p->ypos) >> 1;
+  SetScrnY(p, (p->xpos + p->ypos) >> 1);
   int32_t viewScrnX = (Xorigin - Yorigin) * 16;
   int32_t viewScrnY = ((Xorigin + Yorigin + 1) * 16) / 2;
   int32_t dx = std::abs(p->scrnx - viewScrnX - ViewW / 2);

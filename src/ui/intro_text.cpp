@@ -217,6 +217,6 @@ int32_t Text_prg(OPPN* p) {
   ProcessSeq(p);
   ProcessMov(p);
   p->scrnx = p->xpos + ox;
-  p->scrny = p->ypos + oy;
+  SetScrnY(p, p->ypos + oy);
   return 0;
 }

@@ -47,7 +47,7 @@ void MoveTo(OPPN* p, int32_t x, int32_t y) {
   p->blkxpos = x >> 4;
   p->blkypos = y >> 4;
   p->scrnx = x - y;
-  p->scrny = (x + y) >> 1;
+  SetScrnY(p, (x + y) >> 1);
 }
 
 void SendTo(OPPN* p, HOUSE* dest, int32_t task, ActListRef list) {

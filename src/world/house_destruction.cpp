@@ -114,7 +114,7 @@ void ReleaseCharacter(OPPN* p, HOUSE* h, int32_t hx, int32_t hy, const HouseKind
         p->xpos = hx * 16 + 15 - int32_t(Random(uint32_t(k.bodyw > 4 ? k.bodyw - 4 : 0)));
         p->ypos = hy * 16 + 15 - int32_t(Random(uint32_t(k.bodyh > 4 ? k.bodyh - 4 : 0)));
         p->scrnx = p->xpos - p->ypos;
-        p->scrny = (p->xpos + p->ypos) >> 1;
+        SetScrnY(p, (p->xpos + p->ypos) >> 1);
         p->direction = int32_t(Random(4));
       }
       KillCharacter(p);

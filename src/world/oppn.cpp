@@ -15,6 +15,8 @@ const OppnField OppnFieldTable[138] = {OPPN_FIELDS(OPPN_FIELD_ENTRY){-1, nullptr
 
 OppnHistoryEntry OppnHistory[20];
 OPPN* OppnList;
+OPPN* RunningOppn;
+uint32_t OppnOrderChanges;
 
 OPPN* InitOppn(OPPN* p, int32_t x, int32_t y) {
   if (OppnIndex(p) >= OppnMainSlots) {
@@ -47,6 +49,7 @@ OPPN* InitOppn(OPPN* p, int32_t x, int32_t y) {
 }
 
 void LinkOppn(OPPN* after, OPPN* p) {
+  OppnOrderChanges++;
   ChainInsertAfter<&OPPN::next, &OPPN::prev>(after, p);
   ChainInsertAfter<&OPPN::orignext, &OPPN::origprev>(after, p);
 }
@@ -57,6 +60,7 @@ void InsertOppn(OPPN* after, OPPN* p, int32_t x, int32_t y) {
 }
 
 void UnlinkOppn(OPPN* p) {
+  if (p != RunningOppn) OppnOrderChanges++;
   ChainUnlink<&OPPN::next, &OPPN::prev>(p);
   ChainUnlink<&OPPN::orignext, &OPPN::origprev>(p);
 }

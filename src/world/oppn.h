@@ -207,6 +207,18 @@ extern OppnHistoryEntry OppnHistory[20];
 // Head sentinel of every chain; null while no world is loaded.
 extern OPPN* OppnList;
 
+// The object whose program the scheduler is running; null between programs.
+extern OPPN* RunningOppn;
+// Counts what may leave the next chain out of scrny order behind the
+// scheduler's back: links, unlinks of another object than the running one,
+// and scrny changes of another object than the running one.
+extern uint32_t OppnOrderChanges;
+// Sets the drawing-order key, counting a change to another object than the running one.
+inline void SetScrnY(OPPN* p, int32_t y) {
+  if (p->scrny != y && p != RunningOppn) OppnOrderChanges++;
+  p->scrny = y;
+}
+
 // Generic doubly linked chain, by its two link fields.
 template <Ref<OPPN> OPPN::*Next, Ref<OPPN> OPPN::*Prev>
 inline void ChainInsertAfter(OPPN* after, OPPN* p) {

@@ -34,6 +34,8 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
@@ -157,14 +159,93 @@ class Mission {
   void Promote(int32_t n, int32_t type) {
     for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
   }
-  // Houses the player took over from others (the take-over itself is the
-  // character logic's), sold through the house screen.
-  void SellTakenHouses(int32_t n) {
+  // A site for a house of the kind in the far corner of the nearest free
+  // block to the headquarters: the block bought through the radar, the plot
+  // placed through the estate agent's order; null when no block takes it.
+  HOUSE* PlaceSite(int32_t kind) {
+    const HouseKind& k = HouseKinds[kind];
+    const HOUSE* hq = TeamRecords[Me].HQ;
+    int32_t best = -1;
+    int64_t bestD = 0;
+    for (int32_t b = 0; b < HBlkCount; b++) {
+      const HBlk& blk = HBlkList[b];
+      if (blk.pFirstHouse || blk.Owner >= 0) continue;
+      if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
+      const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
+      if (best < 0 || d < bestD) best = b, bestD = d;
+    }
+    if (best < 0) return nullptr;
+    Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
+    RunTicks(12);
+    if (HBlkList[best].Owner != Me) return nullptr;
+    HousePlot plot{};
+    plot.kind = kind;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.farx = HBlkList[best].x1 - 1;
+    plot.fary = HBlkList[best].y1 - 1;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
+    std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
+    for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
+    Queue(place);
+    RunTicks(12);
+    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+      if (h->farx == plot.farx && h->fary == plot.fary && h->team == Me && h->STATE < HS_COMPLETE) return h;
+    return nullptr;
+  }
+  // The player's workers, shared out among the sites through move orders.
+  void SendWorkers(const std::vector<HOUSE*>& sites) {
+    std::vector<std::vector<uint16_t>> orders;
+    for (HOUSE* h : sites)
+      orders.push_back({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(h->doorx * 16 + 8),
+                        uint16_t(h->doory * 16 + 8), 0});
+    size_t n = 0;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctWorker) {
+        std::vector<uint16_t>& o = orders[n++ % orders.size()];
+        o.push_back(uint16_t(p->id));
+        o.push_back(uint16_t(OppnIndex(p)));
+      }
+    for (std::vector<uint16_t>& o : orders) {
+      o.push_back(0);
+      Queue(o);
+    }
+  }
+  // A house of the kind the player has built: a site placed, the workers
+  // sent, days until it stands; null when it did not.
+  HOUSE* BuildOne(int32_t kind, int32_t days = 100) {
+    HOUSE* h = PlaceSite(kind);
+    if (!h) return nullptr;
+    SendWorkers({h});
+    for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
+    return (h->FLAGS & HF_COMPLETE) ? h : nullptr;
+  }
+  // Houses of the kinds built one after the other; false when one did not stand.
+  bool Build(const std::vector<int32_t>& kinds) {
+    for (int32_t kind : kinds)
+      if (!BuildOne(kind)) return false;
+    return true;
+  }
+  // The player's house upgraded through the house screen's order, his workers
+  // sent to do the work; false when it did not reach the next kind.
+  bool Upgrade(HOUSE* h, int32_t days = 100) {
+    const int32_t next = h->kind + 1;
+    for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles
+    Queue({cmdUpgrade, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    RunTicks(12);
+    SendWorkers({h});
+    for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) RunDays(1);
+    for (int32_t d = 0; d < days && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) RunDays(1);
+    return h->kind == next && (h->FLAGS & HF_COMPLETE);
+  }
+  void RunTicks(int32_t n) {
     for (int32_t i = 0; i < n; i++) {
-      HOUSE* h = Own(HK_DINER1);
-      h->FLAGS2 |= 0x100;
-      TeamRecords[Me].HousesTaken++;
-      Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
     }
   }
   // The radar buys the first unowned blocks.
@@ -181,6 +262,16 @@ class Mission {
       OPPN* next = p->nextteam.get();
       KillCharacter(p);
       p = next;
+    }
+  }
+  // Gangsters of the team outside its headquarters, ordered to take the house over.
+  void TakeOver(HOUSE* h, int32_t team = Me, int32_t gangsters = 3) {
+    const HOUSE* hq = TeamRecords[team].HQ;
+    int32_t x, y;
+    HouseDoorPosn(hq, &x, &y, 0);
+    for (int32_t i = 0; i < gangsters; i++) {
+      OPPN* g = CreateChar(team, ctGangster, x, y + 8);
+      Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
     }
   }
   // The team's computer pulls out: its holdings go and it leaves the game.

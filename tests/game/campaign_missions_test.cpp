@@ -4,6 +4,7 @@
 // its ways of being lost ends the player's game for its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -36,6 +37,7 @@
 #include "sim/combat.h"
 #include "sim/product_ids.h"
 #include "support/walker_world.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -70,6 +72,12 @@ void KillCriticalPerson(Mission& m) {
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
+// The player's gangsters take over the Under3 the map lets to slot 3's cousin.
+void TakeTheCousinsUndertaker(Mission& m) {
+  HOUSE* h = FindTeamHouse(m.Slot(3), HK_UNDER3, nullptr);
+  ASSERT_TRUE(h) << "the map's Under3 of slot 3";
+  m.TakeOver(h, Me, 6);  // the cousin's gang defends it
+}
 // The council task of the kind is offered and then left undone past its deadline.
 std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   return [kind](Mission& m) {
@@ -79,6 +87,83 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
     t.Deadline = GameTime + 1;
     PutCouncilTask(Me, kind, t);
   };
+}
+
+// Game days the takings from one let house may take.
+constexpr int32_t TakingsDays = 120;
+
+// Wasters spend day after day in a let, upgraded house of the team, as the
+// council's wasters (upgraded houses bring them) come to it and go round its
+// block: the house owner takes the money in, less the share the house pays.
+HOUSE* WastersSpendAt(int32_t team, int32_t wasters) {
+  const HOUSE* hq = TeamRecords[team].HQ;
+  if (!hq) return nullptr;
+  HOUSE* h = CreateMissionHouse(HK_HOTEL3, team, hq->hblk, 2, 2, 1);
+  if (h) StartChar(wasters, TEAM_COUNCIL, ctWaster, TeamRecords[TEAM_COUNCIL].HQ, h, -1);
+  return h;
+}
+// The council takes in money from the player's let, upgraded house: its bribe
+// slider gives the council the whole share of what wasters spend there.
+HOUSE* CouncilTakesIn(Mission& m) {
+  HOUSE* h = WastersSpendAt(Me, 2);
+  if (h) m.Queue({cmdSetBribe, uint16_t(HouseIndex(h)), uint16_t(h->id), 100});
+  return h;
+}
+
+// The player's gangsters take over let houses of the slot's team, and the
+// houses once taken are sold through the house screen.
+void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+  const int32_t owner = m.Slot(slot);
+  for (int32_t d = 0; d < 30 && !TeamInfo[owner].Active; d++) m.RunDays(1);  // the rival's arrival
+  ASSERT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  std::vector<HOUSE*> houses;
+  for (int32_t i = 0; i < n; i++) {
+    HOUSE* h = CreateMissionHouse(HK_DINER1, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
+    ASSERT_TRUE(h) << "room for the rival's house " << i;
+    houses.push_back(h);
+    m.TakeOver(h, Me, 2);
+  }
+  auto taken = [&] {
+    return std::all_of(houses.begin(), houses.end(), [](const HOUSE* h) { return h->team == Me; });
+  };
+  for (int32_t d = 0; d < 150 && !taken() && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  ASSERT_TRUE(taken());
+  for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+}
+
+// Gangsters of the slot's team, each on his last life, at the player's door
+// set upon one of the player's gangsters each, and two of the player's
+// gangsters fight each of them through the attack order.
+void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
+  int32_t x, y;
+  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+    for (OPPN* p : by) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    order.push_back(0);
+    m.Queue(order);
+  };
+  for (int32_t i = 0; i < n; i++) {
+    OPPN* rival = CreateChar(m.Slot(slot), ctGangster, x, y + 8);
+    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
+    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y + 8), CreateChar(Me, ctGangster, x, y + 8)};
+    attack(mine[0], {rival});
+    attack(rival, mine);
+  }
+}
+
+// The player's house of the kind, built as the kind below it and upgraded.
+HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
+  HOUSE* h = m.BuildOne(kind - 1);
+  return h && m.Upgrade(h) ? h : nullptr;
+}
+
+// The houses built by the player's workers on sites the player placed.
+auto Built(std::vector<int32_t> kinds) {
+  return [kinds](Mission& m) { ASSERT_TRUE(m.Build(kinds)) << "the houses stand"; };
 }
 
 auto Houses(std::vector<int32_t> kinds) {
@@ -95,13 +180,11 @@ const MissionCase Cases[] = {
        h->GrowthCounter = 6;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {1, [](Mission& m) {
-       TeamRecords[Me].Cash = 1000000;
-       m.BuyBlocks(2);
-       m.Own(HK_CEMENT);
-       m.Own(HK_GADGET);
+       ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {2, [](Mission& m) {
-       HOUSE* h = m.Own(HK_DINER2);
+       HOUSE* h = UpgradedHouse(m, HK_DINER2);
+       ASSERT_TRUE(h);
        h->rent = 120;
        h->RentTakings = 120;
        m.Promote(1, ctFixer);
@@ -121,22 +204,30 @@ const MissionCase Cases[] = {
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
        TeamRecords[Me].Cadets[1] = 1;
-       for (int32_t k : {HK_HOSPITAL, HK_BOOZE1}) m.Own(k);
-       HOUSE* b = m.Own(HK_BOOZE2);
+       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_BOOZE1}));
+       HOUSE* b = UpgradedHouse(m, HK_BOOZE2);
+       ASSERT_TRUE(b);
        b->rent = b->RentTakings = 80;
+       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
      }, 2, KillAnyRival, ReasonMissionFailed},
-    {7, [](Mission& m) { m.SellTakenHouses(3); }, 2, RivalEliminated, ReasonMissionFailed},
+    {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        m.WatchingPosts(2);
-       TeamRecords[m.Slot(3)].TakingsTotal = 10000;
-     }, 2, RivalEliminated, ReasonMissionFailed},
+       ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
+     }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
-       HOUSE* h = m.Own(HK_HOODS);
+       HOUSE* h = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(h);
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {11, Houses({HK_DINER1, HK_DINER2, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, KillProtectedCousin, ReasonMissionFailed},
+    {11, [](Mission& m) {
+       // Five houses take more cement than the chapter starts with: what a
+       // works of the player's would have made in the meantime.
+       for (int32_t& stock : TeamRecords[Me].ResourceStock) stock += 20;
+       Built({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1})(m);
+     }, 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
        MissCount[0] = 3;
@@ -151,11 +242,11 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
-       m.SellTakenHouses(3);
+       TakeOverAndSell(m, 2, 3);
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
-       m.Own(HK_HOSPITAL);
+       ASSERT_TRUE(m.Build({HK_HOSPITAL}));
        Flags[90] = -1;
        m.Pullout(2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -164,21 +255,22 @@ const MissionCase Cases[] = {
        m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
-       m.Own(HK_NUTTER);
-       m.Own(HK_NUTTER);
+       ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        m.Own(HK_DINER1, m.Slot(2))->DeathCounts[0] = 5;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {18, [](Mission& m) { TeamRecords[m.Slot(3)].TakingsTotal = 10000; }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {19, [](Mission& m) { m.Own(HK_CEMETERY)->DeathCounts[1] = 7; }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
+    {19, [](Mission& m) {
+       HOUSE* h = m.BuildOne(HK_CEMETERY);
+       ASSERT_TRUE(h);
+       h->DeathCounts[1] = 7;
+     }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {22, [](Mission& m) {
-       for (int32_t i = 0; i < 3; i++) m.Kill(m.Man(ctGangster, m.Slot(2)));
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {23, [](Mission& m) { m.SellTakenHouses(3); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
        HOUSE* h = m.Own(HK_KNOCK3);
@@ -201,18 +293,18 @@ const MissionCase Cases[] = {
        for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {31, [](Mission& m) {
-       m.Own(HK_GHOST);
+       ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {32, [](Mission& m) {
-       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       ASSERT_TRUE(CouncilTakesIn(m));
        m.WatchingPosts(3);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
-       TeamRecords[m.Slot(4)].TakingsTotal = 20000;
+       ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
        m.Promote(4, ctGangster);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
        m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
@@ -225,7 +317,11 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.OfferAndPlace(4, h));
        m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
      }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
-    {38, [](Mission& m) { m.Own(HK_PRIEST)->AbodeMarks[1] = 1; }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {38, [](Mission& m) {
+       HOUSE* h = m.BuildOne(HK_PRIEST);
+       ASSERT_TRUE(h);
+       h->AbodeMarks[1] = 1;
+     }, 2, KillCriticalPerson, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
@@ -242,9 +338,9 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {42, [](Mission& m) {
-       TeamRecords[m.Slot(0)].TakingsTotal = 12000;
+       ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {43, [](Mission& m) {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
        TeamRecords[Me].VisitIncome += 50;
@@ -258,16 +354,16 @@ const MissionCase Cases[] = {
        Flags[141] = 1;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
-       TeamRecords[m.Slot(2)].TakingsTotal = 10000;
+       ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
        m.Pullout(3);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
-       TeamRecords[m.Slot(0)].TakingsMission = 10000;
+       ASSERT_TRUE(CouncilTakesIn(m));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
        m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
-     }, 20, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRISON, 0);

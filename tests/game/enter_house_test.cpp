@@ -283,8 +283,8 @@ TEST_F(EnterHouseTest, GoHomeMaybeContinuesAtTheGardenOnlyForATeam) {
 namespace {
 
 // A waster spending in a let, upgraded house: the owner's takings rise, for the
-// game and for the mission, and the money shown over the door is what the
-// owner keeps after the house's share.
+// game and for the mission, the council takes in the house's share, and the
+// money shown over the door is what the owner keeps after the share.
 TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
   HOUSE* h = MakeHouse(2, HK_DINER2);
   h->FLAGS |= HF_LOWCLASS;
@@ -293,10 +293,14 @@ TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
   h->wastershare = 20;
   TeamRecords[2].TakingsTotal = 50;
   TeamRecords[2].TakingsMission = 0;
+  TeamRecords[0].TakingsTotal = 7;
+  TeamRecords[0].TakingsMission = 0;
   OPPN* w = Arrive(1, ctWaster, h, nullptr);
   EnterHouse(w, 0);
   EXPECT_EQ(TeamRecords[2].TakingsTotal, 150);
   EXPECT_EQ(TeamRecords[2].TakingsMission, 100);
+  EXPECT_EQ(TeamRecords[0].TakingsTotal, 27) << "the council's share";
+  EXPECT_EQ(TeamRecords[0].TakingsMission, 20);
   bool shown = false;
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->specialaction == 3) shown = o->taskcount == 80;

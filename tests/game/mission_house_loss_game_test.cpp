@@ -21,16 +21,7 @@ using campaign::Mission;
 
 class MissionHouseLoss : public ::testing::Test {
  protected:
-  // The player's gangsters outside the headquarters, ordered to take the house over.
-  static void TakeOver(Mission& m, HOUSE* h, int32_t team = Me, int32_t gangsters = 3) {
-    const HOUSE* hq = TeamRecords[team].HQ;
-    int32_t x, y;
-    HouseDoorPosn(hq, &x, &y, 0);
-    for (int32_t i = 0; i < gangsters; i++) {
-      OPPN* g = CreateChar(team, ctGangster, x, y + 8);
-      m.Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
-    }
-  }
+  static void TakeOver(Mission& m, HOUSE* h, int32_t team = Me, int32_t gangsters = 3) { m.TakeOver(h, team, gangsters); }
   // Days until the house has changed hands or the player's game ended.
   static void RunUntilTaken(Mission& m, HOUSE* h, int32_t owner, int32_t days) {
     for (int32_t d = 0; d < days && h->team == owner && EndGameReason == ReasonNone; d++) m.RunDays(1);
@@ -80,18 +71,19 @@ TEST_F(MissionHouseLoss, DestroyingTheMissionCriticalHouseFailsTheMission) {
   EXPECT_EQ(EndGameReason, ReasonMissionFailed);
 }
 
-// Missions 11 to 13: the cousin's Under3 of designated team 2 (slot 3) must
-// not change hands while the cousin lives there, whoever takes it.
+// Missions 11 to 13: the cousin's Under3 of designated team 2 (slot 3), which
+// the chapter map places and lets to the cousin, must not change hands while
+// the cousin lives there, whoever takes it.
 TEST_F(MissionHouseLoss, TheCousinsUndertakerTakenOverFailsMissionsElevenToThirteen) {
   for (int32_t taker : {Me, 2}) {
     SCOPED_TRACE(taker);
     Mission m(12);
     const int32_t owner = Mission::Slot(3);
-    HOUSE* h = CreateMissionHouse(HK_UNDER3, owner, TeamRecords[owner].HQ->hblk, 2, 2, 0);
-    ASSERT_TRUE(h);
-    AddTenant(h, TC_COUSINA, 0);
-    TakeOver(m, h, Mission::Slot(taker));
-    RunUntilTaken(m, h, owner, 30);
+    HOUSE* h = FindTeamHouse(owner, HK_UNDER3, nullptr);
+    ASSERT_TRUE(h) << "the map's Under3 of slot 3";
+    EXPECT_EQ(h->tenantclass, TC_COUSINA);
+    TakeOver(m, h, Mission::Slot(taker), 6);  // the cousin's gang defends it
+    RunUntilTaken(m, h, owner, 60);
     EXPECT_EQ(h->team, Mission::Slot(taker));
     EXPECT_TRUE(m.RunUntilEnd(3));
     EXPECT_EQ(EndGameReason, ReasonMissionFailed);

@@ -130,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 2322498290117891145ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 3114369503468590065ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 6638280190712294555ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 11641512987484812250ull);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 enum class Act {
   Log,               // only notes that it ran
   MoveTo,            // sets its scrny to arg
+  MovePrev,          // sets its predecessor's scrny to arg
   SpawnAfter,        // first run: a new object right behind itself
   SpawnAfterSecond,  // the same, the new one run in the second pass
   SpawnFront,        // first run: a new object right behind the head sentinel
@@ -65,6 +66,9 @@ int32_t ScriptedPrg(OPPN* p) {
       break;
     case Act::MoveTo:
       p->scrny = s.arg;
+      break;
+    case Act::MovePrev:
+      SetScrnY(p->prev, s.arg);
       break;
     case Act::SpawnAfter:
     case Act::SpawnAfterSecond:
@@ -122,6 +126,11 @@ const std::vector<Case> cases = {
      1,
      "A1 B1 C1",
      "B C A"},
+    {"an object moved by another after its turn is re-sorted in the second pass",
+     {{"A", 10}, {"B", 20}, {"C", 30, false, Act::MovePrev, 5}},
+     1,
+     "A1 B1 C1",
+     "B A C"},
     {"a self-freed object is skipped, its successor runs",
      {{"A", 10, false, Act::FreeSelf}, {"B", 20}},
      1,

@@ -8,6 +8,7 @@
 #include "media/sound_ids.h"
 #include "script_fixture.h"
 #include "sim/mov.h"
+#include "sim/programs.h"
 #include "sim/scheduler.h"
 #include "sim/seq.h"
 #include "support/fatal_catch.h"
@@ -357,6 +358,24 @@ TEST_F(ScriptWorld, FieldCommandsActOnTheNamedOffsets) {
   EXPECT_EQ(p->sqf_recoil, 0);
   EXPECT_EQ(p->xpos, 33);
   EXPECT_EQ(p->ypos, 44);
+}
+
+// A script that puts its object into the second pass during the first has the
+// object run again in the second pass of the same sub-tick.
+TEST_F(ScriptWorld, AnObjectItsScriptMovesToTheSecondPassRunsAgainInIt) {
+  Install([](ScriptAsm& s) {
+    s.Seq("j");
+    s.OrDword(oFlags, OF_SECONDPASS);
+    for (char f : std::string("ABC")) s.Frame(3, F(f));
+    s.End();
+  });
+  OPPN* p = Object();
+  p->main_prg = PrgId::SimpleIcon_prg;
+  InitSeq(p, At("j"));
+  ProcessNME();
+  EXPECT_EQ(p->gfx, F('B'));
+  ProcessNME();
+  EXPECT_EQ(p->gfx, F('C'));
 }
 
 TEST_F(ScriptWorld, TestsBranchOnFieldsBytesGlobalsAndOtherRecords) {
