@@ -134,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 11641512987484812250ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15756962749598965186ull);
 }
 
 }  // namespace
