@@ -142,6 +142,10 @@ TEST_F(EconomyGame, ABlockIsBoughtAHouseBuiltLetRepairedAndItsRentCollected) {
   ASSERT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " after " << days << " days";
   for (OPPN* w : crew) KillOppn(w);
 
+  // A new house keeps its strength for a while; left standing it starts to decay.
+  for (int32_t d = 0; d < 360 && h->HTK == h->maxhtk; d++) RunDays(1);
+  ASSERT_LT(h->HTK, h->maxhtk) << "a house decays with age";
+
   // The house screen lets it.
   const int32_t cls = 0;
   Queue({cmdBuyTenant, Idx(h), uint16_t(h->id), uint16_t(cls), 3, 4});
