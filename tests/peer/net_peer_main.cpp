@@ -8,9 +8,19 @@
 //   BF_PEER_TEAM    the team to take, 1 .. 4
 //   BF_PEER_NODES   how many computers the host waits for before it starts
 //   BF_PEER_STEPS   the game step after which the results are written
-//   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps
+//   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps;
+//                   besides numbers a word may be H or I (the index and id of
+//                   the newest house of the team), or Pk.b (the 16 words of a
+//                   plot for a house of kind k in the far corner of block b,
+//                   as the estate agent fills them in; b may be B: the team's
+//                   first bought block with nothing on it), B (the first
+//                   block nobody holds and nothing stands on) or Un (the n-th
+//                   act of the newest house's undesirables)
+//   BF_PEER_LEVEL   the mission the host sets up (absent: the screen's own)
+//   BF_PEER_COMPUTERS  a mask of teams the host gives to the computer
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
-//                   at the last step as "team T loan L", then "done"
+//                   at the last step as "team T loan L", what the game did by
+//                   then as "stat NAME V" lines, then "done"
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
 #include <cstdio>
@@ -54,6 +64,18 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
+#include "game/team_data.h"
+#include "sim/char_types.h"
+#include "game/game_tables.h"
+#include "game/tenant_class_ids.h"
+#include <algorithm>
+#include "game/team_money.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_blocks.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
+#include "world/houses.h"
 
 // The game step's housekeeping, reached through the linker's wrapping.
 extern "C" void __real__Z12Housekeepingv();
@@ -72,8 +94,8 @@ std::string EnvText(const char* name) {
 
 struct Plan {
   bool host = false;
-  int team = 1, nodes = 2, steps = 100, slot = -1;
-  std::map<int, std::vector<std::vector<uint16_t>>> orders;  // by game step
+  int team = 1, nodes = 2, steps = 100, slot = -1, level = -1, computers = 0;
+  std::map<int, std::vector<std::vector<std::string>>> orders;  // words by game step
   std::string out;
 } P;
 
@@ -83,6 +105,8 @@ void ReadPlan() {
   P.nodes = EnvInt("BF_PEER_NODES", 2);
   P.steps = EnvInt("BF_PEER_STEPS", 100);
   P.slot = EnvInt("BF_PEER_SLOT", -1);
+  P.level = EnvInt("BF_PEER_LEVEL", -1);
+  P.computers = EnvInt("BF_PEER_COMPUTERS", 0);
   P.out = EnvText("BF_PEER_OUT");
   std::string text = EnvText("BF_PEER_ORDERS");
   size_t at = 0;
@@ -92,13 +116,13 @@ void ReadPlan() {
     std::string one = text.substr(at, end - at);
     size_t colon = one.find(':');
     if (colon != std::string::npos) {
-      std::vector<uint16_t> words;
-      const char* p = one.c_str() + colon + 1;
-      while (*p) {
-        char* next;
-        words.push_back(uint16_t(std::strtoul(p, &next, 0)));
-        p = *next == ',' ? next + 1 : next;
-        if (next == p && *p != ',') break;
+      std::vector<std::string> words;
+      size_t w = colon + 1;
+      while (w < one.size()) {
+        size_t comma = one.find(',', w);
+        if (comma == std::string::npos) comma = one.size();
+        words.push_back(one.substr(w, comma - w));
+        w = comma + 1;
       }
       P.orders[std::atoi(one.c_str())].push_back(words);
     }
@@ -123,6 +147,8 @@ uint32_t WorldFingerprint() {
   add(&step, sizeof step);
   add(TeamRecords, sizeof(TeamRecords[0]) * 5);
   if (HouseArea) add(HouseArea, sizeof *HouseArea);
+  if (HBlkList) add(HBlkList, sizeof(HBlk) * size_t(HBlkCount));
+  if (PoliceList) add(PoliceList, sizeof(PoliceRecord) * PoliceListSize);
   if (OppnArea) {
     add(OppnArea->FreeMap, OppnMainSlots / 32 * 4);
     for (uint32_t i = 0; i < OppnMainSlots; ++i) {
@@ -149,8 +175,143 @@ uint32_t WorldFingerprint() {
   return h;
 }
 
+// The newest house of the team (the highest id), or null.
+HOUSE* NewestHouse(int32_t team) {
+  HOUSE* best = nullptr;
+  if (!pHouseList) return nullptr;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == team && h->STATE < HS_DESTROYED && !(h->FLAGS & HF_HQ) && (!best || h->id > best->id)) best = h;
+  return best;
+}
+
+// One word of an order as this computer's screens would fill it in.
 FILE* Out;
+void Word(uint16_t w) {
+  std::fprintf(Out, " %u", unsigned(w));
+  AddCommandWord(w);
+}
+void AddOrderWord(const std::string& w) {
+  if (w == "H" || w == "I") {
+    HOUSE* h = NewestHouse(P.team);
+    Word(!h ? 0xffff : w == "H" ? uint16_t(HouseIndex(h)) : uint16_t(h->id));
+    return;
+  }
+  if (w.size() > 1 && w[0] == 'U') {
+    // An act the newest house's undesirables may be sent on, as the abode screen lists them.
+    HOUSE* h = NewestHouse(P.team);
+    const int32_t i = std::atoi(w.c_str() + 1);
+    const int32_t kind = h && h->kind >= 0 && h->kind < HouseKindCount ? HouseKinds[h->kind].undestype : -1;
+    Word(kind >= 0 && kind < UndesTypeCount && i >= 0 && i < 5 ? uint16_t(UndesTypes[kind].acts[i]) : 0);
+    return;
+  }
+  if (w == "B") {
+    // The first block nobody holds and nothing stands on, as the radar offers it.
+    int32_t b = 0;
+    while (b < HBlkCount && (HBlkList[b].Owner >= 0 || HBlkList[b].pFirstHouse)) b++;
+    Word(uint16_t(b < HBlkCount ? b : 0));
+    return;
+  }
+  if (!w.empty() && w[0] == 'P') {
+    const int32_t kind = std::atoi(w.c_str() + 1);
+    const size_t dot = w.find('.');
+    int32_t block = dot == std::string::npos ? 0 : std::atoi(w.c_str() + dot + 1);
+    if (dot != std::string::npos && w.substr(dot + 1) == "B") {
+      // The team's first bought block that nothing stands on yet.
+      block = 0;
+      while (block < HBlkCount && (HBlkList[block].Owner != P.team || HBlkList[block].pFirstHouse)) block++;
+    }
+    HousePlot p{};
+    if (kind >= 0 && kind < HouseKindCount && block >= 0 && block < HBlkCount) {
+      const HouseKind& k = HouseKinds[kind];
+      const HBlk& b = HBlkList[block];
+      p.kind = kind;
+      p.placed = 1;
+      p.sizex = k.footw + k.marginx + 3;
+      p.sizey = k.footh + k.marginy + 3;
+      p.farx = b.x1 - 1;
+      p.fary = b.y1 - 1;
+      p.cornerdx = 2;
+      p.cornerdy = 2;
+      p.footw = k.footw;
+      p.footh = k.footh;
+      p.second = 1;  // finished at once, if the cheat allows it
+    }
+    const int32_t* f = &p.kind;
+    for (int32_t i = 0; i < 16; i++) Word(uint16_t(f[i]));
+    return;
+  }
+  Word(uint16_t(std::strtoul(w.c_str(), nullptr, 0)));
+}
+
+// What the game did by now, for the tests to see that the paths they mean
+// were taken: "stat NAME V" lines.
+void WriteStats() {
+  auto stat = [](const std::string& name, long long v) { std::fprintf(Out, "stat %s %lld\n", name.c_str(), v); };
+  stat("day", GameTime);
+  for (int32_t t = 0; t < 5; t++) {
+    const TeamData& d = TeamRecords[t];
+    const std::string n = "team" + std::to_string(t) + ".";
+    stat(n + "cash", d.Cash);
+    stat(n + "loan", d.Loan);
+    for (int32_t c = 0; c < SpendCategoryCount; c++)
+      stat(n + "spent" + std::to_string(c), (long long)d.SpendingTotals[c] + d.Spending[0][c]);
+    for (int32_t m = 0; m < 3; m++) stat(n + "stock" + std::to_string(m), d.ResourceStock[m]);
+    long long made = 0;
+    for (uint8_t v : d.ProductMade) made += v;
+    stat(n + "made", made);
+    stat(n + "taxowed", d.TaxOwed);
+    stat(n + "taken", d.HousesTaken);
+    stat(n + "lost", d.HousesLost);
+    long long acts = 0;
+    for (int32_t k = 0; k < 80; k++) acts += d.Stats[k][4];
+    stat(n + "acts", acts);
+    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0;
+    if (pHouseList)
+      for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+        if (h->team != t || h->STATE >= HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
+        houses++;
+        if (!(h->FLAGS & HF_COMPLETE)) sites++;
+        if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY && (h->FLAGS & HF_COMPLETE)) let++;
+        if (h->RentTakings > 0) rentTaken++;
+      }
+    stat(n + "houses", houses);
+    stat(n + "sites", sites);
+    stat(n + "let", let);
+    stat(n + "rentpaid", rentTaken);
+    int32_t blocks = 0;
+    for (int32_t b = 0; b < HBlkCount; b++) blocks += HBlkList[b].Owner == t;
+    stat(n + "blocks", blocks);
+  }
+  int32_t cases = 0;
+  if (PoliceList)
+    for (int32_t i = 0; i < PoliceListSize; i++) cases += PoliceList[i].Target ? 1 : 0;
+  stat("police.cases", cases);
+  int32_t edgeDone = 0, vergeDone = 0;
+  for (int32_t b = 0; b < HBlkCount; b++) {
+    edgeDone += HBlkList[b].EdgePos != 0;
+    vergeDone += HBlkList[b].VergePos != 0;
+  }
+  int32_t lastAct = 0;
+  for (int32_t b = 0; b < HBlkCount; b++) lastAct = std::max(lastAct, HBlkList[b].LastEvent);
+  stat("blocks.lastact", lastAct);
+  stat("blocks.edgeworks", edgeDone);
+  stat("blocks.vergeworks", vergeDone);
+  // The characters in the game by type, and those away from their houses.
+  int32_t byType[CharTypeCount] = {}, outByType[CharTypeCount] = {};
+  if (OppnList)
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+      if (o->id && o->oppntype >= 0 && o->oppntype < CharTypeCount) {
+        byType[o->oppntype]++;
+        if (!o->sqf_inhouse) outByType[o->oppntype]++;
+      }
+  for (int32_t c = 0; c < CharTypeCount; c++) {
+    stat("type" + std::to_string(c), byType[c]);
+    stat("out" + std::to_string(c), outByType[c]);
+  }
+}
+
 int32_t LastStepSeen = -1;
+int32_t OrderLag = 0;  // steps this computer's orders run behind their plan
 bool ResultsWritten = false;
 
 void WriteResults() {
@@ -178,6 +339,15 @@ void Player() {
         CreateNetGame();
         return;
       }
+      if (P.level >= 0 && CurrGame.Level != P.level) {
+        CurrGame.Level = int8_t(P.level);
+        fSetupChanged = 1;
+      }
+      for (int32_t t = 1; t < 5; t++)
+        if ((P.computers >> t) & 1 && CurrGame.TeamNode[t] < 0 && !CurrGame.IsComputer[t]) {
+          CurrGame.IsComputer[t] = 1;
+          fSetupChanged = 1;
+        }
       if (CurrGame.TeamNode[P.team] != LocalNode && CurrGame.TeamNode[P.team] < 0) {
         CurrGame.IsComputer[P.team] = 0;
         CurrGame.TeamNode[P.team] = int8_t(int32_t(LocalNode));
@@ -211,11 +381,17 @@ void Player() {
   if (CurrMode != gmScrollMap || !fGameActive) return;
   if (SyncCount != LastStepSeen) {
     LastStepSeen = SyncCount;
-    // Orders of every step reached, also of steps run within one frame.
-    while (!P.orders.empty() && P.orders.begin()->first <= SyncCount) {
+    // The orders of one step at a time, each as many steps after the one
+    // before as planned: when this computer came late to one (several steps
+    // ran in one frame), the later ones wait as long, so that an order sees
+    // what the one before it did (as a player looks before the next click).
+    if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount) {
+      OrderLag = SyncCount - P.orders.begin()->first;
       for (const auto& words : P.orders.begin()->second) {
         std::lock_guard guard(NetRingLock());
-        for (uint16_t w : words) AddCommandWord(w);
+        std::fprintf(Out, "order at %d:", int(SyncCount));
+        for (const std::string& w : words) AddOrderWord(w);
+        std::fprintf(Out, "\n");
       }
       SendCommands();
       P.orders.erase(P.orders.begin());
@@ -237,7 +413,10 @@ extern "C" void __wrap__Z12Housekeepingv() {
     if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
     if (SyncCount == P.steps)
+    {
       for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
+      WriteStats();
+    }
     if (Dump) std::fclose(Dump);
     Dump = nullptr;
     std::fflush(Out);

@@ -21,12 +21,21 @@ std::string OrdersText(const PeerPlan& p) {
     s += std::to_string(step) + ':';
     for (size_t i = 0; i < words.size(); ++i) s += (i ? "," : "") + std::to_string(words[i]);
   }
+  for (const auto& [step, words] : p.named) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(step) + ':' + words;
+  }
   return s;
 }
 
 bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
 
 }  // namespace
+
+int64_t Stat(const PeerResult& r, const std::string& name) {
+  auto it = r.stats.find(name);
+  return it == r.stats.end() ? 0 : it->second;
+}
 
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   const size_t n = game.computers.size();
@@ -49,6 +58,8 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_ORDERS", OrdersText(p)},
                {"BF_PEER_OUT", (folders.back().runtime / "results.txt").string()},
                {"BF_PEER_SLOT", std::to_string(game.slot)},
+               {"BF_PEER_LEVEL", std::to_string(game.level)},
+               {"BF_PEER_COMPUTERS", std::to_string(game.computerMask)},
                {"BF_PEER_LOSS", std::to_string(game.lossPercent)},
                {"BF_PEER_DUP", std::to_string(game.duplicatePercent)},
                {"BF_PEER_LATE", std::to_string(game.latePercent)},
@@ -87,6 +98,12 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
         int32_t t, loan;
         std::string w;
         if (in >> t >> w >> loan && t >= 0 && t < 5) r.loans[t] = loan;
+        continue;
+      }
+      if (word == "stat") {
+        std::string name;
+        long long v;
+        if (in >> name >> v) r.stats[name] = v;
         continue;
       }
       if (word != "step") continue;

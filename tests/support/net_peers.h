@@ -13,6 +13,10 @@
 struct PeerPlan {
   int32_t team = 1;
   std::vector<std::pair<int32_t, std::vector<uint16_t>>> orders;  // (game step, words)
+  // (game step, "w,w,...") orders whose words may also be H and I (the index
+  // and id of the team's newest house, as that computer sees it) or Pk.b (a
+  // plot for a house of kind k in the far corner of block b)
+  std::vector<std::pair<int32_t, std::string>> named;
 };
 
 // The whole game: computer 0 hosts.
@@ -24,6 +28,8 @@ struct PeerGame {
   int32_t latePercent = 0;
   uint32_t faultSeed = 1;
   int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
+  int32_t level = -1;         // the mission the host sets up; -1 the set-up screen's own
+  uint32_t computerMask = 0;  // teams (bit t) the host gives to the computer
   std::chrono::seconds limit{240};
 };
 
@@ -33,8 +39,12 @@ struct PeerResult {
   std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
   int32_t loans[5] = {};                 // each team's loan at the start of the last step
   std::string slotBytes;                 // the written slot file; empty without one
+  std::map<std::string, int64_t> stats;  // what the game did by the last step ("day", "team1.cash", ...)
   std::string log;                       // its results file and its output, for failure messages
 };
+
+// A stat of the result, 0 when it was not written.
+int64_t Stat(const PeerResult& r, const std::string& name);
 
 // Runs the game; the results in the order of the computers.
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game);

@@ -1,0 +1,156 @@
+// Two or more real game processes on the loopback address play one game with
+// orders that buy, build, let, borrow, repair, sell and run the days on, with
+// computer teams among them: every computer holds the same world at every step,
+// and each game shows that what it meant to run did run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/commands.h"
+#include "support/net_peers.h"
+
+namespace {
+
+constexpr uint16_t CompleteAtOnce = 0x200;  // the cheat that finishes a placed house
+constexpr int32_t LetKind = 3;              // a small letting house
+constexpr int32_t Mission = 11;
+
+// Every computer's fingerprint at every step all of them reached is the host's.
+void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
+  ASSERT_FALSE(r.empty());
+  for (const PeerResult& p : r) ASSERT_TRUE(p.finished) << p.log;
+  for (size_t k = 1; k < r.size(); ++k) {
+    int32_t compared = 0;
+    for (const auto& [step, world] : r[0].worlds) {
+      auto it = r[k].worlds.find(step);
+      if (it == r[k].worlds.end()) continue;
+      ASSERT_EQ(it->second, world) << "computer " << k << " differs at step " << step << "\n" << r[k].log;
+      compared++;
+    }
+    EXPECT_GE(compared, steps * 9 / 10) << r[k].log;
+    EXPECT_EQ(r[k].stats, r[0].stats) << "computer " << k << " ends elsewhere";
+  }
+}
+
+// Every stat of a result, for failure messages.
+std::string StatsText(const PeerResult& r) {
+  std::string all;
+  for (const auto& [k, v] : r.stats) all += k + "=" + std::to_string(v) + " ";
+  return all;
+}
+
+std::string Words(std::initializer_list<std::string> w) {
+  std::string s;
+  for (const std::string& x : w) s += (s.empty() ? "" : ",") + x;
+  return s;
+}
+std::string N(int32_t v) { return std::to_string(v); }
+
+// A team's economy: a block bought, a house placed and let, a loan; later a
+// repair and the days run on fast, then a second house sold.
+PeerPlan Landlord(int32_t team, int32_t at) {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  p.named = {
+      {at, Words({N(cmdWorldRadarBuy), t, "B"})},
+      {at + 10, Words({N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 20, Words({N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
+      {at + 24, Words({N(cmdSupplyLoan), t})},
+      {at + 34, Words({N(cmdWorldRadarBuy), t, "B"})},
+      {at + 44, Words({N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 160, Words({N(cmdRepairFence), "0", "H", "I"})},
+      {at + 170, Words({N(cmdSellHouse), "H", "I"})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 480;
+  // The host turns the cheat on and, once the houses stand, the speed up:
+  // eight sub-steps a step, 0.4 days a step.
+  PeerPlan host = Landlord(1, 20);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  host.named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
+  g.computers = {host, Landlord(2, 70)};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  EXPECT_GE(Stat(a, "day"), 60) << "the speed went up on every computer";
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_GE(Stat(a, n + "blocks"), 1) << a.log;
+    EXPECT_EQ(Stat(a, n + "houses"), 1) << "one house kept, the other sold";
+    EXPECT_EQ(Stat(a, n + "rentpaid"), 1) << "the let house paid its rent";
+    EXPECT_LT(Stat(a, n + "spent0"), 0) << "rent came in";
+    EXPECT_GT(Stat(a, n + "spent4"), 0) << "houses were paid for";
+    EXPECT_GT(Stat(a, n + "spent6"), 0) << "blocks were paid for";
+    EXPECT_GT(Stat(a, n + "spent13"), 0) << "the loan's interest fell due";
+    EXPECT_LT(Stat(a, n + "spent1"), 0) << "a house was sold";
+    EXPECT_EQ(Stat(a, n + "loan"), 5000);
+  }
+  // The council's days: its workers lay the bought blocks' borders.
+  EXPECT_GT(Stat(a, "blocks.edgeworks") + Stat(a, "blocks.vergeworks"), 0);
+}
+
+// Abodes built and their undesirables sent on acts from the abode screen:
+// the acts run alike on every computer.
+PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind) {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  p.named = {
+      {at, Words({N(cmdWorldRadarBuy), t, "B"})},
+      {at + 8, Words({N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
+      {at + 16, Words({N(cmdCommandUndes), "H", "I", "U0"})},
+      {at + 60, Words({N(cmdCommandUndes), "H", "I", "U1"})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 400;
+  PeerPlan host = AbodeOwner(1, 20, 38);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  g.computers = {host, AbodeOwner(2, 40, 40)};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    EXPECT_EQ(Stat(a, n + "acts"), 2) << n << a.log;
+  }
+  EXPECT_GT(Stat(a, "blocks.lastact"), 0) << StatsText(a);
+}
+
+// Computer teams play beside two people for many days: they build and let
+// through the same commands, alike on every computer.
+TEST(NetworkIdentity, ComputerTeamsPlayAlikeOnEveryComputer) {
+  PeerGame g;
+  g.level = 21;
+  g.steps = 360;
+  g.computerMask = (1u << 3) | (1u << 4);
+  PeerPlan host;
+  host.team = 1;
+  host.named = {{10, Words({N(cmdAdjustSpeed), "10"})}};
+  PeerPlan guest;
+  guest.team = 2;
+  g.computers = {host, guest};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  EXPECT_GE(Stat(a, "day"), 150);
+  for (int32_t team : {3, 4}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_GT(Stat(a, n + "houses"), 0) << a.log;
+    EXPECT_GT(Stat(a, n + "spent4"), 0) << "the computer paid for building";
+  }
+}
+
+}  // namespace
