@@ -7,6 +7,8 @@
 #include <string>
 
 #include "net/commands.h"
+#include "sim/char_types.h"
+#include "world/house_kind_ids.h"
 #include "support/net_peers.h"
 
 namespace {
@@ -97,7 +99,7 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
 }
 
 // Abodes built and their undesirables sent on acts from the abode screen:
-// the acts run alike on every computer.
+// they go out alike on every computer.
 PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind) {
   PeerPlan p;
   p.team = team;
@@ -115,9 +117,10 @@ TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
   PeerGame g;
   g.level = Mission;
   g.steps = 400;
-  PeerPlan host = AbodeOwner(1, 20, 38);
+  PeerPlan host = AbodeOwner(1, 20, HK_HOODS);
   host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
-  g.computers = {host, AbodeOwner(2, 40, 40)};
+  host.named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
+  g.computers = {host, AbodeOwner(2, 40, HK_GHOST)};
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
   const PeerResult& a = r[0];
@@ -125,7 +128,8 @@ TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
     const std::string n = "team" + N(team) + ".";
     EXPECT_EQ(Stat(a, n + "acts"), 2) << n << a.log;
   }
-  EXPECT_GT(Stat(a, "blocks.lastact"), 0) << StatsText(a);
+  // The gang of hoods is out on its act.
+  EXPECT_GE(Stat(a, "out" + N(ctHoods)), 5) << StatsText(a);
 }
 
 // Computer teams play beside two people for many days: they build and let

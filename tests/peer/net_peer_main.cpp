@@ -300,7 +300,7 @@ void WriteStats() {
   int32_t byType[CharTypeCount] = {}, outByType[CharTypeCount] = {};
   if (OppnList)
     for (OPPN* o = OppnList->next; o && o->next; o = o->next)
-      if (o->id && o->oppntype >= 0 && o->oppntype < CharTypeCount) {
+      if (o->id && !(o->flags & OF_LOCAL) && o->oppntype >= 0 && o->oppntype < CharTypeCount) {
         byType[o->oppntype]++;
         if (!o->sqf_inhouse) outByType[o->oppntype]++;
       }
