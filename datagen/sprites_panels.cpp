@@ -343,6 +343,76 @@ void WriteMice(const fs::path& dir) {
   f.Write(dir / "MICE.SPR");
 }
 
+// The art pop-ups' files: sprites 0 to 2 the buttons' face (plain, under the
+// pointer, pressed), sprite 4 the tile the box is filled with.
+struct PopUpArt {
+  const char* file;
+  int paper[3], ink[3];  // the tile's ground and its marks
+  int pattern;           // 0 fibres, 1 a grid, 2 rays, 3 checks
+};
+
+Picture PopUpTile(const PopUpArt& a) {
+  const int n = 64;
+  Picture p(n, n, 0, 0);
+  p.Fill(0, 0, n, n, B(a.paper[0], a.paper[1], a.paper[2]));
+  const uint8_t ink = B(a.ink[0], a.ink[1], a.ink[2]), faint = B(a.ink[0], a.ink[1], a.ink[2], 80);
+  uint32_t r = 0x2545F491u;
+  auto next = [&r] { return r = r * 1664525u + 1013904223u, int(r >> 24); };
+  switch (a.pattern) {
+    case 0:  // paper fibres
+      for (int k = 0; k < 90; k++) {
+        const int x = next() % n, y = next() % n, len = 2 + next() % 4;
+        p.Line(x, y, (x + len) % n, y + (next() & 1), faint);
+      }
+      break;
+    case 1:  // a blueprint's grid
+      for (int i = 0; i < n; i += 8) {
+        p.Fill(i, 0, 1, n, i % 32 ? faint : ink);
+        p.Fill(0, i, n, 1, i % 32 ? faint : ink);
+      }
+      break;
+    case 2:  // a clock face's rays from the tile's middle
+      for (int k = 0; k < 12; k++) {
+        static const int dx[12] = {0, 16, 28, 32, 28, 16, 0, -16, -28, -32, -28, -16};
+        static const int dy[12] = {-32, -28, -16, 0, 16, 28, 32, 28, 16, 0, -16, -28};
+        p.Line(n / 2, n / 2, n / 2 + dx[k], n / 2 + dy[k], k % 3 ? faint : ink);
+      }
+      p.Ellipse(n / 2, n / 2, 4, 4, ink);
+      break;
+    default:  // a quiz show's checks
+      for (int y = 0; y < n; y += 16)
+        for (int x = (y / 16 % 2) * 16; x < n; x += 32) p.Fill(x, y, 16, 16, faint);
+      break;
+  }
+  return p;
+}
+
+Picture PopUpFace(const PopUpArt& a, int state) {
+  const int w = 40, h = 40;
+  Picture p(w, h, 0, 0);
+  const int light = state == 1 ? 115 : state == 2 ? 75 : 100;
+  p.Ellipse(w / 2, h / 2, 19, 19, B(a.ink[0], a.ink[1], a.ink[2], 60));
+  p.Ellipse(w / 2 - (state == 2 ? 0 : 1), h / 2 - (state == 2 ? 0 : 1), 16, 16,
+            B(a.paper[0], a.paper[1], a.paper[2], light));
+  p.Outline(B(a.ink[0], a.ink[1], a.ink[2]));
+  return p;
+}
+
+void WritePopUpArt(const fs::path& dir) {
+  static const PopUpArt Art[] = {
+      {"POPQZ.SPR", {40, 40, 90}, {230, 190, 60}, 3},
+      {"POPPAPER.SPR", {236, 228, 204}, {120, 110, 90}, 0},
+      {"POPPLANS.SPR", {40, 80, 150}, {210, 225, 250}, 1},
+      {"POPCLOCK.SPR", {226, 214, 180}, {70, 50, 30}, 2},
+  };
+  for (const PopUpArt& a : Art) {
+    SpriteFile f(5);
+    for (int i = 0; i < 3; i++) f.Put(i, PopUpFace(a, i));
+    f.Put(4, PopUpTile(a));
+    f.Write(dir / a.file);  // drawn in the buttons' colours, the base layout
+  }
+}
+
 }  // namespace
 
 void WritePanelSprites(const fs::path& root) {
@@ -353,4 +423,5 @@ void WritePanelSprites(const fs::path& root) {
   WriteButtons(dir);
   WriteButt2(dir);
   WriteMice(dir);
+  WritePopUpArt(dir);
 }

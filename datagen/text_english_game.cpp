@@ -2,6 +2,10 @@
 #include "text_english.h"
 
 void GameTexts(std::vector<EnglishText>& t) {
+  {
+    const char* products[] = {"Pine tree", "Tall pine tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Tube station", "Gas supply", "Computer", "Curtains", "Lights", "Generator", "Medicine cabinet", "Cash machine", "Bed", "DIY kit", "Mouse trap", "Trapdoor", "Ghost gunk", "Telephone", "Steel door", "Safe", "Burglar alarm", "Dog kennel", "Coffee machine", "Sound system", "Spy hole"};
+    for (int32_t p = 0; p < 29; p++) t.push_back({TXT_PRODUCT_NAMES + p, products[p]});
+  }
   t.insert(t.end(), {
       // Hover hints of the panel buttons (by the hint table).
       {3, "Your cash"}, {4, "The date: year, month, day"}, {5, "Game speed"}, {6, "Pause the game"},

@@ -497,9 +497,40 @@ void LaterRows(Rows& t) {
   });
 }
 
+// The gadgets' names.
+void ProductRows(Rows& t) {
+  t.insert(t.end(), {
+      {"Pine tree", {"Pin", "Kiefer", "Pino", "Pino", "Pinheiro", "松樹"}},
+      {"Tall pine tree", {"Grand pin", "Hohe Kiefer", "Pino alto", "Pino alto", "Pinheiro alto", "高松樹"}},
+      {"Apple tree", {"Pommier", "Apfelbaum", "Melo", "Manzano", "Macieira", "蘋果樹"}},
+      {"Tube station", {"Station de métro", "U-Bahn-Station", "Stazione della metro", "Estación de metro", "Estação de metrô", "地鐵站"}},
+      {"Gas supply", {"Arrivée de gaz", "Gasanschluss", "Allaccio del gas", "Toma de gas", "Ligação de gás", "煤氣供應"}},
+      {"Computer", {"Ordinateur", "Rechner", "Computer", "Ordenador", "Computador", "電腦"}},
+      {"Curtains", {"Rideaux", "Vorhänge", "Tende", "Cortinas", "Cortinas", "窗簾"}},
+      {"Lights", {"Éclairage", "Beleuchtung", "Luci", "Luces", "Luzes", "燈光"}},
+      {"Generator", {"Groupe électrogène", "Stromerzeuger", "Generatore", "Generador", "Gerador", "發電機"}},
+      {"Medicine cabinet", {"Armoire à pharmacie", "Hausapotheke", "Armadietto dei medicinali", "Botiquín", "Armário de remédios", "藥櫃"}},
+      {"Cash machine", {"Distributeur de billets", "Geldautomat", "Bancomat", "Cajero automático", "Caixa eletrônico", "提款機"}},
+      {"Bed", {"Lit", "Bett", "Letto", "Cama", "Cama", "床"}},
+      {"DIY kit", {"Kit de bricolage", "Heimwerkerset", "Kit fai da te", "Kit de bricolaje", "Kit de ferramentas", "工具組"}},
+      {"Mouse trap", {"Tapette à souris", "Mausefalle", "Trappola per topi", "Ratonera", "Ratoeira", "捕鼠器"}},
+      {"Trapdoor", {"Trappe", "Falltür", "Botola", "Trampilla", "Alçapão", "活板門"}},
+      {"Ghost gunk", {"Glu à fantômes", "Geisterschleim", "Melma per fantasmi", "Pringue antifantasmas", "Gosma antifantasma", "捉鬼黏液"}},
+      {"Telephone", {"Téléphone", "Telefon", "Telefono", "Teléfono", "Telefone", "電話"}},
+      {"Steel door", {"Porte blindée", "Stahltür", "Porta blindata", "Puerta de acero", "Porta de aço", "鋼門"}},
+      {"Safe", {"Coffre-fort", "Tresor", "Cassaforte", "Caja fuerte", "Cofre", "保險箱"}},
+      {"Burglar alarm", {"Alarme antivol", "Alarmanlage", "Antifurto", "Alarma antirrobo", "Alarme contra roubo", "防盜警報器"}},
+      {"Dog kennel", {"Niche", "Hundehütte", "Cuccia", "Caseta del perro", "Casinha de cachorro", "狗屋"}},
+      {"Coffee machine", {"Machine à café", "Kaffeemaschine", "Macchina del caffè", "Cafetera", "Máquina de café", "咖啡機"}},
+      {"Sound system", {"Chaîne hi-fi", "Stereoanlage", "Impianto stereo", "Equipo de música", "Aparelho de som", "音響"}},
+      {"Spy hole", {"Judas", "Türspion", "Spioncino", "Mirilla", "Olho mágico", "窺視孔"}},
+  });
+}
+
 }  // namespace
 
 void GameTranslations(std::vector<Translation>& t) {
+  ProductRows(t);
   PanelRows(t);
   MessageRows(t);
   LaterRows(t);

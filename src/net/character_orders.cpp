@@ -221,7 +221,7 @@ void DoTargetUndes(const Command& c) {
         return true;
       });
       if (!v) break;
-      StartTask(p, tkAttack, list);
+      StartTask(p, tkAttack, act == actHooker5Distract ? List(alWaylay) : list);
       p->DestnX = v->xpos, p->DestnY = v->ypos;
       SetDestOppn(p, v);
       p->stopRange = act == actGhost2Possess ? 4 : act == actGhost4Invis ? 1 : 60;
@@ -252,7 +252,7 @@ void DoTargetUndes(const Command& c) {
       break;
     }
     case actBruto5Dervish:
-      StartTask(p, tkWork, List(alWhirl));
+      StartTask(p, tkWork, List(alWhirlAct));
       p->targetSite = HouseAtMapPos(x, y);
       RandomSpotNear(p, HouseAtMapPos(x, y), x, y, nullptr, 0);
       break;

@@ -4,6 +4,12 @@
 // position stays where saved games expect it.
 #include "sim/act_list_asm.h"
 
+namespace {
+constexpr int32_t WaylayTicks = 1000;  // how long a hooker holds an officer up at most
+constexpr int32_t PartyTicks = 300;    // a party guest's dance
+constexpr int32_t ZombieTicks = 400;   // a zombie's roaming
+}  // namespace
+
 void WriteActListSource(ActAsm& a) {
   a.At(0x00);
   a.Put({satNone, satNone});
@@ -99,18 +105,27 @@ void WriteActListSource(ActAsm& a) {
   a.Reserve(alHouseState1);
   a.At(alHouseState1);
   a.Reserve(alWaylaid);
-  a.At(alWaylaid);
+  a.At(alWaylaid);  // held each tick until the waylayer lets go by setting the flag
+  a.Put({satDummy, satUntilFlag, L(satDummy), satFinish, satStop, satNone});
   a.Reserve(alKidnapped);  // and the undesirable acts' lists
   a.At(alKidnapped);
   a.Put({satStartTime, satFollowCaptor, satUnKidnap, satNewActLst, P(alGoHome)});
   a.Reserve(alWasteHome);
+  // A tenant clearing waste heaps: at home until it carries two, elsewhere
+  // until it carries nine, then home with them and back while any are left.
   a.At(alWasteHome);
-  a.Reserve(alWasteOther);
+  a.Put({satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, L(satFindWaste), satNewActLst, P(alGoHome)});
   a.At(alWasteOther);
+  a.Put({satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, L(satFindWaste), satGoHome, satStartMove,
+         satIntoHouse, satMoreWaste, P(alWasteOther), satStop, satNone});
   a.Reserve(alErrand1);
-  a.At(alErrand1);
+  a.At(alErrand1);  // a party guest dancing in the front garden a while, then back in
+  a.Put({satStartMove, satStop, satStartTime, satInitAction, N(18), satDummy, satRepeatTill, N(PartyTicks), L(satDummy),
+         satNewActLst, P(alGoHome)});
   a.Reserve(alZombie);
-  a.At(alZombie);
+  a.At(alZombie);  // a zombie roaming its house block a while
+  a.Put({satStartTime, satChooseBlkDest, satStartMove, satRepeatTill, N(ZombieTicks), L(satChooseBlkDest), satVanish,
+         satNone});
   a.Reserve(alHouseState2);
   a.At(alHouseState2);
   a.Reserve(alHouseState3);
@@ -128,11 +143,14 @@ void WriteActListSource(ActAsm& a) {
          satRepeatTill, N(1), L(satDummy), satRelease, satNewActLst, P(alGoHome)});
   a.At(alCaught);
   a.Put({satAppearOutOfHouse, satStop, satCagePerson, satNewActLst, P(alCarriedOff)});
-  a.At(alErrand2);
+  a.At(alErrand2);  // a cockroach crawling into the house it was sent to
+  a.Put({satStartMove, satIntoHouse, satNone});
   a.Reserve(alErrand3);
-  a.At(alErrand3);
+  a.At(alErrand3);  // a gadget taken into a house, then back to the factory
+  a.Put({satStartMove, satIntoHouse, satNewActLst, P(alGoHome)});
   a.Reserve(alErrand4);
-  a.At(alErrand4);
+  a.At(alErrand4);  // a gadget put down beside its cell, then back to the factory
+  a.Put({satStartMove, satFaceTask, satDeliverObject, satNewActLst, P(alGoHome)});
   a.Reserve(alAttackFences);
   a.At(alAttackFences);
   a.Reserve(alDogOut);
@@ -166,11 +184,14 @@ void WriteActListSource(ActAsm& a) {
   a.At(alPrisoner1);  // a tenant taken to jail: walk in, serve the sentence, go home
   a.Put({satStartMove, satIntoHouse, satImprison, satNewActLst, P(alPrisonWait)});
   a.Reserve(alPrisoner2);
-  a.At(alPrisoner2);
+  a.At(alPrisoner2);  // let out: home
+  a.Put({satNewActLst, P(alGoHome)});
   a.Reserve(alBrazier);
   a.At(alBrazier);
   a.Put({satOperateBrazier, S(lsBrazier), satVanish, satNone});
-  a.At(alBrazierCarrier);
+  a.At(alBrazierCarrier);  // the council's man takes a new brazier to the team's headquarters
+  a.Put({satPickup, P(alWalkVanish), satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish,
+         satNone});
   a.Reserve(alBeaconDeliver);
   a.At(alBeaconDeliver);
   a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satGotoEstate, satStartMove, satDropObject,
@@ -185,7 +206,7 @@ void WriteActListSource(ActAsm& a) {
   a.At(alBribe);
   a.Put({satOperateBribe, S(lsBribe), satVanish, satNone});
   a.At(alWhirl);
-  a.Reserve(alBomb);
+  a.Put({satDropObject, satFlyUp, satUnconscious, satNewActLst, P(alGoHome)});
   a.At(alBomb);
   a.Put({satCountdown, S(lsBombFuse), satVanish, satNone});
   a.At(alWasterLoiter);
@@ -193,13 +214,15 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWasterBusiness);
   a.Put({satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst,
          P(alWasterBusiness)});
-  a.At(alWasterVisit);
+  a.At(alWasterVisit);  // the business round from the end of a visit
+  a.Put({satWaitTrigger, satGotoGate, satStartMove, satNewActLst, P(alWasterBusiness)});
   a.Reserve(alEscort);
   a.At(alEscort);
   a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satSetupDestn, P(alGoHome), satStartMove,
          satDropObject, satNone});
-  a.At(alBackToPost);
-  a.Reserve(alEscort3);
+  a.Reserve(alBackToPost);
+  a.At(alBackToPost);  // a defender with no post to go back to stands
+  a.Put({satSetLoop, satStop, satNone});
   a.At(alEscort3);
   a.Reserve(alNewGang);
   a.At(alNewGang);
@@ -281,4 +304,11 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satUnParty, satNewActLst, P(alCaught)});
   a.At(alArrestRampage);
   a.Put({satUnMaraud, satNewActLst, P(alCaught)});
+  // Sent at a spot by the player: the distraction and the whirl.
+  a.At(alWaylay);
+  a.Put({satStartMove, satSignalUndesAct, satStartTime, satWaylay, N(WaylayTicks), satSuccess, satNewActLst,
+         P(alGoHome)});
+  a.At(alWhirlAct);
+  a.Put({satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, S(lsWhirlStart), satStartTime, satSetLoop,
+         satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
 }

@@ -17,7 +17,7 @@ constexpr uint32_t TagActList = 0x30000;   // a list operand and slot tag: + byt
 constexpr uint32_t TagActCall = 0xA0000;   // a call operand: + index into ActCallbacks
 
 // Size of the table.
-constexpr uint32_t ActListWords = 1296;
+constexpr uint32_t ActListWords = 1316;
 constexpr uint32_t ActListBytes = ActListWords * 4;
 
 // Entry points: byte positions of lists in the table.
@@ -61,7 +61,7 @@ enum ActPos : uint32_t {
   alFollower = 0x3C4,       // follower of an undesirable leader
   alToHQ = 0x504,           // a computer team's man sent to its headquarters
   alHouseState1 = 0x588,
-  alWaylaid = 0x5D8,        // a waylaid victim standing still
+  alWaylaid = 0x5D8,        // a waylaid victim standing still until let go
   alKidnapped = 0x6C4,      // a kidnap victim
   alWasteHome = 0x850,      // a tenant clearing waste at its home
   alWasteOther = 0x86C,     // a tenant clearing waste at another house
@@ -96,7 +96,7 @@ enum ActPos : uint32_t {
   alBeacon = 0xEEC,
   alBeaconDelivered = 0xEFC,
   alBribe = 0xF14,
-  alWhirl = 0xF24,
+  alWhirl = 0xF24,          // thrown by the whirl: drop, fly up, lie knocked out, go home
   alBomb = 0xF38,
   alWasterLoiter = 0xF48,   // a Waster loitering near a spot
   alWasterBusiness = 0xF64, // a Waster going from business to business
@@ -144,6 +144,8 @@ enum ActPos : uint32_t {
   alArrestZombie = 0x141C,
   alArrestParty = 0x1428,
   alArrestRampage = 0x1434,
+  alWaylay = 0x1440,      // a hooker holding up a police officer
+  alWhirlAct = 0x1460,    // the dervish sent to whirl at a spot
 };
 
 // Callbacks that lists call through satCall, by index.

@@ -13,6 +13,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/intelligence.h"
+#include "sim/mov.h"
 #include "sim/movement.h"
 #include "sim/sat_cases.h"
 #include "sim/script_data.h"
@@ -146,8 +147,10 @@ void PickUpItem(OPPN* c, OPPN* o) {
   o->zadjust = -4 - height;
   o->flags2 = (o->flags2 | Carried | CarriedToo) & ~Falling;
   o->targetOppn = c;
+  InitMov(o, CarriedMov);
   if (o->sqf_selected) Deselect(o);
   c->flags2 |= CarriesSomething;
+  if (o->oppntype == ctBomb) InitSeq(o, BombCarriedScript);
   if (o->oppntype == ctBeacon && o->teamno != c->teamno) ChangeOppnTeam(o, c->teamno);
   if (c->teamno == MyTeam || IsNearView(c->xpos, c->ypos)) PlaySound(SND_PICKUP, 0);
 }
@@ -209,6 +212,7 @@ void SatOperateBribe(OPPN* p, bool& again) { OperateObject(p, again); }
 void SatFlyUp(OPPN* p, bool& again) {
   if (p->newSubaction) {
     p->newSubaction = 0;
+    InitMov(p, FlyUpMov);
     return;
   }
   if (!p->mov_ptr) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/text_ids.h"
+
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -11,35 +13,35 @@
 // cell of a block, gunk any walkable cell; the rest are fitted inside houses.
 ProductType ProductTypes[ProductTypeCount] = {
     DUMMY,
-    {.name = "PineTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "PineTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "TubeSite", .footw = 1, .footh = 1, .cellMask = 0x0c, .cellValue = 0x04, .clearw = 1, .clearh = 1},
-    {.name = "Gas", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Computer", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Curtain", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Light", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Generator", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Medicine", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Casher", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Bed", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "TenantDIY", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "MouseTrap", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Trapdoor", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "GhostGunk", .cellMask = 0x10, .cellValue = 0x10},
-    {.name = "Telephone", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "SteelDoor", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Safe", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "BurglarAlarm", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "DogKennel", .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "CafeMachine", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Audio", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "Pinhole", .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 0, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 1, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 2, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 3, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 4, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 5, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 6, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 7, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "TubeSite", .nameText = TXT_PRODUCT_NAMES + 8, .footw = 1, .footh = 1, .cellMask = 0x0c, .cellValue = 0x04, .clearw = 1, .clearh = 1},
+    {.name = "Gas", .nameText = TXT_PRODUCT_NAMES + 9, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Computer", .nameText = TXT_PRODUCT_NAMES + 10, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Curtain", .nameText = TXT_PRODUCT_NAMES + 11, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Light", .nameText = TXT_PRODUCT_NAMES + 12, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Generator", .nameText = TXT_PRODUCT_NAMES + 13, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Medicine", .nameText = TXT_PRODUCT_NAMES + 14, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Casher", .nameText = TXT_PRODUCT_NAMES + 15, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Bed", .nameText = TXT_PRODUCT_NAMES + 16, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "TenantDIY", .nameText = TXT_PRODUCT_NAMES + 17, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "MouseTrap", .nameText = TXT_PRODUCT_NAMES + 18, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Trapdoor", .nameText = TXT_PRODUCT_NAMES + 19, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "GhostGunk", .nameText = TXT_PRODUCT_NAMES + 20, .cellMask = 0x10, .cellValue = 0x10},
+    {.name = "Telephone", .nameText = TXT_PRODUCT_NAMES + 21, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "SteelDoor", .nameText = TXT_PRODUCT_NAMES + 22, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Safe", .nameText = TXT_PRODUCT_NAMES + 23, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "BurglarAlarm", .nameText = TXT_PRODUCT_NAMES + 24, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "DogKennel", .nameText = TXT_PRODUCT_NAMES + 25, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "CafeMachine", .nameText = TXT_PRODUCT_NAMES + 26, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Audio", .nameText = TXT_PRODUCT_NAMES + 27, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
+    {.name = "Pinhole", .nameText = TXT_PRODUCT_NAMES + 28, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY, DUMMY,
 };
 #undef DUMMY
@@ -47,3 +49,5 @@ ProductType ProductTypes[ProductTypeCount] = {
 bool ProductDefined(int32_t p) {
   return p >= 0 && p < ProductTypeCount && ProductTypes[p].name && std::strcmp(ProductTypes[p].name, "DefaultDummy") != 0;
 }
+
+int32_t ProductNameText(int32_t p) { return p >= 0 && p < ProductTypeCount ? ProductTypes[p].nameText : 0; }

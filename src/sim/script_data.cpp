@@ -56,6 +56,11 @@ const uint16_t* SpiritScript;
 const uint16_t* GhostFloatMov;
 const uint16_t* AmbientSoundSeq;
 const uint16_t* RepairSoundSeq;
+const uint16_t* CarriedMov;
+const uint16_t* BombCarriedScript;
+const uint16_t* FlyUpMov;
+const uint16_t* WhirlScript;
+const uint16_t* WhirlHitScript;
 
 const int32_t HouseAnimKinds[HouseAnimKindCount] = {HK_CEMENT, HK_BRICK,  HK_STEEL,     HK_GADGET,
                                                     HK_HOODS,  HK_NUTTER, HK_HOMEBASE1, HK_HOMEBASE3};

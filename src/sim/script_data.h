@@ -81,6 +81,7 @@ enum ListScript : int32_t {
   lsBeacon,        // a beacon put down and switched on
   lsBribe,         // a bribe put down
   lsBombFuse,      // a bomb's burning fuse
+  lsWhirlStart,    // the dervish winding up before it whirls
   ListScriptCount
 };
 // The list scripts, by ListScript.
@@ -127,6 +128,11 @@ extern const uint16_t* SpiritScript;      // a spirit rising from the dead
 extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
 extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
 extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired
+extern const uint16_t* CarriedMov;        // an object held up by its carrier
+extern const uint16_t* BombCarriedScript; // a bomb being carried, ticking
+extern const uint16_t* FlyUpMov;          // thrown up into the air and falling back
+extern const uint16_t* WhirlScript;       // the dervish spinning
+extern const uint16_t* WhirlHitScript;    // the dervish striking someone, then spinning on
 
 // The house kinds whose first corner object plays an animation of its own.
 constexpr int32_t HouseAnimKindCount = 8;

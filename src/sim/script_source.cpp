@@ -788,6 +788,54 @@ void HouseScripts(ScriptAsm& s) {
   }
 }
 
+// Things carried, people thrown by the whirl and the whirl itself.
+void CarryAndWhirlScripts(ScriptAsm& s) {
+  s.Mov("mov.carried");  // a slight sway in the carrier's hands
+  s.SetStart();
+  s.Times(6);
+  s.Step(0, 0, -1);
+  s.Times(6);
+  s.Step(0, 0, 1);
+  s.Restart();
+  s.Refer(&CarriedMov, "CarriedMov", "mov.carried", MOV);
+  s.Seq("fx.bombcarried");
+  s.SetStart();
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 0));
+  s.Sound(SND_TICK);
+  s.Frame(6, Man(ctBomb, spr::CharWalk, 1));
+  s.Sound(SND_TOCK);
+  s.Restart();
+  s.Refer(&BombCarriedScript, "BombCarriedScript", "fx.bombcarried", SEQ);
+  s.Mov("mov.flyup");  // up, then back down to where it started
+  for (int32_t dz : {-6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6}) {
+    s.Times(2);
+    s.Step(0, 0, dz);
+  }
+  s.End();
+  s.Refer(&FlyUpMov, "FlyUpMov", "mov.flyup", MOV);
+  s.Seq("fx.whirl");
+  s.Sound(SND_BWHIRL);
+  s.SetStart();
+  for (int32_t f = 0; f < 4; f++) s.Frame(2, Man(ctBruto, spr::CharWalk, f));
+  s.Frame(2, Man(ctBruto, spr::CharSpecial, 0));
+  s.Frame(2, Man(ctBruto, spr::CharSpecial, 1));
+  s.Restart();
+  s.Refer(&WhirlScript, "WhirlScript", "fx.whirl", SEQ);
+  s.Seq("fx.whirlhit");
+  s.Sound(SND_FLING);
+  for (int32_t f = 0; f < 3; f++) s.Frame(3, Man(ctBruto, spr::CharAttack, f));
+  s.InitSeq("fx.whirl");
+  s.Refer(&WhirlHitScript, "WhirlHitScript", "fx.whirlhit", SEQ);
+  s.Seq("list.whirlstart");
+  s.Sound(SND_BWHIRL);
+  s.SetRepeat(3);
+  s.Label("loop");
+  for (int32_t f = 0; f < 4; f++) s.Frame(4, Man(ctBruto, spr::CharWalk, f));
+  s.Repeat("loop");
+  s.End();
+  s.Refer(&ListScripts[lsWhirlStart], Entry("ListScripts", lsWhirlStart), "list.whirlstart", SEQ, RuleEnds, -1);
+}
+
 }  // namespace
 
 void WriteScriptSource(ScriptAsm& s) {
@@ -808,4 +856,5 @@ void WriteScriptSource(ScriptAsm& s) {
   MarkerScripts(s);
   SoundScripts(s);
   HouseScripts(s);
+  CarryAndWhirlScripts(s);
 }

@@ -8,8 +8,10 @@
 #include "sim/act_lists.h"
 #include "sim/carried_items.h"
 #include "sim/combat.h"
+#include "sim/mov.h"
 #include "sim/scheduler.h"
 #include "sim/script_data.h"
+#include "sim/seq.h"
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "world/fence_types.h"
@@ -105,11 +107,12 @@ bool HitVictims(OPPN* p) {
     for (int32_t i = 0; i < 2; i++)
       if (OPPN* e = CreateEffect(o->xpos, o->ypos, DebrisScripts[Random(2)])) {
         e->zadjust -= 20;
+        InitMov(e, FlyUpMov);
         e->direction = int32_t(Random(4));
         e->teamremap = o->teamremap;
       }
     o->sqf_noresponse = 0;
-    InterruptTask(o, tkWork, ActListAt(alKnockedOut));
+    InterruptTask(o, tkWork, ActListAt(alWhirl));
     KnockOut(o, 0);
     hit = true;
   }
@@ -127,6 +130,7 @@ bool SatWhirl(OPPN* p) {
     p->activity = int32_t(Random(16)) - 8;
     p->stopRange = 1;
     p->activitycount = LoopCounter;
+    InitSeq(p, WhirlScript);
   }
   if (p->subcount < 1) {
     p->count = (p->count + int32_t(Random(128)) - 64) & 511;
@@ -152,6 +156,7 @@ bool SatWhirl(OPPN* p) {
     p->ypos = y;
   }
   if (HitVictims(p)) {
+    if (!p->sqf_gp0) InitSeq(p, WhirlHitScript);
     if (IsNearView(p->xpos, p->ypos)) PlaySound(SND_BFLESH, 0);
     p->stopRange = 1;
   }

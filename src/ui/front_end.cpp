@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
+#include "sim/braziers.h"
 #include "platform/packed_file.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
@@ -567,6 +568,7 @@ void FromInGameOpts() {
   }
   if (MousePointer) MouseSetShape(MousePointer, PointerShapeOf(spr::PointerSprite));
   fGameHalted = 0;
+  fBrazierMapRebuild = 1;
   fRedrawScreen = 1;
 }
 

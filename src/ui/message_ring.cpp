@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 
 #include "game/game_state.h"
 #include "game/team_info.h"
@@ -7,12 +8,19 @@
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "media/sprite_banks.h"
+#include "media/sprite_numbers.h"
+#include "media/spool.h"
+#include "media/transitions.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
+#include "platform/install_paths.h"
+#include "platform/packed_file.h"
 #include "platform/user_settings.h"
+#include "sim/scheduler.h"
+#include "sim/script_data.h"
 #include "sim/undes_acts.h"
 #include "ui/frame_pacing.h"
 #include "ui/screen_furniture.h"
@@ -49,6 +57,9 @@ struct PopUpKind {
   bool centreV = false, darken = true, rightClose = true, sticky = false, column = false;
   int32_t frameColour = -1;  // -1: the sender's colour
   int32_t buttonsFromBottom = 6;
+  const char* art = nullptr;  // the art file: its tile fills the box, its faces are the buttons'
+  char reveal = 'S';          // the screen effect that brings the box on
+  bool marker = false;        // the marker beside the picture
 };
 
 PopUpKind KindOf(uint32_t kind) {
@@ -59,18 +70,22 @@ PopUpKind KindOf(uint32_t kind) {
     case 3:
       k.width = 564, k.height = 416, k.centreV = true, k.textTop = 246, k.margin = 96, k.border = 0;
       k.column = true, k.rightClose = false, k.sticky = true, k.font = 0, k.textColour = 0;
+      k.art = "POPQZ.SPR", k.reveal = 'G';
       break;
     case 4: k.minHeight = 160; break;
     case 5: case 6:
       k.width = 280, k.top = 32, k.border = 0, k.textColour = 0, k.darken = false;
       k.font = fDoubleByteText ? 1 : 6;
+      k.art = "POPPAPER.SPR", k.marker = (kind & 0xFF) == 6;
       break;
     case 7: k.frameColour = 3; break;
+    case 9: k.art = "POPPLANS.SPR"; break;
     case 10: k.frameColour = 3, k.centreV = true; break;
     case 11: k.frameColour = 3, k.centreV = true, k.darken = false; break;
     case 13: case 14:
       k.width = 416, k.height = 416, k.centreV = true, k.margin = 44, k.textTop = 24, k.border = 0;
       k.buttonsFromBottom = 44, k.rightClose = false, k.sticky = true;
+      k.art = "POPCLOCK.SPR", k.reveal = 'G';
       break;
     default: break;
   }
@@ -78,6 +93,12 @@ PopUpKind KindOf(uint32_t kind) {
 }
 
 constexpr int32_t PopUpTimeout = 1500;  // clock ticks before a box that needs no answer closes
+constexpr int32_t ArtFace = spr::Id(spr::BankPopUp, 0), ArtTile = spr::Id(spr::BankPopUp, 4);
+constexpr uint32_t StandardFace = uint32_t(spr::Id(spr::BankButtons, 4));
+constexpr int32_t ArtColourSlot = 86;  // the art is drawn in the buttons' colours
+constexpr int32_t MarkerSprite = spr::Id(spr::BankMisc, 128), MarkerOffset = 18;
+constexpr int32_t AnimX = 204, AnimY = 50;
+constexpr int32_t AnimFlags = 0x2A0;
 constexpr uint32_t HelpMessageBit = 0x200;
 constexpr int32_t TeamFrameColour[TeamCount] = {23, 2, 6, 4, 5};
 
@@ -117,7 +138,23 @@ void PlacePopUpButtons(BUTTON* list, const PopUpKind& k, const PopUpLayout& l) {
     }
     b->tw = b->hw;
     b->th = b->hh;
+    b->face = k.art ? uint32_t(ArtFace) : StandardFace;
   }
+}
+
+// The art file loaded into the background buffer and registered as the pop-up bank.
+uint8_t* LoadPopUpArt(const char* name) {
+  const int32_t room = ScreenBuffers && BackgroundBuffer ? ScreenBuffersSize - DepthMapSize - 4 : 0;
+  uint8_t* file = LoadFile(DataDir, name, room ? static_cast<void*>(BackgroundBuffer) : nullptr, 0, room);
+  RegisterSpriteFile(file, room ? -spr::Id(spr::BankPopUp, 0) : spr::Id(spr::BankPopUp, 0), 0, ArtColourSlot, -1, -1,
+                     RowsAuto, name);
+  return file;
+}
+
+// The act animation a kind-3 box plays: its picture is the act's row + 1.
+const char* PopUpAnimation(const GameMsg& m) {
+  const int32_t a = m.picture - 1;
+  return a >= 0 && a < UndesActCount ? UndesActs[a].flic : nullptr;
 }
 
 BUTTON*& ActiveChain() {
@@ -245,7 +282,8 @@ int32_t PopUpMessage(int32_t immediate) {
 
   const PopUpKind k = KindOf(m->kind);
   int32_t pw = 0, ph = 0, hotX = 0, hotY = 0;
-  if (m->picture > 0 && !(m->kind == 3)) {
+  const bool animKind = (m->kind & 0xFF) == 3;
+  if (m->picture > 0 && !animKind) {
     if (m->picture >= 0x400000) {
       pw = ph = 32;
     } else if (const SpriteHeader* s = GetSprite(m->picture)) {
@@ -256,6 +294,7 @@ int32_t PopUpMessage(int32_t immediate) {
   if (k.font >= 0 && k.font < 7 && Fonts[k.font].fReady) CurrFont = &Fonts[k.font];
   const PopUpLayout l = LayOutPopUp(*m, pw, ph, CurrFont ? CurrFont->lineHeight : 0);
 
+  uint8_t* const art = k.art ? LoadPopUpArt(k.art) : nullptr;
   if (k.darken) {
     DarkenRect(0, 32, ScreenWidth, 416);
     AddUpdateRect(0, 32, ScreenWidth, 416);
@@ -267,8 +306,9 @@ int32_t PopUpMessage(int32_t immediate) {
                  k.frameColour >= 0             ? k.frameColour
                  : TeamInfo[sender].popupColour ? TeamInfo[sender].popupColour
                                                 : TeamFrameColour[sender],
-                 0);
-  if (pw) PrintFrame(m->picture, l.x + k.border + k.margin + hotX, l.y + k.border + k.margin + k.textTop + hotY);
+                 art ? ArtTile : 0);
+  const int32_t picX = l.x + k.border + k.margin + hotX, picY = l.y + k.border + k.margin + k.textTop + hotY;
+  if (pw) PrintFrame(m->picture, picX, picY);
   const int32_t keptShadow = fTextShadow;
   fTextShadow = k.textColour != 0;
   const int32_t keptColour = TextColour, keptBack = TextBack, keptLineX = TextLineX, keptRight = TextRight;
@@ -277,6 +317,7 @@ int32_t PopUpMessage(int32_t immediate) {
   SetTextPosn(l.textX, l.textY);
   TextRight = l.textRight;
   PrintString(l.text);
+  if (k.marker && pw) PrintFrame(MarkerSprite, picX - MarkerOffset, picY - MarkerOffset);
   TextColour = keptColour, TextBack = keptBack, TextLineX = keptLineX, TextRight = keptRight;
   fTextShadow = keptShadow;
   CurrFont = keptFont;
@@ -291,11 +332,25 @@ int32_t PopUpMessage(int32_t immediate) {
   for (BUTTON* b = list; b->pointerSprite; b++)
     if (b->visible && b->hw > 0) DrawButton(b);
   BUTTON* const popUpChain = ActiveChain();
+  ScreenTransition(k.reveal, l.frameX, l.frameY, l.frameW, l.frameH, immediate ? 2 : 0);
   Display();
 
   const int32_t start = InternalClock;
   const int32_t keptModeChanged = ModeChanged;
   ModeChanged = 0;
+  // A kind-3 box plays its act's animation in place of the one that was spooling.
+  const char* const anim = animKind ? PopUpAnimation(*m) : nullptr;
+  const bool spooling = SpoolFile || SpoolMember;
+  const char* const keptSpoolDir = SpoolDir;
+  char keptSpoolName[sizeof SpoolName];
+  std::memcpy(keptSpoolName, SpoolName, sizeof keptSpoolName);
+  const uint32_t keptSpoolFlags = SpoolFlags;
+  const int32_t keptSpoolX = SpoolX, keptSpoolY = SpoolY;
+  bool animating = false;
+  if (anim) {
+    InitSpoolFlic(FlicsDir, anim, AnimFlags, AnimX, AnimY);
+    animating = SpoolFile || SpoolMember;
+  }
   int32_t answer = NoAnswer;
   bool goThere = false, cityHall = false;
   while (!ModeChanged && answer == NoAnswer) {
@@ -309,6 +364,8 @@ int32_t PopUpMessage(int32_t immediate) {
       case LeftClickCode(PopUpAnswer2): answer = PopUpAnswer2; break;
       case LeftClickCode(PopUpGoThere):
         CentreMapOn(m->x < 0 ? -m->x : m->x, m->y, 0);
+        if (m->x < 0)  // the place is marked too
+          if (OPPN* mark = CreateEffectTop(-m->x * 16 + 48, m->y * 16 + 48, ClickMarkScript)) mark->zadjust -= 32;
         goThere = true;
         answer = Closed;
         break;
@@ -319,6 +376,17 @@ int32_t PopUpMessage(int32_t immediate) {
       default: break;
     }
     if (answer != NoAnswer || ModeChanged) break;
+    if (animating) {
+      if (bSpoolReady) UpdateSpoolFlic(0, 1, 0);
+      Display();
+      std::this_thread::yield();
+      if (fFlicEnded) {
+        CloseSpoolFlic();
+        animating = false;
+      }
+      if (fGameActive) SyncStep(0);
+      continue;
+    }
     // The game goes on while the box is up; inside a game step this returns at once.
     // The screen's own buttons are in place while the game logic runs.
     if (fGameActive) {
@@ -337,6 +405,11 @@ int32_t PopUpMessage(int32_t immediate) {
   HighlightedButton = nullptr;
   ImmediateButtons = nullptr;
   if (!immediate && MsgRead == MsgWrite) PopUpDelay = -1;
+  if (art) FreeSpriteFile(art);
+  if (anim) {
+    if (animating) CloseSpoolFlic();
+    if (spooling) InitSpoolFlic(keptSpoolDir, keptSpoolName, int32_t(keptSpoolFlags), keptSpoolX, keptSpoolY);
+  }
   fRedrawMap = 1;
   fPanelChanged = 1;
   ModeChanged = keptModeChanged;

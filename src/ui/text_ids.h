@@ -324,6 +324,7 @@ enum TextId : int32_t {
   TXT_TUT_UPGRADING = 584,
   TXT_TUT_RESOURCE = 585,
   TXT_TUT_HOUSE_ADDED = 586,
+  TXT_PRODUCT_NAMES = 420,  // the gadgets' names: product p's is TXT_PRODUCT_NAMES + p - 1 (p 1 to 29)
   TXT_TUT_FACTORY = 587,
   TXT_TUT_FIXED_GADGET = 588,
   TXT_TUT_LOOSE_GADGET = 589,

@@ -3,6 +3,7 @@
 // picked up and dropped, and braziers light up the ground round them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 #include "sim/char_types.h"
 #include "sim/house_work.h"
 #include "sim/intelligence.h"
+#include "sim/mov.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "sim/tool_types.h"
@@ -627,6 +629,13 @@ TEST_F(HouseWorkGame, AWhirlNeverStepsOffWalkableGroundAndThrowsPeopleDown) {
   for (; ticks < 2 * duration && !done; ticks++) {
     done = SatWhirl(d);
     LoopCounter++;
+    if (ticks == 0)  // it spins from its first tick, and strikes when someone is in reach
+      EXPECT_EQ(d->seq_start.get(), v->htk ? WhirlScript : WhirlHitScript);
+    if (!knocked && v->htk == 0) {
+      EXPECT_EQ(d->seq_start.get(), WhirlHitScript) << "a hit plays the strike";
+      EXPECT_EQ(v->subactionLoop.get(), ActListAt(alWhirl)) << "thrown: drop, fly up, lie knocked out, go home";
+      EXPECT_TRUE(v->sqf_interrupted);
+    }
     knocked |= v->htk == 0;
     ASSERT_TRUE(ColdAt(d->xpos >> 4, d->ypos >> 4) & COLD_FREE) << "at tick " << ticks;
   }
@@ -634,6 +643,55 @@ TEST_F(HouseWorkGame, AWhirlNeverStepsOffWalkableGroundAndThrowsPeopleDown) {
   EXPECT_EQ(ticks, duration + 2) << "the whirl ends once its time exceeds the duration";
   EXPECT_EQ(d->subactionList.get(), list + 2) << "past the duration word";
   EXPECT_TRUE(knocked) << "the worker next to it is thrown down";
+}
+
+// Thrown up: the fly-up movement runs from the first tick, the list goes on
+// once it has ended, and the character lands where it rose.
+TEST_F(HouseWorkGame, AThrownCharacterFliesUpAndLandsBeforeItsListGoesOn) {
+  HOUSE* hq = TeamRecords[Me].HQ;
+  int32_t x, y;
+  FindFrontGarden(hq, &x, &y, "test", nullptr);
+  OPPN* v = CreateChar(Me, ctWorker, x, y);
+  ASSERT_TRUE(v);
+  v->newSubaction = 1;
+  v->fetchNext = 0;
+  const int32_t z = v->zadjust;
+  bool again = false;
+  SatFlyUp(v, again);
+  EXPECT_EQ(v->mov_ptr.get(), FlyUpMov);
+  EXPECT_FALSE(again);
+  int32_t highest = z, ticks = 0;
+  while (v->mov_ptr && ticks++ < 200) {
+    ProcessMov(v);
+    highest = std::min(highest, v->zadjust);
+    again = false;
+    SatFlyUp(v, again);
+    EXPECT_EQ(again, v->mov_ptr == nullptr);
+  }
+  EXPECT_EQ(v->mov_ptr.get(), nullptr);
+  EXPECT_LT(highest, z - 20) << "it rises well above the ground";
+  EXPECT_EQ(v->zadjust, z);
+  EXPECT_EQ(v->fetchNext, 1);
+}
+
+// Picked up: the carried movement runs, and a bomb ticks in its carrier's hands.
+TEST_F(HouseWorkGame, APickedUpObjectSwaysWithItsCarrierAndABombTicks) {
+  OPPN* c = ManAtHQ(ctWorker, Me);
+  ASSERT_TRUE(c);
+  for (int32_t type : {ctBrazier, ctBomb}) {
+    SCOPED_TRACE(type);
+    c->flags2 = (c->flags2 & ~0x100u) | 0x400u;
+    OPPN* o = CreateChar(Me, type, c->xpos, c->ypos);
+    ASSERT_TRUE(o);
+    PickUpItem(c, o);
+    EXPECT_EQ(o->mov_ptr.get(), CarriedMov);
+    if (type == ctBomb) EXPECT_EQ(o->seq_start.get(), BombCarriedScript);
+    else EXPECT_NE(o->seq_start.get(), BombCarriedScript);
+    EXPECT_EQ(o->targetOppn.get(), c);
+    DropItem(o);
+    EXPECT_EQ(o->mov_ptr.get(), nullptr);
+    KillOppn(o);
+  }
 }
 
 TEST_F(HouseWorkGame, AWhirlOnABuildingTakesAFortiethOfTheKindsStrength) {

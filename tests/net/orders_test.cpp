@@ -19,6 +19,7 @@
 #include "sim/act_lists.h"
 #include "sim/characters.h"
 #include "sim/programs.h"
+#include "sim/tasks.h"
 #include "support/walker_world.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
@@ -422,6 +423,7 @@ TEST_F(Orders, HostileOrderWordsAreRefusedAlikeAndLeaveTheWorldAsItWas) {
       {"demolish with a stale house", {cmdKillHouse, idx(g), id(g), 319, 0}},
       {"remove an object off the map", {cmdRemoveObject, idx(g), id(g), uint16_t(MapWidth), 0, 0}},
       {"target an act past the table", {cmdTargetUndes, idx(g), id(g), 22, 16, 16}},
+      {"target a spot off the map", {cmdTargetUndes, idx(g), id(g), 12, W, 16}},
       {"move an undesirable off the map", {cmdMoveUndes, idx(g), id(g), 16, H}},
       {"pick up a Local-pool object", {cmdGoPickup, idx(g), id(g), 500, 0x8001}},
   };
@@ -438,6 +440,66 @@ TEST_F(Orders, HostileOrderWordsAreRefusedAlikeAndLeaveTheWorldAsItWas) {
     EXPECT_EQ(g->groups, 0);
     EXPECT_NE(g->task, tkAttack);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t ActDistract = 12, ActDervish = 17;  // rows of the act table
+
+// A hooker sent at a police officer holds him up with the waylay list until
+// she lets go; a dervish sent at a spot runs the whirl list.
+TEST_F(Orders, TheDistractionAndTheWhirlStartTheirOwnLists) {
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  OPPN* g = w.mine[0];
+  OPPN* cop = CreateChar(0, ctPolice, g->xpos + 20, g->ypos);
+  StartTask(cop, tkWork, ActListAt(alStand));
+  struct Case {
+    const char* what;
+    int32_t type, act;
+    uint32_t list, words;
+    int32_t task;
+  };
+  const Case cases[] = {
+      {"distraction", ctHooker, ActDistract, alWaylay, 8, tkAttack},
+      {"whirl", ctBruto, ActDervish, alWhirlAct, 12, tkWork},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* u = CreateChar(1, c.type, g->xpos, g->ypos + 16);
+    u->flags |= 0x80;
+    u->actioncode = uint32_t(c.act);
+    const int32_t refused = CommandsRefused;
+    for (uint16_t word : {uint16_t(cmdTargetUndes), idx(u), id(u), uint16_t(c.act), uint16_t(cop->xpos),
+                          uint16_t(cop->ypos)})
+      AddCommandWord(word);
+    SendCommands();
+    ServerStep();
+    EXPECT_EQ(CommandsRefused, refused);
+    EXPECT_EQ(u->task, c.task);
+    EXPECT_TRUE(InList(u, c.list, c.words));
+    if (c.act == ActDistract) EXPECT_EQ(u->destOppn.get(), cop);
+    KillOppn(u);
+  }
+}
+
+// The officer's side of a waylay: held by the list each tick, he waits until
+// the flag is set, then resumes what he was doing.
+TEST_F(Orders, AWaylaidOfficerWaitsForTheFlagThenResumesHisTask) {
+  OPPN* cop = CreateChar(0, ctPolice, w.mine[0]->xpos + 20, w.mine[0]->ypos);
+  cop->htk = 100;
+  StartTask(cop, tkWork, ActListAt(alStand));
+  ASSERT_TRUE(InterruptTask(cop, tkWork, ActListAt(alWaylaid)));
+  cop->sqf_gp0 = 0;
+  for (int i = 0; i < 4; i++) ServerStep();
+  EXPECT_TRUE(InList(cop, alWaylaid, 6));
+  EXPECT_TRUE(cop->sqf_interrupted);
+  cop->sqf_gp0 = 1;
+  for (int i = 0; i < 4; i++) ServerStep();
+  EXPECT_FALSE(cop->sqf_interrupted);
+  EXPECT_TRUE(InList(cop, alStand, 2));
 }
 
 }  // namespace

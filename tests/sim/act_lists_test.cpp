@@ -171,6 +171,25 @@ const CatalogueEntry Catalogue[] = {
     {0xF64, {satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst}},
     {0xFFC, {sat2FindFreeEstate, sat2Delay, sat2PlaceHQ, sat2StartPeople, satVanish}},
     {0x101C, {sat2StartPeople, satVanish}},
+    // Lists whose place is given by their use: the waylaid, the thrown, the
+    // distraction and the whirl sent at a spot.
+    {alWaylaid, {satDummy, satUntilFlag, satFinish}},
+    {alWasteHome, {satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, satNewActLst}},
+    {alWasteOther, {satFindWaste, satStartMove, satRemoveWaste, satUntilFlag, satGoHome, satStartMove, satIntoHouse,
+                    satMoreWaste, satStop}},
+    {alPrisoner2, {satNewActLst}},
+    {alBrazierCarrier, {satPickup, satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish}},
+    {alWasterVisit, {satWaitTrigger, satGotoGate, satStartMove, satNewActLst}},
+    {0xFCC, {satSetLoop, satStop}},
+    {alErrand1, {satStartMove, satStop, satStartTime, satInitAction, satDummy, satRepeatTill, satNewActLst}},
+    {alZombie, {satStartTime, satChooseBlkDest, satStartMove, satRepeatTill, satVanish}},
+    {alErrand2, {satStartMove, satIntoHouse}},
+    {alErrand3, {satStartMove, satIntoHouse, satNewActLst}},
+    {alErrand4, {satStartMove, satFaceTask, satDeliverObject, satNewActLst}},
+    {0xF24, {satDropObject, satFlyUp, satUnconscious, satNewActLst}},
+    {alWaylay, {satStartMove, satSignalUndesAct, satStartTime, satWaylay, satSuccess, satNewActLst}},
+    {alWhirlAct, {satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, satStartTime, satSetLoop, satWhirl,
+                  satSuccess, satNewActLst}},
 };
 
 TEST_F(ActLists, EachCataloguePositionStartsWithItsSubactions) {

@@ -19,6 +19,8 @@
 #include "platform/packed_file.h"
 #include "platform/random.h"
 #include "platform/scramble.h"
+#include "sim/product_types.h"
+#include "ui/text_layout.h"
 #include "support/fatal_catch.h"
 #include "support/paths.h"
 #include "ui/frame_pacing.h"
@@ -342,6 +344,28 @@ TEST_F(GeneratedText, LoadsWithTheTeamNames) {
   }
   EXPECT_EQ(fDoubleByteText, 0);
   EXPECT_EQ(DollarChar, '$');
+}
+
+// Every gadget has its own name in the file, shown by the {C} escape; the
+// placeholder rows have none.
+TEST_F(GeneratedText, EveryGadgetIsNamedAndTheEscapePrintsItsName) {
+  Language = 0;
+  LoadLanguageText();
+  for (int32_t p = 0; p < ProductTypeCount; p++) {
+    SCOPED_TRACE(p);
+    if (!ProductDefined(p)) {
+      EXPECT_EQ(ProductNameText(p), 0);
+      continue;
+    }
+    ASSERT_GT(ProductNameText(p), 0);
+    const std::string name = GetMessageText(ProductNameText(p));
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(std::string(FormatText("{C}", 400, p, 0)), name);
+  }
+  EXPECT_STREQ(GetMessageText(ProductNameText(PROD_SAFE)), "Safe");
+  EXPECT_NE(std::string(GetMessageText(ProductNameText(PROD_SAFE))),
+            GetMessageText(ProductNameText(PROD_STEELDOOR)));
+  for (int32_t p : {-1, int32_t(ProductTypeCount)}) EXPECT_EQ(ProductNameText(p), 0);
 }
 
 // What a translation must keep of its English: the escapes, the printer's

@@ -2,11 +2,16 @@
 // answers, the layout, and a pop-up raised inside a game step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/game_fixture.h"
 #include "game/housekeeping.h"
 #include "media/screen_fixture.h"
+#include "media/sprite_banks.h"
+#include "media/sprite_numbers.h"
+#include "media/spool.h"
 #include "media/sound_ids.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -281,6 +286,49 @@ void LookAndClick() {
   WindowProc(WindowMessage{MsgKind::MouseMove, VKey::Other, 0, x, y});
   WindowProc(WindowMessage{MsgKind::ButtonDown, VKey::Other, 0, x, y});
   WindowProc(WindowMessage{MsgKind::ButtonUp, VKey::Other, 0, x, y});
+}
+
+// During a box of each kind: the pop-up bank, the OK button's face and the
+// animation being spooled.
+struct ArtSeen {
+  int32_t bankSprites = -1;
+  uint32_t okFace = 0;
+  std::string spooling;
+} Art;
+void LookAtTheArt() {
+  InternalClock++;
+  Waits++;
+  Art.bankSprites = std::max(Art.bankSprites, int32_t(SpriteBanks[spr::BankPopUp].nSprites));
+  if (BUTTON* ok = FindMessage(PopUpOk)) Art.okFace = ok->face;
+  if (SpoolFile || SpoolMember) Art.spooling = SpoolName;
+  if (Waits == 600) PendingKey = keyEsc;  // after the box has been revealed
+}
+
+TEST_F(Messages, ArtKindsFillTheBoxWithTheirTileFaceTheirButtonsAndFreeTheBank) {
+  MousePointer = MousePointerInit();
+  FrameWaitHook = LookAtTheArt;
+  constexpr int32_t Extort = 0;  // a kind-3 box's picture is the act's row + 1
+  const struct {
+    uint32_t kind;
+    bool art;
+    const char* film;  // the animation it plays, "" none
+  } cases[] = {
+      {0, false, ""}, {1, false, ""}, {3, true, "UA_BADBOYA."}, {5, true, ""}, {6, true, ""},
+      {9, true, ""},  {13, true, ""}, {14, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Waits = 0;
+    Art = {};
+    ShowMessageNow(c.kind, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, c.kind == 3 ? Extort + 1 : 0, nullptr);
+    EXPECT_EQ(Art.bankSprites > 4, c.art);
+    EXPECT_EQ(Art.okFace, c.art ? uint32_t(spr::Id(spr::BankPopUp, 0)) : uint32_t(spr::Id(spr::BankButtons, 4)));
+    EXPECT_EQ(Art.spooling, c.film);
+    EXPECT_EQ(SpriteBanks[spr::BankPopUp].nSprites, 0u);  // freed when the box closed
+    EXPECT_FALSE(SpoolFile || SpoolMember);                // nothing was playing before it
+  }
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
 }
 
 TEST_F(Messages, TheBoxShowsItsButtonsAndPutsTheScreensBack) {
