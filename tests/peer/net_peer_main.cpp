@@ -312,6 +312,7 @@ void WriteStats() {
 
 int32_t LastStepSeen = -1;
 int32_t OrderLag = 0;  // steps this computer's orders run behind their plan
+int32_t FirstStepSeen = -1;
 bool ResultsWritten = false;
 
 void WriteResults() {
@@ -385,8 +386,11 @@ void Player() {
     // before as planned: when this computer came late to one (several steps
     // ran in one frame), the later ones wait as long, so that an order sees
     // what the one before it did (as a player looks before the next click).
+    // The steps run before this computer first saw the game (a late start) do
+    // not count as lateness.
+    if (FirstStepSeen < 0) FirstStepSeen = SyncCount;
     if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount) {
-      OrderLag = SyncCount - P.orders.begin()->first;
+      OrderLag = SyncCount - std::max(P.orders.begin()->first, FirstStepSeen);
       for (const auto& words : P.orders.begin()->second) {
         std::lock_guard guard(NetRingLock());
         std::fprintf(Out, "order at %d:", int(SyncCount));
