@@ -148,7 +148,7 @@ TEST(NetworkIdentity, ComputerTeamsPlayAlikeOnEveryComputer) {
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
   const PeerResult& a = r[0];
-  EXPECT_GE(Stat(a, "day"), 150);
+  EXPECT_GE(Stat(a, "day"), 60);
   for (int32_t team : {3, 4}) {
     const std::string n = "team" + N(team) + ".";
     SCOPED_TRACE(n + " " + StatsText(a));

@@ -23,6 +23,7 @@
 //                   then as "stat NAME V" lines, then "done"
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -389,6 +390,21 @@ void Player() {
     // The steps run before this computer first saw the game (a late start) do
     // not count as lateness.
     if (FirstStepSeen < 0) FirstStepSeen = SyncCount;
+    // Orders of plain numbers wait for nothing.
+    auto named = [](const std::vector<std::vector<std::string>>& group) {
+      for (const auto& words : group)
+        for (const std::string& w : words)
+          if (!w.empty() && !std::isdigit(static_cast<unsigned char>(w[0]))) return true;
+      return false;
+    };
+    while (!P.orders.empty() && !named(P.orders.begin()->second) && P.orders.begin()->first <= SyncCount) {
+      for (const auto& words : P.orders.begin()->second) {
+        std::lock_guard guard(NetRingLock());
+        for (const std::string& w : words) AddOrderWord(w);
+      }
+      SendCommands();
+      P.orders.erase(P.orders.begin());
+    }
     if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount) {
       OrderLag = SyncCount - std::max(P.orders.begin()->first, FirstStepSeen);
       for (const auto& words : P.orders.begin()->second) {
