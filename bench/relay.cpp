@@ -101,22 +101,35 @@ struct Game {
   }
 };
 
-// Every client queues twelve 2-word commands each tick (the datagrams get 100 us
-// to travel between ticks): master-stream words the three clients receive,
-// per second and per client and tick.
+// Every client queues n 2-word commands each tick (the datagrams get 100 us
+// to travel between ticks). Counters, per client and tick: the words offered
+// to the master stream (all clients' commands and the markers), the words that
+// arrived at the clients and those they hold committed (visible to their
+// game), the words the clients' rings refused; and committed words per second.
 void BM_RelayFourComputers(benchmark::State& state) {
+  const int n = int(state.range(0));
   Game g;
   if (!g.Start(4)) {
     state.SkipWithError("no loopback game");
     return;
   }
-  const uint64_t before = g.ClientWords();
+  auto arrived = [&] {
+    uint64_t words = 0;
+    for (size_t k = 1; k < g.pcs.size(); ++k) words += g.pcs[k]->teams[0].RecvPos;
+    return words;
+  };
+  auto written = [&] {
+    uint64_t words = 0;
+    for (size_t k = 1; k < g.pcs.size(); ++k) words += g.pcs[k]->teams[k + 1].W;
+    return words;
+  };
+  const uint64_t before = g.ClientWords(), arrivedBefore = arrived(), writtenBefore = written();
   uint64_t ticks = 0;
   for (auto _ : state) {
     ticks++;
-    g.Tick([](int k) {
+    g.Tick([n](int k) {
       if (k == 0) return;
-      for (int i = 0; i < 12; ++i) {
+      for (int i = 0; i < n; ++i) {
         AddCommandWord(cmdIgnoreComplaints);
         AddCommandWord(uint16_t(k + 1));
       }
@@ -124,11 +137,15 @@ void BM_RelayFourComputers(benchmark::State& state) {
     });
     std::this_thread::sleep_for(100us);
   }
+  const double t = double(ticks ? ticks : 1);
   const double words = double(g.ClientWords() - before);
   state.counters["words/s"] = benchmark::Counter(words, benchmark::Counter::kIsRate);
-  state.counters["words/tick"] = words / double(ticks ? ticks : 1) / 3;
+  state.counters["offered/tick"] = 3.0 * 2 * n + 6.0 / 3;
+  state.counters["arrived/tick"] = double(arrived() - arrivedBefore) / t / 3;
+  state.counters["committed/tick"] = words / t / 3;
+  state.counters["refused/tick"] = (3.0 * 2 * n * t - double(written() - writtenBefore)) / t;
 }
-BENCHMARK(BM_RelayFourComputers)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+BENCHMARK(BM_RelayFourComputers)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000)->Arg(1)->Arg(4)->Arg(6)->Arg(12);
 
 // From a client's queued command to the same client holding it in its
 // master stream: the added delay, in wall time and in clock ticks.

@@ -214,22 +214,24 @@ void WritePanelAnimations(const fs::path& root) {
     }
   }
 
-  // Panel-screen pictures, at their screens' panel widths.
+  // Panel-screen pictures, at their screens' panel widths (no name where the
+  // screen prints its own title or its rows start at the top: headquarters,
+  // house data, yards, all men).
   const struct {
     const char* name;
     int32_t w;
     const char* title;
   } panels[] = {
-      {"BGHQ", 416, "HEADQUARTERS"},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, ""},
+      {"BGHQ", 416, ""},   {"PLYWOOD", 416, "BEING BUILT"},  {"BGPOLICE", 352, ""},
       {"BGNOPOLI", 352, ""},  {"BGPRISON", 352, ""},      {"BGHOSPIT", 352, "HOSPITAL"},
       {"BGCEMETE", 352, ""},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
       {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 160, "HOUSES"},      {"BGHOUSE2", 288, "ESTATE AGENT"},
-      {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, "CONDEMNED"},   {"HSEDATEM", 416, "EMPTY"},
-      {"HSEDATFL", 416, "FLOODED"},    {"HSEDATGH", 416, "HAUNTED"},     {"HSEDATIN", 416, "INFESTED"},
-      {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, "CEMENT"},
-      {"BGRESBRK", 352, "BRICKS"},     {"BGRESSTE", 352, "STEEL"},       {"BGGADGET", 256, "GADGETS"},
+      {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, ""},   {"HSEDATEM", 416, ""},
+      {"HSEDATFL", 416, ""},    {"HSEDATGH", 416, ""},     {"HSEDATIN", 416, ""},
+      {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
+      {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
-      {"ALLMEN", 256, "ALL MEN"},
+      {"ALLMEN", 256, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
 

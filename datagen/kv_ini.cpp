@@ -98,8 +98,9 @@ void Tenants(Text& tenants, Text& more) {
       more.Row(name, {0, n - 1});
     }
   }
+  // A cousin pays no rent and stays until sent away: no lease runs out.
   for (const char* c : {"CousinA", "CousinB", "CousinC", "CousinD"}) {
-    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 5, 1, 180, 0});
+    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 5, 1, 0, 0});
     more.Row(c, {1, 9});
   }
   const char* others[] = {"Empty", "Cockroach", "ResTenant", "HQTenant", "Utilities", "Undesirable"};

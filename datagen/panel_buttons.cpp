@@ -197,8 +197,8 @@ const CaptionArt PageArt[] = {
     {695, shArrowHome, "SEND"},  {692, shUp, "UP"},           {694, shHand, "WAIT"},      {696, shEye, "FIND"},
     {693, shDown, "DOWN"},       {726, shUp, "UP"},           {727, shEye, "GO TO"},      {725, shDown, "DOWN"},
     {701, shHouse, "TO TENANT"}, {699, shWrench, "TO FIXER"}, {700, shGun, "TO GANG"},    {702, shMan, "TO WORKER"},
-    {703, shMan, "HIRE"},        {677, shCoin, "LOAN"},       {678, shCoin, "REPAY"},     {679, shCoin, "MONEY"},
-    {680, shMen, "PEOPLE"},      {681, shGraph, "GRAPH"},     {589, shBadge, "BRIBE"},    {687, shGraph, "BARS"},
+    {703, shMan, "HIRE"},        {677, shCoin, "LOAN"},       {678, shCoin, "REPAY"},     {679, shMen, "MEN"},
+    {680, shCoin, "MONEY"},      {681, shGraph, "GRAPH"},     {589, shBadge, "BRIBE"},    {687, shGraph, "BARS"},
     {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "RENT"},      {684, shNone, "HOUSES"},
     {685, shNone, "MEN"},        {686, shNone, "CRIME"},
 };

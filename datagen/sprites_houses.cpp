@@ -293,11 +293,99 @@ bool Unpack(const std::string& in, HouseSet& set) {
     set.files.emplace_back(in.substr(at, end - at), in.substr(end + 5, n));
     at = end + 5 + n;
   }
-  return set.files.size() == size_t(2 * spr::HouseFileCount);
+  return set.files.size() == size_t(2 * spr::HouseFileCount + 1);
+}
+
+// The house scaled down to fit the lists' box, from its opaque bounds: the
+// estate agent centres it in a row, the tenants' list puts its box's top
+// left 16 right of and 24 below the point it prints at.
+constexpr int ListBoxW = 72, ListBoxH = 48;
+ColourPicture ListPicture(const ColourPicture& src) {
+  int x0 = src.w, y0 = src.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < src.h; y++)
+    for (int x = 0; x < src.w; x++)
+      if (src.px[(size_t(y) * src.w + x) * 4 + 3] >= 128) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return ColourPicture(1, 1, 16, 24);
+  const int sw = x1 - x0 + 1, sh = y1 - y0 + 1;
+  const double f = std::min({double(ListBoxW) / sw, double(ListBoxH) / sh, 1.0});
+  const int W = std::max(1, int(sw * f + 0.5)), H = std::max(1, int(sh * f + 0.5));
+  ColourPicture out(W, H, 16 + (ListBoxW - W) / 2, 24 + (ListBoxH - H) / 2);
+  for (int j = 0; j < H; j++)
+    for (int i = 0; i < W; i++) {
+      const int ax = x0 + int(i / f), bx = std::max(ax + 1, x0 + int((i + 1) / f));
+      const int ay = y0 + int(j / f), by = std::max(ay + 1, y0 + int((j + 1) / f));
+      int64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int y = ay; y < by && y <= y1; y++)
+        for (int x = ax; x < bx && x <= x1; x++) {
+          const uint8_t* p = &src.px[(size_t(y) * src.w + x) * 4];
+          r += p[0] * p[3], g += p[1] * p[3], b += p[2] * p[3], a += p[3];
+          n++;
+        }
+      if (!n || !a) continue;
+      uint8_t* d = &out.px[(size_t(j) * W + i) * 4];
+      d[0] = uint8_t(r / a), d[1] = uint8_t(g / a), d[2] = uint8_t(b / a), d[3] = uint8_t(a / n);
+      const int cx = std::min((ax + bx) / 2, x1), cy = std::min((ay + by) / 2, y1);
+      const size_t c = size_t(cy) * src.w + cx;
+      if (src.fixed[c] >= 0 && src.px[c * 4 + 3] >= 128) out.fixed[size_t(j) * W + i] = src.fixed[c];
+    }
+  return out;
+}
+
+// A kind's mark on the world radar, 9 x 9 about its centre: the material
+// works, the factory, the public buildings, the abodes and the headquarters.
+Picture RadarIcon(int kind) {
+  Map col = SetColour;
+  Picture p(9, 9, -4, -4);
+  const uint8_t dark = col(20, 20, 20, 100), white = col(250, 250, 250, 100);
+  switch (kind) {
+    case HK_CEMENT: case HK_BRICK: case HK_STEEL: {
+      const Rgb c = WallOf(kind);
+      p.Fill(-3, -3, 7, 7, col(c.r, c.g, c.b, 100));
+      break;
+    }
+    case HK_GADGET:
+      p.Ellipse(0, 0, 3, 3, col(230, 200, 60, 100));
+      p.Set(0, 0, dark);
+      break;
+    case HK_HOSPITAL:
+      p.Fill(-3, -3, 7, 7, white);
+      p.Fill(-1, -3, 3, 7, col(210, 30, 30, 100));
+      p.Fill(-3, -1, 7, 3, col(210, 30, 30, 100));
+      break;
+    case HK_CEMETERY:
+      p.Fill(0, -3, 1, 7, col(200, 200, 200, 100));
+      p.Fill(-2, -1, 5, 1, col(200, 200, 200, 100));
+      break;
+    case HK_POLICE:
+      p.Polygon({0, -4, 4, 0, 0, 4, -4, 0}, col(60, 90, 220, 100));
+      p.Set(0, 0, white);
+      break;
+    case HK_PRISON:
+      p.Fill(-3, -3, 7, 7, col(90, 90, 90, 100));
+      for (int x = -2; x <= 2; x += 2) p.Fill(x, -3, 1, 7, dark);
+      break;
+    case HK_TOWNHALL:
+      p.Polygon({-4, -1, 0, -4, 4, -1}, white);
+      p.Fill(-3, -1, 7, 4, col(230, 220, 190, 100));
+      break;
+    default:
+      if (kind >= HK_HOODS && kind <= HK_SABOTR) {
+        p.Ellipse(0, 0, 3, 3, col(150, 60, 170, 100));
+      } else if (spr::HouseIsHQ(kind)) {
+        p.Polygon({-4, 0, 0, -4, 4, 0}, col(240, 200, 40, 100));
+        p.Fill(-3, 0, 7, 4, col(240, 200, 40, 100));
+      }
+  }
+  p.Outline(dark);
+  return p;
 }
 
 HouseSet BuildHouseSet() {
   HouseSet set;
+  std::vector<ColourPicture> lists(spr::HouseKindCount);
   for (int file = 1; file <= spr::HouseFileCount; file++) {
     std::vector<int> kinds;
     for (int k = 0; k < spr::HouseKindCount; k++)
@@ -308,6 +396,8 @@ HouseSet BuildHouseSet() {
     std::vector<KindPictures> pictures;
     std::vector<const ColourPicture*> all;
     for (int kind : kinds) pictures.push_back(DrawKind(kind, spr::HouseIsHQ(kind)));
+    if (!spare)
+      for (size_t i = 0; i < kinds.size(); i++) lists[size_t(kinds[i])] = ListPicture(pictures[i].entry[0]);
     for (const KindPictures& k : pictures)
       for (const ColourPicture& c : k.entry) all.push_back(&c);
     // Each file's own palette; the team ramp stays at the end of it.
@@ -327,6 +417,21 @@ HouseSet BuildHouseSet() {
     std::snprintf(name, sizeof name, "HOUSES%02d.SHD", file);
     set.files.emplace_back(name, shd.Bytes());
   }
+  // The list pictures of every kind and the radar icons of the kinds that
+  // have one, in a file of their own.
+  std::vector<ColourPicture> icons;
+  for (int k = 0; k < spr::HouseKindCount; k++)
+    if (spr::HouseRadarIcon(k)) icons.push_back(ColourPicture::From(RadarIcon(k), BasePalette(), TeamRampFirst));
+  std::vector<const ColourPicture*> all;
+  for (const ColourPicture& c : lists) all.push_back(&c);
+  for (const ColourPicture& c : icons) all.push_back(&c);
+  const Palette pal = OptimisedPalette(all, TeamRampFirst, BasePalette());
+  SpriteFile list(2 * spr::HouseKindCount);
+  for (int k = 0; k < spr::HouseKindCount; k++) list.Put(k, Quantise(lists[size_t(k)], pal, TeamRampFirst));
+  for (int k = 0, i = 0; k < spr::HouseKindCount; k++)
+    if (spr::HouseRadarIcon(k)) list.Put(spr::HouseKindCount + k, Quantise(icons[size_t(i++)], pal, TeamRampFirst));
+  list.SetPalette(pal);
+  set.files.emplace(set.files.begin(), spr::HouseListFile, list.Bytes());  // the house files stay last
   return set;
 }
 

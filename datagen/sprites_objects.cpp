@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/resource_ids.h"
 #include "house_art.h"
@@ -238,16 +239,35 @@ void WriteLevelFiles(const fs::path& dir) {
 }
 
 // The help-box frame: corners, edges and the act counter frame (OBJ05).
+// The frame pieces of a box, 8 x 8 from their top left, the 5-pixel border on
+// their outer side and the rest clear (the box's inside is filled apart):
+// corners 0 top left, 1 top right, 2 bottom left, 3 bottom right; edges 4 top,
+// 5 bottom, 6 left, 7 right; then the two 16 x 16 tails.
 void WriteFramePieces(const fs::path& dir, const char* name, int count, int r, int g, int b) {
   SpriteFile f(count);
+  constexpr int Border = 5, Size = 8, In = Size - Border;
   for (int i = 0; i < count; i++) {
-    bool corner = i % 2 == 0;
-    int w = corner ? 8 : 16, h = corner ? 8 : 4;
-    if (i >= 8) w = 16, h = 16;
-    Picture p(w, h, 0, 0);
-    p.Fill(0, 0, w, h, B(r, g, b, 100));
-    p.Fill(1, 1, w - 2, h - 2, B(r, g, b, 70));
-    if (i >= 8) p.Fill(3, 3, w - 6, h - 6, B(20, 20, 30, 100));
+    if (i >= 8) {
+      // The tails, 16 x 10 from their top left: 8 points up (its base on the
+      // box's top border), 9 points down (its base on the bottom border).
+      Picture p(16, 10, 0, 0);
+      const bool up = i == 8;
+      p.Polygon(up ? std::vector<int>{8, 0, 15, 9, 0, 9} : std::vector<int>{0, 0, 15, 0, 8, 9}, B(r, g, b, 100));
+      p.Polygon(up ? std::vector<int>{8, 3, 12, 9, 4, 9} : std::vector<int>{4, 0, 12, 0, 8, 6}, B(20, 20, 30, 100));
+      f.Put(i, p);
+      continue;
+    }
+    const bool top = i == 0 || i == 1 || i == 4, bottom = i == 2 || i == 3 || i == 5;
+    const bool left = i == 0 || i == 2 || i == 6, right = i == 1 || i == 3 || i == 7;
+    Picture p(Size, Size, 0, 0);
+    for (int y = 0; y < Size; y++)
+      for (int x = 0; x < Size; x++) {
+        const bool edge = (top && y < Border) || (bottom && y >= In) || (left && x < Border) || (right && x >= In);
+        if (!edge) continue;
+        // the outermost and innermost rows of the border darker, the middle lighter
+        const int d = std::min({top ? y : 99, bottom ? Size - 1 - y : 99, left ? x : 99, right ? Size - 1 - x : 99});
+        p.Set(x, y, B(r, g, b, d == 0 || d == Border - 1 ? 100 : 70));
+      }
     f.Put(i, p);
   }
   f.SetPalette(BasePalette());
@@ -294,7 +314,7 @@ Picture SliderPart(int i) {
 void WriteNumbered(const fs::path& dir) {
   WriteFramePieces(dir, "OBJ05.SPR", spr::Obj05Entries, 200, 180, 120);
   WritePopUpFrame(dir);
-  for (int n : {2, 4, 6, 7, 8, 9, 11, 12, 13, 14}) {
+  for (int n : {2, 4, 6, 8, 9, 11, 12, 13, 14}) {  // OBJ07 holds the houses' list pictures
     SpriteFile f(16), s(16);
     for (int i = 0; i < 16; i++) {
       Picture p = Scenery(i + n, n % 4, B);

@@ -49,6 +49,38 @@ Picture Face(bool happy, Colour col) {
   return p;
 }
 
+// Head and shoulders centred on x in a picture from its top left: coat and
+// shirt colours (shirt 0 none), and a hat: 0 none, 1 hard hat, 2 cap, 3 hat.
+// Scale 1 draws the portrait size (42 high), else the cadet size (34 high).
+void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale = 0) {
+  const int top = scale ? 8 : 8, headR = scale ? 8 : 6, body = scale ? 42 : 34;
+  const int neck = top + 2 * headR, halfW = scale ? 17 : 12;
+  p.Polygon({x - halfW, body, x + halfW, body, x + halfW - 3, neck + 2, x - halfW + 3, neck + 2}, coat);
+  if (shirt) p.Polygon({x - 3, neck + 2, x + 3, neck + 2, x, neck + 9}, shirt);
+  const uint8_t skin = S(232, 184, 140);
+  p.Ellipse(x, top + headR, headR, headR, skin);
+  p.Set(x - headR / 2, top + headR - 1, S(20, 20, 20));
+  p.Set(x + headR / 2, top + headR - 1, S(20, 20, 20));
+  p.Line(x - headR / 3, top + headR + headR / 2, x + headR / 3, top + headR + headR / 2, S(150, 80, 70));
+  switch (hat) {
+    case 1:  // hard hat
+      p.Ellipse(x, top + 2, headR + 1, headR / 2 + 1, S(250, 210, 40));
+      p.Fill(x - headR - 3, top + 3, 2 * headR + 7, 2, S(250, 210, 40));
+      break;
+    case 2:  // cap with a peak
+      p.Ellipse(x, top + 1, headR, headR / 2 + 1, S(40, 70, 140));
+      p.Fill(x, top + 2, headR + 5, 2, S(40, 70, 140));
+      break;
+    case 3:  // brimmed hat
+      p.Fill(x - headR + 1, top - 4, 2 * headR - 1, 6, S(30, 30, 30));
+      p.Fill(x - headR - 4, top + 2, 2 * headR + 9, 2, S(30, 30, 30));
+      p.Fill(x - headR + 1, top, 2 * headR - 1, 1, S(160, 30, 30));
+      break;
+    default:  // hair
+      p.Ellipse(x, top + 1, headR, headR / 2, S(90, 60, 30));
+  }
+}
+
 void WriteMisc(const fs::path& dir) {
   SpriteFile f(spr::MiscEntries);
   for (int i = 0; i < spr::MiscEntries; i++) f.Put(i, Icon(i, S));
@@ -60,20 +92,78 @@ void WriteMisc(const fs::path& dir) {
     flag.Outline(S(20, 20, 20));
     f.Put(spr::MiscMarkerFirst + t, flag);
   }
-  // Cadet pictures: a head and shoulders in the team's colours.
+  // Cadet pictures, from their top left: the five tenant levels (a person in
+  // ever finer clothes, the level's number beside), workers, fixers,
+  // gangsters, rent (a coin) and the invalid type; the rest spare.
   for (int i = 0; i < 16; i++) {
-    Picture c(20, 22, -10, -21);
-    c.Polygon({-8, 0, 8, 0, 6, -8, -6, -8}, TeamColour(i % 5));
-    c.Ellipse(0, -13, 5, 5, S(232, 184, 140));
-    c.Fill(-5, -18, 11, 2 + i % 3, S(60 + 10 * i, 40, 20));
+    Picture c(32, 34, 0, 0);
+    if (i < 5) {
+      static const int Coats[5][3] = {{150, 120, 90}, {90, 140, 90}, {80, 110, 170}, {120, 70, 140}, {40, 40, 50}};
+      Person(c, 16, S(Coats[i][0], Coats[i][1], Coats[i][2]), i >= 3 ? S(240, 240, 240) : 0, 0);
+      DrawDigit(c, i + 1, 25, 26, 1, S(250, 250, 250));
+    } else if (i <= 7) {
+      Person(c, 16, i == 5 ? S(230, 120, 30) : i == 6 ? S(50, 90, 170) : S(50, 50, 60), 0, i - 4);
+    } else if (i == 8) {
+      c.Ellipse(16, 20, 11, 11, S(240, 200, 60));
+      c.Ellipse(16, 20, 8, 8, S(210, 170, 40));
+      c.Line(16, 12, 16, 28, S(90, 60, 10));
+      c.Line(12, 15, 20, 15, S(90, 60, 10), 2);
+      c.Line(12, 20, 20, 20, S(90, 60, 10), 2);
+      c.Line(12, 25, 20, 25, S(90, 60, 10), 2);
+      c.Line(12, 15, 12, 20, S(90, 60, 10), 2);
+      c.Line(20, 20, 20, 25, S(90, 60, 10), 2);
+    } else {
+      c.Line(8, 12, 24, 28, S(200, 40, 40), 3);
+      c.Line(24, 12, 8, 28, S(200, 40, 40), 3);
+    }
     c.Outline(S(20, 20, 20));
     f.Put(spr::MiscCadetFirst + i, c);
   }
-  Picture on(18, 18, -9, -9), off(18, 18, -9, -9);
-  on.Fill(-8, -8, 17, 17, S(250, 220, 60));
-  on.Fill(-6, -6, 13, 13, 0);
-  off.Fill(-8, -8, 17, 17, S(90, 90, 90));
-  off.Fill(-6, -6, 13, 13, 0);
+  // The men's portraits and their backs, 42 x 42 from their top left: a
+  // worker in each team's overalls, a fixer and a gangster.
+  for (int b = spr::MiscBackPlain; b < spr::MiscLeaderMark; b++) {
+    Picture back(42, 42, 0, 0);
+    const bool unlit = (b - spr::MiscBackPlain) & 1;
+    const int k = (b - spr::MiscBackPlain) / 2;
+    static const int Backs[7][3] = {{70, 90, 70}, {90, 60, 60}, {60, 70, 100}, {100, 100, 50},
+                                    {60, 80, 110}, {80, 80, 80}, {90, 50, 50}};
+    const int* rgb = Backs[k < 7 ? k : 6];
+    back.Fill(0, 0, 42, 42, S(rgb[0], rgb[1], rgb[2], unlit ? 60 : 100));
+    back.Fill(2, 2, 38, 38, S(rgb[0], rgb[1], rgb[2], unlit ? 75 : 130));
+    f.Put(b, back);
+  }
+  // The status strip's frames, from their top left: the column around an
+  // energy or experience bar and the box around the tool or the state icon.
+  auto frame = [&](int w, int h) {
+    Picture p(w, h, 0, 0);
+    p.Fill(0, 0, w, h, S(150, 150, 160));
+    p.Fill(1, 1, w - 2, h - 2, S(90, 90, 100));
+    p.Fill(2, 2, w - 4, h - 4, 0);
+    return p;
+  };
+  f.Put(spr::MiscColumnFrame, frame(14, 38));
+  f.Put(spr::MiscBoxFrame, frame(36, 38));
+  for (int t = 0; t < 4; t++) {
+    Picture man(42, 42, 0, 0);
+    static const int Overalls[4][3] = {{230, 120, 30}, {200, 60, 50}, {60, 90, 200}, {220, 200, 60}};
+    Person(man, 21, S(Overalls[t][0], Overalls[t][1], Overalls[t][2]), 0, 1, 1);
+    man.Outline(S(20, 20, 20));
+    f.Put(spr::MiscPortraitWorker + t, man);
+  }
+  for (int t : {spr::MiscPortraitFixer, spr::MiscPortraitGangster}) {
+    Picture man(42, 42, 0, 0);
+    const bool fixer = t == spr::MiscPortraitFixer;
+    Person(man, 21, fixer ? S(50, 90, 170) : S(50, 50, 60), fixer ? 0 : S(240, 240, 240), fixer ? 2 : 3, 1);
+    man.Outline(S(20, 20, 20));
+    f.Put(t, man);
+  }
+  // The house data screen's product frames, from the top left of a 43 x 43
+  // choice (the cadet picture stands in its top left too): chosen or not.
+  Picture on(45, 45, 0, 0), off(45, 45, 0, 0);
+  on.Fill(0, 0, 45, 45, S(250, 220, 60));
+  on.Fill(3, 3, 39, 39, 0);
+  off.Fill(0, 0, 45, 45, S(90, 90, 90));
+  off.Fill(2, 2, 41, 41, 0);
   f.Put(spr::MiscProductOn, on);
   f.Put(spr::MiscProductOff, off);
   Picture na(16, 16, -8, -8);
@@ -202,13 +292,14 @@ void WriteButtons(const fs::path& dir) {
 
 void WriteButt2(const fs::path& dir) {
   SpriteFile f(4);
-  // The world radar frame: a bevelled border around the radar's picture.
-  const int w = 148, h = 148;
+  // The world radar frame: a thin bevelled border around the whole 416 x 416
+  // panel the city is drawn in.
+  const int w = 416, h = 416;
   Picture frame(w, h, 0, 0);
   frame.Fill(0, 0, w, h, B(120, 110, 90));
-  frame.Fill(2, 2, w - 4, h - 4, B(170, 160, 130));
-  frame.Fill(6, 6, w - 12, h - 12, B(60, 55, 45));
-  frame.Fill(8, 8, w - 16, h - 16, 0);
+  frame.Fill(1, 1, w - 2, h - 2, B(170, 160, 130));
+  frame.Fill(3, 3, w - 6, h - 6, B(60, 55, 45));
+  frame.Fill(4, 4, w - 8, h - 8, 0);
   f.Put(0, frame);
   for (int i = 1; i < 4; i++) f.Put(i, ButtonFace(24, 24, i == 2, B));
   f.SetPalette(BasePalette());

@@ -5,6 +5,7 @@
 
 #include "game/computer_team_tokens.h"
 #include "game/computer_teams.h"
+#include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/placed_objects.h"
@@ -54,21 +55,6 @@ void ForEachInChain(F f) {
   for (OPPN* p = OppnList->*Next; p && p->*Next; p = p->*Next)
     if (f(p)) return;
 }
-
-// The acts each undesirable kind may be sent on.
-struct KindActs {
-  int32_t count;
-  int32_t acts[5];
-};
-constexpr KindActs UndesKindActs[UND_COUNT] = {
-    {4, {ACT_HOOD7_KIDNAP, ACT_HOOD5_ARSON, ACT_HOOD6_PICKET, ACT_HOOD1_EXTORT}},
-    {3, {ACT_PRIEST1_RESOURCE, ACT_PRIEST5_FREE, ACT_PRIEST3_MONEY}},
-    {4, {ACT_GHOST2_POSSESS, ACT_GHOST4_INVIS, ACT_GHOST1_HAUNT, ACT_GHOST3_ZOMBIE}},
-    {3, {ACT_HOOKER4_STRIP, ACT_HOOKER5_DISTRACT, ACT_HOOKER6_PARTY}},
-    {4, {ACT_BRUTO5_DERVISH, ACT_BRUTO1_DESTROY, ACT_BRUTO2_RAMPAGE, ACT_BRUTO3_FENCE}},
-    {2, {ACT_SABOT2_BOMB, ACT_SABOT3_FLOOD}},
-    {5, {ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS}},
-};
 
 // The house of the target team an act is aimed at; null: the act is not launched.
 HOUSE* ActTarget(int32_t act, int32_t team) {
@@ -311,8 +297,8 @@ void AILaunchUndesAct(int32_t& delay) {
       abodes[n++] = h;
   if (!n) return;
   HOUSE* abode = abodes[Draw(n)];
-  const KindActs& k = UndesKindActs[abode->kind - HK_HOODS];
-  const int32_t act = k.acts[Draw(k.count)];
+  const UndesType& k = UndesTypes[HouseKinds[abode->kind].undestype];
+  const int32_t act = k.acts[Draw(k.actCount)];
   const int32_t target = PickTargetTeam();
   if (target < 0) return;
   HOUSE* h = ActTarget(act, target);

@@ -40,6 +40,9 @@ struct HOUSE;
 // The person and the house a task's marker tags name, null unless live.
 OPPN* TaskMarkerOppn(const CouncilTask& task);
 HOUSE* TaskMarkerHouse(const CouncilTask& task);
+// The person, a task's marker, has moved into the house: every task of its
+// team that names the person names the house instead.
+void MarkerMovesIn(const OPPN* person, const HOUSE* house);
 // Releases the task's marker person: 1 when one was released.
 int32_t ClearObjectiveMarker(CouncilTask& task);
 // Set while MyTeam's active task has less than its warning time left.

@@ -1,6 +1,8 @@
 #include "game/game_tables.h"
 
+#include "media/sprite_numbers.h"
 #include "sim/char_types.h"
+#include "sim/undes_ids.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -37,21 +39,44 @@ TenantClass TenantClasses[TenantClassCount] = {
     {.name = "Undesirable", .OccupantTypes = {9, 9, 9}},
 };
 
-ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement"}, {.name = "Brick"}, {.name = "Steel"}};
+// Name texts and the small icons of the yard and the top bar.
+constexpr int32_t MaterialIcon(int32_t m) { return spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + m); }
+ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 92, .icon = MaterialIcon(0)},
+                                                 {.name = "Brick", .nameText = 93, .icon = MaterialIcon(1)},
+                                                 {.name = "Steel", .nameText = 94, .icon = MaterialIcon(2)}};
 
+// The acts in each kind's list order (the abode screen offers the first two);
+// an abode's undesirable goes out by itself on the random appearance.
 UndesType UndesTypes[UndesTypeCount] = {
-    {.name = "Hoods", .charType = ctHoods},     {.name = "Priest", .charType = ctPriest},
-    {.name = "Ghosts", .charType = ctGhost},    {.name = "Hooker", .charType = ctHooker},
-    {.name = "Bruto", .charType = ctBruto},     {.name = "Sabot", .charType = ctSabot},
-    {.name = "Delivery", .charType = ctDelivery},
+    {.name = "Hoods", .charType = ctHoods, .actCount = 4,
+     .acts = {ACT_HOOD7_KIDNAP, ACT_HOOD5_ARSON, ACT_HOOD6_PICKET, ACT_HOOD1_EXTORT, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Priest", .charType = ctPriest, .actCount = 3,
+     .acts = {ACT_PRIEST1_RESOURCE, ACT_PRIEST5_FREE, ACT_PRIEST3_MONEY, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Ghosts", .charType = ctGhost, .actCount = 4,
+     .acts = {ACT_GHOST2_POSSESS, ACT_GHOST4_INVIS, ACT_GHOST1_HAUNT, ACT_GHOST3_ZOMBIE, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Hooker", .charType = ctHooker, .actCount = 3,
+     .acts = {ACT_HOOKER4_STRIP, ACT_HOOKER5_DISTRACT, ACT_HOOKER6_PARTY, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Bruto", .charType = ctBruto, .actCount = 4,
+     .acts = {ACT_BRUTO5_DERVISH, ACT_BRUTO1_DESTROY, ACT_BRUTO2_RAMPAGE, ACT_BRUTO3_FENCE, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Sabot", .charType = ctSabot, .actCount = 2,
+     .acts = {ACT_SABOT2_BOMB, ACT_SABOT3_FLOOD, -1, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
+    {.name = "Delivery", .charType = ctDelivery, .actCount = 5,
+     .acts = {ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS},
+     .outingAct = ACT_DELIVER_GOODS},
 };
 
+constexpr int32_t CadetPicture(int32_t type) { return spr::Id(spr::BankMisc, spr::MiscCadetFirst + type); }
 CadetType CadetTypes[CadetTypeCount] = {
-    {.name = "Tenant1", .nameText = 867, .tenantFlag = 1}, {.name = "Tenant2", .nameText = 868, .tenantFlag = 1},
-    {.name = "Tenant3", .nameText = 869, .tenantFlag = 1}, {.name = "Tenant4", .nameText = 870, .tenantFlag = 1},
-    {.name = "Tenant5", .nameText = 871, .tenantFlag = 1}, {.name = "Workers", .nameText = 872},
-    {.name = "Fixers", .nameText = 873},                   {.name = "Gangsters", .nameText = 874},
-    {.name = "Rent"},                                      {.name = "Invalid"},
+    {.name = "Tenant1", .nameText = 867, .tenantFlag = 1, .picture = CadetPicture(0)},
+    {.name = "Tenant2", .nameText = 868, .tenantFlag = 1, .picture = CadetPicture(1)},
+    {.name = "Tenant3", .nameText = 869, .tenantFlag = 1, .picture = CadetPicture(2)},
+    {.name = "Tenant4", .nameText = 870, .tenantFlag = 1, .picture = CadetPicture(3)},
+    {.name = "Tenant5", .nameText = 871, .tenantFlag = 1, .picture = CadetPicture(4)},
+    {.name = "Workers", .nameText = 872, .picture = CadetPicture(5)},
+    {.name = "Fixers", .nameText = 873, .picture = CadetPicture(6)},
+    {.name = "Gangsters", .nameText = 874, .picture = CadetPicture(7)},
+    {.name = "Rent", .picture = CadetPicture(8)},
+    {.name = "Invalid", .picture = CadetPicture(9)},
 };
 
 // Words 1..16: starting cash, loan limit, the computer teams' raid timing

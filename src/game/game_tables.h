@@ -40,10 +40,10 @@ struct UndesType {
   const char* background;
   const char* panelPicture;
   int32_t panelAnimFlag;
-  int32_t field5;
-  int32_t acts[5];  // the kind's act numbers
-  int32_t field11;
-  int32_t values[4];  // UNDESIRABLES
+  int32_t actCount;   // how many of acts[] the kind may be sent on
+  int32_t acts[5];    // the kind's act numbers, -1 past actCount
+  int32_t outingAct;  // the act an undesirable goes out on by itself
+  int32_t values[4];  // UNDESIRABLES: the waits after a live and after a dead return
 };
 
 // A cadet type: what the team trains, and how far.

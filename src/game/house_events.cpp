@@ -476,7 +476,8 @@ void Chk_UndesOutings() {
                              int32_t(Random(uint32_t(std::max(row.values[UndesMostWait] - row.values[UndesLeastWait], 0))));
       }
     } else if (u >= 0 && UndesTypes[u].charType >= 0 && h->team != 0) {
-      StartUndesAct(h, UndesTypes[u].values[UndesOutingAct]);
+      // Out by itself: a stroll, a visit or a ride, then home.
+      if (OPPN* p = StartUndesAct(h, UndesTypes[u].outingAct)) WhereToWander(h, p);
     }
   });
 }

@@ -34,5 +34,5 @@ constexpr int32_t ComplaintEscalationDays = 360;
 constexpr int32_t ComplaintUndesAct = 16;
 // The text of each complaint kind.
 extern const int32_t ComplaintTexts[ComplaintKindCount];
-// UNDESIRABLES values: the least and most wait before an outing, the outing's act.
-constexpr int32_t UndesLeastWait = 0, UndesMostWait = 1, UndesOutingAct = 2;
+// UNDESIRABLES values: the least and most wait before an outing.
+constexpr int32_t UndesLeastWait = 0, UndesMostWait = 1;

@@ -173,6 +173,18 @@ HOUSE* TaskMarkerHouse(const CouncilTask& task) {
   return h && SlotUsed(HouseArea->FreeMap, i) && h->id ? h : nullptr;
 }
 
+void MarkerMovesIn(const OPPN* p, const HOUSE* h) {
+  if (!p || !h || !TeamOk(p->teamno)) return;
+  const uint32_t who = TagOppn + OppnIndex(p), where = TagHouse + HouseIndex(h);
+  for (int32_t k = 0; k < CouncilTaskKinds; k++) {
+    CouncilTask t = GetCouncilTask(p->teamno, k);
+    if (t.MarkerOppn != who) continue;
+    t.MarkerOppn = 0;
+    t.MarkerHouse = where;
+    PutCouncilTask(p->teamno, k, t);
+  }
+}
+
 int32_t ClearObjectiveMarker(CouncilTask& task) {
   if (task.MarkerOppn) {
     OPPN* p = TaskMarkerOppn(task);
@@ -306,16 +318,23 @@ void RaiseSpirit(OPPN* victim) {
 
 }  // namespace
 
-bool MissionHouseLost(HOUSE* h, bool takenOver) {
+int32_t MissionTeam(int32_t n) {
+  if (n < 1 || n > 3) return -1;
+  const int32_t t = TeamOrder[n + 1];
+  return TeamOk(t) ? t : -1;
+}
+
+bool MissionHouseLost(HOUSE* h, int32_t takenBy) {
   if (!h || fNetworkGame) return false;
+  const bool takenOver = takenBy != HouseDestroyed;
   int32_t text = -1;
-  if (LevelNo >= 11 && LevelNo <= 13 && h->kind == HK_UNDER3 && h->team == TeamOrder[3] &&
+  if (LevelNo >= 11 && LevelNo <= 13 && h->kind == HK_UNDER3 && h->team == MissionTeam(2) &&
       (!takenOver || h->tenantclass == TC_COUSINA))
     text = TXT_HOUSE_NOT_TO_TOUCH;
   else if (!takenOver && LevelNo >= 49 && LevelNo <= 50 && h->kind == HK_BOOZE3 && h->tenantclass == TC_COUSINA &&
            !Flags[136])
     text = TXT_COUSINS_BOOZE_SHOP;
-  else if (h->FLAGS2 & 0x2000000)
+  else if ((h->FLAGS2 & 0x2000000) && (!takenOver || takenBy == MyTeam))
     text = 0;
   if (text < 0) return false;
   FailMission(text);

@@ -23,7 +23,6 @@
 
 
 
-int32_t MissionTargetTeam, TargetHousesDestroyed;
 
 #include "game/kills.h"
 

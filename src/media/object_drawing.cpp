@@ -17,6 +17,7 @@
 #include "ui/text_layout.h"
 #include "world/house.h"
 #include "world/oppn.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -48,30 +49,56 @@ void ObjectText(const OPPN* p, char* out, size_t size) {
   out[n] = 0;
 }
 
+// What this computer's view keeps per object slot, apart from the shared
+// record: the frames the inside count is still drawn for (1 the first, 2 the
+// second, 0 none) and the aggressor count at the last Ctrl reset, with the
+// id of the object it was taken from.
+uint8_t InsideCountFrame[OppnSlots];
+struct AggressorReset {
+  decltype(OPPN::id) id;
+  int32_t count;
+};
+AggressorReset AggressorsAtReset[OppnSlots];
+
+uint32_t SlotOf(const OPPN* p) {
+  return OppnArea && p >= OppnArea->Slot && p < OppnArea->Slot + OppnSlots ? OppnIndex(p) : OppnSlots;
+}
+
 }  // namespace
 
+void ShowInsideCount(const OPPN* k) {
+  const uint32_t slot = SlotOf(k);
+  if (slot < OppnSlots) InsideCountFrame[slot] = 1;
+}
+
 REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect) {
+  const uint32_t slot = SlotOf(p);
   switch (p->specialaction) {
     case 1:
     case 2: {
+      if (slot >= OppnSlots || !InsideCountFrame[slot]) break;
       const HOUSE* site = p->currSite;
       if (rect && p->htk && p->oppntype >= ctWorker && p->oppntype <= ctCousin && site) {
         const int32_t n = site->InsideCount[p->oppntype];
         if (n >= 2) PrintCount(n, x + (n > 9 ? 4 : 2), y - 10, 0);
       }
-      if (p->specialaction == 1)
-        p->specialaction = 2;
+      if (InsideCountFrame[slot] == 1)
+        InsideCountFrame[slot] = 2;
       else if (!fGamePaused && !fGameHalted)
-        p->specialaction = 0;
+        InsideCountFrame[slot] = 0;
       break;
     }
     case 3:
       if (rect) PrintCount(p->taskcount, x - 1, y - 3, TextBackNone);
       break;
-    case 4:
-      if (rect) PrintCount(p->numaggressors, x + 1, y - 11, 0);
-      if (fCtrlKey) p->numaggressors = 0;
+    case 4: {
+      if (slot >= OppnSlots) break;
+      AggressorReset& reset = AggressorsAtReset[slot];
+      const int32_t since = reset.id == p->id ? reset.count : 0;
+      if (rect) PrintCount(p->numaggressors - since, x + 1, y - 11, 0);
+      if (fCtrlKey) reset = {p->id, p->numaggressors};
       break;
+    }
     case 5: {
       // The font number comes with the object (and saved games): a bad one prints nothing.
       if (x >= 1 && x < ScreenWidth && y >= 1 && y < ScreenHeight && p->tool >= 0 && p->tool < 7) {

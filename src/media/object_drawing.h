@@ -12,5 +12,10 @@ void DrawOppnPass(uint32_t pass);
 // Draws the number or text that the object's specialaction asks for at (x, y);
 // returns the rectangle the object keeps as its pRegion.
 REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect);
+// The character is the one shown at its house in this game step: this
+// computer's view draws the house's count for its type over it in the next
+// two frames (kept while the game stands still). Only the view keeps this, so
+// every computer's world stays the same whatever it draws.
+void ShowInsideCount(const OPPN* k);
 // Forgets every object's drawn rectangle and asks for the map to be drawn again.
 void ClearOppnRegions();

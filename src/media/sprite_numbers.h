@@ -244,8 +244,17 @@ constexpr int32_t FrameCount = 393;
 constexpr int32_t HouseFrame(int32_t kind) { return FrameId(FrameHouseFirst + kind); }
 constexpr int32_t RuinFrame(int32_t kind) { return FrameId(FrameRuinFirst + kind); }
 constexpr int32_t SiteFrame(int32_t kind) { return FrameId(FrameSiteFirst + kind); }
-// The picture of a kind in the estate agent's and the tenants' lists: the house itself.
-constexpr int32_t HouseListPicture(int32_t kind) { return HouseFrame(kind); }
+// The picture of a kind in the estate agent's and the tenants' lists: the
+// house scaled into a 72 x 48 box (OBJ07.SPR, entry = kind).
+constexpr const char* HouseListFile = "OBJ07.SPR";
+constexpr int32_t HouseListPicture(int32_t kind) { return Id(BankObj07, kind); }
+// The mark of a complete house of the kind on the world radar (OBJ07.SPR, entry
+// HouseKindCount + kind), 0 for kinds without one: the material works, the
+// factory, the public buildings, the abodes and the headquarters.
+constexpr int32_t HouseRadarIcon(int32_t kind) {
+  const bool has = (kind >= HK_CEMENT && kind <= HK_STEEL) || (kind >= HK_GADGET && kind <= HK_TOWNHALL);
+  return has ? Id(BankObj07, HouseKindCount + kind) : 0;
+}
 constexpr int32_t FenceFrame(int32_t type) { return FrameId(FrameFenceFirst + type); }
 
 }  // namespace spr

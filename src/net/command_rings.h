@@ -32,8 +32,9 @@ uint16_t GetCommandWord();
 
 // Words that may still be written into ring rec before an unread word would be overwritten.
 uint32_t RingRoom(int rec);
-// Copies [R, E) of record rec into the master stream and commits it; the run is
-// refused whole (and dropped) when the master stream has no room for it. Caller holds the lock.
+// Copies [R, E) of record rec into the master stream and commits it; false,
+// copying nothing, when the master stream has no room for the whole run or a
+// server change holds it (the words stay in rec). Caller holds the lock.
 bool CopyRunToMaster(int rec);
 // The master stream holds a complete command not yet read.
 bool MasterHasWords();

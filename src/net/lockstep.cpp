@@ -267,8 +267,15 @@ void SyncStep(int32_t force) {
     if (InternalClock - LastSendTime > 120 || request) SendCommands();  // keep-alive
   }
 
+  // A computer that has fallen behind runs its steps back to back, but a
+  // computer slower than the game's pace would never leave this loop: it
+  // would stop drawing and reading its player's input. So the frame loop gets
+  // its turn after CatchUpTicks; the world is the same either way, as only
+  // the stream's order decides it.
+  const int32_t began = InternalClock;
   for (;;) {
-    if (SyncCount < AllowedSyncCount)
+    const bool step = SyncCount < AllowedSyncCount;
+    if (step)
       Housekeeping();
     else
       DoCommands();
@@ -278,6 +285,7 @@ void SyncStep(int32_t force) {
       ErrLog("ERR.TXT", line);
     }
     if (!MasterHasWords() && SyncCount >= AllowedSyncCount) break;
+    if (step && InternalClock - began >= CatchUpTicks) return;  // still behind: fOverflow stays
   }
   fOverflow = 0;
 }

@@ -59,6 +59,9 @@ constexpr int32_t ServerChangeReportTail = 60;
 constexpr uint32_t OverflowWords = 1803;
 // Issued steps not yet run above which the server stops issuing steps.
 constexpr int32_t OverflowSteps = 100;
+// Clock ticks one SyncStep may spend catching up before the frame loop gets
+// its turn again (the remaining steps run at the next call).
+constexpr int32_t CatchUpTicks = 6;
 
 // This computer serves the game.
 inline bool IsServer() { return ServerNode == LocalNode; }

@@ -156,10 +156,14 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
   NoteChangeReport(int32_t(t), h.resend);
   if (!ReceiveRun(int(t), int(t), 0, h, payload)) return;
   c.E = c.RecvPos;
-  // A run that is not whole, well-formed commands, or finds no room, is dropped.
-  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E) || !CopyRunToMaster(int(t))) {
+  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E)) {  // not whole, well-formed commands: dropped
     MessDropped += 1;
     c.R = c.E;
+  } else if (!CopyRunToMaster(int(t))) {
+    // No room in the master stream (or a server change holds it): the run is
+    // taken back and asked for again, so no word of it is lost.
+    c.RecvPos = c.E = c.R;
+    c.Req = int32_t(c.R);
   }
   fNetworkBusy = 0;
 }

@@ -122,6 +122,8 @@ void Speech(OPPN* p, int32_t group, bool select) {
       PlaySound(p->flags & 0x400000 ? SND_SLNMEF : SND_SLNME1 + (c & 1), 0);
   }
   if (!select) return;
+  constexpr int32_t FlagSelectHint = 112;  // the hint of selecting a man is over
+  Flags[FlagSelectHint] = -1;
   if (NumSelected == 1) {
     SetVPmode(0, 0, nullptr, 0, 0);
     if (CurrOppn) SetVPmode(105, 0, CurrOppn, 0, 0);

@@ -395,9 +395,10 @@ void SatRepHouseDestroy(OPPN* p, bool& again) {
     for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar)
       if (o != p && o->currSite.get() == h && o->htk && (o->flags & 0x81) == 0x81)
         StartTask(o, tkWork, ActListAt(alFleeHome));
-    if (LevelNo == 12 && p->oppntype == ctGangster && p->teamno == MyTeam && h->team == MissionTargetTeam) {
+    if (LevelNo == 12 && !fNetworkGame && p->oppntype == ctGangster && p->teamno == MyTeam &&
+        h->team == MissionTeam(1)) {
       ChargeMoney(-2000, MyTeam, SpendNone);
-      TargetHousesDestroyed++;
+      MissCount[0]++;
       TimeOfCompletion = GameTime;
     }
   } else {

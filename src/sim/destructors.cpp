@@ -344,7 +344,7 @@ void DESTR_Earthquake(OPPN* p, int32_t reason) {
   for (HOUSE* h = pHouseList->next; h && h->next; h = next) {
     next = h->next;
     if (h == s || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS2 & 0x20000000) || (h->FLAGS & HF_HQ)) continue;
-    if (LevelNo == 12 && p->teamno == MyTeam && h->team == MissionTargetTeam) {
+    if (LevelNo == 12 && !fNetworkGame && p->teamno == MyTeam && h->team == MissionTeam(1)) {
       if (OPPN* e = CreateEffect((h->cornerx + 1) * 16, (h->cornery + 1) * 16, DebrisScripts[0])) {
         e->zadjust = -32;
         e->specialaction = 3;
@@ -373,7 +373,7 @@ void DESTR_Earthquake(OPPN* p, int32_t reason) {
     }
   }
   if (targetHit) {
-    TargetHousesDestroyed++;
+    MissCount[0]++;
     TimeOfCompletion = GameTime;
   }
 }

@@ -1,6 +1,7 @@
 // Characters arriving at houses, going home and coming out again.
 #include <string>
 
+#include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
@@ -269,6 +270,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     if (amount != 0 && TeamOk(h->team)) {
       const int32_t share = h->wastershare;
       TeamRecords[h->team].TakingsTotal += amount;
+      TeamRecords[h->team].TakingsMission += amount;
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);
@@ -278,7 +280,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
       if (OPPN* e = CreateEffect(x, y, MoneyScript)) {
         e->zadjust -= 32;
         e->specialaction = 3;
-        e->numcarried = amount - share * amount / 100;
+        e->taskcount = amount - share * amount / 100;  // the number the effect shows
       }
       h->PoliceInterest += 2000;
     }
@@ -369,6 +371,8 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
     if (h == p->owner.get()) {
       switch (t) {
         case ctCousin:
+          MarkerMovesIn(p, h);  // a council task's marker is now the house
+          [[fallthrough]];
         case ctTenantM:
         case ctTenantF:
           if (h->FLAGS2 & HF2_GATESHUT) {
@@ -430,6 +434,7 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
       case ctTenantM:
       case ctTenantF:
         if ((h->FLAGS & HF_EMPTY) && h->team == p->teamno && ReplaceOccupant(p, h, 0)) {
+          if (t == ctCousin) MarkerMovesIn(p, h);
           KillOppn(p);
           return 0;
         }

@@ -9,6 +9,7 @@
 #include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
+#include "media/object_drawing.h"
 #include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
@@ -135,7 +136,7 @@ void RecoilMovement(OPPN* k) {
       k->ypos = y;
     }
   }
-  if ((k->subaction == satMoveRoad || k->subaction == satMoveSite) && k->sqf_recoil && k->direction < 4) {
+  if (k->sqf_recoil && (k->subaction == satMoveRoad || k->subaction == satMoveSite) && k->direction < 4) {
     const int32_t x = k->xpos, y = k->ypos;
     MoveToDestn(k);
     if (!StandsFree(k)) {
@@ -682,6 +683,7 @@ void InHouseDrawing(OPPN* k) {
     if (k->htk) {
       h->ShownStamp[type] = LoopCounter;
       k->specialaction = 1;
+      ShowInsideCount(k);
     }
     return;
   }
@@ -957,13 +959,17 @@ int32_t Intelligence_prg(OPPN* k) {
       }
       k->aggressor = nullptr;
       if (k->fetchNext == 0) {
-        switch (k->subaction) {
-          case satNone: ContinueNone(k); break;
-          case satMoveRoad:
-          case satMoveSite: ContinueMove(k); break;
-          case satStop: ContinueStop(k); break;
-          case satRepairHouse: ContinueRepair(k); break;
-          default: break;
+        if (legUnderWay) {  // the subaction is still the walk: nothing above changed it
+          ContinueMove(k);
+        } else {
+          switch (k->subaction) {
+            case satNone: ContinueNone(k); break;
+            case satMoveRoad:
+            case satMoveSite: ContinueMove(k); break;
+            case satStop: ContinueStop(k); break;
+            case satRepairHouse: ContinueRepair(k); break;
+            default: break;
+          }
         }
       }
     }

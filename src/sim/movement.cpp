@@ -342,32 +342,30 @@ void HouseGate(const HOUSE* h, int32_t* x, int32_t* y) {
   *y = cy * 16 + 8;
 }
 
-int32_t MoveToDestn(OPPN* p) {
+namespace {
+
+// Final approach inside the destination's cell.
+[[gnu::noinline]] int32_t FinalApproach(OPPN* p) {
   const int32_t s = p->movespeed;
-  const int32_t cx = p->xpos >> 4, cy = p->ypos >> 4;
-  // Final approach inside the destination's cell.
-  if (cx == p->DestnX >> 4 && cy == p->DestnY >> 4) {
-    const int32_t dx = p->DestnX - p->xpos, dy = p->DestnY - p->ypos;
-    if (Abs(dx) < s && Abs(dy) < s) return 1;
-    int32_t d = p->direction;
-    if (d == DirNone) d = Abs(dx) < Abs(dy) ? (dy < 0 ? 3 : 1) : (dx < 0 ? 2 : 0);
-    if ((d == 0 && dx < s) || (d == 2 && dx > -s)) {
-      if (dy > s - 1) d = 1;
-      else if (dy < -(s - 1)) d = 3;
-    } else if ((d == 1 && dy < s) || (d == 3 && dy > -s)) {
-      if (dx > s - 1) d = 0;
-      else if (dx < -(s - 1)) d = 2;
-    }
-    p->direction = d;
-    Step(p);
-    return 0;
+  const int32_t dx = p->DestnX - p->xpos, dy = p->DestnY - p->ypos;
+  if (Abs(dx) < s && Abs(dy) < s) return 1;
+  int32_t d = p->direction;
+  if (d == DirNone) d = Abs(dx) < Abs(dy) ? (dy < 0 ? 3 : 1) : (dx < 0 ? 2 : 0);
+  if ((d == 0 && dx < s) || (d == 2 && dx > -s)) {
+    if (dy > s - 1) d = 1;
+    else if (dy < -(s - 1)) d = 3;
+  } else if ((d == 1 && dy < s) || (d == 3 && dy > -s)) {
+    if (dx > s - 1) d = 0;
+    else if (dx < -(s - 1)) d = 2;
   }
-  // Between decisions: one decision per cell crossed.
-  if (p->count < p->intellicount) {
-    p->count++;
-    Step(p);
-    return 0;
-  }
+  p->direction = d;
+  Step(p);
+  return 0;
+}
+
+// The decision on entering a cell: the leg's end, or the way to steer.
+[[gnu::noinline]] int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
+  const int32_t s = p->movespeed;
   p->count = 0;
   if (cx == p->saDestX >> 4 && cy == p->saDestY >> 4) {
     // At the leg's end: step on only within its cell, or the next leg, worked
@@ -379,12 +377,36 @@ int32_t MoveToDestn(OPPN* p) {
   Around a;
   a.cx = cx;
   a.cy = cy;
-  a.own = ColdAt(cx, cy);
-  for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
+    // All five cells on the map: read round the own cell's index.
+    const uint8_t* c = Cold + cy * MapWidth + cx;
+    a.own = c[0];
+    a.nb[0] = c[1];
+    a.nb[1] = c[MapWidth];
+    a.nb[2] = c[-1];
+    a.nb[3] = c[-MapWidth];
+  } else {
+    a.own = ColdAt(cx, cy);
+    for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+  }
   const Wanted w = WantedDirs(p, a);
   p->direction = p->subaction == satMoveSite ? PlotSteer(p, a, w) : RoadSteer(p, a, w);
   Step(p);
   return 0;
+}
+
+}  // namespace
+
+int32_t MoveToDestn(OPPN* p) {
+  const int32_t cx = p->xpos >> 4, cy = p->ypos >> 4;
+  if (cx == p->DestnX >> 4 && cy == p->DestnY >> 4) return FinalApproach(p);
+  // Between decisions: one decision per cell crossed.
+  if (p->count < p->intellicount) {
+    p->count++;
+    Step(p);
+    return 0;
+  }
+  return Decide(p, cx, cy);
 }
 
 int32_t SidestepOppn(OPPN* p) {

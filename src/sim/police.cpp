@@ -2,6 +2,7 @@
 #include "sim/police.h"
 
 #include "game/game_state.h"
+#include "game/mission_end.h"
 #include "net/lockstep.h"
 #include "net/network.h"
 #include "game/team_data.h"
@@ -39,6 +40,8 @@
 #include "world/world_setup.h"
 
 namespace {
+
+constexpr int32_t ArrestReward = 2000;  // mission 29: paid for each of designated team 3's people arrested
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }
 const CharType& TypeOf(const OPPN* p) {
@@ -241,6 +244,14 @@ void SatArrestPerson(OPPN* p, bool& again) {
     return Next(p, again);
   }
   PlayNear(p, SND_ARREST);
+  if (LevelNo == 29 && !fNetworkGame && v->teamno == MissionTeam(3)) {
+    if (OPPN* e = CreateEffect(v->xpos, v->ypos, MoneyScript)) {
+      e->zadjust -= 32;
+      e->specialaction = 3;
+      e->taskcount = ArrestReward;
+    }
+    ChargeMoney(-ArrestReward, p->teamno, SpendNone);
+  }
   if (PoliceList && p->policeindex >= 0 && p->policeindex < PoliceListSize) PoliceList[p->policeindex].ArrestDay = GameTime;
   v->actioncode |= 0x600;
   v->flags = (v->flags & ~0x85u) | 0x400;

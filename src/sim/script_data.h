@@ -15,7 +15,7 @@
 enum class ScriptKind : uint8_t { None, Seq, Mov };
 
 extern const uint8_t* ScriptBlock;  // null until InitScriptData has run
-extern uint32_t ScriptBlockSize;    // bytes
+extern uint32_t ScriptBlockSize;    // bytes; 0 while there is no block
 constexpr uint32_t ScriptBlockMax = 0x10000;  // the largest block a tag can address
 
 // Assembles the block into the arena, fills every table below and the script
@@ -32,10 +32,11 @@ extern uint32_t SeqItems[ScriptBlockMax / 64];
 extern uint32_t MovItems[ScriptBlockMax / 64];
 // The word index of p in the block, or -1 when p is not an even address inside it.
 inline int64_t ScriptWordOf(const uint16_t* p) {
-  if (!ScriptBlock || !p) return -1;
-  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(ScriptBlock);
-  if (a < b || a - b >= ScriptBlockSize || ((a - b) & 1)) return -1;
-  return int64_t((a - b) / 2);
+  // One unsigned compare: below the block wraps round above it, and with no
+  // block the size is 0.
+  const uintptr_t d = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(ScriptBlock);
+  if (d >= ScriptBlockSize || (d & 1)) return -1;
+  return int64_t(d / 2);
 }
 // Whether an SEQ item starts at p.
 inline bool IsSeqItem(const uint16_t* p) {

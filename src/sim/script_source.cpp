@@ -89,13 +89,15 @@ void CharacterScripts(ScriptAsm& s, int32_t t) {
   s.SetStart();
   for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(t, spr::CharWalk, f));
   s.Restart();
+  // Each round of standing gives the signal a list that stops and waits goes on with.
   begin("stand");
   s.SetStart();
   s.Frame(30, Man(t, spr::CharStand, 0));
+  s.SetByte(oTrigger);
   s.Restart();
   refer(0, "walk", 0);
   refer(1, "walkslow", 0);
-  refer(2, "stand", 0);
+  refer(2, "stand", RuleTrigger);
 
   // Idling: four short scenes that end standing.
   begin("idle1");

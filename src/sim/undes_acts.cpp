@@ -1,6 +1,8 @@
 #include "sim/undes_acts.h"
 
 #include "game/game_state.h"
+#include "game/mission_end.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"
@@ -29,6 +31,7 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
+#include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/world_setup.h"
@@ -305,11 +308,29 @@ void DestroyFence(OPPN* p) {
   p->targetSite->fence = FENCE_BROKEN;
 }
 
+namespace {
+
+// The take-overs some missions count: let houses of designated team 3 in
+// mission 40, Knock3s of team 2 in mission 44, let houses of team 2 in mission 50.
+void MissionTakeOverCounts(int32_t taker, const HOUSE* h) {
+  if (fNetworkGame || taker != MyTeam) return;
+  if (LevelNo == 40 && h->team == MissionTeam(3) && (h->FLAGS & HF_LET))
+    Flags[141]++;
+  else if (LevelNo == 44 && h->team == MissionTeam(2) && h->kind == HK_KNOCK3)
+    Flags[141]++;
+  else if (LevelNo == 50 && h->team == MissionTeam(2) && (h->FLAGS & HF_LET))
+    Flags[142]++;
+}
+
+}  // namespace
+
 void TakeOverHouse(OPPN* p) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satCall TakeOverHouse");
   HOUSE* h = p->targetSite;
   if (h->team == p->teamno || h->team == TEAM_COUNCIL || !TeamOk(p->teamno)) return;
   const int32_t loser = h->team;
+  MissionTakeOverCounts(p->teamno, h);
+  MissionHouseLost(h, p->teamno);  // read before the tenant leaves
   if (h->STATE == HS_FENCING) h->STATE = HS_COMPLETE;
   const int32_t fence = KindOf(h).deffence;
   SetHouseSign(h, fence > 0 ? fence : FENCE_CORDON);
@@ -518,6 +539,7 @@ void SatPossessPerson(OPPN* p, bool& again) {
     }
     PlayNear(p, SND_FOREBD);
     PostEventMessage(p, p->targetSite, v);
+    if (LevelNo == 40 && v->oppntype == ctGangster && v->teamno == MissionTeam(2)) Flags[132] = 1;
     v->flags |= 0x200000;
     SetMoveSpeed(v, 2, 2);
     p->taskcount = v->teamno;

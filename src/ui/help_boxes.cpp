@@ -53,8 +53,9 @@ void DrawHelpBox(const HelpSlot& s) {
   PrintFrame(piece + 1, x + w - 8, outerTop);
   PrintFrame(piece + 2, x, outerBottom - 7);
   PrintFrame(piece + 3, x + w - 8, outerBottom - 7);
-  if (s.tail == 0) PrintFrame(piece + 8, s.tailX, top);
-  if (s.tail == 1) PrintFrame(piece + 9, s.tailX, s.y + s.h - 15);
+  // The tails stand in the 9 rows the box keeps for them, their base on the border.
+  if (s.tail == 0) PrintFrame(piece + 8, s.tailX - 8, s.y);
+  if (s.tail == 1) PrintFrame(piece + 9, s.tailX - 8, s.y + s.h - 10);
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   CurrFont = &Fonts[1];
   TextColour = 176;

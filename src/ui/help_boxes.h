@@ -86,5 +86,8 @@ DrawnHelpBoxes DrawHelpBoxes();
 void CopyHelpBoxes(const DrawnHelpBoxes& boxes);
 // Puts the saved work screen back under each drawn box.
 void RemoveHelpBoxes(const DrawnHelpBoxes& boxes);
-// The tutorial hints of orders may show again.
+// Entries of Flags[] that mark a tutorial hint as shown.
+constexpr int32_t HintMarkFirstHouse = 101, HintMarkOwnSite = 106, HintMarkOwnHouse = 107,
+                  HintMarkCursorObject = 112, HintMarkOrders = 113;
+// Marks the hint of giving the selected men orders as shown (a move or act order was given).
 void ResetTutorialHints();

@@ -61,6 +61,7 @@ constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, T
                   TxtTenantsComing = 258, TxtTenantsToWorkers = 259, TxtFewTenants = 260, TxtGraphTitle = 200,
                   TxtTooFewFigures = 205, TxtSpendFirst = 881, TxtSpendLater = 893;
 constexpr int32_t FlagHintHomebase = 103;
+constexpr int32_t CadetMen = 5;  // cadet types 5..7: Workers, Fixers, Gangsters
 constexpr int32_t RepayAtLeast = 5000;
 constexpr uint32_t CheatLoans = 0x40;
 constexpr int32_t MostYears = 18, MostShown = 79;
@@ -239,6 +240,23 @@ void DrawStatsGraph(int32_t bars) {
 
 // Home base.
 
+HomebaseFigures CountHomebaseFigures(const HOUSE* hq) {
+  HomebaseFigures f;
+  const int32_t me = MyTeam;
+  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
+    if (o->teamno == me && o->oppntype >= 0 && o->oppntype < 6)
+      (o->sqf_inhouse && hq && o->currSite.get() == hq ? f.home : f.out)[o->oppntype]++;
+  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+    if (h->team != me || h->STATE >= HS_DESTROYED) continue;
+    if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY) {
+      const int32_t c = TenantClasses[h->tenantclass].CadetType;
+      if (c >= 0 && c < CadetTypeCount) f.houses[c]++;
+    }
+    if (h->OccupantType >= 0 && h->OccupantType < CadetTypeCount) f.growing[h->OccupantType] += CadetTypes[h->OccupantType].step;
+  }
+  return f;
+}
+
 void HomebaseScreen::Enter() {
   TeamData* d = Mine();
   hq = d ? d->HQ.get() : nullptr;
@@ -310,10 +328,7 @@ void HomebaseScreen::Draw() {
     PrintNum(FigureColour, income);
     PrintNewLine();
     if (HomebasePage == 0) {
-      int32_t home[6] = {}, out[6] = {};
-      for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
-        if (o->teamno == MyTeam && o->oppntype >= 0 && o->oppntype < 6)
-          (o->sqf_inhouse && o->currSite.get() == hq ? home : out)[o->oppntype]++;
+      const HomebaseFigures f = CountHomebaseFigures(hq);
       int32_t y = 124;
       const int32_t cols[3] = {TL + 116, TL + 162, TL + 208};
       DarkenRect(TL + 64, y, 176, 24);
@@ -324,15 +339,43 @@ void HomebaseScreen::Draw() {
         SetTextPosn(cols[i], y + LineHeight() - 3);
         PrintCentred(GetMessageText(TxtHome + 2 * i + 1), cols[i]);
       }
-      y += 26;
-      for (int32_t t = 0; t < 3; t++, y += 26) {
+      const int32_t flash = (GameTime / std::max(GameSpeed, 1)) & 1 ? DebitColour : FigureColour;
+      auto row = [&](int32_t picture, int32_t clipH, const char* first, int32_t second, int32_t third, bool over) {
         DarkenRect(TL + 64, y, 176, 24);
-        const int32_t figures[3] = {out[t], home[t], 0};
-        for (int32_t i = 0; i < 2; i++) {
-          TextColour = FigureColour;
+        SetClipRect(TL + 65, y, 174, clipH, 0);
+        if (picture) PrintFrame(picture, TL + 60, y - 10);
+        SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+        const char* figures[3] = {first, nullptr, nullptr};
+        char b[2][16];
+        std::snprintf(b[0], sizeof b[0], "%d", second);
+        std::snprintf(b[1], sizeof b[1], "%d", third);
+        figures[1] = b[0];
+        figures[2] = b[1];
+        for (int32_t i = 0; i < 3; i++) {
+          TextColour = i == 2 && over ? flash : FigureColour;
           SetTextPosn(cols[i], y + 7);
-          PrintCentred(IntToStr(figures[i]), cols[i]);
+          PrintCentred(figures[i], cols[i]);
         }
+      };
+      y += 26;
+      int32_t lastTop = y;
+      for (int32_t t = 0; t < 3; t++, y += 26) {
+        const int32_t c = CadetMen + t;
+        char out[16];
+        std::snprintf(out, sizeof out, "%d", f.out[t]);
+        lastTop = y;
+        row(CharTypes[t].icon, 24, out, f.home[t], f.growing[c],
+            CharTypeLimit(t, MyTeam) < f.growing[c] + d->PeopleCount[t]);
+      }
+      DarkenRect(TL + 64, lastTop + 24, 176, 2);
+      y = lastTop + 30;
+      for (int32_t c = 0; c < CadetTypeCount; c++) {
+        if (!CadetTypes[c].tenantFlag) continue;
+        char houses[16];
+        std::snprintf(houses, sizeof houses, "%d", f.houses[c]);
+        row(CadetTypes[c].picture, 25, c < 5 ? houses : "---", d->Cadets[c], f.growing[c],
+            HomebaseOverLimit(CadetTypes[c].max, d->Cadets[c], f.growing[c]));
+        y += 26;
       }
       CurrFont = pBodyFont;
       SetTextPosn(TL, 368);
@@ -381,6 +424,7 @@ void HomebaseScreen::Draw() {
         }
         PrintNewLine();
       }
+      TextY += 3;  // the totals stand apart like the rows, clear of the last one's strip
       DarkenRect(TL - 2, TextY, 321, LineHeight() + 4);
       TextX = TL;
       Print(BodyColour, GetMessageText(TxtTotals));

@@ -27,6 +27,17 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 // Draws the graph of StatsKind on the statistics page.
 void DrawStatsGraph(int32_t bars);
 
+// The men page's figures for MyTeam: men out and at home by character type
+// (0..5), and per cadet type the occupied houses whose tenants are of it and
+// the growth its houses' occupants add (its step for each house growing it).
+struct HomebaseFigures {
+  int32_t out[6] = {}, home[6] = {};
+  int32_t houses[10] = {}, growing[10] = {};
+};
+HomebaseFigures CountHomebaseFigures(const HOUSE* hq);
+// Whether a figure flashes: a limit that is set and lies below what is held plus what is growing.
+inline bool HomebaseOverLimit(int32_t limit, int32_t held, int32_t growing) { return limit != 0 && limit < held + growing; }
+
 // The headquarters screen.
 class HomebaseScreen : public PanelScreen {
  public:

@@ -106,6 +106,10 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
 
 }  // namespace
 
+namespace {
+bool HoverHintShown = false;  // help box 1 holds the hint of HintButton
+}  // namespace
+
 void UpdateHoverHint() {
   ShowTutorialHint();
   BUTTON* h = MousePointer ? MousePointer.load()->hovered : nullptr;
@@ -120,12 +124,19 @@ void UpdateHoverHint() {
   if (h && h->code == MapViewButton && CurrFunction <= 0 && Map) SetCurrFunction();
   for (HelpSlot& s : HelpSlots)
     if (s.holdUntil && InternalClock - s.holdUntil >= 0) s.holdUntil = 0, s.text = nullptr;
+  // A hover hint goes when the pointer leaves its button (remarks held for a while stay).
+  auto dropHoverHint = [] {
+    if (HoverHintShown && !HelpSlots[1].holdUntil) HelpSlots[1].text = nullptr, HelpSlots[1].given = nullptr;
+    HoverHintShown = false;
+  };
   if (!h || (h->flags & BF_NOHINT)) {
+    if (HintButton) dropHoverHint();
     HintButton = nullptr;
     if (HintDelay < 0) HintDelay++;
     return;
   }
   if (h != HintButton) {
+    dropHoverHint();
     HintButton = h;
     HintDelay = HintDelay < 0 || HintDelay == 1 ? 1 : 20;
     return;
@@ -136,5 +147,8 @@ void UpdateHoverHint() {
   while (row->code && row->code != h->code) row++;
   if (!row->code || fIgnoreHelpBox) return;
   int32_t x = h->x + h->w / 2, y = h->y + h->hy + h->hh + 2;
-  if (const char* text = HintText(*row, &x, &y)) SetHelpBox(1, text, x, y, 0);
+  if (const char* text = HintText(*row, &x, &y)) {
+    SetHelpBox(1, text, x, y, 0);
+    HoverHintShown = true;
+  }
 }

@@ -336,7 +336,10 @@ int32_t PopUpMessage(int32_t immediate) {
   Display();
 
   const int32_t start = InternalClock;
-  const int32_t keptModeChanged = ModeChanged;
+  // The mode change pending when the box opened; game logic that changes the
+  // mode while the box is up sets it too, so the change outlives the box.
+  const int32_t outerSaved = SavedModeChanged;
+  SavedModeChanged = ModeChanged;
   ModeChanged = 0;
   // A kind-3 box plays its act's animation in place of the one that was spooling.
   const char* const anim = animKind ? PopUpAnimation(*m) : nullptr;
@@ -412,7 +415,8 @@ int32_t PopUpMessage(int32_t immediate) {
   }
   fRedrawMap = 1;
   fPanelChanged = 1;
-  ModeChanged = keptModeChanged;
+  ModeChanged = SavedModeChanged;
+  SavedModeChanged = outerSaved | ModeChanged;
   GameWindowMode = keptWindowMode;
   fGameHalted = keptHalted;
   if (goThere) {

@@ -1,7 +1,9 @@
 // The control panel's gadget pages: the button set of the current situation
 // (no selection, one character by type, a group, a panel screen) and which of
 // its buttons show; and whether a gadget may be made now.
+#include <algorithm>
 #include "ui/panel_gadgets.h"
+#include "ui/homebase.h"
 
 #include <vector>
 
@@ -378,15 +380,25 @@ void ApplyRules(int32_t page, int32_t a, int32_t b) {
       SetRadarMode(2);
       break;
     }
-    case 698:
+    case 698: {
       Press(541);
       Show(703, (d && d->Cadets[0] < 2 && d->PeopleCount[ctWorker] < 2) || (CheatMask & 0x2));
+      // One page button at a time, the next page's; the graph's buttons only on the graph page.
+      Show(680, HomebasePage == 0);
+      Show(681, HomebasePage == 1);
+      Show(679, HomebasePage == 2);
+      const bool graph = HomebasePage == 2;
+      for (int32_t id = 682; id <= 686; id++) Show(id, graph);
+      Show(687, graph && !fStatsBars);
+      Show(688, graph && fStatsBars);
+      if (graph) Press(682 + std::clamp(StatsKind, 0, 4));
       if (h) {
         const int32_t up = CanUpgradeHouse(h);
         Show(574, up > 0);
         Show(575, up < 0);
       }
       break;
+    }
     case 724:
       Press(724);
       SetRadarMode(6);

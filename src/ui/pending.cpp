@@ -87,5 +87,3 @@ int32_t fHoldHouseAnims;
 
 
 
-#include "ui/ui_state.h"
-void ResetTutorialHints() {}

@@ -291,12 +291,14 @@ void ClickHouse(int32_t x, int32_t y, HOUSE* barredHouse) {
   const bool own = h->team == MyTeam;
   if (h->STATE < 2) {
     if (own || h->SiteMarks[MyTeam & 3]) {
+      Flags[HintMarkOwnSite] = -1;
       PushMode(gmSiteData);
       PendingCentreHouse = h;
       return;
     }
   } else if (own || h->kind == HouseKindNoInfoA || h->kind == HouseKindNoInfoB) {
     const int32_t mode = CurrMode;
+    if (own && (h->FLAGS & HF_COMPLETE)) Flags[HintMarkOwnHouse] = -1;
     OpenHouseScreen(h);
     if (CurrMode != mode || ModeChanged) PendingCentreHouse = h;
     return;
@@ -310,7 +312,7 @@ void ClickHouse(int32_t x, int32_t y, HOUSE* barredHouse) {
                   NameAt(SurnameTable, SurnameTableSize, h->surname));
   int32_t px = 0, py = 0;
   if (MousePointer) px = MousePointer.load()->x, py = MousePointer.load()->y;
-  SetHelpBox(1, line, px, py + 24, 0);
+  ShowHelp(1, line, px, py + 24, 0);
   PlaySound(SoundForeign, 0);
   CurrHouse = nullptr;
 }

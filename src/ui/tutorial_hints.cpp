@@ -26,6 +26,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "sim/map_cursor.h"
 
 char HelpLayout[2][HelpLayoutSize];
 
@@ -188,21 +189,21 @@ TutorialHint ChooseTutorialHint(const HintSituation& s) {
   if (s.ignoreHints) return none;
   switch (s.mode) {
     case gmScrollMap:
-      if (!Set(112) && s.cursorImage) {
+      if (!Set(HintMarkCursorObject) && s.cursorImage) {
         Flags[110] = -1;
         return hint(TXT_TUT_CURSOR_OBJECT, dx, dy);
       }
-      if (s.selected > 0 && !Set(113)) {
+      if (s.selected > 0 && !Set(HintMarkOrders)) {
         Flags[110] = -1;
         if (s.currOwnReady) return hint(TXT_TUT_SELECTED, dx, 320);
       }
-      if (s.cursorHouseOwn && s.cursorHouseState < 2 && !Set(106)) return hint(TXT_TUT_OWN_SITE, dx, dy);
-      if (s.cursorHouseOwn && s.cursorHouseComplete && !Set(107)) {
+      if (s.cursorHouseOwn && s.cursorHouseState < 2 && !Set(HintMarkOwnSite)) return hint(TXT_TUT_OWN_SITE, dx, dy);
+      if (s.cursorHouseOwn && s.cursorHouseComplete && !Set(HintMarkOwnHouse)) {
         Flags[110] = -1;
         return hint(TXT_TUT_OWN_HOUSE, dx, dy);
       }
       if (!Set(110)) return hint(TXT_TUT_MAP, 380, dy);
-      if (!Set(101)) return hint(TXT_TUT_BUY_ESTATE, 438, s.language == 1 ? 377 : s.language == 2 ? 364 : 390, 656);
+      if (!Set(HintMarkFirstHouse)) return hint(TXT_TUT_BUY_ESTATE, 438, s.language == 1 ? 377 : s.language == 2 ? 364 : 390, 656);
       if (s.complaints && !Set(104)) return hint(TXT_TUT_COMPLAINTS, 700, s.viewY);
       if (s.hasCurrOppn) {
         if (!s.currBrazier && Flags[123] == 1) Flags[123] = 2;
@@ -219,7 +220,7 @@ TutorialHint ChooseTutorialHint(const HintSituation& s) {
       return none;
     case gmEstateAgent:
       if (!Set(109) && !s.canBuyKind) return hint(TXT_TUT_ESTATE_NO_CASH, 530, 180);
-      if (!Set(101) && s.plotStage >= 0) {
+      if (!Set(HintMarkFirstHouse) && s.plotStage >= 0) {
         const int32_t text = !s.plotFits             ? TXT_TUT_PLOT_NO_FIT
                              : s.plotStage == 1      ? TXT_TUT_PLOT_STAGE1
                              : s.plotStage == 2      ? TXT_TUT_PLOT_STAGE2
@@ -305,7 +306,17 @@ HintSituation CurrentHintSituation() {
     s.houseUpgradable = CanUpgradeHouse(h) > 0;
     s.houseState = h->STATE;
   }
-  if (s.mode == gmEstateAgent) s.canBuyKind = CanBuyHouseType(CurrHouseNo, -1, 0) != 0;
+  if (s.mode == gmScrollMap)
+    if (const HOUSE* h = HoverHouse; h && h->team == me) {
+      s.cursorHouseOwn = true;
+      s.cursorHouseState = h->STATE;
+      s.cursorHouseComplete = (h->FLAGS & HF_COMPLETE) != 0;
+    }
+  if (s.mode == gmEstateAgent) {
+    s.canBuyKind = CanBuyHouseType(CurrHouseNo, -1, 0) != 0;
+    s.plotStage = PlayerPlot.fitphase;
+    s.plotFits = PlayerPlot.placed != 0;
+  }
   if (s.mode == gmFactory) {
     s.gadgetOne = IsGadgetAvailable(1) != 0;
     s.currObject = CurrObject;
@@ -313,6 +324,8 @@ HintSituation CurrentHintSituation() {
   }
   return s;
 }
+
+void ResetTutorialHints() { Flags[HintMarkOrders] = -1; }
 
 void ShowTutorialHint() {
   const TutorialHint h = ChooseTutorialHint(CurrentHintSituation());

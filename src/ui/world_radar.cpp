@@ -164,6 +164,13 @@ void DrawWorldRadarMarks() {
       Pixel(X, Y - i, c);
       Pixel(X - w, Y - i, c);
     }
+    if (const int32_t icon = spr::HouseRadarIcon(h->kind); icon && (h->FLAGS & HF_COMPLETE)) {
+      int32_t sx, sy;
+      MapToWorldRadar(h->farx - h->sizex / 2, h->fary - h->sizey / 2, &sx, &sy);
+      SetClipRect(PanelX, PanelY, PanelW, PanelH, 0);
+      PrintFrame(icon, sx, sy);
+      SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+    }
   }
   if (CurrHBlk >= 0 && CurrHBlk < HBlkCount && (SyncCount & 4)) BlockFrame(CurrHBlk, table[1]);
 }

@@ -1,21 +1,17 @@
 #include "world/arena.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 
 #include "platform/errors.h"
 
-uint8_t* ArenaBase = nullptr;
+alignas(4096) uint8_t ArenaMemory[ArenaMaxSize];
 uint32_t ArenaUsed = 0;
 uint32_t ArenaSize = 0;
 uint32_t ArenaGeneration = 0;
 
 void ArenaInit(uint32_t size) {
-  if (!ArenaBase) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) FatalError("Unable to reserve the game arena", 0);
-    ArenaBase = static_cast<uint8_t*>(p);
+  if (!ArenaSize) {
+    if (size > ArenaMaxSize) FatalError("Unable to reserve the game arena", 0);
     ArenaSize = size;
   } else {
     std::memset(ArenaBase, 0, ArenaUsed);
@@ -25,7 +21,7 @@ void ArenaInit(uint32_t size) {
 }
 
 void* ArenaAlloc(uint32_t size, const char* purpose, const char* failure) {
-  if (!ArenaBase) ArenaInit();
+  if (!ArenaSize) ArenaInit();
   uint32_t at = (ArenaUsed + 15u) & ~15u;
   if (size > ArenaSize || at > ArenaSize - size) {
     if (failure) FatalError(failure, 0);

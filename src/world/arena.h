@@ -9,14 +9,20 @@
 #include <cstdint>
 #include <type_traits>
 
-// The arena's memory, the bytes in use and its size.
-extern uint8_t* ArenaBase;
+// The largest arena ArenaInit reserves.
+constexpr uint32_t ArenaMaxSize = 32u << 20;
+// The arena's memory: zero pages until touched, at an address fixed at link
+// time, so a reference turns into a pointer without loading the base.
+extern uint8_t ArenaMemory[ArenaMaxSize];
+// The arena's base, the bytes in use and its size (0 until reserved).
+inline constexpr uint8_t* ArenaBase = ArenaMemory;
 extern uint32_t ArenaUsed;
 extern uint32_t ArenaSize;
 extern uint32_t ArenaGeneration;  // raised each time ArenaInit empties the arena
 
-// Reserves the arena (once; later calls keep the same base) and empties it.
-void ArenaInit(uint32_t size = 32u << 20);
+// Reserves the arena (once; later calls keep the same base and size) and
+// empties it; fatal when the size is above ArenaMaxSize.
+void ArenaInit(uint32_t size = ArenaMaxSize);
 // Zero-filled, 16-byte aligned; fatal when the arena is full, with the
 // failure text when one is given.
 void* ArenaAlloc(uint32_t size, const char* purpose, const char* failure = nullptr);

@@ -344,7 +344,7 @@ void DestroyHouse(HOUSE* h, int32_t way) {
   // The mission checks read the tenant class the house had before its tenant left.
   const int32_t classNow = h->tenantclass;
   h->tenantclass = tenantclass;
-  const bool lost = MissionHouseLost(h, false);
+  const bool lost = MissionHouseLost(h, HouseDestroyed);
   h->tenantclass = classNow;
   if (!lost && (h->FLAGS & HF_HQ)) TeamGoneOutcome(team);
 }

@@ -271,6 +271,8 @@ void AddHouseToHBlk(HOUSE* h) {
   }
   if (h->team >= 0 && h->team <= 4) blk->TeamHouses[h->team]++;
   if (int16_t* c = KindCounter(*blk, h->kind)) (*c)++;
+  constexpr int32_t FlagFirstHouseHint = 101;  // the buying hints are over once the player has added a house
+  if (h->team == MyTeam && !fSettingUp) Flags[FlagFirstHouseHint] = -1;
 }
 
 void CompleteHouse(HOUSE* h) {

@@ -54,15 +54,17 @@ PeerPlan Landlord(int32_t team, int32_t at) {
   PeerPlan p;
   p.team = team;
   const std::string t = N(team);
+  // Each order waits until this computer sees the one before it done.
+  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses";
   p.named = {
       {at, Words({N(cmdWorldRadarBuy), t, "B"})},
-      {at + 10, Words({N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
-      {at + 20, Words({N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
+      {at + 10, Words({"?" + b + ">=1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 20, Words({"?" + h + ">=1", N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
       {at + 24, Words({N(cmdSupplyLoan), t})},
-      {at + 34, Words({N(cmdWorldRadarBuy), t, "B"})},
-      {at + 44, Words({N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
-      {at + 160, Words({N(cmdRepairFence), "0", "H", "I"})},
-      {at + 170, Words({N(cmdSellHouse), "H", "I"})},
+      {at + 34, Words({"?" + h + ">=1", N(cmdWorldRadarBuy), t, "B"})},
+      {at + 44, Words({"?" + b + ">=2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 160, Words({"?" + h + ">=2", N(cmdRepairFence), "0", "H", "I"})},
+      {at + 170, Words({"?" + h + ">=2", N(cmdSellHouse), "H", "I"})},
   };
   return p;
 }
@@ -77,6 +79,11 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
   host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
   host.named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
   g.computers = {host, Landlord(2, 70)};
+  // However late the orders land, the game plays on until they have all taken effect.
+  g.until = {"day>=60"};
+  for (const char* t : {"team1.", "team2."})
+    for (const char* c : {"rentpaid>=1", "spent0<=-1", "spent1<=-1", "spent13>=1", "loan>=5000"})
+      g.until.push_back(std::string(t) + c);
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
   const PeerResult& a = r[0];
@@ -104,11 +111,12 @@ PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind) {
   PeerPlan p;
   p.team = team;
   const std::string t = N(team);
+  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses", a = "team" + t + ".acts";
   p.named = {
       {at, Words({N(cmdWorldRadarBuy), t, "B"})},
-      {at + 8, Words({N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
-      {at + 16, Words({N(cmdCommandUndes), "H", "I", "U0"})},
-      {at + 60, Words({N(cmdCommandUndes), "H", "I", "U1"})},
+      {at + 8, Words({"?" + b + ">=1", N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
+      {at + 16, Words({"?" + h + ">=1", N(cmdCommandUndes), "H", "I", "U0"})},
+      {at + 60, Words({"?" + a + ">=1", N(cmdCommandUndes), "H", "I", "U1"})},
   };
   return p;
 }
@@ -121,6 +129,7 @@ TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
   host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
   host.named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
   g.computers = {host, AbodeOwner(2, 40, HK_GHOST)};
+  g.until = {"team1.acts>=2", "team2.acts>=2", "out" + N(ctHoods) + ">=5"};
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
   const PeerResult& a = r[0];
@@ -145,6 +154,7 @@ TEST(NetworkIdentity, ComputerTeamsPlayAlikeOnEveryComputer) {
   PeerPlan guest;
   guest.team = 2;
   g.computers = {host, guest};
+  g.until = {"day>=60", "team3.houses>=1", "team4.houses>=1", "team3.spent4>=1", "team4.spent4>=1"};
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
   const PeerResult& a = r[0];

@@ -37,6 +37,9 @@ TEST_P(RealProcesses, FourComputersSetUpAndPlayAlike) {
   g.duplicatePercent = GetParam().duplicate;
   g.latePercent = GetParam().late;
   g.faultSeed = 3;
+  // A computer may lag far behind the server on a loaded machine, and its
+  // orders then take effect later: every computer plays on until they have.
+  g.loan = 10000;
   for (int32_t team = 1; team <= 4; ++team) {
     PeerPlan p;
     p.team = team;
@@ -48,10 +51,82 @@ TEST_P(RealProcesses, FourComputersSetUpAndPlayAlike) {
   }
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);
-  // Every computer's orders reached every computer: two loans of 5000 per team
-  // at the last step.
+  // Every computer's orders reached every computer: two loans of 5000 per team,
+  // no more.
   for (size_t k = 0; k < r.size(); ++k)
     for (int32_t team = 1; team <= 4; ++team) EXPECT_EQ(r[k].loans[team], 10000) << "computer " << k << " team " << team;
+}
+
+// The chat lines every computer's log got from one team, in the order it got them.
+std::vector<std::string> ChatsFrom(const PeerResult& r, int32_t team) {
+  std::vector<std::string> texts;
+  for (const auto& [sender, text] : r.chats)
+    if (sender == team) texts.push_back(text);
+  return texts;
+}
+
+// Chat lines sent from every computer's messages screen under loss, one
+// computer slower than the game's pace: every line reaches the computers it
+// is sent to exactly once, in the order it was sent, and shows there; every
+// computer's log holds them in the same order.
+TEST_P(RealProcesses, ChatLinesArriveOnceInOrderAlsoFromASlowComputer) {
+  PeerGame g;
+  g.steps = 120;
+  g.lossPercent = GetParam().loss;
+  g.duplicatePercent = GetParam().duplicate;
+  g.latePercent = GetParam().late;
+  g.faultSeed = 5;
+  constexpr int32_t Lines = 6;
+  for (int32_t team = 1; team <= 4; ++team) {
+    PeerPlan p;
+    p.team = team;
+    p.stepMs = team == 3 ? 60 : 0;  // more than a game step's 51 ms
+    for (int32_t k = 1; k <= Lines; ++k)
+      p.chats.push_back({10 + 12 * k + team, 0xf, "gang " + std::to_string(team) + " line " + std::to_string(k)});
+    p.expectChats = 4 * Lines;
+    g.computers.push_back(p);
+  }
+  // One line for team 2 alone, between team 4's first two (steps 26 and 38).
+  g.computers[3].chats.push_back({30, 1u << 1, "for two only"});
+  g.computers[1].expectChats += 1;
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  for (size_t k = 0; k < r.size(); ++k) {
+    for (int32_t team = 1; team <= 4; ++team) {
+      std::vector<std::string> want;
+      for (int32_t i = 1; i <= Lines; ++i) want.push_back("gang " + std::to_string(team) + " line " + std::to_string(i));
+      if (k == 1 && team == 4) want.insert(want.begin() + 1, "for two only");
+      EXPECT_EQ(ChatsFrom(r[k], team), want) << "computer " << k << " from team " << team;
+    }
+  }
+  // Every computer got the lines sent to all in one and the same order.
+  auto toAll = [](const PeerResult& p) {
+    auto c = p.chats;
+    std::erase_if(c, [](const auto& e) { return e.second == "for two only"; });
+    return c;
+  };
+  for (size_t k = 1; k < r.size(); ++k) EXPECT_EQ(toAll(r[k]), toAll(r[0])) << "computer " << k;
+}
+
+// What a computer's view draws is its own: a computer that draws nothing and
+// computers that draw their own parts of the city keep the same world, the
+// characters shown in houses included.
+TEST(RealProcessViews, ComputersThatDrawDifferentlyKeepTheSameWorld) {
+  PeerGame g;
+  g.steps = 240;
+  g.faultSeed = 4;
+  for (int32_t team = 1; team <= 3; ++team) {
+    PeerPlan p;
+    p.team = team;
+    p.draws = team != 1;
+    // Workers for every team: they go into their houses, where the view shows one of them.
+    for (int32_t k = 0; k < 4; ++k) p.orders.push_back({15 + 20 * k + team, {cmdBuyWorker, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  EXPECT_EQ(r[0].insideDrawn, 0);
+  EXPECT_GT(r[1].insideDrawn + r[2].insideDrawn, 0) << "no view drew a character shown in a house";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,

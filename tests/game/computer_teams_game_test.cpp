@@ -23,6 +23,7 @@
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/tasks.h"
+#include "sim/undes_acts.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -163,6 +164,66 @@ TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
+
+// Chapter 3's rival builds a hoods' abode of its own, and the abode sends
+// its gang out against a house of the player: the gang walks out, its act
+// takes effect on the house, and the outing ends in one of its three ways,
+// each kept at the abode: home (the abode free again), arrested, or killed
+// (the abode closed for a while, its count of acts done cleared).
+TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
+  const uint32_t mask = StartGame(29, 2929);
+  ASSERT_NE(mask, 0u);
+  // The mission's timed arrivals from its first day, as its start screen sets them.
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(29);
+  HOUSE* abode = nullptr;
+  HOUSE* target = nullptr;
+  OPPN* out = nullptr;
+  int32_t abodeId = 0, targetId = 0, outId = 0, outDay = 0;
+  bool walkedOut = false, acted = false, ended = false, arrested = false, killed = false;
+  for (int32_t day = 0; day < 6000 && !ended; day++) {
+    RunDays(1);
+    if (abode && abode->id != abodeId) abode = nullptr, out = nullptr;  // lost: wait for another
+    if (!abode)
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if (h->kind == HK_HOODS && (mask & (1u << h->team)) && (h->FLAGS & HF_COMPLETE)) abode = h, abodeId = h->id;
+    if (!abode) continue;
+    ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
+    if (!target || target->id != targetId) {
+      // A house of the player for the gang to go for, while the abode stands.
+      target = CreateTeamHouse(HK_DINER1, Me);
+      ASSERT_TRUE(target);
+      targetId = target->id;
+    }
+    if (!out && abode->tenantOppn && abode->tenantOppn->targetSite.get() == target) {
+      out = abode->tenantOppn;
+      outId = out->id;
+      outDay = GameTime;
+      EXPECT_EQ(out->oppntype, ctHoods);
+      EXPECT_EQ(out->leader.get(), out) << "hoods go out as a gang";
+    }
+    if (!out) continue;
+    const bool alive = out->id == outId && out->main_prg == PrgId::Intelligence_prg && out->htk > 0;
+    if (alive && !out->sqf_inhouse) walkedOut = true;
+    acted |= (target->FLAGS & (HF_EXTORTED | HF_KIDNAPPED)) || target->Picket || target->Intimidate ||
+             target->HTK < target->maxhtk || (HBlkList[target->hblk].BlkFlags & 2u);
+    arrested = out->id == outId && (out->flags & 0x800);
+    killed = out->id != outId || out->htk == 0 ? (abode->FLAGS2 & 0x1) != 0 : false;
+    ended = !alive || arrested;
+  }
+  ASSERT_TRUE(abode) << "the computer team completed a hoods' abode";
+  ASSERT_TRUE(out) << "the abode sent its gang against the player's house";
+  EXPECT_TRUE(walkedOut) << "the gang walked out (sent on day " << outDay << ")";
+  EXPECT_TRUE(acted) << "its act took effect on the house";
+  ASSERT_TRUE(ended) << "the outing ended; at " << out->blkxpos << "," << out->blkypos << " subaction " << out->subaction;
+  if (arrested) return;
+  EXPECT_NE(abode->tenantOppn.get(), out) << "the abode no longer waits for its undesirable";
+  if (killed) {
+    EXPECT_EQ(abode->buildwork, 0) << "killed: the count of acts done starts again";
+  } else {
+    EXPECT_EQ(abode->FLAGS2 & 0x1, 0u) << "home: the abode stays open";
+  }
+}
 
 // The same start and seed give the same game, and another seed another one.
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {

@@ -13,6 +13,7 @@
 #include "support/fatal_catch.h"
 #include "ui/text_ids.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
@@ -275,6 +276,31 @@ TEST_F(EnterHouseTest, GoHomeMaybeContinuesAtTheGardenOnlyForATeam) {
     else EXPECT_EQ(p->subactionList.get(), ActListAt(alFleeGarden));
     TeamRecords[team].HQ = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A waster spending in a let, upgraded house: the owner's takings rise, for the
+// game and for the mission, and the money shown over the door is what the
+// owner keeps after the house's share.
+TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
+  HOUSE* h = MakeHouse(2, HK_DINER2);
+  h->FLAGS |= HF_LOWCLASS;
+  h->FLAGS2 |= HF2_UPGRADED;
+  h->rent = 200;
+  h->wastershare = 20;
+  TeamRecords[2].TakingsTotal = 50;
+  TeamRecords[2].TakingsMission = 0;
+  OPPN* w = Arrive(1, ctWaster, h, nullptr);
+  EnterHouse(w, 0);
+  EXPECT_EQ(TeamRecords[2].TakingsTotal, 150);
+  EXPECT_EQ(TeamRecords[2].TakingsMission, 100);
+  bool shown = false;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->specialaction == 3) shown = o->taskcount == 80;
+  EXPECT_TRUE(shown) << "the money effect shows 100 less the 20 per cent share";
 }
 
 }  // namespace

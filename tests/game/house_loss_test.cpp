@@ -8,6 +8,7 @@
 #include "net/commands.h"
 #include "game/team_data.h"
 #include "sim/characters.h"
+#include "sim/undes_acts.h"
 #include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "ui/text_ids.h"
@@ -82,6 +83,50 @@ TEST(HouseLoss, MissionHousesAndHeadquarters) {
     EXPECT_EQ(WordsSince(before), c.words);
     fNetworkGame = 0;
     Flags[136] = 0;
+  }
+}
+
+// Houses taken over by another team: by mission, kind, owner, taker and
+// network game, the taking ends the player's game or not.
+TEST(HouseLoss, MissionHousesTakenOver) {
+  const std::vector<uint16_t> none;
+  const std::vector<uint16_t> lost{cmdEndGameForPlayer, 1, ReasonMissionFailed};
+  struct Case {
+    const char* what;
+    int32_t level, team, taker, kind, tenantclass;
+    uint32_t flags2;
+    bool network;
+    int32_t text;
+    std::vector<uint16_t> words;
+  };
+  const Case cases[] = {
+      {"the rival's Under3 let to its cousins", 12, 3, 1, HK_UNDER3, TC_COUSINA, 0, false, TXT_HOUSE_NOT_TO_TOUCH, lost},
+      {"the same taken by another rival", 12, 3, 2, HK_UNDER3, TC_COUSINA, 0, false, TXT_HOUSE_NOT_TO_TOUCH, lost},
+      {"the same once the cousins left", 12, 3, 1, HK_UNDER3, TC_EMPTY, 0, false, 0, none},
+      {"the same in another chapter", 21, 3, 1, HK_UNDER3, TC_COUSINA, 0, false, 0, none},
+      {"the same in a network game", 12, 3, 1, HK_UNDER3, TC_COUSINA, 0, true, 0, none},
+      {"a house the mission needs, by the player", 20, 2, 1, HK_DINER1, TC_EMPTY, 0x2000000, false, 0, lost},
+      {"the same by a rival", 20, 2, 3, HK_DINER1, TC_EMPTY, 0x2000000, false, 0, none},
+      {"any other house", 20, 2, 1, HK_DINER1, TC_EMPTY, 0, false, 0, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshGame(1, 1, c.level, 0b11100);
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    fNetworkGame = c.network;
+    HOUSE* h = LoneHouse(c.team, c.kind);
+    h->tenantclass = c.tenantclass;
+    h->FLAGS2 = c.flags2;
+    OPPN* taker = CreateChar(c.taker, ctGangster, 300, 300);
+    taker->targetSite = h;
+    const uint32_t before = NetTeam[0].E;
+    ServiceCalls calls;
+    TakeOverHouse(taker);
+    EXPECT_EQ(h->team, c.taker) << "the house changes hands in any case";
+    EXPECT_EQ(calls.messages.size(), c.text ? 1u : 0u);
+    if (!calls.messages.empty()) EXPECT_EQ(calls.messages[0].msg.text, c.text);
+    EXPECT_EQ(WordsSince(before), c.words);
+    fNetworkGame = 0;
   }
 }
 

@@ -3,6 +3,8 @@
 // objectives that hold their state.
 #include <gtest/gtest.h>
 
+#include "sim/sat_cases.h"
+
 #include <vector>
 
 #include "game/council_tasks.h"
@@ -487,20 +489,26 @@ TEST_F(MissionEnd, LosingAHouseTheMissionProtectsFailsItInALocalGame) {
     const char* name;
     int32_t level, kind, team, tenantclass;
     uint32_t flags2;
-    bool takenOver, network, failed;
+    int32_t takenBy;  // HouseDestroyed, or the team that took it over
+    bool network, failed;
     int32_t text;
   };
   const Case cases[] = {
-      {"the rival's undertaker destroyed", 12, HK_UNDER3, 3, TC_LEVEL1A, 0, false, false, true, TXT_HOUSE_NOT_TO_TOUCH},
-      {"taken over while the cousin lives there", 13, HK_UNDER3, 3, TC_COUSINA, 0, true, false, true,
+      {"the rival's undertaker destroyed", 12, HK_UNDER3, 3, TC_LEVEL1A, 0, HouseDestroyed, false, true,
        TXT_HOUSE_NOT_TO_TOUCH},
-      {"taken over with another tenant", 13, HK_UNDER3, 3, TC_LEVEL1A, 0, true, false, false, 0},
-      {"another team's undertaker", 12, HK_UNDER3, 2, TC_LEVEL1A, 0, false, false, false, 0},
-      {"the cousins' booze shop destroyed", 49, HK_BOOZE3, 3, TC_COUSINA, 0, false, false, true, TXT_COUSINS_BOOZE_SHOP},
-      {"a mission-critical house destroyed", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, false, false, true, 0},
-      {"a mission-critical house taken over", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, true, false, true, 0},
-      {"the same in a network game", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, false, true, false, 0},
-      {"an ordinary house", 30, HK_DINER1, 2, TC_LEVEL1A, 0, false, false, false, 0},
+      {"taken over while the cousin lives there", 13, HK_UNDER3, 3, TC_COUSINA, 0, Me, false, true,
+       TXT_HOUSE_NOT_TO_TOUCH},
+      {"taken over with another tenant", 13, HK_UNDER3, 3, TC_LEVEL1A, 0, Me, false, false, 0},
+      {"another team's undertaker", 12, HK_UNDER3, 2, TC_LEVEL1A, 0, HouseDestroyed, false, false, 0},
+      {"the cousins' booze shop destroyed", 49, HK_BOOZE3, 3, TC_COUSINA, 0, HouseDestroyed, false, true,
+       TXT_COUSINS_BOOZE_SHOP},
+      {"a mission-critical house destroyed", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, HouseDestroyed, false, true, 0},
+      {"a mission-critical house taken over", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, Me, false, true, 0},
+      {"a mission-critical house taken over by a rival", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, 3, false, false, 0},
+      {"the cousin's undertaker taken over by a rival", 12, HK_UNDER3, 3, TC_COUSINA, 0, 2, false, true,
+       TXT_HOUSE_NOT_TO_TOUCH},
+      {"the same in a network game", 30, HK_DINER1, 2, TC_LEVEL1A, 0x2000000, HouseDestroyed, true, false, 0},
+      {"an ordinary house", 30, HK_DINER1, 2, TC_LEVEL1A, 0, HouseDestroyed, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -511,9 +519,54 @@ TEST_F(MissionEnd, LosingAHouseTheMissionProtectsFailsItInALocalGame) {
     HOUSE* h = houses_.Add(c.kind, c.team);
     h->tenantclass = c.tenantclass;
     h->FLAGS2 |= c.flags2;
-    EXPECT_EQ(MissionHouseLost(h, c.takenOver), c.failed);
+    EXPECT_EQ(MissionHouseLost(h, c.takenBy), c.failed);
     EXPECT_EQ(EndQueued(Me, ReasonMissionFailed), c.failed);
     EXPECT_EQ(Texts(), c.text ? std::vector<int32_t>{c.text} : std::vector<int32_t>{});
+    fNetworkGame = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 12: a house of designated team 1 (slot 2) beaten down by one of the
+// player's Gangsters pays 2000 and is counted for the objective; nothing else is.
+TEST_F(MissionEnd, MissionTwelveCountsTheFirstTeamsHousesBeatenDown) {
+  struct Case {
+    const char* name;
+    int32_t level, houseTeam, attackerType;
+    bool network;
+    int32_t counted;
+  };
+  const Case cases[] = {
+      {"slot 2's house", 12, 2, ctGangster, false, 1},
+      {"slot 3's house", 12, 3, ctGangster, false, 0},
+      {"by a worker", 12, 2, ctWorker, false, 0},
+      {"another mission", 11, 2, ctGangster, false, 0},
+      {"a network game", 12, 2, ctGangster, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    LevelNo = c.level;
+    fNetworkGame = c.network;
+    HOUSE* h = houses_.Add(HK_DINER1, c.houseTeam);
+    h->maxhtk = 10000;
+    h->HTK = 4000;
+    OPPN* g = CreateChar(Me, c.attackerType, 20, 20);
+    g->currSite = h;
+    g->subactionList = nullptr;
+    const int32_t cash = TeamRecords[Me].Cash;
+    MissCount[0] = 0;
+    GameTime = 77;
+    TimeOfCompletion = 0;
+    bool again = false;
+    SatRepHouseDestroy(g, again);
+    EXPECT_EQ(MissCount[0], c.counted);
+    EXPECT_EQ(TeamRecords[Me].Cash - cash, 2000 * c.counted);
+    EXPECT_EQ(TimeOfCompletion == GameTime, c.counted == 1);
     fNetworkGame = 0;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
@@ -371,6 +372,42 @@ TEST_F(PoliceTest, TwoComputersStayIdenticalThroughARaidAndAnAct) {
     pHouseList = nullptr;
   }
   EXPECT_EQ(images[0], images[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 29 pays the officer's team 2000 for each arrested person of
+// designated team 3 (slot 4), in a local game only.
+TEST_F(PoliceTest, MissionTwentyNineRewardsArrestsOfTheThirdTeam) {
+  struct Case {
+    const char* name;
+    int32_t level, prisonerTeam;
+    bool network;
+    int32_t paid;
+  };
+  const Case cases[] = {
+      {"the third team's man", 29, 4, false, 2000},
+      {"another rival's man", 29, 2, false, 0},
+      {"another mission", 28, 4, false, 0},
+      {"a network game", 29, 4, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    LevelNo = c.level;
+    fNetworkGame = c.network;
+    OPPN* officer = CreateChar(0, ctPolice, 100, 100);
+    OPPN* prisoner = CreateChar(c.prisonerTeam, ctGangster, 110, 100);
+    prisoner->htk = 10;
+    SetDestOppn(officer, prisoner);
+    const int32_t cash = TeamRecords[0].Cash;
+    RunSat(SatArrestPerson, officer);
+    EXPECT_NE(prisoner->flags & 0x400, 0u) << "held";
+    EXPECT_EQ(TeamRecords[0].Cash - cash, c.paid);
+    fNetworkGame = 0;
+  }
 }
 
 }  // namespace

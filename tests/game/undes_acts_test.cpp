@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
@@ -335,6 +336,40 @@ TEST_F(UndesActsTest, APossessedVictimChangesTeamAndComesBack) {
   SetDestOppn(ghost, w);
   EXPECT_TRUE(Run(SatPossessPerson, ghost));
   EXPECT_EQ(w->teamno, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 40's objective flag 132: a Gangster of designated team 2 (slot 3)
+// possessed by a ghost; a possessed man of another team leaves it clear.
+TEST_F(UndesActsTest, MissionFortyMarksThePossessionOfTheSecondTeamsGangster) {
+  struct Case {
+    const char* name;
+    int32_t level, victimTeam, victimType;
+    int32_t flag;
+  };
+  const Case cases[] = {
+      {"slot 3's gangster", 40, 3, ctGangster, 1},
+      {"slot 2's gangster", 40, 2, ctGangster, 0},
+      {"slot 3's worker", 40, 3, ctWorker, 0},
+      {"another mission", 39, 3, ctGangster, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    LevelNo = c.level;
+    Flags[132] = 0;
+    OPPN* ghost = CreateChar(1, ctGhost, 100, 100);
+    OPPN* v = CreateChar(c.victimTeam, c.victimType, 200, 200);
+    v->htk = 10;
+    SetDestOppn(ghost, v);
+    Run(SatPossessPerson, ghost);
+    EXPECT_NE(v->flags & 0x200000, 0u) << "possessed";
+    EXPECT_EQ(Flags[132], c.flag);
+  }
+  LevelNo = 0;
 }
 
 }  // namespace

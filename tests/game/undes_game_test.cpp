@@ -4,16 +4,25 @@
 #include <cstdio>
 
 #include "game/game_state.h"
+#include "game/game_tables.h"
+#include "game/house_events.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
+#include "platform/mode_stack.h"
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 #include "support/walker_world.h"
+#include "ui/gadget_screens.h"
+#include "ui/input_codes.h"
+#include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -131,6 +140,113 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     EXPECT_TRUE(c.after(target)) << "cash " << TeamRecords[0].Cash << " " << TeamRecords[1].Cash << " carried "
                                  << u->numcarried << " item " << u->objcarried << " sat " << u->subaction;
     TeamRecords[0].HQ = nullptr;
+  }
+}
+
+// The player's own abode: on its screen the player picks an act and sends
+// the undesirable out; it walks out of the door and waits, chosen; aimed at
+// a rival's house it carries out the act there and goes home, and the abode
+// counts the act as ordered and as done.
+TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
+  HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);
+  ASSERT_TRUE(hall);
+  TeamRecords[0].HQ = hall;
+  HOUSE* abode = BuildHouse(HK_SABOTR, 2, MyTeam);
+  HOUSE* target = BuildHouse(HK_DINER1, 1, 2);
+  ASSERT_TRUE(abode && target);
+  ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
+  ModeDepth = 0;
+  CurrMode = gmMainMenu;
+  PushMode(gmScrollMap);
+  PushMode(gmUndesAbodes);
+  CurrHouse = abode;
+  UndesAbodeScreen screen;
+  screen.Enter();
+  EXPECT_EQ(screen.State(), 3) << "at home";
+  ASSERT_EQ(screen.ActOf(1), ACT_SABOT3_FLOOD) << "the abode's second act";
+  constexpr int32_t SendButton = 581, FirstActButton = 584;  // the abode page's buttons
+  screen.Handle(LeftPressCode(FirstActButton + 1));
+  screen.Handle(LeftClickCode(SendButton));
+  EXPECT_EQ(CurrMode, gmScrollMap) << "the screen closes";
+  CurrHouse = nullptr;
+  for (int32_t i = 0; i < 10 && !abode->tenantOppn; i++) Tick();
+  OPPN* u = abode->tenantOppn;
+  ASSERT_TRUE(u) << "the command sent the undesirable out";
+  const int32_t id = u->id;
+  EXPECT_EQ(u->oppntype, ctSabot);
+  EXPECT_EQ(CurrOppn, u) << "the player's undesirable is the one chosen";
+  EXPECT_EQ(abode->ActsOrdered[1], 1);
+  EXPECT_EQ(screen.State(), 0) << "out";
+  bool outside = false;
+  for (int32_t i = 0; i < 4000 && !(outside && !u->subactionList); i++) {
+    Tick();
+    outside |= !u->sqf_inhouse;
+  }
+  ASSERT_TRUE(outside) << "it walked out of the door";
+  ASSERT_EQ(u->id, id);
+  // Aimed at the rival's house.
+  for (int32_t w : {int32_t(cmdTargetUndes), int32_t(OppnIndex(u)), id, int32_t(u->actioncode), target->doorx * 16 + 8,
+                    target->doory * 16 + 8})
+    AddCommandWord(uint16_t(w));
+  SendCommands();
+  bool flooded = false, gone = false;
+  for (int32_t i = 0; i < 60000 && !gone; i++) {
+    Tick();
+    flooded |= (target->FLAGS & HF_SPOUT) != 0;
+    gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+  }
+  EXPECT_TRUE(flooded) << "the plumbing of the target was bodged";
+  EXPECT_TRUE(gone) << "and the saboteur went home; subaction " << u->subaction << " at " << u->blkxpos << ","
+                    << u->blkypos;
+  EXPECT_EQ(abode->tenantOppn.get(), nullptr) << "the abode has its undesirable back";
+  EXPECT_GE(abode->AbodeMarks[1], 1) << "the act counts as done";
+  ModeDepth = 0;
+}
+
+// The daily outing check of abodes: a countdown counts down, a closed abode
+// opens again after a wait between the kind's bounds, and an open abode of a
+// team sends its undesirable out by itself, who strolls and comes home.
+TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
+  struct Case {
+    const char* name;
+    int32_t team, countdown;
+    bool closed;
+    bool out;  // an undesirable goes out at once
+  } cases[] = {
+      {"counting down", 1, 5, false, false},
+      {"closed after a death", 1, 0, true, false},
+      {"the council's", 0, 0, false, false},
+      {"open", 1, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HOUSE* abode = BuildHouse(HK_HOOKER, 2, c.team);
+    ASSERT_TRUE(abode);
+    abode->OutingCountdown = c.countdown;
+    if (c.closed) abode->FLAGS2 |= 0x1;
+    Chk_UndesOutings();
+    EXPECT_EQ(abode->tenantOppn != nullptr, c.out);
+    if (c.countdown > 0) EXPECT_EQ(abode->OutingCountdown, c.countdown - 1);
+    if (c.closed) {
+      const UndesType& row = UndesTypes[UND_HOOKER];
+      EXPECT_EQ(abode->FLAGS2 & 0x1, 0u);
+      EXPECT_GE(abode->OutingCountdown, row.values[UndesLeastWait]);
+      EXPECT_LE(abode->OutingCountdown, row.values[UndesMostWait]);
+    }
+    if (!c.out) continue;
+    OPPN* u = abode->tenantOppn;
+    const int32_t id = u->id;
+    EXPECT_EQ(u->oppntype, ctHooker);
+    EXPECT_EQ(u->actioncode & 0xFF, ACT_RANDOM_APPEAR) << "out by itself";
+    EXPECT_TRUE(u->subactionList) << "with somewhere to go";
+    bool gone = false;
+    for (int32_t i = 0; i < 40000 && !gone; i++) {
+      Tick();
+      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    }
+    EXPECT_TRUE(gone) << "and back home; subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
+    EXPECT_EQ(abode->tenantOppn.get(), nullptr);
   }
 }
 

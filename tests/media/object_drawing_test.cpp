@@ -48,6 +48,16 @@ class ObjectDrawing : public MapViewTest {
     MoveObject(p, (sum + vx) / 2, (sum - vx) / 2);
   }
   static uint16_t View(int vx, int vy) { return Work(vx + MapViewX, vy + MapViewY); }
+  // The numbers one frame prints over the objects.
+  std::vector<std::string> NumbersOfAFrame() {
+    std::vector<PrintedNumber> printed;
+    PrintedNumbers = &printed;
+    Frame();
+    PrintedNumbers = nullptr;
+    std::vector<std::string> texts;
+    for (const PrintedNumber& n : printed) texts.push_back(n.text);
+    return texts;
+  }
   static void NewUpdateList() {
     UpdateCount = 0;
     fUpdateAll = 0;
@@ -195,26 +205,52 @@ TEST_F(ObjectDrawing, TheFirstPassComesFirstAndBit25HidesAnObject) {
   EXPECT_GE(View(300, 140), TileInk) << "drawn by neither pass";
 }
 
-TEST_F(ObjectDrawing, OverlayStatesAndTextObjectBoxes) {
+// The overlays' states are this view's own: drawing never changes the object
+// record, which every computer of a game must hold alike.
+TEST_F(ObjectDrawing, OverlayStatesLeaveTheRecordAlone) {
+  using Texts = std::vector<std::string>;
+  HOUSE* site = AllocHouse();
   OPPN* p = AtView(TestSprite(1), 200, 150);
   p->specialaction = 1;
-  Frame();
-  EXPECT_EQ(p->specialaction, 2);
+  p->oppntype = 1;
+  p->htk = 50;
+  p->currSite = site;
+  site->InsideCount[1] = 5;
+  EXPECT_EQ(NumbersOfAFrame(), Texts{}) << "no game step has shown it yet";
+  // The inside count: the two frames after each game step that shows the character.
+  ShowInsideCount(p);
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"5"});
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"5"});
+  EXPECT_EQ(NumbersOfAFrame(), Texts{}) << "a third frame with no step between";
+  ShowInsideCount(p);
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"5"});
   fGamePaused = 1;
-  Frame();
-  EXPECT_EQ(p->specialaction, 2) << "kept while paused";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(NumbersOfAFrame(), Texts{"5"}) << "kept while paused";
   fGamePaused = 0;
-  Frame();
-  EXPECT_EQ(p->specialaction, 0);
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"5"});
+  EXPECT_EQ(NumbersOfAFrame(), Texts{});
+  EXPECT_EQ(p->specialaction, 1);
+
+  // The aggressors: Ctrl starts this view's count again from the next frame on.
   p->specialaction = 4;
   p->numaggressors = 3;
-  Frame();
-  EXPECT_EQ(p->numaggressors, 3);
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"3"});
   fCtrlKey = 1;
-  Frame();
-  EXPECT_EQ(p->numaggressors, 0);
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"3"}) << "still drawn in the frame Ctrl is found in";
   fCtrlKey = 0;
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"0"});
+  p->numaggressors += 2;
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"2"});
+  EXPECT_EQ(p->numaggressors, 5);
+  EXPECT_EQ(p->specialaction, 4);
+  // Another object in the same slot does not inherit the reset.
+  const uint32_t slot = OppnIndex(p);
+  p->id += 1;
+  EXPECT_EQ(NumbersOfAFrame(), Texts{"5"});
+  EXPECT_EQ(OppnIndex(p), slot);
+}
 
+TEST_F(ObjectDrawing, TextObjectBoxes) {
   // Text objects without a picture keep their text box, cut to the view.
   struct Case {
     int vx, w;
@@ -263,6 +299,7 @@ TEST_F(ObjectDrawing, OverlayNumbersSitBesideTheObjectByTheirKind) {
     ResetOppnList();
     OPPN* p = AtView(TestSprite(1), c.vx, 150);
     p->specialaction = c.special;
+    if (c.special == 1 || c.special == 2) ShowInsideCount(p);
     p->oppntype = c.type;
     p->htk = c.htk;
     p->currSite = site;

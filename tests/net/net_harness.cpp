@@ -35,7 +35,7 @@ static bool ArenaReady = false;
 static char* ProcessTalkBuffer = nullptr;  // the program's own, put back on Leave
 static void EnsureArena() {
   if (!ArenaReady) {
-    if (!ArenaBase) ArenaInit();  // keeps a test's own object world
+    if (!ArenaSize) ArenaInit();  // keeps a test's own object world
     InitNetBuffers();
     InitTeamRecords();
     ProcessTalkBuffer = TalkBuffer;

@@ -185,6 +185,39 @@ TEST_F(Relay, ARunWithNoRoomBehindTheUnreadWordsIsAskedForAgain) {
   pc[1]->Leave();
 }
 
+// A client's run that finds the master stream full is taken back and asked
+// for again, never dropped.
+TEST_F(Relay, AClientRunThatFindsTheMasterStreamFullIsAskedForAgain) {
+  pc[0]->Enter();
+  // The server's own commands fill the master stream; it reads none yet.
+  for (uint16_t i = 0; i < 1024; ++i) Queue({cmdIgnoreComplaints, uint16_t(i)});
+  ASSERT_EQ(+NetTeam[0].E, 2048u);
+  std::vector<uint16_t> run;
+  for (uint16_t i = 0; i < 10; ++i) run.insert(run.end(), {cmdIgnoreComplaints, uint16_t(8000 + i)});
+  SendRaw(1, 0, XFER_TOSERVER, 0, 20, run, -1, 2);
+  Tick();
+  EXPECT_EQ(+NetTeam[0].E, 2048u) << "nothing merged without room";
+  EXPECT_EQ(+NetTeam[2].RecvPos, 0u) << "the client's run is taken back";
+  pc[0]->Leave();
+  pc[1]->Enter();
+  std::vector<RawMessage> sent = Waiting(1);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(+sent.back().h.resend, 0) << "and asked for again";
+  pc[1]->Leave();
+  pc[0]->Enter();
+  // Read and sent on to the client, the stream has room again; the client
+  // sends its run again (as the request asks) and it lands whole.
+  SyncStep(1);
+  EXPECT_EQ(fIgnoreComplaints, 1023);
+  for (int i = 0; i < 2 * TicksPerSync; ++i) Tick();
+  SendRaw(1, 0, XFER_TOSERVER, 0, 20, run, -1, 2);
+  Tick();
+  SyncStep(1);
+  EXPECT_EQ(+NetTeam[2].RecvPos, 20u);
+  EXPECT_EQ(fIgnoreComplaints, 8009);
+  pc[0]->Leave();
+}
+
 TEST_F(Relay, AClientNeverOverwritesWordsItHasNotSent) {
   pc[1]->Enter();
   // The server takes nothing in: the client's words wait in its ring.

@@ -19,10 +19,25 @@
 //   BF_PEER_LEVEL   the mission the host sets up (absent: the screen's own)
 //   BF_PEER_COMPUTERS  a mask of teams the host gives to the computer
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
-//                   at the last step as "team T loan L", what the game did by
-//                   then as "stat NAME V" lines, then "done"
+//                   at the end step as "team T loan L", what the game did by
+//                   then as "stat NAME V" lines, then "done"; the end step is
+//                   the first after BF_PEER_STEPS at whose start every team's
+//                   loan is BF_PEER_LOAN or more and every BF_PEER_UNTIL holds
+//   BF_PEER_UNTIL   "stat>=v;stat<=v;stat==v" conditions over those stats
+//   BF_PEER_GAME    the name of the game: the host gives it, the others join
+//                   only a game of that name
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
+//   BF_PEER_CHATS   "step:mask:text;..." chat lines typed on the messages
+//                   screen's chat line at game steps, to the teams of mask
+//   BF_PEER_EXPECT  chat messages this computer waits for before it writes
+//                   its results ("chat S T text" lines: sender team, its text)
+//   BF_PEER_LOAN    the loan every team 1 .. 4 must reach before it writes them
+//   BF_PEER_DRAW    0: this computer never draws the objects of its map view
+//   BF_PEER_STEP_MS milliseconds each game step takes on this computer on top
+//                   of its own work (a computer slower than the game's pace)
+//   The results also hold "drawn D": the characters shown in houses that
+//   the map view drew.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +75,11 @@
 #include "platform/user_settings.h"
 #include "platform/window_proc.h"
 #include "ui/frame_pacing.h"
+#include "ui/game_messages.h"
+#include "ui/keys.h"
 #include "ui/language_text.h"
+#include "ui/panel_screen_kinds.h"
+#include "ui/text_layout.h"
 #include "world/arena.h"
 #include "world/oppn.h"
 #include "world/pools.h"
@@ -78,8 +97,11 @@
 #include "world/house_plot.h"
 #include "world/houses.h"
 
-// The game step's housekeeping, reached through the linker's wrapping.
+// The game step's housekeeping, the drawing of the objects and the frame,
+// reached through the linker's wrapping.
 extern "C" void __real__Z12Housekeepingv();
+extern "C" int32_t __real__Z8PrintNMEv();
+extern "C" void __real__Z7Displayv();
 
 namespace {
 
@@ -93,12 +115,34 @@ std::string EnvText(const char* name) {
   return v ? v : "";
 }
 
+struct Chat {
+  uint32_t mask;
+  std::string text;
+};
+
 struct Plan {
-  bool host = false;
-  int team = 1, nodes = 2, steps = 100, slot = -1, level = -1, computers = 0;
+  bool host = false, draw = true;
+  int team = 1, nodes = 2, steps = 100, slot = -1, level = -1, computers = 0, expect = 0, stepMs = 0, loan = 0;
   std::map<int, std::vector<std::vector<std::string>>> orders;  // words by game step
+  std::multimap<int, Chat> chats;                               // by game step
+  std::vector<std::string> until;                               // end conditions over the stats
+  std::string game;                                             // the game's name
   std::string out;
 } P;
+
+// "step:mask:text;..."
+void ReadChats(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string one = text.substr(at, end - at);
+    const size_t a = one.find(':'), b = a == std::string::npos ? a : one.find(':', a + 1);
+    if (b != std::string::npos)
+      P.chats.insert({std::atoi(one.c_str()), {uint32_t(std::strtoul(one.c_str() + a + 1, nullptr, 0)), one.substr(b + 1)}});
+    at = end + 1;
+  }
+}
 
 void ReadPlan() {
   P.host = EnvText("BF_PEER_ROLE") == "host";
@@ -109,6 +153,20 @@ void ReadPlan() {
   P.level = EnvInt("BF_PEER_LEVEL", -1);
   P.computers = EnvInt("BF_PEER_COMPUTERS", 0);
   P.out = EnvText("BF_PEER_OUT");
+  P.expect = EnvInt("BF_PEER_EXPECT", 0);
+  P.loan = EnvInt("BF_PEER_LOAN", 0);
+  P.draw = EnvInt("BF_PEER_DRAW", 1) != 0;
+  P.stepMs = EnvInt("BF_PEER_STEP_MS", 0);
+  ReadChats(EnvText("BF_PEER_CHATS"));
+  P.game = EnvText("BF_PEER_GAME").substr(0, sizeof GameName - 1);
+  if (P.game.empty()) P.game = "Test game";
+  const std::string until = EnvText("BF_PEER_UNTIL");
+  for (size_t at = 0; at < until.size();) {
+    size_t end = until.find(';', at);
+    if (end == std::string::npos) end = until.size();
+    if (end > at) P.until.push_back(until.substr(at, end - at));
+    at = end + 1;
+  }
   std::string text = EnvText("BF_PEER_ORDERS");
   size_t at = 0;
   while (at < text.size()) {
@@ -159,9 +217,6 @@ uint32_t WorldFingerprint() {
       o.pRegion = nullptr;
       o.scrnx = o.scrny = 0;
       o.sqf_selected = 0;
-      // The inside-count overlay (1, then 2 once drawn, then 0) ends when this
-      // computer's view draws the object.
-      if (o.specialaction == 1 || o.specialaction == 2) o.specialaction = 0;
       // So are the list links, among which this computer's own objects (the
       // Local pool) may sit, and links into the Local pool.
       o.next = o.prev = o.orignext = o.origprev = nullptr;
@@ -245,9 +300,10 @@ void AddOrderWord(const std::string& w) {
 }
 
 // What the game did by now, for the tests to see that the paths they mean
-// were taken: "stat NAME V" lines.
-void WriteStats() {
-  auto stat = [](const std::string& name, long long v) { std::fprintf(Out, "stat %s %lld\n", name.c_str(), v); };
+// were taken, by name.
+std::map<std::string, int64_t> Stats() {
+  std::map<std::string, int64_t> all;
+  auto stat = [&all](const std::string& name, long long v) { all[name] = v; };
   stat("day", GameTime);
   for (int32_t t = 0; t < 5; t++) {
     const TeamData& d = TeamRecords[t];
@@ -309,16 +365,60 @@ void WriteStats() {
     stat("type" + std::to_string(c), byType[c]);
     stat("out" + std::to_string(c), outByType[c]);
   }
+  return all;
+}
+
+// Every team's loan has reached the planned one and every end condition
+// holds: the game has done what it was played for.
+bool Holds(const std::vector<std::string>& conditions);
+bool EndReached() {
+  for (int32_t t = 1; t < 5; t++)
+    if (TeamRecords[t].Loan < P.loan) return false;
+  return Holds(P.until);
+}
+
+// Every one of the "stat>=v", "stat<=v", "stat==v" conditions holds now.
+bool Holds(const std::vector<std::string>& conditions) {
+  if (conditions.empty()) return true;
+  const std::map<std::string, int64_t> stats = Stats();
+  for (const std::string& c : conditions) {
+    const size_t op = c.find_first_of("<>=");
+    if (op == std::string::npos || op + 2 > c.size() || c[op + 1] != '=') return false;
+    auto it = stats.find(c.substr(0, op));
+    if (it == stats.end()) return false;
+    const int64_t want = std::strtoll(c.c_str() + op + 2, nullptr, 10);
+    const bool holds = c[op] == '>' ? it->second >= want : c[op] == '<' ? it->second <= want : it->second == want;
+    if (!holds) return false;
+  }
+  return true;
 }
 
 int32_t LastStepSeen = -1;
 int32_t OrderLag = 0;  // steps this computer's orders run behind their plan
 int32_t FirstStepSeen = -1;
 bool ResultsWritten = false;
+bool EndStep = false;  // the end step began: its loans and stats are written
+int32_t ChatsSeen = 0, InsideDrawn = 0;
+int32_t MessagesRead = 0;  // the log's next record not yet written out
+
+// The chat messages the log has been given since the last look, as their
+// pop-ups show them.
+void WriteNewChats() {
+  if (!Out || !MessageRing) return;
+  for (; MessagesRead != MsgWrite; MessagesRead = (MessagesRead + 1) % MessageLogCount) {
+    const GameMsg& m = MessageRing[MessagesRead];
+    if (!(m.kind & 0x400)) continue;
+    std::fprintf(Out, "chat %d %d %s\n", int(SyncCount), int(m.sender), FormatText(GetMessageText(m.text), 700, m.arg, 0));
+    ChatsSeen++;
+  }
+  std::fflush(Out);
+}
 
 void WriteResults() {
   if (ResultsWritten) return;
   ResultsWritten = true;
+  WriteNewChats();
+  std::fprintf(Out, "drawn %d\n", int(InsideDrawn));
   if (P.slot >= 0) {
     std::snprintf(SlotDescription, sizeof SlotDescription, "peer");
     std::fprintf(Out, "slot %d %s\n", P.slot, WriteSlot(P.slot) ? "written" : "failed");
@@ -337,7 +437,7 @@ void Player() {
   if (CurrMode == gmNetGame && !fStartGame) {
     if (P.host) {
       if (!fInSession) {
-        std::snprintf(GameName, sizeof GameName, "Test game");
+        std::snprintf(GameName, sizeof GameName, "%s", P.game.c_str());
         CreateNetGame();
         return;
       }
@@ -366,10 +466,13 @@ void Player() {
       return;
     }
     if (!fInSession) {
-      if (SessionEntries[0].InUse && InternalClock >= NextJoinTime) {
-        NextJoinTime = InternalClock + 30;
-        JoinNetGame(0);
-      }
+      // Only the game of this run's own name: never one of a run beside it.
+      for (int32_t e = 0; e < 4; e++)
+        if (SessionEntries[e].InUse && P.game == SessionEntries[e].Title && InternalClock >= NextJoinTime) {
+          NextJoinTime = InternalClock + 30;
+          JoinNetGame(e);
+          break;
+        }
       return;
     }
     if (CurrGame.TeamNode[P.team] != LocalNode && InternalClock >= NextTeamAsk) {
@@ -405,19 +508,38 @@ void Player() {
       SendCommands();
       P.orders.erase(P.orders.begin());
     }
-    if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount) {
+    // Words "?cond" of a named order: it waits until this computer sees them hold.
+    auto waits = [](const std::vector<std::vector<std::string>>& group) {
+      std::vector<std::string> c;
+      for (const auto& words : group)
+        for (const std::string& w : words)
+          if (w.size() > 1 && w[0] == '?') c.push_back(w.substr(1));
+      return c;
+    };
+    if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount && Holds(waits(P.orders.begin()->second))) {
       OrderLag = SyncCount - std::max(P.orders.begin()->first, FirstStepSeen);
       for (const auto& words : P.orders.begin()->second) {
         std::lock_guard guard(NetRingLock());
         std::fprintf(Out, "order at %d:", int(SyncCount));
-        for (const std::string& w : words) AddOrderWord(w);
+        for (const std::string& w : words)
+          if (w.empty() || w[0] != '?') AddOrderWord(w);
         std::fprintf(Out, "\n");
       }
       SendCommands();
       P.orders.erase(P.orders.begin());
     }
+    // Chat lines, typed on the messages screen's chat line and sent with Enter.
+    while (!P.chats.empty() && P.chats.begin()->first <= SyncCount) {
+      ChatLine line;
+      line.on = true;
+      line.recipients = P.chats.begin()->second.mask;
+      for (char c : P.chats.begin()->second.text) line.Key(uint8_t(c));
+      line.Key(keyEnter);
+      P.chats.erase(P.chats.begin());
+    }
   }
-  if (SyncCount > P.steps) WriteResults();
+  WriteNewChats();
+  if (EndStep && ChatsSeen >= P.expect) WriteResults();
 }
 
 void PlayerHook() {
@@ -429,25 +551,46 @@ void PlayerHook() {
 
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
-  if (Out && SyncCount <= P.steps) {
+  if (Out && !ResultsWritten) {
     if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
-    if (SyncCount == P.steps)
-    {
+    if (!EndStep && SyncCount > P.steps && EndReached()) {
+      EndStep = true;
+      std::fprintf(Out, "end at %d\n", int(SyncCount));
       for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
-      WriteStats();
+      for (const auto& [name, v] : Stats()) std::fprintf(Out, "stat %s %lld\n", name.c_str(), (long long)v);
     }
     if (Dump) std::fclose(Dump);
     Dump = nullptr;
-    std::fflush(Out);
+    WriteNewChats();
   }
+  if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
+}
+
+// Every frame: the player looks first (also on a computer too slow to wait for its frames).
+extern "C" void __wrap__Z7Displayv() {
+  Player();
+  __real__Z7Displayv();
+}
+
+// The objects of the map view: drawn, or not at all on a computer told so.
+extern "C" int32_t __wrap__Z8PrintNMEv() {
+  if (!P.draw) return 0;
+  const int32_t r = __real__Z8PrintNMEv();
+  if (OppnArea)
+    for (uint32_t i = 0; i < OppnMainSlots; ++i) {
+      const OPPN& o = OppnArea->Slot[i];
+      if (o.id && o.sqf_inhouse && o.pRegion && (o.specialaction == 1 || o.specialaction == 2)) InsideDrawn++;
+    }
+  return r;
 }
 
 int main(int argc, char** argv) {
   ReadPlan();
   Out = std::fopen(P.out.c_str(), "w");
   if (!Out) return 2;
+  std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
   InstallGameHooks();
   InstallGameFatalHandler();
   HostInstallQuitSignals();

@@ -66,6 +66,20 @@ TEST_F(ScriptWorld, ItemStartsAreKnownByKind) {
   EXPECT_EQ(ScriptItemKind(reinterpret_cast<const uint16_t*>(ScriptBlock + 5)), ScriptKind::None);
   int16_t outside[3] = {0, 0, 0};
   EXPECT_EQ(ScriptItemKind(reinterpret_cast<const uint16_t*>(outside)), ScriptKind::None);
+
+  // The inline SEQ test agrees, also just outside the block and at no address.
+  for (const Row& r : rows) EXPECT_EQ(IsSeqItem(ScriptAtOffset(r.off)), r.kind == ScriptKind::Seq) << r.off;
+  auto word = [](int64_t byteOff) {
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<uintptr_t>(ScriptBlock) + uintptr_t(byteOff));
+  };
+  const int64_t size = int64_t(ScriptBlockSize);
+  for (int64_t off : {int64_t(-2), int64_t(-1), int64_t(5), size, size + 1, size + 2})
+    EXPECT_FALSE(IsSeqItem(word(off))) << off;
+  EXPECT_FALSE(IsSeqItem(nullptr));
+  EXPECT_FALSE(IsSeqItem(reinterpret_cast<const uint16_t*>(outside)));
+  EXPECT_EQ(ScriptWordOf(word(18)), 9);
+  EXPECT_EQ(ScriptWordOf(word(size)), -1);
+  EXPECT_EQ(ScriptWordOf(nullptr), -1);
 }
 
 TEST_F(TwoScripts, SlotValuesAreAcceptedOnlyAtItemStartsOfTheirKind) {

@@ -28,6 +28,15 @@ std::string OrdersText(const PeerPlan& p) {
   return s;
 }
 
+std::string ChatsText(const PeerPlan& p) {
+  std::string s;
+  for (const PeerChat& c : p.chats) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(c.step) + ':' + std::to_string(c.recipients) + ':' + c.text;
+  }
+  return s;
+}
+
 bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
 
 }  // namespace
@@ -39,8 +48,14 @@ int64_t Stat(const PeerResult& r, const std::string& name) {
 
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   const size_t n = game.computers.size();
-  // A port range of this run's own, so that runs side by side do not meet.
-  const int port = 20000 + int(getpid() % 2000) * 8;
+  // A port range of this process's own below the system's passing ports, and
+  // a game name of this run's own: the computers of a run join only their
+  // own game, even if runs side by side share a range.
+  static int runs = 0;
+  const int port = 20000 + int(getpid() % 1590) * 8;
+  const std::string name = "G" + std::to_string(getpid() % 10000000) + "-" + std::to_string(++runs % 100);
+  std::string until;
+  for (const std::string& c : game.until) until += (until.empty() ? "" : ";") + c;
   std::vector<Folders> folders;
   std::vector<pid_t> pids;
   for (size_t k = 0; k < n; ++k) {
@@ -64,6 +79,13 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_DUP", std::to_string(game.duplicatePercent)},
                {"BF_PEER_LATE", std::to_string(game.latePercent)},
                {"BF_PEER_SEED", std::to_string(game.faultSeed * 7 + k)},
+               {"BF_PEER_CHATS", ChatsText(p)},
+               {"BF_PEER_LOAN", std::to_string(game.loan)},
+               {"BF_PEER_UNTIL", until},
+               {"BF_PEER_GAME", name},
+               {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
+               {"BF_PEER_DRAW", p.draws ? "1" : "0"},
+               {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.
@@ -94,6 +116,16 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     std::istringstream in(text);
     std::string word;
     while (in >> word) {
+      if (word == "chat") {
+        int32_t step, sender;
+        std::string said;
+        if (in >> step >> sender && std::getline(in, said) && !said.empty()) r.chats.push_back({sender, said.substr(1)});
+        continue;
+      }
+      if (word == "drawn") {
+        in >> r.insideDrawn;
+        continue;
+      }
       if (word == "team") {
         int32_t t, loan;
         std::string w;

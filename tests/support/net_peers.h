@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
-// One computer: its team and the command words it queues at given game steps.
+// A chat line its player types on the messages screen and sends with Enter.
+struct PeerChat {
+  int32_t step;
+  uint32_t recipients;  // bit t - 1 for team t
+  std::string text;
+};
+
+// One computer: its team, the command words it queues at given game steps,
+// the chat lines it sends, and how it runs.
 struct PeerPlan {
   int32_t team = 1;
   std::vector<std::pair<int32_t, std::vector<uint16_t>>> orders;  // (game step, words)
@@ -17,6 +25,10 @@ struct PeerPlan {
   // and id of the team's newest house, as that computer sees it) or Pk.b (a
   // plot for a house of kind k in the far corner of block b)
   std::vector<std::pair<int32_t, std::string>> named;
+  std::vector<PeerChat> chats;
+  int32_t expectChats = 0;  // chat messages it waits for before it ends
+  bool draws = true;        // false: its map view never draws the objects
+  int32_t stepMs = 0;       // extra milliseconds per game step (a slow computer)
 };
 
 // The whole game: computer 0 hosts.
@@ -30,6 +42,10 @@ struct PeerGame {
   int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
   int32_t level = -1;         // the mission the host sets up; -1 the set-up screen's own
   uint32_t computerMask = 0;  // teams (bit t) the host gives to the computer
+  int32_t loan = 0;           // every computer plays on until each team's loan is at least this
+  // and until each of these holds: "stat>=v", "stat<=v" or "stat==v" over the
+  // stats of PeerResult, seen at the start of a step (the same step everywhere)
+  std::vector<std::string> until;
   std::chrono::seconds limit{240};
 };
 
@@ -37,9 +53,11 @@ struct PeerGame {
 struct PeerResult {
   bool finished = false;                 // reached the last step and wrote its results
   std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
-  int32_t loans[5] = {};                 // each team's loan at the start of the last step
+  int32_t loans[5] = {};                 // each team's loan when it wrote its results
   std::string slotBytes;                 // the written slot file; empty without one
   std::map<std::string, int64_t> stats;  // what the game did by the last step ("day", "team1.cash", ...)
+  std::vector<std::pair<int32_t, std::string>> chats;  // (sender team, text) as its log got them
+  int32_t insideDrawn = 0;               // characters shown in houses that its view drew
   std::string log;                       // its results file and its output, for failure messages
 };
 

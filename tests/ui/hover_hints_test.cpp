@@ -80,3 +80,46 @@ TEST_F(HoverHint, TheHoveredButtonIsFramedAndItsHintCountsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HoverHint, AHoverHintGoesWhenThePointerLeavesItsButtonAndAHeldRemarkStays) {
+  for (HelpSlot& s : HelpSlots) s = HelpSlot{};
+  BUTTON view = button_;
+  view.flags = BF_NOHINT;
+  view.code = 528;
+  BUTTON other = button_;
+  other.code = 534;
+  struct Case {
+    const char* what;
+    BUTTON* next;  // what the pointer moves to after the hint is up
+    bool held;     // the box holds a remark shown for a while instead
+    bool stays;
+  };
+  const Case cases[] = {
+      {"onto the map view", &view, false, false},
+      {"off every button", nullptr, false, false},
+      {"onto another button", &other, false, false},
+      {"a held remark, off every button", nullptr, true, true},
+  };
+  for (const Case& c : cases) {
+    HighlightedButton = HintButton = nullptr;
+    HintDelay = 0;
+    HelpSlots[1] = HelpSlot{};
+    MousePointer.load()->hovered = &button_;
+    for (int i = 0; i < 21 && HintDelay >= 0; i++) UpdateHoverHint();
+    ASSERT_EQ(HintDelay, -12) << c.what;
+    ASSERT_NE(HelpSlots[1].text, nullptr) << c.what << ": the hint is up";
+    if (c.held) {
+      InternalClock = 100;
+      HelpSlots[1].holdUntil = 200;
+    }
+    MousePointer.load()->hovered = c.next;
+    UpdateHoverHint();
+    EXPECT_EQ(HelpSlots[1].text != nullptr, c.stays) << c.what;
+    InternalClock = 0;
+  }
+  for (HelpSlot& s : HelpSlots) s = HelpSlot{};
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "game/game_state.h"
 #include "game/housekeeping.h"
 #include "media/screen_fixture.h"
 #include "media/sprite_banks.h"
@@ -246,7 +247,8 @@ TEST_F(Messages, APopUpInsideAGameStepDoesNotStartAnother) {
   p->main_prg = PrgId::Object_prg;
   fGameActive = 1;
   AllowedSyncCount = 3;
-  SyncStep(1);
+  // The boxes' frames take clock ticks, so the steps may take more than one call.
+  for (int i = 0; i < 3 && SyncCount < 3; i++) SyncStep(1);
   // Three steps, one pop-up each; the 30 frames of each box ran no step of their own.
   EXPECT_EQ(SyncCount, 3);
   EXPECT_EQ(LoopCounter, 3);
@@ -261,6 +263,53 @@ TEST_F(Messages, APopUpOutsideTheStepKeepsTheGameGoing) {
   Keys = {13};
   EXPECT_EQ(ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0), 1);
   EXPECT_EQ(SyncCount, 4);  // the steps the markers allowed ran while the box was up
+}
+
+// Game logic that changes the mode while a box is up (the mission is won,
+// the player's game ends) marks the change as saved; the box closes and the
+// change stays for the screen below. Without the mark, the box puts back the
+// mode-change flag as it found it.
+int32_t ChangeAtWait;
+void ChangeModeDuringTheBox() {
+  InternalClock++;
+  ++Waits;
+  if (Waits > ChangeAtWait + 3 && !PendingKey) PendingKey = keyEsc;  // the player closes it
+  if (Waits != ChangeAtWait) return;
+  PushMode(gmLevelComplete);
+  SavedModeChanged = 1;
+}
+
+TEST_F(Messages, AModeChangeMadeWhileTheBoxIsUpOutlivesTheBox) {
+  struct Case {
+    const char* name;
+    int32_t changeAt;  // frame wait at which game logic changes the mode; 0 never
+    int32_t before;    // the mode-change flag as the box opens
+    int32_t after;
+  };
+  const Case cases[] = {
+      {"changed while up", 15, 0, 1},
+      {"nothing changed", 0, 0, 0},
+      {"changed before the box", 0, 1, 1},
+  };
+  const int32_t hints = fIgnoreHints;
+  fIgnoreHints = 1;  // no tutorial hint box over the box
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModeDepth = 0;
+    CurrMode = gmScrollMap;
+    ChangeAtWait = c.changeAt;
+    Waits = 0;
+    FrameWaitHook = ChangeModeDuringTheBox;
+    SavedModeChanged = 0;
+    PendingKey = 0;
+    ModeChanged = c.before;
+    ShowMessageNow(1, 0, MyTeam, 0, 0, TXT_QUIT_PROGRAM_ASK, -1, 0, 0);
+    EXPECT_EQ(ModeChanged, c.after);
+    EXPECT_EQ(CurrMode, c.changeAt ? gmLevelComplete : gmScrollMap);
+  }
+  ModeChanged = 0;
+  fIgnoreHints = hints;
+  FrameWaitHook = TickAndPress;
 }
 
 // During a box: what the chain holds, and a click on a button of it.

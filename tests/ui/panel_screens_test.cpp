@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/game_state.h"
@@ -41,6 +42,7 @@
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "sim/map_cursor.h"
 
 namespace {
 
@@ -641,6 +643,41 @@ TEST_F(PanelScreens, TutorialHintChoice) {
        TXT_TUT_WORLD_RADAR, 290, 48, 705},
       {"world radar, two estates", [](HintSituation& s) { s.mode = gmWorldRadar; s.estates = 2; }, 0, 0, 0, 0},
       {"the police screen has none", [](HintSituation& s) { s.mode = gmPolice; }, 0, 0, 0, 0},
+      {"an own site under the cursor", [](HintSituation& s) { s.cursorHouseOwn = true; s.cursorHouseState = 1; },
+       TXT_TUT_OWN_SITE, 128, 48, 0},
+      {"an own site, its hint done", [](HintSituation& s) {
+         s.cursorHouseOwn = true;
+         Flags[HintMarkOwnSite] = -1;
+       }, TXT_TUT_MAP, 380, 48, 0},
+      {"an own complete house under the cursor",
+       [](HintSituation& s) { s.cursorHouseOwn = s.cursorHouseComplete = true; s.cursorHouseState = 3; },
+       TXT_TUT_OWN_HOUSE, 128, 48, 0},
+      {"another team's site under the cursor", [](HintSituation& s) { s.cursorHouseState = 1; }, TXT_TUT_MAP, 380,
+       48, 0},
+      {"men selected and ordered once", [](HintSituation& s) { s.selected = 1; ResetTutorialHints(); }, TXT_TUT_MAP,
+       380, 48, 0},
+      {"estate agent, a kind not available",
+       [](HintSituation& s) { s.mode = gmEstateAgent; s.canBuyKind = false; s.plotStage = 0; },
+       TXT_TUT_ESTATE_NO_CASH, 530, 180, 0},
+      {"estate agent, the plot does not fit",
+       [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 0; s.plotFits = false; }, TXT_TUT_PLOT_NO_FIT,
+       128, 48, 0},
+      {"estate agent, a fitting plot", [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 0; },
+       TXT_TUT_PLOT_PLACE, 128, 48, 0},
+      {"estate agent, stage 1", [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 1; },
+       TXT_TUT_PLOT_STAGE1, 128, 48, 0},
+      {"estate agent, stage 2", [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 2; },
+       TXT_TUT_PLOT_STAGE2, 128, 48, 0},
+      {"estate agent after the first house, a new kind", [](HintSituation& s) {
+         s.mode = gmEstateAgent;
+         s.plotStage = 2;
+         Flags[HintMarkFirstHouse] = Flags[119] = -1;
+       }, TXT_TUT_HOUSE_ADDED, 530, 180, 0},
+      {"estate agent after the first house", [](HintSituation& s) {
+         s.mode = gmEstateAgent;
+         s.plotStage = 1;
+         Flags[HintMarkFirstHouse] = -1;
+       }, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;
@@ -671,6 +708,47 @@ TEST_F(PanelScreens, TutorialHintChoice) {
   EXPECT_EQ(Flags[123], 2);
   s.currBrazier = true;
   EXPECT_EQ(ChooseTutorialHint(s).text, 0) << "over for the rest of the game";
+  for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;
+}
+
+// The situation is read from the map cursor's house and the player's plot.
+TEST_F(PanelScreens, TutorialHintSituationReadsTheCursorAndThePlot) {
+  for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;
+  HOUSE* own = nullptr;
+  HOUSE* other = nullptr;
+  for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get()) {
+    if (h->STATE >= HS_DESTROYED) continue;
+    if (!own) own = h;
+    else if (!other) other = h;
+  }
+  ASSERT_TRUE(own && other);
+  own->team = Me;
+  other->team = Me + 1;
+  const HOUSE saved = *own;
+  for (const auto& c : std::vector<std::tuple<int32_t, uint32_t, int32_t>>{
+           {1, 0u, TXT_TUT_OWN_SITE}, {3, HF_COMPLETE, TXT_TUT_OWN_HOUSE}}) {
+    own->STATE = std::get<0>(c);
+    own->FLAGS = (saved.FLAGS & ~HF_COMPLETE) | std::get<1>(c);
+    HoverHouse = own;
+    EXPECT_EQ(ChooseTutorialHint(CurrentHintSituation()).text, std::get<2>(c)) << own->STATE;
+  }
+  HoverHouse = other;
+  EXPECT_FALSE(CurrentHintSituation().cursorHouseOwn);
+  HoverHouse = nullptr;
+  own->STATE = saved.STATE;
+  own->FLAGS = saved.FLAGS;
+  Open(gmEstateAgent);
+  CurrHouseNo = HK_DINER1;
+  for (const auto& [phase, placed, text] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+           {0, 0, TXT_TUT_PLOT_NO_FIT}, {0, 1, TXT_TUT_PLOT_PLACE}, {1, 1, TXT_TUT_PLOT_STAGE1}, {2, 1, TXT_TUT_PLOT_STAGE2}}) {
+    PlayerPlot.fitphase = phase;
+    PlayerPlot.placed = placed;
+    const HintSituation s = CurrentHintSituation();
+    EXPECT_EQ(s.plotStage, phase);
+    Flags[109] = -1;  // the kind hint is not the one looked at here
+    EXPECT_EQ(ChooseTutorialHint(s).text, text) << phase << " " << placed;
+  }
+  PlayerPlot = HousePlot{};
   for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;
 }
 

@@ -41,6 +41,13 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/oppn.h"
+#include "sim/characters.h"
+#include "sim/char_types.h"
+#include "sim/tool_ids.h"
+#include "sim/tool_types.h"
+#include "game/game_tables.h"
+#include "game/tenant_class_ids.h"
 
 namespace {
 
@@ -340,3 +347,264 @@ TEST(StatsGraph, ScaleAndColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks 0..n-1 owned by the player, of interior area 100 (or area[b]), and the
+// map's houses moved so that block b holds one house of built area built[b] (0: none).
+void OwnBlocks(const std::vector<int32_t>& built, const std::vector<int32_t>& area = {}) {
+  for (int32_t b = 0; b < HBlkCount; b++) HBlkList[b].Owner = -1;
+  const int32_t elsewhere = HBlkCount - 1;
+  for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get()) h->hblk = elsewhere;
+  HOUSE* h = pHouseList->next.get();
+  for (int32_t b = 0; b < int32_t(built.size()); b++) {
+    HBlkList[b].Owner = Me;
+    HBlkList[b].Area = b < int32_t(area.size()) ? area[b] : 100;
+    if (!built[b]) continue;
+    while (h && h->next && h->STATE >= HS_DESTROYED) h = h->next.get();
+    ASSERT_TRUE(h && h->next) << "the map has too few houses";
+    h->hblk = b;
+    h->sizex = built[b] - 1;  // (sizex + 1) x (sizey + 1) cells
+    h->sizey = 0;
+    h = h->next.get();
+  }
+}
+
+}  // namespace
+
+TEST_F(TeamScreens, WorldRadarBuyVerdicts) {
+  ASSERT_GE(HBlkCount, 5);
+  GameTime = 1000;
+  struct Case {
+    const char* what;
+    std::vector<int32_t> built;  // per owned block, of 100
+    std::vector<int32_t> area;   // the blocks' areas when not 100
+    int32_t taxAge;              // GameTime - TaxDueDate
+    int32_t verdict, percent, block;
+  };
+  const Case cases[] = {
+      {"no block yet", {}, {}, 0, 0, 0, -1},
+      {"three blocks at 79 %", {79, 79, 79}, {}, 0, 1, 79, -1},
+      {"three blocks at 80 %", {80, 80, 80}, {}, 0, 0, 80, -1},
+      {"three blocks at 80 %, taxes a year late", {80, 80, 80}, {}, 360, 4, 80, -1},
+      {"three blocks at 80 %, taxes 359 days late", {80, 80, 80}, {}, 359, 0, 80, -1},
+      {"two blocks at 69 %", {69, 69}, {}, 0, 1, 69, -1},
+      {"two blocks at 70 %", {70, 70}, {}, 0, 0, 70, -1},
+      {"one block half empty", {100, 40}, {}, 0, 2, 70, 1},
+      {"the last half-empty block is named", {49, 1000, 49}, {100, 1000, 100}, 0, 2, 91, 2},
+      {"a block without a house", {100, 0, 100}, {}, 0, 3, 0, 1},
+  };
+  for (const Case& c : cases) {
+    OwnBlocks(c.built, c.area);
+    TeamRecords[Me].TaxDueDate = GameTime - c.taxAge;
+    const BlockBuyVerdict v = BlockBuyCheck(Me);
+    EXPECT_EQ(v.verdict, c.verdict) << c.what;
+    if (c.verdict != 3) EXPECT_EQ(v.percent, c.percent) << c.what;
+    if (c.block >= 0) EXPECT_EQ(v.block, c.block) << c.what;
+  }
+  // The screen: short of cash it refuses, a verdict 0 buys, free purchases skip the check.
+  OwnBlocks({50, 50});
+  TeamRecords[Me].TaxDueDate = GameTime;
+  CurrHBlk = 3;
+  HBlkList[CurrHBlk].Price = 5000;
+  TeamData& d = TeamRecords[Me];
+  Open(gmWorldRadar);
+  WorldRadarScreen s;
+  const int32_t buy = LeftClickCode(705);
+  d.FreeBlockPurchases = 0;
+  d.Cash = 4999;
+  HelpSlots[1].given = nullptr;
+  EXPECT_TRUE(WordsOf([&] { s.Handle(buy); }).empty());
+  EXPECT_STREQ(Refusal(), GetMessageText(271));
+  d.Cash = 5000;
+  EXPECT_TRUE(WordsOf([&] { s.Handle(buy); }).empty()) << "too little built";
+  d.FreeBlockPurchases = 1;
+  EXPECT_EQ(WordsOf([&] { s.Handle(buy); }), (std::vector<uint16_t>{cmdWorldRadarBuy, Me, 3}));
+  d.FreeBlockPurchases = 0;
+  OwnBlocks({90, 90});
+  EXPECT_EQ(WordsOf([&] { s.Handle(buy); }), (std::vector<uint16_t>{cmdWorldRadarBuy, Me, 3}));
+}
+
+TEST_F(TeamScreens, AllMenBandAndClickToggleRows) {
+  for (OPPN* o = OppnList->nextchar.get(); o && o->nextchar; o = o->nextchar.get()) o->sqf_selected = 0;
+  NumSelected = 0;
+  CurrOppn = nullptr;
+  std::vector<OPPN*> made;
+  for (int32_t i = 0; i < 11; i++) made.push_back(CreateChar(Me, ctWorker, 600 + 16 * i, 600));
+  Open(gmAllMen);
+  AllMenScreen s;
+  OPPN* men[64];
+  const int32_t n = ListMen(Me, men, 64);
+  ASSERT_GE(n, 11);
+  auto selected = [&] {
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < n; i++)
+      if (men[i]->sqf_selected) rows.push_back(i);
+    return rows;
+  };
+  // A band from row 2 to row 4 (rows 44 pixels apart from panel y + 12).
+  const int32_t top = PanelY + 12;
+  s.ToggleRows(PanelX + 10, top + 2 * 44 + 5, 20, 2 * 44);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(NumSelected, 3);
+  EXPECT_EQ(CurrOppn, nullptr) << "several selected";
+  // The same band again deselects them; a single pixel toggles one row.
+  s.ToggleRows(PanelX + 10, top + 2 * 44 + 5, 20, 2 * 44);
+  EXPECT_TRUE(selected().empty());
+  s.ToggleRows(PanelX + 100, top + 44 + 10, 1, 1);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(CurrOppn, men[1]);
+  // A band right of the rows' boxes touches nothing.
+  s.ToggleRows(PanelX + 208, top, 30, 9 * 44);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1}));
+  // Scrolled down two rows, the first shown row is man 2.
+  s.first = 2;
+  s.ToggleRows(PanelX, top + 1, 1, 1);
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2}));
+  // No more than 40 are selected.
+  s.first = 0;
+  NumSelected = 40;
+  s.ToggleRows(PanelX, top + 5 * 44 + 1, 1, 1);
+  EXPECT_FALSE(men[5]->sqf_selected);
+  NumSelected = 2;
+  // Through the switch: a press, a drag and the release make the band.
+  MousePointerObject* mp = MousePointer;
+  mp->offsetX = 10;
+  mp->offsetY = 12 + 6 * 44 + 4;
+  s.Handle(LeftPressCode(691));
+  mp->offsetY = 12 + 7 * 44 + 4;
+  EXPECT_TRUE(s.Handle(LeftClickCode(691)));
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2, 6, 7}));
+}
+
+TEST_F(TeamScreens, ToolShopSwitch) {
+  OPPN* man = CreateChar(Me, ctGangster, 600, 600);
+  ASSERT_NE(man, nullptr);
+  man->experience = 60;  // knife and pistol open
+  man->tool = TOOL_GKNIFE;
+  CurrOppn = man;
+  Open(gmToolData);
+  ToolDataScreen s;
+  s.Enter();
+  TeamData& d = TeamRecords[Me];
+  struct Case {
+    const char* what;
+    int32_t code;
+    int32_t cash;
+    int32_t shown;                // the tool shown after
+    std::vector<uint16_t> words;  // queued
+    int32_t refusal;
+  };
+  const int32_t pistolPrice = ToolTypes[TOOL_GPISTOL].price;
+  const std::vector<Case> cases = {
+      {"buy the tool he has", LeftClickCode(603), 100000, TOOL_GKNIFE, {}, 0},
+      {"the shotgun is above him", LeftPressCode(595), 100000, TOOL_GKNIFE, {}, 0},
+      {"choose the pistol", LeftPressCode(594), 100000, TOOL_GPISTOL, {}, 0},
+      {"the pistol without the cash", LeftClickCode(603), pistolPrice - 1, TOOL_GPISTOL, {}, 294},
+      {"buy the pistol", LeftClickCode(603), pistolPrice, TOOL_GPISTOL,
+       {cmdBuyTool, uint16_t(OppnIndex(man)), uint16_t(man->id), TOOL_GPISTOL}, 0},
+  };
+  for (const Case& c : cases) {
+    d.Cash = c.cash;
+    HelpSlots[1].given = nullptr;
+    EXPECT_EQ(WordsOf([&] { s.Handle(c.code); }), c.words) << c.what;
+    EXPECT_EQ(s.shown, c.shown) << c.what;
+    if (c.refusal) EXPECT_STREQ(Refusal(), GetMessageText(c.refusal)) << c.what;
+  }
+  s.Handle(RightPressCode(593));
+  EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+TEST_F(TeamScreens, AbodeSwitch) {
+  HOUSE* abode = FirstHouse();
+  ASSERT_NE(abode, nullptr);
+  abode->kind = HK_HOODS;
+  abode->team = Me;
+  abode->tenantOppn = nullptr;
+  CurrHouse = abode;
+  Open(gmUndesAbodes);
+  UndesAbodeScreen s;
+  s.Enter();
+  ASSERT_GE(s.undes, 0);
+  const int32_t send = LeftClickCode(581);
+  HelpSlots[1].given = nullptr;
+  EXPECT_TRUE(WordsOf([&] { s.Handle(send); }).empty()) << "no act chosen";
+  EXPECT_FALSE(s.Handle(LeftClickCode(582)));
+  EXPECT_STREQ(Refusal(), GetMessageText(99)) << "nobody out to go to";
+  EXPECT_TRUE(s.Handle(LeftPressCode(585)));
+  EXPECT_EQ(s.selected, 1);
+  EXPECT_FALSE(s.Handle(LeftPressCode(585))) << "the chosen act again";
+  OPPN* out = CreateChar(Me, ctHoods, 600, 600);
+  abode->tenantOppn = out;
+  EXPECT_TRUE(WordsOf([&] { s.Handle(send); }).empty()) << "the undesirable is out";
+  EXPECT_EQ(CurrMode, gmUndesAbodes);
+  abode->tenantOppn = nullptr;
+  EXPECT_EQ(WordsOf([&] { s.Handle(send); }),
+            (std::vector<uint16_t>{cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(s.ActOf(1))}));
+  EXPECT_NE(CurrMode, gmUndesAbodes) << "sent out, the screen closes";
+  // Going to the one out: the map view, centred on him.
+  Open(gmUndesAbodes);
+  s.Enter();
+  abode->tenantOppn = out;
+  out->flags |= 0x1;
+  s.Handle(LeftClickCode(582));
+  EXPECT_EQ(CurrMode, gmScrollMap);
+  EXPECT_EQ(CurrOppn, out);
+  Open(gmUndesAbodes);
+  s.Handle(RightPressCode(584));
+  EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+TEST_F(TeamScreens, HeadquartersMenPageFigures) {
+  TeamData& d = TeamRecords[Me];
+  HOUSE* hq = d.HQ.get();
+  ASSERT_NE(hq, nullptr);
+  for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
+    if (h->team == Me) h->team = Me + 1;
+  // Two workers at home, one out; a fixer inside another house counts as out.
+  for (int32_t i = 0; i < 3; i++) {
+    OPPN* w = CreateChar(Me, ctWorker, 600, 600);
+    if (i < 2) w->sqf_inhouse = 1, w->currSite = hq;
+  }
+  OPPN* f = CreateChar(Me, ctFixer, 600, 600);
+  f->sqf_inhouse = 1;
+  HOUSE* houses[4];
+  HOUSE* h = pHouseList->next.get();
+  for (HOUSE*& x : houses) {
+    while (h && h->next && (h == hq || h->STATE >= HS_DESTROYED)) h = h->next.get();
+    ASSERT_TRUE(h && h->next);
+    x = h;
+    h = h->next.get();
+  }
+  f->currSite = houses[0];
+  // Tenants of level 1 (two houses), level 2 (one) and an empty house; what they grow.
+  const struct {
+    int32_t tenantclass, occupant;
+  } set[4] = {{TC_LEVEL1A, 5}, {TC_LEVEL1B, 0}, {TC_LEVEL2A, 5}, {TC_EMPTY, 6}};
+  for (int32_t i = 0; i < 4; i++) {
+    houses[i]->team = Me;
+    houses[i]->tenantclass = set[i].tenantclass;
+    houses[i]->OccupantType = set[i].occupant;
+  }
+  const HomebaseFigures fig = CountHomebaseFigures(hq);
+  int32_t out[6] = {}, home[6] = {};
+  for (OPPN* o = OppnList->nextchar.get(); o && o->nextchar; o = o->nextchar.get())
+    if (o->teamno == Me && o->oppntype >= 0 && o->oppntype < 6) (o->sqf_inhouse && o->currSite.get() == hq ? home : out)[o->oppntype]++;
+  EXPECT_EQ(fig.home[ctWorker], home[ctWorker]);
+  EXPECT_GE(fig.home[ctWorker], 2);
+  EXPECT_EQ(fig.out[ctFixer], out[ctFixer]);
+  EXPECT_GE(fig.out[ctFixer], 1) << "inside another house is out";
+  EXPECT_EQ(fig.houses[TenantClasses[TC_LEVEL1A].CadetType], 2 + (TenantClasses[TC_LEVEL2A].CadetType == TenantClasses[TC_LEVEL1A].CadetType));
+  int32_t occupied = 0;
+  for (int32_t c = 0; c < CadetTypeCount; c++) occupied += fig.houses[c];
+  EXPECT_EQ(occupied, 3) << "the empty house is not occupied";
+  EXPECT_EQ(fig.growing[5], 2 * CadetTypes[5].step);
+  EXPECT_EQ(fig.growing[0], CadetTypes[0].step);
+  EXPECT_EQ(fig.growing[6], CadetTypes[6].step);
+  // A figure flashes only under a limit that is set.
+  const struct {
+    int32_t limit, held, growing;
+    bool over;
+  } limits[] = {{0, 50, 50, false}, {100, 50, 50, false}, {100, 60, 41, true}, {1, 0, 1, false}, {1, 1, 1, true}};
+  for (const auto& c : limits) EXPECT_EQ(HomebaseOverLimit(c.limit, c.held, c.growing), c.over) << c.limit << " " << c.held;
+}

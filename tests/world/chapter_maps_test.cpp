@@ -22,9 +22,11 @@
 #include "ui/map_view.h"
 #include "game/mission_tables.h"
 #include "platform/game_constants.h"
+#include "platform/random.h"
 #include "sim/char_types.h"
 #include "sim/house_work.h"
 #include "world/house_kinds.h"
+#include "world/house_kind_ids.h"
 
 namespace {
 
@@ -163,6 +165,84 @@ Faults RoomForArrivingTeams() {
   return out;
 }
 
+// Two travel points at least are open after the set-up: undesirables ride
+// between them, and walkers use them only when there are two.
+Faults TwoTubeSites() {
+  Faults out;
+  int32_t open = 0;
+  for (int32_t i = 0; i < NumTubeSites; i++) open += TubeList[i].state != 0 ? 1 : 0;
+  if (open < 2) out.push_back(std::to_string(open) + " open tube sites of " + std::to_string(NumTubeSites));
+  return out;
+}
+
+int32_t gChapter = 0;
+
+// The abode kinds (38..43, bit k - 38) that the chapter's missions name: the
+// computer teams' abode figures and functions in the timed arrivals, and the
+// abodes the missions' goals ask the player to hold.
+uint32_t AbodeKindsUsed(int32_t mission, bool* byPlayer) {
+  struct Goal {
+    int32_t mission;
+    uint32_t kinds;
+  };
+  constexpr auto bit = [](int32_t k) { return 1u << (k - HK_HOODS); };
+  static const Goal goals[] = {
+      {9, bit(HK_HOODS)},    {12, bit(HK_HOOKER)},  {17, bit(HK_NUTTER)}, {27, bit(HK_SABOTR)},
+      {30, bit(HK_HOOKER)},  {31, bit(HK_GHOST)},   {35, bit(HK_SABOTR)}, {38, bit(HK_PRIEST)},
+      {39, bit(HK_PRIEST)},  {50, bit(HK_SABOTR)},
+      {52, bit(HK_HOODS) | bit(HK_GHOST) | bit(HK_HOOKER) | bit(HK_SABOTR)},
+  };
+  uint32_t kinds = 0;
+  *byPlayer = false;
+  for (const Goal& g : goals)
+    if (g.mission == mission) kinds |= g.kinds, *byPlayer = true;
+  for (int32_t i = FindTriggerSection(mission); const int32_t* row = TriggerRowAt(i); i += TriggerRowWords) {
+    for (int32_t k = 0; k < 6; k++)
+      if (row[TrgPairs + 2 * k] > 0 || row[TrgPairs + 2 * k + 1] > 0) kinds |= 1u << k;
+    const int32_t f = row[TrgFunction];
+    if (f == 1) kinds |= bit(HK_HOODS);
+    if (f == 2) kinds |= bit(HK_PRIEST) | bit(HK_GHOST);
+    if (f == 3) kinds |= bit(HK_HOOKER);
+  }
+  return kinds;
+}
+
+// Every abode kind a mission of the chapter names may be bought by the
+// player where the mission's goals ask for it, and a plot for it is found on
+// the map near a team's headquarters (claiming more ground as a team does).
+// Builds houses: run last.
+Faults AbodesCanBeBuilt() {
+  Faults out;
+  const int32_t first = ChapterFirstMission[gChapter];
+  const int32_t end = gChapter + 1 < ChapterCount ? ChapterFirstMission[gChapter + 1] : 54;
+  uint32_t all = 0;
+  const int32_t level = LevelNo;
+  for (int32_t m = first; m < end; m++) {
+    bool byPlayer = false;
+    const uint32_t kinds = AbodeKindsUsed(m, &byPlayer);
+    all |= kinds;
+    if (!byPlayer) continue;
+    LevelNo = m;
+    for (int32_t k = 0; k < 6; k++)
+      if ((kinds >> k & 1) && CanBuyHouseType(HK_HOODS + k, HouseKinds[HK_HOODS + k].buymask, 0) != 1)
+        out.push_back("mission " + std::to_string(m) + " asks for an abode of kind " + std::to_string(HK_HOODS + k) +
+                      " that the player may not buy");
+  }
+  LevelNo = level;
+  const int32_t team = TeamOrder[1];
+  for (int32_t k = 0; k < 6; k++) {
+    if (!(all >> k & 1)) continue;
+    HOUSE* h = CreateTeamHouse(HK_HOODS + k, team);
+    if (!h) {
+      out.push_back("no plot for an abode of kind " + std::to_string(HK_HOODS + k));
+      continue;
+    }
+    if (HouseKinds[h->kind].undestype != k) out.push_back("abode of kind " + std::to_string(h->kind) + " houses another kind");
+    if (!(h->FLAGS & HF_PRODUCES)) out.push_back("abode of kind " + std::to_string(h->kind) + " is not marked as one");
+  }
+  return out;
+}
+
 struct MapCheck {
   const char* what;
   Faults (*run)();
@@ -175,6 +255,8 @@ const MapCheck kChecks[] = {
     {"teams", TeamsHaveHeadquartersAndMen},
     {"plots", PlotsDoNotOverlap},
     {"arrivals", RoomForArrivingTeams},
+    {"tube sites", TwoTubeSites},
+    {"abodes", AbodesCanBeBuilt},
 };
 
 class ChapterMap : public ::testing::TestWithParam<int> {
@@ -190,6 +272,7 @@ class ChapterMap : public ::testing::TestWithParam<int> {
     ReadKVFile();
     static const int32_t firstMission[7] = {0, 11, 21, 29, 37, 43, 49};
     LevelNo = firstMission[GetParam()];
+    gChapter = GetParam();
     LoadMap(LevelNo, 1);
   }
   void TearDown() override {
@@ -208,6 +291,59 @@ TEST_P(ChapterMap, KeepsWhatTheWorldNeeds) {
     for (size_t i = 0; i < f.size() && i < 8; i++) ADD_FAILURE() << MapFileName << ", " << c.what << ": " << f[i];
     if (f.size() > 8) ADD_FAILURE() << MapFileName << ", " << c.what << ": " << f.size() - 8 << " more";
   }
+}
+
+// What a set-up leaves: every house and object record on the lists, the map
+// layers, the blocks, the travel points, the teams' headquarters and the seed.
+struct SetUpBytes {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> parts;
+  void Add(const std::string& what, const void* d, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(d);
+    parts.push_back({what, std::vector<uint8_t>(b, b + n)});
+  }
+};
+
+SetUpBytes SetUpWorld(int32_t mission, uint32_t seed) {
+  FreeMapData();
+  FreshObjectWorld();
+  ReadKVFile();
+  LevelNo = mission;
+  RndSeed = seed;
+  LoadMap(mission, 1);
+  SetUpBytes s;
+  int32_t n = 0;
+  for (HOUSE* h = pHouseList; h; h = h->next) s.Add("house " + std::to_string(n++), h, sizeof *h);
+  n = 0;
+  for (OPPN* p = OppnList; p; p = p->next) s.Add("object " + std::to_string(n++), p, sizeof *p);
+  const size_t cells = size_t(MapWidth) * MapHeight;
+  s.Add("ground", Map, cells * sizeof *Map);
+  s.Add("cell flags", Cold, cells);
+  s.Add("overlay", SpfxMap, cells * sizeof *SpfxMap);
+  s.Add("blocks", HBlkList, size_t(HBlkCount) * sizeof *HBlkList);
+  s.Add("tube sites", TubeList, size_t(NumTubeSites) * sizeof *TubeList);
+  for (int32_t t = 0; t < 5; t++) {
+    const int32_t hq[2] = {TeamRecords[t].HQ ? TeamRecords[t].HQ->id : -1, TeamRecords[t].HQBlock};
+    s.Add("team " + std::to_string(t), hq, sizeof hq);
+  }
+  const uint32_t tail[] = {RndSeed, uint32_t(HBlkCount), uint32_t(NumTubeSites)};
+  s.Add("seed and counts", tail, sizeof tail);
+  return s;
+}
+
+// Two set-ups of the chapter's map from one seed build the same world byte
+// for byte (every computer of a network game builds it alone); another seed
+// lays the borders' random tiles otherwise.
+TEST_P(ChapterMap, OneSeedSetsUpOneWorld) {
+  const int32_t mission = LevelNo;
+  const SetUpBytes a = SetUpWorld(mission, 4711), b = SetUpWorld(mission, 4711), c = SetUpWorld(mission, 4712);
+  ASSERT_EQ(a.parts.size(), b.parts.size()) << MapFileName;
+  for (size_t i = 0; i < a.parts.size(); i++) {
+    ASSERT_EQ(a.parts[i].first, b.parts[i].first) << MapFileName;
+    EXPECT_TRUE(a.parts[i].second == b.parts[i].second) << MapFileName << ": " << a.parts[i].first << " differs";
+  }
+  bool other = a.parts.size() != c.parts.size();
+  for (size_t i = 0; i < a.parts.size() && !other; i++) other = a.parts[i].second != c.parts[i].second;
+  EXPECT_TRUE(other) << MapFileName << ": the seed reaches the set-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ChapterMap, ::testing::Range(0, 7));

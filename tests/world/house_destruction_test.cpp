@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -264,6 +265,61 @@ TEST_F(Destruction, FromStartToRubbleAndAFreePlot) {
     TearDown();
   }
   SetUp();
+}
+
+// The earthquake of a destroyed house shakes the complete houses around when
+// it ends, by distance from where it started. By then the house it started
+// at has been freed and its slot holds a new house on the same plot: that
+// one is shaken like any other, and the strength is the one the quake took
+// with it when it started.
+TEST_F(Destruction, TheEarthquakeShakesTheHousesAroundAFreedSite) {
+  HouseKinds[HK_DINER1].htkown = HouseKinds[HK_DINER1].htkforeign = 1000000;
+  HOUSE* site = MakeHouse(true);
+  HOUSE* near = MakeHouse(true, 21, 14);      // eight cells beside it
+  HOUSE* farther = MakeHouse(true, 21, 23);   // beside and below
+  HOUSE* unfinished = MakeHouse(false, 12, 23);
+  HOUSE* hq = MakeHouse(true, 7, 23);
+  hq->FLAGS |= HF_HQ;
+  const int32_t full = near->HTK;
+  DestroyHouse(site, 0);
+  auto quakes = Objects([](const OPPN* p) { return p->destructor_prg == PrgId::DESTR_Earthquake; });
+  ASSERT_EQ(quakes.size(), 1u);
+  OPPN* quake = quakes[0];
+  const int32_t strength = quake->force;
+  ASSERT_GT(strength, 0);
+  // The ruin goes and frees the site's slot; a new house takes the slot.
+  OPPN* ruin = Ruin();
+  ASSERT_NE(ruin, nullptr);
+  for (int i = 0; i < 100000 && ruin->main_prg == PrgId::Animate_prg; i++) RunPrg(ruin);
+  RunPrg(ruin);
+  HOUSE* again = MakeHouse(true);
+  ASSERT_EQ(again, site) << "the test needs the freed slot taken again";
+  again->fence = FENCE_ELECTRIC;  // another fence: the quake keeps the strength it started with
+  const int32_t againFull = again->HTK;
+  for (HOUSE* h : {near, farther, unfinished, hq}) h->FLAGS2 &= ~0x20u;
+
+  DESTR_Earthquake(quake, 4);
+
+  auto loss = [](const HOUSE* h, int32_t before) { return before - h->HTK; };
+  auto centre = [](const HOUSE* h) {
+    const HouseKind& k = HouseKinds[h->kind];
+    return std::pair{(h->cornerx - k.footw / 2) * 16 + 8, (h->cornery - k.footh / 2) * 16 + 8};
+  };
+  auto expected = [&](const HOUSE* h) {
+    const auto [hx, hy] = centre(h);
+    const auto [sx, sy] = centre(again);  // the same plot as the site's
+    const int32_t d = std::abs(hx - sx) + std::abs(hy - sy);
+    const int64_t damage = int64_t(strength) * (512 - d) * (100 - FenceTypes[h->fence].columns[2]) / 51200;
+    return damage > 1000 ? int32_t(4 * damage) : 0;
+  };
+  EXPECT_GT(loss(again, againFull), 0) << "the new house on the freed site is shaken too";
+  EXPECT_EQ(loss(again, againFull), expected(again));
+  EXPECT_EQ(loss(near, full), expected(near));
+  EXPECT_GT(loss(near, full), 0);
+  EXPECT_GT(loss(near, full), loss(farther, full)) << "the farther house less";
+  EXPECT_NE(near->FLAGS2 & 0x20u, 0u) << "a shaken house is marked";
+  EXPECT_EQ(unfinished->FLAGS2 & 0x20u, 0u) << "a site is not shaken";
+  EXPECT_EQ(hq->HTK, full) << "nor a headquarters";
 }
 
 // Where the plot lies against the block's fence ring the fence is laid again

@@ -1,0 +1,227 @@
+// A campaign mission on its generated chapter map, set up as a new game
+// starts it, with the orders a player gives and the game step that runs it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "game/council_tasks.h"
+#include "game/game_modes.h"
+#include "game/game_state.h"
+#include "game/kills.h"
+#include "game/mission_end.h"
+#include "game/mission_setup.h"
+#include "game/mission_tables.h"
+#include "game/team_money.h"
+#include "game/game_fixture.h"
+#include "media/colour_tables.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/end_game_reasons.h"
+#include "net/game_start.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
+#include "platform/install_paths.h"
+#include "platform/memory.h"
+#include "platform/mode_stack.h"
+#include "service_calls.h"
+#include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/combat.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
+#include "world/map_file.h"
+#include "world/oppn.h"
+#include "world/pools.h"
+
+namespace campaign {
+
+constexpr int32_t Me = 1;
+
+// How much of the world around the game logic is real.
+enum class Services {
+  Watched,  // messages and script runners recorded, a stand-in travel point
+  Real,     // every service as the game has it
+};
+
+class Mission {
+ public:
+  explicit Mission(int32_t level, Services services = Services::Watched) {
+    if (services == Services::Watched) calls = std::make_unique<ServiceCalls>();
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
+    FreeMapData();
+    FreshGame(Me, 1, level);
+    if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
+    PixelFormat = 2;
+    LevelNo = level;
+    FillTeamSlots();
+    AddMissionRivals();
+    LoadMap(level, 1);
+    ModeDepth = 0;
+    for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
+    CurrMode = gmStartMission;
+    StartMission();
+    CurrMode = gmScrollMap;
+    ModeDepth--;
+    StartTriggers = FindTriggerSection(level);
+    InternalClock = 0;
+    fGameActive = 1;
+    fGamePaused = fGameHalted = 0;
+    // Watched: the map's first tube site stands for the travel point nearest
+    // the headquarters, where a council task's marker arrives.
+    if (calls) {
+      TubeList[0].cellx = TubeList[0].celly = 4;
+      calls->travelPoint = 0;
+    }
+    FirstDayArrivals();
+  }
+  // The gangs the mission's first day brings in, as their arrival sets them up.
+  static void FirstDayArrivals() {
+    for (int32_t i = StartTriggers;; i += TriggerRowWords) {
+      const int32_t* row = TriggerRowAt(i);
+      if (!row) break;
+      const int32_t team = TeamOrder[row[TrgSlot]];
+      if (row[TrgDay] != 1 || TeamInfo[team].Active) continue;
+      TeamInfo[team].Active = 1;
+      TeamInfo[team].Computer = 1;
+      for (int32_t m = 0; m < 3; m++) Men(row[TrgMen + m], ctWorker + m, team);
+    }
+    MakeTeamLists();
+  }
+  ~Mission() { FreeMapData(); }
+
+  bool Complete() const {
+    if (CurrMode == gmLevelComplete) return true;
+    for (int32_t i = 0; i < ModeDepth; i++)
+      if (ModeStack[i] == gmLevelComplete) return true;
+    return false;
+  }
+  // Runs game days until the mission is complete or the player's game has
+  // ended; false when neither came within the days.
+  bool RunUntilEnd(int32_t days) {
+    const int32_t end = GameTime + days;
+    for (int32_t i = 0; GameTime < end && !Complete() && EndGameReason == ReasonNone; i++) {
+      if (i > days * 400) return false;
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
+    }
+    return Complete() || EndGameReason != ReasonNone;
+  }
+  void RunDays(int32_t days) {
+    const int32_t end = GameTime + days;
+    for (int32_t i = 0; GameTime < end && i < days * 400; i++) {
+      InternalClock += 1;
+      NetworkTick();
+      UpdateGame(0);
+    }
+  }
+  std::unique_ptr<ServiceCalls> calls;  // messages posted and shown, while watched
+  void Queue(std::vector<uint16_t> words) {
+    for (uint16_t w : words) AddCommandWord(w);
+    SendCommands();
+  }
+
+  static int32_t Slot(int32_t n) { return TeamOrder[n]; }
+  // A complete house of the kind for the team, counted as its completion counts it.
+  static HOUSE* Own(int32_t kind, int32_t team = Me) {
+    HOUSE* tail = pHouseList;
+    while (tail->next) tail = tail->next;
+    HOUSE* h = AllocHouse();
+    h->id = ++BufferID;
+    h->kind = kind;
+    h->team = team;
+    h->hblk = -1;
+    h->STATE = HS_COMPLETE;
+    h->FLAGS |= HF_COMPLETE;
+    h->maxhtk = h->HTK = 10000;
+    h->prev = tail->prev;
+    h->next = tail;
+    tail->prev->next = h;
+    tail->prev = h;
+    h->ringnext = h->ringprev = h;
+    AddHouseToTeam(h);
+    return h;
+  }
+  static OPPN* Man(int32_t type, int32_t team = Me) { return CreateChar(team, type, 40, 40); }
+  static void Men(int32_t n, int32_t type, int32_t team = Me) {
+    for (int32_t i = 0; i < n; i++) Man(type, team);
+  }
+  // The player's headquarters turns spare workers into men of the type.
+  void Promote(int32_t n, int32_t type) {
+    for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
+  }
+  // Houses the player took over from others (the take-over itself is the
+  // character logic's), sold through the house screen.
+  void SellTakenHouses(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      HOUSE* h = Own(HK_DINER1);
+      h->FLAGS2 |= 0x100;
+      TeamRecords[Me].HousesTaken++;
+      Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    }
+  }
+  // The radar buys the first unowned blocks.
+  void BuyBlocks(int32_t n) {
+    for (int32_t b = 0; b < HBlkCount && n > 0; b++)
+      if (HBlkList[b].Owner < 0) {
+        Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(b)});
+        n--;
+      }
+  }
+  // The team's men, all gone: the check of the teams left takes the team out.
+  static void KillAllMen(int32_t team) {
+    for (OPPN* p = TeamRecords[team].ManList.get(); p;) {
+      OPPN* next = p->nextteam.get();
+      KillCharacter(p);
+      p = next;
+    }
+  }
+  // The team's computer pulls out: its holdings go and it leaves the game.
+  void Pullout(int32_t slot) { Queue({cmdConfirmPullout, uint16_t(Slot(slot))}); }
+  // Police posts paid by the player watching over open ground.
+  static void WatchingPosts(int32_t n) {
+    for (int32_t i = 0; i < n; i++) {
+      PoliceRecord& r = PoliceList[i];
+      r.Officer = Man(ctPolice, 0);
+      r.Target = Man(ctBeacon, Me);
+      r.PayingTeam = Me;
+      r.Level = 2;
+    }
+  }
+  // The player's gangster kills the victim.
+  static void Kill(OPPN* victim) {
+    OPPN* killer = Man(ctGangster);
+    PersonKilled(killer, victim);
+  }
+  // Days until the task of the kind is offered; its marker is then put in the house.
+  bool OfferAndPlace(int32_t kind, HOUSE* h) {
+    for (int32_t d = 0; d < 60 && !GetCouncilTask(Me, kind).Deadline; d++) RunDays(1);
+    CouncilTask t = GetCouncilTask(Me, kind);
+    OPPN* marker = TaskMarkerOppn(t);
+    if (!t.Deadline || !marker) return false;
+    StayInside(marker, h);
+    return true;
+  }
+  // The person stays inside the house as entering it leaves it there (its own
+  // program would take it out again).
+  static void StayInside(OPPN* p, HOUSE* h) {
+    p->sqf_inhouse = 1;
+    p->currSite = h;
+    p->main_prg = PrgId::Dummy_prg;
+  }
+  static void SetDoneCount(int32_t kind, int32_t n) {
+    CouncilTask t = GetCouncilTask(Me, kind);
+    t.DoneCount = n;
+    PutCouncilTask(Me, kind, t);
+  }
+};
+
+
+}  // namespace campaign
