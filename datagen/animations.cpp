@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art_words.h"
 #include "avi_writer.h"
 #include "canvas.h"
 #include "flic_writer.h"
@@ -32,7 +33,7 @@ Canvas Panel(int32_t w, int32_t h, const std::string& title, uint8_t colour) {
   c.Shade(uint8_t(GreyFirst + 2), 6);
   c.Frame(0, 0, w, h, 4, colour);
   c.Box(8, 8, w - 16, 28, colour);
-  c.Text(title, w / 2, 13, 3, White);
+  c.Text(ArtWord(title), w / 2, 13, 3, White);
   return c;
 }
 
@@ -57,7 +58,7 @@ std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32
 
 void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour) {
   Canvas c = Panel(800, 600, title, colour);
-  c.Text(sub, 400, 260, 8, colour);
+  c.Text(ArtWord(sub), 400, 260, 8, colour);
   for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, 420, 80, TeamColour[k], Brown);
   Flic(root, rel, {c});
 }
@@ -69,7 +70,7 @@ void PanelPicture(const fs::path& root, const std::string& name, int32_t w, cons
   c.Shade(uint8_t(GreyFirst + 2), 6);
   c.Frame(0, 0, w, 416, 2, Blue);
   c.Box(8, 2, w - 16, 13, Blue);
-  if (!title.empty()) c.Text(title, w / 2, 4, 2, White);
+  if (!title.empty()) c.Text(ArtWord(title), w / 2, 4, 2, White);
   c.Frame(58, 16, w - 72, 416 - 24, 1, Sky(8));
   Flic(root, "GFX/" + name + ".FLC", {c});
 }
@@ -78,7 +79,7 @@ void PanelPicture(const fs::path& root, const std::string& name, int32_t w, cons
 void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
-  c.Text(title, 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
+  c.Text(ArtWord(title), 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
   Flic(root, rel, Moving(c, 6, colour, kind));
 }
 
@@ -90,12 +91,12 @@ void KindAnimation(const fs::path& root, const std::string& name, const std::str
   Canvas still(140, 140, Sky(5));
   still.Box(0, 112, 140, 28, Sky(2));  // the street
   still.Frame(0, 0, 140, 140, 2, wall);
-  still.Text(title, 70, 8, 2, White);
+  still.Text(title, 70, 8, 2, White);  // the caller gives it in the picture language
   const int32_t size = 40 + 12 * level, x = 132 - size, y = 112 - size;
   for (int32_t k = 1; k < level; k++) still.Box(x + 4, y + size / 2 - 10 * k, size - 8, 10, wall);  // more floors
   still.House(x, y, size, wall, Brown);
   still.Box(x + 4, y + size / 2 + 4, size - 8, 12, Sky(14));
-  still.Text(sign, x + size / 2, y + size / 2 + 6, 1, Black);
+  still.Text(ArtWord(sign), x + size / 2, y + size / 2 + 6, 1, Black);
   std::vector<Canvas> frames;
   const int32_t n = 8, door = x + size / 2;
   for (int32_t i = 0; i < n; i++) {
@@ -135,7 +136,7 @@ void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, co
   const int32_t fps = 15, n = 48;  // a few seconds
   Canvas still(w, h, Sky(2));
   still.Shade(uint8_t(GreyFirst), 8);
-  still.Text(title, w / 2, h / 6, w >= 400 ? 4 : 2, colour);
+  still.Text(ArtWord(title), w / 2, h / 6, w >= 400 ? 4 : 2, colour);
   std::vector<std::vector<uint8_t>> pictures;
   for (const Canvas& c : Moving(still, n, colour, 2)) pictures.push_back(c.px);
   WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tune(hz, n * 22050 / fps, sad)));
@@ -173,11 +174,11 @@ Canvas ScreenFrame() {
   c.Frame(184, 454, 430, 31, 1, Sky(12));
   c.Box(245, 489, 316, 54, Sky(2));
   c.Frame(245, 489, 316, 54, 1, Sky(12));
-  c.Text("ORDERS", 403, 545, 1, Sky(16));
+  c.Text(ArtWord("ORDERS"), 403, 545, 1, Sky(16));
   c.Box(184, 540, 38, 31, Sky(3));
   c.Box(342, 548, 114, 30, Sky(3));
   c.Frame(342, 548, 114, 30, 1, Sky(12));
-  c.Text("SPEED", 399, 580, 1, Sky(16));
+  c.Text(ArtWord("SPEED"), 399, 580, 1, Sky(16));
   c.Box(557, 540, 78, 31, Sky(3));
   c.Text("BRICKFEUD 2", 403, 586, 1, Sky(14));
   return c;
@@ -206,10 +207,10 @@ void WritePanelAnimations(const fs::path& root) {
     for (int32_t taken = 0; taken < 2; taken++) {
       Canvas c(96, 72, taken ? Sky(1) : Sky(6));
       c.Frame(0, 0, 96, 72, 2, TeamColour[t]);
-      c.Text("GANG " + std::to_string(t), 48, 6, 2, taken ? Grey : White);
+      c.Text(ArtWord("GANG") + " " + std::to_string(t), 48, 6, 2, taken ? Grey : White);
       std::vector<Canvas> frames = Moving(c, 4, taken ? Grey : TeamColour[t], 0);
       if (taken)
-        for (Canvas& f : frames) f.Text("TAKEN", 48, 56, 2, Red);
+        for (Canvas& f : frames) f.Text(ArtWord("TAKEN"), 48, 56, 2, Red);
       Flic(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", frames);
     }
   }
@@ -279,7 +280,7 @@ void WritePanelAnimations(const fs::path& root) {
                 {"HORSE", "BETS", Green}};
   for (const auto& t : kindTrades)
     for (int32_t level = 1; level <= 3; level++)
-      KindAnimation(root, t.title + std::to_string(level), std::string(t.title) + " " + std::to_string(level), t.sign,
+      KindAnimation(root, t.title + std::to_string(level), ArtWord(t.title) + " " + std::to_string(level), t.sign,
                     t.colour, level, 0, TeamColour[level]);
   const struct {
     const char* name;
@@ -298,7 +299,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"HOMEBASE1", "HEADQUARTERS", "HQ", Green, 1, 0, Green}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Green, 2, 0, Blue},
       {"HOMEBASE3", "HEADQUARTERS", "HQ", Green, 3, 0, Red},   {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
   };
-  for (const auto& o : others) KindAnimation(root, o.name, o.title, o.sign, o.colour, o.level, o.visitor, o.visitorColour);
+  for (const auto& o : others) KindAnimation(root, o.name, ArtWord(o.title), o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 
   // The undesirables' acts, shown in their messages at double size.
   const char* acts[] = {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA",    "UA_LEGB",    "UA_GHOSTA",
@@ -316,7 +317,7 @@ void WritePanelAnimations(const fs::path& root) {
   for (int32_t n = 1; n <= 7; n++) {
     Canvas c(800, 600, Sky(1));
     c.Shade(uint8_t(GreyFirst), 6);
-    c.Text("CHAPTER " + std::to_string(n), 400, 120, 10, Yellow);
+    c.Text(ArtWord("CHAPTER") + " " + std::to_string(n), 400, 120, 10, Yellow);
     for (int32_t k = 0; k < n; k++) c.House(80 + 96 * k, 250, 72, TeamColour[k % 5], Brown);
     Flic(root, "FLICS/MAPINT_" + std::to_string(n) + ".FLC", Moving(c, 8, TeamColour[n % 5], 1));
   }

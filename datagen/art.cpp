@@ -211,15 +211,38 @@ void StampRender(ColourPicture& dst, const Rgba& src, int srcCells, int dstCells
     }
 }
 
-void TeamTint(ColourPicture& p) {
-  for (size_t i = 0; i < p.fixed.size(); i++) {
-    const uint8_t* c = &p.px[i * 4];
-    if (c[3] < 128) continue;
-    const int r = c[0], g = c[1], b = c[2];
-    if (r < 70 || r < g + 25 || r < b + 35) continue;  // brick, red tiles and rust-brown roofs
-    const int light = (r * 3 + g * 4 + b) / 8;
-    p.fixed[i] = int16_t(TeamRampFirst + std::clamp(light / 22, 0, 7));
+void TeamRoof(ColourPicture& p, const ColourPicture& building) {
+  auto opaque = [&](int x, int y) { return building.px[(size_t(y) * building.w + x) * 4 + 3] >= 128; };
+  int topX = -1, topY = building.h;
+  for (int x = 0; x < building.w; x++) {
+    int y0 = 0;
+    while (y0 < building.h && !opaque(x, y0)) y0++;
+    if (y0 == building.h) continue;
+    int y1 = building.h - 1;
+    while (y1 > y0 && !opaque(x, y1)) y1--;
+    if (y0 < topY) topY = y0, topX = x;
+    // The roof: the upper third of the column, at least a few rows.
+    const int roof = std::max(4, (y1 - y0 + 1) / 3);
+    for (int y = y0; y < y0 + roof && y <= y1; y++) {
+      if (!opaque(x, y)) continue;
+      const size_t i = size_t(y) * p.w + x;
+      const uint8_t* c = &p.px[i * 4];
+      const int light = (c[0] * 3 + c[1] * 4 + c[2]) / 8;
+      p.fixed[i] = int16_t(TeamRampFirst + std::clamp(light / 22 + 1, 1, 7));
+    }
   }
+  if (topX < 0) return;
+  // A pole from the highest point and a flag beside it.
+  auto set = [&](int x, int y, int16_t colour, int r, int g, int b) {
+    if (x < 0 || y < 0 || x >= p.w || y >= p.h) return;
+    const size_t i = size_t(y) * p.w + x;
+    p.px[i * 4] = uint8_t(r), p.px[i * 4 + 1] = uint8_t(g), p.px[i * 4 + 2] = uint8_t(b), p.px[i * 4 + 3] = 255;
+    p.fixed[i] = colour;
+  };
+  const int poleTop = std::max(0, topY - 14);
+  for (int y = poleTop; y < topY + 1; y++) set(topX, y, -1, 60, 60, 60);
+  for (int y = 0; y < 6; y++)
+    for (int x = 1; x <= 9 - y / 2; x++) set(topX + x, poleTop + y, int16_t(TeamRampFirst + (x + y) % 2 + 5), 200, 40, 40);
 }
 
 // ---- quantising ----

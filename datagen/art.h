@@ -58,9 +58,9 @@ struct ColourPicture {
 void StampRender(ColourPicture& dst, const Rgba& src, int srcCells, int dstCells, int bx, int by);
 // The render's footprint in cells, from its width.
 int RenderCells(const Rgba& src);
-// Pixels of the render whose colour is the reddish brick and roof range get a
-// team ramp index (TeamRampFirst + 0..7 by brightness), drawn after stamping.
-void TeamTint(ColourPicture& p);
+// Team colours on a building's roof (the top of each column of the building's
+// own pixels, drawn alone in `building`) and on a flag above its highest point.
+void TeamRoof(ColourPicture& p, const ColourPicture& building);
 
 // An optimised palette for the pictures: entry 0 black, entries 1..first-1
 // chosen by median cut over the opaque pixels, entries from first up taken

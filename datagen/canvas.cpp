@@ -1,6 +1,12 @@
 #include "canvas.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "palettes.h"
 
@@ -50,13 +56,119 @@ const char* Glyph(char ch) {
     case '!': return "010010010000010";
     case ':': return "000010000010000";
     case '$': return "011110010011110";
+    case '?': return "110001010000010";
+    case '\'': return "010010000000000";
+    case ',': return "000000000010100";
+    case '/': return "001001010100100";
     default: return "000000000000000";
   }
 }
 
+// The face for the double-byte language's letters.
+const char* const WideFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// The code points of a UTF-8 text.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t b = uint8_t(text[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k < n && i + size_t(k) < text.size(); k++) cp = cp << 6 | (uint8_t(text[i + size_t(k)]) & 0x3F);
+    out.push_back(cp);
+    i += size_t(n);
+  }
+  return out;
+}
+
+bool IsWide(uint32_t cp) { return cp >= 0x2E80; }
+
+// A wide letter's height in pixels at a block-font scale.
+int32_t WideSize(int32_t scale) { return std::max(12, 6 * scale); }
+
+// A wide letter's pixels, size x size, from the CJK face.
+const std::vector<uint8_t>& WideGlyph(uint32_t cp, int32_t size) {
+  static std::map<std::pair<uint32_t, int32_t>, std::vector<uint8_t>> cache;
+  // The faces opened, one per size, closed at exit.
+  static struct Faces {
+    std::map<int32_t, TTF_Font*> open;
+    ~Faces() {
+      for (auto& [size, f] : open) TTF_CloseFont(f);
+      if (TTF_WasInit()) TTF_Quit();
+    }
+  } faces;
+  std::map<int32_t, TTF_Font*>& fonts = faces.open;
+  auto found = cache.find({cp, size});
+  if (found != cache.end()) return found->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error("the font library does not start");
+  TTF_Font*& font = fonts[size];
+  if (!font) font = TTF_OpenFont(WideFace, size);
+  if (!font) throw std::runtime_error(std::string("cannot open the CJK face ") + WideFace);
+  std::vector<uint8_t> px(size_t(size) * size, 0);
+  std::string utf8;
+  utf8 += char(0xE0 | cp >> 12), utf8 += char(0x80 | (cp >> 6 & 0x3F)), utf8 += char(0x80 | (cp & 0x3F));
+  if (SDL_Surface* g = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+    SDL_LockSurface(g);
+    const int32_t top = (g->h - size) / 2;
+    for (int32_t y = 0; y < size; y++)
+      for (int32_t x = 0; x < size && x < g->w; x++) {
+        const int32_t sy = y + top;
+        if (sy >= 0 && sy < g->h && static_cast<const uint8_t*>(g->pixels)[sy * g->pitch + x]) px[size_t(y) * size + x] = 1;
+      }
+    SDL_UnlockSurface(g);
+    SDL_FreeSurface(g);
+  }
+  return cache[{cp, size}] = std::move(px);
+}
+
+// A Latin letter as its plain letter and the mark drawn over or under it.
+enum Mark { NoMark, Acute, Grave, Circumflex, Diaeresis, Tilde, Ring, Cedilla, Inverted };
+char Plain(uint32_t cp, Mark& m) {
+  m = NoMark;
+  if (cp < 0x80) return char(cp);
+  static const struct {
+    uint32_t cp;
+    char plain;
+    Mark mark;
+  } letters[] = {
+      {0xC0, 'A', Grave},     {0xC1, 'A', Acute},     {0xC2, 'A', Circumflex}, {0xC3, 'A', Tilde},
+      {0xC4, 'A', Diaeresis}, {0xC5, 'A', Ring},      {0xC7, 'C', Cedilla},    {0xC8, 'E', Grave},
+      {0xC9, 'E', Acute},     {0xCA, 'E', Circumflex}, {0xCB, 'E', Diaeresis}, {0xCC, 'I', Grave},
+      {0xCD, 'I', Acute},     {0xCE, 'I', Circumflex}, {0xCF, 'I', Diaeresis}, {0xD1, 'N', Tilde},
+      {0xD2, 'O', Grave},     {0xD3, 'O', Acute},     {0xD4, 'O', Circumflex}, {0xD5, 'O', Tilde},
+      {0xD6, 'O', Diaeresis}, {0xD9, 'U', Grave},     {0xDA, 'U', Acute},      {0xDB, 'U', Circumflex},
+      {0xDC, 'U', Diaeresis}, {0xBF, '?', Inverted},  {0xA1, '!', Inverted},
+  };
+  for (const auto& l : letters)
+    if (l.cp == cp) return m = l.mark, l.plain;
+  return ' ';
+}
+
+// The mark's pixels (column, row) against the letter's 3 x 5 cell.
+std::vector<std::pair<int, int>> MarkPixels(Mark m) {
+  switch (m) {
+    case Acute: return {{1, -1}, {2, -2}};
+    case Grave: return {{0, -2}, {1, -1}};
+    case Circumflex: return {{1, -2}, {0, -1}, {2, -1}};
+    case Diaeresis: return {{0, -1}, {2, -1}};
+    case Tilde: return {{0, -1}, {1, -2}, {2, -1}};
+    case Ring: return {{1, -2}};
+    case Cedilla: return {{1, 5}, {0, 6}};
+    default: return {};
+  }
+}
+
+int32_t Advance(uint32_t cp, int32_t scale) { return IsWide(cp) ? WideSize(scale) + scale : 4 * scale; }
+
+int32_t ScaledWidth(const std::string& text, int32_t scale) {
+  int32_t w = 0;
+  for (uint32_t cp : CodePoints(text)) w += Advance(cp, scale);
+  return w > 0 ? w - scale : 0;
+}
+
 }  // namespace
 
-int32_t BlockTextWidth(const std::string& text) { return text.empty() ? 0 : int32_t(text.size()) * 4 - 1; }
+int32_t BlockTextWidth(const std::string& text) { return ScaledWidth(text, 1); }
 
 void Canvas::Box(int32_t x, int32_t y, int32_t bw, int32_t bh, uint8_t c) {
   for (int32_t yy = y; yy < y + bh; yy++)
@@ -81,12 +193,25 @@ void Canvas::Shade(uint8_t first, int32_t steps) {
 }
 
 void Canvas::Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre) {
-  int32_t x = centre ? cx - BlockTextWidth(text) * scale / 2 : cx;
-  for (char ch : text) {
-    const char* g = Glyph(ch);
+  int32_t x = centre ? cx - ScaledWidth(text, scale) / 2 : cx;
+  for (uint32_t cp : CodePoints(text)) {
+    if (IsWide(cp)) {
+      const int32_t size = WideSize(scale), top = y + (5 * scale - size) / 2;
+      const std::vector<uint8_t>& g = WideGlyph(cp, size);
+      for (int32_t r = 0; r < size; r++)
+        for (int32_t k = 0; k < size; k++)
+          if (g[size_t(r) * size + k]) Dot(x + k, top + r, c);
+      x += Advance(cp, scale);
+      continue;
+    }
+    Mark mark;
+    const char* g = Glyph(Plain(cp, mark));
     for (int32_t r = 0; r < 5; r++)
-      for (int32_t k = 0; k < 3; k++)
-        if (g[r * 3 + k] == '1') Box(x + k * scale, y + r * scale, scale, scale, c);
+      for (int32_t k = 0; k < 3; k++) {
+        const int32_t row = mark == Inverted ? 4 - r : r;
+        if (g[row * 3 + k] == '1') Box(x + k * scale, y + r * scale, scale, scale, c);
+      }
+    for (const auto& [k, r] : MarkPixels(mark)) Box(x + k * scale, y + r * scale, scale, scale, c);
     x += 4 * scale;
   }
 }

@@ -99,8 +99,15 @@ bool ArtHousePicture(int kind, int entry, ColourPicture& out) {
       for (int j = 0; j < fh; j++) Cell(out, *grass, 16 * (j - i), -8 * (i + j));
     return true;  // the caller sets the headstones on the lawn
   }
+  if (spr::HouseIsHQ(kind) && entry == 0) {
+    // The headquarters' roof and a flag on it carry the team's colours.
+    ColourPicture building(out.w, out.h, out.xoff, out.yoff);
+    StampRender(building, *render, RenderCells(*render), n, 0, 0);
+    StampRender(out, *render, RenderCells(*render), n, 0, 0);
+    TeamRoof(out, building);
+    return true;
+  }
   StampRender(out, *render, RenderCells(*render), n, 0, 0);
-  if (spr::HouseIsHQ(kind) && entry == 0) TeamTint(out);
   return true;
 }
 

@@ -1,4 +1,7 @@
 // SETTINGS/INSTALL.DAT: every path relative to the installation root.
+#include <string>
+
+#include "art_words.h"
 #include "writers.h"
 
 void WriteInstallFile(const fs::path& root) {
@@ -10,7 +13,7 @@ void WriteInstallFile(const fs::path& root) {
                "CDPath=.",
                "GFXPath=.",
                "InstallPath=.",
-               "Language=0",
+               "Language=" + std::to_string(ArtLanguage()),
            }));
   fs::create_directories(root / "SAVEGAME");
 }

@@ -1,23 +1,46 @@
 // Writes a complete installation tree for the game.
 #include <cstdio>
 #include <exception>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "art.h"
+#include "art_words.h"
 #include "writers.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: bfdatagen OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
+  // The installation's language: its number in INSTALL.DAT and the words in the pictures.
+  static const char* const codes[] = {"ENG", "FRE", "GER", "ITA", "SPA", "POR", "TAI"};
+  std::vector<std::string> args;
+  int language = 0;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
+      language = -1;
+      for (int k = 0; k < 7; k++)
+        if (std::strcmp(argv[i + 1], codes[k]) == 0) language = k;
+      if (language < 0) {
+        std::fprintf(stderr, "bfdatagen: unknown language \"%s\" (ENG FRE GER ITA SPA POR TAI)\n", argv[i + 1]);
+        return 2;
+      }
+      i++;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() != 1 && args.size() != 2) {
+    std::fprintf(stderr, "usage: bfdatagen [--language CODE] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
     return 2;
   }
+  SetArtLanguage(language);
   try {
-    fs::path root = argv[1];
+    fs::path root = args[0];
     fs::create_directories(root);
     WriteInstallFile(root);
     WriteSystemIni(root);
     WriteGameConstants(root);
-    WriteSoundFiles(root, argc == 3 ? fs::path(argv[2]) : fs::path());
+    WriteSoundFiles(root, args.size() == 2 ? fs::path(args[1]) : fs::path());
     WritePalettes(root);
     WriteHouseSprites(root);
     WritePeopleSprites(root);
@@ -28,6 +51,7 @@ int main(int argc, char** argv) {
     WriteMaps(root);
     WriteTextFile(root);
     ReportMissingArt();
+    ReportUntranslatedArtWords();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "art_words.h"
 #include "canvas.h"
 #include "media/sprite_numbers.h"
 
@@ -12,13 +13,23 @@ namespace {
 
 using Colour = uint8_t (*)(int, int, int, int);
 
-// A word in the block font on a picture, its pixels only.
+// A word in the block font on a picture, its pixels only; a word wider than
+// the picture is squeezed to fit across it.
 void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c) {
-  Canvas k(p.w, p.h, 0);
-  k.Text(text, cx, y, 1, 255);
+  const int tw = BlockTextWidth(text), room = p.w - 2;
+  if (tw <= room) {
+    Canvas k(p.w, p.h, 0);
+    k.Text(text, cx, y, 1, 255);
+    for (int yy = 0; yy < p.h; yy++)
+      for (int xx = 0; xx < p.w; xx++)
+        if (k.px[size_t(yy) * p.w + xx] == 255) p.Set(xx + p.xoff, yy + p.yoff, c);
+    return;
+  }
+  Canvas k(tw, p.h, 0);
+  k.Text(text, 0, y, 1, 255, false);
   for (int yy = 0; yy < p.h; yy++)
-    for (int xx = 0; xx < p.w; xx++)
-      if (k.px[size_t(yy) * p.w + xx] == 255) p.Set(xx + p.xoff, yy + p.yoff, c);
+    for (int sx = 0; sx < tw; sx++)
+      if (k.px[size_t(yy) * tw + sx] == 255) p.Set(1 + sx * room / tw + p.xoff, yy + p.yoff, c);
 }
 
 // The drawings, centred on (cx, cy), about 2r across.
@@ -242,7 +253,7 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
       Draw(p, a.shape, 13, 11, 8, col);
     } else {
       Draw(p, a.shape, 17, 9, 7, col);
-      Word(p, a.word, 17, 18, col(250, 250, 250, 100));
+      Word(p, ArtWord(a.word), 17, 18, col(250, 250, 250, 100));
     }
     f.Put(a.code, p);
   }
@@ -258,20 +269,20 @@ void PutPageCaptions(SpriteFile& f, Colour col) {
   for (const CaptionArt& a : FixedArt) {
     Picture p(43, 43, 0, 0);
     Draw(p, a.shape, 21, 15, 10, col);
-    Word(p, a.word, 21, 31, col(250, 250, 250, 100));
+    Word(p, ArtWord(a.word), 21, 31, col(250, 250, 250, 100));
     f.Put(a.code, p);
   }
   for (const CaptionArt& a : PageArt) {
     const int32_t entry = spr::PageCaption(a.code);
     if (!entry) continue;
     Picture p(43, 43, 0, 0);
-    const std::string word = a.word;
+    const std::string word = ArtWord(a.word);
     const size_t gap = word.find(' ');
     if (a.shape == shNone) {
       Word(p, word, 21, 18, col(250, 250, 250, 100));
     } else {
       Draw(p, a.shape, 21, 15, 10, col);
-      if (gap == std::string::npos || word.size() <= 10) {
+      if (gap == std::string::npos || BlockTextWidth(word) <= 41) {
         Word(p, word, 21, 31, col(250, 250, 250, 100));
       } else {
         Word(p, word.substr(0, gap), 21, 28, col(250, 250, 250, 100));

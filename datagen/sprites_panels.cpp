@@ -81,6 +81,40 @@ void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale =
   }
 }
 
+// The state icons of the status strip, from MiscStateFirst.
+Picture StateIcon(int state) {
+  Picture p(32, 32, 0, 0);
+  const uint8_t dark = S(20, 20, 20), wall = S(220, 200, 160), roof = S(190, 60, 40), man = S(70, 130, 240),
+                tool = S(170, 170, 180), red = S(220, 30, 30);
+  auto house = [&](int doorColour) {
+    p.Fill(6, 14, 20, 14, wall);
+    p.Polygon({3, 15, 16, 3, 29, 15}, roof);
+    p.Fill(14, 20, 5, 8, doorColour >= 0 ? uint8_t(doorColour) : S(110, 70, 40));
+  };
+  auto person = [&](int x) {
+    p.Ellipse(x, 8, 3, 3, S(232, 184, 140));
+    p.Fill(x - 3, 12, 7, 9, man);
+    p.Fill(x - 3, 21, 2, 8, dark), p.Fill(x + 2, 21, 2, 8, dark);
+  };
+  switch (state) {
+    case 0: person(16); break;                                        // standing about
+    case 1: house(-1), p.Line(16, 3, 16, -4 + 5, dark), p.Polygon({16, 1, 23, 3, 16, 5}, S(60, 200, 70)); break;  // at the headquarters
+    case 2: house(man); break;                                        // inside a house
+    case 3: person(12), p.Line(18, 10, 28, 4, tool, 3); break;        // busy
+    case 4: p.Fill(2, 24, 28, 6, S(150, 100, 50)), person(12), p.Line(18, 12, 26, 20, tool, 3); break;  // working a plot
+    case 6: house(-1), p.Line(20, 28, 30, 16, tool, 3); break;        // working inside
+    case 7: house(-1), p.Line(20, 28, 30, 16, tool, 3), p.Fill(4, 29, 24, 3, red); break;  // working in a full house
+    case 8:                                                           // locked away
+      person(16);
+      for (int x = 4; x < 30; x += 6) p.Fill(x, 2, 2, 28, S(90, 90, 100));
+      break;
+    case 10: p.Line(6, 6, 26, 26, red, 4), p.Line(26, 6, 6, 26, red, 4); break;  // knocked out or dead
+    default: return Icon(spr::MiscStateFirst + state, S);
+  }
+  p.Outline(dark);
+  return p;
+}
+
 void WriteMisc(const fs::path& dir) {
   SpriteFile f(spr::MiscEntries);
   for (int i = 0; i < spr::MiscEntries; i++) f.Put(i, Icon(i, S));
@@ -132,6 +166,12 @@ void WriteMisc(const fs::path& dir) {
     back.Fill(2, 2, 38, 38, S(rgb[0], rgb[1], rgb[2], unlit ? 75 : 130));
     f.Put(b, back);
   }
+  // The leader's mark over a portrait and the state icons of the strip.
+  Picture leader(10, 10, 0, 0);
+  leader.Polygon({5, 0, 7, 4, 10, 4, 7, 6, 8, 10, 5, 8, 2, 10, 3, 6, 0, 4, 3, 4}, S(250, 210, 50));
+  leader.Outline(S(20, 20, 20));
+  f.Put(spr::MiscLeaderMark, leader);
+  for (int st = 0; st <= 10; st++) f.Put(spr::MiscStateFirst + st, StateIcon(st));
   // The status strip's frames, from their top left: the column around an
   // energy or experience bar and the box around the tool or the state icon.
   auto frame = [&](int w, int h) {

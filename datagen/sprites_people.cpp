@@ -26,6 +26,7 @@ struct Look {
   Hat hat;
   Rgb hatColour;
   bool dress, badge, collar, box, robe;
+  bool kit;  // a tool bag in the left hand
 };
 
 constexpr Rgb Skin{232, 184, 140}, Dark{40, 40, 48}, Navy{30, 40, 110}, Denim{60, 80, 150}, Brown{110, 70, 40},
@@ -34,50 +35,50 @@ constexpr Rgb Skin{232, 184, 140}, Dark{40, 40, 48}, Navy{30, 40, 110}, Denim{60
 
 // One look per character type, in type order.
 const Look Looks[spr::CharTypeCount] = {
-    // Worker: team overalls, yellow hard hat.
-    {Body::Person, Skin, Brown, Grey, Grey, Brown, true, false, Hat::HardHat, Yellow, false, false, false, false, false},
-    // Fixer: team shirt, jeans, red cap.
-    {Body::Person, Skin, Brown, Grey, Denim, Black, true, false, Hat::Cap, Red, false, false, false, false, false},
+    // Worker: team overalls, white hard hat.
+    {Body::Person, Skin, Brown, Grey, Grey, Brown, true, false, Hat::HardHat, White, false, false, false, false, false, false},
+    // Fixer: team shirt, jeans, red cap, tool bag.
+    {Body::Person, Skin, Brown, Grey, Denim, Black, true, false, Hat::Cap, Red, false, false, false, false, false, true},
     // Gangster: black suit, team tie, wide fedora.
-    {Body::Person, Skin, Black, Black, Black, Black, false, true, Hat::Fedora, Black, false, false, false, false, false},
+    {Body::Person, Skin, Black, Black, Black, Black, false, true, Hat::Fedora, Black, false, false, false, false, false, false},
     // Cousin, TenantM, TenantF, Child1..3.
-    {Body::Person, Skin, Brown, Green, Tan, Brown, false, false, Hat::Hair, Brown, false, false, false, false, false},
-    {Body::Person, Skin, Dark, Tan, Denim, Brown, false, false, Hat::Hair, Dark, false, false, false, false, false},
-    {Body::Person, Skin, Yellow, Red, Red, Black, false, false, Hat::Hair, Yellow, true, false, false, false, false},
-    {Body::Child, Skin, Brown, Yellow, Denim, Red, false, false, Hat::Hair, Brown, false, false, false, false, false},
-    {Body::Child, Skin, Dark, Green, Tan, Black, false, false, Hat::Hair, Dark, false, false, false, false, false},
-    {Body::Child, Skin, Yellow, Pink, Pink, White, false, false, Hat::Hair, Yellow, true, false, false, false, false},
+    {Body::Person, Skin, Brown, Green, Tan, Brown, false, false, Hat::Hair, Brown, false, false, false, false, false, false},
+    {Body::Person, Skin, Dark, Tan, Denim, Brown, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
+    {Body::Person, Skin, Yellow, Red, Red, Black, false, false, Hat::Hair, Yellow, true, false, false, false, false, false},
+    {Body::Child, Skin, Brown, Yellow, Denim, Red, false, false, Hat::Hair, Brown, false, false, false, false, false, false},
+    {Body::Child, Skin, Dark, Green, Tan, Black, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
+    {Body::Child, Skin, Yellow, Pink, Pink, White, false, false, Hat::Hair, Yellow, true, false, false, false, false, false},
     // Bruto: big, leather, team stripe.
-    {Body::Big, Skin, Black, Dark, Dark, Black, false, true, Hat::Hair, Black, false, false, false, false, false},
+    {Body::Big, Skin, Black, Dark, Dark, Black, false, true, Hat::Hair, Black, false, false, false, false, false, false},
     // Priest: black robe, white collar.
-    {Body::Person, Skin, Grey, Black, Black, Black, false, false, Hat::Hair, Grey, false, false, true, false, true},
+    {Body::Person, Skin, Grey, Black, Black, Black, false, false, Hat::Hair, Grey, false, false, true, false, true, false},
     // Sabot: green mohawk.
-    {Body::Person, Skin, Green, Purple, Dark, Black, false, false, Hat::Mohawk, Green, false, false, false, false, false},
+    {Body::Person, Skin, Green, Purple, Dark, Black, false, false, Hat::Mohawk, Green, false, false, false, false, false, false},
     // Ghost.
-    {Body::Ghost, White, White, White, White, White, false, false, Hat::None, White, false, false, false, false, false},
+    {Body::Ghost, White, White, White, White, White, false, false, Hat::None, White, false, false, false, false, false, false},
     // Hoods: grey hoodie.
-    {Body::Person, Skin, Dark, Grey, Dark, White, false, true, Hat::Hood, Grey, false, false, false, false, false},
+    {Body::Person, Skin, Dark, Grey, Dark, White, false, true, Hat::Hood, Grey, false, false, false, false, false, false},
     // Hooker.
-    {Body::Person, Skin, Red, Pink, Pink, Red, false, false, Hat::Hair, Red, true, false, false, false, false},
+    {Body::Person, Skin, Red, Pink, Pink, Red, false, false, Hat::Hair, Red, true, false, false, false, false, false},
     // Zombie.
-    {Body::Person, Zombie, Dark, Brown, Grey, Dark, false, false, Hat::Hair, Dark, false, false, false, false, false},
+    {Body::Person, Zombie, Dark, Brown, Grey, Dark, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
     // Police: navy uniform, tall helmet, silver badge.
-    {Body::Person, Skin, Dark, Navy, Navy, Black, false, false, Hat::Helmet, Navy, false, true, false, false, false},
+    {Body::Person, Skin, Dark, Navy, Navy, Black, false, false, Hat::Helmet, Navy, false, true, false, false, false, false},
     // Cockroach, Dog.
-    {Body::Roach, Brown, Brown, Brown, Brown, Brown, false, false, Hat::None, Brown, false, false, false, false, false},
-    {Body::Dog, Tan, Brown, Tan, Tan, Brown, false, false, Hat::None, Brown, false, false, false, false, false},
+    {Body::Roach, Brown, Brown, Brown, Brown, Brown, false, false, Hat::None, Brown, false, false, false, false, false, false},
+    {Body::Dog, Tan, Brown, Tan, Tan, Brown, false, false, Hat::None, Brown, false, false, false, false, false, false},
     // Delivery: brown uniform with a parcel.
-    {Body::Person, Skin, Brown, Brown, Brown, Black, false, false, Hat::Cap, Brown, false, false, false, true, false},
+    {Body::Person, Skin, Brown, Brown, Brown, Black, false, false, Hat::Cap, Brown, false, false, false, true, false, false},
     // TenantM, TenantF again.
-    {Body::Person, Skin, Dark, Tan, Denim, Brown, false, false, Hat::Hair, Dark, false, false, false, false, false},
-    {Body::Person, Skin, Yellow, Red, Red, Black, false, false, Hat::Hair, Yellow, true, false, false, false, false},
+    {Body::Person, Skin, Dark, Tan, Denim, Brown, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
+    {Body::Person, Skin, Yellow, Red, Red, Black, false, false, Hat::Hair, Yellow, true, false, false, false, false, false},
     // Brazier, Bomb, Waster, Beacon, Bribe, Dummy.
-    {Body::Brazier, Grey, Grey, Grey, Grey, Grey, false, false, Hat::None, Grey, false, false, false, false, false},
-    {Body::Bomb, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false},
-    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Hair, Grey, false, false, false, false, false},
-    {Body::Beacon, Navy, Navy, Navy, Navy, Navy, false, false, Hat::None, Navy, false, false, false, false, false},
-    {Body::Bribe, Green, Green, Green, Green, Green, false, false, Hat::None, Green, false, false, false, false, false},
-    {Body::None, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false},
+    {Body::Brazier, Grey, Grey, Grey, Grey, Grey, false, false, Hat::None, Grey, false, false, false, false, false, false},
+    {Body::Bomb, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
+    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Hair, Grey, false, false, false, false, false, false},
+    {Body::Beacon, Navy, Navy, Navy, Navy, Navy, false, false, Hat::None, Navy, false, false, false, false, false, false},
+    {Body::Bribe, Green, Green, Green, Green, Green, false, false, Hat::None, Green, false, false, false, false, false, false},
+    {Body::None, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
 };
 
 struct Pose {
@@ -134,7 +135,13 @@ Picture Standing(const Look& L, const Pose& p) {
   auto lh = arm(-1, p.armL);
   auto rh = arm(1, p.armR);
   if (p.tool) pic.Line(rh.first, rh.second, rh.first + 3, rh.second - 5, C(Grey, 80), 2);
-  (void)lh;
+  if (L.kit && !p.load) {
+    // The tool bag hangs from the left hand.
+    const int bx = lh.first - 3, by = lh.second + 2;
+    pic.Fill(bx, by, 6, 4, C(Rgb{150, 90, 30}));
+    pic.Fill(bx, by, 6, 1, C(Rgb{150, 90, 30}, 60));
+    pic.Fill(bx + 2, by - 1, 2, 1, C(Grey, 60));
+  }
   // Head.
   const int hx = l;
   pic.Ellipse(hx, headY, 3, 3, p.back ? hair : skin);

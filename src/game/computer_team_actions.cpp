@@ -127,16 +127,6 @@ OPPN* FreeFixer(int32_t team) {
   return found;
 }
 
-// Counts the men of the type in the team's man list.
-int32_t CountMen(int32_t team, int32_t type) {
-  int32_t n = 0;
-  ForEachMan(team, [&](OPPN* p) {
-    n += p->oppntype == type;
-    return false;
-  });
-  return n;
-}
-
 // A placed object of the product fits at (x, y): every cell of its margin square is open free ground.
 bool ObjectFits(int32_t x, int32_t y, int32_t margin, bool noOneNear) {
   for (int32_t cy = y - margin; cy <= y + margin; cy++)

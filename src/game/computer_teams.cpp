@@ -320,7 +320,7 @@ void AILetHouse(int32_t&) {
     h = NextHouse(h);
   if (!h) return;
   const HouseKind& k = HouseKinds[h->kind];
-  int32_t c = k.deftenant + Draw(2);
+  int32_t c = k.lettenant + Draw(2);
   if (c < 0 || c >= TenantClassCount || c == TC_EMPTY || c == TC_COCKROACH) return;
   const TenantClass& tc = TenantClasses[c];
   PickRandomName(tc.NameSet, &h->forename, &h->surname);
@@ -328,7 +328,7 @@ void AILetHouse(int32_t&) {
   const int32_t r = Draw(3);
   int32_t occupant = r < 2 ? tc.OccupantTypes[r] : 8;
   if (TeamRecords[aiTeam].PeopleCount[ctWorker] < 5 && tc.OccupantTypes[1] == 5) occupant = 5;
-  SetRent(h, occupant, c);
+  SetRent(h, occupant, -1);
   const int32_t bribe = Draw(k.basequality * 3 / 2);
   h->BribeLevel = uint8_t(bribe < 0 ? 0 : bribe > 100 ? 100 : bribe);
   RedrawIfHouseOnScreen(h);

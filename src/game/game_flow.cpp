@@ -358,8 +358,8 @@ HOUSE* CreateMissionHouse(int32_t kind, int32_t team, int32_t block, int32_t mx,
   if (!h) return nullptr;
   CompleteHouse(h);
   if (tenant) {
-    const int32_t c = k.deftenant;
-    PickRandomName(c, &h->forename, &h->surname);
+    const int32_t c = k.lettenant;
+    PickRandomName(TenantClasses[c].NameSet, &h->forename, &h->surname);
     AddTenant(h, c, 0);
   }
   PaintHouseGround(h);

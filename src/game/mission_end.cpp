@@ -313,7 +313,7 @@ void RaiseSpirit(OPPN* victim) {
   InsertOppn(OppnList, s, victim->xpos, victim->ypos);
   s->destOppn = victim;
   s->main_prg = PrgId::Spirit_prg;
-  InitMov(s, SpiritScript);
+  InitMov(s, SpiritMov);
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satGoHomeMaybe, P(alFleeGarden), satStartMove, satIntoHouse, satFinish, satStop, satNone});
   a.At(alFleeGarden);
   a.Put({satStartMove, satFinish, satStop, satNone});
-  a.At(alUndesIdle5);
-  a.Put({satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger, satNone});
+  // A tube ride: walk to the travel point, out of the player's hands, then home.
+  a.At(alTubeRide);
+  a.Put({satStartMove, satDeselect, satNewActLst, P(alGoHome), satNone, satNone});
   a.At(alPatrol);
   a.Put({satFirstPatrol, satStartMove, satStop, satWaitTrigger, satSetLoop, satPatrol, satStartMove, satStop,
          satWaitTrigger, satJump, L(satPatrol)});

@@ -56,7 +56,7 @@ enum ActPos : uint32_t {
   alUndesIdle4 = 0x32C,
   alFleeHome = 0x340,       // go home after a blow or a lost fight
   alFleeGarden = 0x35C,     // the same, only into a headquarters' front garden
-  alUndesIdle5 = 0x36C,
+  alTubeRide = 0x36C,       // an undesirable's ride on the tube: walk there, ride, come home
   alPatrol = 0x384,         // police patrol
   alFollower = 0x3C4,       // follower of an undesirable leader
   alToHQ = 0x504,           // a computer team's man sent to its headquarters

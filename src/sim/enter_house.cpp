@@ -316,6 +316,17 @@ bool CadetArrives(OPPN* p) {
   return false;
 }
 
+// Sends the character on its task's walk to the nearest travel point, where it
+// vanishes; false when there is none.
+bool LeaveByNearestTube(OPPN* p) {
+  const int32_t tp = NearestTravelPoint(-1, p->blkxpos, p->blkypos, nullptr);
+  if (tp < 0 || tp >= MaxTubeSites) return false;
+  StartTask(p, p->task, ActListAt(alWalkVanish));
+  p->DestnX = TubeList[tp].cellx * 16 + 8;
+  p->DestnY = TubeList[tp].celly * 16 + 8;
+  return true;
+}
+
 // The walk home (satGoHome, satGoHomeMaybe): false when another list took over.
 bool SetWalkHome(OPPN* p, HOUSE** home) {
   p->direction = 5;
@@ -335,13 +346,7 @@ bool SetWalkHome(OPPN* p, HOUSE** home) {
     }
   }
   if (!h) {
-    const int32_t tp = NearestTravelPoint(-1, p->blkxpos, p->blkypos, nullptr);
-    if (tp >= 0 && tp < MaxTubeSites) {
-      StartTask(p, p->task, ActListAt(alWalkVanish));
-      p->DestnX = TubeList[tp].cellx * 16 + 8;
-      p->DestnY = TubeList[tp].celly * 16 + 8;
-      return false;
-    }
+    if (LeaveByNearestTube(p)) return false;
     if (TeamOk(p->teamno)) h = TeamRecords[p->teamno].HQ;
   }
   if (h) {
@@ -536,13 +541,7 @@ void SatGoPrison(OPPN* p, bool& again) {
   p->stopRange = 1;
   HOUSE* h = p->owner ? p->owner.get() : PoliceHQ;
   if (!h) {
-    const int32_t tp = NearestTravelPoint(-1, p->blkxpos, p->blkypos, nullptr);
-    if (tp >= 0 && tp < MaxTubeSites) {
-      StartTask(p, p->task, ActListAt(alWalkVanish));
-      p->DestnX = TubeList[tp].cellx * 16 + 8;
-      p->DestnY = TubeList[tp].celly * 16 + 8;
-      return Next(p, again);
-    }
+    if (LeaveByNearestTube(p)) return Next(p, again);
     // Neither a prison nor a travel point: the character stays where it is.
     p->DestnX = p->xpos;
     p->DestnY = p->ypos;

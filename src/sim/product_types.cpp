@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/text_ids.h"
+#include "world/spfx_codes.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -11,17 +12,18 @@
 // The program's own columns: where a product goes. Trees and kennels take a
 // garden cell of a plot (walkable, built on, no house), a tube site an open
 // cell of a block, gunk any walkable cell; the rest are fitted inside houses.
+// The products that stand on the map carry the item code of their overlay.
 ProductType ProductTypes[ProductTypeCount] = {
     DUMMY,
-    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 0, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 1, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 2, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 3, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 4, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 5, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 6, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 7, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
-    {.name = "TubeSite", .nameText = TXT_PRODUCT_NAMES + 8, .footw = 1, .footh = 1, .cellMask = 0x0c, .cellValue = 0x04, .clearw = 1, .clearh = 1},
+    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 0, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_PINETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "PineTree", .nameText = TXT_PRODUCT_NAMES + 1, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_PINETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 2, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 3, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 4, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 5, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 6, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "AppleTree", .nameText = TXT_PRODUCT_NAMES + 7, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_APPLETREE, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "TubeSite", .nameText = TXT_PRODUCT_NAMES + 8, .footw = 1, .footh = 1, .cellMask = 0x0c, .spfxcode = SPFX_TUBE_DONE, .cellValue = 0x04, .clearw = 1, .clearh = 1},
     {.name = "Gas", .nameText = TXT_PRODUCT_NAMES + 9, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "Computer", .nameText = TXT_PRODUCT_NAMES + 10, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "Curtain", .nameText = TXT_PRODUCT_NAMES + 11, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
@@ -38,7 +40,7 @@ ProductType ProductTypes[ProductTypeCount] = {
     {.name = "SteelDoor", .nameText = TXT_PRODUCT_NAMES + 22, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "Safe", .nameText = TXT_PRODUCT_NAMES + 23, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "BurglarAlarm", .nameText = TXT_PRODUCT_NAMES + 24, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
-    {.name = "DogKennel", .nameText = TXT_PRODUCT_NAMES + 25, .footw = 1, .footh = 1, .cellMask = 0x3c, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
+    {.name = "DogKennel", .nameText = TXT_PRODUCT_NAMES + 25, .footw = 1, .footh = 1, .cellMask = 0x3c, .spfxcode = SPFX_KENNEL, .cellValue = 0x1c, .clearw = 1, .clearh = 1},
     {.name = "CafeMachine", .nameText = TXT_PRODUCT_NAMES + 26, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "Audio", .nameText = TXT_PRODUCT_NAMES + 27, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},
     {.name = "Pinhole", .nameText = TXT_PRODUCT_NAMES + 28, .cellMask = 0x20, .cellValue = 0x20, .indoor = 1},

@@ -61,6 +61,7 @@ const uint16_t* BombCarriedScript;
 const uint16_t* FlyUpMov;
 const uint16_t* WhirlScript;
 const uint16_t* WhirlHitScript;
+const uint16_t* SpiritMov;
 
 const int32_t HouseAnimKinds[HouseAnimKindCount] = {HK_CEMENT, HK_BRICK,  HK_STEEL,     HK_GADGET,
                                                     HK_HOODS,  HK_NUTTER, HK_HOMEBASE1, HK_HOMEBASE3};

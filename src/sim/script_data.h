@@ -126,6 +126,7 @@ extern const uint16_t* WinchScript;
 extern const uint16_t* CageScript;
 extern const uint16_t* BombScript;        // a falling bomb
 extern const uint16_t* SpiritScript;      // a spirit rising from the dead
+extern const uint16_t* SpiritMov;         // a spirit's movement
 extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
 extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
 extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired

@@ -836,6 +836,11 @@ void CarryAndWhirlScripts(ScriptAsm& s) {
   s.Repeat("loop");
   s.End();
   s.Refer(&ListScripts[lsWhirlStart], Entry("ListScripts", lsWhirlStart), "list.whirlstart", SEQ, RuleEnds, -1);
+  s.Mov("mov.spirit");  // a spirit hovers; its program follows the dead and lifts it
+  s.SetStart();
+  s.Step(0, 0, 0);
+  s.Restart();
+  s.Refer(&SpiritMov, "SpiritMov", "mov.spirit", MOV);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ void WhereToWander(HOUSE* abode, OPPN* p) {
       if (NumTubeSites <= 0) continue;
       const int32_t tp = NearestTravelPoint(-1, abode->doorx, abode->doory, nullptr);
       if (tp < 0 || tp >= MaxTubeSites) continue;
-      StartTask(p, tkWork, ActListAt(alWalkVanish));
+      StartTask(p, tkWork, ActListAt(alTubeRide));
       x = TubeList[tp].cellx * 16 + 8;
       y = TubeList[tp].celly * 16 + 8;
       abode->HouseStatusText = 364;

@@ -216,7 +216,7 @@ OPPN* RemoveTenant(HOUSE* h, const uint16_t* script, int32_t evict) {
     }
   }
   if (OPPN* o = h->otherOppn) StartTask(o, tkWork, ActListAt(alGoHome));
-  PickRandomName(14, &h->forename, &h->surname);
+  PickRandomName(TenantClasses[TC_EMPTY].NameSet, &h->forename, &h->surname);
   ClearHouseMarkUnlessWet(h);
   h->changetime = GameTime;
   h->HouseStatusText = 0;

@@ -26,7 +26,8 @@ struct HouseKind {
   int32_t buymask;
   int32_t deffence;
   int32_t groundbrush;
-  int32_t deftenant;
+  int32_t deftenant;  // tenant class of a new house
+  int32_t lettenant;  // tenant class of the kind's tenants; a let draws it or the next one
   int32_t undestype;
   // HOUSES
   int32_t baseprice, unitprice;

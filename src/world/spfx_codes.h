@@ -32,7 +32,10 @@ enum SpfxCode : int32_t {
   SPFX_FENCES_SECOND = 15210,
   SPFX_FENCE_ENDS = 15268,  // .. 15290, in fence type order
   SPFX_ITEMS_SMALL = 15063,  // .. 15073, 1 x 1 items
-  SPFX_ITEMS_SMALL2 = 15164,  // .. 15172, 1 x 1 items
+  SPFX_ITEMS_SMALL2 = 15164,  // .. 15172, 1 x 1 items; the first three are garden gadgets
+  SPFX_PINETREE = 15164,      // a delivered pine tree
+  SPFX_APPLETREE = 15165,     // a delivered apple tree
+  SPFX_KENNEL = 15166,        // a delivered dog kennel
   SPFX_PLACED_ORDER = 15173,  // a gadget ordered and placed but not yet delivered
   SPFX_PIECES = 15174,        // .. 15189, large pieces
   SPFX_FLAT = 15190,          // .. 15205, pictures that block no cell

@@ -250,8 +250,9 @@ void CreateHouseList() {
     const int32_t team = TeamOrder[slot];
     if (!TeamOk(team) || !TeamInfo[team].Active) continue;
     TeamData& d = TeamRecords[team];
+    // HasResourceHouse stays as the map's completed yards set it (the team
+    // record was cleared before the houses were made).
     for (int32_t m = 0; m < 3; m++) {
-      d.HasResourceHouse[m] = 0;
       d.ResourceStock[m] = pLevelDef ? pLevelDef->Stock[m] : 0;
       d.ResourceDemand[m] = 0;
       d.ResourceWork[m] = 0;

@@ -14,6 +14,9 @@
 #include "game/mission_tables.h"
 #include "game/team_money.h"
 #include "game/team_info.h"
+#include "game/game_tables.h"
+#include "game/house_values.h"
+#include "game/tenant_class_ids.h"
 #include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -92,7 +95,7 @@ Holdings Count(uint32_t mask) {
     if (h->FLAGS & HF_HQ) continue;
     c.houses++;
     c.complete += (h->FLAGS & HF_COMPLETE) != 0;
-    c.let += h->tenantclass != TC_EMPTY && (h->FLAGS & HF_COMPLETE);
+    c.let += (h->FLAGS & HF_LOWCLASS) != 0;
   }
   for (int32_t t = 1; t < TeamCount; t++) {
     if (!(mask & (1u << t))) continue;
@@ -161,6 +164,40 @@ TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
   }
   EXPECT_TRUE(waveEnded) << "mission " << mission;
   EXPECT_TRUE(sent) << "mission " << mission;
+}
+
+// A computer team lets its finished house through the real game step: the
+// tenant is a bought one of the kind's own level, so the rent is the level's,
+// and the house stops being empty.
+TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
+  constexpr int32_t Kinds[7] = {HK_DINER1, HK_KNOCK1, HK_UNDER1, HK_FILMS1, HK_SPEAK1, HK_BOOZE1, HK_HORSE1};
+  const int32_t mission = FirstMission[GetParam()];
+  const int32_t kind = Kinds[GetParam()];
+  const uint32_t mask = StartGame(mission, 4242);
+  int32_t team = 0;
+  for (int32_t t = 1; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_TRUE(team) << "mission " << mission;
+  HOUSE* h = CreateTeamHouse(kind, team);
+  ASSERT_TRUE(h) << "mission " << mission;
+  ASSERT_TRUE(h->FLAGS & HF_EMPTY);
+  ASSERT_EQ(h->tenantclass, TC_EMPTY) << "a new house stands empty";
+  const Holdings before = Count(1u << team);
+  for (int32_t day = 0; day < 60 && !(h->FLAGS & HF_LOWCLASS); day++) RunDays(1);
+  ASSERT_TRUE(h->FLAGS & HF_LOWCLASS) << "mission " << mission;
+  EXPECT_FALSE(h->FLAGS & HF_EMPTY);
+  const TenantClass& c = TenantClasses[h->tenantclass];
+  EXPECT_LT(h->tenantclass, TC_COUSINA) << "a bought tenant";
+  EXPECT_EQ(c.OccupantTypes[0], KindNaturalOccupant(kind)) << "the kind's own level";
+  EXPECT_TRUE(h->OccupantType == c.OccupantTypes[0] || h->OccupantType == c.OccupantTypes[1] ||
+              h->OccupantType == 8)
+      << h->OccupantType;
+  if (h->OccupantType != 8) EXPECT_GT(h->OccupantRent, 0) << "an occupant of the class pays its rent";
+  EXPECT_GT(h->rent, 0);
+  RunDays(30);
+  const Holdings after = Count(1u << team);
+  EXPECT_GT(after.let, before.let);
+  if (h->OccupantType == 8) EXPECT_LT(after.rent, before.rent) << "a month's rent, booked as negative spending";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));

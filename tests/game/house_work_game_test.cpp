@@ -40,6 +40,7 @@
 #include "sim/tool_ids.h"
 #include "support/fatal_catch.h"
 #include "support/walker_world.h"
+#include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -236,34 +237,28 @@ TEST_F(HouseWorkGame, TwoSafesWearOutOneAfterTheOther) {
 }
 
 TEST_F(HouseWorkGame, AGadgetOnThePlotGoesWhenItWearsOut) {
-  HOUSE* h = NewHouse(LetKind, Me, true);
-  ASSERT_TRUE(h);
-  // A product standing on plots whose overlay item the data set has.
-  int32_t prod = -1;
-  for (int32_t p : {PROD_DOGKENNEL, PROD_PINETREE1, PROD_APPLETREE1})
-    if (prod < 0 && ProductTypes[p].spfxrow > 0 && ProductTypes[p].spfxrow < SpfxTypeCount) prod = p;
-  const int32_t savedRow = ProductTypes[PROD_DOGKENNEL].spfxrow;
-  if (prod < 0) {
-    // The data set gives plot gadgets no item row yet: the kennel takes row 1.
-    prod = PROD_DOGKENNEL;
-    ProductTypes[prod].spfxrow = 1;
+  for (int32_t prod : {PROD_DOGKENNEL, PROD_PINETREE2, PROD_APPLETREE4}) {
+    SCOPED_TRACE(ProductTypes[prod].name);
+    HOUSE* h = NewHouse(LetKind, Me, true);
+    ASSERT_TRUE(h);
+    const ProductType& pt = ProductTypes[prod];
+    ASSERT_GT(pt.spfxrow, 0);
+    ASSERT_LT(pt.spfxrow, SpfxTypeCount) << "the product has an item row";
+    const int32_t kind = PlacedObjectType(prod);
+    // The gadget standing in the plot's far corner, its cell taken.
+    const int32_t x = h->farx - 1, y = h->fary - 1;
+    SpfxMap[y * MapWidth + x] = uint16_t(pt.spfxrow * 5 + 1);
+    Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
+    h->ObjectBytes[kind] = 16;
+    h->GadgetCondition[kind] = 20;
+    WearGadget(h, prod, 15);
+    EXPECT_EQ(SpfxAt(x, y), pt.spfxrow * 5 + 1) << "still charged";
+    WearGadget(h, prod, 15);
+    EXPECT_EQ(SpfxAt(x, y), 0);
+    EXPECT_TRUE(ColdAt(x, y) & COLD_FREE) << "its cell is walkable again";
+    EXPECT_EQ(h->ObjectBytes[kind], 0);
+    EXPECT_EQ(h->GadgetCondition[kind], 0);
   }
-  const ProductType& pt = ProductTypes[prod];
-  const int32_t kind = PlacedObjectType(prod);
-  // The gadget standing in the plot's far corner, its cell taken.
-  const int32_t x = h->farx - 1, y = h->fary - 1;
-  SpfxMap[y * MapWidth + x] = uint16_t(pt.spfxrow * 5 + 1);
-  Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
-  h->ObjectBytes[kind] = 16;
-  h->GadgetCondition[prod] = 20;
-  WearGadget(h, prod, 15);
-  EXPECT_EQ(SpfxAt(x, y), pt.spfxrow * 5 + 1) << "still charged";
-  WearGadget(h, prod, 15);
-  EXPECT_EQ(SpfxAt(x, y), 0);
-  EXPECT_TRUE(ColdAt(x, y) & COLD_FREE) << "its cell is walkable again";
-  EXPECT_EQ(h->ObjectBytes[kind], 0);
-  EXPECT_EQ(h->GadgetCondition[kind], 0);
-  ProductTypes[PROD_DOGKENNEL].spfxrow = savedRow;
 }
 
 // satPickup's eligibility, run on the pick-up list's operand.
@@ -757,13 +752,9 @@ TEST_F(HouseWorkGame, CondemningAHouseSendsItsPeopleAwayAndRecallsThoseOnTheirWa
 TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   HOUSE* h = NewHouse(LetKind, Me, true);
   ASSERT_TRUE(h);
-  ProductType& kennel = ProductTypes[PROD_DOGKENNEL];
-  const int32_t savedRow = kennel.spfxrow, savedCode = kennel.spfxcode;
-  if (kennel.spfxrow <= 0 || kennel.spfxrow >= SpfxTypeCount) {
-    // The data set gives the kennel no item row yet: it takes row 1.
-    kennel.spfxrow = 1;
-    kennel.spfxcode = SpfxTypes[1].code;
-  }
+  const ProductType& kennel = ProductTypes[PROD_DOGKENNEL];
+  ASSERT_GT(kennel.spfxrow, 0);
+  ASSERT_LT(kennel.spfxrow, SpfxTypeCount) << "the kennel has an item row";
   // A garden cell of the plot for the kennel.
   int32_t x = -1, y = -1;
   for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
@@ -806,8 +797,6 @@ TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   EXPECT_TRUE(ColdAt(x, y) & COLD_FREE);
   EXPECT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 0);
   EXPECT_EQ(h->GadgetCondition[PROD_DOGKENNEL], 0);
-  kennel.spfxrow = savedRow;
-  kennel.spfxcode = savedCode;
 }
 
 TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
@@ -867,6 +856,39 @@ TEST_F(HouseWorkGame, TheHousesFilmFollowsWhatGoesOnThere) {
   EXPECT_STREQ(HouseFlicName(h), "Default.");
   h->FLAGS |= HF_SPOUT;
   EXPECT_STREQ(HouseFlicName(h), "HSEWATER.") << "the last test wins";
+}
+
+
+// Only a letting house stands empty: headquarters, works, utilities and
+// abodes show their own film and never count as empty, while a new letting
+// house shows the empty film until a tenant moves in.
+TEST_F(HouseWorkGame, OnlyALettingHouseShowsTheEmptyFilm) {
+  ASSERT_TRUE(TeamRecords[Me].HQ);
+  int32_t seen = 0;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    if (h->FLAGS & HF_LET) continue;
+    seen++;
+    EXPECT_STREQ(HouseFlicName(h), HouseKinds[h->kind].flicname) << "kind " << h->kind;
+    EXPECT_NE(h->tenantclass, TC_EMPTY) << "kind " << h->kind;
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_STREQ(HouseFlicName(TeamRecords[Me].HQ), HouseKinds[TeamRecords[Me].HQ->kind].flicname);
+  for (int32_t kind : {int32_t(HK_CEMENT), int32_t(HK_GADGET), int32_t(HK_HOSPITAL), int32_t(HK_HOODS), int32_t(HK_SABOTR), LetKind}) {
+    HOUSE* h = NewHouse(kind, Me, true);
+    ASSERT_TRUE(h) << "kind " << kind;
+    h->FLAGS &= ~(HF_LOWCLASS | HF_HAUNTED | HF_SPOUT);
+    h->PartyStart = 0;
+    h->STATE = HS_COMPLETE;
+    std::memset(h->teampresent, 0, sizeof h->teampresent);
+    const char* own = HouseKinds[kind].flicname;
+    if (!(h->FLAGS & HF_LET)) {
+      EXPECT_STREQ(HouseFlicName(h), own) << "kind " << kind;
+      continue;
+    }
+    EXPECT_STREQ(HouseFlicName(h), "HEMPTY_.") << "kind " << kind;
+    AddTenant(h, HouseKinds[kind].lettenant, 1);
+    EXPECT_STREQ(HouseFlicName(h), own) << "kind " << kind;
+  }
 }
 
 

@@ -240,14 +240,36 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
     EXPECT_EQ(u->oppntype, ctHooker);
     EXPECT_EQ(u->actioncode & 0xFF, ACT_RANDOM_APPEAR) << "out by itself";
     EXPECT_TRUE(u->subactionList) << "with somewhere to go";
-    bool gone = false;
-    for (int32_t i = 0; i < 40000 && !gone; i++) {
+    bool gone = false;  // a ride on the tube is a long way there and back
+    for (int32_t i = 0; i < 400000 && !gone; i++) {
       Tick();
       gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
     }
     EXPECT_TRUE(gone) << "and back home; subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
     EXPECT_EQ(abode->tenantOppn.get(), nullptr);
   }
+}
+
+// An outing to the travel point rides the tube and walks home again: the
+// undesirable comes back into its abode instead of vanishing at the tube.
+TEST_F(UndesGame, AnOutingByTubeComesHome) {
+  ASSERT_GT(NumTubeSites, 0);
+  HOUSE* abode = BuildHouse(HK_HOOKER, 2, 1);
+  ASSERT_TRUE(abode);
+  OPPN* u = StartUndesAct(abode, UndesTypes[UND_HOOKER].outingAct);
+  ASSERT_TRUE(u);
+  for (int32_t i = 0; i < 200 && u->subactionList != ActListAt(alTubeRide); i++) WhereToWander(abode, u);
+  ASSERT_EQ(u->subactionList, ActListAt(alTubeRide)) << "a tube ride was drawn";
+  EXPECT_EQ(abode->HouseStatusText, 364);
+  const int32_t id = u->id;
+  bool gone = false;
+  for (int32_t i = 0; i < 60000 && !gone; i++) {
+    Tick();
+    gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+  }
+  EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
+  EXPECT_EQ(abode->tenantOppn.get(), nullptr);
+  EXPECT_EQ(abode->HouseStatusText, 0) << "it came home, not lost at the tube";
 }
 
 // A raid on a let house: the officers come out of the council's house, the

@@ -254,8 +254,8 @@ TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
       {"Building = ", "Bilding = ", "Building"},
       {"[MOREHOUSE]", "[MORE]", "MOREHOUSE"},
       {"Undesirable = 0, 0, 0, 0, 100, 0, 1000, 0, 0, 0, 0", "Undesirable = 0, 0, 0", "Undesirable"},
-      {"Hands = 0, 1, 1, 1, 16, 8, 30", "Hands = 0, 1, 1, 1, 16, 8", "Hands"},
-      {"Hands = 0, 1, 1, 1, 16, 8, 30", "Hands = 0, 1, 1, , 16, 8, 30", "Hands"},
+      {"Hands = 0, 50, 1, 1, 16, 8, 30", "Hands = 0, 50, 1, 1, 16, 8", "Hands"},
+      {"Hands = 0, 50, 1, 1, 16, 8, 30", "Hands = 0, 50, 1, , 16, 8, 30", "Hands"},
       {"Dummy = ", "Dumm = ", "Dummy"},
       {"Cordon = 0, 0, 0, 0, 0", "Cordon = 0, 0, 0, 0", "Cordon"},
       {"Steel = 200, 20", "Steel = 200", "Steel"},
@@ -320,6 +320,7 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
   FenceTypes[FENCE_HEDGEROW].endPicture = 777;
   FenceTypes[FENCE_PICKET].spfxcode = 99999;
   FenceTypes[FENCE_PICKET].endPicture = 500;
+  const ProductType apple3 = ProductTypes[PROD_APPLETREE3], apple4 = ProductTypes[PROD_APPLETREE4];
   ProductTypes[PROD_APPLETREE3].spfxcode = SPFX_PUDDLE;
   ProductTypes[PROD_APPLETREE4].spfxcode = 12345;
   TeamInfo[2].spfxcode = SPFX_PLACED_ORDER;
@@ -337,7 +338,9 @@ TEST_F(GameConstants, LinksWithTheItemTypes) {
   std::copy(saved, saved + 5, SpfxTypes);
   FenceTypes[FENCE_HEDGEROW].spfxcode = FenceTypes[FENCE_HEDGEROW].endPicture = 0;
   FenceTypes[FENCE_PICKET].spfxcode = FenceTypes[FENCE_PICKET].endPicture = 0;
-  ProductTypes[PROD_APPLETREE3].spfxcode = ProductTypes[PROD_APPLETREE4].spfxcode = TeamInfo[2].spfxcode = 0;
+  ProductTypes[PROD_APPLETREE3] = apple3;
+  ProductTypes[PROD_APPLETREE4] = apple4;
+  TeamInfo[2].spfxcode = 0;
 }
 
 }  // namespace

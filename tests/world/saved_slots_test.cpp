@@ -15,14 +15,21 @@
 #include <vector>
 
 #include "game/housekeeping.h"
+#include "game/placed_objects.h"
+#include "platform/game_constants.h"
 #include "game/team_money.h"
 #include "platform/install_paths.h"
+#include "sim/product_ids.h"
+#include "sim/product_types.h"
 #include "sim/programs.h"
+#include "sim/sat_cases.h"
 #include "sim/script_data.h"
 #include "support/walker_world.h"
 #include "ui/language_text.h"
+#include "ui/map_view.h"
 #include "ui/text_ids.h"
 #include "world/hblk_list.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
 
@@ -174,6 +181,74 @@ TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   EXPECT_TRUE(ahead == again);
   EXPECT_GT(working, 50);  // men sent home may leave the world on the way
   EXPECT_EQ(workers(), working);
+}
+
+// A free cell that takes the product: a garden cell of a house plot, or for a
+// tube site an open cell of a block; false when the map has none left.
+bool FreeCellFor(int32_t product, int32_t* x, int32_t* y) {
+  const ProductType& pt = ProductTypes[product];
+  for (int32_t cy = 1; cy < MapHeight - 1; cy++)
+    for (int32_t cx = 1; cx < MapWidth - 1; cx++) {
+      if ((ColdAt(cx, cy) & pt.cellMask) != pt.cellValue || SpfxAt(cx, cy)) continue;
+      if (product == PROD_TUBESITE ? FindHBlk(cx, cy) < 0 : !HouseAtMapPos(cx * 16, cy * 16)) continue;
+      *x = cx;
+      *y = cy;
+      return true;
+    }
+  return false;
+}
+
+TEST_F(SavedSlots, DeliveredOutdoorGadgetsSaveAndLoadBack) {
+  // The products linked with their item rows, as at start-up.
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  RunWorld(300);
+  struct Placed {
+    int32_t product, x, y, slot;
+  };
+  const int32_t outdoor[] = {PROD_PINETREE1, PROD_PINETREE2, PROD_APPLETREE1, PROD_APPLETREE6, PROD_TUBESITE,
+                             PROD_DOGKENNEL};
+  OPPN* courier = men_.at(0);
+  const int32_t team = 1;
+  ASSERT_NE(TeamDeliveryBuffers[team], nullptr);
+  courier->teamno = team;
+  std::vector<Placed> placed;
+  for (int32_t p : outdoor) {
+    SCOPED_TRACE(ProductTypes[p].name);
+    int32_t x, y;
+    ASSERT_TRUE(FreeCellFor(p, &x, &y));
+    ASSERT_EQ(AddPlacedObject(p, x, y, team), 1);
+    placed.push_back({p, x, y, int32_t(TeamRecords[team].DeliveryWrite - 1) & 63});
+  }
+  for (const Placed& g : placed) {
+    SCOPED_TRACE(ProductTypes[g.product].name);
+    SpfxMap[g.y * MapWidth + g.x] &= 0x3FFF;  // the order marker has come up
+    // Delivered by a man standing on the cell.
+    courier->xpos = g.x * 16 + 8;
+    courier->ypos = g.y * 16 + 8;
+    courier->taskcount = 4;
+    courier->activitycount = g.slot;
+    bool again = false;
+    SatDeliverObject(courier, again);
+    EXPECT_EQ(DeliveryAt(team, g.slot)->product, -1);
+  }
+  Steps(100);  // the build animations finish
+  for (const Placed& g : placed) {
+    SCOPED_TRACE(ProductTypes[g.product].name);
+    const uint16_t v = SpfxAt(g.x, g.y);
+    ASSERT_NE(SpfxItemRow(v), 0) << "value " << v;
+    EXPECT_EQ(SpfxTypes[SpfxItemRow(v)].code, ProductTypes[g.product].spfxcode);
+    EXPECT_EQ(v % 5, g.product == PROD_TUBESITE ? team : 1);
+  }
+
+  ASSERT_EQ(WriteSlot(3), 1) << SlotError;
+  const auto first = ReadBytes(SlotPath(3));
+  std::vector<uint16_t> cells;
+  for (const Placed& g : placed) cells.push_back(SpfxAt(g.x, g.y));
+  LoadGameFrom(3);
+  for (size_t i = 0; i < placed.size(); i++) EXPECT_EQ(SpfxAt(placed[i].x, placed[i].y), cells[i]) << i;
+  ASSERT_EQ(WriteSlot(4), 1) << SlotError;
+  EXPECT_TRUE(ReadBytes(SlotPath(4)) == first);
 }
 
 // Offset of the first stored object record (after its index) and of field f in it.

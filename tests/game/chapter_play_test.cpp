@@ -1,0 +1,210 @@
+// Whole games on the generated chapter maps as a player plays them: the
+// commands the screens queue, the real game step, the data set's constants.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/computer_teams.h"
+#include "game/game_state.h"
+#include "game/kills.h"
+#include "game/mission_tables.h"
+#include "game/team_info.h"
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/errors.h"
+#include "platform/game_constants.h"
+#include "platform/random.h"
+#include "sim/char_types.h"
+#include "sim/programs.h"
+#include "sim/script_data.h"
+#include "support/walker_world.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
+#include "world/chain_walks.h"
+#include "world/houses.h"
+#include "world/pools.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+
+// A new game of the mission with its computer teams, as the front end starts one.
+void StartGame(int32_t mission, uint32_t seed) {
+  FreeMapData();
+  uint32_t mask = 0;
+  for (int32_t s = 2; s < 5; s++)
+    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
+  if (!mask) mask = 0x1c;
+  FreshGame(Me, 1, mission, mask);
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
+  PixelFormat = 2;
+  LoadFromSlot = 0;
+  LevelNo = mission;
+  RndSeed = seed;
+  LoadMap(mission, 1);
+  MyTeam = Me;
+  InternalClock = 0;
+  fGameActive = 1;
+  fGamePaused = fGameHalted = 0;
+  fSettingUp = 0;
+  fAIOff = 0;
+  ErrorCode = 0;
+  ErrorValue = 0;
+  ErrorText = nullptr;
+}
+
+void Tick() {
+  InternalClock += 1;
+  NetworkTick();
+  UpdateGame(0);
+}
+
+// Runs the days, or fewer when the game records an error.
+void RunDays(int32_t days) {
+  const int32_t end = GameTime + days;
+  while (GameTime < end && ErrorCode == 0) Tick();
+}
+
+void Queue(const std::vector<uint16_t>& words) {
+  for (uint16_t w : words) AddCommandWord(w);
+  SendCommands();
+}
+
+void Settle() {
+  for (int32_t i = 0; i < 12; i++) Tick();
+}
+
+// The estate agent's plot of a standard-sized house of the kind in the block's far corner.
+HousePlot Plot(int32_t kind, int32_t block) {
+  const HouseKind& k = HouseKinds[kind];
+  const HBlk& b = HBlkList[block];
+  HousePlot p{};
+  p.kind = kind;
+  p.placed = 1;
+  p.sizex = k.footw + k.marginx + 3;
+  p.sizey = k.footh + k.marginy + 3;
+  p.farx = b.x1 - 1;
+  p.fary = b.y1 - 1;
+  p.cornerdx = 2;
+  p.cornerdy = 2;
+  p.footw = k.footw;
+  p.footh = k.footh;
+  p.doorside = 0;
+  return p;
+}
+
+// The nearest free block to the team's headquarters that takes the plot.
+int32_t FreeBlockFor(int32_t kind, int32_t team) {
+  const HOUSE* hq = TeamRecords[team].HQ;
+  const HouseKind& k = HouseKinds[kind];
+  int32_t best = -1;
+  int64_t bestD = 0;
+  for (int32_t b = 0; b < HBlkCount; b++) {
+    const HBlk& blk = HBlkList[b];
+    if (blk.pFirstHouse || blk.Owner >= 0) continue;
+    if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
+    const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
+    if (best < 0 || d < bestD) best = b, bestD = d;
+  }
+  return best;
+}
+
+HOUSE* HouseAtCorner(int32_t x, int32_t y) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+    if (h->farx == x && h->fary == y && h->STATE < HS_DESTROYED) return h;
+  return nullptr;
+}
+
+// The player buys a block next to the headquarters, puts a diner site on it
+// and sends the team's starting workers there: the diner stands within two
+// months, and the workers put work into it from their first day there.
+TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
+  StartGame(0, 1234);
+  const int32_t block = FreeBlockFor(HK_DINER1, Me);
+  ASSERT_GE(block, 0);
+  Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(block)});
+  Settle();
+  ASSERT_EQ(HBlkList[block].Owner, Me);
+
+  const HousePlot plot = Plot(HK_DINER1, block);
+  std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
+  for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
+  Queue(place);
+  Settle();
+  HOUSE* h = HouseAtCorner(plot.farx, plot.fary);
+  ASSERT_TRUE(h);
+  ASSERT_LT(h->STATE, HS_COMPLETE);
+
+  std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(h->doorx * 16 + 8),
+                             uint16_t(h->doory * 16 + 8), 0};
+  int32_t workers = 0;
+  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker)
+    if (p->teamno == Me && p->oppntype == ctWorker) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+      workers++;
+    }
+  ASSERT_GT(workers, 0) << "the team starts with workers";
+  move.push_back(0);
+  Queue(move);
+
+  int32_t days = 0, firstWork = -1;
+  while (!(h->FLAGS & HF_COMPLETE) && days < 60 && ErrorCode == 0) {
+    RunDays(1);
+    days++;
+    if (firstWork < 0 && h->WorkDone > 0) firstWork = days;
+  }
+  EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+  EXPECT_GE(firstWork, 0) << "no work reached the site";
+  EXPECT_TRUE(h->FLAGS & HF_COMPLETE) << "work done " << h->WorkDone << " after " << days << " days, "
+                                      << h->MenAtWork << " at work, state " << h->STATE;
+}
+
+// Someone killed on free ground leaves a spirit that follows the body with
+// its own movement; the game goes on without an error.
+TEST(ChapterPlay, AManKilledOnFreeGroundRaisesASpirit) {
+  StartGame(37, 5);
+  OPPN* victim = nullptr;
+  OPPN* killer = nullptr;
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
+    if (o->oppntype > ctGangster) continue;
+    if (o->teamno == Me && !killer) killer = o;
+    if (o->teamno != Me && !victim) victim = o;
+  }
+  ASSERT_TRUE(killer && victim);
+  int32_t cell = 0;  // a street cell: free ground
+  while (cell < MapWidth * MapHeight && (Cold[cell] & (COLD_OPEN | COLD_FREE)) != (COLD_OPEN | COLD_FREE)) cell++;
+  ASSERT_LT(cell, MapWidth * MapHeight);
+  victim->xpos = (cell % MapWidth) * 16 + 8;
+  victim->ypos = (cell / MapWidth) * 16 + 8;
+  PersonKilled(killer, victim);
+  OPPN* spirit = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->main_prg == PrgId::Spirit_prg && o->destOppn.get() == victim) spirit = o;
+  EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+  ASSERT_TRUE(spirit);
+  EXPECT_TRUE(spirit->mov_ptr) << "the spirit moves";
+  for (int32_t i = 0; i < 60; i++) Tick();
+  EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+}
+
+// A few days on the fifth chapter's first mission with its computer teams,
+// under several seeds: the game records no error.
+TEST(ChapterPlay, DaysOnTheFifthChapterRecordNoError) {
+  for (uint32_t seed : {1u, 77u, 4242u, 90210u}) {
+    StartGame(37, seed);
+    RunDays(6);
+    EXPECT_EQ(ErrorCode, 0u) << "seed " << seed << " day " << GameTime << ": " << (ErrorText ? ErrorText : "")
+                             << " (0x" << std::hex << ErrorValue << ")";
+  }
+}
+
+}  // namespace
