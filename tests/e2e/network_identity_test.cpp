@@ -43,28 +43,34 @@ std::string StatsText(const PeerResult& r) {
 
 std::string Words(std::initializer_list<std::string> w) {
   std::string s;
-  for (const std::string& x : w) s += (s.empty() ? "" : ",") + x;
+  for (const std::string& x : w)
+    if (!x.empty()) s += (s.empty() ? "" : ",") + x;
   return s;
 }
 std::string N(int32_t v) { return std::to_string(v); }
 
 // A team's economy: a block bought, a house placed and let, a loan; later a
 // repair and the days run on fast, then a second house sold.
-PeerPlan Landlord(int32_t team, int32_t at) {
+// The first order waits for the condition after (the blocks of the computer
+// before it bought, so that two do not ask for the same block).
+PeerPlan Landlord(int32_t team, int32_t at, const std::string& after = "") {
   PeerPlan p;
   p.team = team;
   const std::string t = N(team);
-  // Each order waits until this computer sees the one before it done.
+  // An order whose words name a block or house waits until this computer sees
+  // the orders it depends on done (the stream keeps one computer's orders in
+  // their order): counted from the game's start, as the team may hold blocks
+  // from the start on.
   const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses";
   p.named = {
-      {at, Words({N(cmdWorldRadarBuy), t, "B"})},
-      {at + 10, Words({"?" + b + ">=1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
-      {at + 20, Words({"?" + h + ">=1", N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B"})},
+      {at + 10, Words({"?" + b + ">=+1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 20, Words({"?" + h + ">=+1", N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
       {at + 24, Words({N(cmdSupplyLoan), t})},
-      {at + 34, Words({"?" + h + ">=1", N(cmdWorldRadarBuy), t, "B"})},
-      {at + 44, Words({"?" + b + ">=2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
-      {at + 160, Words({"?" + h + ">=2", N(cmdRepairFence), "0", "H", "I"})},
-      {at + 170, Words({"?" + h + ">=2", N(cmdSellHouse), "H", "I"})},
+      {at + 34, Words({"?" + b + ">=+1", N(cmdWorldRadarBuy), t, "B"})},
+      {at + 44, Words({"?" + b + ">=+2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 160, Words({"?" + h + ">=+2", N(cmdRepairFence), "0", "H", "I"})},
+      {at + 170, Words({"?" + h + ">=+2", N(cmdSellHouse), "H", "I"})},
   };
   return p;
 }
@@ -78,7 +84,7 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
   PeerPlan host = Landlord(1, 20);
   host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
   host.named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
-  g.computers = {host, Landlord(2, 70)};
+  g.computers = {host, Landlord(2, 70, "?team1.blocks>=+2")};
   // However late the orders land, the game plays on until they have all taken effect.
   g.until = {"day>=60"};
   for (const char* t : {"team1.", "team2."})
@@ -107,16 +113,16 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
 
 // Abodes built and their undesirables sent on acts from the abode screen:
 // they go out alike on every computer.
-PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind) {
+PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind, const std::string& after = "") {
   PeerPlan p;
   p.team = team;
   const std::string t = N(team);
-  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses", a = "team" + t + ".acts";
+  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses";
   p.named = {
-      {at, Words({N(cmdWorldRadarBuy), t, "B"})},
-      {at + 8, Words({"?" + b + ">=1", N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
-      {at + 16, Words({"?" + h + ">=1", N(cmdCommandUndes), "H", "I", "U0"})},
-      {at + 60, Words({"?" + a + ">=1", N(cmdCommandUndes), "H", "I", "U1"})},
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B"})},
+      {at + 8, Words({"?" + b + ">=+1", N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
+      {at + 16, Words({"?" + h + ">=+1", N(cmdCommandUndes), "H", "I", "U0"})},
+      {at + 60, Words({N(cmdCommandUndes), "H", "I", "U1"})},
   };
   return p;
 }
@@ -128,7 +134,7 @@ TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
   PeerPlan host = AbodeOwner(1, 20, HK_HOODS);
   host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
   host.named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
-  g.computers = {host, AbodeOwner(2, 40, HK_GHOST)};
+  g.computers = {host, AbodeOwner(2, 40, HK_GHOST, "?team1.blocks>=+1")};
   g.until = {"team1.acts>=2", "team2.acts>=2", "out" + N(ctHoods) + ">=5"};
   std::vector<PeerResult> r = RunNetworkPeers(g);
   ExpectSameWorlds(r, g.steps);

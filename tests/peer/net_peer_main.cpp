@@ -23,7 +23,10 @@
 //                   then as "stat NAME V" lines, then "done"; the end step is
 //                   the first after BF_PEER_STEPS at whose start every team's
 //                   loan is BF_PEER_LOAN or more and every BF_PEER_UNTIL holds
-//   BF_PEER_UNTIL   "stat>=v;stat<=v;stat==v" conditions over those stats
+//   BF_PEER_UNTIL   "stat>=v;stat<=v;stat==v" conditions over those stats; a
+//                   value +v counts from the stat's value at the game's first
+//                   step (the same step on every computer), so that what the
+//                   map held from the start does not count
 //   BF_PEER_GAME    the name of the game: the host gives it, the others join
 //                   only a game of that name
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
@@ -368,6 +371,10 @@ std::map<std::string, int64_t> Stats() {
   return all;
 }
 
+// The stats at the game's first step, for conditions counted from the start.
+std::map<std::string, int64_t> StartStats;
+bool StartTaken = false;
+
 // Every team's loan has reached the planned one and every end condition
 // holds: the game has done what it was played for.
 bool Holds(const std::vector<std::string>& conditions);
@@ -386,7 +393,12 @@ bool Holds(const std::vector<std::string>& conditions) {
     if (op == std::string::npos || op + 2 > c.size() || c[op + 1] != '=') return false;
     auto it = stats.find(c.substr(0, op));
     if (it == stats.end()) return false;
-    const int64_t want = std::strtoll(c.c_str() + op + 2, nullptr, 10);
+    int64_t want = std::strtoll(c.c_str() + op + 2, nullptr, 10);
+    if (c[op + 2] == '+') {
+      auto start = StartStats.find(it->first);
+      if (!StartTaken || start == StartStats.end()) return false;
+      want += start->second;
+    }
     const bool holds = c[op] == '>' ? it->second >= want : c[op] == '<' ? it->second <= want : it->second == want;
     if (!holds) return false;
   }
@@ -503,7 +515,9 @@ void Player() {
     while (!P.orders.empty() && !named(P.orders.begin()->second) && P.orders.begin()->first <= SyncCount) {
       for (const auto& words : P.orders.begin()->second) {
         std::lock_guard guard(NetRingLock());
+        std::fprintf(Out, "order at %d:", int(SyncCount));
         for (const std::string& w : words) AddOrderWord(w);
+        std::fprintf(Out, "\n");
       }
       SendCommands();
       P.orders.erase(P.orders.begin());
@@ -551,8 +565,22 @@ void PlayerHook() {
 
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
+  if (Out && !StartTaken) {
+    StartTaken = true;
+    StartStats = Stats();
+    std::fprintf(Out, "start at %d\n", int(SyncCount));
+    for (const auto& [name, v] : StartStats)
+      if (v) std::fprintf(Out, "start %s %lld\n", name.c_str(), (long long)v);
+  }
   if (Out && !ResultsWritten) {
-    if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
+    // The bytes behind the fingerprints of 200 steps from BF_PEER_DUMP_STEP on,
+    // each step's after a header of its number, for finding where two differ.
+    const int32_t dumpFrom = EnvInt("BF_PEER_DUMP_STEP", -1);
+    if (dumpFrom >= 0 && SyncCount >= dumpFrom && SyncCount < dumpFrom + 200) {
+      Dump = std::fopen((P.out + ".bin").c_str(), SyncCount == dumpFrom ? "wb" : "ab");
+      int32_t header[2] = {0x504d5544, int32_t(SyncCount)};
+      if (Dump) std::fwrite(header, sizeof header, 1, Dump);
+    }
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
     if (!EndStep && SyncCount > P.steps && EndReached()) {
       EndStep = true;

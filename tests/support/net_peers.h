@@ -46,7 +46,7 @@ struct PeerGame {
   // and until each of these holds: "stat>=v", "stat<=v" or "stat==v" over the
   // stats of PeerResult, seen at the start of a step (the same step everywhere)
   std::vector<std::string> until;
-  std::chrono::seconds limit{240};
+  std::chrono::seconds limit{900};  // only a guard against a hung game: the game ends on its conditions
 };
 
 // What one computer ended with.
