@@ -8,6 +8,7 @@
 
 #include "net/commands.h"
 #include "sim/char_types.h"
+#include "sim/tool_ids.h"
 #include "world/house_kind_ids.h"
 #include "support/net_peers.h"
 
@@ -109,6 +110,56 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
   }
   // The council's days: its workers lay the bought blocks' borders.
   EXPECT_GT(Stat(a, "blocks.edgeworks") + Stat(a, "blocks.vergeworks"), 0);
+}
+
+// A team's other house and money commands: a factory built, a product
+// ordered from it and the order stopped, a house upgraded, loans borrowed and
+// one repaid, tax paid and a tool bought for a worker. The tool comes last:
+// once it is bought, the commands before it have run too (the stream keeps
+// one computer's commands in their order).
+PeerPlan Manager(int32_t team, int32_t at, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  const std::string n = "team" + t + ".";
+  p.named = {
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B" + N(HK_GADGET)})},
+      {at + 8, Words({"?" + n + "blocks>=+1", N(cmdPlaceHouse), t, "P" + N(HK_GADGET) + ".B"})},
+      {at + 16, Words({"?" + n + "houses>=+1", N(cmdManufacture), "H", "I", "G"})},
+      {at + 20, Words({"?" + n + "ordered>=1", N(cmdStopManufacture), "H", "I", "G"})},
+      {at + 24, Words({N(cmdWorldRadarBuy), t, "B" + N(LetKind)})},
+      {at + 32, Words({"?" + n + "blocks>=+2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 40, Words({"?" + n + "houses>=+2", N(cmdUpgrade), "H", "I"})},
+      {at + 44, Words({N(cmdSupplyLoan), t})},
+      {at + 45, Words({N(cmdSupplyLoan), t})},
+      {at + 46, Words({N(cmdRepayLoan), t})},
+      {at + 48, Words({N(cmdPayTax), t})},
+      {at + 50, Words({N(cmdBuyTool), "M", N(TOOL_DRILL)})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 200;
+  PeerPlan host = Manager(1, 20);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  g.computers = {host, Manager(2, 40, "?team1.blocks>=+2")};
+  g.until = {"team1.spent11>=1", "team2.spent11>=1"};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_EQ(Stat(a, n + "houses"), 2) << a.log;
+    EXPECT_EQ(Stat(a, n + "ordered"), 0) << "the order was stopped";
+    EXPECT_GT(Stat(a, n + "spent5"), 0) << "the upgrade was paid for";
+    EXPECT_EQ(Stat(a, n + "loan"), 5000) << "two loans borrowed, one repaid";
+    EXPECT_EQ(Stat(a, n + "taxowed"), 0);
+    EXPECT_GT(Stat(a, n + "spent11"), 0) << "the tool was paid for";
+  }
 }
 
 // Abodes built and their undesirables sent on acts from the abode screen:

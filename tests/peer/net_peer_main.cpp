@@ -15,7 +15,9 @@
 //                   as the estate agent fills them in; b may be B: the team's
 //                   first bought block with nothing on it), B (the first
 //                   block nobody holds and nothing stands on) or Un (the n-th
-//                   act of the newest house's undesirables)
+//                   act of the newest house's undesirables); Bk is a free
+//                   block a house of kind k fits in, M the index and id of the
+//                   team's first worker, G a product factories make
 //   BF_PEER_LEVEL   the mission the host sets up (absent: the screen's own)
 //   BF_PEER_COMPUTERS  a mask of teams the host gives to the computer
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
@@ -62,6 +64,8 @@
 #include "host/window.h"
 #include "media/load_sprites.h"
 #include "media/sound.h"
+#include "net/command_checks.h"
+#include "net/commands.h"
 #include "net/command_rings.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
@@ -99,6 +103,7 @@
 #include "world/house_kinds.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
+#include "sim/product_types.h"
 
 // The game step's housekeeping, the drawing of the objects and the frame,
 // reached through the linker's wrapping.
@@ -243,6 +248,13 @@ HOUSE* NewestHouse(int32_t team) {
   return best;
 }
 
+// A standard plot of a house of the kind fits in the block (any block for kind -1).
+bool Fits(int32_t kind, const HBlk& b) {
+  if (kind < 0 || kind >= HouseKindCount) return true;
+  const HouseKind& k = HouseKinds[kind];
+  return b.x1 - b.x0 >= k.footw + k.marginx + 4 && b.y1 - b.y0 >= k.footh + k.marginy + 4;
+}
+
 // One word of an order as this computer's screens would fill it in.
 FILE* Out;
 void Word(uint16_t w) {
@@ -263,10 +275,31 @@ void AddOrderWord(const std::string& w) {
     Word(kind >= 0 && kind < UndesTypeCount && i >= 0 && i < 5 ? uint16_t(UndesTypes[kind].acts[i]) : 0);
     return;
   }
-  if (w == "B") {
-    // The first block nobody holds and nothing stands on, as the radar offers it.
+  if (w == "M") {
+    // The team's first worker, as its gadget screen names him.
+    OPPN* man = nullptr;
+    if (OppnList)
+      for (OPPN* o = OppnList->next; o && o->next && !man; o = o->next)
+        if (o->id && !(o->flags & OF_LOCAL) && o->teamno == P.team && o->oppntype == ctWorker && o->htk > 0) man = o;
+    Word(man ? uint16_t(OppnIndex(man)) : 0xffff);
+    Word(man ? uint16_t(man->id) : 0);
+    return;
+  }
+  if (w == "G") {
+    // A product the team's factories make in batches, as the factory screen lists it.
+    int32_t p = 0;
+    while (p < ProductTypeCount && !(ProductDefined(p) && ProductTypes[p].values[0] > 0 &&
+                                     ProductTypes[p].values[1] > 0 && ProductTypes[p].values[4] > 0))
+      p++;
+    Word(uint16_t(p));
+    return;
+  }
+  if (!w.empty() && w[0] == 'B') {
+    // The first block nobody holds and nothing stands on, as the radar offers
+    // it; Bk: one a house of kind k fits in.
+    const int32_t kind = w.size() > 1 ? std::atoi(w.c_str() + 1) : -1;
     int32_t b = 0;
-    while (b < HBlkCount && (HBlkList[b].Owner >= 0 || HBlkList[b].pFirstHouse)) b++;
+    while (b < HBlkCount && (HBlkList[b].Owner >= 0 || HBlkList[b].pFirstHouse || !Fits(kind, HBlkList[b]))) b++;
     Word(uint16_t(b < HBlkCount ? b : 0));
     return;
   }
@@ -277,7 +310,9 @@ void AddOrderWord(const std::string& w) {
     if (dot != std::string::npos && w.substr(dot + 1) == "B") {
       // The team's first bought block that nothing stands on yet.
       block = 0;
-      while (block < HBlkCount && (HBlkList[block].Owner != P.team || HBlkList[block].pFirstHouse)) block++;
+      while (block < HBlkCount &&
+             (HBlkList[block].Owner != P.team || HBlkList[block].pFirstHouse || !Fits(kind, HBlkList[block])))
+        block++;
     }
     HousePlot p{};
     if (kind >= 0 && kind < HouseKindCount && block >= 0 && block < HBlkCount) {
@@ -320,6 +355,11 @@ std::map<std::string, int64_t> Stats() {
     for (uint8_t v : d.ProductMade) made += v;
     stat(n + "made", made);
     stat(n + "taxowed", d.TaxOwed);
+    stat(n + "taxdue", d.TaxDueDate);
+    stat(n + "orders", d.OrderCount);
+    // Batches ordered and not made: the team's orders and its factories' work in hand.
+    int64_t ordered = 0;
+    for (int32_t i = 0; i < std::min(std::max(d.OrderCount, 0), 4); i++) ordered += d.OrderAmount[i];
     stat(n + "taken", d.HousesTaken);
     stat(n + "lost", d.HousesLost);
     long long acts = 0;
@@ -333,7 +373,9 @@ std::map<std::string, int64_t> Stats() {
         if (!(h->FLAGS & HF_COMPLETE)) sites++;
         if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY && (h->FLAGS & HF_COMPLETE)) let++;
         if (h->RentTakings > 0) rentTaken++;
+        if (h->FLAGS & HF_FACTORY) ordered += h->GrowthSteps;
       }
+    stat(n + "ordered", ordered);
     stat(n + "houses", houses);
     stat(n + "sites", sites);
     stat(n + "let", let);
@@ -563,8 +605,23 @@ void PlayerHook() {
 
 }  // namespace
 
+namespace {
+uint32_t SeedLeft = 0;  // the shared seed when the game last left a step or the commands
+bool SeedKnown = false;
+int32_t SeedMoves = 0;
+void SeedOutside(const char* into) {
+  if (SeedKnown && RndSeed != SeedLeft && Out && SeedMoves++ < 20)
+    std::fprintf(Out, "seed moved outside the game before the %s at %d\n", into, int(SyncCount));
+}
+void SeedInside() {
+  SeedLeft = RndSeed;
+  SeedKnown = true;
+}
+}  // namespace
+
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
+  SeedOutside("step");
   if (Out && !StartTaken) {
     StartTaken = true;
     StartStats = Stats();
@@ -594,12 +651,36 @@ extern "C" void __wrap__Z12Housekeepingv() {
   }
   if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
+  SeedInside();
 }
 
 // Every frame: the player looks first (also on a computer too slow to wait for its frames).
 extern "C" void __wrap__Z7Displayv() {
   Player();
   __real__Z7Displayv();
+}
+
+// What runs between the game steps and the commands (the frames, the screens)
+// never draws on the random numbers the world shares: a frame may fall
+// between a step and the commands after it. Where it did, the results say so.
+// Every command the stream runs, with the shared seed it meets, when
+// BF_PEER_TRACE is set: where two computers part, the first line that differs.
+extern "C" const char* __real__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(const CommandDef&, const Command&,
+                                                                                      CommandRefs&);
+extern "C" const char* __wrap__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(const CommandDef& def,
+                                                                                      const Command& c,
+                                                                                      CommandRefs& refs) {
+  static const bool trace = std::getenv("BF_PEER_TRACE") != nullptr;
+  if (trace && Out && !ResultsWritten)
+    std::fprintf(Out, "run %u at %d seed %08x\n", unsigned(def.code), int(SyncCount), unsigned(RndSeed));
+  return __real__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(def, c, refs);
+}
+
+extern "C" void __real__Z10DoCommandsv();
+extern "C" void __wrap__Z10DoCommandsv() {
+  SeedOutside("commands");
+  __real__Z10DoCommandsv();
+  SeedInside();
 }
 
 // The objects of the map view: drawn, or not at all on a computer told so.

@@ -1,0 +1,304 @@
+// The day's events of fatigue, floods, police cases and teams leaving, each
+// on a small world: the state before, the days run, the state after.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/council_events.h"
+#include "game/house_events.h"
+#include "game/team_money.h"
+#include "game_fixture.h"
+#include "platform/game_constants.h"
+#include "sim/char_types.h"
+#include "sim/characters.h"
+#include "sim/police.h"
+#include "sim/tool_ids.h"
+#include "sim/tool_types.h"
+#include "ui/text_ids.h"
+#include "world/arena.h"
+#include "world/fence_types.h"
+#include "world/house.h"
+#include "world/houses.h"
+#include "world/map_file.h"
+#include "world/pools.h"
+
+namespace {
+
+// A 32 x 32 map of free cells.
+struct SmallMap {
+  std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, 0x10);
+  std::vector<uint16_t> spfx = std::vector<uint16_t>(32 * 32, 0);
+  SmallMap() {
+    Cold = cold.data();
+    SpfxMap = spfx.data();
+    MapWidth = MapHeight = 32;
+  }
+  ~SmallMap() {
+    Cold = nullptr;
+    SpfxMap = nullptr;
+    MapWidth = MapHeight = 0;
+  }
+};
+
+// Keeps a table row as it was for the test's scope.
+template <class T>
+class Kept {
+ public:
+  explicit Kept(T& row) : row_(row), old_(row) {}
+  ~Kept() { row_ = old_; }
+  Kept(const Kept&) = delete;
+  Kept& operator=(const Kept&) = delete;
+
+ private:
+  T& row_;
+  T old_;
+};
+
+// A house list of the given houses between two sentinels, in one block ring.
+void ListOf(const std::vector<HOUSE*>& houses) {
+  HOUSE* head = AllocHouse();
+  HOUSE* tail = AllocHouse();
+  HOUSE* prev = head;
+  for (HOUSE* h : houses) {
+    prev->next = h;
+    h->prev = prev;
+    prev = h;
+  }
+  prev->next = tail;
+  tail->prev = prev;
+  for (size_t i = 0; i < houses.size(); i++) {
+    houses[i]->ringnext = houses[(i + 1) % houses.size()];
+    houses[i]->ringprev = houses[(i + houses.size() - 1) % houses.size()];
+  }
+  pHouseList = head;
+}
+
+// A finished house of the team on the plot whose far corner is (x, y).
+HOUSE* HouseAtCorner(int32_t team, int32_t x, int32_t y, uint32_t state = HS_COMPLETE) {
+  HOUSE* h = AllocHouse();
+  h->team = team;
+  h->kind = 3;
+  h->STATE = int32_t(state);
+  h->FLAGS = state == HS_COMPLETE ? HF_COMPLETE : 0;
+  h->farx = x;
+  h->fary = y;
+  h->sizex = h->sizey = 3;
+  h->cornerx = x - 1;
+  h->cornery = y - 1;
+  h->doorx = x - 3;
+  h->doory = y - 1;
+  h->maxhtk = h->HTK = 1000;
+  h->FlameLevel = 1000;
+  h->GroundTile = -1;
+  h->fence = -1;
+  return h;
+}
+
+// A builder on a plot tires by his tool's fatigue a day and goes home below
+// his type's low strength; computer teams, finished houses, held work and a
+// tool that does not tire leave him as he is. He is never worn to nothing.
+TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
+  struct {
+    const char* name;
+    bool computer, onPlot, held;
+    int32_t tool, htk;
+    int32_t htkAfter, speedAfter;
+    bool sentHome;
+  } cases[] = {
+      {"a strong builder tires", false, true, false, TOOL_DRILL, 80, 70, 4, false},
+      {"below the low strength he goes home", false, true, false, TOOL_DRILL, 45, 35, 4, true},
+      {"already weak: slow, and home", false, true, false, TOOL_DRILL, 30, 20, 1, true},
+      {"never worn to nothing", false, true, false, TOOL_DRILL, 5, 1, 1, true},
+      {"a computer team's builder", true, true, false, TOOL_DRILL, 45, 45, 4, false},
+      {"on a finished house", false, false, false, TOOL_DRILL, 45, 45, 4, false},
+      {"the plot's work is held", false, true, true, TOOL_DRILL, 45, 45, 4, false},
+      {"bare hands do not tire", false, true, false, TOOL_HANDS, 45, 45, 4, false},
+  };
+  Kept<CharType> worker(CharTypes[ctWorker]);
+  Kept<ToolType> drill(ToolTypes[TOOL_DRILL]), hands(ToolTypes[TOOL_HANDS]);
+  CharTypes[ctWorker].lowHtk = 40;
+  CharTypes[ctWorker].moveSpeed = 4;
+  CharTypes[ctWorker].slowMoveSpeed = 3;
+  ToolTypes[TOOL_DRILL].Fatigue = 10;
+  ToolTypes[TOOL_HANDS].Fatigue = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGame(1, 1, 0, 1u << 2);
+    SmallMap map;
+    const int32_t team = c.computer ? 2 : 1;
+    HOUSE* site = HouseAtCorner(team, 10, 10, c.onPlot ? HS_PLOT : HS_COMPLETE);
+    site->WorkHold = c.held ? 1 : 0;
+    HOUSE* hq = HouseAtCorner(team, 20, 20);
+    ListOf({site, hq});
+    TeamRecords[team].HQ = hq;
+    OPPN* p = CreateChar(team, ctWorker, 8 * 16, 9 * 16);
+    ASSERT_TRUE(p);
+    p->currSite = site;
+    p->flags2 |= 0x20;  // at work on the plot
+    p->flags |= 0x80;
+    p->tool = c.tool;
+    p->htk = c.htk;
+    p->oppnmesstoken = 0;
+    Chk_Fatigue();
+    EXPECT_EQ(p->htk, c.htkAfter);
+    EXPECT_EQ(p->movespeed, c.speedAfter);
+    EXPECT_EQ(p->oppnmesstoken == TXT_TIRED, c.sentHome);
+    if (c.sentHome) {
+      EXPECT_EQ(p->destSite.get(), hq);
+    }
+    TeamRecords[team].HQ = nullptr;
+    pHouseList = nullptr;
+  }
+}
+
+// A spouting house whose ground is laid floods each neighbour its plot
+// touches once both fences' flood delays have passed since the neighbour was
+// last dry; a neighbour apart, or a spout still laying its ground, floods
+// nothing.
+TEST(Floods, ASpoutFloodsTouchingNeighboursAfterTheFencesDelays) {
+  struct {
+    const char* name;
+    int32_t neighbourX;  // the neighbour's far corner x (its y is the spout's)
+    int32_t spoutFence, neighbourFence;
+    bool groundLaid;
+    int32_t floodedOnDay;  // -1 never within the days run
+  } cases[] = {
+      {"no fences: the next day", 14, -1, -1, true, 101},
+      {"a fence of 3 days and one of 5", 14, 1, 2, true, 109},
+      {"plots apart", 24, -1, -1, true, -1},
+      {"the spout's ground is still laid", 14, -1, -1, false, -1},
+  };
+  Kept<FenceType> one(FenceTypes[1]), two(FenceTypes[2]);
+  FenceTypes[1].columns[4] = 3;
+  FenceTypes[2].columns[4] = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGame(1);
+    SmallMap map;
+    HOUSE* spout = HouseAtCorner(1, 10, 10);
+    HOUSE* next = HouseAtCorner(1, c.neighbourX, 10);
+    spout->fence = c.spoutFence;
+    next->fence = c.neighbourFence;
+    ListOf({spout, next});
+    // A dry day first: the neighbour is dry from day 100 on.
+    GameTime = 100;
+    Chk_HseState();
+    spout->FLAGS |= HF_SPOUT;
+    if (!c.groundLaid) spout->GroundTile = 0;
+    int32_t flooded = -1;
+    for (GameTime = 101; GameTime <= 120 && flooded < 0; GameTime++) {
+      if (!c.groundLaid) spout->GroundTile = 0;  // the repaint never finishes here
+      Chk_HseState();
+      if (next->FLAGS & HF_FLOODED) flooded = GameTime;
+    }
+    EXPECT_EQ(flooded, c.floodedOnDay);
+    if (flooded >= 0) {
+      EXPECT_EQ(next->GroundTile, 0) << "the flooded ground is laid again";
+    }
+    EXPECT_FALSE(spout->FLAGS & HF_FLOODED) << "a spout does not flood itself";
+    pHouseList = nullptr;
+  }
+}
+
+// A case with a target sends an officer from the police for the paying team,
+// the team pays for him every 30 days, and once the target is gone he goes
+// back to the police and the team pays no more.
+TEST(PoliceCases, AnOfficerIsSentPaidForMonthlyAndRecalledWhenTheTargetIsGone) {
+  FreshGame(1);
+  SmallMap map;
+  PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
+  ASSERT_TRUE(PoliceList);
+  HOUSE* police = HouseAtCorner(0, 10, 10);
+  ListOf({police});
+  PoliceHQ = police;
+  OPPN* target = CreateChar(2, ctWorker, 20 * 16, 20 * 16);
+  ASSERT_TRUE(target);
+  PoliceRecord& r = PoliceList[3];
+  r.Target = target;
+  r.PayingTeam = 1;
+  TeamRecords[1].Cash = 10000;
+  const int32_t pay = PolicePay;
+  struct Day {
+    int32_t day;
+    bool clearTarget;  // the target is caught before the day
+    bool officer, officersTeam;
+    int32_t charged;  // paid so far
+  } days[] = {
+      {595, false, true, true, 0},
+      {600, false, true, true, pay},
+      {629, false, true, true, pay},
+      {630, false, true, true, 2 * pay},
+      {631, true, false, false, 2 * pay},
+      {660, false, false, false, 2 * pay},
+  };
+  OPPN* officer = nullptr;
+  for (const Day& d : days) {
+    SCOPED_TRACE(testing::Message() << "day " << d.day);
+    if (d.clearTarget) r.Target = nullptr;
+    GameTime = d.day;
+    Chk_TaxPolice();
+    if (!officer) {
+      officer = r.Officer;
+      ASSERT_TRUE(officer);
+      officer->htk = 100;  // the small world's tables give him no strength
+    }
+    EXPECT_EQ(r.Officer.get() == officer, d.officer);
+    EXPECT_EQ(officer->oppntype, ctPolice);
+    EXPECT_EQ(officer->teamno == 1, d.officersTeam);
+    EXPECT_EQ(r.PayingTeam, d.officersTeam ? 1 : -1);
+    EXPECT_EQ(TeamRecords[1].SpendingTotals[SpendPolice] + TeamRecords[1].Spending[0][SpendPolice], d.charged);
+  }
+  EXPECT_EQ(officer->policeindex, -1);
+  EXPECT_EQ(officer->destSite.get(), police) << "he goes home to the police";
+  PoliceHQ = nullptr;
+  PoliceList = nullptr;
+  pHouseList = nullptr;
+}
+
+// A computer team left without workers, fixers and gangsters leaves the
+// game: its people go, its tenants move out and it is marked gone once.
+// A computer team with one of them, a human team and a team not in the game
+// stay.
+TEST(TeamsLeft, AComputerTeamWithoutMenLeavesTheGame) {
+  struct {
+    const char* name;
+    bool computer, active;
+    int32_t manType;  // a man the team keeps; -1 none
+    bool leaves;
+  } cases[] = {
+      {"a computer team without men", true, true, -1, true},
+      {"a computer team with a worker", true, true, ctWorker, false},
+      {"a computer team with a gangster", true, true, ctGangster, false},
+      {"a human team without men", false, true, -1, false},
+      {"a computer team not in the game", true, false, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGame(1, 1, 0, c.computer ? 1u << 2 : 0);
+    SmallMap map;
+    const int32_t team = 2;
+    TeamInfo[team].Active = c.active;
+    TeamInfo[team].Computer = c.computer;
+    HOUSE* let = HouseAtCorner(team, 10, 10);
+    let->FLAGS |= HF_LET | HF_LOWCLASS;
+    let->tenantclass = 3;
+    ListOf({let});
+    OPPN* tenant = CreateChar(team, ctTenantM, 12 * 16, 12 * 16);
+    ASSERT_TRUE(tenant);
+    OPPN* man = c.manType >= 0 ? CreateChar(team, c.manType, 14 * 16, 14 * 16) : nullptr;
+    if (man) CountPerson(team, c.manType, 1);
+    const uint32_t statusBefore = TeamRecords[team].Status;
+    Chk_TeamsLeft();
+    EXPECT_EQ((TeamRecords[team].Status & 1) != 0, c.leaves);
+    EXPECT_EQ(tenant->id == 0, c.leaves) << "its people go with it";
+    EXPECT_EQ(let->tenantclass != 3, c.leaves) << "its tenants move out";
+    if (c.leaves) {
+      // Once gone it is not gone again.
+      Chk_TeamsLeft();
+      EXPECT_EQ(TeamRecords[team].Status, statusBefore | 1u);
+    }
+    pHouseList = nullptr;
+  }
+}
+
+}  // namespace
