@@ -6,6 +6,7 @@
 
 #include "game/council_events.h"
 #include "game/house_events.h"
+#include "game/housekeeping.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
 #include "platform/game_constants.h"
@@ -217,6 +218,8 @@ TEST(PoliceCases, AnOfficerIsSentPaidForMonthlyAndRecalledWhenTheTargetIsGone) {
   r.Target = target;
   r.PayingTeam = 1;
   TeamRecords[1].Cash = 10000;
+  Kept<int32_t> kept(PolicePay);
+  PolicePay = 75;
   const int32_t pay = PolicePay;
   struct Day {
     int32_t day;
@@ -299,6 +302,108 @@ TEST(TeamsLeft, AComputerTeamWithoutMenLeavesTheGame) {
     }
     pHouseList = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What one run of the small world's 100 days left, and what fired in it.
+struct HundredDaysRun {
+  std::vector<uint8_t> bytes;  // the teams, the houses, the people and the seed at the end
+  int32_t complaints = 0, tiredHtk = 0, policePaid = 0;
+  bool flooded = false, teamLeft = false, tired = false;
+};
+
+void Add(std::vector<uint8_t>& bytes, const void* p, size_t n) {
+  auto b = static_cast<const uint8_t*>(p);
+  bytes.insert(bytes.end(), b, b + n);
+}
+
+// A small world where each of the day's events has something to act on: a
+// let house falling down, a spouting house beside another, a builder on a
+// plot, a police case paid by the human team, a computer team without men.
+HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
+  FreshGame(1, 1, 0, 1u << 2);
+  SmallMap map;
+  RndSeed = seed;
+  PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
+  HOUSE* weak = HouseAtCorner(1, 6, 6);
+  weak->FLAGS |= HF_LET | HF_LOWCLASS;
+  weak->tenantclass = 3;
+  weak->HTK = 300;  // below 40 %: its tenants complain
+  HOUSE* spout = HouseAtCorner(1, 6, 16);
+  HOUSE* wet = HouseAtCorner(1, 10, 16);
+  HOUSE* site = HouseAtCorner(1, 26, 6, HS_PLOT);
+  HOUSE* hq = HouseAtCorner(1, 26, 26);
+  HOUSE* police = HouseAtCorner(0, 16, 26);
+  HOUSE* left = HouseAtCorner(2, 16, 6);
+  left->FLAGS |= HF_LET | HF_LOWCLASS;
+  left->tenantclass = 3;
+  ListOf({weak, spout, wet, site, hq, police, left});
+  TeamRecords[1].HQ = hq;
+  PoliceHQ = police;
+  TeamRecords[1].Cash = 50000;
+  // The first day finds the spouting house's neighbour dry.
+  GameTime = 1;
+  Chk_HseState();
+  spout->FLAGS |= HF_SPOUT;
+  OPPN* builder = CreateChar(1, ctWorker, 24 * 16, 5 * 16);
+  builder->currSite = site;
+  builder->flags2 |= 0x20;
+  builder->flags |= 0x80;
+  builder->tool = TOOL_DRILL;
+  builder->htk = 100;
+  OPPN* target = CreateChar(0, ctWorker, 20 * 16, 20 * 16);
+  target->htk = 100;
+  PoliceList[0].Target = target;
+  PoliceList[0].PayingTeam = 1;
+  CreateChar(2, ctTenantM, 14 * 16, 4 * 16);
+  const int32_t startHtk = builder->htk;
+  while (GameTime < 100) {
+    ::Housekeeping();
+    if (PoliceList[0].Officer) PoliceList[0].Officer->htk = 100;
+  }
+  HundredDaysRun r;
+  r.complaints = weak->ComplaintCount;
+  r.flooded = (wet->FLAGS & HF_FLOODED) != 0;
+  r.tired = builder->oppnmesstoken == TXT_TIRED;
+  r.tiredHtk = startHtk - builder->htk;
+  r.policePaid = TeamRecords[1].SpendingTotals[SpendPolice] + TeamRecords[1].Spending[0][SpendPolice];
+  r.teamLeft = (TeamRecords[2].Status & 1) != 0;
+  Add(r.bytes, TeamRecords, sizeof(TeamData) * 5);
+  for (HOUSE* h : {weak, spout, wet, site, hq, police, left}) Add(r.bytes, h, sizeof *h);
+  Add(r.bytes, OppnArea->Slot, sizeof(OPPN) * OppnMainSlots);
+  Add(r.bytes, PoliceList, sizeof(PoliceRecord) * PoliceListSize);
+  const uint32_t s = RndSeed;
+  Add(r.bytes, &s, sizeof s);
+  PoliceHQ = nullptr;
+  PoliceList = nullptr;
+  TeamRecords[1].HQ = nullptr;
+  pHouseList = nullptr;
+  return r;
+}
+
+// The day table runs 100 days on two computers from one seed: every event of
+// the small world fires, and both end with the same bytes.
+TEST(HundredDays, FatigueFloodsComplaintsPoliceAndALeavingTeamFireAlikeOnTwoComputers) {
+  Kept<CharType> worker(CharTypes[ctWorker]);
+  Kept<ToolType> drill(ToolTypes[TOOL_DRILL]);
+  CharTypes[ctWorker].lowHtk = 40;
+  CharTypes[ctWorker].moveSpeed = 4;
+  CharTypes[ctWorker].slowMoveSpeed = 3;
+  ToolTypes[TOOL_DRILL].Fatigue = 10;
+  Kept<int32_t> pay(PolicePay);
+  PolicePay = 75;
+  const HundredDaysRun a = HundredDaysOfEvents(4242);
+  EXPECT_GT(a.complaints, 0) << "the tenants of the falling house complained";
+  EXPECT_TRUE(a.flooded) << "the spout flooded its neighbour";
+  EXPECT_GT(a.tiredHtk, 0) << "the builder tired";
+  EXPECT_TRUE(a.tired) << "and went home";
+  EXPECT_GT(a.policePaid, 0) << "the police case was paid for";
+  EXPECT_TRUE(a.teamLeft) << "the computer team without men left";
+  const HundredDaysRun b = HundredDaysOfEvents(4242);
+  EXPECT_EQ(a.bytes, b.bytes);
 }
 
 }  // namespace
