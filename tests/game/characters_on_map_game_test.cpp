@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
@@ -38,35 +39,6 @@ struct Seen {
   std::set<uint32_t> frames;
   std::string where;        // the first off-ground sample
 };
-
-void StartGame(int32_t mission, uint32_t seed) {
-  FreeMapData();
-  uint32_t mask = 0;
-  for (int32_t s = 2; s < 5; s++)
-    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
-  if (!mask) mask = 0x1c;
-  FreshGame(Me, 1, mission, mask);
-  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-  ReadKVFile();
-  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
-  PixelFormat = 2;
-  LoadFromSlot = 0;
-  LevelNo = mission;
-  RndSeed = seed;
-  LoadMap(mission, 1);
-  MyTeam = Me;
-  InternalClock = 0;
-  fGameActive = 1;
-  fGamePaused = fGameHalted = 0;
-  fSettingUp = 0;
-  fAIOff = 0;
-}
-
-void Tick() {
-  InternalClock += 1;
-  NetworkTick();
-  UpdateGame(0);
-}
 
 // People and animals: the types that walk and must show they are alive.
 bool Animated(int32_t type) {
@@ -89,11 +61,11 @@ TEST(CharactersOnTheMap, EveryTypeThatAppearsStandsOnFreeGroundAndAnimates) {
   std::map<int32_t, Seen> seen;
   for (int32_t mission : {21, 29, 37, 43, 49}) {
     SCOPED_TRACE(mission);
-    StartGame(mission, 5150 + mission);
+    StartChapterGame(mission, 5150 + mission);
     std::map<int32_t, uint32_t> last;  // object id -> last frame seen
     const int32_t end = GameTime + 500;
     for (int32_t tick = 0; GameTime < end; tick++) {
-      Tick();
+      GameTick();
       if (tick % 7) continue;
       std::map<int32_t, uint32_t> now;
       for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
