@@ -149,8 +149,10 @@ void DoPlaceHouse(const Command& c) {
   if (Mine(t)) {
     ShowStatusText(TxtBuilt);
   } else if (h) {
+    // Only the other computers get here: the door without the shared draw,
+    // so that every computer draws the same random numbers.
     int32_t dx, dy;
-    HouseDoorPosn(h, &dx, &dy, 0);
+    HouseDoorCell(h, &dx, &dy);
     if (IsNearView(dx, dy)) PlaySound(SndBuyLand, 0);
   }
 }
