@@ -21,7 +21,11 @@ constexpr int32_t Mission = 11;
 // Every computer's fingerprint at every step all of them reached is the host's.
 void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
   ASSERT_FALSE(r.empty());
-  for (const PeerResult& p : r) ASSERT_TRUE(p.finished) << p.log;
+  for (const PeerResult& p : r) {
+    ASSERT_TRUE(p.finished) << p.log;
+    // What a computer shows between the steps never draws on the numbers they share.
+    EXPECT_EQ(p.seedMoves, 0) << p.log;
+  }
   for (size_t k = 1; k < r.size(); ++k) {
     int32_t compared = 0;
     for (const auto& [step, world] : r[0].worlds) {

@@ -621,7 +621,7 @@ void SeedInside() {
 
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
-  SeedOutside("step");
+  SeedOutside("housekeeping");
   if (Out && !StartTaken) {
     StartTaken = true;
     StartStats = Stats();

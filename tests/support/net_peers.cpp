@@ -122,6 +122,11 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
         if (in >> step >> sender && std::getline(in, said) && !said.empty()) r.chats.push_back({sender, said.substr(1)});
         continue;
       }
+      if (word == "seed") {
+        std::string w;
+        if (in >> w && w == "moved") r.seedMoves++;
+        continue;
+      }
       if (word == "drawn") {
         in >> r.insideDrawn;
         continue;

@@ -58,6 +58,7 @@ struct PeerResult {
   std::map<std::string, int64_t> stats;  // what the game did by the last step ("day", "team1.cash", ...)
   std::vector<std::pair<int32_t, std::string>> chats;  // (sender team, text) as its log got them
   int32_t insideDrawn = 0;               // characters shown in houses that its view drew
+  int32_t seedMoves = 0;                 // times the shared seed moved outside the game steps and commands
   std::string log;                       // its results file and its output, for failure messages
 };
 
