@@ -307,6 +307,13 @@ KindPictures DrawKind(int kind, bool hq) {
         Picture abode = AbodeOnPlot(b, kind, col);
         abode.Outline(col(20, 20, 20, 100));
         k.entry[e].Over(abode, base, TeamRampFirst);
+        // Shade the walls towards the ground so the drawing sits among the renders.
+        for (int y = 0; y < abode.h; y++)
+          for (int x = 0; x < abode.w; x++)
+            if (abode.px[size_t(y) * abode.w + x]) {
+              const int hy = y + abode.yoff, down = std::clamp(hy + 40, 0, 40);
+              k.entry[e].Blend(x + abode.xoff, hy, 0, 0, 0, down * 2);
+            }
       }
       continue;
     } else {
