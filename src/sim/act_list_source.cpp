@@ -90,9 +90,9 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satGoHomeMaybe, P(alFleeGarden), satStartMove, satIntoHouse, satFinish, satStop, satNone});
   a.At(alFleeGarden);
   a.Put({satStartMove, satFinish, satStop, satNone});
-  // A tube ride: walk to the travel point, out of the player's hands, then home.
+  // A tube ride: walk to the travel point, out of the player's hands, ride, then home.
   a.At(alTubeRide);
-  a.Put({satStartMove, satDeselect, satNewActLst, P(alGoHome), satNone, satNone});
+  a.Put({satStartMove, satDeselect, satPerformSeq, S(lsTubeRide), satNewActLst, P(alGoHome)});
   a.At(alPatrol);
   a.Put({satFirstPatrol, satStartMove, satStop, satWaitTrigger, satSetLoop, satPatrol, satStartMove, satStop,
          satWaitTrigger, satJump, L(satPatrol)});

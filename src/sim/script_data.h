@@ -83,6 +83,7 @@ enum ListScript : int32_t {
   lsBribe,         // a bribe put down
   lsBombFuse,      // a bomb's burning fuse
   lsWhirlStart,    // the dervish winding up before it whirls
+  lsTubeRide,      // going down into the tube, away a while, back up
   ListScriptCount
 };
 // The list scripts, by ListScript.

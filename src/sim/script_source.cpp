@@ -25,8 +25,10 @@ constexpr int32_t oTrigger = offsetof(OPPN, sqf_trigger);
 constexpr int32_t oMovPtr = offsetof(OPPN, mov_ptr);
 constexpr int32_t oDirection = offsetof(OPPN, direction);
 constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
+constexpr int32_t oFrameno = offsetof(OPPN, frameno);
 constexpr int64_t All = 0xFFFFFFFF;
-constexpr int32_t RuinStandWaits = 40;  // waits of 30 a ruin stands before it goes
+constexpr int32_t RuinStandWaits = 40;
+constexpr int32_t TubeRideWait = 600;  // how long a tube rider is away  // waits of 30 a ruin stands before it goes
 
 const char* const TypeKeys[28] = {
     "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
@@ -843,6 +845,20 @@ void CarryAndWhirlScripts(ScriptAsm& s) {
   s.Refer(&SpiritMov, "SpiritMov", "mov.spirit", MOV);
 }
 
+// A ride on the tube: the rider goes down in a puff, is away a while, and
+// comes back up at the same station.
+void TubeRideScript(ScriptAsm& s) {
+  s.Seq("list.tuberide");
+  s.Sound(SND_FLUSHD);
+  for (int32_t f = 0; f < 4; f++) s.Frame(3, Fx(spr::FxDust, f));
+  s.SetDword(oFrameno, 0);
+  s.Wait(TubeRideWait);
+  s.Sound(SND_FLUSHD);
+  for (int32_t f = 3; f >= 0; f--) s.Frame(3, Fx(spr::FxDust, f));
+  s.End();
+  s.Refer(&ListScripts[lsTubeRide], Entry("ListScripts", lsTubeRide), "list.tuberide", SEQ, RuleEnds, -1);
+}
+
 }  // namespace
 
 void WriteScriptSource(ScriptAsm& s) {
@@ -864,4 +880,5 @@ void WriteScriptSource(ScriptAsm& s) {
   SoundScripts(s);
   HouseScripts(s);
   CarryAndWhirlScripts(s);
+  TubeRideScript(s);
 }

@@ -21,6 +21,7 @@
 #include "sim/char_types.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -34,43 +35,10 @@ namespace {
 
 constexpr int32_t Me = 1;
 
-// A new game of the mission with its computer teams, as the front end starts one.
-void StartGame(int32_t mission, uint32_t seed) {
-  FreeMapData();
-  uint32_t mask = 0;
-  for (int32_t s = 2; s < 5; s++)
-    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
-  if (!mask) mask = 0x1c;
-  FreshGame(Me, 1, mission, mask);
-  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-  ReadKVFile();
-  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
-  PixelFormat = 2;
-  LoadFromSlot = 0;
-  LevelNo = mission;
-  RndSeed = seed;
-  LoadMap(mission, 1);
-  MyTeam = Me;
-  InternalClock = 0;
-  fGameActive = 1;
-  fGamePaused = fGameHalted = 0;
-  fSettingUp = 0;
-  fAIOff = 0;
-  ErrorCode = 0;
-  ErrorValue = 0;
-  ErrorText = nullptr;
-}
-
-void Tick() {
-  InternalClock += 1;
-  NetworkTick();
-  UpdateGame(0);
-}
-
 // Runs the days, or fewer when the game records an error.
 void RunDays(int32_t days) {
   const int32_t end = GameTime + days;
-  while (GameTime < end && ErrorCode == 0) Tick();
+  while (GameTime < end && ErrorCode == 0) GameTick();
 }
 
 void Queue(const std::vector<uint16_t>& words) {
@@ -79,7 +47,7 @@ void Queue(const std::vector<uint16_t>& words) {
 }
 
 void Settle() {
-  for (int32_t i = 0; i < 12; i++) Tick();
+  for (int32_t i = 0; i < 12; i++) GameTick();
 }
 
 // The estate agent's plot of a standard-sized house of the kind in the block's far corner.
@@ -127,7 +95,7 @@ HOUSE* HouseAtCorner(int32_t x, int32_t y) {
 // and sends the team's starting workers there: the diner stands within two
 // months, and the workers put work into it from their first day there.
 TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
-  StartGame(0, 1234);
+  StartChapterGame(0, 1234);
   const int32_t block = FreeBlockFor(HK_DINER1, Me);
   ASSERT_GE(block, 0);
   Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(block)});
@@ -171,7 +139,7 @@ TEST(ChapterPlay, TheStartingWorkersBuildABoughtDinerSite) {
 // Someone killed on free ground leaves a spirit that follows the body with
 // its own movement; the game goes on without an error.
 TEST(ChapterPlay, AManKilledOnFreeGroundRaisesASpirit) {
-  StartGame(37, 5);
+  StartChapterGame(37, 5);
   OPPN* victim = nullptr;
   OPPN* killer = nullptr;
   for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
@@ -192,7 +160,7 @@ TEST(ChapterPlay, AManKilledOnFreeGroundRaisesASpirit) {
   EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
   ASSERT_TRUE(spirit);
   EXPECT_TRUE(spirit->mov_ptr) << "the spirit moves";
-  for (int32_t i = 0; i < 60; i++) Tick();
+  for (int32_t i = 0; i < 60; i++) GameTick();
   EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
 }
 
@@ -200,7 +168,7 @@ TEST(ChapterPlay, AManKilledOnFreeGroundRaisesASpirit) {
 // under several seeds: the game records no error.
 TEST(ChapterPlay, DaysOnTheFifthChapterRecordNoError) {
   for (uint32_t seed : {1u, 77u, 4242u, 90210u}) {
-    StartGame(37, seed);
+    StartChapterGame(37, seed);
     RunDays(6);
     EXPECT_EQ(ErrorCode, 0u) << "seed " << seed << " day " << GameTime << ": " << (ErrorText ? ErrorText : "")
                              << " (0x" << std::hex << ErrorValue << ")";

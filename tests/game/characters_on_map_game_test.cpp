@@ -25,6 +25,7 @@
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"
@@ -49,29 +50,10 @@ struct Seen {
   std::string where;        // the first off-ground sample
 };
 
-// A new game of the mission as the game starts one: the map, the mission's
-// own houses and men, and its timed arrivals.
+// A new game of the mission as the game starts one: the map, then the
+// mission's own houses and men, then its timed arrivals.
 void StartGame(int32_t mission, uint32_t seed) {
-  FreeMapData();
-  uint32_t mask = 0;
-  for (int32_t s = 2; s < 5; s++)
-    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
-  if (!mask) mask = 0x1c;
-  FreshGame(Me, 1, mission, mask);
-  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-  ReadKVFile();
-  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
-  PixelFormat = 2;
-  LoadFromSlot = 0;
-  LevelNo = mission;
-  RndSeed = seed;
-  LoadMap(mission, 1);
-  MyTeam = Me;
-  InternalClock = 0;
-  fGameActive = 1;
-  fGamePaused = fGameHalted = 0;
-  fSettingUp = 0;
-  fAIOff = 0;
+  StartChapterGame(mission, seed, Me);
   ModeDepth = 0;
   for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
   CurrMode = gmStartMission;
@@ -81,11 +63,7 @@ void StartGame(int32_t mission, uint32_t seed) {
   StartTriggers = FindTriggerSection(mission);
 }
 
-void Tick() {
-  InternalClock += 1;
-  NetworkTick();
-  UpdateGame(0);
-}
+void Tick() { GameTick(); }
 
 void Queue(std::initializer_list<int32_t> words) {
   for (int32_t w : words) AddCommandWord(uint16_t(w));
@@ -197,14 +175,24 @@ HOUSE* PlayersHouse(int32_t kind) {
 TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   StartGame(49, 6049);
   for (int32_t tick = 0; GameTime < 2; tick++) Tick();
+  // Five diners; the nest is one that shares its block with another, which is let.
+  std::vector<HOUSE*> diners;
+  for (int32_t i = 0; i < 5; i++) {
+    diners.push_back(PlayersHouse(HK_DINER1));
+    ASSERT_TRUE(diners.back());
+  }
+  HOUSE* nest = nullptr;
+  for (HOUSE* a : diners)
+    for (HOUSE* b : diners)
+      if (!nest && a != b && a->hblk == b->hblk) nest = b;
+  ASSERT_TRUE(nest) << "two diners in one block";
   HOUSE* let[4];
   int32_t n = 0;
-  for (HOUSE*& h : let) {
-    h = PlayersHouse(HK_DINER1);
-    ASSERT_TRUE(h);
+  for (HOUSE* h : diners) {
+    if (h == nest) continue;
+    let[n] = h;
     Queue({cmdBuyTenant, int32_t(HouseIndex(h)), h->id, n++ % 2 ? TC_LEVEL1B : TC_LEVEL1A, 1, 1});
   }
-  HOUSE* nest = PlayersHouse(HK_DINER1);
   HOUSE* factory = PlayersHouse(HK_GADGET);
   ASSERT_TRUE(nest && factory);
   std::vector<HOUSE*> abodes;

@@ -27,6 +27,7 @@
 #include "sim/characters.h"
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -45,46 +46,10 @@ struct Holdings {
   int64_t spent = 0, rent = 0;
 };
 
-// A new game of the mission: team 1 the player, every other team of the
-// mission's slots run by the computer.
-uint32_t StartGame(int32_t mission, uint32_t seed) {
-  FreeMapData();
-  uint32_t mask = 0;
-  for (int32_t s = 2; s < 5; s++)
-    if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
-  if (!mask) mask = 0x1c;
-  FreshGame(Me, 1, mission, mask);
-  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-  ReadKVFile();
-  if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
-  PixelFormat = 2;
-  LoadFromSlot = 0;
-  LevelNo = mission;
-  RndSeed = seed;
-  LoadMap(mission, 1);
-  MyTeam = Me;
-  InternalClock = 0;
-  fGameActive = 1;
-  fGamePaused = fGameHalted = 0;
-  fSettingUp = 0;
-  fAIOff = 0;
-  // The teams the map's set-up left in the game and run by the computer.
-  uint32_t playing = 0;
-  for (int32_t t = 1; t < TeamCount; t++)
-    if (TeamInfo[t].Active && TeamInfo[t].Computer) playing |= 1u << t;
-  return playing;
-}
-
-void Tick() {
-  InternalClock += 1;
-  NetworkTick();
-  UpdateGame(0);
-}
-
 void RunDays(int32_t days) {
   const int32_t end = GameTime + days;
   for (int32_t i = 0; GameTime < end; i++) {
-    Tick();
+    GameTick();
   }
 }
 
@@ -131,7 +96,7 @@ class ComputerTeamsGame : public ::testing::TestWithParam<int> {};
 // and every token has come round.
 TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
   const int32_t mission = FirstMission[GetParam()];
-  const uint32_t mask = StartGame(mission, 4242);
+  const uint32_t mask = StartChapterGame(mission, 4242);
   ASSERT_NE(mask, 0u) << "mission " << mission;
   const Holdings before = Count(mask);
   const int32_t refused = CommandsRefused;
@@ -148,7 +113,7 @@ TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
 // house of the player that men may take over, and the wave runs out.
 TEST_P(ComputerTeamsGame, ATeamThatLostAHouseRaidsThePlayer) {
   const int32_t mission = FirstMission[GetParam()];
-  const uint32_t mask = StartGame(mission, 77);
+  const uint32_t mask = StartChapterGame(mission, 77);
   HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
   ASSERT_TRUE(target) << "mission " << mission;
   target->FLAGS |= 0x2000000;
@@ -173,7 +138,7 @@ TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
   constexpr int32_t Kinds[7] = {HK_DINER1, HK_KNOCK1, HK_UNDER1, HK_FILMS1, HK_SPEAK1, HK_BOOZE1, HK_HORSE1};
   const int32_t mission = FirstMission[GetParam()];
   const int32_t kind = Kinds[GetParam()];
-  const uint32_t mask = StartGame(mission, 4242);
+  const uint32_t mask = StartChapterGame(mission, 4242);
   int32_t team = 0;
   for (int32_t t = 1; t < TeamCount && !team; t++)
     if (mask & (1u << t)) team = t;
@@ -208,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7)
 // each kept at the abode: home (the abode free again), arrested, or killed
 // (the abode closed for a while, its count of acts done cleared).
 TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
-  const uint32_t mask = StartGame(29, 2929);
+  const uint32_t mask = StartChapterGame(29, 2929);
   ASSERT_NE(mask, 0u);
   // The mission's timed arrivals from its first day, as its start screen sets them.
   MissionStartTime = GameTime;
@@ -266,7 +231,7 @@ TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
   std::vector<uint64_t> prints;
   for (uint32_t seed : {99u, 99u, 100u}) {
-    StartGame(21, seed);
+    StartChapterGame(21, seed);
     RunDays(40);
     prints.push_back(Fingerprint());
   }
@@ -278,7 +243,7 @@ TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
 // has lost a house sends a Fixer through the fence and the door of the
 // player's diner, and the diner becomes that team's.
 TEST(ComputerTeamsTakeOver, ARaidTakesThePlayersDinerOver) {
-  const uint32_t mask = StartGame(21, 77);
+  const uint32_t mask = StartChapterGame(21, 77);
   HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
   ASSERT_TRUE(target);
   EXPECT_TRUE(target->FLAGS & HF_TAKEOVER) << "a let kind may be taken over";
@@ -297,7 +262,7 @@ TEST(ComputerTeamsTakeOver, ARaidTakesThePlayersDinerOver) {
 // team; once both its days are more than 360 days old another man takes it
 // back to the police station, where it is nobody's again.
 TEST(ComputerTeamsBeacons, AManSetsAFreeBeaconOnTheEstateAndLaterTakesItBack) {
-  const uint32_t mask = StartGame(21, 31);
+  const uint32_t mask = StartChapterGame(21, 31);
   int32_t team = 0;
   for (int32_t t = 1; t < TeamCount && !team; t++)
     if (mask & (1u << t)) team = t;
@@ -366,10 +331,10 @@ TEST(ComputerTeamsBeacons, AManSetsAFreeBeaconOnTheEstateAndLaterTakesItBack) {
 // computer teams' fights all end, so the object pool never runs down to the
 // records kept back for effects.
 TEST(ComputerTeamsLongRun, SixHundredDaysOnTheFourthChapterLeaveThePoolRoom) {
-  StartGame(FirstMission[3], 4242);
+  StartChapterGame(FirstMission[3], 4242);
   int32_t least = OppnFreeCount;
   for (const int32_t end = GameTime + 600; GameTime < end;) {
-    Tick();
+    GameTick();
     least = std::min(least, OppnFreeCount);
   }
   EXPECT_GT(least, 32);

@@ -3,6 +3,8 @@
 // the real game step lets the days go by.
 #include <gtest/gtest.h>
 
+#include "support/chapter_game.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -45,22 +47,16 @@ class EconomyGame : public ::testing::Test {
     for (uint16_t w : words) AddCommandWord(w);
     SendCommands();
   }
-  // One clock tick and the main loop's game step.
-  void Tick() {
-    InternalClock += 1;
-    NetworkTick();
-    UpdateGame(0);
-  }
   void RunDays(int32_t days) {
     int32_t end = GameTime + days;
     for (int32_t i = 0; GameTime < end; i++) {
       ASSERT_LT(i, days * 400) << "the days stopped at " << GameTime;
-      Tick();
+      GameTick();
     }
   }
   // Ticks until the commands queued so far have run.
   void Settle() {
-    for (int32_t i = 0; i < 12; i++) Tick();
+    for (int32_t i = 0; i < 12; i++) GameTick();
   }
   // Spending so far: the closed years' totals and the current year (the year
   // closes on day 0 as well).

@@ -12,8 +12,10 @@
 #include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "platform/mode_stack.h"
+#include "sim/act_lists.h"
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "ui/gadget_screens.h"
 #include "ui/input_codes.h"
@@ -38,42 +40,15 @@ class UndesGame : public ::testing::Test {
     fGamePaused = fGameHalted = 0;
   }
   void TearDown() override { TeamRecords[0].HQ = nullptr; }
-  void Tick() {
-    InternalClock += 1;
-    NetworkTick();
-    UpdateGame(0);
-  }
-  // A complete house of the team in the block's far corner.
-  HOUSE* BuildHouse(int32_t kind, int32_t block, int32_t team) {
-    const HouseKind& k = HouseKinds[kind];
-    const HBlk& b = HBlkList[block];
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.sizex = k.footw + k.marginx + 3;
-    p.sizey = k.footh + k.marginy + 3;
-    p.farx = b.x1 - 1;
-    p.fary = b.y1 - 1;
-    p.cornerdx = 2;
-    p.cornerdy = 2;
-    p.footw = k.footw;
-    p.footh = k.footh;
-    p.doorside = 0;
-    fSettingUp = 1;
-    HOUSE* h = CreateHouse(&p, -1, team);
-    fSettingUp = 0;
-    if (h && !(h->FLAGS & HF_COMPLETE)) CompleteHouse(h);
-    return h;
-  }
 };
 
 // A council ghost walks from the council's house to a target, haunts it and
 // goes back, where it leaves the world.
 TEST_F(UndesGame, AGhostHauntsAHouseAndGoesHome) {
-  HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);  // the council's house to come out of and go back to
+  HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);  // the council's house to come out of and go back to
   ASSERT_TRUE(hall);
   TeamRecords[0].HQ = hall;
-  HOUSE* target = BuildHouse(HK_DINER1, 1, 1);
+  HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 1);
   ASSERT_TRUE(target);
   ASSERT_NE(target->FLAGS & HF_COMPLETE, 0u);
   OPPN* g = SpawnUndesAct(ACT_GHOST1_HAUNT, target, 0);
@@ -81,7 +56,7 @@ TEST_F(UndesGame, AGhostHauntsAHouseAndGoesHome) {
   const int32_t id = g->id;
   bool haunted = false, gone = false;
   for (int32_t i = 0; i < 40000 && !gone; i++) {
-    Tick();
+    GameTick();
     haunted |= (target->FLAGS & HF_HAUNTED) != 0;
     gone = g->id != id || g->main_prg != PrgId::Intelligence_prg;
   }
@@ -120,10 +95,10 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);
+    HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
     ASSERT_TRUE(hall);
     TeamRecords[0].HQ = hall;
-    HOUSE* target = BuildHouse(HK_DINER1, 1, 1);
+    HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 1);
     ASSERT_TRUE(target);
     TeamRecords[0].Cash = TeamRecords[1].Cash = 100000;
     OPPN* u = SpawnUndesAct(c.act, target, 0);
@@ -131,7 +106,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     const int32_t id = u->id;
     bool seen = false, gone = false;
     for (int32_t i = 0; i < 60000 && !gone; i++) {
-      Tick();
+      GameTick();
       seen |= c.seen(target);
       gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
     }
@@ -148,11 +123,11 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
 // a rival's house it carries out the act there and goes home, and the abode
 // counts the act as ordered and as done.
 TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
-  HOUSE* hall = BuildHouse(HK_DINER1, 0, 0);
+  HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
   ASSERT_TRUE(hall);
   TeamRecords[0].HQ = hall;
-  HOUSE* abode = BuildHouse(HK_SABOTR, 2, MyTeam);
-  HOUSE* target = BuildHouse(HK_DINER1, 1, 2);
+  HOUSE* abode = BuildCompleteHouse(HK_SABOTR, 2, MyTeam);
+  HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 2);
   ASSERT_TRUE(abode && target);
   ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
   ModeDepth = 0;
@@ -169,7 +144,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   screen.Handle(LeftClickCode(SendButton));
   EXPECT_EQ(CurrMode, gmScrollMap) << "the screen closes";
   CurrHouse = nullptr;
-  for (int32_t i = 0; i < 10 && !abode->tenantOppn; i++) Tick();
+  for (int32_t i = 0; i < 10 && !abode->tenantOppn; i++) GameTick();
   OPPN* u = abode->tenantOppn;
   ASSERT_TRUE(u) << "the command sent the undesirable out";
   const int32_t id = u->id;
@@ -179,7 +154,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   EXPECT_EQ(screen.State(), 0) << "out";
   bool outside = false;
   for (int32_t i = 0; i < 4000 && !(outside && !u->subactionList); i++) {
-    Tick();
+    GameTick();
     outside |= !u->sqf_inhouse;
   }
   ASSERT_TRUE(outside) << "it walked out of the door";
@@ -191,7 +166,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   SendCommands();
   bool flooded = false, gone = false;
   for (int32_t i = 0; i < 60000 && !gone; i++) {
-    Tick();
+    GameTick();
     flooded |= (target->FLAGS & HF_SPOUT) != 0;
     gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
   }
@@ -221,7 +196,7 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    HOUSE* abode = BuildHouse(HK_HOOKER, 2, c.team);
+    HOUSE* abode = BuildCompleteHouse(HK_HOOKER, 2, c.team);
     ASSERT_TRUE(abode);
     abode->OutingCountdown = c.countdown;
     if (c.closed) abode->FLAGS2 |= 0x1;
@@ -242,7 +217,7 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
     EXPECT_TRUE(u->subactionList) << "with somewhere to go";
     bool gone = false;  // a ride on the tube is a long way there and back
     for (int32_t i = 0; i < 400000 && !gone; i++) {
-      Tick();
+      GameTick();
       gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
     }
     EXPECT_TRUE(gone) << "and back home; subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
@@ -254,7 +229,7 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
 // undesirable comes back into its abode instead of vanishing at the tube.
 TEST_F(UndesGame, AnOutingByTubeComesHome) {
   ASSERT_GT(NumTubeSites, 0);
-  HOUSE* abode = BuildHouse(HK_HOOKER, 2, 1);
+  HOUSE* abode = BuildCompleteHouse(HK_HOOKER, 2, 1);
   ASSERT_TRUE(abode);
   OPPN* u = StartUndesAct(abode, UndesTypes[UND_HOOKER].outingAct);
   ASSERT_TRUE(u);
@@ -263,11 +238,14 @@ TEST_F(UndesGame, AnOutingByTubeComesHome) {
   EXPECT_EQ(abode->HouseStatusText, 364);
   const int32_t id = u->id;
   bool gone = false;
+  int32_t away = 0;  // ticks riding, out of sight at the station
   for (int32_t i = 0; i < 60000 && !gone; i++) {
-    Tick();
+    GameTick();
     gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    if (!gone && u->subaction == satPerformSeq && !u->gfx) away++;
   }
   EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
+  EXPECT_GT(away, 20) << "the ride takes the rider out of sight a while";
   EXPECT_EQ(abode->tenantOppn.get(), nullptr);
   EXPECT_EQ(abode->HouseStatusText, 0) << "it came home, not lost at the tube";
 }
@@ -275,12 +253,12 @@ TEST_F(UndesGame, AnOutingByTubeComesHome) {
 // A raid on a let house: the officers come out of the council's house, the
 // tenant goes to jail and the raid ends with the house marked.
 TEST_F(UndesGame, ARaidTakesTheTenantToJail) {
-  HOUSE* hall = BuildHouse(HK_DINER1, 1, 0);
+  HOUSE* hall = BuildCompleteHouse(HK_DINER1, 1, 0);
   ASSERT_TRUE(hall);
   TeamRecords[0].HQ = hall;
   HOUSE* jail = PoliceHQ;
   ASSERT_TRUE(jail);
-  HOUSE* h = BuildHouse(HK_DINER1, 0, 1);
+  HOUSE* h = BuildCompleteHouse(HK_DINER1, 0, 1);
   ASSERT_TRUE(h);
   h->FLAGS |= HF_LET | HF_LOWCLASS;
   h->FLAGS &= ~HF_EMPTY;
@@ -288,7 +266,7 @@ TEST_F(UndesGame, ARaidTakesTheTenantToJail) {
   StartPoliceRaid(h);
   bool raided = false, jailed = false;
   for (int32_t i = 0; i < 60000 && !raided; i++) {
-    Tick();
+    GameTick();
     jailed |= h->tenantOppn && (h->tenantOppn->flags & 0x1000);
     raided = (h->FLAGS2 & HF2_RAIDED) != 0;
   }

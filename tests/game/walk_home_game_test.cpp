@@ -13,6 +13,7 @@
 #include "sim/characters.h"
 #include "sim/house_work.h"
 #include "sim/tasks.h"
+#include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -33,33 +34,6 @@ class WalkHomeGame : public ::testing::Test {
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
   }
-  void Tick() {
-    InternalClock += 1;
-    NetworkTick();
-    UpdateGame(0);
-  }
-  // A complete house of the team in the block's far corner.
-  HOUSE* BuildHouse(int32_t kind, int32_t block, int32_t team) {
-    const HouseKind& k = HouseKinds[kind];
-    const HBlk& b = HBlkList[block];
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.sizex = k.footw + k.marginx + 3;
-    p.sizey = k.footh + k.marginy + 3;
-    p.farx = b.x1 - 1;
-    p.fary = b.y1 - 1;
-    p.cornerdx = 2;
-    p.cornerdy = 2;
-    p.footw = k.footw;
-    p.footh = k.footh;
-    p.doorside = 0;
-    fSettingUp = 1;
-    HOUSE* h = CreateHouse(&p, -1, team);
-    fSettingUp = 0;
-    if (h && !(h->FLAGS & HF_COMPLETE)) CompleteHouse(h);
-    return h;
-  }
   std::vector<int32_t> streets;
 };
 
@@ -69,8 +43,8 @@ TEST_F(WalkHomeGame, AManSentHomeGetsIn) {
     const char* name;
     HOUSE* (*home)(WalkHomeGame*);
   } cases[] = {
-      {"a house in block 0's far corner", [](WalkHomeGame* t) { return t->BuildHouse(HK_DINER1, 0, 1); }},
-      {"a house in block 1's far corner", [](WalkHomeGame* t) { return t->BuildHouse(HK_DINER1, 1, 1); }},
+      {"a house in block 0's far corner", [](WalkHomeGame*) { return BuildCompleteHouse(HK_DINER1, 0, 1); }},
+      {"a house in block 1's far corner", [](WalkHomeGame*) { return BuildCompleteHouse(HK_DINER1, 1, 1); }},
       {"the police headquarters", [](WalkHomeGame*) { return static_cast<HOUSE*>(PoliceHQ); }},
   };
   for (const Case& c : cases) {
@@ -92,7 +66,7 @@ TEST_F(WalkHomeGame, AManSentHomeGetsIn) {
         bool in = false;
         int32_t i = 0;
         for (; i < 40000 && !in; i++) {
-          Tick();
+          GameTick();
           in = p->id != id || p->main_prg != PrgId::Intelligence_prg || p->sqf_inhouse;
         }
         EXPECT_TRUE(in) << "at " << p->xpos << "," << p->ypos << " door " << home->doorx << "," << home->doory
@@ -110,7 +84,7 @@ TEST_F(WalkHomeGame, AWorkerReachesADistantSite) {
   for (int32_t block : {0, HBlkCount - 1}) {
     SCOPED_TRACE("block " + std::to_string(block));
     SetUp();
-    HOUSE* site = BuildHouse(HK_DINER1, block, 1);
+    HOUSE* site = BuildCompleteHouse(HK_DINER1, block, 1);
     ASSERT_TRUE(site);
     // The street cell farthest from the site.
     int32_t far = streets.front(), best = -1;
@@ -128,7 +102,7 @@ TEST_F(WalkHomeGame, AWorkerReachesADistantSite) {
     bool in = false;
     int32_t i = 0;
     for (; i < bound && !in; i++) {
-      Tick();
+      GameTick();
       in = p->id != id || p->main_prg != PrgId::Intelligence_prg || p->sqf_inhouse;
     }
     EXPECT_TRUE(in) << best << " cells away, after " << i << " ticks at " << (p->xpos >> 4) << "," << (p->ypos >> 4);

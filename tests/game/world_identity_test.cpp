@@ -127,11 +127,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 7841175608017452765ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 13788513435651029001ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 13871867951449843626ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1531276683888745509ull);
 }
 
 }  // namespace
