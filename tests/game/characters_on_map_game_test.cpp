@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
+#include "sim/undes_ids.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
@@ -171,7 +173,8 @@ HOUSE* PlayersHouse(int32_t kind) {
 
 // The player's own estate brings out the rest: tenants of let houses, a
 // party, a cockroach nest, a raid, a delivery from the player's factory, a
-// bribe and the undesirables of every abode going out.
+// bribe, the undesirables of every abode going out, and the player's orders
+// to the ghost (zombies) and the saboteur (a bomb).
 TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   StartGame(49, 6049);
   for (int32_t tick = 0; GameTime < 2; tick++) Tick();
@@ -199,8 +202,35 @@ TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) abodes.push_back(PlayersHouse(kind));
   for (HOUSE* h : let) ASSERT_NE(h->FLAGS & HF_LOWCLASS, 0u) << "let";
 
-  // Their wait is over: each abode sends its undesirable out by itself.
-  for (HOUSE* a : abodes) a->OutingCountdown = 0;
+  // The player sends the ghost to raise zombies on a block's frame and the
+  // saboteur to bomb a rival's headquarters; the other abodes' wait is over
+  // and they send their undesirables out by themselves.
+  HOUSE* ghostAbode = abodes[HK_GHOST - HK_HOODS];
+  HOUSE* sabotAbode = abodes[HK_SABOTR - HK_HOODS];
+  for (HOUSE* a : abodes)
+    if (a != ghostAbode && a != sabotAbode) a->OutingCountdown = 0;
+  Queue({cmdCommandUndes, int32_t(HouseIndex(ghostAbode)), ghostAbode->id, ACT_GHOST3_ZOMBIE});
+  Queue({cmdCommandUndes, int32_t(HouseIndex(sabotAbode)), sabotAbode->id, ACT_SABOT2_BOMB});
+  for (int32_t i = 0; i < 4000 && !(ghostAbode->tenantOppn && !ghostAbode->tenantOppn->sqf_inhouse &&
+                                    sabotAbode->tenantOppn && !sabotAbode->tenantOppn->sqf_inhouse);
+       i++)
+    Tick();
+  OPPN* ghost = ghostAbode->tenantOppn;
+  OPPN* sabot = sabotAbode->tenantOppn;
+  ASSERT_TRUE(ghost && sabot) << "both went out";
+  int32_t fx = -1, fy = -1;  // the frame cell nearest the ghost
+  for (int32_t y = 0; y < MapHeight; y++)
+    for (int32_t x = 0; x < MapWidth; x++)
+      if ((ColdAt(x, y) & COLD_FRAME) &&
+          (fx < 0 || std::abs(x - ghost->blkxpos) + std::abs(y - ghost->blkypos) <
+                         std::abs(fx - ghost->blkxpos) + std::abs(fy - ghost->blkypos)))
+        fx = x, fy = y;
+  ASSERT_GE(fx, 0);
+  Queue({cmdTargetUndes, int32_t(OppnIndex(ghost)), ghost->id, int32_t(ghost->actioncode), fx * 16 + 8, fy * 16 + 8});
+  const HOUSE* rival = TeamRecords[TeamOrder[2]].HQ;
+  ASSERT_TRUE(rival);
+  Queue({cmdTargetUndes, int32_t(OppnIndex(sabot)), sabot->id, int32_t(sabot->actioncode), rival->doorx * 16 + 8,
+         rival->doory * 16 + 8});
   // An empty house for a year becomes a nest.
   nest->changetime = GameTime - 400;
   // A party in the first let house, and the police after the second.
@@ -225,7 +255,7 @@ TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
     if (tick % 7 == 0) watch.Sample();
   }
   watch.Check({ctTenantM, ctTenantF, ctTenantM2, ctTenantF2, ctCockroach, ctPolice, ctDelivery, ctBribe, ctBruto,
-               ctPriest, ctSabot, ctHoods, ctHooker});
+               ctPriest, ctSabot, ctGhost, ctHoods, ctHooker, ctZombie, ctBomb});
 }
 
 }  // namespace
