@@ -296,8 +296,7 @@ void AILaunchUndesAct(int32_t& delay) {
     delay = 0;
     return;
   }
-  const int32_t sample = NumStatsSoFar > 0 && NumStatsSoFar <= 80 ? NumStatsSoFar - 1 : 0;
-  TeamRecords[aiTeam].Stats[sample][4]++;
+  TeamRecords[aiTeam].Stats[0][4]++;  // row 0: the sample being gathered
   if (OPPN* u = StartUndesAct(abode, act)) {
     const UndesAct& a = UndesActs[act];
     StartTask(u, act == ACT_PRIEST5_FREE ? 2 : 0, ActListRef::FromOffset(a.actList.off));

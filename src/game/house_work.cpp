@@ -237,6 +237,15 @@ void TenantsDay(HOUSE* h) {
   }
 }
 
+// A complete house that a day's repair would not overfill is marked as
+// needing repair: the automatic repair tool looks for the mark.
+void MarkRepairNeed(HOUSE* h) {
+  if ((h->FLAGS & Complete) && h->HTK + RepairsPerDay < h->maxhtk)
+    h->FLAGS |= HF_NEEDSREPAIR;
+  else
+    h->FLAGS &= ~HF_NEEDSREPAIR;
+}
+
 }  // namespace
 
 void UpdateHouses() {
@@ -279,10 +288,12 @@ void UpdateHouses() {
       gone = h->HTK < 1;
       if (h->HTK > h->maxhtk / 2) h->ExtraDamage = 0;
     }
-    if (gone)
+    if (gone) {
       Destroy(h);
-    else if ((h->FLAGS & Complete) && (h->FLAGS & Let))
-      TenantsDay(h);
+    } else {
+      MarkRepairNeed(h);
+      if ((h->FLAGS & Complete) && (h->FLAGS & Let)) TenantsDay(h);
+    }
     h = next;
   }
 }

@@ -421,8 +421,7 @@ void DoCommandUndes(const Command& c) {
   HOUSE* h = HouseAt(c, 1);
   int32_t a = c[3], o = h->team;
   if (o >= 0 && o < TeamCount) {
-    int32_t sample = NumStatsSoFar < 0 ? 0 : NumStatsSoFar > 79 ? 79 : NumStatsSoFar;
-    int32_t& acts = TeamRecords[o].Stats[sample][4];
+    int32_t& acts = TeamRecords[o].Stats[0][4];  // row 0: the sample being gathered
     acts = Clamp(int64_t(acts) + 1);
   }
   OPPN* u = StartUndesAct(h, a);

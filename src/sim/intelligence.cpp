@@ -522,6 +522,7 @@ void ContinueRepair(OPPN* k) {
     if (h->HTK < h->maxhtk && !(h->FLAGS & HF_HAUNTED)) return;
     h->HTK = h->maxhtk;
   }
+  if (h->HTK + RepairsPerDay >= h->maxhtk) h->FLAGS &= ~HF_NEEDSREPAIR;
   if (k->tool == ToolAuto && !(h->kind == KindHospital && k->htk < TypeOf(k).maxHtk)) PickHouseToRepair(k, h);
 }
 

@@ -17,19 +17,24 @@
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/tenant_class_ids.h"
+#include "net/commands.h"
 #include "net/do_commands.h"
+#include "net/world_commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
+#include "sim/house_work.h"
+#include "sim/tool_ids.h"
 #include "sim/characters.h"
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
+#include "world/house_kinds.h"
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/pools.h"
@@ -107,6 +112,57 @@ TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
   EXPECT_GE(after.men, before.men) << "mission " << mission;
   EXPECT_EQ(after.tokensRun, AITokenCount * __builtin_popcount(mask)) << "mission " << mission;
   EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
+  // The same start and seed again: every computer of a game makes the same moves.
+  const uint64_t first = Fingerprint();
+  StartChapterGame(mission, 4242);
+  RunDays(60);
+  EXPECT_EQ(Fingerprint(), first) << "mission " << mission;
+}
+
+// Five hundred days on the chapter's first mission, the player holding a
+// diner tended by a Fixer with the automatic repair tool: the computer teams
+// complete and let houses, their men grow in number, no command of theirs is
+// refused, and where the chapter's missions give them abodes to build they
+// send undesirables against the player.
+TEST_P(ComputerTeamsGame, FiveHundredDaysCompleteLetGrowAndSendUndesirables) {
+  const int32_t mission = FirstMission[GetParam()];
+  const uint32_t mask = StartChapterGame(mission, 4242);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(mission);
+  HOUSE* diner = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(diner);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(diner, &x, &y, 0);
+  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(fixer);
+  SetOppnTool(fixer, TOOL_AUTOTOOL);
+  fixer->currSite = diner;
+  const Holdings start = Count(mask);
+  const int32_t refused = CommandsRefused;
+  auto acts = [&] {
+    int64_t n = 0;
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t))
+        for (int32_t r = 0; r < 80; r++) n += TeamRecords[t].Stats[r][4];
+    return n;
+  };
+  bool abodesAimed = false;
+  int32_t mostLet = start.let, mostMen = start.men;
+  for (int32_t day = 0; day < 500; day++) {
+    RunDays(1);
+    const Holdings now = Count(mask);
+    mostLet = std::max(mostLet, now.let);
+    mostMen = std::max(mostMen, now.men);
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t))
+        for (int32_t i = 0; i < 6; i++) abodesAimed |= TeamRecords[t].AbodeMinimum[i] || TeamRecords[t].AbodeTarget[i];
+  }
+  const Holdings end = Count(mask);
+  EXPECT_GT(end.complete, start.complete) << "mission " << mission;
+  EXPECT_GT(mostLet, start.let) << "mission " << mission;
+  EXPECT_GT(mostMen, start.men) << "mission " << mission;
+  EXPECT_EQ(CommandsRefused, refused) << "mission " << mission;
+  if (abodesAimed) EXPECT_GT(acts(), 0) << "mission " << mission;
 }
 
 // A team that has lost a house raids at once: a free Fixer goes for a
@@ -225,6 +281,113 @@ TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
   } else {
     EXPECT_EQ(abode->FLAGS2 & 0x1, 0u) << "home: the abode stays open";
   }
+}
+
+// A damaged house is marked as needing repair the next day, and a Fixer
+// with the automatic repair tool standing by it goes in and mends it, after
+// which the mark is gone; a house that a day's repair would overfill is not
+// marked, nor is an unfinished one.
+TEST(HouseRepairs, TheAutomaticRepairToolMendsADamagedHouse) {
+  StartChapterGame(21, 5);
+  fAIOff = 1;
+  struct Case {
+    int32_t loss;
+    bool complete, marked;
+  };
+  const Case cases[] = {{300, true, true}, {RepairsPerDay - 10, true, false}, {300, false, false}};
+  for (const Case& c : cases) {
+    HOUSE* h = CreateTeamHouse(HK_DINER1, Me);
+    ASSERT_TRUE(h);
+    if (!c.complete) h->FLAGS &= ~HF_COMPLETE;
+    h->buildtime = GameTime;  // no age decay yet
+    h->HTK = h->maxhtk - c.loss;
+    RunDays(1);
+    EXPECT_EQ((h->FLAGS & HF_NEEDSREPAIR) != 0, c.marked) << "loss " << c.loss << " complete " << c.complete;
+  }
+  HOUSE* h = CreateTeamHouse(HK_DINER1, Me);
+  h->buildtime = GameTime;
+  h->HTK = h->maxhtk / 2;
+  RunDays(1);
+  ASSERT_TRUE(h->FLAGS & HF_NEEDSREPAIR);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(h, &x, &y, 0);
+  OPPN* f = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(f);
+  SetOppnTool(f, TOOL_AUTOTOOL);
+  f->currSite = h;
+  const int32_t cash = TeamRecords[Me].Cash;
+  for (int32_t day = 0; day < 30 && (h->FLAGS & HF_NEEDSREPAIR); day++) RunDays(1);
+  EXPECT_FALSE(h->FLAGS & HF_NEEDSREPAIR) << "mended: HTK " << h->HTK << " of " << h->maxhtk;
+  EXPECT_GE(h->HTK + RepairsPerDay, h->maxhtk);
+  EXPECT_LT(TeamRecords[Me].Cash, cash) << "repairs are paid for";
+}
+
+// An undesirable act sent out, by a computer team or by a player's order,
+// is counted in the statistics sample being gathered (row 0), whatever
+// number of samples the game has taken so far.
+TEST(UndesirableActStats, ALaunchCountsInTheSampleBeingGathered) {
+  const uint32_t mask = StartChapterGame(29, 12);
+  int32_t team = 0;
+  for (int32_t t = 1; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(CreateTeamHouse(HK_DINER1, Me));
+  for (int32_t samples : {0, 1, 5, 79}) {
+    NumStatsSoFar = samples;
+    for (const bool computer : {true, false}) {
+      const int32_t owner = computer ? team : Me;
+      HOUSE* abode = CreateTeamHouse(HK_HOODS, owner);
+      ASSERT_TRUE(abode);
+      int32_t before[80];
+      for (int32_t r = 0; r < 80; r++) before[r] = TeamRecords[owner].Stats[r][4];
+      if (computer) {
+        aiTeam = team;
+        // Some acts find no house of the player to go for; the next try draws again.
+        for (int32_t i = 0; i < 40 && !abode->tenantOppn; i++) {
+          int32_t delay = 100;
+          AILaunchUndesAct(delay);
+        }
+      } else {
+        Command c{};
+        c.code = cmdCommandUndes;
+        c.count = 4;
+        c.w[0] = cmdCommandUndes;
+        c.w[1] = uint16_t(HouseIndex(abode));
+        c.w[2] = uint16_t(abode->id);
+        c.w[3] = uint16_t(UndesTypes[HouseKinds[abode->kind].undestype].acts[0]);
+        DoCommandUndes(c);
+      }
+      ASSERT_TRUE(abode->tenantOppn) << "samples " << samples << " computer " << computer;
+      EXPECT_EQ(TeamRecords[owner].Stats[0][4], before[0] + 1) << "samples " << samples << " computer " << computer;
+      for (int32_t r = 1; r < 80; r++) EXPECT_EQ(TeamRecords[owner].Stats[r][4], before[r]) << "row " << r;
+    }
+  }
+}
+
+// Mission 21's rival of slot 3 keeps its Gangsters home until the mission's
+// day 120, then sends three of them against a house of the player.
+TEST(ComputerTeamsMissionScript, TheRivalOfMissionTwentyOneAttacksAfterItsHundredAndTwentiethDay) {
+  StartChapterGame(21, 2121);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(21);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target);
+  const int32_t rival = TeamOrder[3];
+  ASSERT_TRUE(TeamInfo[rival].Active && TeamInfo[rival].Computer);
+  std::vector<int32_t> sent;  // ids of the rival's Gangsters sent against the house
+  int32_t firstDay = -1;
+  for (int32_t day = 0; day < 300 && sent.size() < 3; day++) {
+    RunDays(1);
+    for (OPPN* o = OppnList->nextgangster; o && o->nextgangster; o = o->nextgangster)
+      if (o->teamno == rival && o->task == tkAttackHouse && o->targetSite.get() == target &&
+          std::find(sent.begin(), sent.end(), o->id) == sent.end()) {
+        sent.push_back(o->id);
+        if (firstDay < 0) firstDay = GameTime - MissionStartTime;
+      }
+  }
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_GT(firstDay, 120);
+  EXPECT_LE(firstDay, 360);
 }
 
 // The same start and seed give the same game, and another seed another one.

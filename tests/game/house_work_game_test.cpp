@@ -279,6 +279,7 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
       {"cannot carry", 1, 1, ctBrazier, 0, 0x1000, 0, 3, false},
       {"already carrying", 1, 1, ctBrazier, 0x500, 0x1000, 0, 3, false},
       {"the council takes anything", 0, 2, ctBrazier, 0x400, 0, 0, 3, true},
+      {"one of the team's own undesirables", 2, 2, ctHoods, 0x400, 0, 0, 3, false},
   };
   for (const Case& c : cases) {
     CheatMask = c.cheat;
