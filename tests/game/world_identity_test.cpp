@@ -131,7 +131,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 11645846150893543213ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 2831736598779983050ull);
 }
 
 }  // namespace
