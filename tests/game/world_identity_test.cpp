@@ -75,6 +75,9 @@ void ResetCounters() {
   SyncCount = 0;
   AllowedSyncCount = 0;
   TimerSyncCount = 0;
+  // The mission's timed rows as a new process starts them, whatever test ran before.
+  StartTriggers = 0;
+  MissionStartTime = 0;
 }
 
 void Step() {
@@ -131,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 2831736598779983050ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1843619028475495887ull);
 }
 
 }  // namespace
