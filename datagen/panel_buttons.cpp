@@ -25,6 +25,7 @@ void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c) {
         if (k.px[size_t(yy) * p.w + xx] == 255) p.Set(xx + p.xoff, yy + p.yoff, c);
     return;
   }
+  NoteTooWide(text, tw, room);
   Canvas k(tw, p.h, 0);
   k.Text(text, 0, y, 1, 255, false);
   for (int yy = 0; yy < p.h; yy++)
@@ -252,8 +253,11 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
     if (small) {
       Draw(p, a.shape, 13, 11, 8, col);
     } else {
-      Draw(p, a.shape, 17, 9, 7, col);
-      Word(p, ArtWord(a.word), 17, 18, col(250, 250, 250, 100));
+      // The double-byte letters are 12 rows tall: a smaller drawing above them.
+      const std::string word = ArtWord(a.word);
+      const bool wide = HasWideLetters(word);
+      Draw(p, a.shape, 17, wide ? 7 : 9, wide ? 5 : 7, col);
+      Word(p, word, 17, wide ? 16 : 18, col(250, 250, 250, 100));
     }
     f.Put(a.code, p);
   }

@@ -56,7 +56,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {193, "Graph kind"}, {194, "Bars or lines"}, {195, "Earlier year"}, {196, "Later year"},
       {197, "Workers to fixers"}, {198, "Workers to gangsters"}, {199, "Workers to tenants"},
       {200, "Cash"}, {201, "Houses"}, {202, "Men"}, {203, "Tenants"}, {204, "Rent"}, {205, "Not enough figures yet"},
-      {206, "Bribe"}, {207, "Loan: $"}, {208, "Interest: $"}, {209, "Houses worth: $"}, {210, "Rent: $"},
+      {206, "Bribe"}, {207, "Loan: $"}, {208, "Interest: $"}, {209, "Worth: $"}, {210, "Rent: $"},
       {211, "Income: $"}, {212, "This year"}, {213, "Year "}, {214, "Total"}, {215, "Totals"},
       {216, "Tax"}, {217, "Houses"}, {218, "Men"}, {219, "Abodes"}, {220, "Estate area"},
       {223, "Tax owed "}, {224, "Interest "}, {225, "To pay "}, {226, "Due in "},

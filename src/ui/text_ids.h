@@ -241,6 +241,10 @@ enum TextId : int32_t {
   TXT_OPT_UNDES_FLICS = 662,
   TXT_YES = 663,
   TXT_NO = 664,
+  TXT_NO_FIXERS = 729,
+  TXT_HQ_LOAN = 207,               // the headquarters' figures: the loan
+  TXT_HQ_WORTH = 209,              // the houses' worth
+  TXT_HQ_COLUMN_FIRST = 244,       // 244 .. 249: the heads of the men's columns, two lines each             // "No" before the fixers' name on the house-block page
   TXT_OPT_SCROLL_SPEED = 665,
   TXT_OPT_PAUSE_WAIT = 666,
   TXT_OPT_MUSIC_VOLUME = 668,
