@@ -373,7 +373,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // Panel-screen pictures, at their screens' panel widths (no name where the
   // screen prints its own title or its rows start at the top: headquarters,
-  // house data, yards, all men).
+  // house data, yards, all men, the tenants list).
   const struct {
     const char* name;
     int32_t w;
@@ -383,7 +383,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGNOPOLI", 352, ""},  {"BGPRISON", 352, ""},      {"BGHOSPIT", 352, "HOSPITAL"},
       {"BGCEMETE", 352, ""},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
       {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 160, "HOUSES"},      {"BGHOUSE2", 288, "ESTATE AGENT"},
-      {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, ""},   {"HSEDATEM", 416, ""},
+      {"BGHOUSES", 480, ""},           {"HSEDATCL", 416, ""},   {"HSEDATEM", 416, ""},
       {"HSEDATFL", 416, ""},    {"HSEDATGH", 416, ""},     {"HSEDATIN", 416, ""},
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},

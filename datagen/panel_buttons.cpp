@@ -204,15 +204,15 @@ const CaptionArt PageArt[] = {
     {603, shCoin, "BUY"},        {630, shTick, "LET"},        {640, shUp, "UP"},          {641, shDown, "DOWN"},
     {646, shBars, "RELEASE"},    {705, shCoin, "BUY"},        {706, shEye, "GO TO"},      {689, shCoin, "PAY TAX"},
     {532, shEye, "GO TO"},       {649, shLetter, "HELP"},     {650, shQuestion, "HINTS"}, {651, shBook, "TIPS"},
-    {652, shLetter, "CHAT"},     {654, shBook, "DETAILS"},    {653, shFlag, "PLACE"},     {657, shHouse, "SET 1"},
+    {652, shLetter, "CHAT"},     {654, shBook, "DETAILS"},    {653, shFlag, "DOOR"},      {657, shHouse, "SET 1"},
     {658, shHouse, "SET 2"},     {659, shHouse, "SET 3"},     {660, shHouse, "SET 4"},    {661, shHouse, "SET 5"},
-    {695, shArrowHome, "SEND"},  {692, shUp, "UP"},           {694, shHand, "WAIT"},      {696, shEye, "FIND"},
+    {695, shArrowHome, "SEND"},  {692, shUp, "UP"},           {694, shCross, "DESELECT"},     {696, shEye, "FIND"},
     {693, shDown, "DOWN"},       {726, shUp, "UP"},           {727, shEye, "GO TO"},      {725, shDown, "DOWN"},
     {701, shHouse, "TO TENANT"}, {699, shWrench, "TO FIXER"}, {700, shGun, "TO GANG"},    {702, shMan, "TO WORKER"},
     {703, shMan, "HIRE"},        {677, shCoin, "LOAN"},       {678, shCoin, "REPAY"},     {679, shMen, "MEN"},
     {680, shCoin, "MONEY"},      {681, shGraph, "GRAPH"},     {589, shBadge, "BRIBE"},    {687, shGraph, "BARS"},
-    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "RENT"},      {684, shNone, "HOUSES"},
-    {685, shNone, "MEN"},        {686, shNone, "CRIME"},
+    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "HOUSES"},    {684, shNone, "MOOD"},
+    {685, shNone, "AREA"},       {686, shNone, "CRIME"},
 };
 
 // The panel row's pictures, entries 22 .. 38 of BUTTONS.SPR.

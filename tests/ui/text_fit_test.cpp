@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/screen_furniture.h"
 #include "ui/game_messages.h"
+#include "ui/hover_hints.h"
 #include "ui/language_text.h"
 #include "ui/text_layout.h"
 
@@ -157,7 +159,9 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   GameMsg* ring = MessageRing;
   GameMsg own[MessageRingCount]{};
   MessageRing = own;
+  TextBack = TextBackNone;
   EXPECT_EQ(ShowMessageNow(0, 2, 0, 0, 0, TXT_BANKRUPT_WARNING, -1, 0, nullptr), 0);
+  EXPECT_EQ(TextBack, TextBackNone) << "the box leaves a text background behind";
   MessageRing = ring;
   FrameWaitHook = hook;
   const char* keep = std::getenv("BF_SHOWCASE_POPUP");
@@ -166,6 +170,31 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   int framed = 0;
   for (int32_t x = 200; x < 600; x++) framed += WorkScreen[250 * ScreenWidth + x] != back;
   EXPECT_GT(framed, 300);
+}
+
+// A button's hover hint tells it apart: rows with different text numbers show
+// different texts, none of them empty.
+TEST_P(TextFit, HoverHintsTellTheButtonsApart) {
+  CurrFont = &Fonts[1];
+  std::map<std::string, int32_t> seen;
+  for (const HintRow* row = HintTable; row->code; row++) {
+    if (row->special && !row->text) continue;
+    const char* text = GetMessageText(row->text);
+    ASSERT_TRUE(text && *text) << "button " << row->code << " text " << row->text;
+    const auto [at, fresh] = seen.emplace(text, row->text);
+    EXPECT_TRUE(fresh || at->second == row->text)
+        << "buttons with texts " << at->second << " and " << row->text << " both say \"" << text << "\"";
+  }
+}
+
+// The headquarters' left column of figures (loan, houses' worth) ends before
+// the right column starts, 130 pixels on, with a six-figure sum.
+TEST_P(TextFit, TheHeadquartersLeftFiguresEndBeforeTheRightColumn) {
+  CurrFont = &Fonts[1];
+  for (int32_t text : {207, 209}) {
+    const std::string line = std::string(GetMessageText(text)) + "999999";
+    EXPECT_LT(TextWidth(line.c_str(), 0), 126) << text << ": " << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
