@@ -49,13 +49,19 @@ void Globals(Text& t) {
 // cell; MOREHOUSE is cement, brick, steel, team limit, margins, extra size,
 // extra work, wealth, response delay (days), rent factor, waster share (the
 // starting bribe level too), police interest percent.
+//
+// The police interest of a let house moves every 30 days by (its quality
+// level - its bribe level) x the percent / 100 and a raid comes above 100000:
+// a house that pays no bribe at all draws the police in about two years.
+constexpr int32_t PoliceInterestPercent = 25000;
+
 void Houses(Text& houses, Text& more) {
   houses.Section("HOUSES");
   more.Section("MOREHOUSE");
   const char* works[] = {"Cement", "Brick", "Steel"};
   for (const char* w : works) {
     houses.Row(w, {20000, 200, 800, 600, 20, 2, 10, 0, 0});
-    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, 20});
+    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, PoliceInterestPercent});
   }
   const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
   for (int32_t g = 0; g < 10; g++) {
@@ -63,7 +69,8 @@ void Houses(Text& houses, Text& more) {
       std::string name = std::string(trades[g]) + std::to_string(l);
       houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 100 + 50 * l, 200 + 400 * l, 100 + 300 * l, 30, 3,
                         8 + 2 * l, 2000 * l, 20 * l});
-      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 10 + 5 * l, 20});
+      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 10 + 5 * l,
+                        PoliceInterestPercent});
     }
   }
   struct Special {
@@ -80,7 +87,7 @@ void Houses(Text& houses, Text& more) {
   };
   for (const Special& s : specials) {
     houses.Row(s.name, {s.price, 150, s.htk, s.htk * 3 / 4, 10, 1, 10, s.price / 10, 30});
-    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, 20});
+    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, PoliceInterestPercent});
   }
 }
 
