@@ -140,8 +140,10 @@ void Tools(Text& t) {
 
 // Character types: strength, lives, force base, starting numbers (from
 // mission 11, before it), limit, spare, weak strength, move, slow move and
-// slowed speeds, recoil time, tool-shop base, experience at start, for work
-// and for a defeat, aggressor weight.
+// slowed speeds, recoil time, experience of a man the game starts (the
+// Gangsters' is also where the tool shop's weapon dials start), experience
+// at creation, for work and for a defeat, aggressor weight. Experience runs
+// from 0 to 100.
 void Characters(Text& t) {
   t.Section("CHARACTERS");
   struct Char {
@@ -151,7 +153,7 @@ void Characters(Text& t) {
   const Char chars[] = {
       {"Worker", 100, 1, 2, 4, 2, 20, 30, 4, 20, 20, 20, 1, 5, 1},
       {"Fixer", 150, 1, 3, 2, 1, 15, 40, 4, 20, 0, 10, 1, 10, 2},
-      {"Gangster", 200, 1, 5, 2, 1, 15, 60, 4, 15, 1000, 20, 2, 20, 3},
+      {"Gangster", 200, 1, 5, 2, 1, 15, 60, 4, 15, 20, 20, 2, 20, 3},
       {"Cousin", 120, 1, 2, 0, 0, 10, 30, 4, 25, 0, 0, 1, 5, 1},
       {"TenantM", 80, 1, 1, 0, 0, 20, 20, 4, 30, 0, 0, 0, 2, 1},
       {"TenantF", 80, 1, 1, 0, 0, 20, 20, 4, 30, 0, 0, 0, 2, 1},

@@ -231,11 +231,13 @@ void AwardBrazier(int32_t team) {
 
 namespace {
 
-// A standing house in a team's counts: completed (and abode or business) or unfinished.
+// A standing house in a team's counts: completed (and abode or business) or
+// unfinished. A house once completed stays counted as complete: its
+// destruction clears the complete bit of FLAGS, not of FLAGS2.
 void CountStanding(const HOUSE* house, int32_t team, int32_t delta) {
   if (!TeamInRange(team) || !KindInRange(house->kind)) return;
   TeamData& d = TeamRecords[team];
-  if (!(house->FLAGS & HouseComplete)) {
+  if (!(house->FLAGS2 & HF2_COMPLETE)) {
     d.HousesBuilding += delta;
     return;
   }
@@ -262,7 +264,7 @@ void CountHouseRemoved(const HOUSE* house) {
   if (!TeamInRange(house->team) || !KindInRange(house->kind)) return;
   TeamData& d = TeamRecords[house->team];
   d.KindHeld[house->kind] -= 1;
-  if (house->FLAGS & HouseComplete) d.KindComplete[house->kind] -= 1;
+  if (house->FLAGS2 & HF2_COMPLETE) d.KindComplete[house->kind] -= 1;
   TeamLists.KindCountWorld[house->kind] -= 1;
   CountStanding(house, house->team, -1);
 }

@@ -319,7 +319,7 @@ void ChangeOppnTeam(OPPN* p, int32_t team) {
 
 void AddExperience(OPPN* p, OPPN* other) {
   p->experience += other ? TypeOf(other).killExperience : TypeOf(p).workExperience;
-  if (p->experience > 100) p->experience = 100;
+  if (p->experience > ExperienceMax) p->experience = ExperienceMax;
 }
 
 OppnState GetOppnState(const OPPN* p) {

@@ -39,6 +39,8 @@ void ResetMoveSpeed(OPPN* p);
 void SetSlowMoveSpeed(OPPN* p);
 // Experience for defeating `other`, or for the character's own work when null; at most 100.
 void AddExperience(OPPN* p, OPPN* other);
+// The most experience a man can have.
+constexpr int32_t ExperienceMax = 100;
 
 // What a character is doing, for the interface and the computer teams.
 enum OppnState : int32_t {

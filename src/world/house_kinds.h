@@ -9,7 +9,7 @@
 
 // A house kind: its fixed columns and its HOUSES and MOREHOUSE values.
 struct HouseKind {
-  int32_t kflags;   // copied into FLAGS: 0x01 may be built, 0x02 may be let, 0x10 produces, 0x20000 headquarters
+  int32_t kflags;   // copied into FLAGS: 0x01 may be built, 0x02 may be let, 0x10 undesirable abode, 0x10000 material works, 0x20000 headquarters
   int32_t kflags2;  // copied into FLAGS2: 0x1000 level 2, 0x2000 level 3
   int32_t spfxcode;  // house-marker code in the map file
   int32_t ruinframe;

@@ -10,7 +10,7 @@
 // HOUSE FLAGS bits (the kind's flags to start with).
 constexpr uint32_t HF_BUILD = 0x01;         // kind flag: may be built
 constexpr uint32_t HF_LET = 0x02;           // may be let
-constexpr uint32_t HF_PRODUCES = 0x10;
+constexpr uint32_t HF_PRODUCES = 0x10;       // an undesirables abode
 constexpr uint32_t HF_INFESTED = 0x20;      // cockroaches
 constexpr uint32_t HF_LOWCLASS = 0x80;      // let to a tenant class below 14
 constexpr uint32_t HF_EMPTY = 0x100;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/computer_team_tokens.h"
@@ -281,6 +282,52 @@ TEST(ComputerTeamAbode, BuildsAnAbodeAndSendsItsUndesirableOut) {
   } else {
     EXPECT_EQ(abode->FLAGS2 & 0x1, 0u) << "home: the abode stays open";
   }
+}
+
+// Years of a chapter game, in which houses go up, are finished, decay and
+// fall to ruins: each computer team's counts stay those of the houses it
+// holds, a ruin counted as it stood until it is cleared away.
+TEST(ComputerTeamCounts, StayThoseOfTheHousesHeldWhileHousesRiseAndFall) {
+  const uint32_t mask = StartChapterGame(29, 2929);
+  ASSERT_NE(mask, 0u);
+  int32_t fallen = 0;
+  std::vector<int32_t> ruins;
+  for (int32_t day = 1; day <= 2400; day++) {
+    RunDays(1);
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+      if (h->STATE == HS_DESTROYED && (mask & (1u << h->team)) &&
+          std::find(ruins.begin(), ruins.end(), h->id) == ruins.end())
+        ruins.push_back(h->id), fallen++;
+    if (day % 10) continue;
+    for (int32_t t = 1; t < TeamCount; t++) {
+      if (!(mask & (1u << t))) continue;
+      int32_t held[HouseKindCount] = {}, complete[HouseKindCount] = {};
+      int32_t building = 0, houses = 0, abodes = 0, businesses = 0;
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+        if (h->team != t) continue;
+        held[h->kind]++;
+        if (!(h->FLAGS2 & HF2_COMPLETE)) {
+          building++;
+          continue;
+        }
+        complete[h->kind]++;
+        houses++;
+        abodes += (HouseKinds[h->kind].kflags & HF_PRODUCES) != 0;
+        businesses += (HouseKinds[h->kind].kflags & HF_LET) != 0;
+      }
+      const TeamData& d = TeamRecords[t];
+      SCOPED_TRACE("day " + std::to_string(day) + " team " + std::to_string(t));
+      ASSERT_EQ(+d.HousesBuilding, building);
+      ASSERT_EQ(+d.HouseCount, houses);
+      ASSERT_EQ(+d.AbodeCount, abodes);
+      ASSERT_EQ(+d.BusinessCount, businesses);
+      for (int32_t k = 0; k < HouseKindCount; k++) {
+        ASSERT_EQ(+d.KindHeld[k], held[k]) << HouseKinds[k].name;
+        ASSERT_EQ(+d.KindComplete[k], complete[k]) << HouseKinds[k].name;
+      }
+    }
+  }
+  EXPECT_GT(fallen, 0) << "houses of the computer teams fell in the years played";
 }
 
 // A damaged house is marked as needing repair the next day, and a Fixer

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/council_events.h"
+
 #include "game/mission_tables.h"
 #include "game/resource_ids.h"
 #include "game/team_money.h"
@@ -175,6 +177,7 @@ HOUSE* MakeHouse(int32_t team, int32_t kind, uint32_t flags = 0, int32_t state =
   h->team = team;
   h->kind = kind;
   h->FLAGS = flags;
+  if (flags & HF_COMPLETE) h->FLAGS2 |= HF2_COMPLETE;  // as a completion marks it
   h->STATE = state;
   return h;
 }
@@ -442,9 +445,6 @@ TEST(HouseCounters, ExactAcrossCreateCompleteHandOverAndDestroy) {
 
 TEST(HouseCounters, FirstCompletionsMarkFlagsAndResources) {
   FreshGame(1);
-  int32_t savedFlags = HouseKinds[HK_BRICK].kflags, savedRes = HouseKinds[HK_BRICK].resource;
-  HouseKinds[HK_BRICK].kflags = 0x10000;
-  HouseKinds[HK_BRICK].resource = RES_BRICK;
   for (auto [kind, flag] :
        {std::pair{HK_CEMENT, 3}, {HK_BRICK, 4}, {HK_GADGET, 6}, {HK_POLICE, 7}, {HK_HOODS, 16}, {HK_SABOTR, 15}}) {
     HOUSE* h = MakeHouse(1, kind);
@@ -453,17 +453,50 @@ TEST(HouseCounters, FirstCompletionsMarkFlagsAndResources) {
     EXPECT_EQ(Flags[flag], 1) << kind;
   }
   EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_BRICK], 1);
-  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_CEMENT], 0);
+  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_CEMENT], 1);
+  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_STEEL], 0) << "no steel works yet";
   // A done mark is never set back, and other teams mark nothing.
   Flags[5] = -1;
   HOUSE* h = MakeHouse(1, HK_STEEL, 0x4000, 3);
   AddHouseToTeam(h);
   EXPECT_EQ(Flags[5], -1);
+  EXPECT_EQ(+TeamRecords[1].HasResourceHouse[RES_STEEL], 1);
   Flags[8] = 0;
   AddHouseToTeam(MakeHouse(2, HK_PRISON, 0x4000, 3));
   EXPECT_EQ(Flags[8], 0);
-  HouseKinds[HK_BRICK].kflags = savedFlags;
-  HouseKinds[HK_BRICK].resource = savedRes;
+  EXPECT_EQ(+TeamRecords[2].HasResourceHouse[RES_STEEL], 0);
+}
+
+// The material works are no abodes: they count, and are taxed, as houses only.
+TEST(HouseCounters, MaterialWorksAreHousesButNoAbodes) {
+  FreshGame(1);
+  const int32_t t = 2;
+  struct Case {
+    int32_t kind;
+    int32_t abodes, businesses;
+  };
+  const Case cases[] = {{HK_CEMENT, 0, 0}, {HK_BRICK, 0, 0}, {HK_STEEL, 0, 0},    {HK_HOODS, 1, 0},
+                        {HK_PRIEST, 1, 0}, {HK_SABOTR, 1, 0}, {HK_DINER1, 0, 1}, {HK_HOSPITAL, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(HouseKinds[c.kind].name);
+    TeamData& d = TeamRecords[t];
+    d.AbodeCount = d.BusinessCount = d.HouseCount = 0;
+    HOUSE* h = MakeHouse(t, c.kind, 0x4000, 3);
+    AddHouseToTeam(h);
+    EXPECT_EQ(+d.HouseCount, 1);
+    EXPECT_EQ(+d.AbodeCount, c.abodes);
+    EXPECT_EQ(+d.BusinessCount, c.businesses);
+    // The yearly tax: houses and abodes only, nothing else owed.
+    d.TaxPerHouse = 10, d.TaxPerMan = 0, d.TaxPerAbode = 1000, d.TaxPerEstateArea = 0;
+    d.TaxOwed = 0;
+    d.TaxDueDate = 0;
+    d.Cash = 1000;
+    GameTime = 360;
+    Chk_TaxPolice();
+    EXPECT_EQ(d.TaxOwed, 10 + 1000 * c.abodes);
+    CountHouseRemoved(h);
+    FreeHouseBuffer(h);
+  }
 }
 
 TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {

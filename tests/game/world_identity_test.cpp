@@ -75,6 +75,9 @@ void ResetCounters() {
   SyncCount = 0;
   AllowedSyncCount = 0;
   TimerSyncCount = 0;
+  // The mission's timed rows as a new process starts them, whatever test ran before.
+  StartTriggers = 0;
+  MissionStartTime = 0;
 }
 
 void Step() {
@@ -127,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 8136739233748658639ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 2322498290117891145ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10870393351951753596ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1843619028475495887ull);
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "platform/install_paths.h"
 #include "platform/scramble.h"
 #include "sim/char_types.h"
+#include "sim/characters.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/tool_types.h"
 #include "sim/undes_acts.h"
 #include "support/fatal_catch.h"
+#include "ui/gadget_screens.h"
 #include "world/fence_types.h"
 #include "world/house_kinds.h"
 #include "world/spfx_codes.h"
@@ -173,6 +175,24 @@ TEST_F(GameConstants, GeneratedFileFillsEveryTable) {
   EXPECT_EQ(TenantClasses[TC_UNDESIRABLE].MaxIncome, TenantClasses[TC_COUNT - 1].MaxIncome);
   EXPECT_EQ(CharTypes[ctTenantM].maxHtk, CharTypes[ctTenantM2].maxHtk);
   EXPECT_EQ(ProductTypes[PROD_NONE].values[2], ProductTypes[PROD_COUNT - 1].values[2]);
+}
+
+// A man starts (made by the game, or by the map's set-up) within the
+// experience a man can reach, and a new Gangster has only the knife: the
+// dials of the other weapons start from his experience.
+TEST_F(GameConstants, EveryTypeStartsWithinTheExperienceRange) {
+  ReadKVFile();
+  for (int32_t t = 0; t < CharTypeCount; t++) {
+    const CharType& c = CharTypes[t];
+    SCOPED_TRACE(c.name);
+    for (int32_t start : {c.value32, c.startExperience}) {
+      EXPECT_GE(start, 0);
+      EXPECT_LE(start, ExperienceMax);
+    }
+  }
+  CheatMask = 0;
+  EXPECT_EQ(OpenWeaponTools(CharTypes[ctGangster].value32), 1);
+  EXPECT_EQ(OpenWeaponTools(CharTypes[ctGangster].startExperience), 1);
 }
 
 TEST_F(GameConstants, ScrambledFileReadsTheSame) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/game_state.h"
@@ -70,9 +71,9 @@ class Destruction : public ::testing::Test {
     ExplosionStress = savedStress_;
   }
   // A Diner1 in the middle of the block: plot x 5..12 by y 7..14, house cell (10, 11).
-  static HOUSE* MakeHouse(bool complete, int farx = 12, int fary = 14) {
+  static HOUSE* MakeHouse(bool complete, int farx = 12, int fary = 14, int32_t kind = HK_DINER1) {
     HousePlot p{};
-    p.kind = HK_DINER1;
+    p.kind = kind;
     p.placed = 1;
     p.second = 1;
     p.doorside = 1;
@@ -369,6 +370,47 @@ TEST_F(Destruction, TheTeamsForgetTheHouse) {
   EXPECT_EQ(ref, 0u);
   EXPECT_EQ(done, 1u);
   EXPECT_EQ(next->stressadd, stress + 7);
+}
+
+// The owner's counts lose a destroyed house as it stood: a complete one from
+// its completed houses (and its abodes or businesses), a site from the
+// houses being built, however long the ruin stands.
+TEST_F(Destruction, TheOwnerCountsLoseTheHouseAsItStood) {
+  struct Case {
+    int32_t kind;
+    bool complete;
+  };
+  const Case cases[] = {{HK_DINER1, true}, {HK_DINER1, false}, {HK_HOODS, true}, {HK_HOODS, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(HouseKinds[c.kind].name) + (c.complete ? " complete" : " site"));
+    SetUp();
+    HouseKind& k = HouseKinds[c.kind];
+    const HouseKind& d1 = HouseKinds[HK_DINER1];
+    k.footw = d1.footw, k.footh = d1.footh, k.bodyw = d1.bodyw, k.bodyh = d1.bodyh;
+    k.marginx = d1.marginx, k.marginy = d1.marginy, k.htkown = d1.htkown, k.htkforeign = d1.htkforeign;
+    HOUSE* h = MakeHouse(c.complete, 12, 14, c.kind);
+    const TeamData& d = TeamRecords[1];
+    const bool abode = c.kind == HK_HOODS;
+    EXPECT_EQ(+d.HousesBuilding, c.complete ? 0 : 1);
+    EXPECT_EQ(+d.HouseCount, c.complete ? 1 : 0);
+    EXPECT_EQ(+d.AbodeCount, c.complete && abode ? 1 : 0);
+    EXPECT_EQ(+d.BusinessCount, c.complete && !abode ? 1 : 0);
+    DestroyHouse(h, 0);
+    OPPN* ruin = Ruin();
+    ASSERT_NE(ruin, nullptr);
+    for (int ticks = 0; ruin->main_prg == PrgId::Animate_prg && ticks < 100000; ticks++) RunPrg(ruin);
+    RunPrg(ruin);
+    EXPECT_EQ(+d.KindHeld[c.kind], 0);
+    EXPECT_EQ(+d.KindComplete[c.kind], 0);
+    EXPECT_EQ(+d.HousesBuilding, 0);
+    EXPECT_EQ(+d.HouseCount, 0);
+    EXPECT_EQ(+d.AbodeCount, 0);
+    EXPECT_EQ(+d.BusinessCount, 0);
+    EXPECT_EQ(+HBlkList[0].TeamHouses[1], 0);
+    EXPECT_EQ(+HBlkList[0].TeamComplete[1], 0);
+    TearDown();
+  }
+  SetUp();
 }
 
 // A house already in ruins is not destroyed a second time (two ruins would
