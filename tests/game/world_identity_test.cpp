@@ -130,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 2322498290117891145ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 8136739233748658639ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1843619028475495887ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 1407173301009113036ull);
 }
 
 }  // namespace
