@@ -4,6 +4,7 @@
 // chapter intros and the films. Short, drawn from boxes, discs and labels.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,13 @@ std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32
   return frames;
 }
 
-void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour) {
+// A front-end picture: the title band, a big word and the five teams' houses
+// (at housesY, clear of the buttons the screen puts over it).
+void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour,
+          int32_t housesY = 420) {
   Canvas c = Panel(800, 600, title, colour);
   c.Text(ArtWord(sub), 400, 260, 8, colour);
-  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, 420, 80, TeamColour[k], Brown);
+  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, housesY, 80, TeamColour[k], Brown);
   Flic(root, rel, {c});
 }
 
@@ -174,17 +178,168 @@ Canvas ScreenFrame() {
   c.Frame(184, 454, 430, 31, 1, Sky(12));
   c.Box(245, 489, 316, 54, Sky(2));
   c.Frame(245, 489, 316, 54, 1, Sky(12));
-  c.Text(ArtWord("ORDERS"), 403, 545, 1, Sky(16));
+  // The labels under the orders box and the speed box; the taller double-byte
+  // letters go beside the speed box, where there is room for them.
+  const std::string orders = ArtWord("ORDERS"), speed = ArtWord("SPEED");
+  if (HasWideLetters(orders))
+    c.Text(orders, 282, 552, 1, Sky(16));
+  else
+    c.Text(orders, 403, 545, 1, Sky(16));
   c.Box(184, 540, 38, 31, Sky(3));
   c.Box(342, 548, 114, 30, Sky(3));
   c.Frame(342, 548, 114, 30, 1, Sky(12));
-  c.Text(ArtWord("SPEED"), 399, 580, 1, Sky(16));
+  if (HasWideLetters(speed))
+    c.Text(speed, 506, 557, 1, Sky(16));
+  else
+    c.Text(speed, 399, 580, 1, Sky(16));
   c.Box(557, 540, 78, 31, Sky(3));
   c.Text("BRICKFEUD 2", 403, 586, 1, Sky(14));
   return c;
 }
 
 }  // namespace
+
+// ---- the undesirables' act pictures: 180 x 120, a scene of six frames ----
+
+// A line of the thickness from (x0, y0) to (x1, y1).
+void Line(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t thick, uint8_t colour) {
+  const int32_t n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int32_t i = 0; i <= n; i++)
+    c.Box(x0 + (x1 - x0) * i / std::max(n, 1) - thick / 2, y0 + (y1 - y0) * i / std::max(n, 1) - thick / 2, thick,
+          thick, colour);
+}
+
+// A heart of about 2r across, its point at the bottom.
+void Heart(Canvas& c, int32_t x, int32_t y, int32_t r, uint8_t colour) {
+  c.Disc(x - r / 2, y, r / 2 + 1, colour);
+  c.Disc(x + r / 2, y, r / 2 + 1, colour);
+  for (int32_t k = 0; k <= r; k++) c.Box(x - r + k, y + k, 2 * (r - k) + 1, 1, colour);
+}
+
+// A flame of height h standing on (x, y), flickering with the frame.
+void Flame(Canvas& c, int32_t x, int32_t y, int32_t h, int32_t frame) {
+  const int32_t tall = h - (frame % 3) * h / 6;
+  for (int32_t k = 0; k < tall; k++) {
+    const int32_t half = (tall - k) * 5 / tall + 1;
+    c.Box(x - half + ((k + frame) % 4 == 0 ? 1 : 0), y - k, 2 * half, 1, k < tall / 2 ? Red : Yellow);
+  }
+}
+
+// A person of height s at (x, y) (the top of the head) in coat colours, with a
+// head colour of its own (a hood, a ghost's white).
+void Figure(Canvas& c, int32_t x, int32_t y, int32_t s, uint8_t coat, uint8_t head) {
+  c.Person(x, y, s, coat);
+  c.Disc(x, y + s / 6, s / 6, head);
+}
+
+// The scene of an act: the house it is done to, the undesirable doing it.
+std::vector<Canvas> ActFrames(const std::string& act) {
+  const uint8_t skin = uint8_t(CubeIndex(5, 4, 3)), night = Sky(2), wall = uint8_t(CubeIndex(4, 3, 2));
+  std::vector<Canvas> frames;
+  for (int32_t f = 0; f < 6; f++) {
+    Canvas c(180, 120, night);
+    c.Box(0, 96, 180, 24, Sky(5));  // the pavement
+    c.Frame(0, 0, 180, 120, 2, Red);
+    const bool prison = act == "LEGB";
+    if (prison) {
+      c.Box(96, 30, 72, 66, Grey);  // the prison and its barred windows
+      for (int32_t wx : {104, 140})
+        for (int32_t b = 0; b < 4; b++) c.Box(wx + 4 * b, 40, 2, 16, Black);
+    } else {
+      c.House(100, 24, 72, wall, Brown);
+      c.Box(110, 64, 12, 10, act == "GHOSTA" ? Yellow : Sky(10));  // a window
+    }
+    const int32_t door = 136;
+    if (act == "BADBOYA") {  // extortion: the hood at the door, the money coming out to him
+      Figure(c, 84, 50, 46, Red, Grey);
+      for (int32_t k = 0; k < 3; k++) c.Text("$", door - 12 - (f * 6 + k * 14) % 40, 60 - k * 8, 3, Yellow);
+    } else if (act == "BADBOYB") {  // arson: flames on the roof and the walls, the hood with his can
+      for (int32_t k = 0; k < 3; k++) Flame(c, 116 + 20 * k, 64 - 14 * (k % 2), 30, f + k);
+      Figure(c, 44, 50, 46, Red, Grey);
+      c.Box(56, 78, 10, 12, Green);  // the petrol can
+    } else if (act == "BADBOYC") {  // a picket: pacing before the house with a placard
+      const int32_t x = 24 + (f < 3 ? f : 5 - f) * 18;
+      Figure(c, x, 52, 44, Red, Grey);
+      Line(c, x + 10, 40, x + 10, 76, 2, Brown);
+      c.Box(x - 4, 22, 28, 20, White);
+      Line(c, x + 2, 26, x + 18, 38, 3, Red);
+      Line(c, x + 18, 26, x + 2, 38, 3, Red);
+    } else if (act == "LEGA") {  // theft: the priest goes off with a sack
+      const int32_t x = door - 20 - f * 16;
+      Figure(c, x, 52, 44, Black, skin);
+      c.Box(x - 2, 66, 4, 3, White);  // the collar
+      c.Disc(x + 14, 70, 9, Brown);
+      c.Text("$", x + 14, 66, 1, Yellow);
+    } else if (act == "LEGB") {  // freeing the prisoners: they run out of the open door
+      c.Box(126, 70, 16, 26, Black);
+      Figure(c, 70, 52, 44, Black, skin);
+      c.Box(68, 66, 4, 3, White);
+      for (int32_t k = 0; k < 3; k++) {
+        const int32_t x = 132 - ((f * 10 + k * 24) % 70);
+        Figure(c, x, 66, 30, k % 2 ? White : Grey, skin);
+        Line(c, x - 6, 80, x + 6, 80, 1, Black);  // the stripes of the prison clothes
+      }
+    } else if (act == "GHOSTA" || act == "GHOSTB") {  // haunting a house, possessing a man
+      const int32_t gx = act == "GHOSTA" ? 70 : 60, gy = 18 + (f % 3) * 4;
+      c.Disc(gx, gy + 12, 12, White);
+      c.Box(gx - 12, gy + 12, 24, 22, White);
+      for (int32_t k = 0; k < 4; k++) c.Disc(gx - 9 + 6 * k, gy + 34 + (k + f) % 2 * 2, 3, White);
+      c.Disc(gx - 5, gy + 10, 2, Black);
+      c.Disc(gx + 5, gy + 10, 2, Black);
+      c.Disc(gx, gy + 20, 3, Black);
+      if (act == "GHOSTB") {
+        Figure(c, 60, 64, 32, f % 2 ? Green : Blue, f % 2 ? Green : skin);
+        for (int32_t k = 0; k < 3; k++) c.Disc(40 + 20 * k, 60 + (f + k) % 3 * 4, 2, Sky(14));
+      }
+    } else if (act == "SPICEA") {  // a dance on the street that draws the passers-by in
+      const uint8_t lights[] = {Red, Green, Blue, Yellow};
+      for (int32_t k = 0; k < 4; k++) c.Disc(20 + 24 * k, 14, 5, lights[(k + f) % 4]);
+      Figure(c, 50, 46 - (f % 2) * 4, 48, Red, skin);
+      Line(c, 42, 60, 30 - (f % 2) * 6, 46, 3, skin);  // arms up and down
+      Line(c, 58, 60, 70 + (f % 2) * 6, 46, 3, skin);
+      for (int32_t k = 0; k < 2; k++) Figure(c, 18 + 64 * k, 64 + ((f + k) % 2) * 3, 30, Blue, skin);
+    } else if (act == "SPICEB") {  // distraction: hearts rising, the man drops his tools
+      Figure(c, 40, 48, 48, Red, skin);
+      Figure(c, 84, 56, 40, Green, skin);
+      Line(c, 78, 92, 90, 92, 3, Grey);  // the tool on the ground
+      for (int32_t k = 0; k < 3; k++) Heart(c, 56 + 14 * k, 40 - (f * 5 + k * 12) % 30, 5, Red);
+    } else if (act == "MOTORA") {  // wrecking the house with a hammer, bricks falling
+      Figure(c, 80, 48, 48, Brown, skin);
+      const int32_t up = f % 2;
+      Line(c, 88, 64, up ? 96 : 110, up ? 36 : 56, 3, Grey);
+      c.Box(up ? 92 : 106, up ? 30 : 50, 10, 8, Sky(14));  // the hammer's head
+      Line(c, 120, 50, 132, 70, 2, Black);                // cracks in the wall
+      Line(c, 132, 70, 126, 88, 2, Black);
+      for (int32_t k = 0; k < 3; k++) c.Box(112 + 18 * k, 60 + (f * 7 + k * 11) % 34, 6, 4, Red);
+    } else if (act == "MOTORB") {  // a rampage through the garden: the fence knocked flat
+      for (int32_t k = 0; k < 6; k++) {
+        const int32_t x = 12 + 14 * k;
+        if (k < f)
+          Line(c, x, 94, x + 12, 90, 3, Brown);  // a panel down
+        else
+          Line(c, x, 94, x, 72, 3, Brown);
+      }
+      Line(c, 8, 80, 96, 80, 2, Brown);
+      Figure(c, 18 + 14 * f, 46, 48, Brown, skin);
+    } else if (act == "CRAZYA") {  // a bomb against the wall, its fuse burning
+      c.Disc(96, 84, 12, Black);
+      c.Box(94, 68, 4, 6, Grey);
+      const int32_t burnt = f * 3;
+      Line(c, 96, 68, 84 + burnt, 52 + burnt, 1, White);
+      c.Disc(84 + burnt, 52 + burnt, 3 + f % 2, Yellow);
+      Figure(c, 40 - f * 4, 50, 44, Yellow, skin);  // the saboteur runs off
+    } else if (act == "CRAZYB") {  // a flood: the water rising round the house
+      const int32_t level = 94 - f * 6;
+      c.Box(2, level, 176, 118 - level, Blue);
+      for (int32_t k = 0; k < 5; k++) c.Box(8 + 36 * k + (f % 2) * 6, level - 2, 16, 2, Sky(14));
+      for (int32_t k = 0; k < 3; k++) c.Disc(120 + 16 * k, 20 + (f * 9 + k * 13) % 40, 2, Blue);
+      Figure(c, 40, 40, 44, Yellow, skin);
+      Line(c, 48, 60, 62, 44, 3, Grey);  // the wrench
+    }
+    frames.push_back(c);
+  }
+  return frames;
+}
 
 void WritePanelAnimations(const fs::path& root) {
   // The status bar and the view panel's window, loaded whole at start-up.
@@ -194,13 +349,14 @@ void WritePanelAnimations(const fs::path& root) {
   Flic(root, "GFX/ANIMWIND.FLC", {window});
 
   // Front-end pictures and logos (800 x 600).
-  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red);
+  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red, 316);  // behind the main menu too
   Full(root, "GFX/BKFLOGO.FLC", "BRICKFEUD 2", "BRICKFEUD", Yellow);
   Full(root, "GFX/QORV.FLC", "PRESENTS", "QORV", Green);
-  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "NETWORK GAME", Blue);
-  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "LOAD AND SAVE", Blue);
-  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "OPTIONS", Green);
-  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "PAUSED", Green);
+  // The set-up, slot and option screens put their buttons over the middle: only the title there.
+  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "", Blue);
+  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "", Blue);
+  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "", Green);
+  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "", Green);
 
   // The team pictures of the set-up screen: free, and taken (greyed).
   for (int32_t t = 1; t <= 4; t++) {
@@ -217,7 +373,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // Panel-screen pictures, at their screens' panel widths (no name where the
   // screen prints its own title or its rows start at the top: headquarters,
-  // house data, yards, all men).
+  // house data, yards, all men, the tenants list).
   const struct {
     const char* name;
     int32_t w;
@@ -227,7 +383,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGNOPOLI", 352, ""},  {"BGPRISON", 352, ""},      {"BGHOSPIT", 352, "HOSPITAL"},
       {"BGCEMETE", 352, ""},   {"BGCITY", 416, "CITY HALL"},     {"BGMISSN", 416, "MISSIONS"},
       {"BGMESS", 416, "MESSAGES"},     {"BGHOUSE1", 160, "HOUSES"},      {"BGHOUSE2", 288, "ESTATE AGENT"},
-      {"BGHOUSES", 480, "TENANTS"},    {"HSEDATCL", 416, ""},   {"HSEDATEM", 416, ""},
+      {"BGHOUSES", 480, ""},           {"HSEDATCL", 416, ""},   {"HSEDATEM", 416, ""},
       {"HSEDATFL", 416, ""},    {"HSEDATGH", 416, ""},     {"HSEDATIN", 416, ""},
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
@@ -302,16 +458,9 @@ void WritePanelAnimations(const fs::path& root) {
   for (const auto& o : others) KindAnimation(root, o.name, ArtWord(o.title), o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 
   // The undesirables' acts, shown in their messages at double size.
-  const char* acts[] = {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA",    "UA_LEGB",    "UA_GHOSTA",
-                        "UA_GHOSTB",  "UA_SPICEA",  "UA_SPICEB",  "UA_MOTORA", "UA_MOTORB", "UA_CRAZYA",
-                        "UA_CRAZYB"};
-  for (const char* a : acts) {
-    Canvas c(180, 120, Sky(3));
-    c.Frame(0, 0, 180, 120, 2, Red);
-    c.Text(std::string(a).substr(3), 90, 8, 2, White);
-    c.House(110, 40, 56, Grey, Brown);
-    Flic(root, std::string("FLICS/") + a + ".FLC", Moving(c, 6, Red, 0));
-  }
+  for (const char* a : {"UA_BADBOYA", "UA_BADBOYB", "UA_BADBOYC", "UA_LEGA", "UA_LEGB", "UA_GHOSTA", "UA_GHOSTB",
+                        "UA_SPICEA", "UA_SPICEB", "UA_MOTORA", "UA_MOTORB", "UA_CRAZYA", "UA_CRAZYB"})
+    Flic(root, std::string("FLICS/") + a + ".FLC", ActFrames(a + 3));
 
   // The chapter intros behind the map intro and the story text.
   for (int32_t n = 1; n <= 7; n++) {

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <map>
 #include <stdexcept>
@@ -168,6 +169,12 @@ int32_t ScaledWidth(const std::string& text, int32_t scale) {
 
 }  // namespace
 
+bool HasWideLetters(const std::string& text) {
+  for (uint32_t cp : CodePoints(text))
+    if (IsWide(cp)) return true;
+  return false;
+}
+
 int32_t BlockTextWidth(const std::string& text) { return ScaledWidth(text, 1); }
 
 void Canvas::Box(int32_t x, int32_t y, int32_t bw, int32_t bh, uint8_t c) {
@@ -192,8 +199,31 @@ void Canvas::Shade(uint8_t first, int32_t steps) {
   for (int32_t y = 0; y < h; y++) Box(0, y, w, 1, uint8_t(first + y * steps / (h > 0 ? h : 1)));
 }
 
+namespace {
+std::vector<TooWide> TooWideTexts;
+}  // namespace
+
+void NoteTooWide(const std::string& text, int32_t width, int32_t room) {
+  for (const TooWide& t : TooWideTexts)
+    if (t.text == text && t.room == room) return;
+  TooWideTexts.push_back({text, width, room});
+}
+
+const std::vector<TooWide>& TextsTooWide() { return TooWideTexts; }
+
+void ReportTextsTooWide() {
+  for (const TooWide& t : TooWideTexts)
+    std::fprintf(stderr, "bfdatagen: \"%s\" does not fit: %d pixels in a room of %d\n", t.text.c_str(), t.width, t.room);
+}
+
 void Canvas::Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre) {
-  int32_t x = centre ? cx - ScaledWidth(text, scale) / 2 : cx;
+  const int32_t width = ScaledWidth(text, scale);
+  int32_t x = centre ? cx - width / 2 : cx;
+  if (x < 0 || x + width > w) NoteTooWide(text, width, w);
+  // The rows the letters take: the double-byte letters are taller than the block font's.
+  const bool wide = HasWideLetters(text);
+  const int32_t top = wide ? y + (5 * scale - WideSize(scale)) / 2 : y, rows = wide ? WideSize(scale) : 5 * scale;
+  if (top < 0 || top + rows > h) NoteTooWide(text, top + rows - std::min(top, 0), h);
   for (uint32_t cp : CodePoints(text)) {
     if (IsWide(cp)) {
       const int32_t size = WideSize(scale), top = y + (5 * scale - size) / 2;

@@ -26,5 +26,20 @@ struct Canvas {
   void Person(int32_t x, int32_t y, int32_t size, uint8_t colour);
 };
 
+// The text holds double-byte letters, drawn taller than the block font.
+bool HasWideLetters(const std::string& text);
 // The width of a text in the block font at scale 1.
 int32_t BlockTextWidth(const std::string& text);
+
+// A text drawn wider or taller than the room it was given (its picture, or a
+// button face it was squeezed into): the text, its size and the room.
+struct TooWide {
+  std::string text;
+  int32_t width, room;
+};
+// Notes a text that did not fit its room.
+void NoteTooWide(const std::string& text, int32_t width, int32_t room);
+// The texts that did not fit so far.
+const std::vector<TooWide>& TextsTooWide();
+// Names the texts that did not fit on stderr, if any.
+void ReportTextsTooWide();

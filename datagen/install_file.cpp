@@ -1,10 +1,9 @@
 // SETTINGS/INSTALL.DAT: every path relative to the installation root.
 #include <string>
 
-#include "art_words.h"
 #include "writers.h"
 
-void WriteInstallFile(const fs::path& root) {
+void WriteInstallFile(const fs::path& root, int language) {
   WriteOut(root, "SETTINGS/INSTALL.DAT",
            CrLfText({
                "[PATHS]",
@@ -13,7 +12,7 @@ void WriteInstallFile(const fs::path& root) {
                "CDPath=.",
                "GFXPath=.",
                "InstallPath=.",
-               "Language=" + std::to_string(ArtLanguage()),
+               "Language=" + std::to_string(language),
            }));
   fs::create_directories(root / "SAVEGAME");
 }

@@ -8,10 +8,12 @@
 
 #include "art.h"
 #include "art_words.h"
+#include "canvas.h"
 #include "writers.h"
 
 int main(int argc, char** argv) {
-  // The installation's language: its number in INSTALL.DAT and the words in the pictures.
+  // The installation's language: its number in INSTALL.DAT. The pictures are
+  // written in English and, where they carry words, in every other language.
   static const char* const codes[] = {"ENG", "FRE", "GER", "ITA", "SPA", "POR", "TAI"};
   std::vector<std::string> args;
   int language = 0;
@@ -33,11 +35,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bfdatagen [--language CODE] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
     return 2;
   }
-  SetArtLanguage(language);
   try {
     fs::path root = args[0];
     fs::create_directories(root);
-    WriteInstallFile(root);
+    WriteInstallFile(root, language);
     WriteSystemIni(root);
     WriteGameConstants(root);
     WriteSoundFiles(root, args.size() == 2 ? fs::path(args[1]) : fs::path());
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
     WritePanelAnimations(root);
     WriteMaps(root);
     WriteTextFile(root);
+    WriteLanguagePictures(root);
     ReportMissingArt();
     ReportUntranslatedArtWords();
+    ReportTextsTooWide();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bfdatagen: %s\n", e.what());
     return 1;

@@ -56,6 +56,12 @@ Palette BasePalette() {
   return p;
 }
 
+Palette SystemPalette() {
+  Palette p = BasePalette();
+  Set(p, SystemGraphBack, 24, 32, 48);  // under light text and the teams' graph lines
+  return p;
+}
+
 Palette TeamPalette(int team) {
   Palette p = BasePalette();
   for (int i = 0; i < 8; i++) {
@@ -112,7 +118,7 @@ static void WriteOne(const std::filesystem::path& dir, const char* name, const P
 void WritePalettes(const std::filesystem::path& root) {
   std::filesystem::path dir = root / "PALETTES";
   std::filesystem::create_directories(dir);
-  WriteOne(dir, "SYSTEM.COL", BasePalette());
+  WriteOne(dir, "SYSTEM.COL", SystemPalette());
   WriteOne(dir, "STATUS02.COL", BasePalette());
   WriteOne(dir, "MICE.COL", BasePalette());
   WriteOne(dir, "ALLTEXT.COL", TextPalette(0));

@@ -6,6 +6,8 @@
 //   16..231  a 6 x 6 x 6 colour cube: 16 + 36 r + 6 g + b, each 0..5
 //   232..247 a grey ramp from dark to light
 //   248..255 the palette's team ramp, dark to light (men and headquarters)
+// SYSTEM (the panel's fills and lines) has a dark slate at 8, the statistics
+// graph's background, instead of yellow.
 // SPRITE1 also carries the five entries of each team at SpriteColours' indexes
 // (they replace the entries of the layout there).
 #pragma once
@@ -22,6 +24,8 @@ constexpr int CubeIndex(int r, int g, int b) { return CubeFirst + 36 * r + 6 * g
 
 // Teams 0..4 (Council, Green, Red, Blue, Yellow); 5 is grey.
 Palette BasePalette();
+constexpr int SystemGraphBack = 8;
+Palette SystemPalette();
 Palette TeamPalette(int team);
 Palette SpritePalette();
 // Each team's sprite colours: the entry numbers and their colours.

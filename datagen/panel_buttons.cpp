@@ -25,6 +25,7 @@ void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c) {
         if (k.px[size_t(yy) * p.w + xx] == 255) p.Set(xx + p.xoff, yy + p.yoff, c);
     return;
   }
+  NoteTooWide(text, tw, room);
   Canvas k(tw, p.h, 0);
   k.Text(text, 0, y, 1, 255, false);
   for (int yy = 0; yy < p.h; yy++)
@@ -203,15 +204,15 @@ const CaptionArt PageArt[] = {
     {603, shCoin, "BUY"},        {630, shTick, "LET"},        {640, shUp, "UP"},          {641, shDown, "DOWN"},
     {646, shBars, "RELEASE"},    {705, shCoin, "BUY"},        {706, shEye, "GO TO"},      {689, shCoin, "PAY TAX"},
     {532, shEye, "GO TO"},       {649, shLetter, "HELP"},     {650, shQuestion, "HINTS"}, {651, shBook, "TIPS"},
-    {652, shLetter, "CHAT"},     {654, shBook, "DETAILS"},    {653, shFlag, "PLACE"},     {657, shHouse, "SET 1"},
+    {652, shLetter, "CHAT"},     {654, shBook, "DETAILS"},    {653, shFlag, "DOOR"},      {657, shHouse, "SET 1"},
     {658, shHouse, "SET 2"},     {659, shHouse, "SET 3"},     {660, shHouse, "SET 4"},    {661, shHouse, "SET 5"},
-    {695, shArrowHome, "SEND"},  {692, shUp, "UP"},           {694, shHand, "WAIT"},      {696, shEye, "FIND"},
+    {695, shArrowHome, "SEND"},  {692, shUp, "UP"},           {694, shCross, "DESELECT"},     {696, shEye, "FIND"},
     {693, shDown, "DOWN"},       {726, shUp, "UP"},           {727, shEye, "GO TO"},      {725, shDown, "DOWN"},
     {701, shHouse, "TO TENANT"}, {699, shWrench, "TO FIXER"}, {700, shGun, "TO GANG"},    {702, shMan, "TO WORKER"},
     {703, shMan, "HIRE"},        {677, shCoin, "LOAN"},       {678, shCoin, "REPAY"},     {679, shMen, "MEN"},
     {680, shCoin, "MONEY"},      {681, shGraph, "GRAPH"},     {589, shBadge, "BRIBE"},    {687, shGraph, "BARS"},
-    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "RENT"},      {684, shNone, "HOUSES"},
-    {685, shNone, "MEN"},        {686, shNone, "CRIME"},
+    {688, shGraph, "LINES"},     {682, shNone, "CASH"},       {683, shNone, "HOUSES"},    {684, shNone, "MOOD"},
+    {685, shNone, "AREA"},       {686, shNone, "CRIME"},
 };
 
 // The panel row's pictures, entries 22 .. 38 of BUTTONS.SPR.
@@ -252,8 +253,11 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
     if (small) {
       Draw(p, a.shape, 13, 11, 8, col);
     } else {
-      Draw(p, a.shape, 17, 9, 7, col);
-      Word(p, ArtWord(a.word), 17, 18, col(250, 250, 250, 100));
+      // The double-byte letters are 12 rows tall: a smaller drawing above them.
+      const std::string word = ArtWord(a.word);
+      const bool wide = HasWideLetters(word);
+      Draw(p, a.shape, 17, wide ? 7 : 9, wide ? 5 : 7, col);
+      Word(p, word, 17, wide ? 16 : 18, col(250, 250, 250, 100));
     }
     f.Put(a.code, p);
   }

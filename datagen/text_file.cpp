@@ -131,8 +131,14 @@ void WriteTextFile(const fs::path& root) {
   for (int l = 0; l < TranslatedLanguages; l++) {
     std::map<int32_t, std::string> own;
     for (const auto& [id, english] : texts) {
+      // A row keyed "#id" translates that entry alone, where the same English
+      // reads otherwise in another language ("No" before a name, not as an answer).
+      const auto alone = rows.find("#" + std::to_string(id));
       std::string utf8;
-      if (Translate(english, l, rows, utf8)) own.emplace(id, Convert(utf8, Languages[l].codePage));
+      if (alone != rows.end() && alone->second->text[l])
+        own.emplace(id, Convert(alone->second->text[l], Languages[l].codePage));
+      else if (Translate(english, l, rows, utf8))
+        own.emplace(id, Convert(utf8, Languages[l].codePage));
     }
     WriteOut(root, std::string("DATA/TEXT.") + Languages[l].code,
              FileImage(own, std::string("the ") + Languages[l].name + " texts"));

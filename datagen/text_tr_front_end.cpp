@@ -107,6 +107,8 @@ void StatusRows(Rows& t) {
       {"Worth: $", {"Valeur : $", "Wert: $", "Valore: $", "Valor: $", "Valor: $", "價值：$"}},
       {"Worthless", {"Sans valeur", "Wertlos", "Senza valore", "Sin valor", "Sem valor", "毫無價值"}},
       {"Yours", {"À vous", "Ihres", "Tuo", "Tuyo", "Seu", "你的"}},
+      // "No" before the fixers' name on the house-block page (French takes the singular name).
+      {"#729", {"Aucun", "Keine", "Senza", "Sin", "Sem", "沒有"}},
       {"Another gang's", {"À un autre gang", "Fremde Bande", "Di un'altra banda", "De otra banda", "De outra gangue", "別幫的"}},
       {"A rival", {"Un rival", "Ein Rivale", "Un rivale", "Un rival", "Um rival", "對手"}},
       {"Knocked out", {"Assommé", "Bewusstlos", "Svenuto", "Noqueado", "Nocauteado", "被擊昏"}},

@@ -28,7 +28,8 @@ std::vector<PackedMember> MusicFiles(const fs::path& renderDir);
 
 // ---- the writers ----
 
-void WriteInstallFile(const fs::path& root);   // SETTINGS/INSTALL.DAT and the empty folders
+// SETTINGS/INSTALL.DAT for the language (0 .. 6) and the empty folders.
+void WriteInstallFile(const fs::path& root, int language);
 void WriteSystemIni(const fs::path& root);     // SETTINGS/SYSTEM.INI
 void WriteGameConstants(const fs::path& root); // DATA/KV.INI
 // SFX/DATA.FIL and SFX/ENG/DATA.FIL, the music from the renderings in musicDir.
@@ -44,3 +45,5 @@ void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
 void WritePanelAnimations(const fs::path& root);  // every FLIC picture, animation and AVI film
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT
 void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG and the translated text files
+// Each other language's copy of the pictures whose words differ, in GFX/CODE/, FLICS/CODE/, DATA/CODE/.
+void WriteLanguagePictures(const fs::path& root);

@@ -3,25 +3,29 @@
 #include "media/sprite_numbers.h"
 #include "sim/char_types.h"
 #include "sim/undes_ids.h"
+#include "ui/text_ids.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// A level's tenants are shown by the picture of the tenants they raise.
+constexpr int32_t LevelPicture(int32_t level) { return spr::Id(spr::BankMisc, spr::MiscCadetFirst + level); }
 
 // The program's own column: the occupant types a class holds (its usual one,
 // the alternative, and the one in place of the usual in an upgraded house).
 // Each level's tenants raise children of their level, Workers or Fixers
 // (Gangsters from level 4); cousins raise Gangsters.
 TenantClass TenantClasses[TenantClassCount] = {
-    {.name = "Level1A", .OccupantTypes = {0, 5, 1}},
-    {.name = "Level1B", .OccupantTypes = {0, 6, 1}},
-    {.name = "Level2A", .OccupantTypes = {1, 5, 2}},
-    {.name = "Level2B", .OccupantTypes = {1, 6, 2}},
-    {.name = "Level3A", .OccupantTypes = {2, 5, 3}},
-    {.name = "Level3B", .OccupantTypes = {2, 6, 3}},
-    {.name = "Level4A", .OccupantTypes = {3, 5, 4}},
-    {.name = "Level4B", .OccupantTypes = {3, 7, 4}},
-    {.name = "Level5A", .OccupantTypes = {4, 5, 4}},
-    {.name = "Level5B", .OccupantTypes = {4, 7, 4}},
+    {.picture = LevelPicture(0), .name = "Level1A", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {0, 5, 1}},
+    {.picture = LevelPicture(0), .name = "Level1B", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {0, 6, 1}},
+    {.picture = LevelPicture(1), .name = "Level2A", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {1, 5, 2}},
+    {.picture = LevelPicture(1), .name = "Level2B", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {1, 6, 2}},
+    {.picture = LevelPicture(2), .name = "Level3A", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {2, 5, 3}},
+    {.picture = LevelPicture(2), .name = "Level3B", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {2, 6, 3}},
+    {.picture = LevelPicture(3), .name = "Level4A", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {3, 5, 4}},
+    {.picture = LevelPicture(3), .name = "Level4B", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {3, 7, 4}},
+    {.picture = LevelPicture(4), .name = "Level5A", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {4, 5, 4}},
+    {.picture = LevelPicture(4), .name = "Level5B", .QuestionText = TXT_TENANT_OTHER_LEVEL, .OccupantTypes = {4, 7, 4}},
     {.name = "CousinA", .OccupantTypes = {7, 6, 7}},
     {.name = "CousinB", .OccupantTypes = {7, 6, 7}},
     {.name = "CousinC", .OccupantTypes = {7, 6, 7}},
@@ -41,9 +45,9 @@ TenantClass TenantClasses[TenantClassCount] = {
 
 // Name texts and the small icons of the yard and the top bar.
 constexpr int32_t MaterialIcon(int32_t m) { return spr::Id(spr::BankStatus2, spr::Status2MaterialFirst + m); }
-ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 92, .icon = MaterialIcon(0)},
-                                                 {.name = "Brick", .nameText = 93, .icon = MaterialIcon(1)},
-                                                 {.name = "Steel", .nameText = 94, .icon = MaterialIcon(2)}};
+ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = TXT_MATERIAL_NAME_CEMENT, .icon = MaterialIcon(0)},
+                                                 {.name = "Brick", .nameText = TXT_MATERIAL_NAME_BRICK, .icon = MaterialIcon(1)},
+                                                 {.name = "Steel", .nameText = TXT_MATERIAL_NAME_STEEL, .icon = MaterialIcon(2)}};
 
 // The acts in each kind's list order (the abode screen offers the first two);
 // an abode's undesirable goes out by itself on the random appearance.

@@ -13,6 +13,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/language_table.h"
+#include "ui/language_text.h"
 
 SpriteFont Fonts[7];
 SpriteFont* CurrFont;
@@ -256,7 +257,9 @@ int32_t WalkGdiText(const uint8_t* p, bool print, bool stopAtLineEnd) {
         seg.Put(&DollarChar, 1);
         break;
       default:
-        if (c >= 128 && *p) {
+        // Two bytes a character only in a double-byte text: an accented
+        // letter of a single-byte one must not take the control byte after it.
+        if (c >= 128 && fDoubleByteText && *p) {
           seg.Put(p - 1, 2);
           p++;
         } else {

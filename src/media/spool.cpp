@@ -56,7 +56,7 @@ bool OpenWorking() {
     SpoolFileSize = uint32_t(FfsFileSize(SpoolMember));
     return true;
   }
-  SpoolFile = OpenGameFile(std::string(SpoolDir) + WorkingName, "rb");
+  SpoolFile = OpenGameFile(OpenName, "rb");
   if (!SpoolFile) return false;
   struct stat st;
   if (::fstat(::fileno(SpoolFile), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
@@ -156,7 +156,8 @@ void OpenSpoolFile() {
   }
   SpoolFileKind = SpoolKind::Film;
   for (;;) {
-    std::snprintf(OpenName, sizeof OpenName, "%s%s", SpoolDir, WorkingName);
+    // The language's own copy of a picture with words, when there is one.
+    std::snprintf(OpenName, sizeof OpenName, "%s", LanguageFilePath(SpoolDir, WorkingName).c_str());
     bool opened = OpenWorking();
     if (opened && SpoolFileKind == SpoolKind::Film) {
       // The open only finds the file; the film plays from disk.

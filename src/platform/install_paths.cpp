@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/errors.h"
+#include "platform/language_table.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 
 char MainPath[DirSize], CDPath[DirSize], GFXPath[DirSize], InstallPath[DirSize];
@@ -60,4 +64,14 @@ void InitPaths() {
   Join(LangSfxDir, GFXPath, "sfx\\");
   Join(GfxDir, GFXPath, "gfx\\");
   Join(FlicsDir, CDPath, "flics\\");
+}
+
+std::string LanguageFilePath(const char* directory, const char* file) {
+  const std::string plain = std::string(directory) + file;
+  if (Language <= 0 || Language >= LanguageCount || !*directory) return plain;
+  if (std::strcmp(directory, GfxDir) != 0 && std::strcmp(directory, FlicsDir) != 0 && std::strcmp(directory, DataDir) != 0)
+    return plain;
+  const std::string own = std::string(directory) + LanguageTable[Language].textCode + "\\" + file;
+  struct stat st;
+  return ::stat(ResolvePath(own).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? own : plain;
 }

@@ -1,6 +1,7 @@
 // The installation file "SETTINGS\INSTALL.DAT" and the folders built from it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int32_t DirSize = 200;  // every path and directory buffer
 
@@ -19,3 +20,8 @@ extern int32_t Language;  // 0 .. 6, index of LanguageTable
 
 // Reads INSTALL.DAT and builds the directory buffers; every failure is fatal.
 void InitPaths();
+
+// The path of a picture file of the graphics, film or data folder for the
+// current language: its copy in the folder's language subfolder (gfx\GER\)
+// when the data set holds one, else the file in the folder itself.
+std::string LanguageFilePath(const char* directory, const char* file);

@@ -344,7 +344,7 @@ uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t
     if (!s.member) LoadFatal("Unable to open file ", directory, "", file, "");
     size = s.member->size;
   } else {
-    std::string path = std::string(directory) + file;
+    std::string path = LanguageFilePath(directory, file);
     s.stream = OpenGameFile(path, "rb");
     struct stat st;
     if (!s.stream || ::fstat(::fileno(s.stream), &st) != 0 || !S_ISREG(st.st_mode)) {

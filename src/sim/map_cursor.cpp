@@ -335,6 +335,24 @@ void CursorDrawOutline(int32_t restore) {
   }
 }
 
+static void ClampCell(int32_t& cx, int32_t& cy) {
+  cx = cx < 0 ? 0 : cx >= MapWidth ? MapWidth - 1 : cx;
+  cy = cy < 0 ? 0 : cy >= MapHeight ? MapHeight - 1 : cy;
+}
+
+void FitPlotAtPointer() {
+  HousePlot& p = PlayerPlot;
+  if (CurrFunction != FnBuyHouse || p.kind != CurrHouseNo || p.kind == HK_BUILDING) return;
+  if (CanBuyHouseType(CurrHouseNo, -1, 0) <= 0) return;
+  int32_t x = 0, y = 0;
+  if (ScreenToMap(0, 0, &x, &y) != CodePlaceHouse) return;
+  int32_t cx = x >> 4, cy = y >> 4;
+  ClampCell(cx, cy);
+  CursorDrawFootprint(1);
+  CursorFitHouse(cx, cy, 1);
+  CursorDrawFootprint(0);
+}
+
 int32_t Cursor_prg(OPPN* cursor) {
   ProcessSeq(cursor);
   if (!cursor->sqf_active) cursor->gfx = 0;  // shown only while it marks something
@@ -379,8 +397,7 @@ int32_t Cursor_prg(OPPN* cursor) {
           p.kind = CurrHouseNo;
           p.fitphase = 0;
         }
-        cx = cx < 0 ? 0 : cx >= MapWidth ? MapWidth - 1 : cx;
-        cy = cy < 0 ? 0 : cy >= MapHeight ? MapHeight - 1 : cy;
+        ClampCell(cx, cy);
         if (p.kind != HK_BUILDING) {
           if (code == CodePlaceHouse) {
             CursorFitHouse(cx, cy, 1);

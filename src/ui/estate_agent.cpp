@@ -312,6 +312,9 @@ bool EstateAgentScreen::Handle(int32_t code) {
       else PlayerPlot.fitphase = 0;
       return false;
     case LeftPressCode(hbMapView): {
+      // The plot follows the pointer only in the game step: a press that came
+      // with the pointer's last move is judged where the pointer is now.
+      FitPlotAtPointer();
       switch (PlacementClick(PlayerPlot.placed, PlayerPlot.fitphase)) {
         case PlacementStep::FacingPoint: {
           const MousePointerObject* mp = MousePointer;

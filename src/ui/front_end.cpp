@@ -211,6 +211,7 @@ void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
   if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
   CurrFont = pBodyFont;
+  TextBack = TextBackNone;  // a game left behind may have set one
   const bool dim = code == mcSlotDim || (code == mcNetworkGame && !fNetworkAvailable);
   TextColour = dim ? ColourNormal : colour == ColourNormal && textColour ? textColour : colour;
   const int32_t lineHeight = CurrFont ? CurrFont->lineHeight : 16;

@@ -53,8 +53,8 @@ constexpr int32_t pbHomebase = 698, pbLoan = 677, pbRepay = 678, pbPageFirst = 6
                   pbMakeGangster = 700, pbMakeTenant = 701, pbTenantToWorker = 702;
 constexpr int32_t TitleColour = 112, BodyColour = 144, FigureColour = 176, DebitColour = 80, CreditColour = 64;
 constexpr int32_t SndConvert = 17;
-constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, TxtPercentDone = 103, TxtLoan = 207,
-                  TxtInterest = 208, TxtWorth = 209, TxtRent = 210, TxtIncome = 211, TxtHome = 244,
+constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, TxtPercentDone = 103, TxtLoan = TXT_HQ_LOAN,
+                  TxtInterest = 208, TxtWorth = TXT_HQ_WORTH, TxtRent = 210, TxtIncome = 211, TxtHome = TXT_HQ_COLUMN_FIRST,
                   TxtRivals = 268, TxtThisYear = 212, TxtYear = 213, TxtTotal = 214, TxtTotals = 215,
                   TxtNoLoans = 228, TxtNoLoan = 229, TxtLowCash = 230, TxtNoCashBribe = 265, TxtWorkerBought = 263,
                   TxtNoCashWorker = 264, TxtFewWorkers = 255, TxtHaveAll = 256, TxtTraining = 257,

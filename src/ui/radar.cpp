@@ -66,7 +66,7 @@ constexpr int32_t FixerAutoRepair = 11;  // the tool of a fixer on automatic rep
 // Texts.
 constexpr int32_t txKnockedOut = 732, txDead = 733, txBribeFor = 734, txForeignMan = 730, txWeakest = 735,
                   txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728,
-                  txBuildingSite = 693, txNoFixers = 729, txLimitReached = 176, txNoCement = 177;
+                  txBuildingSite = 693, txNoFixers = TXT_NO_FIXERS, txLimitReached = 176, txNoCement = 177;
 
 constexpr uint32_t HF_BLINK = 0x2 | 0x100;
 constexpr uint32_t OF_RADAR = 0x10, OF_RADAR_POLICE = 0x100, OF_RADAR_MEN = 0x20, OF_UNDESIRABLE = 0x10000000;

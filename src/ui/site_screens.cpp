@@ -260,17 +260,17 @@ void TenantChoiceScreen::Draw() {
     const int32_t t = TenantClasses[c].OccupantTypes[0];
     return owner && t >= 0 && t < 10 ? owner->Cadets[t] : 0;
   };
+  bool open[ClassCount] = {};
   for (int32_t k = 0; k < ClassCount; k++) {
     BUTTON* b = FindMessage(hbClassFirst + k);
     if (!b) continue;
     const TenantClass& c = TenantClasses[k];
     const int32_t cond = c.ResearchCondition;
     if (!cheat && cond > 0 && cond < FlagCount && Flags[cond] == 0) {
-      EnableButton(hbClassFirst + k, 0);
       PrintFrame(spr::Id(spr::BankMisc, spr::MiscNotAvailable), b->x + b->w / 2, b->y + b->h / 2);
       continue;
     }
-    EnableButton(hbClassFirst + k, 1);
+    open[k] = true;
     const bool available = cheat || cadets(k) != 0;
     if (k == chosen) DrawThickBox(b->x + 15, b->y, b->w - 30, b->h, 1);
     if (k & 1) {
@@ -297,33 +297,36 @@ void TenantChoiceScreen::Draw() {
   CurrFont = pBodyFont;
   TextColour = White;
   SetTextPosn(PanelX + 276, PanelY + 182);
+  // The column ends at the panel's right edge: longer lines wrap.
+  auto fit = [](const char* t) { Print(FormatText(t, PanelX + PanelW - 8 - TextX, 0, 0)); };
   int32_t shown = chosen;
   if (chosen < ClassCount) {
     const int32_t n = cadets(chosen);
     if (n == 0) {
-      Print(Text(TXT_TENANT_NONE_YET));
+      fit(Text(TXT_TENANT_NONE_YET));
       PrintNewLine();
     } else {
-      Print(IntToStr(n));
-      Print(" ");
-      Print(Text(TXT_TENANT_RAISED));
+      char raised[96];
+      std::snprintf(raised, sizeof raised, "%d %s", int(n), Text(TXT_TENANT_RAISED));
+      fit(raised);
       PrintNewLine();
       const char* f = forename[chosen] < ForenameTableSize ? ForenameTable[forename[chosen]] : nullptr;
       const char* s = surname[chosen] < SurnameTableSize ? SurnameTable[surname[chosen]] : nullptr;
       char line[48];
       std::snprintf(line, sizeof line, "%s %s", f ? f : "", s ? s : "");
-      Print(line);
+      fit(line);
       PrintNewLine();
-      Print(Text(TXT_TENANT_PAYS));
-      Print(IntToStr(CalcHouseIncome(h, chosen, nullptr, nullptr)));
+      char pays[64];
+      std::snprintf(pays, sizeof pays, "%s%d", Text(TXT_TENANT_PAYS), int(CalcHouseIncome(h, chosen, nullptr, nullptr)));
+      fit(pays);
       PrintNewLine();
     }
   } else {
     if (h->FLAGS & HF_LOWCLASS) {
-      Print(Text(TXT_TENANT_IN_HOUSE));
+      fit(Text(TXT_TENANT_IN_HOUSE));
       shown = h->tenantclass;
     } else {
-      Print(Text(TXT_TENANT_HOUSE_EMPTY));
+      fit(Text(TXT_TENANT_HOUSE_EMPTY));
     }
     PrintNewLine();
   }
@@ -365,6 +368,8 @@ void TenantChoiceScreen::Draw() {
     }
   }
   SetPanelGadgets(hbNewTenant, chosen, 0);
+  // Installing the page sets its buttons as stored: the classes' own states come after.
+  for (int32_t k = 0; k < ClassCount; k++) EnableButton(hbClassFirst + k, open[k] ? 1 : 0);
 }
 
 bool TenantChoiceScreen::Handle(int32_t code) {

@@ -28,6 +28,9 @@ enum TextId : int32_t {
   TXT_KIND_FOOTPRINT = 174,
   TXT_KIND_LIMIT_REACHED = 175,
   TXT_NONE_AT_ALL = 1132,          // a material a kind does not need
+  TXT_MATERIAL_NAME_CEMENT = 1156,  // the materials' names: cement, bricks, steel
+  TXT_MATERIAL_NAME_BRICK = 1157,
+  TXT_MATERIAL_NAME_STEEL = 1158,
 
   // The tenants list and the house data screen.
   TXT_HOUSE_EMPTY = 279,
@@ -83,6 +86,7 @@ enum TextId : int32_t {
   TXT_TENANT_PAYS = 107,
   TXT_TENANT_IN_HOUSE = 109,
   TXT_TENANT_HOUSE_EMPTY = 110,
+  TXT_TENANT_OTHER_LEVEL = 1159,   // asked before tenants of another level move in
   TXT_COMPARE_INCOME = 111,
   TXT_COMPARE_UPKEEP = 112,
   TXT_COMPARE_GROWTH = 113,
@@ -241,6 +245,10 @@ enum TextId : int32_t {
   TXT_OPT_UNDES_FLICS = 662,
   TXT_YES = 663,
   TXT_NO = 664,
+  TXT_NO_FIXERS = 729,
+  TXT_HQ_LOAN = 207,               // the headquarters' figures: the loan
+  TXT_HQ_WORTH = 209,              // the houses' worth
+  TXT_HQ_COLUMN_FIRST = 244,       // 244 .. 249: the heads of the men's columns, two lines each             // "No" before the fixers' name on the house-block page
   TXT_OPT_SCROLL_SPEED = 665,
   TXT_OPT_PAUSE_WAIT = 666,
   TXT_OPT_MUSIC_VOLUME = 668,

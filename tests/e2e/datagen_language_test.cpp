@@ -1,10 +1,12 @@
-// A data set written for another language: its installation file names the
-// language, the pictures that carry words are drawn again in that language's
-// words, and every picture without words is the English set's own.
+// One data set serves every language: each picture that carries words has a
+// copy per language in the language's folder below its own, every picture
+// without words is only the shared one, and the installation's language is
+// the only thing a data set written for another language changes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/game_process.h"
@@ -14,34 +16,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Pictures with words, and pictures without.
-const char* const Worded[] = {"GFX/TEAM1.FLC",      "GFX/TEAM2S.FLC",   "GFX/BGSYSTMN.FLC", "GFX/BGCITY.FLC",
-                              "GFX/CTWORKER.FLC",   "FLICS/STATUS.FLC", "FLICS/MAPINT_3.FLC", "FLICS/DINER2.FLC",
-                              "FLICS/WIN_.AVI",     "DATA/BUTTONS.SPR"};
-const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "GFX/BGHQ.FLC", "DATA/HOUSES01.SPR", "DATA/FONTS.SPR", "DATA/LEV01.DAT",
-                                "DATA/TEXT.GER",    "DATA/KV.INI"};
+const char* const Codes[] = {"FRE", "GER", "ITA", "SPA", "POR", "TAI"};
 
-TEST(DatagenLanguage, PicturesWithWordsAreDrawnInTheInstallationsLanguage) {
-  const TempDir out = FreshTempDir("datagen-language");
-  const struct {
-    const char* code;
-    int number;
-  } languages[] = {{"GER", 2}, {"TAI", 6}};
-  for (const auto& l : languages) {
-    const fs::path tree = out / l.code, log = out / (std::string(l.code) + ".txt");
-    const std::string command = DatagenBinary() + " --language " + l.code + " " + tree.string() + " 2>" + log.string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
-    EXPECT_EQ(ReadFile(log).find("without a translation"), std::string::npos) << ReadFile(log);
-    EXPECT_NE(ReadFile(tree / "SETTINGS/INSTALL.DAT").find("Language=" + std::to_string(l.number) + "\r\n"),
-              std::string::npos);
-    for (const char* f : Worded) {
-      const std::string mine = ReadFile(tree / f);
-      ASSERT_FALSE(mine.empty()) << l.code << " " << f;
-      EXPECT_NE(mine, ReadFile(GameDataDir() / f)) << l.code << " " << f;
+// Pictures whose words differ in every language, and pictures without words.
+const char* const Worded[] = {"GFX/TEAM1S.FLC",   "GFX/TEAM2S.FLC",   "GFX/BGGAMEMN.FLC", "GFX/BGCITY.FLC",
+                              "GFX/CTWORKER.FLC", "FLICS/STATUS.FLC", "FLICS/DINER2.FLC", "FLICS/WIN_.AVI",
+                              "DATA/BUTTONS.SPR", "DATA/STATUS.SPR"};
+const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "GFX/BGHQ.FLC", "FLICS/UA_GHOSTA.FLC", "DATA/HOUSES01.SPR",
+                                "DATA/FONTS.SPR",   "DATA/MEN.SPR"};
+
+// The language's copy of a file: FOLDER/CODE/NAME.
+fs::path Own(const fs::path& tree, const std::string& file, const char* code) {
+  const fs::path f(file);
+  return tree / f.parent_path() / code / f.filename();
+}
+
+TEST(DatagenLanguage, WordedPicturesHaveACopyPerLanguageAndTheRestIsShared) {
+  const fs::path tree = GameDataDir();
+  for (const char* f : Worded) {
+    std::set<std::string> seen{ReadFile(tree / f)};
+    for (const char* code : Codes) {
+      const std::string mine = ReadFile(Own(tree, f, code));
+      ASSERT_FALSE(mine.empty()) << code << " " << f;
+      seen.insert(mine);
     }
-    for (const char* f : Wordless) EXPECT_EQ(ReadFile(tree / f), ReadFile(GameDataDir() / f)) << l.code << " " << f;
+    EXPECT_EQ(seen.size(), 7u) << f;  // English and six languages, each its own
   }
-  for (const char* f : Worded) EXPECT_NE(ReadFile(out / "GER" / f), ReadFile(out / "TAI" / f)) << f;
+  for (const char* f : Wordless)
+    for (const char* code : Codes) EXPECT_FALSE(fs::exists(Own(tree, f, code))) << code << " " << f;
+  // A language folder holds only pictures the shared folder holds too.
+  for (const char* folder : {"GFX", "FLICS", "DATA"})
+    for (const char* code : Codes)
+      for (const auto& e : fs::directory_iterator(tree / folder / code))
+        EXPECT_TRUE(fs::exists(tree / folder / e.path().filename())) << e.path();
+}
+
+TEST(DatagenLanguage, TheInstallationsLanguageIsWhatADataSetForAnotherLanguageChanges) {
+  const TempDir out = FreshTempDir("datagen-language");
+  const fs::path tree = out / "TAI", log = out / "TAI.txt";
+  const std::string command = DatagenBinary() + " --language TAI " + tree.string() + " 2>" + log.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
+  // Every picture word has its translations, and every word fits its picture.
+  EXPECT_EQ(ReadFile(log).find("without a translation"), std::string::npos) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).find("does not fit"), std::string::npos) << ReadFile(log);
+  EXPECT_NE(ReadFile(tree / "SETTINGS/INSTALL.DAT").find("Language=6\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(GameDataDir() / "SETTINGS/INSTALL.DAT").find("Language=0\r\n"), std::string::npos);
+  for (const char* f : Worded) {
+    EXPECT_EQ(ReadFile(tree / f), ReadFile(GameDataDir() / f)) << f;
+    EXPECT_EQ(ReadFile(Own(tree, f, "TAI")), ReadFile(Own(GameDataDir(), f, "TAI"))) << f;
+  }
+  for (const char* f : {"DATA/TEXT.TAI", "DATA/KV.INI", "DATA/LEV01.DAT"})
+    EXPECT_EQ(ReadFile(tree / f), ReadFile(GameDataDir() / f)) << f;
   // A language the game does not know is refused.
   const std::string bad = DatagenBinary() + " --language XXX " + (out / "bad").string() + " 2>/dev/null";
   EXPECT_NE(std::system(bad.c_str()), 0);

@@ -14,6 +14,7 @@
 #include "platform/packed_file.h"
 #include "sprite_bytes.h"
 #include "sprite_fixture.h"
+#include "ui/language_text.h"
 
 namespace {
 
@@ -344,10 +345,22 @@ TEST_F(Text, LongSegmentsAndTwoByteCodes) {
   PrintString("ab\xC4");
   const int x = TextX;
   EXPECT_GT(x, 10);
-  // A lead byte keeps its pair together: the byte after it is not a control byte.
-  SetTextPosn(10, 300);
-  PrintString("a\xC4\x10" "b");
-  EXPECT_EQ(TextY, 300);
+  // In a double-byte text a lead byte keeps its pair together: the byte after
+  // it is not a control byte. In a single-byte text it is one letter, and the
+  // new line after it starts a new line, in printing and in measuring.
+  const int32_t keep = fDoubleByteText;
+  for (int32_t doubleByte : {1, 0}) {
+    fDoubleByteText = doubleByte;
+    SetTextPosn(10, 300);
+    PrintString("a\xC4\x10" "b");
+    EXPECT_EQ(TextY, doubleByte ? 300 : 300 + CurrFont->lineHeight) << doubleByte;
+    const int32_t whole = TextWidth("a\xC4\x10" "b", 0), first = TextWidth("a\xC4", 0);
+    if (doubleByte)
+      EXPECT_GT(whole, first);
+    else
+      EXPECT_EQ(whole, first);
+  }
+  fDoubleByteText = keep;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // pictures they draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "ui/input_codes.h"
 #include "ui/keys.h"
 #include "ui/language_text.h"
+#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
@@ -229,6 +231,42 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
     EXPECT_EQ(w[6], 2) << "the stage";
     EXPECT_EQ(int16_t(w[10]), int16_t(PlayerPlot.farx));
   }
+}
+
+// A press that comes in the same frame as the pointer's move onto a free plot
+// counts: the plot is fitted where the pointer is before the click is judged.
+TEST_F(HouseScreens, APlacementPressRightAfterAMoveTakesThePlotAtThePointer) {
+  EstateAgentScreen s;
+  CurrHouseNo = HK_DINER1;
+  Open(gmEstateAgent);
+  s.Enter();
+  CurrFunction = 3;  // the map cursor shows the plot
+  BUTTON* map = FindMessage(hbMapView);
+  ASSERT_NE(map, nullptr);
+  CentreOnHouse(TeamRecords[Me].HQ.get());
+  MousePointerObject* mp = MousePointer;
+  mp->hovered = map;
+  mp->hoveredCode = hbMapView;
+  // A pointer place over the map where the diner's plot fits.
+  bool found = false;
+  for (int32_t oy = 8; oy < map->h - 8 && !found; oy += 6)
+    for (int32_t ox = 8; ox < map->w - 8 && !found; ox += 6) {
+      mp->offsetX = ox, mp->offsetY = oy;
+      mp->x = map->x + ox, mp->y = map->y + oy;
+      int32_t x = 0, y = 0;
+      ScreenToMap(0, 0, &x, &y);
+      PlayerPlot.fitphase = 0;
+      PlayerPlot.kind = HK_DINER1;
+      found = CursorFitHouse(x >> 4, y >> 4, 1) != 0;
+    }
+  ASSERT_TRUE(found) << "no free plot in sight";
+  // The game step has not run since the move: the plot is still where it did not fit.
+  PlayerPlot.placed = 0;
+  PlayerPlot.farx = PlayerPlot.fary = 1;
+  PlayerPlot.fitphase = 0;
+  s.Handle(LeftPressCode(hbMapView));
+  EXPECT_EQ(PlayerPlot.fitphase, 1) << "the press was taken for a click on a plot that does not fit";
+  EXPECT_EQ(PlayerPlot.placed, 1);
 }
 
 TEST_F(HouseScreens, TheFacingPointIsTheNearestSideOfTheBlockHoldingTheCell) {
@@ -490,6 +528,53 @@ TEST_F(HouseScreens, TheTenantChoiceDrawsItsNamesWithoutMovingTheSharedSeed) {
   bool differs = false;
   for (int32_t c = 0; c < 10; c++) differs = differs || other.forename[c] != a.forename[c] || other.surname[c] != a.surname[c];
   EXPECT_TRUE(differs) << "another seed gives other names";
+}
+
+// The tenant choice shows every class by a picture of its own, asks a
+// question before tenants of another level, and its column of texts wraps
+// inside the panel: for the empty house and for a chosen class.
+TEST_F(HouseScreens, TheTenantChoiceShowsEachClassAndItsTextsFitThePanel) {
+  HOUSE* h = FirstLetHouse();
+  ASSERT_NE(h, nullptr);
+  h->team = Me;
+  h->FLAGS = (h->FLAGS | HF_COMPLETE) & ~HF_LOWCLASS;
+  h->STATE = HS_COMPLETE;
+  h->tenantclass = TC_EMPTY;
+  CheatMask = 0x10;  // every class may be chosen
+  for (int32_t k = 0; k < 10; k++) {
+    EXPECT_GT(TenantClasses[k].QuestionText, 0) << "class " << k;
+    EXPECT_STRNE(GetMessageText(TenantClasses[k].QuestionText), "") << "class " << k;
+  }
+  TeamRecords[Me].Cadets[0] = 3;
+  for (int32_t chosen : {14, 0}) {
+    SCOPED_TRACE(chosen);
+    Open(gmAssignTenant);
+    CurrHouse = h;
+    TenantChoiceScreen s;
+    s.Enter();
+    s.chosen = chosen;
+    DrawPanelPicture(s.Picture());
+    const std::vector<uint16_t> picture(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight);
+    s.Draw();
+    auto changed = [&](int32_t x0, int32_t y0, int32_t w, int32_t hgt) {
+      int32_t n = 0;
+      for (int32_t y = std::max(y0, 0); y < std::min(y0 + hgt, ScreenHeight); y++)
+        for (int32_t x = std::max(x0, 0); x < std::min(x0 + w, ScreenWidth); x++)
+          n += WorkScreen[size_t(y) * ScreenWidth + x] != picture[size_t(y) * ScreenWidth + x];
+      return n;
+    };
+    for (int32_t k = 0; k < 10; k++) {
+      const BUTTON* b = FindMessage(hbClassFirst + k);
+      ASSERT_NE(b, nullptr);
+      EXPECT_GT(changed(b->x + 16, b->y + 4, b->w - 32, b->h - 8), 150) << "class " << k << " has no picture";
+      EXPECT_TRUE(b->enabled) << "class " << k << " cannot be pressed";
+    }
+    // The texts' column: nothing reaches the panel's last pixels.
+    EXPECT_GT(changed(PanelX + 276, PanelY + 182, PanelW - 276, 120), 100);
+    EXPECT_EQ(changed(PanelX + PanelW - 4, PanelY + 182, 4, 120), 0) << "a line runs off the panel";
+    FreePanelPicture();
+  }
+  TeamRecords[Me].Cadets[0] = 0;
 }
 
 // Each screen drawn over a generated house: inside its panel only. With

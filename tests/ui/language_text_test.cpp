@@ -419,6 +419,8 @@ TEST_F(GeneratedText, EveryLanguageLoadsItsOwnTextAndSpeech) {
       EXPECT_EQ(Markup(own, lang == 6), Markup(e.c_str(), false)) << LanguageTable[lang].textCode << " text " << id << ": " << own;
       translated += e != own;
     }
+    // "No" before a name is not the answer "No" in any other language.
+    EXPECT_STRNE(MessageTable[TXT_NO_FIXERS], MessageTable[TXT_NO]) << lang;
     // Not the English file under another name.
     EXPECT_GT(translated, TXT_COUNT / 2) << lang;
     for (int32_t t = 1; t < TeamCount; t++) EXPECT_STREQ(TeamInfo[t].name, GetMessageText(TeamNameText(t)));

@@ -3,7 +3,9 @@
 // input code, the factory strip, the placement refusals and the graph's scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "media/colour_tables.h"
 #include "media/sprite_fixture.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -553,6 +556,45 @@ TEST_F(TeamScreens, AbodeSwitch) {
   Open(gmUndesAbodes);
   s.Handle(RightPressCode(584));
   EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+// The graph box is dark under the light caption, and every active team's
+// line shows on it in its own colour, as lines and as bars.
+TEST_F(TeamScreens, StatsGraphShowsEveryTeamOnADarkBox) {
+  auto luma = [](uint16_t c) { return ((c >> 11) & 31) * 2 * 3 + ((c >> 5) & 63) * 6 + (c & 31) * 2; };
+  Open(gmHomebase);
+  const uint16_t* sys = ColourTable(0);
+  int32_t active[TeamCount];
+  for (int32_t t = 1; t < TeamCount; t++) {
+    active[t] = TeamInfo[t].Active;
+    TeamInfo[t].Active = 1;
+    for (int32_t r = 1; r <= 12; r++) TeamRecords[t].Stats[r][0] = 1000 * t + 300 * r;
+  }
+  const int32_t savedKind = StatsKind, savedSoFar = NumStatsSoFar;
+  StatsKind = 0;
+  NumStatsSoFar = 12;
+  for (int32_t bars : {0, 1}) {
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    DrawStatsGraph(bars);
+    const uint16_t box = WorkScreen[126 * ScreenWidth + PanelTextLeft + 4];
+    int32_t caption = 0;  // the brightest pixel of the title line
+    for (int32_t y = 128; y < 142; y++)
+      for (int32_t x = PanelTextLeft; x < PanelTextLeft + PanelTextWidth; x++)
+        caption = std::max(caption, luma(WorkScreen[y * ScreenWidth + x]));
+    EXPECT_LT(luma(box) * 2, caption) << "the box is not dark under the caption";
+    for (int32_t t = 1; t < TeamCount; t++) {
+      const uint16_t c = sys[TeamInfo[t].graphColour & 0xFF];
+      EXPECT_GT(std::abs(luma(c) - luma(box)), 100) << "team " << t << " hard to see on the box";
+      int32_t seen = 0;
+      for (int32_t y = 154; y <= 340; y++)
+        for (int32_t x = PanelTextLeft + 32; x < PanelTextLeft + PanelTextWidth - 16; x++)
+          seen += WorkScreen[y * ScreenWidth + x] == c;
+      EXPECT_GT(seen, 10) << "team " << t << (bars ? " bars" : " line");
+    }
+  }
+  StatsKind = savedKind;
+  NumStatsSoFar = savedSoFar;
+  for (int32_t t = 1; t < TeamCount; t++) TeamInfo[t].Active = active[t];
 }
 
 TEST_F(TeamScreens, HeadquartersMenPageFigures) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,16 @@
 #include "platform/clock.h"
 #include "platform/window_proc.h"
 #include "support/paths.h"
+#include "game/game_state.h"
+#include "net/network.h"
+#include "platform/user_settings.h"
+#include "ui/buttons.h"
 #include "ui/frame_pacing.h"
+#include "ui/front_end.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen_furniture.h"
 #include "ui/game_messages.h"
+#include "ui/hover_hints.h"
 #include "ui/language_text.h"
 #include "ui/text_layout.h"
 
@@ -30,6 +38,7 @@ class TextFit : public SpriteTest, public ::testing::WithParamInterface<int32_t>
     Language = GetParam();
     fDoubleByteText = LanguageTable[Language].fDoubleByte;
     SpriteTest::SetUp();
+    Language = GetParam();  // the set-up read the installation's language
     name = std::string("TEXT.") + LanguageTable[Language].textCode;
     std::FILE* f = std::fopen((GameDataDir() / "DATA" / name).c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -71,10 +80,70 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
     FormatText(GetMessageText(id), 352, 0, 0);
     EXPECT_LE(FormattedHeight, 600 - 290) << name << " " << id;
   }
+  // The city hall's tax rows: the name, then its figures from 120 pixels on.
+  for (int32_t id : {TXT_TAX_HOUSES, TXT_TAX_MEN, TXT_TAX_ABODES, TXT_TAX_AREA})
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 120 - 4) << name << " " << id << ": " << table[id];
+  // The headquarters: a name and six figures in the left column (130 pixels), the
+  // men's column heads 46 pixels apart.
+  for (int32_t id : {TXT_HQ_LOAN, TXT_HQ_WORTH})
+    EXPECT_LE(TextWidth(GetMessageText(id), 0) + TextWidth("123456", 0), 130 - 6) << name << " " << id << ": " << table[id];
+  for (int32_t id = TXT_HQ_COLUMN_FIRST; id < TXT_HQ_COLUMN_FIRST + 6; id++)
+    EXPECT_LE(TextWidth(GetMessageText(id), 0), 46 - 2) << name << " " << id << ": " << table[id];
+  // The set-up screen's labels: 132 pixels wide, the mission's 180, the prompt's 300.
+  struct Boxed {
+    int32_t first, count, width;
+  };
+  for (const Boxed& b : {Boxed{TXT_DIFFICULTY_FIRST, 3, 132}, Boxed{TXT_SETUP_START, 1, 132}, Boxed{TXT_SETUP_LEAVE, 1, 131},
+                         Boxed{TXT_SETUP_JOIN, 2, 132}, Boxed{TXT_TEAM_NAME_GREEN, 4, 132},
+                         Boxed{TXT_MISSION_NAME_FIRST, 54, 180}, Boxed{TXT_SETUP_NAME_PROMPT, 2, 300}})
+    for (int32_t id = b.first; id < b.first + b.count; id++)
+      EXPECT_LE(TextWidth(GetMessageText(id), 0), b.width - 4) << name << " " << id << ": " << table[id];
   // Status lines: one line of the status strip (445 pixels).
   for (int32_t id : {TXT_STATUS_ORDER_CANCELLED, TXT_STATUS_ON_THE_WAY, TXT_STATUS_BLOCK_BOUGHT, TXT_STATUS_HOUSE_PLACED,
                      TXT_CANNOT_AFFORD})
     EXPECT_LE(TextWidth(GetMessageText(id), 0), 445) << name << " " << id << ": " << table[id];
+}
+
+// Every label of the menus, in each of its states, is drawn inside its button.
+TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
+  MousePointer = MousePointerInit();
+  const uint16_t back = 0x1234;
+  const int32_t keepAuto = fAutoScroll, keepFlics = fUndesFlics, keepPause = fPauseWait, keepAnims = DisplayAnims,
+                keepSaved = fMissionSaved, keepNet = fNetworkAvailable;
+  fMissionSaved = 1;
+  for (BUTTON* list : {MainMenuButtons, MainMenuChapterTwoButtons, OptionButtons, InGameOptionButtons}) {
+    for (int32_t state = 0; state < 3; state++) {
+      fAutoScroll = fUndesFlics = fPauseWait = state & 1;
+      fNetworkAvailable = state != 1;
+      DisplayAnims = state;
+      ScrollSpeed = 5;
+      ClearButtonLists();
+      AddButtonList(list);
+      for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
+      for (BUTTON* b = list; b->pointerSprite; b++) MenuButton(b->code, 16, 1, 0);
+      // Where a pixel changed, some button (or the volume label's strip above its slider) covers it.
+      int32_t outside = 0, drawn = 0, firstX = -1, firstY = -1;
+      for (int32_t y = 0; y < ScreenHeight; y++)
+        for (int32_t x = 0; x < ScreenWidth; x++) {
+          if (WorkScreen[y * ScreenWidth + x] == back) continue;
+          drawn++;
+          bool covered = false;
+          for (BUTTON* b = list; b->pointerSprite && !covered; b++) {
+            const bool label = b->code == mcMusicVolume && y >= b->y - 24 && y < b->y && x >= b->x - 100 &&
+                               x < b->x + b->w + 100;
+            covered = label || (x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h);
+          }
+          if (!covered && outside++ == 0) firstX = x, firstY = y;
+        }
+      EXPECT_GT(drawn, 1000) << name << " state " << state;
+      EXPECT_EQ(outside, 0) << name << " state " << state << ": first at (" << firstX << ", " << firstY << ")";
+    }
+  }
+  ClearButtonLists();
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
+  fAutoScroll = keepAuto, fUndesFlics = keepFlics, fPauseWait = keepPause, DisplayAnims = keepAnims;
+  fMissionSaved = keepSaved, fNetworkAvailable = keepNet;
 }
 
 TEST_P(TextFit, APopUpFromTheGeneratedText) {
@@ -90,7 +159,9 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   GameMsg* ring = MessageRing;
   GameMsg own[MessageRingCount]{};
   MessageRing = own;
+  TextBack = TextBackNone;
   EXPECT_EQ(ShowMessageNow(0, 2, 0, 0, 0, TXT_BANKRUPT_WARNING, -1, 0, nullptr), 0);
+  EXPECT_EQ(TextBack, TextBackNone) << "the box leaves a text background behind";
   MessageRing = ring;
   FrameWaitHook = hook;
   const char* keep = std::getenv("BF_SHOWCASE_POPUP");
@@ -99,6 +170,31 @@ TEST_P(TextFit, APopUpFromTheGeneratedText) {
   int framed = 0;
   for (int32_t x = 200; x < 600; x++) framed += WorkScreen[250 * ScreenWidth + x] != back;
   EXPECT_GT(framed, 300);
+}
+
+// A button's hover hint tells it apart: rows with different text numbers show
+// different texts, none of them empty.
+TEST_P(TextFit, HoverHintsTellTheButtonsApart) {
+  CurrFont = &Fonts[1];
+  std::map<std::string, int32_t> seen;
+  for (const HintRow* row = HintTable; row->code; row++) {
+    if (row->special && !row->text) continue;
+    const char* text = GetMessageText(row->text);
+    ASSERT_TRUE(text && *text) << "button " << row->code << " text " << row->text;
+    const auto [at, fresh] = seen.emplace(text, row->text);
+    EXPECT_TRUE(fresh || at->second == row->text)
+        << "buttons with texts " << at->second << " and " << row->text << " both say \"" << text << "\"";
+  }
+}
+
+// The headquarters' left column of figures (loan, houses' worth) ends before
+// the right column starts, 130 pixels on, with a six-figure sum.
+TEST_P(TextFit, TheHeadquartersLeftFiguresEndBeforeTheRightColumn) {
+  CurrFont = &Fonts[1];
+  for (int32_t text : {207, 209}) {
+    const std::string line = std::string(GetMessageText(text)) + "999999";
+    EXPECT_LT(TextWidth(line.c_str(), 0), 126) << text << ": " << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
