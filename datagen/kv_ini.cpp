@@ -54,8 +54,8 @@ void Globals(Text& t) {
 //
 // The police interest of a let house moves every 30 days by (its quality
 // level - its bribe level) x the percent / 100 and a raid comes above 100000:
-// a house that pays no bribe at all draws the police in about two years.
-constexpr int32_t PoliceInterestPercent = 25000;
+// a house that pays no bribe at all draws the police in about three years.
+constexpr int32_t PoliceInterestPercent = 40000;
 
 void Houses(Text& houses, Text& more) {
   houses.Section("HOUSES");

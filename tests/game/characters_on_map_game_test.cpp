@@ -178,24 +178,29 @@ HOUSE* PlayersHouse(int32_t kind) {
 TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   StartGame(49, 6049);
   for (int32_t tick = 0; GameTime < 2; tick++) Tick();
-  // Five diners; the nest is one that shares its block with another, which is let.
+  // Five diners or more: the nest is one that shares its block with another,
+  // which is let with three more.
   std::vector<HOUSE*> diners;
-  for (int32_t i = 0; i < 5; i++) {
-    diners.push_back(PlayersHouse(HK_DINER1));
-    ASSERT_TRUE(diners.back());
-  }
   HOUSE* nest = nullptr;
-  for (HOUSE* a : diners)
-    for (HOUSE* b : diners)
-      if (!nest && a != b && a->hblk == b->hblk) nest = b;
-  ASSERT_TRUE(nest) << "two diners in one block";
-  HOUSE* let[4];
-  int32_t n = 0;
-  for (HOUSE* h : diners) {
-    if (h == nest) continue;
-    let[n] = h;
-    Queue({cmdBuyTenant, int32_t(HouseIndex(h)), h->id, n++ % 2 ? TC_LEVEL1B : TC_LEVEL1A, 1, 1});
+  HOUSE* neighbour = nullptr;
+  for (int32_t i = 0; i < 12 && (!nest || diners.size() < 5); i++) {
+    HOUSE* d = PlayersHouse(HK_DINER1);
+    ASSERT_TRUE(d);
+    for (HOUSE* a : diners)
+      if (!nest && a->hblk == d->hblk) {
+        nest = d;
+        neighbour = a;
+      }
+    diners.push_back(d);
   }
+  ASSERT_TRUE(nest) << "two diners in one block";
+  HOUSE* let[4] = {neighbour};
+  int32_t n = 1;
+  for (HOUSE* h : diners)
+    if (h != nest && h != neighbour && n < 4) let[n++] = h;
+  ASSERT_EQ(n, 4);
+  for (int32_t i = 0; i < 4; i++)
+    Queue({cmdBuyTenant, int32_t(HouseIndex(let[i])), let[i]->id, i % 2 ? TC_LEVEL1B : TC_LEVEL1A, 1, 1});
   HOUSE* factory = PlayersHouse(HK_GADGET);
   ASSERT_TRUE(nest && factory);
   std::vector<HOUSE*> abodes;

@@ -8,6 +8,7 @@
 
 #include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
+#include "sim/product_types.h"
 #include "sprite_fixture.h"
 
 namespace {
@@ -51,6 +52,16 @@ TEST_F(CarriedPictures, EachGadgetKindHasAPictureOfItsOwn) {
     for (const auto& [xy, c] : px) outline.push_back(xy);
     const auto [it, fresh] = seen.emplace(outline, KindOf(p));
     if (!fresh) EXPECT_EQ(it->second, KindOf(p)) << "product " << p << " looks like kind " << it->second;
+  }
+}
+
+// The factory's and the gadget screens' buttons show the gadget as it is
+// carried, not an empty frame.
+TEST_F(CarriedPictures, TheScreensShowEachGadgetsOwnPicture) {
+  for (int p = PROD_PINETREE1; p < PROD_PLACED_COUNT; p++) {
+    const SpriteHeader* shown = ProductTypes[p].picture ? GetSprite(ProductTypes[p].picture) : nullptr;
+    ASSERT_NE(shown, nullptr) << "product " << p << " has no picture";
+    EXPECT_EQ(Pixels(shown), Pixels(GetSprite(spr::CarriedItem(p)))) << p;
   }
 }
 
