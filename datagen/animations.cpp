@@ -160,13 +160,15 @@ Canvas ScreenFrame() {
   c.Frame(486, 3, 183, 26, 1, Sky(12));
   const struct {
     int32_t x;
-    const char* mark;
     uint8_t colour;
-  } alerts[] = {{696, "!", Red}, {728, "*", Yellow}, {760, "?", Green}};
+  } alerts[] = {{696, Red}, {728, Yellow}, {760, Green}};
+  // Each button is a dark lamp the game fills while it has news: a bevelled
+  // socket round it and a strip of the lamp's colour beneath.
   for (const auto& a : alerts) {
-    c.Box(a.x, 5, 28, 20, Sky(8));
-    c.Frame(a.x, 5, 28, 20, 1, Sky(14));
-    c.Text(a.mark, a.x + 14, 8, 3, a.colour);
+    c.Box(a.x - 2, 3, 32, 24, Sky(14));
+    c.Box(a.x - 1, 4, 31, 23, Sky(1));
+    c.Box(a.x, 5, 28, 20, Black);
+    c.Box(a.x + 4, 28, 20, 2, a.colour);
   }
   // Control panel.
   c.Box(0, 448, 800, 152, Sky(6));

@@ -26,9 +26,7 @@ const std::map<int, const char*>& KindRenders() {
   static const std::map<int, const char*> m = {
       {HK_CEMENT, "coalmine-full"},   {HK_BRICK, "mill0"},           {HK_STEEL, "industryhc"},
       {HK_GADGET, "substation-G"}, {HK_HOSPITAL, "health"},       {HK_CEMETERY, "parkland-plane"},
-      {HK_POLICE, "firestation1"}, {HK_PRISON, "university"},     {HK_HOODS, "shanty"},
-      {HK_PRIEST, "school-static"},{HK_GHOST, "commune1"},        {HK_HOOKER, "resmedhi"},
-      {HK_NUTTER, "waterwell"},    {HK_SABOTR, "tip0"},           {HK_HOMEBASE1, "resmedlow"},
+      {HK_POLICE, "firestation1"}, {HK_PRISON, "university"},     {HK_HOMEBASE1, "resmedlow"},
       {HK_HOMEBASE2, "resmedhi"},  {HK_HOMEBASE3, "reshihi"},     {HK_TOWNHALL, "reshilow"},
       {HK_BUILDING, "monument2"},
   };
@@ -71,6 +69,8 @@ bool ArtHousePicture(int kind, int entry, ColourPicture& out) {
   const spr::HouseShape& s = spr::HouseShapes[kind];
   const int fw = s.footw, fh = s.footh, n = std::min(fw, fh);
   std::string stem = HouseRenderOf(kind);
+  const bool abode = kind >= HK_HOODS && kind <= HK_SABOTR;
+  if (abode) stem = "green";  // the abodes are our own drawings on a lawn
   if (entry == spr::HouseSite) stem = "monument1";  // a fenced plot with its board
   const Rgba* render = entry == spr::HouseRuin ? Render("firedone4") : Render(stem);
   const Rgba* grass = Render("green");
@@ -94,10 +94,10 @@ bool ArtHousePicture(int kind, int entry, ColourPicture& out) {
     Cell(out, entry == spr::HouseSite ? *sand : *grass, x, y);
     if (entry != spr::HouseSite && (i + j) % 2 == 0) StampRender(out, *tree, 1, 1, x, y);
   });
-  if (kind == HK_CEMETERY && entry == 0) {
+  if ((kind == HK_CEMETERY || abode) && entry == 0) {
     for (int i = 0; i < fw; i++)
       for (int j = 0; j < fh; j++) Cell(out, *grass, 16 * (j - i), -8 * (i + j));
-    return true;  // the caller sets the headstones on the lawn
+    return true;  // the caller sets the headstones or the abode on the lawn
   }
   if (spr::HouseIsHQ(kind) && entry == 0) {
     // The headquarters' roof and a flag on it carry the team's colours.

@@ -28,13 +28,13 @@ void Globals(Text& t) {
       {"DefaultTeam", 1},          {"ManRecoveryRate", 2},         {"HospitalRecoveryRate", 10},
       {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 50},
       {"GardenStressRelief", 10},  {"BuildingSiteStress", 30},     {"RestockingStress", 15},
-      {"MaxWorkforce", 40},        {"StrengthPerDollar", 10},      {"RepairsPerDay", 50},
+      {"MaxWorkforce", 40},        {"StrengthPerDollar", 250},      {"RepairsPerDay", 1250},
       {"RepairCostPerDay", 100},   {"FencePanelRepairCost", 50},   {"DamageDevaluation", 50},
       {"RentablePercentage", 80},  {"PavementPercentage", 20},     {"BankInterestRatePC100", 500},
       {"TaxInterestRatePC100", 1000}, {"CurtainProtectionPC", 50}, {"WorkPerResUnit", 20},
       {"EuphoriaLossPerDay", 1},   {"AttitudeLossPerDay", 1},      {"ExplosionStress", 200},
       {"PicketStress", 50},        {"IntimidateStress", 80},       {"AnnoyEstateStress", 40},
-      {"PresenceStress", 30},      {"FloodDamage", 300},           {"ArsonDamage", 400},
+      {"PresenceStress", 30},      {"FloodDamage", 7500},           {"ArsonDamage", 10000},
       {"PolicePay", 500},          {"SellTimeToRemove", 30},       {"WorkerPurchaseCost", 1000},
       {"BirthSlowdownPC", 50},     {"UninfestCost", 500},          {"GasRepairCost", 300},
       {"TheftAmount", 2000},       {"EstateCostPerTile", 50},      {"TreeStressRelief", 5},
@@ -45,45 +45,54 @@ void Globals(Text& t) {
 }
 
 // House kinds: HOUSES is price, price per extra cell, strength at home and
-// abroad, age decay (a day's loss grows by it every 360 days of age; a
-// business loses one a day from its second month and two from its fourth,
-// so an unrepaired one still shows no flames after half a year), most decay
-// a day, work per cell, upgrade base and per
-// cell; MOREHOUSE is cement, brick, steel, team limit, margins, extra size,
-// extra work, wealth, response delay (days), rent factor, waster share (the
-// starting bribe level too), police interest percent.
+// abroad, age decay (a day's loss grows by it every 360 days of age: a
+// business loses a six-hundredth of its strength a day from its second
+// month and twice that from its fourth, so an unrepaired one shows no flames
+// after half a year), most decay a day, work per cell, upgrade base and per
+// cell, size class (1: a computer team's plot gets no extra room) and fence
+// class (the row of fences for a let house); MOREHOUSE is cement, brick,
+// steel, team limit, margins, extra size, extra work, wealth, response delay
+// (days), rent factor, waster share (the starting bribe level too), police
+// interest percent. Strengths stand well above one fallen neighbour's blast.
+//
+// The police interest of a let house moves every 30 days by (its quality
+// level - its bribe level) x the percent / 100 and a raid comes above 100000:
+// a house that pays no bribe at all draws the police in about three years.
+constexpr int32_t PoliceInterestPercent = 40000;
+
 void Houses(Text& houses, Text& more) {
   houses.Section("HOUSES");
   more.Section("MOREHOUSE");
   const char* works[] = {"Cement", "Brick", "Steel"};
   for (const char* w : works) {
-    houses.Row(w, {20000, 200, 800, 600, 20, 2, 10, 0, 0});
-    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, 20});
+    houses.Row(w, {20000, 200, 20000, 15000, 500, 50, 10, 0, 0, 1, 0});
+    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, PoliceInterestPercent});
   }
   const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
   for (int32_t g = 0; g < 10; g++) {
     for (int32_t l = 1; l <= 3; l++) {
       std::string name = std::string(trades[g]) + std::to_string(l);
-      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 100 + 50 * l, 200 + 400 * l, 100 + 300 * l, 6, 2,
-                        8 + 2 * l, 2000 * l, 20 * l});
-      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 10 + 5 * l, 20});
+      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 10 + 10 * l, 5000 + 10000 * l, 2500 + 7500 * l, 150,
+                        50, 8 + 2 * l, 2000 * l, 20 * l, 0, l - 1});
+      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
+                      PoliceInterestPercent});
     }
   }
   struct Special {
     const char* name;
-    int32_t price, htk, limit, quality;
+    int32_t price, htk, limit, quality, compact;  // compact: size class 1
   };
   const Special specials[] = {
-      {"Gadget", 30000, 1000, 2, 15},    {"Hospital", 50000, 2000, 1, 10}, {"Cemetery", 20000, 1500, 1, 5},
-      {"Police", 50000, 3000, 1, 10},    {"Prison", 50000, 3000, 1, 5},    {"Hoods", 15000, 800, 3, 5},
-      {"Priest", 15000, 800, 3, 5},      {"Ghost", 15000, 800, 3, 5},      {"Hooker", 15000, 800, 3, 5},
-      {"Nutter", 15000, 800, 3, 5},      {"Sabotr", 15000, 800, 3, 5},     {"Homebase1", 40000, 3000, 1, 10},
-      {"Homebase2", 60000, 4000, 1, 15}, {"Homebase3", 90000, 5000, 1, 20}, {"TownHall", 100000, 8000, 1, 20},
-      {"Building", 0, 200, 64, 0},
+      {"Gadget", 30000, 1000, 2, 15, 1},    {"Hospital", 50000, 2000, 1, 10, 0}, {"Cemetery", 20000, 1500, 1, 5, 0},
+      {"Police", 50000, 3000, 1, 10, 0},    {"Prison", 50000, 3000, 1, 5, 0},    {"Hoods", 15000, 800, 3, 5, 1},
+      {"Priest", 15000, 800, 3, 5, 1},      {"Ghost", 15000, 800, 3, 5, 1},      {"Hooker", 15000, 800, 3, 5, 1},
+      {"Nutter", 15000, 800, 3, 5, 1},      {"Sabotr", 15000, 800, 3, 5, 1},     {"Homebase1", 40000, 3000, 1, 10, 0},
+      {"Homebase2", 60000, 4000, 1, 15, 0}, {"Homebase3", 90000, 5000, 1, 20, 0}, {"TownHall", 100000, 8000, 1, 20, 0},
+      {"Building", 0, 200, 64, 0, 0},
   };
   for (const Special& s : specials) {
-    houses.Row(s.name, {s.price, 150, s.htk, s.htk * 3 / 4, 10, 1, 10, s.price / 10, 30});
-    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, 20});
+    houses.Row(s.name, {s.price, 150, 25 * s.htk, 25 * s.htk * 3 / 4, 250, 25, 10, s.price / 10, 30, s.compact, 0});
+    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, PoliceInterestPercent});
   }
 }
 
@@ -97,13 +106,13 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 500 * n, 100, 10, 500, 5, n, 90, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }
   // A cousin pays no rent and stays until sent away: no lease runs out.
   for (const char* c : {"CousinA", "CousinB", "CousinC", "CousinD"}) {
-    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 5, 1, 0, 0});
+    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 125, 1, 0, 0});
     more.Row(c, {1, 9});
   }
   const char* others[] = {"Empty", "Cockroach", "ResTenant", "HQTenant", "Utilities", "Undesirable"};
@@ -199,7 +208,7 @@ void Fences(Text& t) {
     else if (n == "Cordon" || n == "Site" || n == "Construct")
       t.Row(n, {0, 0, 0, 0, 0});
     else
-      t.Row(n, {20 + 5 * (i % 6), 40 + 10 * (i % 5), 10 + 10 * (i % 6), -(2 + i % 4), 0});
+      t.Row(n, {20 + 5 * (i % 6), 40 + 10 * (i % 5), 40 + 6 * (i % 6), -(2 + i % 4), 0});
   }
 }
 

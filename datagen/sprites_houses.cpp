@@ -36,7 +36,14 @@ Rgb WallOf(int kind) {
     case HK_TOWNHALL: return {230, 220, 190};
     case HK_BUILDING: return {160, 130, 90};
   }
-  if (kind >= HK_HOODS && kind <= HK_SABOTR) return {100 + 20 * (kind - HK_HOODS), 70, 110};
+  switch (kind) {
+    case HK_HOODS: return {120, 90, 70};     // a shack of old boards
+    case HK_PRIEST: return {235, 230, 215};  // whitewashed chapel
+    case HK_GHOST: return {120, 130, 115};   // mouldy grey
+    case HK_HOOKER: return {230, 140, 180};  // pink
+    case HK_NUTTER: return {200, 120, 60};   // brick
+    case HK_SABOTR: return {110, 125, 140};  // corrugated iron
+  }
   return {200, 200, 200};
 }
 
@@ -48,18 +55,27 @@ Rgb RoofOf(int kind) {
   }
   if (kind == HK_HOSPITAL) return {200, 40, 40};
   if (kind == HK_POLICE) return {30, 40, 90};
+  switch (kind) {
+    case HK_HOODS: return {95, 90, 85};
+    case HK_PRIEST: return {70, 75, 95};
+    case HK_GHOST: return {40, 40, 45};
+    case HK_HOOKER: return {170, 30, 60};
+    case HK_NUTTER: return {90, 90, 95};
+    case HK_SABOTR: return {80, 85, 75};
+  }
   return {100, 70, 60};
 }
 
 struct Box {
   int fw, fh, height;
+  int unit = 16;  // half a cell's width in pixels
   // Ground corners from the hot spot.
-  int lx() const { return -16 * fw; }
-  int ly() const { return -8 * fw; }
-  int rx() const { return 16 * fh; }
-  int ry() const { return -8 * fh; }
-  int tx() const { return 16 * (fh - fw); }
-  int ty() const { return -8 * (fw + fh); }
+  int lx() const { return -unit * fw; }
+  int ly() const { return -unit / 2 * fw; }
+  int rx() const { return unit * fh; }
+  int ry() const { return -unit / 2 * fh; }
+  int tx() const { return unit * (fh - fw); }
+  int ty() const { return -unit / 2 * (fw + fh); }
 };
 
 Picture Canvas(const Box& b, int extra) {
@@ -125,6 +141,109 @@ void DrawCemetery(Picture& p, const Box& b, Map col, bool lawn) {
     }
 }
 
+bool IsAbode(int kind) { return kind >= HK_HOODS && kind <= HK_SABOTR; }
+
+// An abode's sign in 9 x 9 units of s pixels about (cx, cy): the hoods' skull,
+// the priests' cross, the ghosts' sheet, the hookers' heart, the brutos'
+// dumbbell and the saboteurs' bomb.
+void DrawEmblem(Picture& p, int kind, int cx, int cy, int s, Map col) {
+  auto fill = [&](int x, int y, int w, int h, uint8_t c) { p.Fill(cx + x * s, cy + y * s, w * s, h * s, c); };
+  auto disc = [&](int x, int y, int r, uint8_t c) { p.Ellipse(cx + x * s + s / 2, cy + y * s + s / 2, r * s, r * s, c); };
+  const uint8_t dark = col(20, 20, 20, 100), white = col(245, 245, 240, 100);
+  switch (kind) {
+    case HK_HOODS:
+      fill(-4, -4, 9, 9, dark);
+      disc(0, -1, 2, white);
+      fill(-1, 1, 3, 2, white);
+      fill(-1, -1, 1, 1, dark), fill(1, -1, 1, 1, dark);
+      break;
+    case HK_PRIEST: {
+      const uint8_t gold = col(240, 200, 50, 100);
+      fill(-1, -4, 3, 9, gold);
+      fill(-3, -2, 7, 3, gold);
+      break;
+    }
+    case HK_GHOST: {
+      const uint8_t sheet = col(225, 235, 255, 100);
+      disc(0, -1, 3, sheet);
+      fill(-3, -1, 7, 4, sheet);
+      for (int x = -3; x <= 3; x += 2) fill(x, 3, 1, 1, sheet);
+      fill(-2, -2, 1, 2, dark), fill(2, -2, 1, 2, dark), fill(0, 0, 1, 2, dark);
+      break;
+    }
+    case HK_HOOKER: {
+      const uint8_t red = col(220, 30, 70, 100);
+      disc(-2, -2, 2, red), disc(2, -2, 2, red);
+      p.Polygon({cx - 4 * s, cy - s, cx + 5 * s - 1, cy - s, cx + s / 2, cy + 5 * s - 1}, red);
+      break;
+    }
+    case HK_NUTTER: {
+      const uint8_t plate = col(50, 50, 60, 100), bar = col(180, 180, 190, 100);
+      fill(-3, 0, 7, 1, bar);
+      fill(-4, -2, 2, 5, plate), fill(3, -2, 2, 5, plate);
+      break;
+    }
+    case HK_SABOTR:
+      disc(-1, 1, 3, dark);
+      fill(-2, 0, 1, 1, col(150, 150, 160, 100));
+      fill(1, -3, 1, 2, col(150, 110, 60, 100));
+      fill(2, -4, 1, 1, col(255, 220, 60, 100)), fill(3, -4, 1, 1, col(250, 120, 30, 100));
+      fill(2, -3, 1, 1, col(250, 120, 30, 100));
+      break;
+  }
+}
+
+// An abode on the front of its plot, smaller than the plot so a lawn shows
+// round it: the kind's walls and roof, and its sign above.
+Picture DrawAbode(const Box& plot, int kind, Map col) {
+  Box b{plot.fw, plot.fh, plot.height, 12};
+  Picture p = Canvas(plot, plot.height / 2 + 16);
+  const bool flat = kind == HK_HOODS || kind == HK_NUTTER || kind == HK_SABOTR;
+  DrawHouse(p, b, kind, false, b.height, !flat, col);
+  const int H = b.height, rh = std::max(6, H / 2);
+  const int ax = b.tx() / 2, apexY = b.ty() / 2 - H - (flat ? 0 : rh);
+  const Rgb rf = RoofOf(kind), wall = WallOf(kind);
+  if (flat) p.Polygon({b.lx(), b.ly() - H, 0, -H, b.rx(), b.ry() - H, b.tx(), b.ty() - H}, col(rf.r, rf.g, rf.b, 90));
+  const uint8_t dark = col(20, 20, 20, 100);
+  switch (kind) {
+    case HK_HOODS:  // boards nailed over the windows
+      for (int x = b.lx() + 4; x < -4; x += 8) p.Line(x, b.ly() + (x - b.lx()) / 2 - 12, x + 5, b.ly() + (x - b.lx()) / 2 - 7, col(wall.r / 2, wall.g / 2, wall.b / 2, 100), 2);
+      break;
+    case HK_PRIEST: {  // a spire with the cross on top
+      const uint8_t slate = col(rf.r, rf.g, rf.b, 100);
+      p.Fill(ax - 3, apexY - 6, 7, 10, col(wall.r, wall.g, wall.b, 90));
+      p.Polygon({ax - 4, apexY - 6, ax + 4, apexY - 6, ax, apexY - 18}, slate);
+      DrawEmblem(p, kind, ax, apexY - 23, 1, col);
+      return p;
+    }
+    case HK_GHOST:  // dark, broken windows
+      for (int row = 8; row + 5 < H; row += 10) p.Fill(b.lx() / 2 - 10, b.ly() / 2 - row - 4, 4, 4, dark);
+      DrawEmblem(p, kind, ax + 6, apexY - 12, 2, col);
+      return p;
+    case HK_HOOKER:  // a red lamp by the door
+      p.Ellipse(b.lx() / 2 + 6, b.ly() / 2 - 10, 2, 2, col(255, 40, 40, 100));
+      break;
+    case HK_SABOTR:  // ribs of the iron walls
+      for (int x = b.lx() + 2; x < 0; x += 4) p.Line(x, b.ly() + (x - b.lx()) / 2, x, b.ly() + (x - b.lx()) / 2 - H + 1, col(wall.r, wall.g, wall.b, 80));
+      break;
+  }
+  // The sign on a post.
+  const int cy = apexY - 14;
+  p.Fill(ax, cy + 9, 1, apexY - cy - 7, col(60, 60, 60, 100));
+  if (kind == HK_HOOKER) p.Fill(ax - 10, cy - 10, 21, 21, col(250, 230, 235, 100));
+  if (kind == HK_NUTTER) p.Fill(ax - 10, cy - 10, 21, 21, col(240, 235, 210, 100));
+  if (kind == HK_SABOTR) p.Fill(ax - 10, cy - 10, 21, 21, col(240, 200, 40, 100));
+  DrawEmblem(p, kind, ax, cy, 2, col);
+  return p;
+}
+
+// The abode set back from the front corner of its plot.
+Picture AbodeOnPlot(const Box& plot, int kind, Map col) {
+  Picture p = DrawAbode(plot, kind, col);
+  p.yoff -= 4;
+  return p;
+}
+
 void DrawSite(Picture& p, const Box& b, Map col) {
   const uint8_t ground = col(150, 120, 80, 100), pole = col(200, 170, 60, 100);
   p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, ground);
@@ -184,6 +303,18 @@ KindPictures DrawKind(int kind, bool hq) {
         DrawCemetery(stones, b, col, false);
         k.entry[e].Over(stones, base, TeamRampFirst);
       }
+      if (IsAbode(kind) && e == 0) {
+        Picture abode = AbodeOnPlot(b, kind, col);
+        abode.Outline(col(20, 20, 20, 100));
+        k.entry[e].Over(abode, base, TeamRampFirst);
+        // Shade the walls towards the ground so the drawing sits among the renders.
+        for (int y = 0; y < abode.h; y++)
+          for (int x = 0; x < abode.w; x++)
+            if (abode.px[size_t(y) * abode.w + x]) {
+              const int hy = y + abode.yoff, down = std::clamp(hy + 40, 0, 40);
+              k.entry[e].Blend(x + abode.xoff, hy, 0, 0, 0, down * 2);
+            }
+      }
       continue;
     } else {
       Picture p = Canvas(b, e == 0 ? b.height / 2 + 16 : e == spr::HouseSite ? b.height / 2 : 8);
@@ -193,6 +324,13 @@ KindPictures DrawKind(int kind, bool hq) {
         DrawSite(p, b, col);
       else if (kind == HK_CEMETERY)
         DrawCemetery(p, b, col, true);
+      else if (IsAbode(kind)) {
+        p.Polygon({b.lx(), b.ly(), 0, 0, b.rx(), b.ry(), b.tx(), b.ty()}, col(90, 130, 70, 100));
+        const Picture abode = AbodeOnPlot(b, kind, col);
+        for (int y = 0; y < abode.h; y++)
+          for (int x = 0; x < abode.w; x++)
+            if (const uint8_t c = abode.px[size_t(y) * abode.w + x]) p.Set(x + abode.xoff, y + abode.yoff, c);
+      }
       else
         DrawHouse(p, b, kind, hq, b.height, true, col);
       if (e != spr::HouseRuin) p.Outline(col(20, 20, 20, 100));
@@ -372,8 +510,8 @@ Picture RadarIcon(int kind) {
       p.Fill(-3, -1, 7, 4, col(230, 220, 190, 100));
       break;
     default:
-      if (kind >= HK_HOODS && kind <= HK_SABOTR) {
-        p.Ellipse(0, 0, 3, 3, col(150, 60, 170, 100));
+      if (IsAbode(kind)) {
+        DrawEmblem(p, kind, 0, 0, 1, col);
       } else if (spr::HouseIsHQ(kind)) {
         p.Polygon({-4, 0, 0, -4, 4, 0}, col(240, 200, 40, 100));
         p.Fill(-3, 0, 7, 4, col(240, 200, 40, 100));

@@ -59,6 +59,134 @@ Picture Small(int w, int h, uint8_t c, uint8_t mark) {
   return p;
 }
 
+// A product on its way to where it is fitted, about 14 x 14 above its hot
+// spot: each gadget drawn as what it is.
+Picture CarriedProduct(int code) {
+  Picture p(16, 16, -8, -15);
+  const uint8_t dark = S(20, 20, 20), white = S(245, 245, 245), grey = S(140, 140, 150), wood = S(150, 100, 55);
+  const uint8_t red = S(210, 40, 40), green = S(60, 150, 60), yellow = S(240, 210, 60), blue = S(70, 110, 210);
+  switch (code) {
+    case PROD_PINETREE1: case PROD_PINETREE2: {
+      const int top = code == PROD_PINETREE2 ? -14 : -11;
+      p.Polygon({-5, -4, 5, -4, 0, top}, S(40, 110, 50));
+      p.Fill(-3, -3, 7, 3, wood);
+      break;
+    }
+    case PROD_APPLETREE1: case PROD_APPLETREE2: case PROD_APPLETREE3: case PROD_APPLETREE4: case PROD_APPLETREE5:
+    case PROD_APPLETREE6:
+      p.Fill(0, -6, 1, 4, wood);
+      p.Ellipse(0, -9, 5, 4, green);
+      p.Set(-2, -9, red), p.Set(2, -10, red), p.Set(0, -7, red);
+      p.Fill(-3, -3, 7, 3, wood);
+      break;
+    case PROD_TUBESITE:
+      p.Ellipse(0, -7, 5, 5, red);
+      p.Ellipse(0, -7, 3, 3, white);
+      p.Fill(-6, -8, 13, 3, blue);
+      break;
+    case PROD_GAS:
+      p.Fill(-3, -11, 7, 11, yellow);
+      p.Fill(-1, -13, 3, 2, red);
+      break;
+    case PROD_COMPUTER:
+      p.Fill(-5, -12, 11, 8, grey);
+      p.Fill(-4, -11, 9, 6, blue);
+      p.Fill(-6, -3, 13, 3, S(200, 200, 200));
+      break;
+    case PROD_CURTAIN:
+      p.Fill(-5, -12, 11, 12, S(170, 30, 60));
+      for (int x = -3; x <= 3; x += 3) p.Fill(x, -12, 1, 12, S(120, 20, 40));
+      break;
+    case PROD_LIGHT:
+      p.Fill(0, -6, 1, 5, grey);
+      p.Fill(-2, -1, 5, 1, grey);
+      p.Ellipse(0, -9, 3, 3, yellow);
+      break;
+    case PROD_GENERATOR:
+      p.Fill(-6, -9, 13, 9, S(110, 120, 60));
+      p.Polygon({1, -8, -2, -4, 0, -4, -1, -1, 3, -5, 1, -5}, yellow);
+      break;
+    case PROD_MEDICINE:
+      p.Fill(-5, -11, 11, 11, white);
+      p.Fill(-1, -9, 3, 7, red), p.Fill(-3, -7, 7, 3, red);
+      break;
+    case PROD_CASHER:
+      p.Fill(-5, -13, 11, 13, grey);
+      p.Fill(-3, -11, 7, 4, S(60, 200, 90));
+      p.Fill(-3, -5, 7, 1, dark);
+      break;
+    case PROD_BED:
+      p.Fill(-7, -5, 15, 4, wood);
+      p.Fill(-6, -7, 4, 2, white);
+      p.Fill(-2, -7, 9, 2, blue);
+      p.Fill(-7, -9, 1, 9, wood), p.Fill(7, -6, 1, 6, wood);
+      break;
+    case PROD_TENANTDIY:
+      p.Fill(-6, -7, 13, 7, red);
+      p.Fill(-2, -10, 5, 1, dark), p.Fill(-2, -10, 1, 3, dark), p.Fill(2, -10, 1, 3, dark);
+      p.Fill(-6, -4, 13, 1, S(150, 20, 20));
+      break;
+    case PROD_MOUSETRAP:
+      p.Fill(-6, -3, 13, 3, wood);
+      p.Line(-5, -3, 2, -8, grey);
+      p.Polygon({2, -3, 6, -3, 6, -6}, yellow);
+      break;
+    case PROD_TRAPDOOR:
+      p.Polygon({-7, -4, 0, -8, 7, -4, 0, 0}, wood);
+      p.Line(-4, -4, 3, -8 + 4, S(110, 70, 35));
+      p.Ellipse(1, -4, 1, 1, grey);
+      break;
+    case PROD_GHOSTGUNK:
+      p.Fill(-4, -11, 9, 11, S(190, 220, 230));
+      p.Fill(-3, -7, 7, 6, S(90, 220, 60));
+      p.Fill(-4, -13, 9, 2, wood);
+      break;
+    case PROD_TELEPHONE:
+      p.Fill(-5, -5, 11, 5, red);
+      p.Fill(-6, -8, 13, 2, red);
+      p.Fill(-1, -4, 3, 3, white);
+      break;
+    case PROD_STEELDOOR:
+      p.Fill(-4, -14, 9, 14, grey);
+      for (int y = -12; y < 0; y += 4) p.Set(-3, y, dark), p.Set(3, y, dark);
+      p.Fill(2, -8, 1, 2, dark);
+      break;
+    case PROD_SAFE:
+      p.Fill(-6, -11, 13, 11, S(70, 70, 80));
+      p.Ellipse(0, -6, 2, 2, S(210, 180, 60));
+      p.Set(0, -6, dark);
+      break;
+    case PROD_BURGLARALARM:
+      p.Ellipse(0, -6, 5, 5, red);
+      p.Ellipse(0, -6, 2, 2, S(240, 90, 90));
+      p.Fill(0, -12, 1, 1, grey);
+      break;
+    case PROD_DOGKENNEL:
+      p.Fill(-6, -7, 13, 7, wood);
+      p.Polygon({-7, -7, 7, -7, 0, -13}, S(120, 50, 30));
+      p.Ellipse(0, -3, 2, 3, dark);
+      break;
+    case PROD_CAFEMACHINE:
+      p.Fill(-5, -11, 11, 11, S(60, 60, 70));
+      p.Fill(-3, -14, 7, 3, S(200, 60, 40));
+      p.Fill(-2, -6, 5, 4, white);
+      break;
+    case PROD_AUDIO:
+      p.Fill(-5, -13, 11, 13, dark);
+      p.Ellipse(0, -10, 2, 2, grey), p.Ellipse(0, -4, 3, 3, grey);
+      break;
+    case PROD_PINHOLE:
+      p.Ellipse(0, -6, 5, 5, S(200, 170, 60));
+      p.Ellipse(0, -6, 2, 2, dark);
+      p.Set(-1, -7, white);
+      break;
+    default:
+      return Small(8, 6, S(150, 150, 150), white);
+  }
+  p.Outline(dark);
+  return p;
+}
+
 void WriteObjects(const fs::path& dir) {
   SpriteFile f(spr::ObjectsEntries);
   using namespace spr;
@@ -154,6 +282,10 @@ void WriteObjects(const fs::path& dir) {
       bag.Fill(-1, -9, 3, 2, S(110, 70, 40));
       bag.Set(0, -4, S(250, 220, 60));
       f.Put(CarriedItemFirst + code, bag);
+      continue;
+    }
+    if (code > PROD_NONE && code < PROD_PLACED_COUNT) {
+      f.Put(CarriedItemFirst + code, CarriedProduct(code));
       continue;
     }
     if (code == ITEM_WASTE) c = S(40, 40, 40);

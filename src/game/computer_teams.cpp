@@ -24,6 +24,7 @@
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
 #include "world/fence_type_ids.h"
+#include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -68,8 +69,9 @@ void SizePlot(HousePlot& plot, int32_t kind) {
   plot.second = 1;
   plot.footw = k.footw;
   plot.footh = k.footh;
-  const int32_t ex = Draw(k.extrax < 4 ? k.extrax : 4);
-  const int32_t ey = Draw(k.extray < 4 ? k.extray : 4);
+  const bool room = k.sizeclass != 1;
+  const int32_t ex = room ? Draw(k.extrax < 4 ? k.extrax : 4) : 0;
+  const int32_t ey = room ? Draw(k.extray < 4 ? k.extray : 4) : 0;
   plot.cornerdx = 2;
   plot.cornerdy = 2;
   plot.sizex = k.marginx + k.footw + ex + 3;
@@ -345,7 +347,8 @@ void AIRepairHouse(int32_t&) {
   if (!p) return;
   if (h->fence != FENCE_CONSTRUCT) {
     SetHouseSign(h, FENCE_CONSTRUCT);
-    h->FenceToBuild = HouseKinds[h->kind].deffence;
+    const HouseKind& k = HouseKinds[h->kind];
+    h->FenceToBuild = (h->FLAGS & HF_LET) ? FenceClassRows[k.fenceclass][Draw(6)] : k.deffence;
     h->STATE = HS_FENCING;
     h->WorkDone = 0;
   }

@@ -46,6 +46,7 @@ constexpr uint32_t Factory = 0x4000000;
 constexpr uint32_t ClosedUntil = 0x200;      // FLAGS2
 constexpr uint32_t StoreFull = 0x40000000;   // FLAGS2
 constexpr uint32_t WorkedToday = 0x20;       // a character's flags2
+constexpr uint32_t ReportsCrime = 0x10;      // a character's flags2: a crime is reported when it goes
 constexpr uint32_t Producing = 0x2000;       // a character's flags
 constexpr int32_t SiteBrush = 6;
 constexpr int32_t SndHouseDone = SND_SCAFF1;
@@ -126,6 +127,7 @@ void LeaseEnds(HOUSE* h, const TenantClass& c) {
     h->tenantOppn = nullptr;
     KillCharacter(p);
     CreateEffect(p->xpos, p->ypos, TenantLeaveScript);
+    if (p->flags2 & ReportsCrime) ReportCrime(p);
     KillOppn(p);
   } else {
     RemoveTenant(h, TenantLeaveScript, 0);

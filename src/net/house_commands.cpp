@@ -12,6 +12,7 @@
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_checks.h"
+#include "net/commands.h"
 #include "net/do_commands.h"
 #include "net/world_commands.h"
 #include "platform/game_constants.h"
@@ -25,7 +26,10 @@
 #include "sim/tool_types.h"
 #include "sim/undes_acts.h"
 #include "sim/house_work.h"
+#include "sim/carried_items.h"
+#include "ui/buttons.h"
 #include "ui/game_messages.h"
+#include "ui/panel_gadgets.h"
 #include "ui/map_view.h"
 #include "ui/game_events.h"
 #include "ui/screen_state.h"
@@ -48,6 +52,7 @@ constexpr int32_t LoanStep = 5000;
 constexpr int32_t TaxPeriod = 1800;
 constexpr int32_t BribeHeldMost = 20000;
 constexpr uint32_t CheatCompleteAtOnce = 0x200;
+constexpr int32_t UpgradePage = 568;  // the gadget page an upgrade leaves the house screen on
 constexpr uint32_t Vacant = 0x100, Flooded = 0x80000, WaterSpout = 0x40000, TenantAsleep = 0x80;
 
 HOUSE* HouseAt(const Command& c, uint32_t w) { return CheckedHouse(c[w], c[w + 1]); }
@@ -141,8 +146,15 @@ void DoPlaceHouse(const Command& c) {
     ChargeMoney(-(price / 2), o, SpendBlockShare);
     if (Mine(o)) PlaySound(SndCash, 0);
   }
-  if (Mine(t)) ShowStatusText(TxtBuilt);
-  else if (h) PlaySound(SndBuyLand, 0);
+  if (Mine(t)) {
+    ShowStatusText(TxtBuilt);
+  } else if (h) {
+    // Only the other computers get here: the door without the shared draw,
+    // so that every computer draws the same random numbers.
+    int32_t dx, dy;
+    HouseDoorCell(h, &dx, &dy);
+    if (IsNearView(dx, dy)) PlaySound(SndBuyLand, 0);
+  }
 }
 
 void DoRepairFence(const Command& c) {
@@ -173,7 +185,12 @@ void DoRepairFence(const Command& c) {
   if ((h->FLAGS & (Flooded | WaterSpout)) == Flooded) h->FLAGS &= ~Flooded;
 }
 
-void DoUpgrade(const Command& c) { UpgradeHouse(HouseAt(c, 1), 0); }
+void DoUpgrade(const Command& c) {
+  HOUSE* h = HouseAt(c, 1);
+  UpgradeHouse(h, 0);
+  // The house screen that asked for it shows the upgrade's page.
+  if (h == CurrHouse && FindMessage(cmdUpgrade)) SetPanelGadgets(UpgradePage, 0, 0);
+}
 
 void DoBuyTenant(const Command& c) {
   HOUSE* h = HouseAt(c, 1);

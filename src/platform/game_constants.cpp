@@ -85,7 +85,7 @@ static void CheckTool(void* row) {
   {sec, table, int32_t(sizeof table / sizeof table[0]), sizeof(Type), offsetof(Type, name), first, n, \
    after}
 const TableSection TableSections[TableSectionCount] = {
-    SECTION("HOUSES", HouseKinds, HouseKind, offsetof(HouseKind, baseprice), 9, nullptr),
+    SECTION("HOUSES", HouseKinds, HouseKind, offsetof(HouseKind, baseprice), 11, nullptr),
     SECTION("MOREHOUSE", HouseKinds, HouseKind, offsetof(HouseKind, materials), 14, nullptr),
     SECTION("TENANTS", TenantClasses, TenantClass, offsetof(TenantClass, Rents), 11, nullptr),
     SECTION("MORETENANTS", TenantClasses, TenantClass, offsetof(TenantClass, SpecialClass), 2, nullptr),
@@ -185,6 +185,7 @@ static void CheckConstantRanges() {
   for (int32_t k = 0; k < HouseKindCount; k++) {
     const HouseKind& h = HouseKinds[k];
     if (h.htkown <= 0 || h.htkforeign <= 0) RangeFatal("HOUSES", h.name);
+    if (h.fenceclass < 0 || h.fenceclass >= FenceClassCount) RangeFatal("HOUSES", h.name);
     // An upgrade's progress is its work over its cost, from either level's figures.
     const bool upgrades = k + 1 < HouseKindCount - 1 && (HouseKinds[k + 1].kflags2 & 0x3000);
     const bool upgraded = k > 0 && k < HouseKindCount - 1 && (h.kflags2 & 0x3000);

@@ -34,3 +34,9 @@ FenceType FenceTypes[FenceTypeCount] = {
     {.endPicture = spr::FenceFrame(FENCE_FNC4), .spfxcode = FencePostCode(FENCE_FNC4), .name = "FNC4"},
     {.endPicture = spr::FenceFrame(FENCE_CORDON), .spfxcode = FencePostCode(FENCE_CORDON), .name = "Cordon"},
 };
+
+const int32_t FenceClassRows[FenceClassCount][6] = {
+    {FENCE_HEDGEROW, FENCE_PICKET, FENCE_PANEL, FENCE_RAILINGS, FENCE_PRIVET, FENCE_POSTS},
+    {FENCE_DRYSTONE, FENCE_BRICK, FENCE_BRKHED, FENCE_STONE, FENCE_ARCHED, FENCE_BEAMED},
+    {FENCE_MONOLITH, FENCE_BRICK, FENCE_STONE, FENCE_ARCHED, FENCE_GREY, FENCE_ELECTRIC},
+};

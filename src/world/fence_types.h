@@ -22,3 +22,7 @@ struct FenceType {
 // The fence types, indexed by FenceTypeId.
 constexpr int32_t FenceTypeCount = FENCE_COUNT;
 extern FenceType FenceTypes[FenceTypeCount];
+
+// Rows of six fence types a let house of a kind's fence class may be given.
+constexpr int32_t FenceClassCount = 3;
+extern const int32_t FenceClassRows[FenceClassCount][6];

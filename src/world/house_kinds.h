@@ -34,6 +34,8 @@ struct HouseKind {
   int32_t htkown, htkforeign;
   int32_t decayrate, maxdecay, workpercell;
   int32_t upgradebase, upgradeunit;
+  int32_t sizeclass;   // 1: a computer team's plot gets no extra room
+  int32_t fenceclass;  // FenceClassRows row a computer team fences a let house from
   // MOREHOUSE, fourteen values in this order
   int32_t materials[3];      // cement, brick and steel an upgrade to this kind uses
   int32_t teamlimit;         // most houses of the kind one team may hold
@@ -55,6 +57,7 @@ struct HouseKind {
   const char* flicname;  // the view-panel animation of the kind's houses, in the animation folder
 };
 static_assert(offsetof(HouseKind, upgradeunit) - offsetof(HouseKind, baseprice) == 8 * 4);
+static_assert(offsetof(HouseKind, fenceclass) - offsetof(HouseKind, baseprice) == 10 * 4);
 static_assert(offsetof(HouseKind, teamlimit) - offsetof(HouseKind, materials) == 3 * 4);
 static_assert(offsetof(HouseKind, extray) - offsetof(HouseKind, materials) == 7 * 4);
 static_assert(offsetof(HouseKind, responsedelay) - offsetof(HouseKind, materials) == 10 * 4);

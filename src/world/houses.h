@@ -14,6 +14,7 @@ constexpr uint32_t HF_PRODUCES = 0x10;       // an undesirables abode
 constexpr uint32_t HF_INFESTED = 0x20;      // cockroaches
 constexpr uint32_t HF_LOWCLASS = 0x80;      // let to a tenant class below 14
 constexpr uint32_t HF_EMPTY = 0x100;
+constexpr uint32_t HF_WORKING = 0x800;       // a yard or factory worked on this day
 constexpr uint32_t HF_REPAIRING = 0x1000;
 constexpr uint32_t HF_CONDEMNED = 0x2000;
 constexpr uint32_t HF_COMPLETE = 0x4000;
@@ -42,6 +43,7 @@ constexpr uint32_t HF2_RAIDING = 0x200000;  // a police raid under way
 constexpr uint32_t HF2_RAIDED = 0x400000;
 constexpr uint32_t HF2_PROTECTED = 0x800000;  // on the team's protected list
 constexpr uint32_t HF2_TENANTHOME = 0x4000000;  // the tenant lives in the house
+constexpr uint32_t HF2_STOREFULL = 0x40000000;  // a yard whose material store is full
 
 // HOUSE STATE values.
 constexpr int32_t HS_PLOT = 0, HS_BUILDING = 1, HS_JUSTBUILT = 2, HS_COMPLETE = 3, HS_FENCING = 4,

@@ -341,7 +341,8 @@ TEST(HouseRepairs, TheAutomaticRepairToolMendsADamagedHouse) {
     int32_t loss;
     bool complete, marked;
   };
-  const Case cases[] = {{300, true, true}, {RepairsPerDay - 10, true, false}, {300, false, false}};
+  const Case cases[] = {
+      {RepairsPerDay + 250, true, true}, {RepairsPerDay - 10, true, false}, {RepairsPerDay + 250, false, false}};
   for (const Case& c : cases) {
     HOUSE* h = CreateTeamHouse(HK_DINER1, Me);
     ASSERT_TRUE(h);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/computer_teams.h"
 #include "game/house_values.h"
 #include "game/team_money.h"
 #include "net/command_rings.h"
@@ -177,6 +178,50 @@ TEST_F(EconomyGame, ABlockIsBoughtAHouseBuiltLetRepairedAndItsRentCollected) {
   EXPECT_EQ(h->LastRepair, GameTime);
   EXPECT_EQ(h->RepairCount, 1);
   EXPECT_EQ(Spent(SpendFences) - fences0, damage / StrengthPerDollar);
+}
+
+}  // namespace
+
+namespace {
+
+// The bribes the house screen sets: a let house that pays none draws the
+// police's interest month by month until they raid it within a few years; one
+// that pays what its quality asks keeps the police away.
+TEST_F(EconomyGame, ALetHouseWithoutBribesIsRaidedWithinAFewYears) {
+  struct Case {
+    const char* name;
+    bool bribed;
+  } cases[] = {{"no bribe", false}, {"the bribe its quality asks", true}};
+  const int32_t aiOff = fAIOff;
+  fAIOff = 1;  // the house stays the player's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HOUSE* h = BuildCompleteHouse(LetKind, 0, Me);
+    ASSERT_TRUE(h);
+    Queue({cmdBuyTenant, Idx(h), uint16_t(h->id), 0, 3, 4});
+    Settle();
+    ASSERT_NE(h->FLAGS & HF_LOWCLASS, 0u) << "let";
+    const int32_t level = c.bribed ? HouseQualityLevel(h) : 0;
+    Queue({cmdSetBribe, Idx(h), uint16_t(h->id), uint16_t(level)});
+    Settle();
+    ASSERT_EQ(h->BribeLevel, level);
+    int32_t days = 0, interest = 0;
+    bool raided = false;
+    for (; days < 4 * 360 && !raided; days++) {
+      RunDays(1);
+      raided = (h->FLAGS2 & HF2_RAIDING) != 0;
+      if (!raided) {
+        EXPECT_GE(h->PoliceInterest, interest) << "the interest only grows, day " << days;
+        interest = h->PoliceInterest;
+      }
+      h->HTK = h->maxhtk;  // kept standing by its repairs
+    }
+    EXPECT_EQ(raided, !c.bribed) << "after " << days << " days, police interest " << interest;
+    if (!c.bribed) EXPECT_GT(days, 360) << "not in the first year";
+    EXPECT_EQ(h->team, Me);
+  }
+  fAIOff = aiOff;
 }
 
 }  // namespace

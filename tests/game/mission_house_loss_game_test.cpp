@@ -82,7 +82,7 @@ TEST_F(MissionHouseLoss, TheCousinsUndertakerTakenOverFailsMissionsElevenToThirt
     HOUSE* h = FindTeamHouse(owner, HK_UNDER3, nullptr);
     ASSERT_TRUE(h) << "the map's Under3 of slot 3";
     EXPECT_EQ(h->tenantclass, TC_COUSINA);
-    TakeOver(m, h, Mission::Slot(taker), 6);  // the cousin's gang defends it
+    TakeOver(m, h, Mission::Slot(taker), 10);  // the cousin's gang defends it
     RunUntilTaken(m, h, owner, 60);
     EXPECT_EQ(h->team, Mission::Slot(taker));
     EXPECT_TRUE(m.RunUntilEnd(3));

@@ -130,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 3114369503468590065ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 6192720534543329783ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15756962749598965186ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 13227192668896340748ull);
 }
 
 }  // namespace

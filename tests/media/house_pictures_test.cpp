@@ -103,4 +103,19 @@ TEST_F(HousePictures, WithTheArtSetTheHousesAreRendersToldApartByKind) {
   }
 }
 
+TEST_F(HousePictures, EachAbodeLooksLikeNoOtherKind) {
+  // The list pictures share one file and palette, so equal pixels mean an
+  // equal picture; each abode's differs from every other kind's.
+  for (int abode = HK_HOODS; abode <= HK_SABOTR; abode++) {
+    const Pixels a = Read(GetSprite(spr::HouseListPicture(abode)));
+    ASSERT_FALSE(a.at.empty()) << abode;
+    for (int kind = 0; kind < spr::HouseKindCount; kind++)
+      if (kind != abode) EXPECT_NE(a.at, Read(GetSprite(spr::HouseListPicture(kind))).at) << abode << " " << kind;
+  }
+  // On the radar each abode has a mark of its own.
+  std::set<std::map<std::pair<int, int>, uint8_t>> marks;
+  for (int abode = HK_HOODS; abode <= HK_SABOTR; abode++) marks.insert(Read(GetSprite(spr::HouseRadarIcon(abode))).at);
+  EXPECT_EQ(marks.size(), size_t(HK_SABOTR - HK_HOODS + 1));
+}
+
 }  // namespace

@@ -8,9 +8,29 @@
 //   BF_PEER_TEAM    the team to take, 1 .. 4
 //   BF_PEER_NODES   how many computers the host waits for before it starts
 //   BF_PEER_STEPS   the game step after which the results are written
-//   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps
+//   BF_PEER_ORDERS  "step:w,w,w;step:w,w" command words queued at game steps;
+//                   besides numbers a word may be H or I (the index and id of
+//                   the newest house of the team), or Pk.b (the 16 words of a
+//                   plot for a house of kind k in the far corner of block b,
+//                   as the estate agent fills them in; b may be B: the team's
+//                   first bought block with nothing on it), B (the first
+//                   block nobody holds and nothing stands on) or Un (the n-th
+//                   act of the newest house's undesirables); Bk is a free
+//                   block a house of kind k fits in, M the index and id of the
+//                   team's first worker, G a product factories make
+//   BF_PEER_LEVEL   the mission the host sets up (absent: the screen's own)
+//   BF_PEER_COMPUTERS  a mask of teams the host gives to the computer
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
-//                   at the step the results are written as "team T loan L", then "done"
+//                   at the end step as "team T loan L", what the game did by
+//                   then as "stat NAME V" lines, then "done"; the end step is
+//                   the first after BF_PEER_STEPS at whose start every team's
+//                   loan is BF_PEER_LOAN or more and every BF_PEER_UNTIL holds
+//   BF_PEER_UNTIL   "stat>=v;stat<=v;stat==v" conditions over those stats; a
+//                   value +v counts from the stat's value at the game's first
+//                   step (the same step on every computer), so that what the
+//                   map held from the start does not count
+//   BF_PEER_GAME    the name of the game: the host gives it, the others join
+//                   only a game of that name
 //   BF_PEER_SLOT    a saved-game slot written with the results (absent: none)
 //   BF_PEER_LOSS, BF_PEER_DUP, BF_PEER_LATE, BF_PEER_SEED  faults of the sent messages
 //   BF_PEER_CHATS   "step:mask:text;..." chat lines typed on the messages
@@ -23,6 +43,7 @@
 //                   of its own work (a computer slower than the game's pace)
 //   The results also hold "drawn D": the characters shown in houses that
 //   the map view drew.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +64,8 @@
 #include "host/window.h"
 #include "media/load_sprites.h"
 #include "media/sound.h"
+#include "net/command_checks.h"
+#include "net/commands.h"
 #include "net/command_rings.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
@@ -68,6 +91,19 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
+#include "game/team_data.h"
+#include "sim/char_types.h"
+#include "game/game_tables.h"
+#include "game/tenant_class_ids.h"
+#include <algorithm>
+#include "game/team_money.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/house_blocks.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
+#include "world/houses.h"
+#include "sim/product_types.h"
 
 // The game step's housekeeping, the drawing of the objects and the frame,
 // reached through the linker's wrapping.
@@ -94,9 +130,11 @@ struct Chat {
 
 struct Plan {
   bool host = false, draw = true;
-  int team = 1, nodes = 2, steps = 100, slot = -1, expect = 0, stepMs = 0, loan = 0;
-  std::map<int, std::vector<std::vector<uint16_t>>> orders;  // by game step
-  std::multimap<int, Chat> chats;                            // by game step
+  int team = 1, nodes = 2, steps = 100, slot = -1, level = -1, computers = 0, expect = 0, stepMs = 0, loan = 0;
+  std::map<int, std::vector<std::vector<std::string>>> orders;  // words by game step
+  std::multimap<int, Chat> chats;                               // by game step
+  std::vector<std::string> until;                               // end conditions over the stats
+  std::string game;                                             // the game's name
   std::string out;
 } P;
 
@@ -120,12 +158,23 @@ void ReadPlan() {
   P.nodes = EnvInt("BF_PEER_NODES", 2);
   P.steps = EnvInt("BF_PEER_STEPS", 100);
   P.slot = EnvInt("BF_PEER_SLOT", -1);
+  P.level = EnvInt("BF_PEER_LEVEL", -1);
+  P.computers = EnvInt("BF_PEER_COMPUTERS", 0);
   P.out = EnvText("BF_PEER_OUT");
   P.expect = EnvInt("BF_PEER_EXPECT", 0);
   P.loan = EnvInt("BF_PEER_LOAN", 0);
   P.draw = EnvInt("BF_PEER_DRAW", 1) != 0;
   P.stepMs = EnvInt("BF_PEER_STEP_MS", 0);
   ReadChats(EnvText("BF_PEER_CHATS"));
+  P.game = EnvText("BF_PEER_GAME").substr(0, sizeof GameName - 1);
+  if (P.game.empty()) P.game = "Test game";
+  const std::string until = EnvText("BF_PEER_UNTIL");
+  for (size_t at = 0; at < until.size();) {
+    size_t end = until.find(';', at);
+    if (end == std::string::npos) end = until.size();
+    if (end > at) P.until.push_back(until.substr(at, end - at));
+    at = end + 1;
+  }
   std::string text = EnvText("BF_PEER_ORDERS");
   size_t at = 0;
   while (at < text.size()) {
@@ -134,13 +183,13 @@ void ReadPlan() {
     std::string one = text.substr(at, end - at);
     size_t colon = one.find(':');
     if (colon != std::string::npos) {
-      std::vector<uint16_t> words;
-      const char* p = one.c_str() + colon + 1;
-      while (*p) {
-        char* next;
-        words.push_back(uint16_t(std::strtoul(p, &next, 0)));
-        p = *next == ',' ? next + 1 : next;
-        if (next == p && *p != ',') break;
+      std::vector<std::string> words;
+      size_t w = colon + 1;
+      while (w < one.size()) {
+        size_t comma = one.find(',', w);
+        if (comma == std::string::npos) comma = one.size();
+        words.push_back(one.substr(w, comma - w));
+        w = comma + 1;
       }
       P.orders[std::atoi(one.c_str())].push_back(words);
     }
@@ -165,6 +214,8 @@ uint32_t WorldFingerprint() {
   add(&step, sizeof step);
   add(TeamRecords, sizeof(TeamRecords[0]) * 5);
   if (HouseArea) add(HouseArea, sizeof *HouseArea);
+  if (HBlkList) add(HBlkList, sizeof(HBlk) * size_t(HBlkCount));
+  if (PoliceList) add(PoliceList, sizeof(PoliceRecord) * PoliceListSize);
   if (OppnArea) {
     add(OppnArea->FreeMap, OppnMainSlots / 32 * 4);
     for (uint32_t i = 0; i < OppnMainSlots; ++i) {
@@ -188,9 +239,219 @@ uint32_t WorldFingerprint() {
   return h;
 }
 
+// The newest house of the team (the highest id), or null.
+HOUSE* NewestHouse(int32_t team) {
+  HOUSE* best = nullptr;
+  if (!pHouseList) return nullptr;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == team && h->STATE < HS_DESTROYED && !(h->FLAGS & HF_HQ) && (!best || h->id > best->id)) best = h;
+  return best;
+}
+
+// A standard plot of a house of the kind fits in the block (any block for kind -1).
+bool Fits(int32_t kind, const HBlk& b) {
+  if (kind < 0 || kind >= HouseKindCount) return true;
+  const HouseKind& k = HouseKinds[kind];
+  return b.x1 - b.x0 >= k.footw + k.marginx + 4 && b.y1 - b.y0 >= k.footh + k.marginy + 4;
+}
+
+// One word of an order as this computer's screens would fill it in.
 FILE* Out;
+void Word(uint16_t w) {
+  std::fprintf(Out, " %u", unsigned(w));
+  AddCommandWord(w);
+}
+void AddOrderWord(const std::string& w) {
+  if (w == "H" || w == "I") {
+    HOUSE* h = NewestHouse(P.team);
+    Word(!h ? 0xffff : w == "H" ? uint16_t(HouseIndex(h)) : uint16_t(h->id));
+    return;
+  }
+  if (w.size() > 1 && w[0] == 'U') {
+    // An act the newest house's undesirables may be sent on, as the abode screen lists them.
+    HOUSE* h = NewestHouse(P.team);
+    const int32_t i = std::atoi(w.c_str() + 1);
+    const int32_t kind = h && h->kind >= 0 && h->kind < HouseKindCount ? HouseKinds[h->kind].undestype : -1;
+    Word(kind >= 0 && kind < UndesTypeCount && i >= 0 && i < 5 ? uint16_t(UndesTypes[kind].acts[i]) : 0);
+    return;
+  }
+  if (w == "M") {
+    // The team's first worker, as its gadget screen names him.
+    OPPN* man = nullptr;
+    if (OppnList)
+      for (OPPN* o = OppnList->next; o && o->next && !man; o = o->next)
+        if (o->id && !(o->flags & OF_LOCAL) && o->teamno == P.team && o->oppntype == ctWorker && o->htk > 0) man = o;
+    Word(man ? uint16_t(OppnIndex(man)) : 0xffff);
+    Word(man ? uint16_t(man->id) : 0);
+    return;
+  }
+  if (w == "G") {
+    // A product the team's factories make in batches, as the factory screen lists it.
+    int32_t p = 0;
+    while (p < ProductTypeCount && !(ProductDefined(p) && ProductTypes[p].values[0] > 0 &&
+                                     ProductTypes[p].values[1] > 0 && ProductTypes[p].values[4] > 0))
+      p++;
+    Word(uint16_t(p));
+    return;
+  }
+  if (!w.empty() && w[0] == 'B') {
+    // The first block nobody holds and nothing stands on, as the radar offers
+    // it; Bk: one a house of kind k fits in.
+    const int32_t kind = w.size() > 1 ? std::atoi(w.c_str() + 1) : -1;
+    int32_t b = 0;
+    while (b < HBlkCount && (HBlkList[b].Owner >= 0 || HBlkList[b].pFirstHouse || !Fits(kind, HBlkList[b]))) b++;
+    Word(uint16_t(b < HBlkCount ? b : 0));
+    return;
+  }
+  if (!w.empty() && w[0] == 'P') {
+    const int32_t kind = std::atoi(w.c_str() + 1);
+    const size_t dot = w.find('.');
+    int32_t block = dot == std::string::npos ? 0 : std::atoi(w.c_str() + dot + 1);
+    if (dot != std::string::npos && w.substr(dot + 1) == "B") {
+      // The team's first bought block that nothing stands on yet.
+      block = 0;
+      while (block < HBlkCount &&
+             (HBlkList[block].Owner != P.team || HBlkList[block].pFirstHouse || !Fits(kind, HBlkList[block])))
+        block++;
+    }
+    HousePlot p{};
+    if (kind >= 0 && kind < HouseKindCount && block >= 0 && block < HBlkCount) {
+      const HouseKind& k = HouseKinds[kind];
+      const HBlk& b = HBlkList[block];
+      p.kind = kind;
+      p.placed = 1;
+      p.sizex = k.footw + k.marginx + 3;
+      p.sizey = k.footh + k.marginy + 3;
+      p.farx = b.x1 - 1;
+      p.fary = b.y1 - 1;
+      p.cornerdx = 2;
+      p.cornerdy = 2;
+      p.footw = k.footw;
+      p.footh = k.footh;
+      p.second = 1;  // finished at once, if the cheat allows it
+    }
+    const int32_t* f = &p.kind;
+    for (int32_t i = 0; i < 16; i++) Word(uint16_t(f[i]));
+    return;
+  }
+  Word(uint16_t(std::strtoul(w.c_str(), nullptr, 0)));
+}
+
+// What the game did by now, for the tests to see that the paths they mean
+// were taken, by name.
+std::map<std::string, int64_t> Stats() {
+  std::map<std::string, int64_t> all;
+  auto stat = [&all](const std::string& name, long long v) { all[name] = v; };
+  stat("day", GameTime);
+  for (int32_t t = 0; t < 5; t++) {
+    const TeamData& d = TeamRecords[t];
+    const std::string n = "team" + std::to_string(t) + ".";
+    stat(n + "cash", d.Cash);
+    stat(n + "loan", d.Loan);
+    for (int32_t c = 0; c < SpendCategoryCount; c++)
+      stat(n + "spent" + std::to_string(c), (long long)d.SpendingTotals[c] + d.Spending[0][c]);
+    for (int32_t m = 0; m < 3; m++) stat(n + "stock" + std::to_string(m), d.ResourceStock[m]);
+    long long made = 0;
+    for (uint8_t v : d.ProductMade) made += v;
+    stat(n + "made", made);
+    stat(n + "taxowed", d.TaxOwed);
+    stat(n + "taxdue", d.TaxDueDate);
+    stat(n + "orders", d.OrderCount);
+    // Batches ordered and not made: the team's orders and its factories' work in hand.
+    int64_t ordered = 0;
+    for (int32_t i = 0; i < std::min(std::max(d.OrderCount, 0), 4); i++) ordered += d.OrderAmount[i];
+    stat(n + "taken", d.HousesTaken);
+    stat(n + "lost", d.HousesLost);
+    long long acts = 0;
+    for (int32_t k = 0; k < 80; k++) acts += d.Stats[k][4];
+    stat(n + "acts", acts);
+    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0;
+    if (pHouseList)
+      for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+        if (h->team != t || h->STATE >= HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
+        houses++;
+        if (!(h->FLAGS & HF_COMPLETE)) sites++;
+        if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY && (h->FLAGS & HF_COMPLETE)) let++;
+        if (h->RentTakings > 0) rentTaken++;
+        if (h->FLAGS & HF_FACTORY) ordered += h->GrowthSteps;
+      }
+    stat(n + "ordered", ordered);
+    stat(n + "houses", houses);
+    stat(n + "sites", sites);
+    stat(n + "let", let);
+    stat(n + "rentpaid", rentTaken);
+    int32_t blocks = 0;
+    for (int32_t b = 0; b < HBlkCount; b++) blocks += HBlkList[b].Owner == t;
+    stat(n + "blocks", blocks);
+  }
+  int32_t cases = 0;
+  if (PoliceList)
+    for (int32_t i = 0; i < PoliceListSize; i++) cases += PoliceList[i].Target ? 1 : 0;
+  stat("police.cases", cases);
+  int32_t edgeDone = 0, vergeDone = 0;
+  for (int32_t b = 0; b < HBlkCount; b++) {
+    edgeDone += HBlkList[b].EdgePos != 0;
+    vergeDone += HBlkList[b].VergePos != 0;
+  }
+  int32_t lastAct = 0;
+  for (int32_t b = 0; b < HBlkCount; b++) lastAct = std::max(lastAct, HBlkList[b].LastEvent);
+  stat("blocks.lastact", lastAct);
+  stat("blocks.edgeworks", edgeDone);
+  stat("blocks.vergeworks", vergeDone);
+  // The characters in the game by type, and those away from their houses.
+  int32_t byType[CharTypeCount] = {}, outByType[CharTypeCount] = {};
+  if (OppnList)
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+      if (o->id && !(o->flags & OF_LOCAL) && o->oppntype >= 0 && o->oppntype < CharTypeCount) {
+        byType[o->oppntype]++;
+        if (!o->sqf_inhouse) outByType[o->oppntype]++;
+      }
+  for (int32_t c = 0; c < CharTypeCount; c++) {
+    stat("type" + std::to_string(c), byType[c]);
+    stat("out" + std::to_string(c), outByType[c]);
+  }
+  return all;
+}
+
+// The stats at the game's first step, for conditions counted from the start.
+std::map<std::string, int64_t> StartStats;
+bool StartTaken = false;
+
+// Every team's loan has reached the planned one and every end condition
+// holds: the game has done what it was played for.
+bool Holds(const std::vector<std::string>& conditions);
+bool EndReached() {
+  for (int32_t t = 1; t < 5; t++)
+    if (TeamRecords[t].Loan < P.loan) return false;
+  return Holds(P.until);
+}
+
+// Every one of the "stat>=v", "stat<=v", "stat==v" conditions holds now.
+bool Holds(const std::vector<std::string>& conditions) {
+  if (conditions.empty()) return true;
+  const std::map<std::string, int64_t> stats = Stats();
+  for (const std::string& c : conditions) {
+    const size_t op = c.find_first_of("<>=");
+    if (op == std::string::npos || op + 2 > c.size() || c[op + 1] != '=') return false;
+    auto it = stats.find(c.substr(0, op));
+    if (it == stats.end()) return false;
+    int64_t want = std::strtoll(c.c_str() + op + 2, nullptr, 10);
+    if (c[op + 2] == '+') {
+      auto start = StartStats.find(it->first);
+      if (!StartTaken || start == StartStats.end()) return false;
+      want += start->second;
+    }
+    const bool holds = c[op] == '>' ? it->second >= want : c[op] == '<' ? it->second <= want : it->second == want;
+    if (!holds) return false;
+  }
+  return true;
+}
+
 int32_t LastStepSeen = -1;
+int32_t OrderLag = 0;  // steps this computer's orders run behind their plan
+int32_t FirstStepSeen = -1;
 bool ResultsWritten = false;
+bool EndStep = false;  // the end step began: its loans and stats are written
 int32_t ChatsSeen = 0, InsideDrawn = 0;
 int32_t MessagesRead = 0;  // the log's next record not yet written out
 
@@ -211,7 +472,6 @@ void WriteResults() {
   if (ResultsWritten) return;
   ResultsWritten = true;
   WriteNewChats();
-  for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
   std::fprintf(Out, "drawn %d\n", int(InsideDrawn));
   if (P.slot >= 0) {
     std::snprintf(SlotDescription, sizeof SlotDescription, "peer");
@@ -231,10 +491,19 @@ void Player() {
   if (CurrMode == gmNetGame && !fStartGame) {
     if (P.host) {
       if (!fInSession) {
-        std::snprintf(GameName, sizeof GameName, "Test game");
+        std::snprintf(GameName, sizeof GameName, "%s", P.game.c_str());
         CreateNetGame();
         return;
       }
+      if (P.level >= 0 && CurrGame.Level != P.level) {
+        CurrGame.Level = int8_t(P.level);
+        fSetupChanged = 1;
+      }
+      for (int32_t t = 1; t < 5; t++)
+        if ((P.computers >> t) & 1 && CurrGame.TeamNode[t] < 0 && !CurrGame.IsComputer[t]) {
+          CurrGame.IsComputer[t] = 1;
+          fSetupChanged = 1;
+        }
       if (CurrGame.TeamNode[P.team] != LocalNode && CurrGame.TeamNode[P.team] < 0) {
         CurrGame.IsComputer[P.team] = 0;
         CurrGame.TeamNode[P.team] = int8_t(int32_t(LocalNode));
@@ -251,10 +520,13 @@ void Player() {
       return;
     }
     if (!fInSession) {
-      if (SessionEntries[0].InUse && InternalClock >= NextJoinTime) {
-        NextJoinTime = InternalClock + 30;
-        JoinNetGame(0);
-      }
+      // Only the game of this run's own name: never one of a run beside it.
+      for (int32_t e = 0; e < 4; e++)
+        if (SessionEntries[e].InUse && P.game == SessionEntries[e].Title && InternalClock >= NextJoinTime) {
+          NextJoinTime = InternalClock + 30;
+          JoinNetGame(e);
+          break;
+        }
       return;
     }
     if (CurrGame.TeamNode[P.team] != LocalNode && InternalClock >= NextTeamAsk) {
@@ -268,11 +540,46 @@ void Player() {
   if (CurrMode != gmScrollMap || !fGameActive) return;
   if (SyncCount != LastStepSeen) {
     LastStepSeen = SyncCount;
-    // Orders of every step reached, also of steps run within one frame.
-    while (!P.orders.empty() && P.orders.begin()->first <= SyncCount) {
+    // The orders of one step at a time, each as many steps after the one
+    // before as planned: when this computer came late to one (several steps
+    // ran in one frame), the later ones wait as long, so that an order sees
+    // what the one before it did (as a player looks before the next click).
+    // The steps run before this computer first saw the game (a late start) do
+    // not count as lateness.
+    if (FirstStepSeen < 0) FirstStepSeen = SyncCount;
+    // Orders of plain numbers wait for nothing.
+    auto named = [](const std::vector<std::vector<std::string>>& group) {
+      for (const auto& words : group)
+        for (const std::string& w : words)
+          if (!w.empty() && !std::isdigit(static_cast<unsigned char>(w[0]))) return true;
+      return false;
+    };
+    while (!P.orders.empty() && !named(P.orders.begin()->second) && P.orders.begin()->first <= SyncCount) {
       for (const auto& words : P.orders.begin()->second) {
         std::lock_guard guard(NetRingLock());
-        for (uint16_t w : words) AddCommandWord(w);
+        std::fprintf(Out, "order at %d:", int(SyncCount));
+        for (const std::string& w : words) AddOrderWord(w);
+        std::fprintf(Out, "\n");
+      }
+      SendCommands();
+      P.orders.erase(P.orders.begin());
+    }
+    // Words "?cond" of a named order: it waits until this computer sees them hold.
+    auto waits = [](const std::vector<std::vector<std::string>>& group) {
+      std::vector<std::string> c;
+      for (const auto& words : group)
+        for (const std::string& w : words)
+          if (w.size() > 1 && w[0] == '?') c.push_back(w.substr(1));
+      return c;
+    };
+    if (!P.orders.empty() && P.orders.begin()->first + OrderLag <= SyncCount && Holds(waits(P.orders.begin()->second))) {
+      OrderLag = SyncCount - std::max(P.orders.begin()->first, FirstStepSeen);
+      for (const auto& words : P.orders.begin()->second) {
+        std::lock_guard guard(NetRingLock());
+        std::fprintf(Out, "order at %d:", int(SyncCount));
+        for (const std::string& w : words)
+          if (w.empty() || w[0] != '?') AddOrderWord(w);
+        std::fprintf(Out, "\n");
       }
       SendCommands();
       P.orders.erase(P.orders.begin());
@@ -288,9 +595,7 @@ void Player() {
     }
   }
   WriteNewChats();
-  bool loans = true;
-  for (int32_t t = 1; t < 5; t++) loans = loans && TeamRecords[t].Loan >= P.loan;
-  if (SyncCount > P.steps && ChatsSeen >= P.expect && loans) WriteResults();
+  if (EndStep && ChatsSeen >= P.expect) WriteResults();
 }
 
 void PlayerHook() {
@@ -300,23 +605,82 @@ void PlayerHook() {
 
 }  // namespace
 
+namespace {
+uint32_t SeedLeft = 0;  // the shared seed when the game last left a step or the commands
+bool SeedKnown = false;
+int32_t SeedMoves = 0;
+void SeedOutside(const char* into) {
+  if (SeedKnown && RndSeed != SeedLeft && Out && SeedMoves++ < 20)
+    std::fprintf(Out, "seed moved outside the game before the %s at %d\n", into, int(SyncCount));
+}
+void SeedInside() {
+  SeedLeft = RndSeed;
+  SeedKnown = true;
+}
+}  // namespace
+
 // Every game step begins here: the world as the previous step left it.
 extern "C" void __wrap__Z12Housekeepingv() {
+  SeedOutside("housekeeping");
+  if (Out && !StartTaken) {
+    StartTaken = true;
+    StartStats = Stats();
+    std::fprintf(Out, "start at %d\n", int(SyncCount));
+    for (const auto& [name, v] : StartStats)
+      if (v) std::fprintf(Out, "start %s %lld\n", name.c_str(), (long long)v);
+  }
   if (Out && !ResultsWritten) {
-    if (SyncCount == EnvInt("BF_PEER_DUMP_STEP", -1)) Dump = std::fopen((P.out + ".bin").c_str(), "wb");
+    // The bytes behind the fingerprints of 200 steps from BF_PEER_DUMP_STEP on,
+    // each step's after a header of its number, for finding where two differ.
+    const int32_t dumpFrom = EnvInt("BF_PEER_DUMP_STEP", -1);
+    if (dumpFrom >= 0 && SyncCount >= dumpFrom && SyncCount < dumpFrom + 200) {
+      Dump = std::fopen((P.out + ".bin").c_str(), SyncCount == dumpFrom ? "wb" : "ab");
+      int32_t header[2] = {0x504d5544, int32_t(SyncCount)};
+      if (Dump) std::fwrite(header, sizeof header, 1, Dump);
+    }
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
+    if (!EndStep && SyncCount > P.steps && EndReached()) {
+      EndStep = true;
+      std::fprintf(Out, "end at %d\n", int(SyncCount));
+      for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
+      for (const auto& [name, v] : Stats()) std::fprintf(Out, "stat %s %lld\n", name.c_str(), (long long)v);
+    }
     if (Dump) std::fclose(Dump);
     Dump = nullptr;
     WriteNewChats();
   }
   if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
+  SeedInside();
 }
 
 // Every frame: the player looks first (also on a computer too slow to wait for its frames).
 extern "C" void __wrap__Z7Displayv() {
   Player();
   __real__Z7Displayv();
+}
+
+// What runs between the game steps and the commands (the frames, the screens)
+// never draws on the random numbers the world shares: a frame may fall
+// between a step and the commands after it. Where it did, the results say so.
+// Every command the stream runs, with the shared seed it meets, when
+// BF_PEER_TRACE is set: where two computers part, the first line that differs.
+extern "C" const char* __real__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(const CommandDef&, const Command&,
+                                                                                      CommandRefs&);
+extern "C" const char* __wrap__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(const CommandDef& def,
+                                                                                      const Command& c,
+                                                                                      CommandRefs& refs) {
+  static const bool trace = std::getenv("BF_PEER_TRACE") != nullptr;
+  if (trace && Out && !ResultsWritten)
+    std::fprintf(Out, "run %u at %d seed %08x\n", unsigned(def.code), int(SyncCount), unsigned(RndSeed));
+  return __real__Z13CheckOperandsRK10CommandDefRK7CommandR11CommandRefs(def, c, refs);
+}
+
+extern "C" void __real__Z10DoCommandsv();
+extern "C" void __wrap__Z10DoCommandsv() {
+  SeedOutside("commands");
+  __real__Z10DoCommandsv();
+  SeedInside();
 }
 
 // The objects of the map view: drawn, or not at all on a computer told so.
@@ -335,6 +699,7 @@ int main(int argc, char** argv) {
   ReadPlan();
   Out = std::fopen(P.out.c_str(), "w");
   if (!Out) return 2;
+  std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
   InstallGameHooks();
   InstallGameFatalHandler();
   HostInstallQuitSignals();

@@ -80,7 +80,8 @@ std::vector<TableView> Views() {
        [](int32_t i) {
          const HouseKind& h = HouseKinds[i];
          return std::vector<int32_t>{h.baseprice, h.unitprice, h.htkown,      h.htkforeign, h.decayrate,
-                                     h.maxdecay,  h.workpercell, h.upgradebase, h.upgradeunit};
+                                     h.maxdecay,  h.workpercell, h.upgradebase, h.upgradeunit, h.sizeclass,
+                                     h.fenceclass};
        }},
       {"MOREHOUSE", HouseKindCount, [](int32_t i) { return HouseKinds[i].name; },
        [](int32_t i) {
@@ -306,12 +307,14 @@ TEST_F(GameConstants, DamagedRangesAreRefusedNamingTheKey) {
   } cases[] = {
       {"CurtainProtectionPC=50", "CurtainProtectionPC=150", "CurtainProtectionPC"},
       {"CurtainProtectionPC=50", "CurtainProtectionPC=-1", "CurtainProtectionPC"},
-      {"Diner2 = 20000, 200, 1000, 700", "Diner2 = 20000, 200, 0, 700", "HOUSES Diner2"},
-      {"Diner2 = 20000, 200, 1000, 700", "Diner2 = 20000, 200, 1000, 0", "HOUSES Diner2"},
-      {"12, 4000, 40", "12, 0, 40", "HOUSES Diner2"},
+      {"Diner2 = 20000, 30, 25000, 17500", "Diner2 = 20000, 30, 0, 17500", "HOUSES Diner2"},
+      {"Diner2 = 20000, 30, 25000, 17500", "Diner2 = 20000, 30, 25000, 0", "HOUSES Diner2"},
+      {"12, 4000, 40, 0, 1", "12, 0, 40, 0, 1", "HOUSES Diner2"},
+      {"12, 4000, 40, 0, 1", "12, 4000, 40, 0, 3", "HOUSES Diner2"},
+      {"12, 4000, 40, 0, 1", "12, 4000, 40, 0, -1", "HOUSES Diner2"},
       {"Hoods = 600, 1800, 0, 100", "Hoods = 1800, 600, 0, 100", "UNDESIRABLES Hoods"},
       {"Hoods = 600, 1800, 0, 100", "Hoods = 600, 1800, 100, 0", "UNDESIRABLES Hoods"},
-      {"Brick = 45, 40, 60, -3, 0", "Brick = 45, 40, 101, -3, 0", "FENCES Brick"},
+      {"Brick = 45, 40, 70, -3, 0", "Brick = 45, 40, 101, -3, 0", "FENCES Brick"},
       {"GPistol = 1500, 0, 1, 5, 96, 32, 40", "GPistol = 1500, 0, 1, 5, 96, -32, 40", "TOOLS GPistol"},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,10 @@ std::string OrdersText(const PeerPlan& p) {
     s += std::to_string(step) + ':';
     for (size_t i = 0; i < words.size(); ++i) s += (i ? "," : "") + std::to_string(words[i]);
   }
+  for (const auto& [step, words] : p.named) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(step) + ':' + words;
+  }
   return s;
 }
 
@@ -37,10 +41,21 @@ bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::str
 
 }  // namespace
 
+int64_t Stat(const PeerResult& r, const std::string& name) {
+  auto it = r.stats.find(name);
+  return it == r.stats.end() ? 0 : it->second;
+}
+
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   const size_t n = game.computers.size();
-  // A port range of this run's own, so that runs side by side do not meet.
-  const int port = 20000 + int(getpid() % 2000) * 8;
+  // A port range of this process's own below the system's passing ports, and
+  // a game name of this run's own: the computers of a run join only their
+  // own game, even if runs side by side share a range.
+  static int runs = 0;
+  const int port = 20000 + int(getpid() % 1590) * 8;
+  const std::string name = "G" + std::to_string(getpid() % 10000000) + "-" + std::to_string(++runs % 100);
+  std::string until;
+  for (const std::string& c : game.until) until += (until.empty() ? "" : ";") + c;
   std::vector<Folders> folders;
   std::vector<pid_t> pids;
   for (size_t k = 0; k < n; ++k) {
@@ -58,12 +73,16 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_ORDERS", OrdersText(p)},
                {"BF_PEER_OUT", (folders.back().runtime / "results.txt").string()},
                {"BF_PEER_SLOT", std::to_string(game.slot)},
+               {"BF_PEER_LEVEL", std::to_string(game.level)},
+               {"BF_PEER_COMPUTERS", std::to_string(game.computerMask)},
                {"BF_PEER_LOSS", std::to_string(game.lossPercent)},
                {"BF_PEER_DUP", std::to_string(game.duplicatePercent)},
                {"BF_PEER_LATE", std::to_string(game.latePercent)},
                {"BF_PEER_SEED", std::to_string(game.faultSeed * 7 + k)},
                {"BF_PEER_CHATS", ChatsText(p)},
                {"BF_PEER_LOAN", std::to_string(game.loan)},
+               {"BF_PEER_UNTIL", until},
+               {"BF_PEER_GAME", name},
                {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
                {"BF_PEER_DRAW", p.draws ? "1" : "0"},
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
@@ -103,6 +122,11 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
         if (in >> step >> sender && std::getline(in, said) && !said.empty()) r.chats.push_back({sender, said.substr(1)});
         continue;
       }
+      if (word == "seed") {
+        std::string w;
+        if (in >> w && w == "moved") r.seedMoves++;
+        continue;
+      }
       if (word == "drawn") {
         in >> r.insideDrawn;
         continue;
@@ -111,6 +135,12 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
         int32_t t, loan;
         std::string w;
         if (in >> t >> w >> loan && t >= 0 && t < 5) r.loans[t] = loan;
+        continue;
+      }
+      if (word == "stat") {
+        std::string name;
+        long long v;
+        if (in >> name >> v) r.stats[name] = v;
         continue;
       }
       if (word != "step") continue;

@@ -21,6 +21,10 @@ struct PeerChat {
 struct PeerPlan {
   int32_t team = 1;
   std::vector<std::pair<int32_t, std::vector<uint16_t>>> orders;  // (game step, words)
+  // (game step, "w,w,...") orders whose words may also be H and I (the index
+  // and id of the team's newest house, as that computer sees it) or Pk.b (a
+  // plot for a house of kind k in the far corner of block b)
+  std::vector<std::pair<int32_t, std::string>> named;
   std::vector<PeerChat> chats;
   int32_t expectChats = 0;  // chat messages it waits for before it ends
   bool draws = true;        // false: its map view never draws the objects
@@ -36,8 +40,13 @@ struct PeerGame {
   int32_t latePercent = 0;
   uint32_t faultSeed = 1;
   int32_t slot = -1;          // a saved-game slot every computer writes with its results; -1 none
+  int32_t level = -1;         // the mission the host sets up; -1 the set-up screen's own
+  uint32_t computerMask = 0;  // teams (bit t) the host gives to the computer
   int32_t loan = 0;           // every computer plays on until each team's loan is at least this
-  std::chrono::seconds limit{240};
+  // and until each of these holds: "stat>=v", "stat<=v" or "stat==v" over the
+  // stats of PeerResult, seen at the start of a step (the same step everywhere)
+  std::vector<std::string> until;
+  std::chrono::seconds limit{900};  // only a guard against a hung game: the game ends on its conditions
 };
 
 // What one computer ended with.
@@ -46,10 +55,15 @@ struct PeerResult {
   std::map<int32_t, uint32_t> worlds;    // world fingerprint at the start of each game step
   int32_t loans[5] = {};                 // each team's loan when it wrote its results
   std::string slotBytes;                 // the written slot file; empty without one
+  std::map<std::string, int64_t> stats;  // what the game did by the last step ("day", "team1.cash", ...)
   std::vector<std::pair<int32_t, std::string>> chats;  // (sender team, text) as its log got them
   int32_t insideDrawn = 0;               // characters shown in houses that its view drew
+  int32_t seedMoves = 0;                 // times the shared seed moved outside the game steps and commands
   std::string log;                       // its results file and its output, for failure messages
 };
+
+// A stat of the result, 0 when it was not written.
+int64_t Stat(const PeerResult& r, const std::string& name);
 
 // Runs the game; the results in the order of the computers.
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game);

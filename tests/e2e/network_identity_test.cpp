@@ -1,0 +1,231 @@
+// Two or more real game processes on the loopback address play one game with
+// orders that buy, build, let, borrow, repair, sell and run the days on, with
+// computer teams among them: every computer holds the same world at every step,
+// and each game shows that what it meant to run did run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/commands.h"
+#include "sim/char_types.h"
+#include "sim/tool_ids.h"
+#include "world/house_kind_ids.h"
+#include "support/net_peers.h"
+
+namespace {
+
+constexpr uint16_t CompleteAtOnce = 0x200;  // the cheat that finishes a placed house
+constexpr int32_t LetKind = 3;              // a small letting house
+constexpr int32_t Mission = 11;
+
+// Every computer's fingerprint at every step all of them reached is the host's.
+void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
+  ASSERT_FALSE(r.empty());
+  for (const PeerResult& p : r) {
+    ASSERT_TRUE(p.finished) << p.log;
+    // What a computer shows between the steps never draws on the numbers they share.
+    EXPECT_EQ(p.seedMoves, 0) << p.log;
+  }
+  for (size_t k = 1; k < r.size(); ++k) {
+    int32_t compared = 0;
+    for (const auto& [step, world] : r[0].worlds) {
+      auto it = r[k].worlds.find(step);
+      if (it == r[k].worlds.end()) continue;
+      ASSERT_EQ(it->second, world) << "computer " << k << " differs at step " << step << "\n" << r[k].log;
+      compared++;
+    }
+    EXPECT_GE(compared, steps * 9 / 10) << r[k].log;
+    EXPECT_EQ(r[k].stats, r[0].stats) << "computer " << k << " ends elsewhere";
+  }
+}
+
+// Every stat of a result, for failure messages.
+std::string StatsText(const PeerResult& r) {
+  std::string all;
+  for (const auto& [k, v] : r.stats) all += k + "=" + std::to_string(v) + " ";
+  return all;
+}
+
+std::string Words(std::initializer_list<std::string> w) {
+  std::string s;
+  for (const std::string& x : w)
+    if (!x.empty()) s += (s.empty() ? "" : ",") + x;
+  return s;
+}
+std::string N(int32_t v) { return std::to_string(v); }
+
+// A team's economy: a block bought, a house placed and let, a loan; later a
+// repair and the days run on fast, then a second house sold.
+// The first order waits for the condition after (the blocks of the computer
+// before it bought, so that two do not ask for the same block).
+PeerPlan Landlord(int32_t team, int32_t at, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  // An order whose words name a block or house waits until this computer sees
+  // the orders it depends on done (the stream keeps one computer's orders in
+  // their order): counted from the game's start, as the team may hold blocks
+  // from the start on.
+  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses";
+  p.named = {
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B"})},
+      {at + 10, Words({"?" + b + ">=+1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 20, Words({"?" + h + ">=+1", N(cmdBuyTenant), "H", "I", "0", "3", "4"})},
+      {at + 24, Words({N(cmdSupplyLoan), t})},
+      {at + 34, Words({"?" + b + ">=+1", N(cmdWorldRadarBuy), t, "B"})},
+      {at + 44, Words({"?" + b + ">=+2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 160, Words({"?" + h + ">=+2", N(cmdRepairFence), "0", "H", "I"})},
+      {at + 170, Words({"?" + h + ">=+2", N(cmdSellHouse), "H", "I"})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 480;
+  // The host turns the cheat on and, once the houses stand, the speed up:
+  // eight sub-steps a step, 0.4 days a step.
+  PeerPlan host = Landlord(1, 20);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  host.named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
+  g.computers = {host, Landlord(2, 70, "?team1.blocks>=+2")};
+  // However late the orders land, the game plays on until they have all taken effect.
+  g.until = {"day>=60"};
+  for (const char* t : {"team1.", "team2."})
+    for (const char* c : {"rentpaid>=1", "spent0<=-1", "spent1<=-1", "spent13>=1", "loan>=5000"})
+      g.until.push_back(std::string(t) + c);
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  EXPECT_GE(Stat(a, "day"), 60) << "the speed went up on every computer";
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_GE(Stat(a, n + "blocks"), 1) << a.log;
+    EXPECT_EQ(Stat(a, n + "houses"), 1) << "one house kept, the other sold";
+    EXPECT_EQ(Stat(a, n + "rentpaid"), 1) << "the let house paid its rent";
+    EXPECT_LT(Stat(a, n + "spent0"), 0) << "rent came in";
+    EXPECT_GT(Stat(a, n + "spent4"), 0) << "houses were paid for";
+    EXPECT_GT(Stat(a, n + "spent6"), 0) << "blocks were paid for";
+    EXPECT_GT(Stat(a, n + "spent13"), 0) << "the loan's interest fell due";
+    EXPECT_LT(Stat(a, n + "spent1"), 0) << "a house was sold";
+    EXPECT_EQ(Stat(a, n + "loan"), 5000);
+  }
+  // The council's days: its workers lay the bought blocks' borders.
+  EXPECT_GT(Stat(a, "blocks.edgeworks") + Stat(a, "blocks.vergeworks"), 0);
+}
+
+// A team's other house and money commands: a factory built, a product
+// ordered from it and the order stopped, a house upgraded, loans borrowed and
+// one repaid, tax paid and a tool bought for a worker. The tool comes last:
+// once it is bought, the commands before it have run too (the stream keeps
+// one computer's commands in their order).
+PeerPlan Manager(int32_t team, int32_t at, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  const std::string n = "team" + t + ".";
+  p.named = {
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B" + N(HK_GADGET)})},
+      {at + 8, Words({"?" + n + "blocks>=+1", N(cmdPlaceHouse), t, "P" + N(HK_GADGET) + ".B"})},
+      {at + 16, Words({"?" + n + "houses>=+1", N(cmdManufacture), "H", "I", "G"})},
+      {at + 20, Words({"?" + n + "ordered>=1", N(cmdStopManufacture), "H", "I", "G"})},
+      {at + 24, Words({N(cmdWorldRadarBuy), t, "B" + N(LetKind)})},
+      {at + 32, Words({"?" + n + "blocks>=+2", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 40, Words({"?" + n + "houses>=+2", N(cmdUpgrade), "H", "I"})},
+      {at + 44, Words({N(cmdSupplyLoan), t})},
+      {at + 45, Words({N(cmdSupplyLoan), t})},
+      {at + 46, Words({N(cmdRepayLoan), t})},
+      {at + 48, Words({N(cmdPayTax), t})},
+      {at + 50, Words({N(cmdBuyTool), "M", N(TOOL_DRILL)})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 200;
+  PeerPlan host = Manager(1, 20);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  g.computers = {host, Manager(2, 40, "?team1.blocks>=+2")};
+  g.until = {"team1.spent11>=1", "team2.spent11>=1"};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_EQ(Stat(a, n + "houses"), 2) << a.log;
+    EXPECT_EQ(Stat(a, n + "ordered"), 0) << "the order was stopped";
+    EXPECT_GT(Stat(a, n + "spent5"), 0) << "the upgrade was paid for";
+    EXPECT_EQ(Stat(a, n + "loan"), 5000) << "two loans borrowed, one repaid";
+    EXPECT_EQ(Stat(a, n + "taxowed"), 0);
+    EXPECT_GT(Stat(a, n + "spent11"), 0) << "the tool was paid for";
+  }
+}
+
+// Abodes built and their undesirables sent on acts from the abode screen:
+// they go out alike on every computer.
+PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  const std::string b = "team" + t + ".blocks", h = "team" + t + ".houses";
+  p.named = {
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B"})},
+      {at + 8, Words({"?" + b + ">=+1", N(cmdPlaceHouse), t, "P" + N(abodeKind) + ".B"})},
+      {at + 16, Words({"?" + h + ">=+1", N(cmdCommandUndes), "H", "I", "U0"})},
+      {at + 60, Words({N(cmdCommandUndes), "H", "I", "U1"})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = 400;
+  PeerPlan host = AbodeOwner(1, 20, HK_HOODS);
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  host.named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
+  g.computers = {host, AbodeOwner(2, 40, HK_GHOST, "?team1.blocks>=+1")};
+  g.until = {"team1.acts>=2", "team2.acts>=2", "out" + N(ctHoods) + ">=5"};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    EXPECT_EQ(Stat(a, n + "acts"), 2) << n << a.log;
+  }
+  // The gang of hoods is out on its act.
+  EXPECT_GE(Stat(a, "out" + N(ctHoods)), 5) << StatsText(a);
+}
+
+// Computer teams play beside two people for many days: they build and let
+// through the same commands, alike on every computer.
+TEST(NetworkIdentity, ComputerTeamsPlayAlikeOnEveryComputer) {
+  PeerGame g;
+  g.level = 21;
+  g.steps = 360;
+  g.computerMask = (1u << 3) | (1u << 4);
+  PeerPlan host;
+  host.team = 1;
+  host.named = {{10, Words({N(cmdAdjustSpeed), "10"})}};
+  PeerPlan guest;
+  guest.team = 2;
+  g.computers = {host, guest};
+  g.until = {"day>=60", "team3.houses>=1", "team4.houses>=1", "team3.spent4>=1", "team4.spent4>=1"};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  const PeerResult& a = r[0];
+  EXPECT_GE(Stat(a, "day"), 60);
+  for (int32_t team : {3, 4}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_GT(Stat(a, n + "houses"), 0) << a.log;
+    EXPECT_GT(Stat(a, n + "spent4"), 0) << "the computer paid for building";
+  }
+}
+
+}  // namespace
