@@ -46,7 +46,7 @@ void Globals(Text& t) {
 
 // House kinds: HOUSES is price, price per extra cell, strength at home and
 // abroad, age decay (a day's loss grows by it every 360 days of age: a
-// business loses a six-hundredth of its strength a day from its second
+// first-level business loses 1/600 of its strength a day from its second
 // month and twice that from its fourth, so an unrepaired one shows no flames
 // after half a year), most decay a day, work per cell, upgrade base and per
 // cell, size class (1: a computer team's plot gets no extra room) and fence

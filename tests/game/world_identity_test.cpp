@@ -134,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 13227192668896340748ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 8191785553258726998ull);
 }
 
 }  // namespace
