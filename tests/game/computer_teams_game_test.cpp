@@ -294,6 +294,17 @@ TEST(ComputerTeamCounts, StayThoseOfTheHousesHeldWhileHousesRiseAndFall) {
   std::vector<int32_t> ruins;
   for (int32_t day = 1; day <= 2400; day++) {
     RunDays(1);
+    // Now and then one falls for sure, a finished house or a site by turns,
+    // whether or not age and attacks bring any down.
+    if (day % 300 == 150) {
+      const bool finished = (day / 300) % 2 == 0;
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if ((mask & (1u << h->team)) && h->STATE != HS_DESTROYED && !(h->FLAGS & HF_HQ) &&
+            ((h->FLAGS2 & HF2_COMPLETE) != 0) == finished) {
+          DestroyHouse(h, 0);
+          break;
+        }
+    }
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->STATE == HS_DESTROYED && (mask & (1u << h->team)) &&
           std::find(ruins.begin(), ruins.end(), h->id) == ruins.end())
