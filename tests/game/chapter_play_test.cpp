@@ -51,24 +51,6 @@ void Settle() {
   for (int32_t i = 0; i < 12; i++) GameTick();
 }
 
-// The estate agent's plot of a standard-sized house of the kind in the block's far corner.
-HousePlot Plot(int32_t kind, int32_t block) {
-  const HouseKind& k = HouseKinds[kind];
-  const HBlk& b = HBlkList[block];
-  HousePlot p{};
-  p.kind = kind;
-  p.placed = 1;
-  p.sizex = k.footw + k.marginx + 3;
-  p.sizey = k.footh + k.marginy + 3;
-  p.farx = b.x1 - 1;
-  p.fary = b.y1 - 1;
-  p.cornerdx = 2;
-  p.cornerdy = 2;
-  p.footw = k.footw;
-  p.footh = k.footh;
-  p.doorside = 0;
-  return p;
-}
 
 // The nearest free block to the team's headquarters that takes the plot.
 int32_t FreeBlockFor(int32_t kind, int32_t team) {
@@ -101,7 +83,7 @@ HOUSE* PlaceDinerSite(std::vector<OPPN*>* workers) {
   Settle();
   if (HBlkList[block].Owner != Me) return nullptr;
 
-  const HousePlot plot = Plot(HK_DINER1, block);
+  const HousePlot plot = CornerPlot(HK_DINER1, block);
   std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
   for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
   Queue(place);

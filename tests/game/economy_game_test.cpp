@@ -65,24 +65,6 @@ class EconomyGame : public ::testing::Test {
     return TeamRecords[Me].SpendingTotals[category] + TeamRecords[Me].Spending[0][category];
   }
 
-  // The plot of a standard-sized house of the kind in the block's far corner.
-  HousePlot Plot(int32_t kind, int32_t block) const {
-    const HouseKind& k = HouseKinds[kind];
-    const HBlk& b = HBlkList[block];
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.sizex = k.footw + k.marginx + 3;
-    p.sizey = k.footh + k.marginy + 3;
-    p.farx = b.x1 - 1;
-    p.fary = b.y1 - 1;
-    p.cornerdx = 2;
-    p.cornerdy = 2;
-    p.footw = k.footw;
-    p.footh = k.footh;
-    p.doorside = 0;
-    return p;
-  }
   void QueuePlaceHouse(const HousePlot& p) {
     const int32_t* f = &p.kind;
     std::vector<uint16_t> w{cmdPlaceHouse, uint16_t(Me)};
@@ -111,7 +93,7 @@ TEST_F(EconomyGame, ABlockIsBoughtAHouseBuiltLetRepairedAndItsRentCollected) {
   EXPECT_EQ(TeamRecords[Me].Cash, cash0 - b.Price);
 
   // The estate agent places a building site on it.
-  HousePlot plot = Plot(LetKind, block);
+  HousePlot plot = CornerPlot(LetKind, block);
   const int32_t price = HousePrice(&plot, Me);
   EXPECT_EQ(price, HouseKinds[LetKind].baseprice);
   QueuePlaceHouse(plot);

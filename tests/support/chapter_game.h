@@ -66,8 +66,8 @@ inline void GameTick() {
   UpdateGame(0);
 }
 
-// A complete house of the team in the block's far corner.
-inline HOUSE* BuildCompleteHouse(int32_t kind, int32_t block, int32_t team) {
+// The estate agent's plot of a standard-sized house of the kind in the block's far corner.
+inline HousePlot CornerPlot(int32_t kind, int32_t block) {
   const HouseKind& k = HouseKinds[kind];
   const HBlk& b = HBlkList[block];
   HousePlot p{};
@@ -82,6 +82,12 @@ inline HOUSE* BuildCompleteHouse(int32_t kind, int32_t block, int32_t team) {
   p.footw = k.footw;
   p.footh = k.footh;
   p.doorside = 0;
+  return p;
+}
+
+// A complete house of the team in the block's far corner.
+inline HOUSE* BuildCompleteHouse(int32_t kind, int32_t block, int32_t team) {
+  HousePlot p = CornerPlot(kind, block);
   fSettingUp = 1;
   HOUSE* h = CreateHouse(&p, -1, team);
   fSettingUp = 0;
