@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +36,7 @@
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
+#include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/house.h"
@@ -448,6 +451,89 @@ TEST(ComputerTeamsMissionScript, TheRivalOfMissionTwentyOneAttacksAfterItsHundre
   EXPECT_GT(firstDay, 120);
   EXPECT_LE(firstDay, 360);
 }
+
+// What a chapter's computer teams are set to do against the player.
+enum class Move { UndesirableAct, Raid, GangsterAttack, CousinTakeOver };
+
+struct ScriptCase {
+  int32_t chapter, mission;
+  Move move;
+  int32_t days;  // the move reaches the player by then; for a raid, days past the earliest first raid
+};
+
+// Each chapter plays its mission's script against the player through the
+// real game step: the player holds a diner and a booze house, each tended
+// by a Fixer with the automatic repair tool (and in mission 22 a knocking
+// shop a cousin lives in). The chapters whose teams build abodes send
+// undesirables at the player's houses; mission 21's rival sends Gangsters;
+// mission 22's rival sends a Fixer to take the cousin's house; where the
+// script gives no abodes the teams raid once their first raid is due. The
+// man sent gets to the house.
+class ComputerTeamsScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
+  const ScriptCase c = GetParam();
+  ASSERT_EQ(MissionDefs[c.mission].Chapter, uint32_t(c.chapter));
+  const uint32_t mask = StartChapterGame(c.mission, 4242);
+  ASSERT_NE(mask, 0u);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(c.mission);
+  std::vector<HOUSE*> estate;
+  std::vector<int32_t> kinds = {HK_DINER1, HK_BOOZE1};
+  if (c.move == Move::CousinTakeOver) kinds.push_back(HK_KNOCK2);
+  for (int32_t kind : kinds) {
+    HOUSE* h = CreateTeamHouse(kind, Me);
+    ASSERT_TRUE(h) << "mission " << c.mission;
+    int32_t x = 0, y = 0;
+    HouseDoorPosn(h, &x, &y, 0);
+    OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+    ASSERT_TRUE(fixer);
+    SetOppnTool(fixer, TOOL_AUTOTOOL);
+    fixer->currSite = h;
+    estate.push_back(h);
+  }
+  if (c.move == Move::CousinTakeOver) AddTenant(estate.back(), TC_COUSINA, 0);
+  int32_t bound = c.days;
+  if (c.move == Move::Raid) {
+    int32_t first = INT32_MAX;
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) first = std::min(first, AIWords(t)[AIFirstRaidWord]);
+    bound += first - GameTime;
+  }
+  // The character a computer team has sent at a house of the player.
+  auto sent = [&](const OPPN* o) {
+    if (!(mask & (1u << o->teamno)) || o->htk <= 0 || !o->targetSite || o->targetSite->team != Me) return false;
+    switch (c.move) {
+      case Move::UndesirableAct: return (o->flags & 0x800000) != 0;
+      case Move::Raid: return o->oppntype == ctFixer && o->subactionLoop.get() != nullptr;
+      case Move::GangsterAttack: return o->oppntype == ctGangster && o->task == tkAttackHouse;
+      case Move::CousinTakeOver: return o->oppntype == ctFixer && o->targetSite.get() == estate.back();
+    }
+    return false;
+  };
+  int32_t sentDay = -1, reachedDay = -1;
+  for (int32_t day = 1; day <= bound && reachedDay < 0; day++) {
+    RunDays(1);
+    for (OPPN* o = OppnList->nextchar; o && reachedDay < 0; o = o->nextchar) {
+      if (!sent(o)) continue;
+      if (sentDay < 0) sentDay = day;
+      const HOUSE* h = o->targetSite;
+      const bool atDoor = std::abs(o->blkxpos - h->doorx) <= 2 && std::abs(o->blkypos - h->doory) <= 2;
+      if (atDoor || (o->sqf_inhouse && o->currSite.get() == h)) reachedDay = day;
+    }
+  }
+  ASSERT_GE(sentDay, 0) << "mission " << c.mission << ": nobody sent at the player within " << bound << " days";
+  EXPECT_GE(reachedDay, 0) << "mission " << c.mission << ": sent on day " << sentDay << ", never got there";
+  if (c.move == Move::GangsterAttack) EXPECT_GT(sentDay, 120) << "the rival waits for the mission's day 120";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryChapter, ComputerTeamsScript,
+    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90},
+                      ScriptCase{2, 21, Move::GangsterAttack, 400}, ScriptCase{2, 22, Move::CousinTakeOver, 200},
+                      ScriptCase{3, 29, Move::UndesirableAct, 600}, ScriptCase{4, 37, Move::Raid, 90},
+                      ScriptCase{5, 43, Move::UndesirableAct, 600}, ScriptCase{6, 49, Move::UndesirableAct, 600}),
+    [](const ::testing::TestParamInfo<ScriptCase>& i) { return "Mission" + std::to_string(i.param.mission); });
 
 // The same start and seed give the same game, and another seed another one.
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
