@@ -535,6 +535,52 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{5, 43, Move::UndesirableAct, 600}, ScriptCase{6, 49, Move::UndesirableAct, 600}),
     [](const ::testing::TestParamInfo<ScriptCase>& i) { return "Mission" + std::to_string(i.param.mission); });
 
+// On Easy the computer teams start no raids of their own in a game's
+// length; a team the player has taken a house from raids back at once.
+TEST(ComputerTeamsEasy, RaidOnlyOnceThePlayerHasTakenOneOfTheirHouses) {
+  const uint32_t mask = StartChapterGame(6, 4242, Me, 0);
+  ASSERT_NE(mask, 0u);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(6);
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) EXPECT_GE(AIWords(t)[AIFirstRaidWord], 36000) << "team " << t;
+  HOUSE* diner = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(diner);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(diner, &x, &y, 0);
+  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(fixer);
+  SetOppnTool(fixer, TOOL_AUTOTOOL);
+  fixer->currSite = diner;
+  auto raider = [&]() -> OPPN* {
+    for (OPPN* o = OppnList->nextfixer; o && o->nextfixer; o = o->nextfixer)
+      if ((mask & (1u << o->teamno)) && o->targetSite && o->targetSite->team == Me) return o;
+    return nullptr;
+  };
+  HOUSE* theirs = nullptr;
+  for (int32_t day = 0; day < 600; day++) {
+    RunDays(1);
+    ASSERT_EQ(raider(), nullptr) << "day " << day;
+    for (HOUSE* h = FirstHouse(); h && !theirs; h = NextHouse(h))
+      if ((mask & (1u << h->team)) && (h->FLAGS & HF_COMPLETE) && (h->FLAGS & HF_TAKEOVER)) theirs = h;
+  }
+  ASSERT_TRUE(theirs) << "the computer teams completed a house that may be taken over";
+  const int32_t loser = theirs->team;
+  OPPN* taker = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(taker);
+  taker->targetSite = theirs;
+  TakeOverHouse(taker);
+  ASSERT_EQ(theirs->team, Me);
+  EXPECT_EQ(TeamRecords[loser].HousesLost, 1);
+  OPPN* back = nullptr;
+  for (int32_t day = 0; day < 60 && !back; day++) {
+    RunDays(1);
+    back = raider();
+  }
+  ASSERT_TRUE(back) << "no raid within 60 days of the loss";
+  EXPECT_EQ(back->teamno, loser) << "the team that lost the house raids back";
+}
+
 // The same start and seed give the same game, and another seed another one.
 TEST(ComputerTeamsLockstep, TheSameSeedPlaysTheSameGame) {
   std::vector<uint64_t> prints;
