@@ -65,7 +65,7 @@ void Houses(Text& houses, Text& more) {
   more.Section("MOREHOUSE");
   const char* works[] = {"Cement", "Brick", "Steel"};
   for (const char* w : works) {
-    houses.Row(w, {20000, 200, 20000, 15000, 500, 50, 10, 0, 0, 1, 0});
+    houses.Row(w, {20000, 40, 20000, 15000, 500, 50, 10, 0, 0, 1, 0});
     more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, PoliceInterestPercent});
   }
   const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
@@ -106,7 +106,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 500, 10, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }

@@ -225,6 +225,43 @@ TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
   if (h->OccupantType == 8) EXPECT_LT(after.rent, before.rent) << "a month's rent, booked as negative spending";
 }
 
+// What a team is worth: its cash less its loan, and its houses at their value.
+int64_t Assets(int32_t team) {
+  int64_t a = int64_t(TeamRecords[team].Cash) - TeamRecords[team].Loan;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+    if (h->team == team && h->STATE != HS_DESTROYED) a += HouseValue(h);
+  return a;
+}
+
+// A thousand days on the chapter's first mission, three games: the computer
+// teams pay their way without a loan, and the rents of their houses make
+// at least one of them richer than it started.
+TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanAndATeamEndsRicher) {
+  const int32_t mission = FirstMission[GetParam()];
+  int64_t bestGain = INT64_MIN;
+  for (uint32_t seed : {4242u, 77u, 2929u}) {
+    SCOPED_TRACE(testing::Message() << "mission " << mission << " seed " << seed);
+    const uint32_t mask = StartChapterGame(mission, seed);
+    ASSERT_NE(mask, 0u);
+    MissionStartTime = GameTime;
+    StartTriggers = FindTriggerSection(mission);
+    int64_t start[TeamCount] = {};
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) start[t] = Assets(t);
+    for (int32_t day = 0; day < 1000; day++) {
+      RunDays(1);
+      for (int32_t t = 1; t < TeamCount; t++)
+        if (mask & (1u << t)) {
+          ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
+          ASSERT_GT(TeamRecords[t].Cash, 0) << "team " << t << " day " << day;
+        }
+    }
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) bestGain = std::max(bestGain, Assets(t) - start[t]);
+  }
+  EXPECT_GE(bestGain, 0) << "mission " << mission << ": every team ended poorer";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // Chapter 3's rival builds a hoods' abode of its own, and the abode sends
