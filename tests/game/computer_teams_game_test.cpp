@@ -496,16 +496,18 @@ struct ScriptCase {
   int32_t chapter, mission;
   Move move;
   int32_t days;  // the move reaches the player by then; for a raid, days past the earliest first raid
+  int32_t undesirable = -1;  // the undesirable's type the script's abodes send, -1 any
 };
 
 // Each chapter plays its mission's script against the player through the
 // real game step: the player holds a diner and a booze house, each tended
 // by a Fixer with the automatic repair tool (and in mission 22 a knocking
-// shop a cousin lives in). The chapters whose teams build abodes send
-// undesirables at the player's houses; mission 21's rival sends Gangsters;
-// mission 22's rival sends a Fixer to take the cousin's house; where the
-// script gives no abodes the teams raid once their first raid is due. The
-// man sent gets to the house.
+// shop a cousin lives in), and buys a house again when one is lost. The
+// chapters whose teams build abodes send undesirables at the player's
+// houses, and mission 15's rival its Bruto once it holds a brick works;
+// mission 21's rival sends Gangsters; mission 22's rival sends a Fixer to
+// take the cousin's house; where the script gives no abodes the teams raid
+// once their first raid is due. The man sent gets to the house.
 class ComputerTeamsScript : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
@@ -518,17 +520,25 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
   std::vector<HOUSE*> estate;
   std::vector<int32_t> kinds = {HK_DINER1, HK_BOOZE1};
   if (c.move == Move::CousinTakeOver) kinds.push_back(HK_KNOCK2);
-  for (int32_t kind : kinds) {
+  // A house of the kind for the player, tended by a Fixer with the automatic repair tool.
+  auto tended = [](int32_t kind) -> HOUSE* {
     HOUSE* h = CreateTeamHouse(kind, Me);
-    ASSERT_TRUE(h) << "mission " << c.mission;
+    if (!h) return nullptr;
     int32_t x = 0, y = 0;
     HouseDoorPosn(h, &x, &y, 0);
-    OPPN* fixer = CreateChar(Me, ctFixer, x, y);
-    ASSERT_TRUE(fixer);
-    SetOppnTool(fixer, TOOL_AUTOTOOL);
-    fixer->currSite = h;
+    if (OPPN* fixer = CreateChar(Me, ctFixer, x, y)) {
+      SetOppnTool(fixer, TOOL_AUTOTOOL);
+      fixer->currSite = h;
+    }
+    return h;
+  };
+  for (int32_t kind : kinds) {
+    HOUSE* h = tended(kind);
+    ASSERT_TRUE(h) << "mission " << c.mission;
     estate.push_back(h);
   }
+  std::vector<int32_t> ids;
+  for (HOUSE* h : estate) ids.push_back(h->id);
   if (c.move == Move::CousinTakeOver) AddTenant(estate.back(), TC_COUSINA, 0);
   int32_t bound = c.days;
   if (c.move == Move::Raid) {
@@ -541,7 +551,7 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
   auto sent = [&](const OPPN* o) {
     if (!(mask & (1u << o->teamno)) || o->htk <= 0 || !o->targetSite || o->targetSite->team != Me) return false;
     switch (c.move) {
-      case Move::UndesirableAct: return (o->flags & 0x800000) != 0;
+      case Move::UndesirableAct: return (o->flags & 0x800000) && (c.undesirable < 0 || o->oppntype == c.undesirable);
       case Move::Raid: return o->oppntype == ctFixer && o->subactionLoop.get() != nullptr;
       case Move::GangsterAttack: return o->oppntype == ctGangster && o->task == tkAttackHouse;
       case Move::CousinTakeOver: return o->oppntype == ctFixer && o->targetSite.get() == estate.back();
@@ -551,6 +561,10 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
   int32_t sentDay = -1, reachedDay = -1;
   for (int32_t day = 1; day <= bound && reachedDay < 0; day++) {
     RunDays(1);
+    // A house lost to a raid or fallen is bought again, as a player would.
+    for (size_t i = 0; i < estate.size() && sentDay < 0; i++)
+      if (estate[i]->id != ids[i] || estate[i]->team != Me || estate[i]->STATE == HS_DESTROYED)
+        if (HOUSE* h = tended(kinds[i])) estate[i] = h, ids[i] = h->id;
     for (OPPN* o = OppnList->nextchar; o && reachedDay < 0; o = o->nextchar) {
       if (!sent(o)) continue;
       if (sentDay < 0) sentDay = day;
@@ -566,9 +580,9 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryChapter, ComputerTeamsScript,
-    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90},
+    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90}, ScriptCase{1, 15, Move::UndesirableAct, 3600, ctBruto},
                       ScriptCase{2, 21, Move::GangsterAttack, 400}, ScriptCase{2, 22, Move::CousinTakeOver, 200},
-                      ScriptCase{3, 29, Move::UndesirableAct, 600}, ScriptCase{4, 37, Move::Raid, 90},
+                      ScriptCase{3, 29, Move::UndesirableAct, 600, ctHoods}, ScriptCase{4, 37, Move::Raid, 90},
                       ScriptCase{5, 43, Move::UndesirableAct, 600}, ScriptCase{6, 49, Move::UndesirableAct, 600}),
     [](const ::testing::TestParamInfo<ScriptCase>& i) { return "Mission" + std::to_string(i.param.mission); });
 
