@@ -106,7 +106,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 500, 10, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }
