@@ -425,10 +425,12 @@ class Mission {
       }
     return false;
   }
-  // The player's gadget factory built and staffed, the products made to the
-  // factory screen's orders, each put down in the house and fitted there by
-  // the delivery; false when one was not fitted within the days.
+  // The player's gadget factory built (borrowing for it when short) and
+  // staffed, the products made to the factory screen's orders, each put down
+  // in the house and fitted there by the delivery; false when one was not
+  // fitted within the days.
   bool FitGadgets(HOUSE* h, const std::vector<int32_t>& products, int32_t days = 120) {
+    BorrowFor(2 * HouseKinds[HK_GADGET].baseprice + 10000);  // the factory, its block and the gadgets
     HOUSE* f = BuildOne(HK_GADGET);
     if (!f) return false;
     BuyWorkers(2);
