@@ -1,15 +1,16 @@
-// A small house put down on a hand-made map, for the tests of what stands on
-// and around one house.
+// Small houses put down on hand-made maps, for the tests of what stands on
+// and around one house: each a 3 x 3 footprint with its door on side 1.
 #pragma once
 #include <cstdint>
 
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
 
-// A house of the kind and team: a 3 x 3 footprint two cells in from the far
-// corner (farx, fary) of a 6 x 6 plot, door side 1; finished when complete.
-inline HOUSE* MakeSmallHouse(int32_t kind, int32_t team, int32_t farx, int32_t fary, bool complete) {
+// A 7 x 7 plot with its far corner at (farx, fary) and the house three cells
+// in from it: for the defaults, plot x 5..12 by y 7..14, house cell (10, 11).
+inline HousePlot MiddlePlot(int32_t kind = HK_DINER1, int32_t farx = 12, int32_t fary = 14) {
   HousePlot p{};
   p.kind = kind;
   p.placed = 1;
@@ -19,9 +20,18 @@ inline HOUSE* MakeSmallHouse(int32_t kind, int32_t team, int32_t farx, int32_t f
   p.farx = farx;
   p.fary = fary;
   p.cornerdx = 2;
+  p.cornerdy = 3;
+  p.sizex = 7;
+  p.sizey = 7;
+  return p;
+}
+
+// A house of the kind and team on a 6 x 6 plot with its far corner at
+// (farx, fary), the house two cells in from it; finished when complete.
+inline HOUSE* MakeSmallHouse(int32_t kind, int32_t team, int32_t farx, int32_t fary, bool complete) {
+  HousePlot p = MiddlePlot(kind, farx, fary);
   p.cornerdy = 2;
-  p.sizex = 6;
-  p.sizey = 6;
+  p.sizex = p.sizey = 6;
   HOUSE* h = CreateHouse(&p, -1, team);
   if (complete) CompleteHouse(h);
   return h;
