@@ -35,13 +35,7 @@ constexpr uint32_t CompleteAtOnce = 0x200;  // the cheat that finishes a placed 
 class ProductionGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    LoadWalkerMap(11);
-    MyTeam = Me;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
+    PlayWalkerMap(11);
     Queue({cmdSetCheat, uint16_t(CompleteAtOnce), 0});
     Settle();
     TeamRecords[Me].Cash = 1000000;
