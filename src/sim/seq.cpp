@@ -391,6 +391,10 @@ void ProcessSeq(OPPN* p) {
       p->seq_ptr = at + 3;
       continue;
     }
+    if (w == seqRestart) {  // the end of every looped animation
+      p->seq_ptr = p->seq_start;
+      continue;
+    }
     if (w >= seqCmdLimit) {
       MsgCopy("Attempt to execute illegal SEQ command ");
       MsgAppendNumber(w);
