@@ -405,12 +405,14 @@ void ProcessSeq(OPPN* p) {
   }
   p->seq_repeats = Add(p->seq_repeats, -tps);
 
+  // Facing +y and -x draws the frame mirrored; facing -x and -y draws the
+  // next frame, the back view, unless the frame has none. Looked up, not
+  // tested: the directions of the objects in turn follow no pattern.
+  static constexpr uint32_t Mirror[4] = {0, 0x10000000, 0x10000000, 0};
+  static constexpr uint32_t BackView[4] = {0, 0, 1, 1};
   uint32_t g = uint32_t(p->frameno);
-  if (g && !p->sqf_noflip) {
-    const bool back = (p->direction == 2 || p->direction == 3) && !(g & 0x2000000);
-    if (p->direction == 1 || p->direction == 2) g |= 0x10000000;
-    if (back) g += 1;
-  }
+  const uint32_t d = uint32_t(p->direction);
+  if (g && !p->sqf_noflip && d < 4) g = (g | Mirror[d]) + (BackView[d] & ~(g >> 25));
   p->gfx = g;
   p->scrnx = Add(p->xpos, -p->ypos);
   SetScrnY(p, Add(p->xpos, p->ypos) >> 1);
