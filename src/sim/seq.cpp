@@ -369,9 +369,11 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
   return true;
 }
 
-void ProcessSeq(OPPN* p) {
-  const int32_t tps = TicksPerSync.load();
-  for (int32_t items = 0; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
+namespace {
+
+// The items of one call from `items` on, whatever they are.
+[[gnu::noinline]] void RunSeqItems(OPPN* p, int32_t tps, int32_t items) {
+  for (; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
     const uint16_t* at = p->seq_ptr;
     if (items == ItemsPerCall) {
       RunsTooLong("SEQ script", at);
@@ -391,10 +393,6 @@ void ProcessSeq(OPPN* p) {
       p->seq_ptr = at + 3;
       continue;
     }
-    if (w == seqRestart) {  // the end of every looped animation
-      p->seq_ptr = p->seq_start;
-      continue;
-    }
     if (w >= seqCmdLimit) {
       MsgCopy("Attempt to execute illegal SEQ command ");
       MsgAppendNumber(w);
@@ -402,6 +400,28 @@ void ProcessSeq(OPPN* p) {
       FatalError(ErrorMsg, 0);
     }
     if (!RunScriptCommand<false>(p, at, w - SeqCmdBase)) break;
+  }
+}
+
+}  // namespace
+
+void ProcessSeq(OPPN* p) {
+  const int32_t tps = TicksPerSync.load();
+  // Frames and restarts, the bulk of every animation, run here; the first
+  // item of any other kind hands the rest of the call to RunSeqItems.
+  for (int32_t items = 0; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
+    const uint16_t* at = p->seq_ptr;
+    const int16_t w = items < ItemsPerCall && IsSeqItem(at) ? Word(reinterpret_cast<const uint8_t*>(at)) : 0x7fff;
+    if (w < 0x4000) {  // a frame
+      p->seq_repeats = Add(p->seq_repeats, w);
+      p->frameno = int32_t(Dword(reinterpret_cast<const uint8_t*>(at) + 2));
+      p->seq_ptr = at + 3;
+    } else if (w == seqRestart) {  // the end of every looped animation
+      p->seq_ptr = p->seq_start;
+    } else {
+      RunSeqItems(p, tps, items);
+      break;
+    }
   }
   p->seq_repeats = Add(p->seq_repeats, -tps);
 
