@@ -73,32 +73,23 @@ struct Wanted {
   int32_t dx, dy;  // leg-end cell minus own cell
 };
 
+// Worked out without branches: the way to the leg's end differs from one
+// walker to the next.
 Wanted WantedDirs(const OPPN* o, const Around& a) {
   Wanted w{};
   w.back = o->direction >= 4 ? DirNone : o->direction ^ 2;
   w.dx = (o->saDestX >> 4) - a.cx;
   w.dy = (o->saDestY >> 4) - a.cy;
-  if (Abs(w.dy) < Abs(w.dx)) {
-    w.p = w.dx <= 0 ? 2 : 0;
-    w.lng = Abs(w.dx);
-    w.shrt = Abs(w.dy);
-    if (w.dy > 0) w.q = 1;
-    else if (w.dy < 0) w.q = 3;
-    else {
-      w.aligned = true;
-      w.q = w.back == 3 ? 3 : 1;
-    }
-  } else {
-    w.p = w.dy <= 0 ? 3 : 1;
-    w.lng = Abs(w.dy);
-    w.shrt = Abs(w.dx);
-    if (w.dx > 0) w.q = 0;
-    else if (w.dx < 0) w.q = 2;
-    else {
-      w.aligned = true;
-      w.q = w.back == 2 ? 2 : 0;
-    }
-  }
+  const int32_t ax = Abs(w.dx), ay = Abs(w.dy);
+  const bool alongX = ay < ax;  // p on the x axis, q on the y axis; else the other way round
+  const int32_t ahead = alongX ? w.dx : w.dy, side = alongX ? w.dy : w.dx;
+  w.p = int32_t(!alongX) + 2 * int32_t(ahead <= 0);
+  w.lng = alongX ? ax : ay;
+  w.shrt = alongX ? ay : ax;
+  // q turns towards the side; level with the end it keeps the way it came.
+  const int32_t qPlus = int32_t(alongX), qMinus = qPlus + 2;
+  w.aligned = side == 0;
+  w.q = qPlus + 2 * int32_t((side < 0) | (w.aligned & (w.back == qMinus)));
   return w;
 }
 
