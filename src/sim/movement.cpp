@@ -29,13 +29,7 @@ int32_t Rnd(int32_t n) { return int32_t(Random(uint32_t(n > 0 ? n : 0))); }
 uint8_t CellAt(int32_t x, int32_t y) { return ColdAt(x >> 4, y >> 4); }
 bool OnMapPos(int32_t x, int32_t y) { return OnMap(x >> 4, y >> 4); }
 
-void Step(OPPN* p) {
-  const int32_t d = p->direction >= 0 && p->direction < 6 ? p->direction : DirNone;
-  p->xpos += DirDX[d] * p->movespeed;
-  p->ypos += DirDY[d] * p->movespeed;
-  p->blkxpos = p->xpos >> 4;
-  p->blkypos = p->ypos >> 4;
-}
+void Step(OPPN* p) { StepOn(p); }
 
 void Done(OPPN* p, bool& again) {
   p->fetchNext = 1;
@@ -558,10 +552,9 @@ void SatMoveLeg(OPPN* p, bool&) {
   }
 }
 
-void ContinueMove(OPPN* p) {
+void ContinueMoveTurn(OPPN* p) {
   if (MoveToDestn(p) == 0) {
-    if (Abs(p->xpos - p->DestnX) + Abs(p->ypos - p->DestnY) < 3 * p->stopRange / 4 && !p->sqf_inhouse)
-      p->fetchNext = 1;
+    if (NearWalkEnd(p)) p->fetchNext = 1;
   } else if (p->repSubaction == 0) {
     if (SidestepOppn(p)) p->fetchNext = 1;
   } else {
