@@ -26,6 +26,7 @@
 #include "sim/sat_cases.h"
 #include "sim/scheduler.h"
 #include "sim/seq.h"
+#include "sim/seq_step.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
 #include "ui/select_box.h"
@@ -989,7 +990,7 @@ int32_t Intelligence_prg(OPPN* k) {
     }
   }
   TrackPlot(k);
-  ProcessSeq(k);
+  SeqStep(k);
   if (k->sqf_inhouse) InHouseDrawing(k);
   if (k->invisibility) Invisibility(k);
   if (k->gfx) k->gfx |= 0x4000000;

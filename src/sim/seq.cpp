@@ -1,5 +1,6 @@
 // The script executor shared by the SEQ and MOV interpreters.
 #include "sim/seq.h"
+#include "sim/seq_step.h"
 
 #include <array>
 #include <cstddef>
@@ -112,12 +113,6 @@ const ScriptGlobal* Global(uint32_t tag) {
 
 // Sounds of a character play only while it is on screen.
 bool Audible(const OPPN* p) { return p->pRegion || !(p->flags & 0x4000); }
-
-// Items one call may run. The block's own scripts pass time in every loop and
-// stay far below this; a script state restored from elsewhere (a loop point
-// that restarts itself, a time account far below zero) is stopped here
-// instead of holding the game.
-constexpr int32_t ItemsPerCall = 1 << 16;
 
 void RunsTooLong(const char* where, const uint16_t* at) {
   static char text[96];  // the recorded error keeps pointing here
@@ -369,13 +364,11 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
   return true;
 }
 
-namespace {
-
 // The items of one call from `items` on, whatever they are.
-[[gnu::noinline]] void RunSeqItems(OPPN* p, int32_t tps, int32_t items) {
+void RunSeqItems(OPPN* p, int32_t tps, int32_t items) {
   for (; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
     const uint16_t* at = p->seq_ptr;
-    if (items == ItemsPerCall) {
+    if (items == ScriptItemsPerCall) {
       RunsTooLong("SEQ script", at);
       p->seq_ptr = nullptr;
       break;
@@ -403,46 +396,13 @@ namespace {
   }
 }
 
-}  // namespace
-
-void ProcessSeq(OPPN* p) {
-  const int32_t tps = TicksPerSync.load();
-  // Frames and restarts, the bulk of every animation, run here; the first
-  // item of any other kind hands the rest of the call to RunSeqItems.
-  for (int32_t items = 0; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
-    const uint16_t* at = p->seq_ptr;
-    const int16_t w = items < ItemsPerCall && IsSeqItem(at) ? Word(reinterpret_cast<const uint8_t*>(at)) : 0x7fff;
-    if (w < 0x4000) {  // a frame
-      p->seq_repeats = Add(p->seq_repeats, w);
-      p->frameno = int32_t(Dword(reinterpret_cast<const uint8_t*>(at) + 2));
-      p->seq_ptr = at + 3;
-    } else if (w == seqRestart) {  // the end of every looped animation
-      p->seq_ptr = p->seq_start;
-    } else {
-      RunSeqItems(p, tps, items);
-      break;
-    }
-  }
-  p->seq_repeats = Add(p->seq_repeats, -tps);
-
-  // Facing +y and -x draws the frame mirrored; facing -x and -y draws the
-  // next frame, the back view, unless the frame has none. Looked up, not
-  // tested: the directions of the objects in turn follow no pattern.
-  static constexpr uint32_t Mirror[4] = {0, 0x10000000, 0x10000000, 0};
-  static constexpr uint32_t BackView[4] = {0, 0, 1, 1};
-  uint32_t g = uint32_t(p->frameno);
-  const uint32_t d = uint32_t(p->direction);
-  if (g && !p->sqf_noflip && d < 4) g = (g | Mirror[d]) + (BackView[d] & ~(g >> 25));
-  p->gfx = g;
-  p->scrnx = Add(p->xpos, -p->ypos);
-  SetScrnY(p, Add(p->xpos, p->ypos) >> 1);
-}
+void ProcessSeq(OPPN* p) { SeqStep(p); }
 
 void ProcessMov(OPPN* p) {
   for (int32_t items = 0;; items++) {
     const uint16_t* at = p->mov_ptr;
     if (!at) return;
-    if (items == ItemsPerCall) {
+    if (items == ScriptItemsPerCall) {
       RunsTooLong("MOV script", at);
       p->mov_ptr = nullptr;
       return;
