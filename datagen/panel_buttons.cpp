@@ -245,8 +245,8 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
   } faces[] = {{spr::ButtonsPageFace, 43, 43}, {spr::ButtonsPanelFace, 34, 25}, {spr::ButtonsSmallFace, 26, 22}};
   for (const auto& k : faces)
     for (int s = 0; s < 4; s++) f.Put(k.first + s, ButtonFaceState(k.w, k.h, s & 1, s & 2, col));
-  // The factory's tabs: a tall face of its own.
-  f.Put(0, ButtonFaceState(30, 60, false, false, col));
+  // The factory's tabs: a tall face of its own, in its four states too.
+  for (int s = 0; s < 4; s++) f.Put(s, ButtonFaceState(30, 60, s & 1, s & 2, col));
   for (const CaptionArt& a : RowArt) {
     const bool small = a.code == 24 || a.code == 25;
     Picture p(small ? 26 : 34, small ? 22 : 25, 0, 0);

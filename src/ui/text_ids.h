@@ -113,6 +113,14 @@ enum TextId : int32_t {
   TXT_STATUS_ATTACK_ORDERED = 289,
   TXT_STATUS_WAITING = 290,
   TXT_STATUS_TOOL_BOUGHT = 291,
+  TXT_TOOL_KNIFE = 347,            // the weapons' names: knife, pistol, shotgun, machine gun
+  TXT_TOOL_PISTOL = 348,
+  TXT_TOOL_SHOTGUN = 349,
+  TXT_TOOL_MACHINE_GUN = 350,
+  TXT_TOOL_KNIFE_ABOUT = 351,      // and what the tool shop says of each
+  TXT_TOOL_PISTOL_ABOUT = 352,
+  TXT_TOOL_SHOTGUN_ABOUT = 353,
+  TXT_TOOL_MACHINE_GUN_ABOUT = 354,
   TXT_STATUS_HOUSE_PLACED = 293,
   TXT_CANNOT_AFFORD = 294,         // beside the pointer: not enough cash
   TXT_NAME_LABEL = 301,           // "Name"

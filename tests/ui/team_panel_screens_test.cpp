@@ -15,6 +15,7 @@
 #include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "media/sprite_fixture.h"
+#include "media/spool.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/net_team.h"
@@ -26,6 +27,7 @@
 #include "sim/product_types.h"
 #include "support/paths.h"
 #include "support/walker_world.h"
+#include "ui/buttons.h"
 #include "ui/frame_pacing.h"
 #include "ui/gadget_screens.h"
 #include "ui/game_messages.h"
@@ -35,7 +37,9 @@
 #include "ui/keys.h"
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
+#include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
+#include "ui/radar.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "ui/world_radar.h"
@@ -516,6 +520,96 @@ TEST_F(TeamScreens, ToolShopSwitch) {
   }
   s.Handle(RightPressCode(593));
   EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+// The tool shop shows every weapon by its picture on its button, open or
+// locked; the one shown by its name, its description when it is not the
+// man's own, its price and its animation in the view panel.
+TEST_F(TeamScreens, TheToolShopShowsEachWeaponItsNameAndItsAnimation) {
+  OPPN* man = CreateChar(Me, ctGangster, 600, 600);
+  ASSERT_NE(man, nullptr);
+  man->experience = 60;  // knife and pistol open, shotgun and machine gun locked
+  man->tool = TOOL_GKNIFE;
+  CurrOppn = man;
+  Open(gmToolData);
+  ToolDataScreen s;
+  s.Enter();
+  ErrorCode = 0;
+  auto lit = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t n = 0;
+    for (int32_t j = y; j < y + h; j++)
+      for (int32_t i = x; i < x + w; i++) n += WorkScreen[j * ScreenWidth + i] != 0;
+    return n;
+  };
+  const int32_t textX = PanelX + 108, nameY = PanelY + 236, lineH = pBodyFont->lineHeight;
+  struct Case {
+    int32_t press;  // a left press on a weapon's button before drawing, 0 none
+    int32_t shown;
+    bool described;
+  };
+  for (const Case& c : {Case{0, TOOL_GKNIFE, false}, Case{LeftPressCode(594), TOOL_GPISTOL, true}}) {
+    SCOPED_TRACE(ToolTypes[c.shown].name);
+    if (c.press) s.Handle(c.press);
+    ASSERT_EQ(s.shown, c.shown);
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    s.Draw();
+    for (int32_t i = 0; i < 4; i++) {
+      const BUTTON* b = FindMessage(593 + i);
+      ASSERT_NE(b, nullptr) << "weapon " << i;
+      EXPECT_GT(lit(b->x, b->y, b->w, b->h), 150) << "weapon " << i << " has no picture on its button";
+    }
+    EXPECT_STRNE(GetMessageText(ToolTypes[c.shown].nameText), "");
+    EXPECT_GT(lit(textX, nameY, PanelTextWidth - 64, lineH), 20) << "no name";
+    EXPECT_EQ(lit(textX, nameY + 2 * lineH, PanelTextWidth - 64, lineH) > 20, c.described) << "the description";
+    EXPECT_GT(lit(textX, PanelY + 344, PanelTextWidth - 64, lineH), 20) << "no price";
+    ASSERT_NE(ToolTypes[c.shown].panelAnim, nullptr);
+    EXPECT_STREQ(SpoolName, ToolTypes[c.shown].panelAnim);
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+  }
+  CloseSpoolFlic();
+  // The man's status strip shows his weapon inside its box, and no weapon without one.
+  for (int32_t tool : {int32_t(TOOL_HANDS), int32_t(TOOL_GKNIFE), int32_t(TOOL_GUZI)}) {
+    man->tool = tool;
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    DrawManStatus(man, 100, 100, 1);
+    const int32_t inBox = lit(100 + 59, 100 + 5, 30, 30);
+    if (tool == TOOL_HANDS)
+      EXPECT_EQ(inBox, 0) << "a picture for no weapon";
+    else
+      EXPECT_GT(inBox, 30) << ToolTypes[tool].name << " not in the strip";
+  }
+  CurrOppn = nullptr;
+}
+
+// Every button face of every gadget page has its pictures for up, held, on
+// and on-and-held, all of one size, so a pressed button looks like itself:
+// the factory's tabs among them.
+TEST_F(TeamScreens, EveryPageButtonHasAllFourFacesOfOneSize) {
+  CurrHouse = FirstHouse();
+  ASSERT_NE(CurrHouse, nullptr);
+  for (int32_t page : {0, 529, 542, 543, 544, 563, 564, 568, 569, 572, 573, 592, 604, 631, 642, 644, 647, 656, 690,
+                       698, 724}) {
+    SCOPED_TRACE(page);
+    SetPanelGadgets(page, 0, 1);
+    int32_t faces = 0;
+    for (BUTTON* b = CurrentPageList(); b && b->pointerSprite; b++) {
+      if (!b->face || (b->flags & (BF_NOSTATES | BF_SLIDER))) continue;
+      faces++;
+      const SpriteHeader* up = SpriteOf(int32_t(b->face));
+      ASSERT_NE(up, nullptr) << b->code;
+      for (int32_t state = 1; state < 4; state++) {
+        const SpriteHeader* f = SpriteOf(int32_t(b->face) + state);
+        ASSERT_NE(f, nullptr) << b->code << " state " << state;
+        EXPECT_TRUE(f->width == up->width && f->height == up->height)
+            << "button " << b->code << " state " << state << ": " << f->width << " x " << f->height << ", up "
+            << up->width << " x " << up->height;
+      }
+    }
+    if (page) EXPECT_GT(faces, 0);
+  }
+  CurrHouse = nullptr;
 }
 
 TEST_F(TeamScreens, AbodeSwitch) {
