@@ -413,6 +413,9 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
       {"ALLMEN", 256, ""},
+      // the undesirables' abodes (the screen prints the abode's name)
+      {"BGHOODS", 352, ""},    {"BGPRIEST", 352, ""},      {"BGGHOST", 352, ""},
+      {"BGHOOKER", 352, ""},   {"BGBRUTO", 352, ""},       {"BGSABOT", 352, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
 

@@ -39,6 +39,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
+#include "ui/panel_screens.h"
 #include "ui/radar.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
@@ -46,6 +47,7 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/oppn.h"
@@ -609,6 +611,48 @@ TEST_F(TeamScreens, EveryPageButtonHasAllFourFacesOfOneSize) {
     }
     if (page) EXPECT_GT(faces, 0);
   }
+  CurrHouse = nullptr;
+}
+
+// Each abode's screen has a picture of its own behind it, covering the whole
+// panel, and an undesirable at home shows its own animation in the view panel.
+TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
+  HOUSE* abode = FirstHouse();
+  ASSERT_NE(abode, nullptr);
+  abode->team = Me;
+  abode->tenantOppn = nullptr;
+  abode->FLAGS2 &= ~0x1u;
+  CurrHouse = abode;
+  ErrorCode = 0;
+  int32_t kinds = 0;
+  for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) {
+    SCOPED_TRACE(HouseKinds[kind].name);
+    abode->kind = kind;
+    Open(gmUndesAbodes);
+    UndesAbodeScreen s;
+    s.Enter();
+    if (s.undes < 0) continue;
+    kinds++;
+    ASSERT_NE(s.Picture(), nullptr);
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    FreePanelPicture();
+    DrawPanelPicture(s.Picture());
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    int32_t covered = 0;
+    for (int32_t y = PanelY; y < PanelY + PanelH; y++)
+      for (int32_t x = PanelX; x < PanelX + PanelW; x++) covered += WorkScreen[y * ScreenWidth + x] != 0;
+    EXPECT_GT(covered, PanelW * PanelH * 9 / 10) << "the map shows through the panel";
+    ASSERT_EQ(s.State(), 3) << "at home";
+    s.Draw();
+    ASSERT_NE(UndesTypes[s.undes].panelPicture, nullptr);
+    EXPECT_STREQ(SpoolName, UndesTypes[s.undes].panelPicture);
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+  }
+  EXPECT_GE(kinds, 5);
+  FreePanelPicture();
+  CloseSpoolFlic();
   CurrHouse = nullptr;
 }
 
