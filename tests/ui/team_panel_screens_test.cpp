@@ -656,6 +656,58 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   CurrHouse = nullptr;
 }
 
+// The pointer over a screen's own buttons finds them, so a press reaches the
+// screen: the tool shop's weapons, the abode's acts, the factory's strip.
+TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();  // the acts' and products' values
+  OPPN* man = CreateChar(Me, ctGangster, 600, 600);
+  ASSERT_NE(man, nullptr);
+  man->experience = 90;
+  man->tool = TOOL_GKNIFE;
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  h->team = Me;
+  h->tenantOppn = nullptr;
+  CheatMask = 0x400 | 0x800;  // every act and every gadget open
+  struct Case {
+    const char* what;
+    int32_t mode, kind;
+    std::vector<int32_t> buttons;
+    std::function<void()> draw;
+  };
+  ToolDataScreen tools;
+  UndesAbodeScreen abode;
+  FactoryScreen factory;
+  const Case cases[] = {
+      {"tool shop", gmToolData, -1, {593, 594, 595, 596}, [&] { tools.Enter(), tools.Draw(); }},
+      {"abode", gmUndesAbodes, HK_HOODS, {584, 585}, [&] { abode.Enter(), abode.Draw(); }},
+      {"factory", gmFactory, HK_GADGET, {664, 665, 666, 667, 668}, [&] { factory.Enter(), factory.Draw(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.kind >= 0) h->kind = c.kind;
+    CurrHouse = h;
+    CurrOppn = man;
+    Open(c.mode);
+    c.draw();
+    for (int32_t code : c.buttons) {
+      const BUTTON* b = FindMessage(code);
+      ASSERT_NE(b, nullptr) << code;
+      MousePointerObject* m = MousePointer;
+      m->x = b->x + b->w / 2, m->y = b->y + b->h / 2;
+      MouseDraw(m);  // finds the button under the pointer
+      EXPECT_EQ(MousePointer.load()->hoveredCode, code) << "the pointer over " << code << " finds "
+                                                        << MousePointer.load()->hoveredCode;
+    }
+  }
+  CheatMask = 0;
+  CurrOppn = nullptr;
+  CurrHouse = nullptr;
+  FreePanelPicture();
+  CloseSpoolFlic();
+}
+
 TEST_F(TeamScreens, AbodeSwitch) {
   HOUSE* abode = FirstHouse();
   ASSERT_NE(abode, nullptr);
