@@ -713,6 +713,6 @@ void SetUndesActLists() {
     a.actTask = i == ACT_PRIEST5_FREE ? 2 : 0;
     a.abortList = ref(rows[i].abort);
     a.arrestList = ref(rows[i].arrest);
-    a.flag = 1;
+    a.flag = 0;  // no research condition: an abode's acts are open while it has uses left
   }
 }

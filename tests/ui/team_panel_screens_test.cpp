@@ -657,7 +657,8 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
 }
 
 // The pointer over a screen's own buttons finds them, so a press reaches the
-// screen: the tool shop's weapons, the abode's acts, the factory's strip.
+// screen: the tool shop's weapons, the abode's acts (open with their uses
+// left, without cheats), the factory's strip.
 TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
   std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
   ReadKVFile();  // the acts' and products' values
@@ -669,7 +670,8 @@ TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
   ASSERT_NE(h, nullptr);
   h->team = Me;
   h->tenantOppn = nullptr;
-  CheatMask = 0x400 | 0x800;  // every act and every gadget open
+  h->ActsOrdered[0] = h->ActsOrdered[1] = 0;
+  CheatMask = 0x800;  // every gadget open; the acts open by themselves
   struct Case {
     const char* what;
     int32_t mode, kind;
