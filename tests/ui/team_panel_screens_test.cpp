@@ -55,6 +55,7 @@
 #include "sim/char_types.h"
 #include "sim/tool_ids.h"
 #include "sim/tool_types.h"
+#include "sim/undes_acts.h"
 #include "game/game_tables.h"
 #include "game/tenant_class_ids.h"
 
@@ -615,7 +616,8 @@ TEST_F(TeamScreens, EveryPageButtonHasAllFourFacesOfOneSize) {
 }
 
 // Each abode's screen has a picture of its own behind it, covering the whole
-// panel, and an undesirable at home shows its own animation in the view panel.
+// panel, an undesirable at home shows its own animation in the view panel, and
+// each of the abode's acts, chosen, is described.
 TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   HOUSE* abode = FirstHouse();
   ASSERT_NE(abode, nullptr);
@@ -649,6 +651,19 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
     EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
     for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
     EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+    // Each of its two acts, chosen, is described above the buttons.
+    for (int32_t slot = 0; slot < 2; slot++) {
+      const int32_t a = s.ActOf(slot);
+      ASSERT_GE(a, 0) << "act " << slot;
+      EXPECT_STRNE(GetMessageText(UndesActs[a].abodeText), "") << UndesActs[a].name;
+      s.Handle(LeftPressCode(584 + slot));
+      std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+      s.Draw();
+      int32_t lit = 0;
+      for (int32_t y = PanelY + 38; y < PanelY + 38 + pBodyFont->lineHeight; y++)
+        for (int32_t x = PanelX + 64; x < PanelX + 64 + PanelTextWidth; x++) lit += WorkScreen[y * ScreenWidth + x] != 0;
+      EXPECT_GT(lit, 30) << UndesActs[a].name << ": no description shown";
+    }
   }
   EXPECT_GE(kinds, 5);
   FreePanelPicture();
