@@ -30,7 +30,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {81, "PICKETED"}, {82, "Not available"}, {83, "Making {C}"}, {84, "Pick something to make"},
       {86, "No worker in the factory"}, {87, "Production stopped"}, {88, "Next gadget"}, {89, "Previous gadget"},
       {90, "Make it"}, {91, "Ordered: "}, {92, "Send him out on the act"}, {93, "Find him on the map"}, {94, "Call off his task"},
-      {95, "Out for {N} more days"}, {96, "Next outing in {N} days"}, {97, "Resting at home"},
+      {95, "In jail for {N} more days"}, {96, "Next outing in {N} days"}, {97, "Out on a job"},
       {98, "Choose an act"}, {99, "Nobody is out"}, {100, "Buy a weapon"}, {101, "Buy this tool"},
       {102, "Price: $"}, {103, "% done"}, {105, "Choose tenants"}, {106, "Let to these tenants"},
       {107, "Pays: $"}, {108, " days"}, {109, "Tenants in the house"}, {110, "The house stands empty"},

@@ -666,6 +666,9 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
     }
   }
   EXPECT_GE(kinds, 5);
+  // What it says of an undesirable out on a job and of one in jail.
+  EXPECT_EQ(std::string(GetMessageText(97)).find("home"), std::string::npos) << "one out is said to be at home";
+  EXPECT_NE(std::string(GetMessageText(95)).find("jail"), std::string::npos) << "one in jail is said to be out";
   FreePanelPicture();
   CloseSpoolFlic();
   CurrHouse = nullptr;
