@@ -200,7 +200,7 @@ const CaptionArt PageArt[] = {
     {574, shUp, "UPGRADE"},      {575, shQuestion, "UPGRADE?"}, {604, shMen, "TENANT"},   {590, shClock, "WAKE"},
     {580, shCoin, "SELL"},       {631, shCog, "GADGETS"},     {557, shWrench, "REPAIR"},  {672, shCog, "MAKE"},
     {570, shCross, "STOP"},      {571, shMan, "SEND OUT"},    {673, shNone, "1"},         {674, shNone, "2"},
-    {675, shNone, "3"},          {676, shNone, "4"},          {581, shTarget, "ACT"},     {582, shArrowHome, "RECALL"},
+    {675, shNone, "3"},          {676, shNone, "4"},          {581, shTarget, "ACT"},     {582, shEye, "FIND"},
     {603, shCoin, "BUY"},        {630, shTick, "LET"},        {640, shUp, "UP"},          {641, shDown, "DOWN"},
     {646, shBars, "RELEASE"},    {705, shCoin, "BUY"},        {706, shEye, "GO TO"},      {689, shCoin, "PAY TAX"},
     {532, shEye, "GO TO"},       {649, shLetter, "HELP"},     {650, shQuestion, "HINTS"}, {651, shBook, "TIPS"},

@@ -16,6 +16,7 @@
 #include "media/colour_tables.h"
 #include "media/sprite_fixture.h"
 #include "media/spool.h"
+#include "media/sprite_numbers.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/net_team.h"
@@ -726,6 +727,21 @@ TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
   CurrHouse = nullptr;
   FreePanelPicture();
   CloseSpoolFlic();
+}
+
+// The abode's button that finds its undesirable on the map wears the same
+// picture as the man page's find button, not one that promises to call him home.
+TEST_F(TeamScreens, TheAbodesFindButtonLooksLikeTheOtherFindButtons) {
+  auto picture = [](int32_t code) {
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    PrintFrame(spr::Id(spr::BankStatus, spr::PageCaption(code)), 100, 100);
+    std::vector<uint16_t> px;
+    for (int32_t y = 90; y < 160; y++) px.insert(px.end(), WorkScreen + y * ScreenWidth + 90, WorkScreen + y * ScreenWidth + 160);
+    return px;
+  };
+  ASSERT_GT(spr::PageCaption(582), 0);
+  EXPECT_TRUE(picture(582) == picture(531)) << "the abode's find button says something else";
+  EXPECT_FALSE(picture(582) == picture(581)) << "the find and send buttons look alike";
 }
 
 TEST_F(TeamScreens, AbodeSwitch) {
