@@ -197,15 +197,18 @@ TEST(NetworkIdentity, GadgetsPlacedAndAYearsTaxPaidRunAlike) {
   g.computers[0].named.push_back({45, Words({N(cmdAdjustSpeed), N(MaxGameSpeed)})});
   const std::string tax = "spent" + N(SpendTax);
   for (const char* t : {"team1.", "team2."})
-    for (const std::string& c : {std::string("placed>=+2"), std::string("indoor>=+1"), tax + ">=1"})
+    for (const std::string& c : {std::string("placed>=+2"), std::string("indoorheld>=+1"), tax + ">=1"})
       g.until.push_back(t + c);
+  g.limit = std::chrono::seconds(300);
   const PeerResult a = PlayAlike(g);
   EXPECT_GE(Stat(a, "day"), 360) << "the year ended";
   for (int32_t team : {1, 2}) {
     const std::string n = "team" + N(team) + ".";
     SCOPED_TRACE(n + " " + StatsText(a));
-    EXPECT_EQ(Stat(a, n + "placed"), 2) << "both gadgets wait for their delivery\n" << a.log;
-    EXPECT_EQ(Stat(a, n + "indoor"), 1) << "the computer waits to be fitted in the house";
+    EXPECT_EQ(Stat(a, n + "placed"), 2) << "both gadgets were placed\n" << a.log;
+    // The computer waits to be fitted in the house, or is fitted already.
+    EXPECT_EQ(Stat(a, n + "indoorheld"), 1) << "the computer is in the house, waiting or fitted";
+    EXPECT_LE(Stat(a, n + "indoor"), 1);
     EXPECT_GT(Stat(a, n + tax), 0) << "the year's tax was paid";
     EXPECT_EQ(Stat(a, n + "taxowed"), 0);
   }

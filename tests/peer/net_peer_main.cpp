@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/placed_objects.h"
 #include "host/net_session.h"
 #include "net/command_checks.h"
 #include "net/commands.h"
@@ -74,6 +75,7 @@
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
+#include "sim/product_ids.h"
 #include "ui/game_messages.h"
 #include "ui/keys.h"
 #include "ui/panel_screen_kinds.h"
@@ -369,7 +371,7 @@ std::map<std::string, int64_t> Stats() {
     long long acts = 0;
     for (int32_t k = 0; k < 80; k++) acts += d.Stats[k][4];
     stat(n + "acts", acts);
-    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0, indoor = 0;
+    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0, indoor = 0, fitted = 0;
     if (pHouseList)
       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
         if (h->team != t || h->STATE >= HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
@@ -378,6 +380,8 @@ std::map<std::string, int64_t> Stats() {
         if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY && (h->FLAGS & HF_COMPLETE)) let++;
         if (h->RentTakings > 0) rentTaken++;
         indoor += h->PendingIndoor;
+        for (int32_t p = 1; p < std::min<int32_t>(ProductTypeCount, PROD_PLACED_COUNT); p++)
+          if (ProductDefined(p) && ProductTypes[p].indoor && PlacedObjectType(p) == p) fitted += h->ObjectBytes[PlacedObjectType(p)] >> 4;
         if (h->FLAGS & HF_FACTORY) ordered += h->GrowthSteps;
       }
     stat(n + "ordered", ordered);
@@ -386,6 +390,8 @@ std::map<std::string, int64_t> Stats() {
     stat(n + "let", let);
     stat(n + "rentpaid", rentTaken);
     stat(n + "indoor", indoor);
+    stat(n + "fitted", fitted);
+    stat(n + "indoorheld", indoor + fitted);
     int32_t blocks = 0;
     for (int32_t b = 0; b < HBlkCount; b++) blocks += HBlkList[b].Owner == t;
     stat(n + "blocks", blocks);
@@ -645,6 +651,15 @@ extern "C" void __wrap__Z12Housekeepingv() {
       std::fprintf(Out, "end at %d\n", int(SyncCount));
       for (int32_t t = 1; t < 5; t++) std::fprintf(Out, "team %d loan %d\n", int(t), int(TeamRecords[t].Loan));
       for (const auto& [name, v] : Stats()) std::fprintf(Out, "stat %s %lld\n", name.c_str(), (long long)v);
+    } else if (!EndStep && SyncCount > P.steps && SyncCount % 1000 == 0) {
+      // A game that plays on long past its steps says which end conditions it still waits for.
+      const std::map<std::string, int64_t> stats = Stats();
+      for (const std::string& c : P.until)
+        if (!Holds({c})) {
+          auto it = stats.find(c.substr(0, c.find_first_of("<>=")));
+          std::fprintf(Out, "waiting at %d for %s (now %lld)\n", int(SyncCount), c.c_str(),
+                       it == stats.end() ? -1LL : (long long)it->second);
+        }
     }
     if (Dump) std::fclose(Dump);
     Dump = nullptr;

@@ -1,6 +1,7 @@
 #include "support/net_peers.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -96,7 +97,9 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     bool all = true, ended = false;
     for (size_t k = 0; k < n; ++k) {
       all = all && Done(folders[k].runtime / "results.txt");
-      ended = ended || kill(pids[k], 0) != 0;
+      // A computer that stopped (left unreaped until the end) ends the game.
+      siginfo_t info{};
+      ended = ended || (waitid(P_PID, id_t(pids[k]), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pids[k]);
     }
     if (all || ended || std::chrono::steady_clock::now() > end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
