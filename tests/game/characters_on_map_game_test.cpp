@@ -340,4 +340,27 @@ TEST(CharactersOnTheMap, AKennelsGuardDogGoesForAnIntruder) {
   watch.Check({ctDog});
 }
 
+// A let house whose tenants raise children sends them out as they grow:
+// the youngest while the house's growth has just begun, the older ones
+// later, and the grown child walks to the headquarters to be trained. The
+// player keeps the house in repair, as its wear would stress the tenants.
+TEST(CharactersOnTheMap, ALetHouseRaisingChildrenSendsOutEveryAge) {
+  StartGame(49, 7049);
+  for (int32_t tick = 0; GameTime < 2; tick++) Tick();
+  HOUSE* h = PlayersHouse(HK_DINER1);
+  ASSERT_TRUE(h);
+  Queue({cmdBuyTenant, int32_t(HouseIndex(h)), h->id, TC_LEVEL1A, 1, 1});
+  Queue({cmdChangeChildType, int32_t(HouseIndex(h)), h->id, TenantClasses[TC_LEVEL1A].OccupantTypes[0]});
+  Watch watch;
+  const int32_t end = GameTime + 400;
+  for (int32_t tick = 0, day = GameTime; GameTime < end && h->GrowthSteps == 0; tick++) {
+    Tick();
+    if (tick % 7 == 0) watch.Sample();
+    if (GameTime != day && (day = GameTime) % 5 == 0) Queue({cmdRepairFence, 0, int32_t(HouseIndex(h)), h->id});
+  }
+  EXPECT_EQ(h->GrowthSteps, 1) << "the house grew";
+  EXPECT_EQ(h->tenantclass, TC_LEVEL1A) << "the tenants stayed";
+  watch.Check({ctChild1, ctChild2, ctChild3});
+}
+
 }  // namespace
