@@ -296,13 +296,17 @@ TEST(CharactersOnTheMap, AKennelsGuardDogGoesForAnIntruder) {
   ASSERT_TRUE(h && factory);
   TeamRecords[Me].ProductMade[PROD_DOGKENNEL] = 1;
   const int32_t ring = TeamRecords[Me].DeliveryWrite;
+  int32_t kx = -1, ky = -1;
   for (int32_t y = h->fary - 2; y > h->fary - h->sizey + 1 && TeamRecords[Me].DeliveryWrite == ring; y--)
     for (int32_t x = h->farx - 2; x > h->farx - h->sizex + 1 && TeamRecords[Me].DeliveryWrite == ring; x--)
       if (!(ColdAt(x, y) & COLD_HOUSE) && !SpfxAt(x, y)) {
         Queue({cmdPlaceObject, Me, PROD_DOGKENNEL, x, y});
         Tick();
+        kx = x, ky = y;
       }
   ASSERT_NE(TeamRecords[Me].DeliveryWrite, ring) << "the kennel is on order";
+  // The order's marker has come up: nothing in the game lifts it yet.
+  SpfxMap[ky * MapWidth + kx] &= 0x3FFF;
   for (int32_t i = 0; i < 20000 && h->ObjectBytes[PROD_DOGKENNEL] < 16; i++) Tick();
   ASSERT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 16) << "the delivery man put the kennel down";
   ASSERT_GT(h->GadgetCondition[PROD_DOGKENNEL], 0);
