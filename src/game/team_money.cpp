@@ -192,7 +192,7 @@ void MarkOwnedGroup(int32_t team, int32_t group) {
   int32_t kinds = 0;
   for (int32_t j = 0; j < HouseKindCount; j++) {
     const HouseKind& hk = HouseKinds[j];
-    if (BusinessGroup(j) != group || (hk.kflags2 & KindLevels) || !(hk.buymask & (2 | 4))) continue;
+    if (BusinessGroup(j) != group || (hk.kflags2 & KindLevels) || !(hk.kflags & KindBusiness)) continue;
     kinds++;
     if (!TeamRecords[team].KindComplete[j]) return;
   }

@@ -5,9 +5,11 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
+#include "game/mission_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "net/lockstep.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -16,6 +18,7 @@
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/sat_cases.h"
+#include "sim/tasks.h"
 #include "sim/undes_acts.h"
 #include "world/arena.h"
 #include "world/hblk_list.h"
@@ -27,49 +30,6 @@
 #include "world/world_setup.h"
 
 namespace {
-
-HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x, int32_t y) {
-  HOUSE* h = AllocHouse();
-  h->team = team;
-  h->kind = kind;
-  h->STATE = HS_COMPLETE;
-  h->FLAGS = HF_COMPLETE;
-  h->cornerx = x;
-  h->cornery = y;
-  h->farx = x + 2;
-  h->fary = y + 2;
-  h->sizex = h->sizey = 5;
-  h->doorx = x;
-  h->doory = y + 1;
-  h->doorside = 1;
-  h->maxhtk = h->HTK = 1000;
-  h->ringnext = h->ringprev = h;
-  return h;
-}
-
-// A 32 x 32 map of cell flags and overlay values.
-struct SmallMap {
-  std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, 0x10);
-  std::vector<uint16_t> spfx = std::vector<uint16_t>(32 * 32, 0);
-  SmallMap() {
-    Cold = cold.data();
-    SpfxMap = spfx.data();
-    MapWidth = MapHeight = 32;
-  }
-  ~SmallMap() {
-    Cold = nullptr;
-    SpfxMap = nullptr;
-    MapWidth = MapHeight = 0;
-  }
-};
-
-// Runs one subaction case on the character as a fresh subaction.
-void RunSat(void (*sat)(OPPN*, bool&), OPPN* p) {
-  bool again = false;
-  p->newSubaction = 1;
-  p->fetchNext = 0;
-  sat(p, again);
-}
 
 class PoliceTest : public ::testing::Test {
  protected:
@@ -245,6 +205,48 @@ TEST_F(PoliceTest, SiteResponseNeedsControlOrAComputerOwner) {
     EXPECT_EQ(guard->task == tkDefendHouse, computer);
   }
   TeamInfo[2].Computer = 1;
+}
+
+// A computer team answers an attack on its house once the attack has gone
+// on for the kind's response delay, scaled by the difficulty's response
+// percentage: the nearest idle man of the team turns on the attacker.
+TEST_F(PoliceTest, AComputerTeamAnswersAnAttackAfterTheKindsResponseDelay) {
+  HouseKind& k = HouseKinds[HK_DINER1];
+  const HouseKind saved = k;
+  k.responsedelay = 10;
+  k.incomepercent = 130;  // another column of the same row, not read here
+  struct Case {
+    int32_t difficulty, days;  // days from the first blow to the answer
+  } cases[] = {{0, 15}, {1, 10}, {2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    Difficulty = c.difficulty;
+    ASSERT_TRUE(SetMissionTables());
+    GameTime = 500;
+    HOUSE* h = MakeHouse(2, HK_DINER1, 10, 10);
+    TeamInfo[2].Active = TeamInfo[2].Computer = 1;
+    OPPN* attacker = CreateChar(1, ctGangster, 170, 170);
+    attacker->htk = 20;
+    attacker->destSite = h;
+    OPPN* guard = CreateChar(2, ctGangster, 200, 170);
+    guard->htk = 20;
+    guard->flags |= 0x80;
+    guard->task = tkWork;
+    TeamRecords[2].ManList = guard;
+    int32_t answered = -1;
+    for (int32_t day = 0; day <= 30 && answered < 0; day++, GameTime++) {
+      attacker->subcount = 0;
+      attacker->sqf_trigger = 0;
+      bool again = false;
+      SatAttackHouse(attacker, again);
+      if (guard->task == tkDefendHouse) answered = day;
+    }
+    EXPECT_EQ(answered, c.days);
+    TeamRecords[2].ManList = nullptr;
+  }
+  k = saved;
+  Difficulty = 1;
+  SetMissionTables();
 }
 
 // The whole raid: four officers, the tenant to jail in a cage, the raid over,

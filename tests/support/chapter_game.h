@@ -1,6 +1,6 @@
 // Whole games for the game tests: a campaign mission started on its
 // generated chapter map as the front end starts one, the main loop's game
-// step, and a finished house put down on a block.
+// step, and a finished house put down on a block in the standard corner plot.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "support/corner_plot.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
@@ -28,14 +29,14 @@
 
 // A new game of the mission: team `me` the player, the mission's other slots
 // (or teams 2 to 4 when it names none) run by the computer. Returns the teams
-// the map's set-up left in the game under the computer.
-inline uint32_t StartChapterGame(int32_t mission, uint32_t seed, int32_t me = 1) {
+// the map's set-up left in the game under the computer. Difficulty 1 is Medium.
+inline uint32_t StartChapterGame(int32_t mission, uint32_t seed, int32_t me = 1, int32_t difficulty = 1) {
   FreeMapData();
   uint32_t mask = 0;
   for (int32_t s = 2; s < 5; s++)
     if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
   if (!mask) mask = 0x1c;
-  FreshGame(me, 1, mission, mask);
+  FreshGame(me, difficulty, mission, mask);
   std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
   ReadKVFile();
   if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));
@@ -64,25 +65,6 @@ inline void GameTick() {
   InternalClock += 1;
   NetworkTick();
   UpdateGame(0);
-}
-
-// The estate agent's plot of a standard-sized house of the kind in the block's far corner.
-inline HousePlot CornerPlot(int32_t kind, int32_t block) {
-  const HouseKind& k = HouseKinds[kind];
-  const HBlk& b = HBlkList[block];
-  HousePlot p{};
-  p.kind = kind;
-  p.placed = 1;
-  p.sizex = k.footw + k.marginx + 3;
-  p.sizey = k.footh + k.marginy + 3;
-  p.farx = b.x1 - 1;
-  p.fary = b.y1 - 1;
-  p.cornerdx = 2;
-  p.cornerdy = 2;
-  p.footw = k.footw;
-  p.footh = k.footh;
-  p.doorside = 0;
-  return p;
 }
 
 // A complete house of the team in the block's far corner.
