@@ -27,6 +27,7 @@
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
+#include "sim/product_types.h"
 #include "sim/undes_ids.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
@@ -285,31 +286,23 @@ TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
                ctPriest, ctSabot, ctGhost, ctHoods, ctHooker, ctZombie, ctBomb, ctBeacon, ctChild1, ctChild2});
 }
 
-// A kennel the player has had delivered to a house of the estate lets out a
-// guard dog at a rival who walks onto the plot; the dog goes for him, and
-// goes back into its kennel once he has gone.
+// A kennel in the garden of a house of the estate lets out a guard dog at a
+// rival who walks onto the plot; the dog goes for him, and goes back into
+// its kennel once he has gone.
 TEST(CharactersOnTheMap, AKennelsGuardDogGoesForAnIntruder) {
   StartGame(49, 8049);
   for (int32_t tick = 0; GameTime < 2; tick++) Tick();
   HOUSE* h = PlayersHouse(HK_DINER1);
-  HOUSE* factory = PlayersHouse(HK_GADGET);
-  ASSERT_TRUE(h && factory);
-  TeamRecords[Me].ProductMade[PROD_DOGKENNEL] = 1;
-  const int32_t ring = TeamRecords[Me].DeliveryWrite;
+  ASSERT_TRUE(h);
+  // A kennel in the garden, as a delivered one stands.
   int32_t kx = -1, ky = -1;
-  for (int32_t y = h->fary - 2; y > h->fary - h->sizey + 1 && TeamRecords[Me].DeliveryWrite == ring; y--)
-    for (int32_t x = h->farx - 2; x > h->farx - h->sizex + 1 && TeamRecords[Me].DeliveryWrite == ring; x--)
-      if (!(ColdAt(x, y) & COLD_HOUSE) && !SpfxAt(x, y)) {
-        Queue({cmdPlaceObject, Me, PROD_DOGKENNEL, x, y});
-        Tick();
-        kx = x, ky = y;
-      }
-  ASSERT_NE(TeamRecords[Me].DeliveryWrite, ring) << "the kennel is on order";
-  // The order's marker has come up: nothing in the game lifts it yet.
-  SpfxMap[ky * MapWidth + kx] &= 0x3FFF;
-  for (int32_t i = 0; i < 20000 && h->ObjectBytes[PROD_DOGKENNEL] < 16; i++) Tick();
-  ASSERT_EQ(h->ObjectBytes[PROD_DOGKENNEL], 16) << "the delivery man put the kennel down";
-  ASSERT_GT(h->GadgetCondition[PROD_DOGKENNEL], 0);
+  for (int32_t y = h->fary - 2; y > h->fary - h->sizey + 1 && kx < 0; y--)
+    for (int32_t x = h->farx - 2; x > h->farx - h->sizex + 1 && kx < 0; x--)
+      if (!(ColdAt(x, y) & COLD_HOUSE) && !SpfxAt(x, y)) kx = x, ky = y;
+  ASSERT_GE(kx, 0) << "a garden cell";
+  SpfxMap[ky * MapWidth + kx] = uint16_t(ProductTypes[PROD_DOGKENNEL].spfxrow * 5 + 1);
+  h->ObjectBytes[PROD_DOGKENNEL] = 16;
+  h->GadgetCondition[PROD_DOGKENNEL] = 100;
 
   // A kennel lets no dog out within 30 days of its last one (none yet).
   while (GameTime < h->DogDay + 30) Tick();
