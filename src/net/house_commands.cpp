@@ -95,8 +95,8 @@ void SelectAlone(OPPN* p) {
   PlaySelectSpeech(p);
 }
 
-// The money a bribe at a headquarters holds: what it carries.
-int32_t& BribeHeld(OPPN* p) { return p->numcarried; }
+// The money a bribe at a headquarters holds, paid out where it is carried in.
+int32_t& BribeHeld(OPPN* p) { return p->taskcount; }
 
 int32_t UnitsPerOrder(int32_t p) { return ProductTypes[p].values[4]; }
 int32_t MostPerHouse(int32_t p) { return ProductTypes[p].values[5]; }

@@ -158,7 +158,8 @@ void PickUpItem(OPPN* c, OPPN* o) {
 void SatPickup(OPPN* p, bool& again) {
   const uint32_t list = ReadSatOperand(p);
   OPPN* o = p->targetOppn;
-  bool fail = !o || (p->flags2 & (CarriesSomething | MayCarry)) != MayCarry || (o->flags2 & Carried);
+  // An object killed off since the order (its id cleared) is no object.
+  bool fail = !o || !o->id || (p->flags2 & (CarriesSomething | MayCarry)) != MayCarry || (o->flags2 & Carried);
   if (!fail && p->teamno != 0 && !(o->flags2 & AnyoneMayTake) &&
       ((o->teamno != p->teamno && !(CheatMask & CheatTakeAny)) || !(o->flags2 & TeamMayTake)))
     fail = true;

@@ -669,40 +669,36 @@ void ListScriptSource(ScriptAsm& s) {
   s.Frame(6, Man(ctDog, spr::CharStand, 0));
   s.End();
   refer(lsDogOut, "list.dogout", RuleEnds | RuleTrigger);
-  s.Seq("list.dogattack");
+  s.Seq("list.dogattack");  // the bite lands on the second frame
   s.Frame(3, Man(ctDog, spr::CharAttack, 0));
   s.Sound(SND_DOGBRK);
   s.Frame(3, Man(ctDog, spr::CharAttack, 1));
+  s.Strike();
   s.SetByte(oTrigger);
   s.Frame(6, Man(ctDog, spr::CharAttack, 2));
   s.End();
-  refer(lsDogAttack, "list.dogattack", RuleEnds | RuleTrigger);
+  refer(lsDogAttack, "list.dogattack", RuleEnds | RuleTrigger | RuleStrike);
   s.Seq("list.doghome");
   s.Frame(9, Man(ctDog, spr::CharStand, 0));
   s.Frame(9, Man(ctDog, spr::CharIdle, 0));
   s.End();
   refer(lsDogHome, "list.doghome", RuleEnds);
   // Things set down: a few frames of their own, then they stand as they are.
-  // A brazier burns and a beacon shines for as long as it stands: its script
-  // goes on until something else takes the object on.
-  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound, bool stays) {
+  // A brazier burns, a beacon shines and a bribe waits for its carrier for
+  // as long as it stands: its script goes on until something else takes the
+  // object on.
+  auto setDown = [&](ListScript i, const char* name, int32_t type, int32_t sound) {
     s.Seq(name);
     if (sound) s.Sound(sound);
     for (int32_t f = 0; f < 4; f++) s.Frame(6, Man(type, spr::CharWalk, f));
-    if (stays) {
-      s.SetStart();
-      s.Frame(30, Man(type, spr::CharStand, 0));
-      s.Restart();
-      refer(i, name, 0);
-      return;
-    }
-    s.Frame(6, Man(type, spr::CharStand, 0));
-    s.End();
-    refer(i, name, RuleEnds);
+    s.SetStart();
+    s.Frame(30, Man(type, spr::CharStand, 0));
+    s.Restart();
+    refer(i, name, 0);
   };
-  setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1, true);
-  setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON, true);
-  setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1, false);
+  setDown(lsBrazier, "list.brazier", ctBrazier, SND_FIRE1);
+  setDown(lsBeacon, "list.beacon", ctBeacon, SND_BEACON);
+  setDown(lsBribe, "list.bribe", ctBribe, SND_CASH1);
   // The fuse ticks until the countdown sets the bomb off.
   s.Seq("list.bombfuse");
   s.SetStart();

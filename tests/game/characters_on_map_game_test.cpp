@@ -12,6 +12,7 @@
 
 #include "game/computer_teams.h"
 #include "game/game_modes.h"
+#include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/team_info.h"
@@ -26,9 +27,11 @@
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
+#include "sim/product_types.h"
 #include "sim/undes_ids.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
@@ -173,7 +176,8 @@ HOUSE* PlayersHouse(int32_t kind) {
 
 // The player's own estate brings out the rest: tenants of let houses, a
 // party, a cockroach nest, a raid, a delivery from the player's factory, a
-// bribe, the undesirables of every abode going out, and the player's orders
+// bribe carried to the town hall for a beacon, the children of two let
+// houses, the undesirables of every abode going out, and the player's orders
 // to the ghost (zombies) and the saboteur (a bomb).
 TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   StartGame(49, 6049);
@@ -252,6 +256,25 @@ TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
   Queue({cmdPayBribe, Me});
   for (int32_t i = 0; i < 12; i++) Tick();
   EXPECT_NE(TeamRecords[Me].DeliveryWrite, TeamRecords[Me].DeliveryRead) << "the computer's order is in the ring";
+  // The last two let houses raise the tenants' own children instead of
+  // paying rent.
+  for (HOUSE* h : {let[2], let[3]})
+    Queue({cmdChangeChildType, int32_t(HouseIndex(h)), h->id, TenantClasses[h->tenantclass].OccupantTypes[0]});
+  // A gangster carries the bribe to the town hall, which gives the gang a beacon.
+  OPPN* bribe = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->oppntype == ctBribe && o->teamno == Me && o->htk) bribe = o;
+  ASSERT_TRUE(bribe);
+  HOUSE* hall = nullptr;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+    if (h->kind == HK_TOWNHALL) hall = h;
+  ASSERT_TRUE(hall);
+  OPPN* carrier = CreateChar(Me, ctGangster, bribe->xpos, bribe->ypos + 8);
+  Queue({cmdGoPickup, int32_t(OppnIndex(carrier)), carrier->id, int32_t(OppnIndex(bribe)), bribe->id});
+  for (int32_t i = 0; i < 400 && !(carrier->flags2 & 0x100); i++) Tick();
+  int32_t hx, hy;
+  HouseDoorCell(hall, &hx, &hy);
+  Queue({cmdMove, int32_t(HouseIndex(hall)), hall->id, hx, hy, 1, carrier->id, int32_t(OppnIndex(carrier)), 0});
 
   Watch watch;
   const int32_t end = GameTime + 200;
@@ -260,7 +283,81 @@ TEST(CharactersOnTheMap, ThePlayersEstateBringsOutEveryOtherKind) {
     if (tick % 7 == 0) watch.Sample();
   }
   watch.Check({ctTenantM, ctTenantF, ctTenantM2, ctTenantF2, ctCockroach, ctPolice, ctDelivery, ctBribe, ctBruto,
-               ctPriest, ctSabot, ctGhost, ctHoods, ctHooker, ctZombie, ctBomb});
+               ctPriest, ctSabot, ctGhost, ctHoods, ctHooker, ctZombie, ctBomb, ctBeacon, ctChild1, ctChild2});
+}
+
+// A kennel in the garden of a house of the estate lets out a guard dog at a
+// rival who walks onto the plot; the dog goes for him, and goes back into
+// its kennel once he has gone.
+TEST(CharactersOnTheMap, AKennelsGuardDogGoesForAnIntruder) {
+  StartGame(49, 8049);
+  for (int32_t tick = 0; GameTime < 2; tick++) Tick();
+  HOUSE* h = PlayersHouse(HK_DINER1);
+  ASSERT_TRUE(h);
+  // A kennel in the garden, as a delivered one stands.
+  int32_t kx = -1, ky = -1;
+  for (int32_t y = h->fary - 2; y > h->fary - h->sizey + 1 && kx < 0; y--)
+    for (int32_t x = h->farx - 2; x > h->farx - h->sizex + 1 && kx < 0; x--)
+      if (!(ColdAt(x, y) & COLD_HOUSE) && !SpfxAt(x, y)) kx = x, ky = y;
+  ASSERT_GE(kx, 0) << "a garden cell";
+  SpfxMap[ky * MapWidth + kx] = uint16_t(ProductTypes[PROD_DOGKENNEL].spfxrow * 5 + 1);
+  h->ObjectBytes[PROD_DOGKENNEL] = 16;
+  h->GadgetCondition[PROD_DOGKENNEL] = 100;
+
+  // A kennel lets no dog out within 30 days of its last one (none yet).
+  while (GameTime < h->DogDay + 30) Tick();
+  // A rival's gangster walks up to the door.
+  int32_t dx, dy;
+  HouseDoorPosn(h, &dx, &dy, 0);
+  OPPN* intruder = CreateChar(TeamOrder[2], ctGangster, (h->farx + 3) * 16 + 8, dy);
+  ASSERT_TRUE(intruder);
+  Queue({cmdMove, int32_t(HouseIndex(h)), h->id, dx, dy, 0, intruder->id, int32_t(OppnIndex(intruder)), 0});
+  OPPN* dog = nullptr;
+  for (int32_t i = 0; i < 2000 && !dog; i++) {
+    Tick();
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+      if (o->oppntype == ctDog && o->id && o->owner.get() == h) dog = o;
+  }
+  ASSERT_TRUE(dog) << "the dog came out";
+  EXPECT_EQ(dog->destOppn.get(), intruder);
+  EXPECT_EQ(dog->teamno, Me);
+  EXPECT_NE(h->FLAGS2 & HF2_DOGOUT, 0u);
+  Watch watch;
+  const int32_t htk = intruder->htk;
+  for (int32_t i = 0; i < 3000 && intruder->htk == htk; i++) {
+    Tick();
+    if (i % 7 == 0) watch.Sample();
+  }
+  EXPECT_LT(intruder->htk, htk) << "the dog bit the intruder";
+  for (int32_t i = 0; i < 6000 && (h->FLAGS2 & HF2_DOGOUT); i++) {
+    Tick();
+    if (i % 7 == 0) watch.Sample();
+  }
+  EXPECT_EQ(h->FLAGS2 & HF2_DOGOUT, 0u) << "the dog went back into its kennel";
+  watch.Check({ctDog});
+}
+
+// A let house whose tenants raise children sends them out as they grow:
+// the youngest while the house's growth has just begun, the older ones
+// later, and the grown child walks to the headquarters to be trained. The
+// player keeps the house in repair, as its wear would stress the tenants.
+TEST(CharactersOnTheMap, ALetHouseRaisingChildrenSendsOutEveryAge) {
+  StartGame(49, 7049);
+  for (int32_t tick = 0; GameTime < 2; tick++) Tick();
+  HOUSE* h = PlayersHouse(HK_DINER1);
+  ASSERT_TRUE(h);
+  Queue({cmdBuyTenant, int32_t(HouseIndex(h)), h->id, TC_LEVEL1A, 1, 1});
+  Queue({cmdChangeChildType, int32_t(HouseIndex(h)), h->id, TenantClasses[TC_LEVEL1A].OccupantTypes[0]});
+  Watch watch;
+  const int32_t end = GameTime + 400;
+  for (int32_t tick = 0, day = GameTime; GameTime < end && h->GrowthSteps == 0; tick++) {
+    Tick();
+    if (tick % 7 == 0) watch.Sample();
+    if (GameTime != day && (day = GameTime) % 5 == 0) Queue({cmdRepairFence, 0, int32_t(HouseIndex(h)), h->id});
+  }
+  EXPECT_EQ(h->GrowthSteps, 1) << "the house grew";
+  EXPECT_EQ(h->tenantclass, TC_LEVEL1A) << "the tenants stayed";
+  watch.Check({ctChild1, ctChild2, ctChild3});
 }
 
 }  // namespace

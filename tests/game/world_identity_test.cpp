@@ -130,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 6192720534543329783ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 15567282839926383191ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 5036004051410099211ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 17153332067166744907ull);
 }
 
 }  // namespace
