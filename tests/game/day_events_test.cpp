@@ -10,6 +10,7 @@
 #include "game/housekeeping.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "sim/char_types.h"
@@ -34,27 +35,18 @@ void DataSetTables() {
   ReadKVFile();
 }
 
-// A 32 x 32 map of free cells, with tiles and brushes of one tile each so a
-// house can fall on it.
-struct SmallMap {
-  std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, 0x10);
-  std::vector<uint16_t> spfx = std::vector<uint16_t>(32 * 32, 0);
+// The small map with tiles and brushes of one tile each, so a house can fall on it.
+struct TiledMap : SmallMap {
   std::vector<uint16_t> tiles = std::vector<uint16_t>(32 * 32, 0);
   uint16_t brush[3] = {1, 1, 0};
   std::vector<uint16_t*> brushes = std::vector<uint16_t*>(BrushSlots, brush);
-  SmallMap() {
-    Cold = cold.data();
-    SpfxMap = spfx.data();
+  TiledMap() {
     Map = tiles.data();
     BrushList = brushes.data();
-    MapWidth = MapHeight = 32;
   }
-  ~SmallMap() {
-    Cold = nullptr;
-    SpfxMap = nullptr;
+  ~TiledMap() {
     Map = nullptr;
     BrushList = nullptr;
-    MapWidth = MapHeight = 0;
   }
 };
 
@@ -346,7 +338,7 @@ void Add(std::vector<uint8_t>& bytes, const void* p, size_t n) {
 // plot, a police case paid by the human team, a computer team without men.
 HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
   FreshGame(1, 1, 0, 1u << 2);
-  SmallMap map;
+  TiledMap map;
   RndSeed = seed;
   PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
   HOUSE* weak = HouseAtCorner(1, 6, 6);
