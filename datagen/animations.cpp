@@ -343,6 +343,28 @@ std::vector<Canvas> ActFrames(const std::string& act) {
   return frames;
 }
 
+// A weapon's view-panel animation for the tool shop, 140 x 140: the weapon
+// lying across the panel with a glint running along it.
+void WeaponAnimation(const fs::path& root, const std::string& name, int32_t kind) {
+  Canvas still(140, 140, Sky(3));
+  still.Frame(0, 0, 140, 140, 2, Sky(12));
+  const uint8_t steel = Sky(13), dark = Sky(1), wood = Brown;
+  auto box = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c) { still.Box(14 + x * 4, 40 + y * 4, w * 4, h * 4, c); };
+  switch (kind) {
+    case 0: box(9, 2, 17, 3, steel), box(7, 1, 2, 6, dark), box(1, 3, 6, 3, wood); break;
+    case 1: box(4, 2, 16, 4, dark), box(6, 6, 5, 2, dark), box(4, 6, 4, 9, wood); break;
+    case 2: box(10, 3, 18, 2, dark), box(10, 5, 18, 1, steel), box(0, 3, 12, 4, wood); break;
+    default: box(6, 2, 12, 5, dark), box(18, 3, 9, 2, steel), box(12, 7, 3, 8, dark), box(7, 7, 3, 5, wood); break;
+  }
+  std::vector<Canvas> frames;
+  for (int32_t i = 0; i < 8; i++) {
+    Canvas c = still;
+    c.Disc(20 + i * 14, 48, 3, White);
+    frames.push_back(c);
+  }
+  Flic(root, "FLICS/" + name + ".FLC", frames);
+}
+
 void WritePanelAnimations(const fs::path& root) {
   // The status bar and the view panel's window, loaded whole at start-up.
   Flic(root, "FLICS/STATUS.FLC", {ScreenFrame()});
@@ -391,6 +413,9 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
       {"ALLMEN", 256, ""},
+      // the undesirables' abodes (the screen prints the abode's name)
+      {"BGHOODS", 352, ""},    {"BGPRIEST", 352, ""},      {"BGGHOST", 352, ""},
+      {"BGHOOKER", 352, ""},   {"BGBRUTO", 352, ""},       {"BGSABOT", 352, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
 
@@ -399,6 +424,9 @@ void WritePanelAnimations(const fs::path& root) {
   for (const char* t : trades)
     for (int32_t l = 1; l <= 3; l++)
       PanelPicture(root, std::string("HD") + t + std::to_string(l), 416, "");  // the screen prints the kind's name
+
+  const char* weapons[] = {"KNIFE", "PISTOL", "SHOTGUN", "MACHGUN"};  // the tool shop's, knife to machine gun
+  for (int32_t k = 0; k < 4; k++) WeaponAnimation(root, weapons[k], k);
 
   // View-panel animations: the default, the character types, the houses'
   // states and the city's offices.

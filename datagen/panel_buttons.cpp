@@ -200,7 +200,7 @@ const CaptionArt PageArt[] = {
     {574, shUp, "UPGRADE"},      {575, shQuestion, "UPGRADE?"}, {604, shMen, "TENANT"},   {590, shClock, "WAKE"},
     {580, shCoin, "SELL"},       {631, shCog, "GADGETS"},     {557, shWrench, "REPAIR"},  {672, shCog, "MAKE"},
     {570, shCross, "STOP"},      {571, shMan, "SEND OUT"},    {673, shNone, "1"},         {674, shNone, "2"},
-    {675, shNone, "3"},          {676, shNone, "4"},          {581, shTarget, "ACT"},     {582, shArrowHome, "RECALL"},
+    {675, shNone, "3"},          {676, shNone, "4"},          {581, shTarget, "ACT"},     {582, shEye, "FIND"},
     {603, shCoin, "BUY"},        {630, shTick, "LET"},        {640, shUp, "UP"},          {641, shDown, "DOWN"},
     {646, shBars, "RELEASE"},    {705, shCoin, "BUY"},        {706, shEye, "GO TO"},      {689, shCoin, "PAY TAX"},
     {532, shEye, "GO TO"},       {649, shLetter, "HELP"},     {650, shQuestion, "HINTS"}, {651, shBook, "TIPS"},
@@ -245,8 +245,8 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
   } faces[] = {{spr::ButtonsPageFace, 43, 43}, {spr::ButtonsPanelFace, 34, 25}, {spr::ButtonsSmallFace, 26, 22}};
   for (const auto& k : faces)
     for (int s = 0; s < 4; s++) f.Put(k.first + s, ButtonFaceState(k.w, k.h, s & 1, s & 2, col));
-  // The factory's tabs: a tall face of its own.
-  f.Put(0, ButtonFaceState(30, 60, false, false, col));
+  // The factory's tabs: a tall face of its own, in its four states too.
+  for (int s = 0; s < 4; s++) f.Put(s, ButtonFaceState(30, 60, s & 1, s & 2, col));
   for (const CaptionArt& a : RowArt) {
     const bool small = a.code == 24 || a.code == 25;
     Picture p(small ? 26 : 34, small ? 22 : 25, 0, 0);

@@ -115,6 +115,30 @@ Picture StateIcon(int state) {
   return p;
 }
 
+// A weapon drawn lying to the right, s pixels a unit, from (x, y): knife,
+// pistol, shotgun, machine gun.
+void Weapon(Picture& p, int kind, int x, int y, int s) {
+  const uint8_t steel = S(190, 195, 205), dark = S(60, 62, 70), wood = S(140, 90, 45);
+  auto box = [&](int bx, int by, int w, int h, uint8_t c) { p.Fill(x + bx * s, y + by * s, w * s, h * s, c); };
+  switch (kind) {
+    case 0:  // a blade and its handle
+      p.Polygon({x + 9 * s, y + 2 * s, x + 26 * s, y + 3 * s, x + 9 * s, y + 6 * s}, steel);
+      box(7, 1, 2, 6, dark), box(1, 3, 6, 3, wood);
+      break;
+    case 1:  // barrel, frame and grip
+      box(4, 2, 16, 4, dark), box(6, 6, 5, 2, dark), box(4, 6, 4, 9, wood), box(18, 1, 2, 1, dark);
+      break;
+    case 2:  // a long double barrel on a stock
+      box(10, 3, 18, 2, dark), box(10, 5, 18, 1, steel), box(6, 3, 6, 4, wood);
+      p.Polygon({x + 6 * s, y + 3 * s, x, y + 6 * s, x, y + 10 * s, x + 6 * s, y + 7 * s}, wood);
+      break;
+    default:  // body, barrel, magazine and grip
+      box(6, 2, 12, 5, dark), box(18, 3, 9, 2, steel), box(12, 7, 3, 8, dark), box(7, 7, 3, 5, wood), box(1, 3, 5, 3, dark);
+      break;
+  }
+  p.Outline(S(20, 20, 20));
+}
+
 void WriteMisc(const fs::path& dir) {
   SpriteFile f(spr::MiscEntries);
   for (int i = 0; i < spr::MiscEntries; i++) f.Put(i, Icon(i, S));
@@ -211,6 +235,16 @@ void WriteMisc(const fs::path& dir) {
   na.Ellipse(0, 0, 5, 5, 0);
   na.Line(-4, 4, 4, -4, S(220, 30, 30), 2);
   f.Put(spr::MiscNotAvailable, na);
+  // The weapons: the tool shop's pictures, 16 pixels wider and taller than
+  // its buttons and drawn from 8 pixels above and left of them, clear at their
+  // edges so a button's frame shows; and the status strip's, inside its box.
+  for (int k = 0; k < spr::MiscWeapons; k++) {
+    Picture big(93, 95, 0, 0), small(32, 32, 0, 0);
+    Weapon(big, k, 18, 30, 2);
+    Weapon(small, k, 1, 10, 1);
+    f.Put(spr::MiscWeaponFirst + k, big);
+    f.Put(spr::MiscWeaponSmallFirst + k, small);
+  }
   f.Write(dir / "MISC.SPR");  // team-coloured set: no palette of its own
 }
 

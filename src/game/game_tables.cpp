@@ -51,18 +51,25 @@ ResourceType ResourceTypes[ResourceTypeCount] = {{.name = "Cement", .nameText = 
 
 // The acts in each kind's list order (the abode screen offers the first two);
 // an abode's undesirable goes out by itself on the random appearance.
+// The abodes' panel pictures and the undesirables' own animations for the view panel.
 UndesType UndesTypes[UndesTypeCount] = {
-    {.name = "Hoods", .charType = ctHoods, .actCount = 4,
+    {.name = "Hoods", .charType = ctHoods, .background = "BGHOODS.", .panelPicture = "CTBADBOY.", .panelAnimFlag = 1,
+     .actCount = 4,
      .acts = {ACT_HOOD7_KIDNAP, ACT_HOOD5_ARSON, ACT_HOOD6_PICKET, ACT_HOOD1_EXTORT, -1}, .outingAct = ACT_RANDOM_APPEAR},
-    {.name = "Priest", .charType = ctPriest, .actCount = 3,
+    {.name = "Priest", .charType = ctPriest, .background = "BGPRIEST.", .panelPicture = "CTLEG.", .panelAnimFlag = 1,
+     .actCount = 3,
      .acts = {ACT_PRIEST1_RESOURCE, ACT_PRIEST5_FREE, ACT_PRIEST3_MONEY, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
-    {.name = "Ghosts", .charType = ctGhost, .actCount = 4,
+    {.name = "Ghosts", .charType = ctGhost, .background = "BGGHOST.", .panelPicture = "CTGHOST.", .panelAnimFlag = 1,
+     .actCount = 4,
      .acts = {ACT_GHOST2_POSSESS, ACT_GHOST4_INVIS, ACT_GHOST1_HAUNT, ACT_GHOST3_ZOMBIE, -1}, .outingAct = ACT_RANDOM_APPEAR},
-    {.name = "Hooker", .charType = ctHooker, .actCount = 3,
+    {.name = "Hooker", .charType = ctHooker, .background = "BGHOOKER.", .panelPicture = "CTSPICE.", .panelAnimFlag = 1,
+     .actCount = 3,
      .acts = {ACT_HOOKER4_STRIP, ACT_HOOKER5_DISTRACT, ACT_HOOKER6_PARTY, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
-    {.name = "Bruto", .charType = ctBruto, .actCount = 4,
+    {.name = "Bruto", .charType = ctBruto, .background = "BGBRUTO.", .panelPicture = "CTMOTOR.", .panelAnimFlag = 1,
+     .actCount = 4,
      .acts = {ACT_BRUTO5_DERVISH, ACT_BRUTO1_DESTROY, ACT_BRUTO2_RAMPAGE, ACT_BRUTO3_FENCE, -1}, .outingAct = ACT_RANDOM_APPEAR},
-    {.name = "Sabot", .charType = ctSabot, .actCount = 2,
+    {.name = "Sabot", .charType = ctSabot, .background = "BGSABOT.", .panelPicture = "CTCRAZY.", .panelAnimFlag = 1,
+     .actCount = 2,
      .acts = {ACT_SABOT2_BOMB, ACT_SABOT3_FLOOD, -1, -1, -1}, .outingAct = ACT_RANDOM_APPEAR},
     {.name = "Delivery", .charType = ctDelivery, .actCount = 5,
      .acts = {ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS, ACT_DELIVER_GOODS},

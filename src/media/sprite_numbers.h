@@ -82,6 +82,8 @@ constexpr int32_t MiscPortraitWorker = 0x40, MiscPortraitFixer = 0x45, MiscPortr
 constexpr int32_t MiscColumnFrame = 0x50, MiscBoxFrame = 0x51, MiscUnarmed = 0x55, MiscStateFirst = 0x56;
 constexpr int32_t MiscIconWorker = 64, MiscIconFixer = 69, MiscIconGangster = 70;  // headquarters-screen pictures
 constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
+// The weapons' pictures, knife to machine gun: the tool shop's, then the status strip's.
+constexpr int32_t MiscWeaponFirst = 104, MiscWeaponSmallFirst = 108, MiscWeapons = 4;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
 constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
 constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarker = 7;

@@ -278,7 +278,7 @@ void SatAttackHouse(OPPN* p, bool& again) {
   }
   if (TeamOk(h->team) && TeamInfo[h->team].Computer) {
     if (h->AlarmDay == 0) h->AlarmDay = GameTime;
-    const int32_t delay = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : HK_BUILDING].incomepercent;
+    const int32_t delay = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : HK_BUILDING].responsedelay;
     if (GameTime - h->AlarmDay >= delay * (pDifficultyDef ? DifficultyWord(12) : 100) / 100) {
       OPPN* best = nullptr;
       int32_t bestd = 0;

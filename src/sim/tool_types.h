@@ -14,7 +14,8 @@ struct ToolType {
   const char* name;  // the row's key in the game constants
   const ObjTemplate* shotTemplate;  // spawned with each attack on a character, or null
   Ref<uint8_t> recoilScript;        // MOV script a victim of its blows plays
-  int32_t buttonPicture;
+  int32_t buttonPicture;  // the tool shop's picture, drawn from its button's corner - 8
+  int32_t statusPicture;  // the small picture in a man's status strip
   const char* panelAnim;  // view-panel animation name
   int32_t nameText, descText;
   // TOOLS

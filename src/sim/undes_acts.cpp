@@ -19,6 +19,7 @@
 #include "sim/movement.h"
 #include "sim/product_ids.h"
 #include "sim/sat_cases.h"
+#include "ui/text_ids.h"
 #include "sim/scheduler.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
@@ -41,25 +42,25 @@
 
 UndesAct UndesActs[UndesActCount] = {
     {.name = "Hood1Extort", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .eventValue = 20},
-    {.name = "Hood5Arson", .flic = "UA_BADBOYB.", .kind = UND_HOODS, .eventValue = 40},
+    {.name = "Hood5Arson", .flic = "UA_BADBOYB.", .kind = UND_HOODS, .abodeText = TXT_ACT_ARSON_ABOUT, .eventValue = 40},
     {.name = "Hood6Picket", .flic = "UA_BADBOYC.", .kind = UND_HOODS, .eventValue = 20},
-    {.name = "Hood7Kidnap", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .eventValue = 50},
-    {.name = "Priest1Resource", .flic = "UA_LEGA.", .kind = UND_PRIEST, .eventValue = 30},
+    {.name = "Hood7Kidnap", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .abodeText = TXT_ACT_KIDNAP_ABOUT, .eventValue = 50},
+    {.name = "Priest1Resource", .flic = "UA_LEGA.", .kind = UND_PRIEST, .abodeText = TXT_ACT_STEAL_MATERIAL_ABOUT, .eventValue = 30},
     {.name = "Priest3Money", .flic = "UA_LEGA.", .kind = UND_PRIEST, .eventValue = 30},
-    {.name = "Priest5Free", .flic = "UA_LEGB.", .kind = UND_PRIEST, .eventValue = 40},
+    {.name = "Priest5Free", .flic = "UA_LEGB.", .kind = UND_PRIEST, .abodeText = TXT_ACT_FREE_PRISONERS_ABOUT, .eventValue = 40},
     {.name = "Ghost1Haunt", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .eventValue = 30},
-    {.name = "Ghost2Possess", .flic = "UA_GHOSTB.", .kind = UND_GHOSTS, .eventValue = 40},
+    {.name = "Ghost2Possess", .flic = "UA_GHOSTB.", .kind = UND_GHOSTS, .abodeText = TXT_ACT_POSSESS_ABOUT, .eventValue = 40},
     {.name = "Ghost3Zombie", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .eventValue = 50},
-    {.name = "Ghost4Invis", .flic = nullptr, .kind = UND_GHOSTS, .eventValue = 20},
-    {.name = "Hooker4Strip", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .eventValue = 20},
-    {.name = "Hooker5Distract", .flic = "UA_SPICEB.", .kind = UND_HOOKER, .eventValue = 20},
+    {.name = "Ghost4Invis", .flic = nullptr, .kind = UND_GHOSTS, .abodeText = TXT_ACT_HIDE_ABOUT, .eventValue = 20},
+    {.name = "Hooker4Strip", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .abodeText = TXT_ACT_STRIP_ABOUT, .eventValue = 20},
+    {.name = "Hooker5Distract", .flic = "UA_SPICEB.", .kind = UND_HOOKER, .abodeText = TXT_ACT_DISTRACT_ABOUT, .eventValue = 20},
     {.name = "Hooker6Party", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .eventValue = 30},
-    {.name = "Bruto1Destroy", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .eventValue = 50},
+    {.name = "Bruto1Destroy", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DESTROY_ABOUT, .eventValue = 50},
     {.name = "Bruto2Rampage", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .eventValue = 40},
     {.name = "Bruto3Fence", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .eventValue = 30},
-    {.name = "Bruto5Dervish", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .eventValue = 40},
-    {.name = "Sabot2Bomb", .flic = "UA_CRAZYA.", .kind = UND_SABOT, .eventValue = 50},
-    {.name = "Sabot3Flood", .flic = "UA_CRAZYB.", .kind = UND_SABOT, .eventValue = 40},
+    {.name = "Bruto5Dervish", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DERVISH_ABOUT, .eventValue = 40},
+    {.name = "Sabot2Bomb", .flic = "UA_CRAZYA.", .kind = UND_SABOT, .abodeText = TXT_ACT_BOMB_ABOUT, .eventValue = 50},
+    {.name = "Sabot3Flood", .flic = "UA_CRAZYB.", .kind = UND_SABOT, .abodeText = TXT_ACT_FLOOD_ABOUT, .eventValue = 40},
     {.name = "DeliverGoods", .flic = "DEFAULT.", .kind = UND_DELIVERY, .eventValue = 20},
     {.name = "RandomAppear", .flic = "DEFAULT.", .kind = UND_HOOKER, .eventValue = 20},
 };
@@ -713,6 +714,6 @@ void SetUndesActLists() {
     a.actTask = i == ACT_PRIEST5_FREE ? 2 : 0;
     a.abortList = ref(rows[i].abort);
     a.arrestList = ref(rows[i].arrest);
-    a.flag = 1;
+    a.flag = 0;  // no research condition: an abode's acts are open while it has uses left
   }
 }

@@ -757,8 +757,12 @@ int32_t ProcessGameEvent(int32_t code) {
 
 int32_t PointerMessage(int32_t text, int32_t button) {
   if (button) Release(button);
-  if (const MousePointerObject* m = MousePointer; text && m)
+  if (const MousePointerObject* m = MousePointer; text && m) {
     SetHelpBox(PointerHelpBox, GetMessageText(text), m->x, m->y + 24, 0);
+    // held for a while and then taken away, so a refusal does not stay on the map for good
+    HelpSlots[PointerHelpBox].holdUntil = InternalClock + HelpHoldTicks;
+    if (!HelpSlots[PointerHelpBox].holdUntil) HelpSlots[PointerHelpBox].holdUntil = 1;
+  }
   RefusalLeft = RefusalSteps;
   RefusalTick = InternalClock;
   SetPointerPicture(spr::Id(spr::BankMice, ptrRefusedA));

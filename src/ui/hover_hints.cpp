@@ -149,6 +149,7 @@ void UpdateHoverHint() {
   int32_t x = h->x + h->w / 2, y = h->y + h->hy + h->hh + 2;
   if (const char* text = HintText(*row, &x, &y)) {
     SetHelpBox(1, text, x, y, 0);
+    HelpSlots[1].holdUntil = 0;  // the hint goes with the pointer, not after a remark's time
     HoverHintShown = true;
   }
 }

@@ -334,7 +334,10 @@ void ApplyRules(int32_t page, int32_t a, int32_t b) {
       Show(583, out && !ActBusy(out));
       break;
     }
-    case 592: Show(603, a != b); break;
+    case 592:
+      Show(603, a != b);
+      for (int32_t w = 593; w <= 596; w++) Show(w, true);  // the four weapons' buttons
+      break;
     case 604:
       Show(630, a < 14 && h && h->tenantclass >= 14 &&
                     ((CheatMask & 0x10) || (d && a >= 0 && TenantClasses[a].CadetType >= 0 &&

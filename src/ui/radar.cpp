@@ -610,8 +610,8 @@ void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
   Fill(x + 47, y + 5, 8, 32 - h, Col(0));
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 56, y + 2);
   if (c->flags2 & 0x100) PrintFrame(spr::Id(spr::BankMisc, spr::MiscUnarmed), x + 74, y + 20);
-  else if (c->tool > 0 && c->tool < ToolTypeCount && ToolTypes[c->tool].buttonPicture)
-    PrintFrame(ToolTypes[c->tool].buttonPicture, x + 58, y + 4);
+  else if (c->tool > 0 && c->tool < ToolTypeCount && ToolTypes[c->tool].statusPicture)
+    PrintFrame(ToolTypes[c->tool].statusPicture, x + 58, y + 4);
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 92, y + 2);
   static const int32_t icons[] = {0, 1, 4, 2, 3, 8, 6, 7, 10, 10, 3};  // by OppnState, from spr::MiscStateFirst
   const int32_t st = GetOppnState(c);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +36,7 @@
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
+#include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/house.h"
@@ -220,6 +223,43 @@ TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
   const Holdings after = Count(1u << team);
   EXPECT_GT(after.let, before.let);
   if (h->OccupantType == 8) EXPECT_LT(after.rent, before.rent) << "a month's rent, booked as negative spending";
+}
+
+// What a team is worth: its cash less its loan, and its houses at their value.
+int64_t Assets(int32_t team) {
+  int64_t a = int64_t(TeamRecords[team].Cash) - TeamRecords[team].Loan;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+    if (h->team == team && h->STATE != HS_DESTROYED) a += HouseValue(h);
+  return a;
+}
+
+// A thousand days on the chapter's first mission, three games: the computer
+// teams pay their way without a loan, and the rents of their houses make
+// at least one of them richer than it started.
+TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanAndATeamEndsRicher) {
+  const int32_t mission = FirstMission[GetParam()];
+  int64_t bestGain = INT64_MIN;
+  for (uint32_t seed : {4242u, 77u, 2929u}) {
+    SCOPED_TRACE(testing::Message() << "mission " << mission << " seed " << seed);
+    const uint32_t mask = StartChapterGame(mission, seed);
+    ASSERT_NE(mask, 0u);
+    MissionStartTime = GameTime;
+    StartTriggers = FindTriggerSection(mission);
+    int64_t start[TeamCount] = {};
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) start[t] = Assets(t);
+    for (int32_t day = 0; day < 1000; day++) {
+      RunDays(1);
+      for (int32_t t = 1; t < TeamCount; t++)
+        if (mask & (1u << t)) {
+          ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
+          ASSERT_GT(TeamRecords[t].Cash, 0) << "team " << t << " day " << day;
+        }
+    }
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) bestGain = std::max(bestGain, Assets(t) - start[t]);
+  }
+  EXPECT_GE(bestGain, 0) << "mission " << mission << ": every team ended poorer";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
@@ -447,6 +487,149 @@ TEST(ComputerTeamsMissionScript, TheRivalOfMissionTwentyOneAttacksAfterItsHundre
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_GT(firstDay, 120);
   EXPECT_LE(firstDay, 360);
+}
+
+// What a chapter's computer teams are set to do against the player.
+enum class Move { UndesirableAct, Raid, GangsterAttack, CousinTakeOver };
+
+struct ScriptCase {
+  int32_t chapter, mission;
+  Move move;
+  int32_t days;  // the move reaches the player by then; for a raid, days past the earliest first raid
+  int32_t undesirable = -1;  // the undesirable's type the script's abodes send, -1 any
+};
+
+// Each chapter plays its mission's script against the player through the
+// real game step: the player holds a diner and a booze house, each tended
+// by a Fixer with the automatic repair tool (and in mission 22 a knocking
+// shop a cousin lives in), and buys a house again when one is lost. The
+// chapters whose teams build abodes send undesirables at the player's
+// houses, and mission 15's rival its Bruto once it holds a brick works;
+// mission 21's rival sends Gangsters; mission 22's rival sends a Fixer to
+// take the cousin's house; where the script gives no abodes the teams raid
+// once their first raid is due. The man sent gets to the house.
+class ComputerTeamsScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
+  const ScriptCase c = GetParam();
+  ASSERT_EQ(MissionDefs[c.mission].Chapter, uint32_t(c.chapter));
+  const uint32_t mask = StartChapterGame(c.mission, 4242);
+  ASSERT_NE(mask, 0u);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(c.mission);
+  std::vector<HOUSE*> estate;
+  std::vector<int32_t> kinds = {HK_DINER1, HK_BOOZE1};
+  if (c.move == Move::CousinTakeOver) kinds.push_back(HK_KNOCK2);
+  // A house of the kind for the player, tended by a Fixer with the automatic repair tool.
+  auto tended = [](int32_t kind) -> HOUSE* {
+    HOUSE* h = CreateTeamHouse(kind, Me);
+    if (!h) return nullptr;
+    int32_t x = 0, y = 0;
+    HouseDoorPosn(h, &x, &y, 0);
+    if (OPPN* fixer = CreateChar(Me, ctFixer, x, y)) {
+      SetOppnTool(fixer, TOOL_AUTOTOOL);
+      fixer->currSite = h;
+    }
+    return h;
+  };
+  for (int32_t kind : kinds) {
+    HOUSE* h = tended(kind);
+    ASSERT_TRUE(h) << "mission " << c.mission;
+    estate.push_back(h);
+  }
+  std::vector<int32_t> ids;
+  for (HOUSE* h : estate) ids.push_back(h->id);
+  if (c.move == Move::CousinTakeOver) AddTenant(estate.back(), TC_COUSINA, 0);
+  int32_t bound = c.days;
+  if (c.move == Move::Raid) {
+    int32_t first = INT32_MAX;
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (mask & (1u << t)) first = std::min(first, AIWords(t)[AIFirstRaidWord]);
+    bound += first - GameTime;
+  }
+  // The character a computer team has sent at a house of the player.
+  auto sent = [&](const OPPN* o) {
+    if (!(mask & (1u << o->teamno)) || o->htk <= 0 || !o->targetSite || o->targetSite->team != Me) return false;
+    switch (c.move) {
+      case Move::UndesirableAct: return (o->flags & 0x800000) && (c.undesirable < 0 || o->oppntype == c.undesirable);
+      case Move::Raid: return o->oppntype == ctFixer && o->subactionLoop.get() != nullptr;
+      case Move::GangsterAttack: return o->oppntype == ctGangster && o->task == tkAttackHouse;
+      case Move::CousinTakeOver: return o->oppntype == ctFixer && o->targetSite.get() == estate.back();
+    }
+    return false;
+  };
+  int32_t sentDay = -1, reachedDay = -1;
+  for (int32_t day = 1; day <= bound && reachedDay < 0; day++) {
+    RunDays(1);
+    // A house lost to a raid or fallen is bought again, as a player would.
+    for (size_t i = 0; i < estate.size() && sentDay < 0; i++)
+      if (estate[i]->id != ids[i] || estate[i]->team != Me || estate[i]->STATE == HS_DESTROYED)
+        if (HOUSE* h = tended(kinds[i])) estate[i] = h, ids[i] = h->id;
+    for (OPPN* o = OppnList->nextchar; o && reachedDay < 0; o = o->nextchar) {
+      if (!sent(o)) continue;
+      if (sentDay < 0) sentDay = day;
+      const HOUSE* h = o->targetSite;
+      const bool atDoor = std::abs(o->blkxpos - h->doorx) <= 2 && std::abs(o->blkypos - h->doory) <= 2;
+      if (atDoor || (o->sqf_inhouse && o->currSite.get() == h)) reachedDay = day;
+    }
+  }
+  ASSERT_GE(sentDay, 0) << "mission " << c.mission << ": nobody sent at the player within " << bound << " days";
+  EXPECT_GE(reachedDay, 0) << "mission " << c.mission << ": sent on day " << sentDay << ", never got there";
+  if (c.move == Move::GangsterAttack) EXPECT_GT(sentDay, 120) << "the rival waits for the mission's day 120";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryChapter, ComputerTeamsScript,
+    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90}, ScriptCase{1, 15, Move::UndesirableAct, 3600, ctBruto},
+                      ScriptCase{2, 21, Move::GangsterAttack, 400}, ScriptCase{2, 22, Move::CousinTakeOver, 200},
+                      ScriptCase{3, 29, Move::UndesirableAct, 600, ctHoods}, ScriptCase{4, 37, Move::Raid, 90},
+                      ScriptCase{5, 43, Move::UndesirableAct, 600}, ScriptCase{6, 49, Move::UndesirableAct, 600}),
+    [](const ::testing::TestParamInfo<ScriptCase>& i) { return "Mission" + std::to_string(i.param.mission); });
+
+// On Easy the computer teams start no raids of their own in a game's
+// length; a team the player has taken a house from raids back at once.
+TEST(ComputerTeamsEasy, RaidOnlyOnceThePlayerHasTakenOneOfTheirHouses) {
+  const uint32_t mask = StartChapterGame(6, 4242, Me, 0);
+  ASSERT_NE(mask, 0u);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(6);
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) EXPECT_GE(AIWords(t)[AIFirstRaidWord], 36000) << "team " << t;
+  HOUSE* diner = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(diner);
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(diner, &x, &y, 0);
+  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(fixer);
+  SetOppnTool(fixer, TOOL_AUTOTOOL);
+  fixer->currSite = diner;
+  auto raider = [&]() -> OPPN* {
+    for (OPPN* o = OppnList->nextfixer; o && o->nextfixer; o = o->nextfixer)
+      if ((mask & (1u << o->teamno)) && o->targetSite && o->targetSite->team == Me) return o;
+    return nullptr;
+  };
+  HOUSE* theirs = nullptr;
+  for (int32_t day = 0; day < 600; day++) {
+    RunDays(1);
+    ASSERT_EQ(raider(), nullptr) << "day " << day;
+    for (HOUSE* h = FirstHouse(); h && !theirs; h = NextHouse(h))
+      if ((mask & (1u << h->team)) && (h->FLAGS & HF_COMPLETE) && (h->FLAGS & HF_TAKEOVER)) theirs = h;
+  }
+  ASSERT_TRUE(theirs) << "the computer teams completed a house that may be taken over";
+  const int32_t loser = theirs->team;
+  OPPN* taker = CreateChar(Me, ctFixer, x, y);
+  ASSERT_TRUE(taker);
+  taker->targetSite = theirs;
+  TakeOverHouse(taker);
+  ASSERT_EQ(theirs->team, Me);
+  EXPECT_EQ(TeamRecords[loser].HousesLost, 1);
+  OPPN* back = nullptr;
+  for (int32_t day = 0; day < 60 && !back; day++) {
+    RunDays(1);
+    back = raider();
+  }
+  ASSERT_TRUE(back) << "no raid within 60 days of the loss";
+  EXPECT_EQ(back->teamno, loser) << "the team that lost the house raids back";
 }
 
 // The same start and seed give the same game, and another seed another one.

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
+#include "game/mission_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
@@ -17,6 +18,7 @@
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/sat_cases.h"
+#include "sim/tasks.h"
 #include "sim/undes_acts.h"
 #include "world/arena.h"
 #include "world/hblk_list.h"
@@ -203,6 +205,48 @@ TEST_F(PoliceTest, SiteResponseNeedsControlOrAComputerOwner) {
     EXPECT_EQ(guard->task == tkDefendHouse, computer);
   }
   TeamInfo[2].Computer = 1;
+}
+
+// A computer team answers an attack on its house once the attack has gone
+// on for the kind's response delay, scaled by the difficulty's response
+// percentage: the nearest idle man of the team turns on the attacker.
+TEST_F(PoliceTest, AComputerTeamAnswersAnAttackAfterTheKindsResponseDelay) {
+  HouseKind& k = HouseKinds[HK_DINER1];
+  const HouseKind saved = k;
+  k.responsedelay = 10;
+  k.incomepercent = 130;  // another column of the same row, not read here
+  struct Case {
+    int32_t difficulty, days;  // days from the first blow to the answer
+  } cases[] = {{0, 15}, {1, 10}, {2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    Difficulty = c.difficulty;
+    ASSERT_TRUE(SetMissionTables());
+    GameTime = 500;
+    HOUSE* h = MakeHouse(2, HK_DINER1, 10, 10);
+    TeamInfo[2].Active = TeamInfo[2].Computer = 1;
+    OPPN* attacker = CreateChar(1, ctGangster, 170, 170);
+    attacker->htk = 20;
+    attacker->destSite = h;
+    OPPN* guard = CreateChar(2, ctGangster, 200, 170);
+    guard->htk = 20;
+    guard->flags |= 0x80;
+    guard->task = tkWork;
+    TeamRecords[2].ManList = guard;
+    int32_t answered = -1;
+    for (int32_t day = 0; day <= 30 && answered < 0; day++, GameTime++) {
+      attacker->subcount = 0;
+      attacker->sqf_trigger = 0;
+      bool again = false;
+      SatAttackHouse(attacker, again);
+      if (guard->task == tkDefendHouse) answered = day;
+    }
+    EXPECT_EQ(answered, c.days);
+    TeamRecords[2].ManList = nullptr;
+  }
+  k = saved;
+  Difficulty = 1;
+  SetMissionTables();
 }
 
 // The whole raid: four officers, the tenant to jail in a cage, the raid over,

@@ -499,18 +499,11 @@ TEST(HouseCounters, MaterialWorksAreHousesButNoAbodes) {
   }
 }
 
+// On the program's own kind table: the level flags and the business flag
+// pick the first-level businesses of a group, whatever the estate agent's
+// purchase mask of the kind.
 TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {
   FreshGame(1);
-  int32_t saved[HK_COUNT][2];
-  bool business[HK_COUNT] = {};
-  for (int32_t k = HK_DINER1; k <= HK_HORSE3; k++) business[k] = true;
-  for (int32_t k = 0; k < HK_COUNT; k++) {
-    saved[k][0] = HouseKinds[k].kflags2;
-    saved[k][1] = HouseKinds[k].buymask;
-    int32_t level = business[k] ? (k - HK_DINER1) % 3 : 0;
-    HouseKinds[k].kflags2 = level == 1 ? 0x1000 : level == 2 ? 0x2000 : 0;
-    HouseKinds[k].buymask = business[k] ? 2 : 8;
-  }
   // Group 1: knocking shops and quacks; their first levels complete it.
   AddHouseToTeam(MakeHouse(2, HK_KNOCK1, 0x4000, 3));
   AddHouseToTeam(MakeHouse(2, HK_KNOCK2, 0x4000, 3));
@@ -519,15 +512,17 @@ TEST(HouseCounters, OwningEveryFirstLevelBusinessOfAGroup) {
   EXPECT_EQ(Flags[55 + 5 * 2 + 1], -1);
   EXPECT_EQ(Flags[55 + 5 * 1 + 1], 0);
   EXPECT_EQ(Flags[55 + 5 * 2 + 0], 0);
+  // Group 0 on another team: a diner and a booze house of the first level.
+  AddHouseToTeam(MakeHouse(3, HK_DINER1, 0x4000, 3));
+  AddHouseToTeam(MakeHouse(3, HK_BOOZE2, 0x4000, 3));
+  EXPECT_EQ(Flags[55 + 5 * 3 + 0], 0) << "a second level is not the first";
+  AddHouseToTeam(MakeHouse(3, HK_BOOZE1, 0x4000, 3));
+  EXPECT_EQ(Flags[55 + 5 * 3 + 0], -1);
   EXPECT_EQ(BusinessGroup(HK_DINER1), 0);
   EXPECT_EQ(BusinessGroup(HK_QUACK3), 1);
   EXPECT_EQ(BusinessGroup(HK_HORSE3), 4);
   EXPECT_EQ(BusinessGroup(HK_GADGET), -1);
   EXPECT_EQ(BusinessGroup(HK_STEEL), -1);
-  for (int32_t k = 0; k < HK_COUNT; k++) {
-    HouseKinds[k].kflags2 = saved[k][0];
-    HouseKinds[k].buymask = saved[k][1];
-  }
 }
 
 TEST(HouseCounters, BraziersAreEarnedAtTheThresholds) {

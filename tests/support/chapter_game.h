@@ -29,14 +29,14 @@
 
 // A new game of the mission: team `me` the player, the mission's other slots
 // (or teams 2 to 4 when it names none) run by the computer. Returns the teams
-// the map's set-up left in the game under the computer.
-inline uint32_t StartChapterGame(int32_t mission, uint32_t seed, int32_t me = 1) {
+// the map's set-up left in the game under the computer. Difficulty 1 is Medium.
+inline uint32_t StartChapterGame(int32_t mission, uint32_t seed, int32_t me = 1, int32_t difficulty = 1) {
   FreeMapData();
   uint32_t mask = 0;
   for (int32_t s = 2; s < 5; s++)
     if (MissionDefs[mission].TeamMask & (1u << s)) mask |= 1u << s;
   if (!mask) mask = 0x1c;
-  FreshGame(me, 1, mission, mask);
+  FreshGame(me, difficulty, mission, mask);
   std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
   ReadKVFile();
   if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "game colour tables"));

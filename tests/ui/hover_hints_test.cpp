@@ -8,9 +8,11 @@
 #include "platform/clock.h"
 #include "platform/user_settings.h"
 #include "ui/buttons.h"
+#include "ui/game_events.h"
 #include "ui/help_boxes.h"
 #include "ui/hover_hints.h"
 #include "ui/mouse_pointer.h"
+#include "ui/text_ids.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -119,6 +121,34 @@ TEST_F(HoverHint, AHoverHintGoesWhenThePointerLeavesItsButtonAndAHeldRemarkStays
     EXPECT_EQ(HelpSlots[1].text != nullptr, c.stays) << c.what;
     InternalClock = 0;
   }
+  for (HelpSlot& s : HelpSlots) s = HelpSlot{};
+}
+
+// A refusal at the pointer stays a remark's time and then goes, also where no
+// hover hint takes its place (the pointer on the map view or on no button).
+TEST_F(HoverHint, ARefusalAtThePointerStaysItsTimeAndThenGoes) {
+  BUTTON view = button_;
+  view.flags = BF_NOHINT;
+  view.code = 528;
+  for (BUTTON* under : {&view, static_cast<BUTTON*>(nullptr)}) {
+    for (HelpSlot& s : HelpSlots) s = HelpSlot{};
+    HighlightedButton = HintButton = nullptr;
+    MousePointer.load()->hovered = under;
+    MousePointer.load()->x = 320, MousePointer.load()->y = 200;
+    InternalClock = 1000;
+    PointerMessage(TXT_CANNOT_AFFORD);
+    ASSERT_NE(HelpSlots[1].text, nullptr);
+    struct Case {
+      int32_t after;  // ticks since the refusal
+      bool shown;
+    };
+    for (const Case& c : {Case{1, true}, Case{HelpHoldTicks - 1, true}, Case{HelpHoldTicks, false}, Case{HelpHoldTicks * 5, false}}) {
+      InternalClock = 1000 + c.after;
+      UpdateHoverHint();
+      EXPECT_EQ(HelpSlots[1].text != nullptr, c.shown) << c.after << " ticks after, over " << (under ? "the map" : "nothing");
+    }
+  }
+  InternalClock = 0;
   for (HelpSlot& s : HelpSlots) s = HelpSlot{};
 }
 

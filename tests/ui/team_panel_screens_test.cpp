@@ -16,6 +16,8 @@
 #include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "media/sprite_fixture.h"
+#include "media/spool.h"
+#include "media/sprite_numbers.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/net_team.h"
@@ -27,6 +29,7 @@
 #include "sim/product_types.h"
 #include "support/paths.h"
 #include "support/walker_world.h"
+#include "ui/buttons.h"
 #include "ui/frame_pacing.h"
 #include "ui/gadget_screens.h"
 #include "ui/game_messages.h"
@@ -36,13 +39,17 @@
 #include "ui/keys.h"
 #include "ui/language_text.h"
 #include "ui/mouse_pointer.h"
+#include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
+#include "ui/panel_screens.h"
+#include "ui/radar.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/oppn.h"
@@ -50,6 +57,7 @@
 #include "sim/char_types.h"
 #include "sim/tool_ids.h"
 #include "sim/tool_types.h"
+#include "sim/undes_acts.h"
 #include "game/game_tables.h"
 #include "game/tenant_class_ids.h"
 
@@ -509,6 +517,224 @@ TEST_F(TeamScreens, ToolShopSwitch) {
   }
   s.Handle(RightPressCode(593));
   EXPECT_EQ(CurrMode, gmScrollMap);
+}
+
+// The tool shop shows every weapon by its picture on its button, open or
+// locked; the one shown by its name, its description when it is not the
+// man's own, its price and its animation in the view panel.
+TEST_F(TeamScreens, TheToolShopShowsEachWeaponItsNameAndItsAnimation) {
+  OPPN* man = CreateChar(Me, ctGangster, 600, 600);
+  ASSERT_NE(man, nullptr);
+  man->experience = 60;  // knife and pistol open, shotgun and machine gun locked
+  man->tool = TOOL_GKNIFE;
+  CurrOppn = man;
+  Open(gmToolData);
+  ToolDataScreen s;
+  s.Enter();
+  ErrorCode = 0;
+  auto lit = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t n = 0;
+    for (int32_t j = y; j < y + h; j++)
+      for (int32_t i = x; i < x + w; i++) n += WorkScreen[j * ScreenWidth + i] != 0;
+    return n;
+  };
+  const int32_t textX = PanelX + 108, nameY = PanelY + 236, lineH = pBodyFont->lineHeight;
+  struct Case {
+    int32_t press;  // a left press on a weapon's button before drawing, 0 none
+    int32_t shown;
+    bool described;
+  };
+  for (const Case& c : {Case{0, TOOL_GKNIFE, false}, Case{LeftPressCode(594), TOOL_GPISTOL, true}}) {
+    SCOPED_TRACE(ToolTypes[c.shown].name);
+    if (c.press) s.Handle(c.press);
+    ASSERT_EQ(s.shown, c.shown);
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    s.Draw();
+    for (int32_t i = 0; i < 4; i++) {
+      const BUTTON* b = FindMessage(593 + i);
+      ASSERT_NE(b, nullptr) << "weapon " << i;
+      EXPECT_GT(lit(b->x, b->y, b->w, b->h), 150) << "weapon " << i << " has no picture on its button";
+    }
+    EXPECT_STRNE(GetMessageText(ToolTypes[c.shown].nameText), "");
+    EXPECT_GT(lit(textX, nameY, PanelTextWidth - 64, lineH), 20) << "no name";
+    EXPECT_EQ(lit(textX, nameY + 2 * lineH, PanelTextWidth - 64, lineH) > 20, c.described) << "the description";
+    EXPECT_GT(lit(textX, PanelY + 344, PanelTextWidth - 64, lineH), 20) << "no price";
+    ASSERT_NE(ToolTypes[c.shown].panelAnim, nullptr);
+    EXPECT_STREQ(SpoolName, ToolTypes[c.shown].panelAnim);
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+  }
+  CloseSpoolFlic();
+  // The man's status strip shows his weapon inside its box, and no weapon without one.
+  for (int32_t tool : {int32_t(TOOL_HANDS), int32_t(TOOL_GKNIFE), int32_t(TOOL_GUZI)}) {
+    man->tool = tool;
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    DrawManStatus(man, 100, 100, 1);
+    const int32_t inBox = lit(100 + 59, 100 + 5, 30, 30);
+    if (tool == TOOL_HANDS)
+      EXPECT_EQ(inBox, 0) << "a picture for no weapon";
+    else
+      EXPECT_GT(inBox, 30) << ToolTypes[tool].name << " not in the strip";
+  }
+  CurrOppn = nullptr;
+}
+
+// Every button face of every gadget page has its pictures for up, held, on
+// and on-and-held, all of one size, so a pressed button looks like itself:
+// the factory's tabs among them.
+TEST_F(TeamScreens, EveryPageButtonHasAllFourFacesOfOneSize) {
+  CurrHouse = FirstHouse();
+  ASSERT_NE(CurrHouse, nullptr);
+  for (int32_t page : {0, 529, 542, 543, 544, 563, 564, 568, 569, 572, 573, 592, 604, 631, 642, 644, 647, 656, 690,
+                       698, 724}) {
+    SCOPED_TRACE(page);
+    SetPanelGadgets(page, 0, 1);
+    int32_t faces = 0;
+    for (BUTTON* b = CurrentPageList(); b && b->pointerSprite; b++) {
+      if (!b->face || (b->flags & (BF_NOSTATES | BF_SLIDER))) continue;
+      faces++;
+      const SpriteHeader* up = SpriteOf(int32_t(b->face));
+      ASSERT_NE(up, nullptr) << b->code;
+      for (int32_t state = 1; state < 4; state++) {
+        const SpriteHeader* f = SpriteOf(int32_t(b->face) + state);
+        ASSERT_NE(f, nullptr) << b->code << " state " << state;
+        EXPECT_TRUE(f->width == up->width && f->height == up->height)
+            << "button " << b->code << " state " << state << ": " << f->width << " x " << f->height << ", up "
+            << up->width << " x " << up->height;
+      }
+    }
+    if (page) EXPECT_GT(faces, 0);
+  }
+  CurrHouse = nullptr;
+}
+
+// Each abode's screen has a picture of its own behind it, covering the whole
+// panel, an undesirable at home shows its own animation in the view panel, and
+// each of the abode's acts, chosen, is described.
+TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
+  HOUSE* abode = FirstHouse();
+  ASSERT_NE(abode, nullptr);
+  abode->team = Me;
+  abode->tenantOppn = nullptr;
+  abode->FLAGS2 &= ~0x1u;
+  CurrHouse = abode;
+  ErrorCode = 0;
+  int32_t kinds = 0;
+  for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) {
+    SCOPED_TRACE(HouseKinds[kind].name);
+    abode->kind = kind;
+    Open(gmUndesAbodes);
+    UndesAbodeScreen s;
+    s.Enter();
+    if (s.undes < 0) continue;
+    kinds++;
+    ASSERT_NE(s.Picture(), nullptr);
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    FreePanelPicture();
+    DrawPanelPicture(s.Picture());
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    int32_t covered = 0;
+    for (int32_t y = PanelY; y < PanelY + PanelH; y++)
+      for (int32_t x = PanelX; x < PanelX + PanelW; x++) covered += WorkScreen[y * ScreenWidth + x] != 0;
+    EXPECT_GT(covered, PanelW * PanelH * 9 / 10) << "the map shows through the panel";
+    ASSERT_EQ(s.State(), 3) << "at home";
+    s.Draw();
+    ASSERT_NE(UndesTypes[s.undes].panelPicture, nullptr);
+    EXPECT_STREQ(SpoolName, UndesTypes[s.undes].panelPicture);
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+    // Each of its two acts, chosen, is described above the buttons.
+    for (int32_t slot = 0; slot < 2; slot++) {
+      const int32_t a = s.ActOf(slot);
+      ASSERT_GE(a, 0) << "act " << slot;
+      EXPECT_STRNE(GetMessageText(UndesActs[a].abodeText), "") << UndesActs[a].name;
+      s.Handle(LeftPressCode(584 + slot));
+      std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+      s.Draw();
+      int32_t lit = 0;
+      for (int32_t y = PanelY + 38; y < PanelY + 38 + pBodyFont->lineHeight; y++)
+        for (int32_t x = PanelX + 64; x < PanelX + 64 + PanelTextWidth; x++) lit += WorkScreen[y * ScreenWidth + x] != 0;
+      EXPECT_GT(lit, 30) << UndesActs[a].name << ": no description shown";
+    }
+  }
+  EXPECT_GE(kinds, 5);
+  // What it says of an undesirable out on a job and of one in jail.
+  EXPECT_EQ(std::string(GetMessageText(97)).find("home"), std::string::npos) << "one out is said to be at home";
+  EXPECT_NE(std::string(GetMessageText(95)).find("jail"), std::string::npos) << "one in jail is said to be out";
+  FreePanelPicture();
+  CloseSpoolFlic();
+  CurrHouse = nullptr;
+}
+
+// The pointer over a screen's own buttons finds them, so a press reaches the
+// screen: the tool shop's weapons, the abode's acts (open with their uses
+// left, without cheats), the factory's strip.
+TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();  // the acts' and products' values
+  OPPN* man = CreateChar(Me, ctGangster, 600, 600);
+  ASSERT_NE(man, nullptr);
+  man->experience = 90;
+  man->tool = TOOL_GKNIFE;
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  h->team = Me;
+  h->tenantOppn = nullptr;
+  h->ActsOrdered[0] = h->ActsOrdered[1] = 0;
+  CheatMask = 0x800;  // every gadget open; the acts open by themselves
+  struct Case {
+    const char* what;
+    int32_t mode, kind;
+    std::vector<int32_t> buttons;
+    std::function<void()> draw;
+  };
+  ToolDataScreen tools;
+  UndesAbodeScreen abode;
+  FactoryScreen factory;
+  const Case cases[] = {
+      {"tool shop", gmToolData, -1, {593, 594, 595, 596}, [&] { tools.Enter(), tools.Draw(); }},
+      {"abode", gmUndesAbodes, HK_HOODS, {584, 585}, [&] { abode.Enter(), abode.Draw(); }},
+      {"factory", gmFactory, HK_GADGET, {664, 665, 666, 667, 668}, [&] { factory.Enter(), factory.Draw(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.kind >= 0) h->kind = c.kind;
+    CurrHouse = h;
+    CurrOppn = man;
+    Open(c.mode);
+    c.draw();
+    for (int32_t code : c.buttons) {
+      const BUTTON* b = FindMessage(code);
+      ASSERT_NE(b, nullptr) << code;
+      MousePointerObject* m = MousePointer;
+      m->x = b->x + b->w / 2, m->y = b->y + b->h / 2;
+      MouseDraw(m);  // finds the button under the pointer
+      EXPECT_EQ(MousePointer.load()->hoveredCode, code) << "the pointer over " << code << " finds "
+                                                        << MousePointer.load()->hoveredCode;
+    }
+  }
+  CheatMask = 0;
+  CurrOppn = nullptr;
+  CurrHouse = nullptr;
+  FreePanelPicture();
+  CloseSpoolFlic();
+}
+
+// The abode's button that finds its undesirable on the map wears the same
+// picture as the man page's find button, not one that promises to call him home.
+TEST_F(TeamScreens, TheAbodesFindButtonLooksLikeTheOtherFindButtons) {
+  auto picture = [](int32_t code) {
+    std::fill(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight, uint16_t(0));
+    PrintFrame(spr::Id(spr::BankStatus, spr::PageCaption(code)), 100, 100);
+    std::vector<uint16_t> px;
+    for (int32_t y = 90; y < 160; y++) px.insert(px.end(), WorkScreen + y * ScreenWidth + 90, WorkScreen + y * ScreenWidth + 160);
+    return px;
+  };
+  ASSERT_GT(spr::PageCaption(582), 0);
+  EXPECT_TRUE(picture(582) == picture(531)) << "the abode's find button says something else";
+  EXPECT_FALSE(picture(582) == picture(581)) << "the find and send buttons look alike";
 }
 
 TEST_F(TeamScreens, AbodeSwitch) {
