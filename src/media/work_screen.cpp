@@ -137,10 +137,6 @@ void FreeScreenBuffers() {
   release(StatusIconSave, StatusIconSaveSize);
   for (uint8_t*& h : HelpAreaSave) release(h, HelpAreaSaveSize);
   RestoreList = RestoreList2 = UpdateList = ScratchRegn = nullptr;
-  RestoreCount = UpdateCount = 0;
-  // Nothing is drawn from here on: no work screen and no map view.
-  WorkScreen = nullptr;
-  MapViewW = MapViewH = 0;
 }
 
 void LockPrimarySurface() {

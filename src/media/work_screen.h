@@ -73,8 +73,7 @@ extern int32_t fRestoreOff;  // region recording is off
 extern int32_t fFullRedraw;  // the whole screen is drawn again
 extern int32_t fUpdateAll;  // copy the whole screen at the next present
 
-// Allocates the work screen's buffers, tables and lists once; FreeScreenBuffers gives them back
-// and forgets the work screen and the map view, so nothing is drawn after it.
+// Allocates the work screen's buffers, tables and lists once; FreeScreenBuffers gives them back.
 void InitScreenBuffers();
 void FreeScreenBuffers();
 
