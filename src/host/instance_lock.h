@@ -1,6 +1,7 @@
 // Only one game runs at a time per user: a lock file in $XDG_RUNTIME_DIR,
-// else in the temporary folder.
+// else one named for the user in the temporary folder.
 #pragma once
 
-// False when another instance holds the lock; the lock is held until the process ends.
+// False when another instance holds the lock (a line saying so then goes to
+// standard error); the lock is held until the process ends.
 bool HostAcquireInstanceLock();

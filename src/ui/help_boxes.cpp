@@ -83,8 +83,13 @@ void CopyHelpBoxes(const DrawnHelpBoxes& d) {
   for (int32_t i = 0; i < 2; i++) {
     HelpSlot& s = HelpSlots[i];
     if (d.drawn[i]) {
-      CopyScreenToSurface(d.box[i].x, d.box[i].y, d.box[i].w, d.box[i].h);
-      s.shownX = d.box[i].x, s.shownY = d.box[i].y, s.shownW = d.box[i].w, s.shownH = d.box[i].h;
+      // A box given a new place or size (a hover hint over a refusal at the
+      // pointer) leaves nothing behind where it stood.
+      const REGN& b = d.box[i];
+      if (s.shownW && (s.shownX != b.x || s.shownY != b.y || s.shownW != b.w || s.shownH != b.h))
+        CopyScreenToSurface(s.shownX, s.shownY, s.shownW, s.shownH);
+      CopyScreenToSurface(b.x, b.y, b.w, b.h);
+      s.shownX = b.x, s.shownY = b.y, s.shownW = b.w, s.shownH = b.h;
     } else if (s.shownW) {
       CopyScreenToSurface(s.shownX, s.shownY, s.shownW, s.shownH);  // the closed box goes once more
       s.shownW = 0;

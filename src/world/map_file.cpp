@@ -633,6 +633,7 @@ static void FreeWorldPools() {
     for (uint32_t i = 0; i < OppnSlots; i++) OppnArea->FreeMap[i >> 5] |= 1u << (i & 31);
     OppnFreeCount = OppnMainSlots;
     OppnLocalFreeCount = OppnSlots - OppnMainSlots;
+    ForgetSpareOppns();
   }
   pHouseList = nullptr;
   if (HouseArea) ResetHousePool();

@@ -15,6 +15,7 @@ OppnAreaBlock* OppnArea;
 HouseAreaBlock* HouseArea;
 int32_t OppnFreeCount;
 int32_t OppnLocalFreeCount;
+int32_t OppnSpareCount;
 int32_t BufferID;
 int32_t BufferIDLocal;
 OPPN* CursorOppn;
@@ -50,6 +51,9 @@ bool MarkFree(uint32_t* map, uint32_t slots, const uint8_t* base, const void* re
 
 void MarkAllFree(uint32_t* map, uint32_t words) { std::memset(map, 0xFF, words * 4); }
 
+// A set bit marks a main-pool slot taken by AllocOppnSpare.
+uint32_t SpareMap[OppnMainSlots / 32];
+
 OPPN* OppnSlot(int32_t n) {
   if (n < 0) return nullptr;
   OPPN* p = &OppnArea->Slot[n];
@@ -66,8 +70,14 @@ void InitOppnPools() {
   MarkAllFree(HouseArea->FreeMap, 10);
   OppnFreeCount = OppnMainSlots;
   OppnLocalFreeCount = OppnSlots - OppnMainSlots;
+  ForgetSpareOppns();
   OppnList = nullptr;
   CursorOppn = nullptr;
+}
+
+void ForgetSpareOppns() {
+  std::memset(SpareMap, 0, sizeof SpareMap);
+  OppnSpareCount = 0;
 }
 
 OPPN* GetOppnBuffer() { return OppnSlot(TakeLowestFree(OppnArea->FreeMap, 0, 15)); }
@@ -85,6 +95,11 @@ HOUSE* GetHouseBuffer() {
 void FreeOppnBuffer(OPPN* p) {
   if (!MarkFree(OppnArea->FreeMap, OppnSlots, reinterpret_cast<uint8_t*>(OppnArea->Slot), p, sizeof(OPPN)))
     FatalError("Attempt to free an unused OPPN buffer.", 0);
+  const uint32_t n = OppnIndex(p);
+  if (n < OppnMainSlots && (SpareMap[n >> 5] & (1u << (n & 31)))) {
+    SpareMap[n >> 5] &= ~(1u << (n & 31));
+    OppnSpareCount--;
+  }
 }
 
 void FreeHouseBuffer(HOUSE* h) {
@@ -115,7 +130,15 @@ OPPN* AllocOppnLocal() {
 
 OPPN* AllocOppnSpare() {
   if (OppnFreeCount < int32_t(OppnSpareReserve)) return nullptr;
-  return AllocOppn();
+  // Such objects never hold more slots than are left free, so a burst of
+  // them (the fences and debris of many blocks claimed at once) leaves as
+  // many again for the characters made while it lasts.
+  if (OppnSpareCount >= OppnFreeCount) return nullptr;
+  OPPN* p = AllocOppn();
+  const uint32_t n = OppnIndex(p);
+  SpareMap[n >> 5] |= 1u << (n & 31);
+  OppnSpareCount++;
+  return p;
 }
 
 HOUSE* AllocHouse() {
@@ -142,6 +165,7 @@ void ResetOppnList() {
   MarkAllFree(OppnArea->FreeMap, 17);
   OppnFreeCount = OppnMainSlots;
   OppnLocalFreeCount = OppnSlots - OppnMainSlots;
+  ForgetSpareOppns();
   CursorOppn = nullptr;
 
   OPPN* head = InitOppn(AllocOppn(), SENTINEL_LO, SENTINEL_LO);

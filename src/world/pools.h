@@ -31,6 +31,7 @@ extern OppnAreaBlock* OppnArea;
 extern HouseAreaBlock* HouseArea;
 extern int32_t OppnFreeCount;       // main pool, 480 when empty
 extern int32_t OppnLocalFreeCount;  // Local pool, 64 when empty
+extern int32_t OppnSpareCount;      // main-pool records from AllocOppnSpare not freed yet
 extern int32_t BufferID;            // last id given to a main-pool object or a house
 extern int32_t BufferIDLocal;       // last id given to a Local-pool object
 extern OPPN* CursorOppn;  // the map cursor object
@@ -51,8 +52,11 @@ void FreeHouseBuffer(HOUSE* h);
 OPPN* AllocOppn();
 // A Local-pool record, or null.
 OPPN* AllocOppnLocal();
-// A main-pool record, or null while fewer than 32 are free: for objects the world can do without.
+// A main-pool record, or null while fewer than 32 are free or such records
+// already hold as many slots as are left free: for objects the world can do without.
 OPPN* AllocOppnSpare();
+// Every record counts as one the world needs again (the pool was emptied or rebuilt).
+void ForgetSpareOppns();
 // A house record; fatal when none is free.
 HOUSE* AllocHouse();
 

@@ -641,6 +641,7 @@ void CommitOppns(const uint8_t* d, const SlotLayout& L) {
   MarkPoolFree(OppnArea->FreeMap, OppnSlots / 32);
   OppnFreeCount = OppnMainSlots;
   OppnLocalFreeCount = OppnSlots - OppnMainSlots;
+  ForgetSpareOppns();  // a saved game does not say which objects were spare
   CursorOppn = nullptr;
   uint32_t v;
   TagToValue(Get32(d + L.oppns), fOppn, &v);

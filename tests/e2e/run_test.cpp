@@ -52,23 +52,42 @@ TEST_P(QuitSignal, EndsThroughTheNormalShutdown) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGTERM, SIGINT));
 
-TEST(SecondInstance, ExitsWithOneAndLeavesTheFirstRunning) {
-  Folders f = MakeFolders("e2e-twice");
-  pid_t first = StartAndWait(f, "first.log");
-  ASSERT_TRUE(StillRunning(first)) << ReadFile(f.runtime / "first.log");
+// A second game of the same user ends with 1 and says why, with the lock in
+// the runtime folder and, without one, in the temporary folder under a name
+// of the user's own.
+TEST(SecondInstance, ExitsWithOneSayingSoAndLeavesTheFirstRunning) {
+  const struct {
+    const char* where;
+    bool temporary;  // no runtime folder: the lock goes to TMPDIR
+    std::string lock;
+  } cases[] = {{"runtime folder", false, "brickfeud2.lock"},
+               {"temporary folder", true, "brickfeud2-" + std::to_string(getuid()) + ".lock"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Folders f = MakeFolders("e2e-twice");
+    GameStart how{{}, {DebugLog}, "first.log", ""};
+    if (c.temporary) how.env = {DebugLog, {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", f.runtime.string()}};
+    pid_t first = StartGame(f, how);
+    ASSERT_TRUE(WaitForText(first, f.runtime / "first.log", Initialising, 30s)) << ReadFile(f.runtime / "first.log");
+    EXPECT_TRUE(fs::exists(f.runtime / c.lock));
 
-  pid_t second = StartGame(f, "second.log");
-  int status = WaitForExit(second, std::chrono::seconds(20));
-  ASSERT_NE(status, -1) << "the second instance did not end";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(f.runtime / "second.log"), "");  // without a message
+    how.env.erase(how.env.begin());  // the second without the debug log: its output is the message alone
+    how.out = "second.out";
+    how.err = "second.err";
+    pid_t second = StartGame(f, how);
+    int status = WaitForExit(second, std::chrono::seconds(20));
+    ASSERT_NE(status, -1) << "the second instance did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(f.runtime / "second.out"), "");
+    EXPECT_EQ(ReadFile(f.runtime / "second.err"), "Brickfeud 2 is already running: only one game can run at a time.\n");
 
-  EXPECT_TRUE(StillRunning(first));
-  kill(first, SIGTERM);
-  status = WaitForExit(first, std::chrono::seconds(20));
-  ASSERT_TRUE(status != -1 && WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(StillRunning(first));
+    kill(first, SIGTERM);
+    status = WaitForExit(first, std::chrono::seconds(20));
+    ASSERT_TRUE(status != -1 && WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(SettingsFiles, ReadAtStartAndUserSettingsWrittenBackAtExit) {

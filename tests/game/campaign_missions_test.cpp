@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -497,11 +498,12 @@ TEST(PrisonMissions, TwoGangstersWalkHomeFromThePoliceStationInMission49) {
   ASSERT_TRUE(PoliceHQ);
   std::vector<OPPN*> out = Gangsters(alEscort);
   ASSERT_EQ(out.size(), 2u);
+  // At the door: its point, give or take the four map units of the drawn spot.
   int32_t x = 0, y = 0;
-  HouseDoorPosn(PoliceHQ, &x, &y, 0);
+  HouseDoorCell(PoliceHQ, &x, &y);
   for (OPPN* p : out) {
-    EXPECT_EQ(p->xpos >> 4, x >> 4);
-    EXPECT_EQ(p->ypos >> 4, y >> 4);
+    EXPECT_LE(std::abs(p->xpos - x), 4) << p->xpos << " " << x;
+    EXPECT_LE(std::abs(p->ypos - y), 4) << p->ypos << " " << y;
     EXPECT_TRUE(p->flags & 0x80);
   }
   HOUSE* hq = TeamRecords[Me].HQ;

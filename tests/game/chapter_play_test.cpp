@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/computer_teams.h"
+#include "game/game_tables.h"
+#include "game/house_values.h"
+#include "game/team_data.h"
 #include "game/game_state.h"
 #include "game/house_events.h"
 #include "game/kills.h"
@@ -18,12 +21,16 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
+#include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "sim/char_types.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
+#include "ui/house_screens.h"
+#include "ui/input_codes.h"
+#include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -157,6 +164,60 @@ TEST(ChapterPlay, AnUnrepairedDinerStandsHalfAYearAfterItIsFinished) {
       EXPECT_FALSE(p->sqf_inhouse) << "seed " << seed << " worker " << p->id;
     }
   }
+}
+
+// The diner the starting workers built is let through the tenant choice:
+// the candidate the screen names moves in and keeps the name for a month.
+// Damaged to below four fifths of its strength (as a fire leaves it) the
+// house is too stressful: the tenant leaves the next day, the empty house
+// takes a name of its own and says why it is empty.
+TEST(ChapterPlay, TheTenantChoicesCandidateMovesIntoTheBuiltDinerAndStays) {
+  StartChapterGame(0, 1234);
+  std::vector<OPPN*> workers;
+  HOUSE* h = PlaceDinerSite(&workers);
+  ASSERT_TRUE(h);
+  for (int32_t day = 0; day < 60 && !(h->FLAGS & HF_COMPLETE) && ErrorCode == 0; day++) RunDays(1);
+  ASSERT_TRUE(h->FLAGS & HF_COMPLETE);
+  RunDays(2);
+  int32_t cls = -1;
+  for (int32_t c = 0; c < 10 && cls < 0; c++)
+    if (TenantClasses[c].OccupantTypes[0] == KindNaturalOccupant(h->kind)) cls = c;
+  ASSERT_GE(cls, 0);
+  // The headquarters turns a worker into a tenant of the first level.
+  ASSERT_EQ(TenantClasses[cls].OccupantTypes[0], 0) << "a diner lets to the first level";
+  Queue({cmdWorker2Tenant, uint16_t(Me), 1});
+  Settle();
+  ASSERT_GT(TeamRecords[Me].Cadets[0], 0) << "the team has raised a tenant";
+
+  ModeDepth = 0;
+  CurrMode = gmMainMenu;
+  PushMode(gmScrollMap);
+  PushMode(gmAssignTenant);
+  CurrHouse = h;
+  TenantChoiceScreen choice;
+  choice.Enter();
+  choice.Handle(LeftPressCode(hbClassFirst + cls));
+  ASSERT_EQ(choice.chosen, cls);
+  const int32_t forename = choice.forename[cls], surname = choice.surname[cls];
+  choice.Handle(LeftClickCode(hbBuyTenant));
+  CurrHouse = nullptr;
+
+  for (int32_t day = 1; day <= 30; day++) {
+    RunDays(1);
+    ASSERT_EQ(h->tenantclass, cls) << "day " << day << ": status text " << h->HouseStatusText << ", stress "
+                                   << h->StressTotal << " (base " << h->StressBase << ", own " << h->stress
+                                   << ", damage " << h->StressDamage << ", class " << h->StressClass
+                                   << ", neighbours " << h->StressNeighbours << ", misc " << h->StressMisc
+                                   << ", team " << TeamRecords[Me].TeamStress << ")";
+    EXPECT_EQ(h->forename, forename) << "day " << day;
+    EXPECT_EQ(h->surname, surname) << "day " << day;
+  }
+  h->HTK = h->maxhtk * 3 / 4;
+  RunDays(1);
+  EXPECT_EQ(h->tenantclass, TC_EMPTY) << "stress " << h->StressTotal;
+  EXPECT_TRUE(h->FLAGS & HF_EMPTY);
+  EXPECT_NE(h->HouseStatusText, 0);
+  EXPECT_FALSE(h->forename == forename && h->surname == surname) << "the name goes with the tenant";
 }
 
 // Someone killed on free ground leaves a spirit that follows the body with

@@ -2,6 +2,7 @@
 // on a small world: the state before, the days run, the state after.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "game/council_events.h"
@@ -11,6 +12,7 @@
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
+#include "platform/install_paths.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/police.h"
@@ -25,6 +27,28 @@
 #include "world/pools.h"
 
 namespace {
+
+// The data set's tables, read at the start of each test so that a run does
+// not depend on the tables an earlier game in the process left.
+void DataSetTables() {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+}
+
+// The small map with tiles and brushes of one tile each, so a house can fall on it.
+struct TiledMap : SmallMap {
+  std::vector<uint16_t> tiles = std::vector<uint16_t>(32 * 32, 0);
+  uint16_t brush[3] = {1, 1, 0};
+  std::vector<uint16_t*> brushes = std::vector<uint16_t*>(BrushSlots, brush);
+  TiledMap() {
+    Map = tiles.data();
+    BrushList = brushes.data();
+  }
+  ~TiledMap() {
+    Map = nullptr;
+    BrushList = nullptr;
+  }
+};
 
 // Keeps a table row as it was for the test's scope.
 template <class T>
@@ -84,6 +108,7 @@ HOUSE* HouseAtCorner(int32_t team, int32_t x, int32_t y, uint32_t state = HS_COM
 // his type's low strength; computer teams, finished houses, held work and a
 // tool that does not tire leave him as he is. He is never worn to nothing.
 TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
+  DataSetTables();
   struct {
     const char* name;
     bool computer, onPlot, held;
@@ -142,6 +167,7 @@ TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
 // last dry; a neighbour apart, or a spout still laying its ground, floods
 // nothing.
 TEST(Floods, ASpoutFloodsTouchingNeighboursAfterTheFencesDelays) {
+  DataSetTables();
   struct {
     const char* name;
     int32_t neighbourX;  // the neighbour's far corner x (its y is the spout's)
@@ -190,6 +216,7 @@ TEST(Floods, ASpoutFloodsTouchingNeighboursAfterTheFencesDelays) {
 // the team pays for him every 30 days, and once the target is gone he goes
 // back to the police and the team pays no more.
 TEST(PoliceCases, AnOfficerIsSentPaidForMonthlyAndRecalledWhenTheTargetIsGone) {
+  DataSetTables();
   FreshGame(1);
   SmallMap map;
   PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
@@ -248,6 +275,7 @@ TEST(PoliceCases, AnOfficerIsSentPaidForMonthlyAndRecalledWhenTheTargetIsGone) {
 // A computer team with one of them, a human team and a team not in the game
 // stay.
 TEST(TeamsLeft, AComputerTeamWithoutMenLeavesTheGame) {
+  DataSetTables();
   struct {
     const char* name;
     bool computer, active;
@@ -310,7 +338,7 @@ void Add(std::vector<uint8_t>& bytes, const void* p, size_t n) {
 // plot, a police case paid by the human team, a computer team without men.
 HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
   FreshGame(1, 1, 0, 1u << 2);
-  SmallMap map;
+  TiledMap map;
   RndSeed = seed;
   PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
   HOUSE* weak = HouseAtCorner(1, 6, 6);
@@ -326,9 +354,14 @@ HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
   left->FLAGS |= HF_LET | HF_LOWCLASS;
   left->tenantclass = 3;
   ListOf({weak, spout, wet, site, hq, police, left});
+  for (HOUSE* h : {weak, spout, wet, site, hq, police, left}) h->maxhtk = h->HTK = 30000;  // the data set's scale
+  weak->HTK = 9000;         // below 40 %: its tenants complain
+  weak->LeaveCountdown = 1000;  // and bear the damage's stress rather than leave at once
+  site->sizex = site->sizey = 8;  // a plot that keeps the builder at work until he tires
   TeamRecords[1].HQ = hq;
   PoliceHQ = police;
   TeamRecords[1].Cash = 50000;
+  for (int32_t m = 0; m < 3; m++) TeamRecords[1].ResourceStock[m] = 1000;  // the plot is not short
   // The first day finds the spouting house's neighbour dry.
   GameTime = 1;
   Chk_HseState();
@@ -372,6 +405,7 @@ HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
 // The day table runs 100 days on two computers from one seed: every event of
 // the small world fires, and both end with the same bytes.
 TEST(HundredDays, FatigueFloodsComplaintsPoliceAndALeavingTeamFireAlikeOnTwoComputers) {
+  DataSetTables();
   Kept<CharType> worker(CharTypes[ctWorker]);
   Kept<ToolType> drill(ToolTypes[TOOL_DRILL]);
   CharTypes[ctWorker].lowHtk = 40;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "game/game_tables.h"
@@ -17,6 +18,7 @@
 #include "net/commands.h"
 #include "net/do_commands.h"
 #include "platform/game_constants.h"
+#include "platform/install_paths.h"
 #include "sim/characters.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
@@ -34,6 +36,9 @@ namespace {
 class Economy : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The data set's tables, whatever an earlier game in the process left.
+    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+    ReadKVFile();
     FreshGame(1);
     ResetHouseList();
     GameTime = 100;
@@ -364,6 +369,13 @@ TEST_F(Economy, ManufactureQueuesUpToFourProducts) {
   f->FLAGS |= 0x4000000;
   f->ProductionProduct = -1;
   TeamData& d = TeamRecords[1];
+  // The queue, not the limits: one unit an order, up to four in a house.
+  ProductType saved[5];
+  for (int32_t i = 0; i < 5; i++) {
+    saved[i] = ProductTypes[10 + i];
+    ProductTypes[10 + i].values[4] = 1;
+    ProductTypes[10 + i].values[5] = 4;
+  }
   for (uint16_t p : {10, 11, 12, 13, 14}) Run({cmdManufacture, Index(f), uint16_t(f->id), p});
   EXPECT_EQ(d.OrderCount, 4);
   EXPECT_EQ(d.OrderProduct[3], 13);
@@ -385,6 +397,7 @@ TEST_F(Economy, ManufactureQueuesUpToFourProducts) {
   for (int32_t i = 0; i < 100 && f->GrowthSteps; i++) UpdateProduction();
   EXPECT_EQ(d.ProductMade[10], ProductTypes[10].values[1]);
   EXPECT_EQ(d.Cash, cash - ProductTypes[10].values[2]);
+  for (int32_t i = 0; i < 5; i++) ProductTypes[10 + i] = saved[i];
 }
 
 TEST_F(Economy, RepairFenceChargesTheDamageAndCountsTheRepair) {

@@ -23,6 +23,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "game/tenant_class_ids.h"
+#include "media/work_screen.h"
 #include "ui/game_messages.h"
 #include "ui/text_ids.h"
 #include "world/hblk_list.h"
@@ -86,6 +87,9 @@ class MissionEnd : public ::testing::Test {
     SavedModeChanged = 0;
     fTaskWarning = 0;
     for (int32_t& k : MissionCharKills) k = 0;
+    // No screen in this world: no map view to save when the end redraws it
+    // (a screen test earlier in the process may have left one).
+    MapViewW = MapViewH = 0;
   }
   void TearDown() override {
     fNetworkGame = 0;

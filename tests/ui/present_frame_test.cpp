@@ -51,4 +51,33 @@ TEST_F(Presenting, HelpBoxesAreShownAndTakenOutOfTheWorkScreenAgain) {
   EXPECT_EQ(std::memcmp(before.data(), WorkScreen, before.size() * 2), 0);
 }
 
+// A box that moves (a hover hint taking the slot of a refusal shown at the
+// pointer) is gone from its old place on the display, also where the two
+// overlap, in either slot.
+TEST_F(Presenting, AMovedBoxLeavesNothingWhereItStood) {
+  const struct {
+    int32_t slot;
+    HelpSlot from, to;
+    int32_t oldX, oldY;  // a pixel inside the old box only
+  } cases[] = {
+      {1, HelpSlot{"Refused", 100, 300, 90, 40, 2, 140, 0, 0, 0, 0, 0}, HelpSlot{"Hint", 400, 200, 80, 40, 2, 440, 0, 0, 0, 0, 0}, 120, 320},
+      {1, HelpSlot{"Refused", 100, 300, 90, 40, 2, 140, 0, 0, 0, 0, 0}, HelpSlot{"Hint", 150, 290, 80, 40, 2, 190, 0, 0, 0, 0, 0}, 110, 320},
+      {0, HelpSlot{"Tutorial", 20, 40, 100, 40, 2, 70, 0, 0, 0, 0, 0}, HelpSlot{"Other", 20, 40, 60, 30, 2, 50, 0, 0, 0, 0, 0}, 100, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from.text);
+    for (HelpSlot& s : HelpSlots) s = HelpSlot{};
+    std::memset(lpDDSPrimary->pixels, 0, size_t(ScreenWidth) * ScreenHeight * 2);
+    HelpSlots[c.slot] = c.from;
+    PresentFrame();
+    ASSERT_NE(Shown(c.oldX, c.oldY), Work(c.oldX, c.oldY)) << "the first box is on the display";
+    HelpSlots[c.slot] = c.to;
+    HelpSlots[c.slot].shownX = c.from.x, HelpSlots[c.slot].shownY = c.from.y;
+    HelpSlots[c.slot].shownW = c.from.w, HelpSlots[c.slot].shownH = c.from.h;
+    PresentFrame();
+    EXPECT_EQ(Shown(c.oldX, c.oldY), Work(c.oldX, c.oldY)) << "the old box is still on the display";
+    EXPECT_NE(Shown(c.to.x + 20, c.to.y + 15), Work(c.to.x + 20, c.to.y + 15)) << "the new box is shown";
+  }
+}
+
 }  // namespace

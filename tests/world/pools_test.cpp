@@ -113,6 +113,29 @@ TEST_F(Pools, SpareAllocationKeepsTheReserve) {
   EXPECT_NE(AllocOppn(), nullptr);
 }
 
+// Spare records never hold more slots than are left free; a freed one makes
+// room for the next, and a new game forgets them.
+TEST_F(Pools, SpareRecordsNeverOutnumberTheFreeSlots) {
+  std::vector<OPPN*> spare;
+  while (OPPN* p = AllocOppnSpare()) spare.push_back(p);
+  const int32_t held = int32_t(spare.size());
+  EXPECT_EQ(held, 239) << "of 478 free, half go to spare records";
+  EXPECT_EQ(OppnSpareCount, held);
+  EXPECT_EQ(OppnFreeCount, 478 - held);
+  // Ordinary records are still given, and they shrink the spare share further.
+  AllocOppn();
+  AllocOppn();
+  EXPECT_EQ(AllocOppnSpare(), nullptr);
+  for (int32_t i = 0; i < 3; i++) FreeOppnBuffer(spare[size_t(i)]), OppnFreeCount++;
+  EXPECT_EQ(OppnSpareCount, held - 3);
+  // 236 spare against 240 free: two more, then 238 against 238.
+  EXPECT_NE(AllocOppnSpare(), nullptr);
+  EXPECT_NE(AllocOppnSpare(), nullptr);
+  EXPECT_EQ(AllocOppnSpare(), nullptr);
+  FreshObjectWorld();
+  EXPECT_EQ(OppnSpareCount, 0);
+}
+
 TEST_F(Pools, LocalAndMainPoolsNeverSpill) {
   // Local slots and ids, then a full Local pool.
   OPPN* first = AllocOppnLocal();
