@@ -314,5 +314,16 @@ class Mission {
   }
 };
 
+// Orders of the player's that objectives are played through.
+
+// A tenant of the class bought for the house through the tenant choice, then
+// told what to turn out through the house screen (none: left rented out).
+inline void BuyTenant(Mission& m, HOUSE* h, int32_t cls, int32_t occupant = -1) {
+  m.Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(cls), 1, 2});
+  m.RunTicks(12);
+  if (occupant < 0) return;
+  m.Queue({cmdChangeChildType, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(occupant)});
+  m.RunTicks(12);
+}
 
 }  // namespace campaign

@@ -12,6 +12,8 @@
 
 #include "campaign_fixture.h"
 #include "game/council_tasks.h"
+#include "game/house_values.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/game_modes.h"
@@ -51,6 +53,7 @@
 namespace {
 
 using campaign::Me;
+using campaign::BuyTenant;
 using campaign::Mission;
 
 struct MissionCase {
@@ -174,11 +177,10 @@ auto Houses(std::vector<int32_t> kinds) {
 
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
-       HOUSE* h = m.Own(HK_DINER1);
-       h->FLAGS |= HF_LOWCLASS;
-       h->OccupantType = 5;
-       h->GrowthCounter = 6;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       BuyTenant(m, h, TC_LEVEL1A, OccWorkers);
+     }, 10, KillCriticalPerson, ReasonMissionFailed},
     {1, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
      }, 2, KillCriticalPerson, ReasonMissionFailed},
