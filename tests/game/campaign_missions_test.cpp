@@ -55,6 +55,7 @@ namespace {
 using campaign::Me;
 using campaign::BuyTenant;
 using campaign::Mission;
+using campaign::PostBeacons;
 
 struct MissionCase {
   int32_t level;
@@ -214,7 +215,7 @@ const MissionCase Cases[] = {
      }, 2, KillAnyRival, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
-       m.WatchingPosts(2);
+       ASSERT_TRUE(PostBeacons(m, 2));
        ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
      }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
@@ -253,7 +254,7 @@ const MissionCase Cases[] = {
        m.Pullout(2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
-       m.WatchingPosts(2);
+       ASSERT_TRUE(PostBeacons(m, 2));
        m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
@@ -299,8 +300,8 @@ const MissionCase Cases[] = {
        m.Pullout(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {32, [](Mission& m) {
+       ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m));
-       m.WatchingPosts(3);
      }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
