@@ -73,6 +73,32 @@ void KillCriticalPerson(Mission& m) {
   v->flags2 |= 0x2000000;
   m.Kill(v);
 }
+// A gangster of the first rival gang in the game whom the mission needs
+// alive, at the player's door on his last life, is set upon by two of the
+// player's gangsters through the attack order.
+void CriticalPersonKilledInAFight(Mission& m) {
+  auto firstRival = [&] {
+    for (int32_t slot = 2; slot <= 4; slot++)
+      if (m.Slot(slot) > 0 && TeamInfo[m.Slot(slot)].Active) return m.Slot(slot);
+    return -1;
+  };
+  for (int32_t d = 0; d < 30 && firstRival() < 0; d++) m.RunDays(1);  // a rival's arrival
+  const int32_t rival = firstRival();
+  ASSERT_GT(rival, 0) << "a rival gang";
+  int32_t x, y;
+  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  OPPN* v = CreateChar(rival, ctGangster, x, y + 8);
+  v->flags2 |= 0x2000000;
+  v->sqf_lives = 0;
+  std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(v)), uint16_t(v->id)};
+  for (int32_t i = 0; i < 2; i++) {
+    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+    order.push_back(uint16_t(g->id));
+    order.push_back(uint16_t(OppnIndex(g)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+}
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
@@ -82,14 +108,15 @@ void TakeTheCousinsUndertaker(Mission& m) {
   ASSERT_TRUE(h) << "the map's Under3 of slot 3";
   m.TakeOver(h, Me, 6);  // the cousin's gang defends it
 }
-// The council task of the kind is offered and then left undone past its deadline.
+// The council task of the kind is offered, its marker left in the player's
+// headquarters, where it counts nothing, and the days run past the deadline.
 std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   return [kind](Mission& m) {
-    HOUSE* h = m.Own(HK_DINER1);
-    ASSERT_TRUE(m.OfferAndPlace(kind, h));
-    CouncilTask t = GetCouncilTask(Me, kind);
-    t.Deadline = GameTime + 1;
-    PutCouncilTask(Me, kind, t);
+    ASSERT_TRUE(m.OfferAndPlace(kind, TeamRecords[Me].HQ));
+    const int32_t deadline = GetCouncilTask(Me, kind).Deadline;
+    ASSERT_GT(deadline, GameTime);
+    m.RunUntilEnd(deadline - GameTime + 1);
+    EXPECT_GE(GameTime, deadline) << "ended before the deadline";
   };
 }
 
@@ -224,7 +251,7 @@ const MissionCase Cases[] = {
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
-    {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {11, [](Mission& m) {
        // Five houses take more cement than the chapter starts with: what a
        // works of the player's would have made in the meantime.
@@ -267,7 +294,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(h);
        h->DeathCounts[1] = 7;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
@@ -288,13 +315,13 @@ const MissionCase Cases[] = {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {28, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, Houses({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
        m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
        for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
@@ -302,17 +329,17 @@ const MissionCase Cases[] = {
     {32, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m));
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
        m.Promote(4, ctGangster);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
        m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {36, [](Mission& m) { m.Pullout(4); }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {36, [](Mission& m) { m.Pullout(4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
        HOUSE* h = m.Own(HK_HOTEL3);
        m.Own(HK_HORSE2);
@@ -324,11 +351,11 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
        h->AbodeMarks[1] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) m.Own(k);
        Flags[132] = 1;
@@ -338,12 +365,12 @@ const MissionCase Cases[] = {
          f->flags |= 0x200000;
          m.Kill(f);
        }
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
        ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
        TeamRecords[Me].VisitIncome += 50;
@@ -359,7 +386,7 @@ const MissionCase Cases[] = {
     {45, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
        m.Pullout(3);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
@@ -373,8 +400,8 @@ const MissionCase Cases[] = {
        m.Own(HK_PAPER3);
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
          if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES)) h->FLAGS &= ~HF_PRODUCES;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {48, [](Mission& m) { m.Pullout(2); }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
        m.Men(1, ctGangster);
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
@@ -394,17 +421,17 @@ const MissionCase Cases[] = {
        HOUSE* h = m.Own(HK_SPEAK3);
        for (int32_t g : {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}) h->GadgetCondition[g] = 100;
        m.Pullout(3);
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
+     }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {52, [](Mission& m) {
        for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
          HOUSE* h = m.Own(k);
          h->FLAGS |= HF_PRODUCES;
          h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        }
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
+     }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
 
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
