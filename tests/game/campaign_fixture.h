@@ -297,13 +297,7 @@ class Mission {
     p->sqf_inhouse = 1;
     p->currSite = h;
     p->main_prg = PrgId::Dummy_prg;
-  }
-  static void SetDoneCount(int32_t kind, int32_t n) {
-    CouncilTask t = GetCouncilTask(Me, kind);
-    t.DoneCount = n;
-    PutCouncilTask(Me, kind, t);
-  }
-};
+  }};
 
 // Orders of the player's that objectives are played through.
 

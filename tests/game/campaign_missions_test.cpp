@@ -248,8 +248,8 @@ const MissionCase Cases[] = {
     {9, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
+       EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
-       Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {11, [](Mission& m) {
@@ -276,8 +276,8 @@ const MissionCase Cases[] = {
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
-       ASSERT_TRUE(m.Build({HK_HOSPITAL}));
-       Flags[90] = -1;
+       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
+       EXPECT_TRUE(Flags[90]) << "the first Nutter opens its research entry";
        m.Pullout(2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
@@ -303,10 +303,11 @@ const MissionCase Cases[] = {
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
-       HOUSE* h = m.Own(HK_KNOCK3);
+       // A Knock3 of the strength the kind is built to: the marker stays a year in it.
+       HOUSE* h = CreateMissionHouse(HK_KNOCK3, Me, TeamRecords[Me].HQ->hblk, 2, 2, 1);
+       ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
-       m.SetDoneCount(2, CouncilTasks[2].RequiredCount - 2);
-     }, 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
+     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
     {26, [](Mission& m) {
        HOUSE* h = m.Own(HK_HOTEL3);
        for (int32_t g : {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}) h->GadgetCondition[g] = 100;
@@ -345,8 +346,7 @@ const MissionCase Cases[] = {
        m.Own(HK_HORSE2);
        m.Own(HK_FILMS2);
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-       m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
-     }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -392,8 +392,7 @@ const MissionCase Cases[] = {
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
        ASSERT_TRUE(CouncilTakesIn(m));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
-       m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
-     }, TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRISON, 0);
