@@ -297,7 +297,8 @@ class Mission {
     p->sqf_inhouse = 1;
     p->currSite = h;
     p->main_prg = PrgId::Dummy_prg;
-  }};
+  }
+};
 
 // Orders of the player's that objectives are played through.
 
