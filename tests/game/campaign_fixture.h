@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/council_tasks.h"
 #include "game/game_modes.h"
+#include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/kills.h"
 #include "game/mission_end.h"
@@ -363,6 +365,41 @@ inline bool PostBeacons(Mission& m, int32_t n) {
     m.RunDays(1);
   }
   return PostsWatching() >= n;
+}
+
+// The abode's mark of the act: the slot the act holds in its kind's list.
+inline uint8_t* AbodeMark(HOUSE* abode, int32_t act) {
+  const int32_t kind = HouseKinds[abode->kind].undestype;
+  for (int32_t s = 0; kind >= 0 && s < 5; s++)
+    if (UndesTypes[kind].acts[s] == act) return &abode->AbodeMarks[s];
+  return nullptr;
+}
+// The abode's undesirable sent out on the act through the abode screen's
+// order, then aimed at the map position by the pointer's order; days run
+// until the act has succeeded and the abode's mark of it has risen.
+inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, int32_t y, int32_t days = 60) {
+  uint8_t* mark = AbodeMark(abode, act);
+  if (!mark) return false;
+  const uint8_t before = *mark;
+  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(act)});
+  m.RunTicks(12);
+  OPPN* u = abode->tenantOppn;
+  if (!u) return false;
+  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(act), uint16_t(x), uint16_t(y)});
+  for (int32_t d = 0; d < days && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  return *mark != before;
+}
+
+// The door of the first complete house of another team than the player's
+// (the council's too when asked) that is no headquarters, and of the kinds
+// the test takes; false when there is none.
+inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(const HOUSE*)>& fits) {
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team != Me && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) && h->STATE != HS_DESTROYED && fits(h)) {
+      HouseDoorPosn(h, x, y, 0);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace campaign

@@ -34,6 +34,8 @@
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
 #include "sim/act_lists.h"
+#include "sim/police.h"
+#include "sim/undes_ids.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
@@ -53,7 +55,9 @@
 namespace {
 
 using campaign::Me;
+using campaign::AbodeActSucceeds;
 using campaign::BuyTenant;
+using campaign::DoorOfRivalHouse;
 using campaign::Mission;
 using campaign::PostBeacons;
 
@@ -118,6 +122,23 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
     m.RunUntilEnd(deadline - GameTime + 1);
     EXPECT_GE(GameTime, deadline) << "ended before the deadline";
   };
+}
+
+// A complete abode of the player's on his headquarters' block, as a mission
+// puts one there, flagged as its completion flags it.
+HOUSE* OwnAbode(int32_t kind) {
+  HOUSE* h = CreateMissionHouse(kind, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
+  if (h) h->FLAGS |= HF_PRODUCES;
+  return h;
+}
+// The abode's undesirable sent on the act against the first house another
+// team holds, within the days it may wait for one; the act succeeds.
+bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+  if (!abode) return false;
+  int32_t x, y;
+  auto found = [&] { return DoorOfRivalHouse(&x, &y, [](const HOUSE* h) { return h->team >= 0; }); };
+  for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
+  return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
 
 // Game days the takings from one let house may take.
@@ -314,7 +335,7 @@ const MissionCase Cases[] = {
      }, 16, KillProtectedCousin, ReasonMissionFailed},
     {27, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, Houses({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed},
@@ -338,7 +359,7 @@ const MissionCase Cases[] = {
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
-       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {36, [](Mission& m) { m.Pullout(4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
@@ -350,7 +371,9 @@ const MissionCase Cases[] = {
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
-       h->AbodeMarks[1] = 1;
+       int32_t x, y;
+       HouseDoorPosn(PoliceHQ, &x, &y, 0);
+       ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
@@ -410,7 +433,7 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       m.Own(HK_SABOTR)->AbodeMarks[0] = 1;
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
        m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
        Flags[142] = 3;
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
