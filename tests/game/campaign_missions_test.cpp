@@ -185,10 +185,11 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
 
 // Gangsters of the slot's team, each on his last life, at the player's door
 // set upon one of the player's gangsters each, and two of the player's
-// gangsters fight each of them through the attack order.
-void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
+// gangsters fight each of them through the attack order; at another door
+// when one is named.
+void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr) {
   int32_t x, y;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  HouseDoorPosn(at ? at : TeamRecords[Me].HQ.get(), &x, &y, 0);
   auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
     std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
     for (OPPN* p : by) {
@@ -307,8 +308,11 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
-       m.Own(HK_DINER1, m.Slot(2))->DeathCounts[0] = 5;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+            // Fights at the door of the rival's headquarters: deaths on its plot count there.
+       const HOUSE* at = TeamRecords[m.Slot(2)].HQ;
+       ASSERT_TRUE(at) << "slot 2's headquarters";
+       GangstersAttack(m, 2, 6, at);
+     }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_CEMETERY);
