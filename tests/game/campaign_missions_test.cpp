@@ -242,11 +242,13 @@ const MissionCase Cases[] = {
        m.Promote(1, ctFixer);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {3, [](Mission& m) {
-       HOUSE* d = m.Own(HK_DINER1);
-       d->OccupantType = 5;
+       HOUSE* d = m.BuildOne(HK_DINER1);
+       HOUSE* b = m.BuildOne(HK_BOOZE1);
+       ASSERT_TRUE(d && b);
+       BuyTenant(m, d, TC_LEVEL1A, OccWorkers);
+       BuyTenant(m, b, TC_LEVEL1A, 0);
        d->ObjectBytes[PROD_PINETREE1] = 0x10;
        d->ObjectBytes[PROD_APPLETREE1] = 0x10;
-       m.Own(HK_BOOZE1)->OccupantType = 0;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {4, [](Mission& m) {
        m.KillAllMen(m.Slot(2));
