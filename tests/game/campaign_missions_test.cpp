@@ -132,11 +132,13 @@ HOUSE* OwnAbode(int32_t kind) {
   return h;
 }
 // The abode's undesirable sent on the act against the first house another
-// team holds, within the days it may wait for one; the act succeeds.
-bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+// team holds that suits the act, within the days it may wait for one; the
+// act succeeds.
+bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
+                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; }) {
   if (!abode) return false;
   int32_t x, y;
-  auto found = [&] { return DoorOfRivalHouse(&x, &y, [](const HOUSE* h) { return h->team >= 0; }); };
+  auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
   for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
   return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
@@ -383,7 +385,12 @@ const MissionCase Cases[] = {
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
-       m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
+       // The priest collects material from the player's own works.
+       HOUSE* works = m.BuildOne(HK_CEMENT);
+       ASSERT_TRUE(works);
+       int32_t x, y;
+       HouseDoorPosn(works, &x, &y, 0);
+       ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) m.Own(k);
