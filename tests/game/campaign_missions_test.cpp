@@ -286,9 +286,23 @@ const MissionCase Cases[] = {
      }, 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
-       MissCount[0] = 3;
-       TimeOfCompletion = GameTime;
-     }, 8, KillProtectedCousin, ReasonMissionFailed},
+       // Three of slot 2's diners, each beaten down by three of the player's
+       // gangsters through the attack order: every beaten house counts.
+       int32_t x, y;
+       HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+       for (int32_t n = 0; n < 3; n++) {
+         HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
+         ASSERT_TRUE(h) << "room for the rival's diner " << n;
+         std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
+         for (int32_t i = 0; i < 3; i++) {
+           OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+           order.push_back(uint16_t(g->id));
+           order.push_back(uint16_t(OppnIndex(g)));
+         }
+         order.push_back(0);
+         m.Queue(order);
+       }
+     }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        if (!h) h = m.Own(HK_KNOCK3, m.Slot(3));
