@@ -164,16 +164,17 @@ HOUSE* CouncilTakesIn(Mission& m) {
   return h;
 }
 
-// The player's gangsters take over let houses of the slot's team, and the
-// houses once taken are sold through the house screen.
-void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+// The player's gangsters take over let houses of the kind of the slot's team.
+std::vector<HOUSE*> TakeOverLetHouses(Mission& m, int32_t slot, int32_t n, int32_t kind = HK_DINER1) {
   const int32_t owner = m.Slot(slot);
   for (int32_t d = 0; d < 30 && !TeamInfo[owner].Active; d++) m.RunDays(1);  // the rival's arrival
-  ASSERT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  EXPECT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  if (!TeamInfo[owner].Active || !TeamRecords[owner].HQ) return {};
   std::vector<HOUSE*> houses;
   for (int32_t i = 0; i < n; i++) {
-    HOUSE* h = CreateMissionHouse(HK_DINER1, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
-    ASSERT_TRUE(h) << "room for the rival's house " << i;
+    HOUSE* h = CreateMissionHouse(kind, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
+    EXPECT_TRUE(h) << "room for the rival's house " << i;
+    if (!h) return {};
     houses.push_back(h);
     m.TakeOver(h, Me, 2);
   }
@@ -181,7 +182,15 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
     return std::all_of(houses.begin(), houses.end(), [](const HOUSE* h) { return h->team == Me; });
   };
   for (int32_t d = 0; d < 150 && !taken() && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  ASSERT_TRUE(taken());
+  EXPECT_TRUE(taken());
+  return taken() ? houses : std::vector<HOUSE*>{};
+}
+
+// The player's gangsters take over let houses of the slot's team, and the
+// houses once taken are sold through the house screen.
+void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+  const std::vector<HOUSE*> houses = TakeOverLetHouses(m, slot, n);
+  ASSERT_EQ(houses.size(), size_t(n));
   for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
 }
 
@@ -426,12 +435,12 @@ const MissionCase Cases[] = {
        TeamRecords[Me].VisitIncome += 50;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {44, [](Mission& m) {
+       ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
        HOUSE* k = m.Own(HK_KNOCK3, 3);
        k->FLAGS |= 0x40000000;
        OPPN* out = m.Man(ctTenantM, 3);
        m.StayInside(out, m.Own(HK_DINER1, 3));
        k->tenantOppn = out;
-       Flags[141] = 1;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
@@ -462,7 +471,7 @@ const MissionCase Cases[] = {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
        m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
-       Flags[142] = 3;
+       ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
