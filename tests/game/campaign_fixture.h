@@ -391,8 +391,7 @@ inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, i
 }
 
 // The door of the first complete house of another team than the player's
-// (the council's too when asked) that is no headquarters, and of the kinds
-// the test takes; false when there is none.
+// that is no headquarters and that the test takes; false when there is none.
 inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(const HOUSE*)>& fits) {
   for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
     if (h->team != Me && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) && h->STATE != HS_DESTROYED && fits(h)) {
