@@ -63,18 +63,27 @@ constexpr int32_t PoliceInterestPercent = 40000;
 void Houses(Text& houses, Text& more) {
   houses.Section("HOUSES");
   more.Section("MOREHOUSE");
+  // A yard takes none of the material it makes and no steel, so the three
+  // can be built from the smallest starting stock, cement's first, and a
+  // mission without a steel yard keeps its steel for the houses.
   const char* works[] = {"Cement", "Brick", "Steel"};
-  for (const char* w : works) {
-    houses.Row(w, {20000, 200, 20000, 15000, 500, 50, 10, 0, 0, 1, 0});
-    more.Row(w, {10, 10, 10, 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, PoliceInterestPercent});
+  const Values yardMaterials[] = {{0, 5, 0}, {5, 0, 0}, {5, 5, 0}};
+  for (int32_t w = 0; w < 3; w++) {
+    houses.Row(works[w], {10000, 200, 20000, 15000, 500, 50, 10, 0, 0, 1, 0});
+    const Values& m = yardMaterials[w];
+    more.Row(works[w], {m[0], m[1], m[2], 2, 1, 1, 3, 3, 300, 10, 2, 100, 10, PoliceInterestPercent});
   }
+  // An upgrade pays the next level's whole price, so a level costs only 6000
+  // more than the one below; level n takes n steel, so three third-level
+  // houses, built up from the first, fit in the 20 steel a chapter without a
+  // steel yard starts with.
   const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
   for (int32_t g = 0; g < 10; g++) {
     for (int32_t l = 1; l <= 3; l++) {
       std::string name = std::string(trades[g]) + std::to_string(l);
-      houses.Row(name, {8000 + 1500 * g + 12000 * (l - 1), 10 + 10 * l, 5000 + 10000 * l, 2500 + 7500 * l, 150,
+      houses.Row(name, {8000 + 1500 * g + 6000 * (l - 1), 10 + 10 * l, 5000 + 10000 * l, 2500 + 7500 * l, 150,
                         50, 8 + 2 * l, 2000 * l, 20 * l, 0, l - 1});
-      more.Row(name, {5 * l, 4 * l, 2 * l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
+      more.Row(name, {5 * l, 4 * l, l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
                       PoliceInterestPercent});
     }
   }

@@ -3,12 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/council_tasks.h"
+#include "game/placed_objects.h"
 #include "game/game_modes.h"
 #include "game/game_tables.h"
 #include "game/game_state.h"
@@ -34,6 +36,8 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/house_work.h"
+#include "sim/product_types.h"
+#include "ui/map_view.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -56,12 +60,12 @@ enum class Services {
 
 class Mission {
  public:
-  explicit Mission(int32_t level, Services services = Services::Watched) {
+  explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1) {
     if (services == Services::Watched) calls = std::make_unique<ServiceCalls>();
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();
     FreeMapData();
-    FreshGame(Me, 1, level);
+    FreshGame(Me, difficulty, level);
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
     PixelFormat = 2;
     LevelNo = level;
@@ -207,7 +211,7 @@ class Mission {
                         uint16_t(h->doory * 16 + 8), 0});
     size_t n = 0;
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-      if (p->oppntype == ctWorker) {
+      if (p->oppntype == ctWorker && !AtWorks(p)) {
         std::vector<uint16_t>& o = orders[n++ % orders.size()];
         o.push_back(uint16_t(p->id));
         o.push_back(uint16_t(OppnIndex(p)));
@@ -300,7 +304,142 @@ class Mission {
     p->currSite = h;
     p->main_prg = PrgId::Dummy_prg;
   }
+
+  // --- the material yards ---
+  // The worker works inside one of the team's yards or factories.
+  static bool AtWorks(const OPPN* p) {
+    const HOUSE* h = p->currSite;
+    return p->sqf_inhouse && h && h->team == p->teamno && (HouseKinds[h->kind].resource >= 0 || (h->FLAGS & HF_FACTORY));
+  }
+  // Workers bought at the headquarters, as its screen buys them.
+  void BuyWorkers(int32_t n) {
+    for (int32_t i = 0; i < n; i++) Queue({cmdBuyWorker, uint16_t(Me)});
+    RunTicks(12);
+  }
+  // Up to n of the player's free workers sent in at the door of the finished
+  // house, as a click on it sends the selected men, and days until they are
+  // inside; false when fewer than n went in.
+  bool SendInside(HOUSE* h, int32_t n) {
+    int32_t x, y;
+    HouseDoorPosn(h, &x, &y, 1);
+    std::vector<uint16_t> order{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1};
+    std::vector<OPPN*> sent;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p && int32_t(sent.size()) < n; p = p->nextteam.get())
+      if (p->oppntype == ctWorker && !AtWorks(p) && p->htk > 0) {
+        order.push_back(uint16_t(p->id));
+        order.push_back(uint16_t(OppnIndex(p)));
+        sent.push_back(p);
+      }
+    order.push_back(0);
+    Queue(order);
+    auto inside = [&] {
+      return std::all_of(sent.begin(), sent.end(), [&](const OPPN* p) { return p->sqf_inhouse && p->currSite == h; });
+    };
+    for (int32_t d = 0; d < 30 && !inside(); d++) RunDays(1);
+    return int32_t(sent.size()) == n && inside();
+  }
+  // The player's yards for cement, brick and steel that the mission offers,
+  // built one after the other and each staffed with workers bought for it;
+  // false when one did not stand.
+  bool MaterialYards(int32_t staff = 1) {
+    for (int32_t kind : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
+      if (CanBuyHouseType(kind, HouseKinds[kind].buymask, 0) <= 0) continue;  // not on offer in the mission
+      HOUSE* yard = BuildOne(kind);
+      if (!yard) return false;
+      BuyWorkers(staff);
+      if (!SendInside(yard, staff)) return false;
+    }
+    return true;
+  }
+  // Days until the store holds the materials of the kind; false when it did not.
+  bool AwaitMaterials(int32_t kind, int32_t days = 60) {
+    const TeamData& d = TeamRecords[Me];
+    auto enough = [&] {
+      for (int32_t m = 0; m < 3; m++)
+        if (d.ResourceStock[m] < HouseKinds[kind].materials[m]) return false;
+      return true;
+    };
+    for (int32_t i = 0; i < days && !enough() && EndGameReason == ReasonNone; i++) RunDays(1);
+    return enough();
+  }
+  // Loans from the bank at the headquarters until the cash covers the amount
+  // or the bank lends no more (the most a player may borrow at the difficulty).
+  void BorrowFor(int32_t amount) {
+    const int32_t limit = pDifficultyDef ? pDifficultyDef->words[1] : 0;
+    TeamData& d = TeamRecords[Me];
+    for (int32_t i = 0; i < 100 && d.Cash < amount && d.Loan < limit; i++) {
+      Queue({cmdSupplyLoan, uint16_t(Me)});
+      RunTicks(12);
+    }
+  }
+  // The house upgraded once the store holds what the house screen asks for
+  // the next kind, borrowing for it when short; false when it did not reach it.
+  bool UpgradeWhenStocked(HOUSE* h) {
+    if (!AwaitMaterials(h->kind + 1)) return false;
+    BorrowFor(HouseKinds[h->kind + 1].baseprice + 10000);  // and the running costs meanwhile
+    return Upgrade(h);
+  }
+  // A house of the kind built at the first level of its line and upgraded to
+  // it with the yards' materials, borrowing when short (a new house also pays
+  // for its block); null when a step did not come about.
+  HOUSE* RaiseTo(int32_t kind) {
+    int32_t first = kind;
+    while (first > 0 && CanUpgradeKind(first - 1)) first--;
+    if (!AwaitMaterials(first)) return nullptr;
+    BorrowFor(2 * HouseKinds[first].baseprice);
+    HOUSE* h = BuildOne(first);
+    while (h && h->kind < kind)
+      if (!UpgradeWhenStocked(h)) return nullptr;
+    return h;
+  }
+
+  // --- the gadget factory ---
+  // A cell of the house's plot where the product may be put down, as the
+  // placing order checks it; false when none.
+  static bool GadgetCell(const HOUSE* h, int32_t product, int32_t* cx, int32_t* cy) {
+    const ProductType& pt = ProductTypes[product];
+    const int32_t w = pt.footw > 0 ? pt.footw : 1, hgt = pt.footh > 0 ? pt.footh : 1;
+    for (int32_t y = h->fary; y >= h->fary - h->sizey; y--)
+      for (int32_t x = h->farx; x >= h->farx - h->sizex; x--) {
+        if (HouseAtMapPos(x * 16, y * 16) != h) continue;
+        bool ok = true;
+        for (int32_t yy = y - hgt + 1 - pt.marginy; yy <= y + pt.marginy && ok; yy++)
+          for (int32_t xx = x - w + 1 - pt.marginx; xx <= x + pt.marginx && ok; xx++)
+            ok = OnMap(xx, yy) && (ColdAt(xx, yy) & pt.cellMask) == pt.cellValue && SpfxAt(xx, yy) == 0;
+        if (ok) {
+          *cx = x, *cy = y;
+          return true;
+        }
+      }
+    return false;
+  }
+  // The player's gadget factory built (borrowing for it when short) and
+  // staffed, the products made to the factory screen's orders, each put down
+  // in the house and fitted there by the delivery; false when one was not
+  // fitted within the days.
+  bool FitGadgets(HOUSE* h, const std::vector<int32_t>& products, int32_t days = 120) {
+    BorrowFor(2 * HouseKinds[HK_GADGET].baseprice + 10000);  // the factory, its block and the gadgets
+    HOUSE* f = BuildOne(HK_GADGET);
+    if (!f) return false;
+    BuyWorkers(2);
+    if (!SendInside(f, 2)) return false;
+    for (int32_t p : products) Queue({cmdManufacture, uint16_t(HouseIndex(f)), uint16_t(f->id), uint16_t(p)});
+    for (int32_t p : products) {
+      for (int32_t d = 0; d < days && int8_t(TeamRecords[Me].ProductMade[p]) <= 0; d++) RunDays(1);
+      int32_t x, y;
+      if (!GadgetCell(h, p, &x, &y)) return false;
+      Queue({cmdPlaceObject, uint16_t(Me), uint16_t(p), uint16_t(x), uint16_t(y)});
+      RunTicks(12);
+    }
+    auto fitted = [&] {
+      return std::all_of(products.begin(), products.end(),
+                         [&](int32_t p) { return h->GadgetCondition[PlacedObjectType(p)] != 0; });
+    };
+    for (int32_t d = 0; d < days && !fitted(); d++) RunDays(1);
+    return fitted();
+  }
 };
+
 
 // Orders of the player's that objectives are played through.
 

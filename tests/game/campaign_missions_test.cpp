@@ -67,6 +67,7 @@ struct MissionCase {
   int32_t days;  // game days the win may take
   std::function<void(Mission&)> lose;
   int32_t reason;
+  int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
@@ -142,6 +143,9 @@ bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
   for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
   return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
+
+// The front end's easiest setting: more money at the start and from the bank.
+constexpr int32_t Easy = 0;
 
 // Game days the takings from one let house may take.
 constexpr int32_t TakingsDays = 120;
@@ -225,14 +229,12 @@ HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
   return h && m.Upgrade(h) ? h : nullptr;
 }
 
-// The houses built by the player's workers on sites the player placed.
-auto Built(std::vector<int32_t> kinds) {
-  return [kinds](Mission& m) { ASSERT_TRUE(m.Build(kinds)) << "the houses stand"; };
-}
-
-auto Houses(std::vector<int32_t> kinds) {
-  return [kinds](Mission&) {
-    for (int32_t k : kinds) Mission::Own(k);
+// The player's yards built and staffed, then houses of the kinds built and
+// upgraded to them with the materials the yards make.
+auto RaisedWithYards(std::vector<int32_t> kinds) {
+  return [kinds](Mission& m) {
+    ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+    for (int32_t k : kinds) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
   };
 }
 
@@ -287,12 +289,10 @@ const MissionCase Cases[] = {
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {11, [](Mission& m) {
-       // Five houses take more cement than the chapter starts with: what a
-       // works of the player's would have made in the meantime.
-       for (int32_t& stock : TeamRecords[Me].ResourceStock) stock += 20;
-       Built({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1})(m);
-     }, 2, TakeTheCousinsUndertaker, ReasonMissionFailed},
+    // Five houses take more cement than the chapter starts with: the player's
+    // yards make the rest.
+    {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker,
+     ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
        // Three of slot 2's diners, each beaten down by three of the player's
@@ -349,7 +349,7 @@ const MissionCase Cases[] = {
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
-       for (int32_t k : {HK_HOTEL2, HK_BOOZE3, HK_UNDER2}) m.Own(k);
+       RaisedWithYards({HK_HOTEL2, HK_BOOZE3, HK_UNDER2})(m);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -361,15 +361,17 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.OfferAndPlace(2, h));
      }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
     {26, [](Mission& m) {
-       HOUSE* h = m.Own(HK_HOTEL3);
-       for (int32_t g : {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}) h->GadgetCondition[g] = 100;
+       ASSERT_TRUE(m.MaterialYards());
+       HOUSE* h = m.RaiseTo(HK_HOTEL3);
+       ASSERT_TRUE(h);
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}));
      }, 16, KillProtectedCousin, ReasonMissionFailed},
     {27, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {29, Houses({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed},
+    {29, RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
        m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
@@ -416,7 +418,8 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
-       for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) m.Own(k);
+       RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
+       if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
        Flags[141] = 3;
        for (int32_t i = 0; i < 3; i++) {
@@ -424,16 +427,17 @@ const MissionCase Cases[] = {
          f->flags |= 0x200000;
          m.Kill(f);
        }
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
     {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
        ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
-       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) m.Own(k);
+       RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
+       if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, KillProtectedCousin, ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
        HOUSE* k = m.Own(HK_KNOCK3, 3);
@@ -476,10 +480,12 @@ const MissionCase Cases[] = {
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {51, [](Mission& m) {
-       HOUSE* h = m.Own(HK_SPEAK3);
-       for (int32_t g : {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}) h->GadgetCondition[g] = 100;
+       ASSERT_TRUE(m.MaterialYards());
+       HOUSE* h = m.RaiseTo(HK_SPEAK3);
+       ASSERT_TRUE(h);
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
        m.Pullout(3);
-     }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 3, KillCriticalPerson, ReasonMissionFailed},
     {52, [](Mission& m) {
        for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
          HOUSE* h = m.Own(k);
@@ -497,7 +503,7 @@ class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
-    Mission m(c.level);
+    Mission m(c.level, campaign::Services::Watched, c.difficulty);
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
     c.win(m);
     if (::testing::Test::HasFatalFailure()) return;
@@ -506,7 +512,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_EQ(EndGameReason, ReasonNone);
   }
   {
-    Mission m(c.level);
+    Mission m(c.level, campaign::Services::Watched, c.difficulty);
     c.lose(m);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(m.RunUntilEnd(40)) << "not lost";

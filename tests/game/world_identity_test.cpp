@@ -134,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 8191785553258726998ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 5036004051410099211ull);
 }
 
 }  // namespace

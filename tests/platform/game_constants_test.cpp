@@ -307,8 +307,8 @@ TEST_F(GameConstants, DamagedRangesAreRefusedNamingTheKey) {
   } cases[] = {
       {"CurtainProtectionPC=50", "CurtainProtectionPC=150", "CurtainProtectionPC"},
       {"CurtainProtectionPC=50", "CurtainProtectionPC=-1", "CurtainProtectionPC"},
-      {"Diner2 = 20000, 30, 25000, 17500", "Diner2 = 20000, 30, 0, 17500", "HOUSES Diner2"},
-      {"Diner2 = 20000, 30, 25000, 17500", "Diner2 = 20000, 30, 25000, 0", "HOUSES Diner2"},
+      {"Diner2 = 14000, 30, 25000, 17500", "Diner2 = 14000, 30, 0, 17500", "HOUSES Diner2"},
+      {"Diner2 = 14000, 30, 25000, 17500", "Diner2 = 14000, 30, 25000, 0", "HOUSES Diner2"},
       {"12, 4000, 40, 0, 1", "12, 0, 40, 0, 1", "HOUSES Diner2"},
       {"12, 4000, 40, 0, 1", "12, 4000, 40, 0, 3", "HOUSES Diner2"},
       {"12, 4000, 40, 0, 1", "12, 4000, 40, 0, -1", "HOUSES Diner2"},
