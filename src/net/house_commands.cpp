@@ -42,6 +42,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -281,11 +282,16 @@ void DoSellHouse(const Command& c) {
 void DoPlaceObject(const Command& c) {
   int32_t t = c[1], p = c[2], x = c[3], y = c[4];
   const ProductType& pt = ProductTypes[p];
+  // A gadget fitted indoors is sent for its house's corner cell, which
+  // carries the house's own mark: that mark leaves room for it.
+  auto overlayFree = [&pt](uint16_t v) {
+    return v == 0 || (pt.indoor && v >= SPFX_HOUSE && v < SPFX_HOUSE + HouseSlots);
+  };
   // A product without a footprint still needs its own cell to fit.
   int32_t w = pt.footw > 0 ? pt.footw : 1, hgt = pt.footh > 0 ? pt.footh : 1;
   for (int32_t cy = y - hgt + 1 - pt.marginy; cy <= y + pt.marginy; cy++)
     for (int32_t cx = x - w + 1 - pt.marginx; cx <= x + pt.marginx; cx++)
-      if (!OnMap(cx, cy) || (ColdAt(cx, cy) & pt.cellMask) != pt.cellValue || SpfxAt(cx, cy) != 0) return;
+      if (!OnMap(cx, cy) || (ColdAt(cx, cy) & pt.cellMask) != pt.cellValue || !overlayFree(SpfxAt(cx, cy))) return;
   if (pt.clearw && pt.clearh && OppnList)
     for (OPPN* o = OppnList->next; o && o->next; o = o->next)
       if (o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y) return;

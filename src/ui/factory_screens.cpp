@@ -59,7 +59,6 @@ constexpr int32_t DoubleClickTicks = 121;
 constexpr int32_t SndPlaced = 13;
 constexpr int32_t FlagHintFactory = 120, FlagHintFixedGadget = 121, FlagHintLooseGadget = 122;
 constexpr uint32_t MenWorkedHere = 0x800;
-constexpr uint32_t Selectable = 0x1;
 constexpr int32_t TxtNoFactory = 180, TxtNoFactoryAdvice = 133, TxtNotAvailable = 82, TxtMaking = 83,
                   TxtPickOne = 84, TxtNoWorker = 86, TxtStopped = 87, TxtOrdered = 91, TxtPicketed = 905,
                   TxtNoFit = 181, TxtInTheWay = 182, TxtNoTubeSites = 183, TxtNoEstate = 184,
@@ -384,14 +383,7 @@ bool FactoryScreen::Handle(int32_t code) {
       SetButtonStateById(pbDeliveryMan, 0);
       return false;
     }
-    if (out->flags & Selectable) {
-      ClearSelection(1);
-      CurrOppn = out;
-      SelectOppn(out);
-      PlaySelectSpeech(out);
-    }
-    JumpToMode(gmScrollMap);
-    CentreMapOn(out->blkxpos, out->blkypos, -1);
+    GoToCharacterOut(out);
     return false;
   }
   if (code == LeftClickCode(pbNextGadget) || code == keyDown) {

@@ -64,7 +64,7 @@ constexpr int32_t TxtOf = 45, TxtChosen = 124, TxtPrice = 102, TxtNoCash = 294, 
 constexpr int32_t WeaponTools = 4;
 constexpr int32_t ToolLevels[WeaponTools] = {0, 56, 68, 80};
 constexpr uint32_t CheatAllWeapons = 0x8, CheatAllActs = 0x400;
-constexpr uint32_t Selectable = 0x1, Jailed = 0x800;
+constexpr uint32_t Jailed = 0x800;
 constexpr uint32_t AbodeClosed = 0x1;
 constexpr int32_t RideAct = 21;          // the act low byte of an undesirable out on a ride
 constexpr uint32_t ActCommitted = 0x200; // actioncode: the act can no longer be called off
@@ -438,14 +438,7 @@ bool UndesAbodeScreen::Handle(int32_t code) {
       PointerMessage(TxtNobodyOut);
       return false;
     }
-    if (out->flags & Selectable) {
-      ClearSelection(1);
-      CurrOppn = out;
-      SelectOppn(out);
-      PlaySelectSpeech(out);
-    }
-    JumpToMode(gmScrollMap);
-    CentreMapOn(out->blkxpos, out->blkypos, -1);
+    GoToCharacterOut(out);
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/packed_file.h"
+#include "sim/characters.h"
 #include "ui/buttons.h"
 #include "ui/frame_pacing.h"
 #include "ui/game_events.h"
@@ -16,6 +17,7 @@
 #include "ui/map_view.h"
 #include "ui/modal_exit.h"
 #include "ui/select_box.h"
+#include "ui/screen_state.h"
 #include "ui/ui_state.h"
 
 uint8_t* PanelPicture;
@@ -93,6 +95,18 @@ void RunPanelScreen(PanelScreen& s) {
     ResetIdleTimer();
     PanelInnerLoop(s);
   }
+}
+
+void GoToCharacterOut(OPPN* out) {
+  constexpr uint32_t Selectable = 0x1;
+  if (out->flags & Selectable) {
+    ClearSelection(1);
+    CurrOppn = out;
+    SelectOppn(out);
+    PlaySelectSpeech(out);
+  }
+  JumpToMode(gmScrollMap);
+  CentreMapOn(out->blkxpos, out->blkypos, -1);
 }
 
 void ExitPanel() {

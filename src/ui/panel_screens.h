@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct HOUSE;
+struct OPPN;
 
 extern uint8_t* PanelPicture;        // the open panel screen's picture, null until loaded
 extern int32_t fRedrawPanelScreen;   // the open panel screen draws its whole picture again
@@ -73,6 +74,9 @@ class PanelScreen {
 void RunPanelScreen(PanelScreen& screen);
 // One inner loop of the screen's outer pass; why it ended.
 PanelExit PanelInnerLoop(PanelScreen& screen);
+// Leaves the screen for the map view centred on the house's character who is
+// out, who becomes the only one selected when he may be.
+void GoToCharacterOut(OPPN* out);
 // Loads the picture when there is none and draws it at the panel origin.
 void DrawPanelPicture(const char* name);
 // Frees the panel picture.

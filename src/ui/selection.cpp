@@ -744,24 +744,34 @@ int32_t ProcessMapMouse(int32_t code) {
   return 0;
 }
 
-void SendMoveToHouse(HOUSE* h, int32_t door, int32_t x, int32_t y) {
-  if (!h) return;
-  if (x == 0 && y == 0) {
-    if (door) {
-      HouseDoorPosn(h, &x, &y, 1);
-    } else {
-      int32_t tx, ty;
-      HouseDoorCell(h, &tx, &ty);
-      x = (tx >> 4) * 16 + 8;
-      y = (ty >> 4) * 16 + 8;
-    }
+namespace {
+// Where a move to the house leads: its door (door set) or the centre of its door cell.
+void HouseMoveTarget(HOUSE* h, int32_t door, int32_t* x, int32_t* y) {
+  if (door) {
+    HouseDoorPosn(h, x, y, 1);
+  } else {
+    int32_t tx, ty;
+    HouseDoorCell(h, &tx, &ty);
+    *x = (tx >> 4) * 16 + 8;
+    *y = (ty >> 4) * 16 + 8;
   }
+}
+
+// The words of a move to the house before its list of characters.
+void QueueMoveHead(HOUSE* h, int32_t x, int32_t y, int32_t door) {
   AddCommandWord(cmdMove);
   AddCommandWord(uint16_t(HouseIndex(h)));
   AddCommandWord(uint16_t(h->id));
   AddCommandWord(uint16_t(x));
   AddCommandWord(uint16_t(y));
   AddCommandWord(uint16_t(door));
+}
+}  // namespace
+
+void SendMoveToHouse(HOUSE* h, int32_t door, int32_t x, int32_t y) {
+  if (!h) return;
+  if (x == 0 && y == 0) HouseMoveTarget(h, door, &x, &y);
+  QueueMoveHead(h, x, y, door);
   for (OPPN* o = FirstChar(); o; o = NextChar(o))
     if (o->sqf_selected && Mine(o) && Alive(o) && (o->flags & OF_TAKESORDERS)) {
       AddCommandWord(uint16_t(o->id));
@@ -797,20 +807,8 @@ void SendGroupToHouse(HOUSE* h, int32_t mark, bool adding) {
   if (!any) return;
   const int32_t door = CurrMode == gmResource && h->STATE == HS_COMPLETE;
   int32_t x, y;
-  if (door) {
-    HouseDoorPosn(h, &x, &y, 1);
-  } else {
-    int32_t tx, ty;
-    HouseDoorCell(h, &tx, &ty);
-    x = (tx >> 4) * 16 + 8;
-    y = (ty >> 4) * 16 + 8;
-  }
-  AddCommandWord(cmdMove);
-  AddCommandWord(uint16_t(HouseIndex(h)));
-  AddCommandWord(uint16_t(h->id));
-  AddCommandWord(uint16_t(x));
-  AddCommandWord(uint16_t(y));
-  AddCommandWord(uint16_t(door));
+  HouseMoveTarget(h, door, &x, &y);
+  QueueMoveHead(h, x, y, door);
   int32_t picked = 0;
   OPPN* last = nullptr;
   for (OPPN* o = FirstChar(); o; o = NextChar(o)) {

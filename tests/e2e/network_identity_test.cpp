@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "game/team_money.h"
 #include "net/commands.h"
+#include "net/do_commands.h"
 #include "sim/char_types.h"
+#include "sim/product_ids.h"
 #include "sim/tool_ids.h"
 #include "world/house_kind_ids.h"
 #include "support/net_peers.h"
@@ -54,6 +57,24 @@ std::string Words(std::initializer_list<std::string> w) {
 }
 std::string N(int32_t v) { return std::to_string(v); }
 
+// Two people's game of the mission, played for at least the steps: the host
+// (computer 0) first turns on the cheat that finishes a placed house at once.
+PeerGame WithHouses(int32_t steps, PeerPlan host, PeerPlan guest) {
+  PeerGame g;
+  g.level = Mission;
+  g.steps = steps;
+  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
+  g.computers = {std::move(host), std::move(guest)};
+  return g;
+}
+
+// Plays the game, every computer holding the host's world throughout; the host's result.
+PeerResult PlayAlike(const PeerGame& g) {
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  return r.empty() ? PeerResult{} : r[0];
+}
+
 // A team's economy: a block bought, a house placed and let, a loan; later a
 // repair and the days run on fast, then a second house sold.
 // The first order waits for the condition after (the blocks of the computer
@@ -81,23 +102,16 @@ PeerPlan Landlord(int32_t team, int32_t at, const std::string& after = "") {
 }
 
 TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
-  PeerGame g;
-  g.level = Mission;
-  g.steps = 480;
-  // The host turns the cheat on and, once the houses stand, the speed up:
-  // eight sub-steps a step, 0.4 days a step.
-  PeerPlan host = Landlord(1, 20);
-  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
-  host.named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
-  g.computers = {host, Landlord(2, 70, "?team1.blocks>=+2")};
+  // Once the houses stand, the host turns the speed up: eight sub-steps a
+  // step, 0.4 days a step.
+  PeerGame g = WithHouses(480, Landlord(1, 20), Landlord(2, 70, "?team1.blocks>=+2"));
+  g.computers[0].named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
   // However late the orders land, the game plays on until they have all taken effect.
   g.until = {"day>=60"};
   for (const char* t : {"team1.", "team2."})
     for (const char* c : {"rentpaid>=1", "spent0<=-1", "spent1<=-1", "spent13>=1", "loan>=5000"})
       g.until.push_back(std::string(t) + c);
-  std::vector<PeerResult> r = RunNetworkPeers(g);
-  ExpectSameWorlds(r, g.steps);
-  const PeerResult& a = r[0];
+  const PeerResult a = PlayAlike(g);
   EXPECT_GE(Stat(a, "day"), 60) << "the speed went up on every computer";
   for (int32_t team : {1, 2}) {
     const std::string n = "team" + N(team) + ".";
@@ -144,16 +158,9 @@ PeerPlan Manager(int32_t team, int32_t at, const std::string& after = "") {
 }
 
 TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
-  PeerGame g;
-  g.level = Mission;
-  g.steps = 200;
-  PeerPlan host = Manager(1, 20);
-  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
-  g.computers = {host, Manager(2, 40, "?team1.blocks>=+2")};
+  PeerGame g = WithHouses(200, Manager(1, 20), Manager(2, 40, "?team1.blocks>=+2"));
   g.until = {"team1.spent11>=1", "team2.spent11>=1"};
-  std::vector<PeerResult> r = RunNetworkPeers(g);
-  ExpectSameWorlds(r, g.steps);
-  const PeerResult& a = r[0];
+  const PeerResult a = PlayAlike(g);
   for (int32_t team : {1, 2}) {
     const std::string n = "team" + N(team) + ".";
     SCOPED_TRACE(n + " " + StatsText(a));
@@ -163,6 +170,44 @@ TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
     EXPECT_EQ(Stat(a, n + "loan"), 5000) << "two loans borrowed, one repaid";
     EXPECT_EQ(Stat(a, n + "taxowed"), 0);
     EXPECT_GT(Stat(a, n + "spent11"), 0) << "the tool was paid for";
+  }
+}
+
+// A team's gadgets and its first year's tax: a house built, a computer put
+// in it and a tree on the team's ground as the factory screen places them;
+// once the year's end has charged the tax, it is paid.
+PeerPlan Fitter(int32_t team, int32_t at, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  const std::string n = "team" + t + ".";
+  p.named = {
+      {at, Words({after, N(cmdWorldRadarBuy), t, "B" + N(LetKind)})},
+      {at + 8, Words({"?" + n + "blocks>=+1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
+      {at + 16, Words({"?" + n + "houses>=+1", N(cmdPlaceObject), t, "O" + N(PROD_COMPUTER)})},
+      {at + 20, Words({N(cmdPlaceObject), t, "O" + N(PROD_PINETREE1)})},
+      {at + 30, Words({"?" + n + "taxowed>=1", N(cmdPayTax), t})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, GadgetsPlacedAndAYearsTaxPaidRunAlike) {
+  // Once the gadgets are placed, the host runs the game at its fastest to the year's end.
+  PeerGame g = WithHouses(100, Fitter(1, 20), Fitter(2, 40, "?team1.blocks>=+1"));
+  g.computers[0].named.push_back({45, Words({N(cmdAdjustSpeed), N(MaxGameSpeed)})});
+  const std::string tax = "spent" + N(SpendTax);
+  for (const char* t : {"team1.", "team2."})
+    for (const std::string& c : {std::string("placed>=+2"), std::string("indoor>=+1"), tax + ">=1"})
+      g.until.push_back(t + c);
+  const PeerResult a = PlayAlike(g);
+  EXPECT_GE(Stat(a, "day"), 360) << "the year ended";
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_EQ(Stat(a, n + "placed"), 2) << "both gadgets wait for their delivery\n" << a.log;
+    EXPECT_EQ(Stat(a, n + "indoor"), 1) << "the computer waits to be fitted in the house";
+    EXPECT_GT(Stat(a, n + tax), 0) << "the year's tax was paid";
+    EXPECT_EQ(Stat(a, n + "taxowed"), 0);
   }
 }
 
@@ -183,17 +228,10 @@ PeerPlan AbodeOwner(int32_t team, int32_t at, int32_t abodeKind, const std::stri
 }
 
 TEST(NetworkIdentity, UndesirablesGoOutOnTheirActsAlike) {
-  PeerGame g;
-  g.level = Mission;
-  g.steps = 400;
-  PeerPlan host = AbodeOwner(1, 20, HK_HOODS);
-  host.named.insert(host.named.begin(), {5, Words({N(cmdSetCheat), N(CompleteAtOnce), "0"})});
-  host.named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
-  g.computers = {host, AbodeOwner(2, 40, HK_GHOST, "?team1.blocks>=+1")};
+  PeerGame g = WithHouses(400, AbodeOwner(1, 20, HK_HOODS), AbodeOwner(2, 40, HK_GHOST, "?team1.blocks>=+1"));
+  g.computers[0].named.push_back({150, Words({N(cmdAdjustSpeed), "4"})});
   g.until = {"team1.acts>=2", "team2.acts>=2", "out" + N(ctHoods) + ">=5"};
-  std::vector<PeerResult> r = RunNetworkPeers(g);
-  ExpectSameWorlds(r, g.steps);
-  const PeerResult& a = r[0];
+  const PeerResult a = PlayAlike(g);
   for (int32_t team : {1, 2}) {
     const std::string n = "team" + N(team) + ".";
     EXPECT_EQ(Stat(a, n + "acts"), 2) << n << a.log;
@@ -216,9 +254,7 @@ TEST(NetworkIdentity, ComputerTeamsPlayAlikeOnEveryComputer) {
   guest.team = 2;
   g.computers = {host, guest};
   g.until = {"day>=60", "team3.houses>=1", "team4.houses>=1", "team3.spent4>=1", "team4.spent4>=1"};
-  std::vector<PeerResult> r = RunNetworkPeers(g);
-  ExpectSameWorlds(r, g.steps);
-  const PeerResult& a = r[0];
+  const PeerResult a = PlayAlike(g);
   EXPECT_GE(Stat(a, "day"), 60);
   for (int32_t team : {3, 4}) {
     const std::string n = "team" + N(team) + ".";

@@ -9,6 +9,7 @@
 #include "game/housekeeping.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
@@ -24,22 +25,6 @@
 #include "world/pools.h"
 
 namespace {
-
-// A 32 x 32 map of free cells.
-struct SmallMap {
-  std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, 0x10);
-  std::vector<uint16_t> spfx = std::vector<uint16_t>(32 * 32, 0);
-  SmallMap() {
-    Cold = cold.data();
-    SpfxMap = spfx.data();
-    MapWidth = MapHeight = 32;
-  }
-  ~SmallMap() {
-    Cold = nullptr;
-    SpfxMap = nullptr;
-    MapWidth = MapHeight = 0;
-  }
-};
 
 // Keeps a table row as it was for the test's scope.
 template <class T>

@@ -34,13 +34,7 @@ constexpr int32_t LetKind = 3;  // a small letting house, 2 x 2
 class EconomyGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    LoadWalkerMap(11);
-    MyTeam = Me;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
+    PlayWalkerMap(11);
   }
 
   // The screens' way into the game: words queued and sent.

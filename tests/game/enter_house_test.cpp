@@ -3,6 +3,7 @@
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
@@ -19,26 +20,6 @@
 #include "world/pools.h"
 
 namespace {
-
-// A complete house of the team and kind, its own ring, on block 0.
-HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 10) {
-  HOUSE* h = AllocHouse();
-  h->team = team;
-  h->kind = kind;
-  h->STATE = HS_COMPLETE;
-  h->FLAGS = HF_COMPLETE;
-  h->cornerx = x;
-  h->cornery = y;
-  h->farx = x + 2;
-  h->fary = y + 2;
-  h->sizex = h->sizey = 5;
-  h->doorx = x;
-  h->doory = y + 1;
-  h->doorside = 1;
-  h->maxhtk = h->HTK = 1000;
-  h->ringnext = h->ringprev = h;
-  return h;
-}
 
 // A character of the type standing on the house's plot.
 OPPN* Arrive(int32_t team, int32_t type, HOUSE* h, HOUSE* home) {

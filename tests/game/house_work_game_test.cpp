@@ -57,13 +57,7 @@ constexpr int32_t LetKind = HK_DINER1;  // a small letting house
 class HouseWorkGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    LoadWalkerMap(11);
-    MyTeam = Me;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
+    PlayWalkerMap(11);
   }
   void Tick() {
     InternalClock += 1;

@@ -8,6 +8,7 @@
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "net/lockstep.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -27,49 +28,6 @@
 #include "world/world_setup.h"
 
 namespace {
-
-HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x, int32_t y) {
-  HOUSE* h = AllocHouse();
-  h->team = team;
-  h->kind = kind;
-  h->STATE = HS_COMPLETE;
-  h->FLAGS = HF_COMPLETE;
-  h->cornerx = x;
-  h->cornery = y;
-  h->farx = x + 2;
-  h->fary = y + 2;
-  h->sizex = h->sizey = 5;
-  h->doorx = x;
-  h->doory = y + 1;
-  h->doorside = 1;
-  h->maxhtk = h->HTK = 1000;
-  h->ringnext = h->ringprev = h;
-  return h;
-}
-
-// A 32 x 32 map of cell flags and overlay values.
-struct SmallMap {
-  std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, 0x10);
-  std::vector<uint16_t> spfx = std::vector<uint16_t>(32 * 32, 0);
-  SmallMap() {
-    Cold = cold.data();
-    SpfxMap = spfx.data();
-    MapWidth = MapHeight = 32;
-  }
-  ~SmallMap() {
-    Cold = nullptr;
-    SpfxMap = nullptr;
-    MapWidth = MapHeight = 0;
-  }
-};
-
-// Runs one subaction case on the character as a fresh subaction.
-void RunSat(void (*sat)(OPPN*, bool&), OPPN* p) {
-  bool again = false;
-  p->newSubaction = 1;
-  p->fetchNext = 0;
-  sat(p, again);
-}
 
 class PoliceTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "sim/characters.h"
 #include "sim/product_types.h"
 #include "sim/tool_types.h"
+#include "support/corner_plot.h"
 #include "support/walker_world.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -34,13 +35,7 @@ constexpr uint32_t CompleteAtOnce = 0x200;  // the cheat that finishes a placed 
 class ProductionGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    LoadWalkerMap(11);
-    MyTeam = Me;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
+    PlayWalkerMap(11);
     Queue({cmdSetCheat, uint16_t(CompleteAtOnce), 0});
     Settle();
     TeamRecords[Me].Cash = 1000000;
@@ -79,18 +74,8 @@ class ProductionGame : public ::testing::Test {
       Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(b)});
       Settle();
       if (blk.Owner != Me) continue;
-      HousePlot p{};
-      p.kind = kind;
-      p.placed = 1;
+      HousePlot p = CornerPlot(kind, b);
       p.second = 1;
-      p.sizex = sx;
-      p.sizey = sy;
-      p.farx = blk.x1 - 1;
-      p.fary = blk.y1 - 1;
-      p.cornerdx = 2;
-      p.cornerdy = 2;
-      p.footw = k.footw;
-      p.footh = k.footh;
       const int32_t* f = &p.kind;
       std::vector<uint16_t> w{cmdPlaceHouse, uint16_t(Me)};
       for (int32_t i = 0; i < 16; i++) w.push_back(uint16_t(f[i]));

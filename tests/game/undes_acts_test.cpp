@@ -8,6 +8,7 @@
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
@@ -24,25 +25,6 @@
 
 namespace {
 
-HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 10) {
-  HOUSE* h = AllocHouse();
-  h->team = team;
-  h->kind = kind;
-  h->STATE = HS_COMPLETE;
-  h->FLAGS = HF_COMPLETE;
-  h->cornerx = x;
-  h->cornery = y;
-  h->farx = x + 2;
-  h->fary = y + 2;
-  h->sizex = h->sizey = 5;
-  h->doorx = x;
-  h->doory = y + 1;
-  h->doorside = 1;
-  h->maxhtk = h->HTK = 1000;
-  h->ringnext = h->ringprev = h;
-  return h;
-}
-
 class UndesActsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,14 +37,6 @@ class UndesActsTest : public ::testing::Test {
     pHouseList = nullptr;
     HBlkList = nullptr;
     HBlkCount = 0;
-  }
-  // Runs one subaction case on the character as a fresh subaction.
-  static bool Run(void (*sat)(OPPN*, bool&), OPPN* p) {
-    bool again = false;
-    p->newSubaction = 1;
-    p->fetchNext = 0;
-    sat(p, again);
-    return again;
   }
 };
 
@@ -172,7 +146,7 @@ TEST_F(UndesActsTest, ArsonByTheHouseStrength) {
     p->targetSite = h;
     LoopCounter = 10000;
     p->activitycount = LoopCounter;
-    Run(SatArson, p);
+    RunSat(SatArson, p);
     EXPECT_EQ(h->HTK, c.htkAfter);
     EXPECT_EQ(h->ExtraDamage, c.pendingAfter);
     EXPECT_EQ(h->Intimidate, 500);
@@ -187,9 +161,9 @@ TEST_F(UndesActsTest, IgnitingNeverTakesAHouseBelowATenth) {
   HouseKinds[HK_BOOZE1].htkown = HouseKinds[HK_BOOZE1].htkforeign = 1000;
   OPPN* p = CreateChar(0, ctSabot, 100, 100);
   p->targetSite = h;
-  Run(SatIgniteHouse, p);
+  RunSat(SatIgniteHouse, p);
   EXPECT_EQ(h->HTK, 100);
-  Run(SatIgniteHouse, p);
+  RunSat(SatIgniteHouse, p);
   EXPECT_EQ(h->HTK, 100);
 }
 
@@ -200,16 +174,16 @@ TEST_F(UndesActsTest, AnnoyingABlockChecksTheIndex) {
   for (int32_t b : {0, 2}) {
     SCOPED_TRACE(b);
     p->taskcount = b;
-    Run(SatAnnoyBlock, p);
+    RunSat(SatAnnoyBlock, p);
     EXPECT_NE(HBlkList[b].BlkFlags & 2u, 0u);
     EXPECT_EQ(HBlkList[b].LastEvent, 500);
-    Run(SatUnAnnoyBlock, p);
+    RunSat(SatUnAnnoyBlock, p);
     EXPECT_EQ(HBlkList[b].BlkFlags & 2u, 0u);
   }
   for (int32_t b : {-1, 3, 1 << 20}) {
     p->taskcount = b;
-    EXPECT_TRUE(Run(SatAnnoyBlock, p));
-    EXPECT_TRUE(Run(SatInfestBlock, p)) << "an infestation of no block ends at once";
+    EXPECT_TRUE(RunSat(SatAnnoyBlock, p));
+    EXPECT_TRUE(RunSat(SatInfestBlock, p)) << "an infestation of no block ends at once";
   }
   EXPECT_EQ(HBlkList[3].BlkFlags, 0u) << "the record past the count is untouched";
 }
@@ -219,7 +193,7 @@ TEST_F(UndesActsTest, AnInfestationLastsUntilTheBlockIsClear) {
   OPPN* p = CreateChar(0, ctGhost, 120, 140);
   p->flags |= 1;
   p->taskcount = 1;
-  EXPECT_FALSE(Run(SatInfestBlock, p));
+  EXPECT_FALSE(RunSat(SatInfestBlock, p));
   EXPECT_EQ(HBlkList[1].HauntTime, 500);
   EXPECT_EQ(HBlkList[1].HauntX, 120);
   EXPECT_EQ(p->flags & 1u, 0u);
@@ -262,30 +236,30 @@ TEST_F(UndesActsTest, PicketMaraudHauntAndPartyAreUndone) {
   OPPN* by = CreateChar(1, ctWorker, 100, 100);
   by->htk = 10;
   by->currSite = h;
-  Run(SatPicket, p);
+  RunSat(SatPicket, p);
   EXPECT_EQ(h->Picket, 500);
   EXPECT_EQ(p->sqf_hostile, 1);
-  Run(SatUnPicket, p);
+  RunSat(SatUnPicket, p);
   EXPECT_EQ(h->Picket, 0);
   EXPECT_EQ(p->sqf_hostile, 0);
-  Run(SatMaraud, p);
+  RunSat(SatMaraud, p);
   EXPECT_NE(h->FLAGS & HF_MARAUDED, 0u);
   EXPECT_EQ(by->subactionLoop.get(), ActListAt(alFleeHome)) << "bystanders flee";
-  Run(SatUnMaraud, p);
+  RunSat(SatUnMaraud, p);
   EXPECT_EQ(h->FLAGS & HF_MARAUDED, 0u);
   p->currSite = h;
   p->sqf_inhouse = 1;
   h->FLAGS |= HF_HAUNTED;
   h->groundmark = -1;
   h->PartyStart = 9;
-  Run(SatUnHaunt, p);
-  Run(SatUnParty, p);
+  RunSat(SatUnHaunt, p);
+  RunSat(SatUnParty, p);
   EXPECT_EQ(h->FLAGS & HF_HAUNTED, 0u);
   EXPECT_EQ(h->groundmark, 0);
   EXPECT_EQ(h->PartyStart, 0);
   p->targetSite = nullptr;
-  EXPECT_TRUE(Run(SatUnMaraud, p)) << "no target: nothing";
-  EXPECT_EQ(FatalTextOf([&] { Run(SatMaraud, p); }).find("targetSite in satMaraud") != std::string::npos, true);
+  EXPECT_TRUE(RunSat(SatUnMaraud, p)) << "no target: nothing";
+  EXPECT_EQ(FatalTextOf([&] { RunSat(SatMaraud, p); }).find("targetSite in satMaraud") != std::string::npos, true);
 }
 
 TEST_F(UndesActsTest, TakingOverAndFences) {
@@ -311,7 +285,7 @@ TEST_F(UndesActsTest, APossessedVictimChangesTeamAndComesBack) {
   OPPN* v = CreateChar(3, ctGangster, 200, 200);
   v->htk = 10;
   SetDestOppn(ghost, v);
-  EXPECT_FALSE(Run(SatPossessPerson, ghost));
+  EXPECT_FALSE(RunSat(SatPossessPerson, ghost));
   EXPECT_EQ(v->teamno, 0);
   EXPECT_NE(v->flags & 0x200000, 0u);
   EXPECT_EQ(ghost->taskcount, 3);
@@ -325,7 +299,7 @@ TEST_F(UndesActsTest, APossessedVictimChangesTeamAndComesBack) {
   SatPossessPerson(ghost, again);
   EXPECT_EQ(ghost->fetchNext, 1);
   v->htk = 10;
-  Run(SatUnPossessOther, ghost);
+  RunSat(SatUnPossessOther, ghost);
   EXPECT_EQ(v->teamno, 3);
   EXPECT_EQ(v->flags & 0x200000, 0u);
   EXPECT_EQ(ghost->destOppn.get(), nullptr);
@@ -334,7 +308,7 @@ TEST_F(UndesActsTest, APossessedVictimChangesTeamAndComesBack) {
   w->htk = 10;
   w->flags |= 0x200000;
   SetDestOppn(ghost, w);
-  EXPECT_TRUE(Run(SatPossessPerson, ghost));
+  EXPECT_TRUE(RunSat(SatPossessPerson, ghost));
   EXPECT_EQ(w->teamno, 3);
 }
 
@@ -365,7 +339,7 @@ TEST_F(UndesActsTest, MissionFortyMarksThePossessionOfTheSecondTeamsGangster) {
     OPPN* v = CreateChar(c.victimTeam, c.victimType, 200, 200);
     v->htk = 10;
     SetDestOppn(ghost, v);
-    Run(SatPossessPerson, ghost);
+    RunSat(SatPossessPerson, ghost);
     EXPECT_NE(v->flags & 0x200000, 0u) << "possessed";
     EXPECT_EQ(Flags[132], c.flag);
   }

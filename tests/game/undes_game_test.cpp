@@ -31,13 +31,7 @@ namespace {
 class UndesGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    LoadWalkerMap(11);
-    MyTeam = 1;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
+    PlayWalkerMap(11);
   }
   void TearDown() override { TeamRecords[0].HQ = nullptr; }
 };

@@ -25,14 +25,8 @@ namespace {
 class WalkHomeGame : public ::testing::Test {
  public:
   void SetUp() override {
-    std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
-    ReadKVFile();
-    streets = LoadWalkerMap(11);
+    streets = PlayWalkerMap(11);
     SetWalkerType();
-    MyTeam = 1;
-    InternalClock = 0;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
   }
   std::vector<int32_t> streets;
 };

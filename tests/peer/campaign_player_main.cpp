@@ -14,36 +14,21 @@
 //                      saved in the restart slot, "restart day D", then "done"
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "app/fatal_exit.h"
-#include "app/game_hooks.h"
-#include "app/game_init.h"
-#include "app/startup.h"
 #include "game/game_state.h"
 #include "game/mission_setup.h"
-#include "host/events.h"
-#include "host/window.h"
-#include "media/load_sprites.h"
-#include "media/sound.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
+#include "peer/peer_game.h"
 #include "platform/clock.h"
-#include "platform/debug_log.h"
-#include "platform/file_thread.h"
-#include "platform/memory.h"
 #include "platform/mode_stack.h"
-#include "platform/window_proc.h"
 #include "ui/ui_state.h"
 #include "ui/buttons.h"
-#include "ui/frame_pacing.h"
 #include "ui/front_end.h"
-#include "ui/language_text.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -51,11 +36,6 @@
 #include "world/saved_slots.h"
 
 namespace {
-
-int EnvInt(const char* name, int otherwise) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : otherwise;
-}
 
 constexpr int32_t StartButton = 816;  // the set-up screen's Start
 constexpr int32_t RestartSlot = 10;   // where each mission's start is saved
@@ -193,44 +173,16 @@ void Player() {
   }
 }
 
-void PlayerHook() {
-  Player();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
   First = EnvInt("BF_CAMPAIGN_FIRST", 10);
   Last = EnvInt("BF_CAMPAIGN_LAST", 12);
   const char* out = std::getenv("BF_CAMPAIGN_OUT");
   Out = std::fopen(out ? out : "campaign.txt", "w");
   if (!Out) return 2;
-  InstallGameHooks();
-  InstallGameFatalHandler();
-  HostInstallQuitSignals();
-  fStopClock = 1;
-  ErrLogOpen("ERR.TXT");
-  ParseCommandLine(1, argv);
-  (void)argc;
-  if (!CreateGameWindow()) return 1;
-  InitSoundSystem();
-  StartFileThread();
-  MemPeak = 0;
-  InitGame();
-  LoadSprites();
-  LoadLanguageText();
-
-  FrameWaitHook = PlayerHook;
+  if (!StartGameProgram(argv)) return 1;
   // The main menu's campaign button, for a campaign that starts at mission First.
-  ModeDepth = 0;
-  CurrMode = gmExit2Dos;
-  PushMode(gmMainMenu);
   LevelNo = First;
-  fNetworkGame = 0;
-  fDemo = 0;
-  PushMode(gmNetGame);
-  while (MainLoopPass(ModeTable)) {
-  }
-  ShutdownGame();
+  PlayFromSetUpScreen(false, Player);
 }

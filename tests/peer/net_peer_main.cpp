@@ -17,7 +17,11 @@
 //                   block nobody holds and nothing stands on) or Un (the n-th
 //                   act of the newest house's undesirables); Bk is a free
 //                   block a house of kind k fits in, M the index and id of the
-//                   team's first worker, G a product factories make
+//                   team's first worker, G a product factories make, Ok the
+//                   three words of gadget k placed as the factory screen
+//                   places it (what it is sent as and its cell: the newest
+//                   house for one fitted indoors, else the first cell of the
+//                   team's ground it fits on)
 //   BF_PEER_LEVEL   the mission the host sets up (absent: the screen's own)
 //   BF_PEER_COMPUTERS  a mask of teams the host gives to the computer
 //   BF_PEER_OUT     the results file: "step S world W" lines, each team's loan
@@ -54,16 +58,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_exit.h"
-#include "app/game_hooks.h"
-#include "app/game_init.h"
-#include "app/startup.h"
 #include "game/game_state.h"
-#include "host/events.h"
 #include "host/net_session.h"
-#include "host/window.h"
-#include "media/load_sprites.h"
-#include "media/sound.h"
 #include "net/command_checks.h"
 #include "net/commands.h"
 #include "net/command_rings.h"
@@ -73,18 +69,13 @@
 #include "net/network.h"
 #include "net/node_table.h"
 #include "net/setup_messages.h"
+#include "peer/peer_game.h"
 #include "platform/clock.h"
-#include "platform/debug_log.h"
-#include "platform/file_thread.h"
-#include "platform/memory.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
-#include "platform/window_proc.h"
-#include "ui/frame_pacing.h"
 #include "ui/game_messages.h"
 #include "ui/keys.h"
-#include "ui/language_text.h"
 #include "ui/panel_screen_kinds.h"
 #include "ui/text_layout.h"
 #include "world/arena.h"
@@ -103,7 +94,10 @@
 #include "world/house_kinds.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
+#include "sim/map_cursor.h"
 #include "sim/product_types.h"
+#include "support/corner_plot.h"
+#include "ui/gadget_screens.h"
 
 // The game step's housekeeping, the drawing of the objects and the frame,
 // reached through the linker's wrapping.
@@ -112,11 +106,6 @@ extern "C" int32_t __real__Z8PrintNMEv();
 extern "C" void __real__Z7Displayv();
 
 namespace {
-
-int EnvInt(const char* name, int otherwise) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : otherwise;
-}
 
 std::string EnvText(const char* name) {
   const char* v = std::getenv(name);
@@ -294,6 +283,31 @@ void AddOrderWord(const std::string& w) {
     Word(uint16_t(p));
     return;
   }
+  if (w.size() > 1 && w[0] == 'O') {
+    // A gadget chosen on the factory screen and put down with the map cursor.
+    const int32_t g = std::atoi(w.c_str() + 1);
+    int32_t x = -1, y = -1;
+    auto fits = [g](int32_t cx, int32_t cy) {
+      return CursorFitObject(cx, cy) && GadgetPlacementRefusal(g, true, cx, cy, P.team) == 0;
+    };
+    const HousePlot kept = PlayerPlot;
+    PlayerPlot.kind = g;
+    if (g >= 0 && g < ProductTypeCount && ProductTypes[g].indoor) {
+      HOUSE* h = NewestHouse(P.team);
+      if (h && fits(h->cornerx, h->cornery)) x = h->cornerx, y = h->cornery;
+    } else {
+      for (int32_t b = 0; b < HBlkCount && x < 0; b++)
+        if (HBlkList[b].Owner == P.team)
+          for (int32_t cy = HBlkList[b].y0; cy <= HBlkList[b].y1 && x < 0; cy++)
+            for (int32_t cx = HBlkList[b].x0; cx <= HBlkList[b].x1 && x < 0; cx++)
+              if (fits(cx, cy)) x = cx, y = cy;
+    }
+    PlayerPlot = kept;
+    Word(uint16_t(GadgetSentAs(g)));
+    Word(uint16_t(x));
+    Word(uint16_t(y));
+    return;
+  }
   if (!w.empty() && w[0] == 'B') {
     // The first block nobody holds and nothing stands on, as the radar offers
     // it; Bk: one a house of kind k fits in.
@@ -316,18 +330,7 @@ void AddOrderWord(const std::string& w) {
     }
     HousePlot p{};
     if (kind >= 0 && kind < HouseKindCount && block >= 0 && block < HBlkCount) {
-      const HouseKind& k = HouseKinds[kind];
-      const HBlk& b = HBlkList[block];
-      p.kind = kind;
-      p.placed = 1;
-      p.sizex = k.footw + k.marginx + 3;
-      p.sizey = k.footh + k.marginy + 3;
-      p.farx = b.x1 - 1;
-      p.fary = b.y1 - 1;
-      p.cornerdx = 2;
-      p.cornerdy = 2;
-      p.footw = k.footw;
-      p.footh = k.footh;
+      p = CornerPlot(kind, block);
       p.second = 1;  // finished at once, if the cheat allows it
     }
     const int32_t* f = &p.kind;
@@ -357,6 +360,7 @@ std::map<std::string, int64_t> Stats() {
     stat(n + "taxowed", d.TaxOwed);
     stat(n + "taxdue", d.TaxDueDate);
     stat(n + "orders", d.OrderCount);
+    stat(n + "placed", d.PlacedObjectCount);
     // Batches ordered and not made: the team's orders and its factories' work in hand.
     int64_t ordered = 0;
     for (int32_t i = 0; i < std::min(std::max(d.OrderCount, 0), 4); i++) ordered += d.OrderAmount[i];
@@ -365,7 +369,7 @@ std::map<std::string, int64_t> Stats() {
     long long acts = 0;
     for (int32_t k = 0; k < 80; k++) acts += d.Stats[k][4];
     stat(n + "acts", acts);
-    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0;
+    int32_t houses = 0, sites = 0, let = 0, rentTaken = 0, indoor = 0;
     if (pHouseList)
       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
         if (h->team != t || h->STATE >= HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
@@ -373,6 +377,7 @@ std::map<std::string, int64_t> Stats() {
         if (!(h->FLAGS & HF_COMPLETE)) sites++;
         if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY && (h->FLAGS & HF_COMPLETE)) let++;
         if (h->RentTakings > 0) rentTaken++;
+        indoor += h->PendingIndoor;
         if (h->FLAGS & HF_FACTORY) ordered += h->GrowthSteps;
       }
     stat(n + "ordered", ordered);
@@ -380,6 +385,7 @@ std::map<std::string, int64_t> Stats() {
     stat(n + "sites", sites);
     stat(n + "let", let);
     stat(n + "rentpaid", rentTaken);
+    stat(n + "indoor", indoor);
     int32_t blocks = 0;
     for (int32_t b = 0; b < HBlkCount; b++) blocks += HBlkList[b].Owner == t;
     stat(n + "blocks", blocks);
@@ -598,11 +604,6 @@ void Player() {
   if (EndStep && ChatsSeen >= P.expect) WriteResults();
 }
 
-void PlayerHook() {
-  Player();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 }  // namespace
 
 namespace {
@@ -695,25 +696,12 @@ extern "C" int32_t __wrap__Z8PrintNMEv() {
   return r;
 }
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
   ReadPlan();
   Out = std::fopen(P.out.c_str(), "w");
   if (!Out) return 2;
   std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
-  InstallGameHooks();
-  InstallGameFatalHandler();
-  HostInstallQuitSignals();
-  fStopClock = 1;
-  ErrLogOpen("ERR.TXT");
-  ParseCommandLine(1, argv);
-  (void)argc;
-  if (!CreateGameWindow()) return 1;
-  InitSoundSystem();
-  StartFileThread();
-  MemPeak = 0;
-  InitGame();
-  LoadSprites();
-  LoadLanguageText();
+  if (!StartGameProgram(argv)) return 1;
   if (!fNetworkAvailable) return 3;
 
   HostNetConfig c = HostNetConfigFromEnv();
@@ -726,15 +714,6 @@ int main(int argc, char** argv) {
   if (!pDirectPlay->Start(c)) return 4;
   std::snprintf(PlayerName, sizeof PlayerName, "%s%d", P.host ? "Host" : "Guest", P.team);
 
-  FrameWaitHook = PlayerHook;
   // The main menu's network button.
-  ModeDepth = 0;
-  CurrMode = gmExit2Dos;
-  PushMode(gmMainMenu);
-  fNetworkGame = 1;
-  fDemo = 0;
-  PushMode(gmNetGame);
-  while (MainLoopPass(ModeTable)) {
-  }
-  ShutdownGame();
+  PlayFromSetUpScreen(true, Player);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kept_types_fixture.h"
 #include "game/resource_ids.h"
 #include "game/team_data.h"
 #include "game/tenant_class_ids.h"
@@ -16,7 +17,6 @@
 #include "sim/tasks.h"
 #include "sim/tool_types.h"
 #include "support/fatal_catch.h"
-#include "support/object_world.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
@@ -26,13 +26,10 @@
 namespace {
 
 // A world with character values of the test's own in the CHARACTERS columns.
-class CharacterWorld : public ::testing::Test {
+class CharacterWorld : public KeptTypesWorld {
  protected:
   void SetUp() override {
-    std::memcpy(saved_, CharTypes, sizeof saved_);
-    savedHouses_ = pHouseList;
-    pHouseList = nullptr;
-    FreshObjectWorld();
+    KeptTypesWorld::SetUp();
     for (int32_t t = 0; t < CharTypeCount; t++) {
       CharType& c = CharTypes[t];
       c.maxHtk = 10 + t;
@@ -51,13 +48,7 @@ class CharacterWorld : public ::testing::Test {
     LevelNo = 0;
     fNetworkGame = 0;
   }
-  void TearDown() override {
-    std::memcpy(CharTypes, saved_, sizeof saved_);
-    pHouseList = savedHouses_;
-  }
 
-  CharType saved_[CharTypeCount];
-  HOUSE* savedHouses_;
 };
 
 HOUSE* NewHouse() { return ArenaNew<HOUSE>(1, "test house"); }

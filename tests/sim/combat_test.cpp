@@ -3,25 +3,22 @@
 #include <cstring>
 #include <vector>
 
+#include "kept_types_fixture.h"
 #include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/programs.h"
-#include "support/object_world.h"
 #include "world/house.h"
 #include "world/houses.h"
 
 namespace {
 
-class Combat : public ::testing::Test {
+class Combat : public KeptTypesWorld {
  protected:
   void SetUp() override {
-    std::memcpy(saved_, CharTypes, sizeof saved_);
-    savedHouses_ = pHouseList;
-    pHouseList = nullptr;
-    FreshObjectWorld();
+    KeptTypesWorld::SetUp();
     for (CharType& c : CharTypes) {
       c.maxHtk = 40;
       c.moveSpeed = c.slowMoveSpeed = c.slowSpeed = 2;
@@ -29,12 +26,6 @@ class Combat : public ::testing::Test {
     GameTime = 100;
     KnockoutTime = 30;
   }
-  void TearDown() override {
-    std::memcpy(CharTypes, saved_, sizeof saved_);
-    pHouseList = savedHouses_;
-  }
-  CharType saved_[CharTypeCount];
-  HOUSE* savedHouses_;
 };
 
 // A blow on a character with no strength left: the lives it has decide.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "kept_types_fixture.h"
 #include "game/housekeeping.h"
 #include "net/lockstep.h"
 #include "platform/random.h"
@@ -22,22 +23,13 @@
 
 namespace {
 
-class Character : public ::testing::Test {
+class Character : public KeptTypesWorld {
  protected:
   void SetUp() override {
-    std::memcpy(saved_, CharTypes, sizeof saved_);
-    savedHouses_ = pHouseList;
-    pHouseList = nullptr;
-    FreshObjectWorld();
+    KeptTypesWorld::SetUp();
     SetWalkerType();
     LoopCounter = 1000;
   }
-  void TearDown() override {
-    std::memcpy(CharTypes, saved_, sizeof saved_);
-    pHouseList = savedHouses_;
-  }
-  CharType saved_[CharTypeCount];
-  HOUSE* savedHouses_;
 };
 
 // The word index of a list position in the table.

@@ -18,6 +18,7 @@
 #include "sim/programs.h"
 #include "sim/undes_ids.h"
 #include "support/map_fixture.h"
+#include "support/small_plot.h"
 #include "support/object_world.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
@@ -102,31 +103,14 @@ class Cursor : public ::testing::Test {
     TestPointerX = x;
     TestPointerY = y;
   }
-  static HOUSE* MakeHouse(int team, int farx, int fary, bool complete) {
-    HousePlot p{};
-    p.kind = HK_DINER1;
-    p.placed = 1;
-    p.second = 1;
-    p.doorside = 1;
-    p.footw = p.footh = 3;
-    p.farx = farx;
-    p.fary = fary;
-    p.cornerdx = 2;
-    p.cornerdy = 2;
-    p.sizex = 6;
-    p.sizey = 6;
-    HOUSE* h = CreateHouse(&p, -1, team);
-    if (complete) CompleteHouse(h);
-    return h;
-  }
   HouseKind saved_[HouseKindCount];
 };
 
 // The picture over the map for (what a click does, selection, what lies under the pointer).
 TEST_F(Cursor, TheAnswerTableOverSelectionAndCell) {
-  HOUSE* mine = MakeHouse(1, 10, 10, true);   // house cell (8, 8)
-  HOUSE* rival = MakeHouse(2, 20, 20, true);  // house cell (18, 18)
-  HOUSE* site = MakeHouse(1, 20, 10, false);  // house cell (18, 8)
+  HOUSE* mine = MakeSmallHouse(HK_DINER1, 1, 10, 10, true);   // house cell (8, 8)
+  HOUSE* rival = MakeSmallHouse(HK_DINER1, 2, 20, 20, true);  // house cell (18, 18)
+  HOUSE* site = MakeSmallHouse(HK_DINER1, 1, 20, 10, false);  // house cell (18, 8)
   (void)mine;
   (void)site;
   OPPN* a = CreateChar(1, ctWorker, 200, 300);
@@ -298,7 +282,7 @@ TEST_F(Cursor, PlotCellsOnFramesEdgesAndHouses) {
   EXPECT_FALSE(PlotIsFree(p, 24, 20)) << "its far column on the frame";
   EXPECT_FALSE(PlotIsFree(p, 40, 8)) << "past the map edge";
   EXPECT_FALSE(PlotIsFree(p, 5, 8)) << "below x 0";
-  MakeHouse(1, 12, 12, false);
+  MakeSmallHouse(HK_DINER1, 1, 12, 12, false);
   EXPECT_FALSE(PlotIsFree(p, 13, 13)) << "over a house plot";
 }
 
@@ -347,7 +331,7 @@ TEST_F(Cursor, FootprintDrawnAndTakenAway) {
 
 // Objects: a tree on a garden cell, off the map, over an item; a gadget on a house.
 TEST_F(Cursor, ObjectPlacementChecks) {
-  HOUSE* h = MakeHouse(1, 12, 12, true);
+  HOUSE* h = MakeSmallHouse(HK_DINER1, 1, 12, 12, true);
   const ProductType& tree = ProductTypes[PROD_PINETREE1];
   const int gx = 15, gy = 15;
   for (int y = gy - tree.marginy; y <= gy + tree.marginy; y++)

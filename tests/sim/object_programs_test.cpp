@@ -18,6 +18,7 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "support/map_fixture.h"
+#include "support/small_plot.h"
 #include "support/object_world.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
@@ -58,23 +59,6 @@ class Programs : public ::testing::Test {
     std::memcpy(HouseKinds, saved_, sizeof saved_);
     GTU = savedGtu_;
     TicksPerSync = savedTps_;
-  }
-  static HOUSE* MakeHouse(int kind, int team, int farx, int fary, bool complete) {
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.second = 1;
-    p.doorside = 1;
-    p.footw = p.footh = 3;
-    p.farx = farx;
-    p.fary = fary;
-    p.cornerdx = 2;
-    p.cornerdy = 2;
-    p.sizex = 6;
-    p.sizey = 6;
-    HOUSE* h = CreateHouse(&p, -1, team);
-    if (complete) CompleteHouse(h);
-    return h;
   }
   static OPPN* Object(PrgId prg, int32_t x, int32_t y, const uint16_t* seq = nullptr) {
     OPPN* o = AllocOppn();
@@ -132,7 +116,7 @@ TEST_F(Programs, HelicopterSpeedProfile) {
 // Fetching a character: winch and cage, lifted, flown to the team's prison,
 // let down, and the helicopter flies off the map and is gone.
 TEST_F(Programs, HelicopterFetchesACharacterToThePrison) {
-  HOUSE* prison = MakeHouse(HK_PRISON, 1, 40, 12, true);
+  HOUSE* prison = MakeSmallHouse(HK_PRISON, 1, 40, 12, true);
   OPPN* d = CreateChar(2, ctGangster, 160, 160);
   d->htk = 30;
   ASSERT_TRUE(RequestHelicopter(1, d, hkFetch));
@@ -234,7 +218,7 @@ TEST_F(Programs, GunkSeeksAGhostOrLandsAtRandom) {
 
 // A building rises from the ground as its work is done.
 TEST_F(Programs, AHouseRisesWithItsWork) {
-  HOUSE* h = MakeHouse(HK_DINER1, 1, 12, 12, false);
+  HOUSE* h = MakeSmallHouse(HK_DINER1, 1, 12, 12, false);
   h->STATE = HS_BUILDING;
   h->WorkToday = 0;
   OPPN* a = Object(PrgId::AnimHouse_prg, 160, 160);
@@ -283,7 +267,7 @@ TEST_F(Programs, ABombWithAndWithoutAHouse) {
     TicksPerSync = 1;  // a hundred days: 600 sub-ticks
     const CharType bombType = CharTypes[ctBomb];
     CharTypes[ctBomb].maxHtk = 10;  // the data set's value; the game constants are not loaded here
-    HOUSE* h = MakeHouse(HK_DINER1, 1, 12, 12, true);
+    HOUSE* h = MakeSmallHouse(HK_DINER1, 1, 12, 12, true);
     const int32_t bx = onHouse ? 9 * 16 : 40 * 16, by = onHouse ? 9 * 16 : 40 * 16;
     OPPN* bomb = CreateChar(2, ctBomb, bx, by);
     StartTask(bomb, tkWork, ActListAt(alBomb));
@@ -313,7 +297,7 @@ TEST_F(Programs, ABombWithAndWithoutAHouse) {
 
 // When each of the simple programs ends, and what it follows.
 TEST_F(Programs, SimpleProgramsEndWhenTheirThingGoes) {
-  HOUSE* h = MakeHouse(HK_DINER1, 1, 12, 12, true);
+  HOUSE* h = MakeSmallHouse(HK_DINER1, 1, 12, 12, true);
   // Flames: with their house's fire level, and its water spout.
   OPPN* f = Object(PrgId::Flames_prg, 160, 160, FireScript);
   f->destSite = h;

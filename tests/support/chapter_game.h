@@ -1,6 +1,6 @@
 // Whole games for the game tests: a campaign mission started on its
 // generated chapter map as the front end starts one, the main loop's game
-// step, and a finished house put down on a block.
+// step, and a finished house put down on a block in the standard corner plot.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "support/corner_plot.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
@@ -64,25 +65,6 @@ inline void GameTick() {
   InternalClock += 1;
   NetworkTick();
   UpdateGame(0);
-}
-
-// The estate agent's plot of a standard-sized house of the kind in the block's far corner.
-inline HousePlot CornerPlot(int32_t kind, int32_t block) {
-  const HouseKind& k = HouseKinds[kind];
-  const HBlk& b = HBlkList[block];
-  HousePlot p{};
-  p.kind = kind;
-  p.placed = 1;
-  p.sizex = k.footw + k.marginx + 3;
-  p.sizey = k.footh + k.marginy + 3;
-  p.farx = b.x1 - 1;
-  p.fary = b.y1 - 1;
-  p.cornerdx = 2;
-  p.cornerdy = 2;
-  p.footw = k.footw;
-  p.footh = k.footh;
-  p.doorside = 0;
-  return p;
 }
 
 // A complete house of the team in the block's far corner.

@@ -7,6 +7,9 @@
 
 #include "game/game_fixture.h"
 #include "media/colour_tables.h"
+#include "net/lockstep.h"
+#include "platform/clock.h"
+#include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "sim/act_lists.h"
@@ -55,6 +58,19 @@ inline std::vector<int32_t> LoadWalkerMap(int32_t mission) {
   std::vector<int32_t> streets;
   for (int32_t i = 0; i < MapWidth * MapHeight; i++)
     if ((Cold[i] & (COLD_OPEN | COLD_FREE | COLD_CLAIMED)) == (COLD_OPEN | COLD_FREE)) streets.push_back(i);
+  return streets;
+}
+
+// The data set's game constants, then the mission's chapter map in play for
+// team 1: the clock at 0 and the game running. The street cells by index.
+inline std::vector<int32_t> PlayWalkerMap(int32_t mission) {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();
+  std::vector<int32_t> streets = LoadWalkerMap(mission);
+  MyTeam = 1;
+  InternalClock = 0;
+  fGameActive = 1;
+  fGamePaused = fGameHalted = 0;
   return streets;
 }
 

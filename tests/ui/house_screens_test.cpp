@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "english_text.h"
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_data.h"
@@ -64,15 +65,9 @@ class HouseScreens : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    std::FILE* f = std::fopen((std::string(BF_GAMEDATA) + "/DATA/TEXT.ENG").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) file_.insert(file_.end(), buf, buf + n);
-    std::fclose(f);
-    ReadLanguageText(file_.data(), int32_t(file_.size()), table_.data(), "TEXT.ENG");
+    ASSERT_TRUE(text_.Read());
     LoadWalkerMap(11);
-    savedTable_ = MessageTable;
-    MessageTable = table_.data();
+    text_.Install();
     ReadKVFile();  // the data set's prices, names and tenant classes
     InitPaths();
     MyTeam = Me;
@@ -93,7 +88,7 @@ class HouseScreens : public SpriteTest {
     MousePointerDelete(MousePointer);
     MousePointer = nullptr;
     FrameWaitHook = savedWait_;
-    MessageTable = savedTable_;
+    text_.Restore();
     ModeDepth = 0;
     CurrMode = gmMainMenu;
     ModeChanged = 0;
@@ -129,9 +124,7 @@ class HouseScreens : public SpriteTest {
     h->kind = HK_DINER1;
     return h;
   }
-  std::vector<uint8_t> file_;
-  std::vector<const char*> table_ = std::vector<const char*>(MessageTableEntries);
-  const char** savedTable_ = nullptr;
+  EnglishText text_;
   int32_t masks_[HouseKindCount] = {};
   int32_t savedLevel_ = 0;
   void (*savedWait_)() = nullptr;

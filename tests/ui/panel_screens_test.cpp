@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "english_text.h"
 #include "game/game_state.h"
 #include "game/team_info.h"
 #include "media/sprite_fixture.h"
@@ -54,14 +55,8 @@ class PanelScreens : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    std::FILE* f = std::fopen((GameDataDir() / "DATA" / "TEXT.ENG").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) file_.insert(file_.end(), buf, buf + n);
-    std::fclose(f);
-    ReadLanguageText(file_.data(), int32_t(file_.size()), table_.data(), "TEXT.ENG");
-    savedTable_ = MessageTable;
-    MessageTable = table_.data();
+    ASSERT_TRUE(text_.Read());
+    text_.Install();
     LoadWalkerMap(11);
     RenewRegionLists();
     MyTeam = Me;
@@ -85,7 +80,7 @@ class PanelScreens : public SpriteTest {
     MousePointerDelete(MousePointer);
     MousePointer = nullptr;
     FrameWaitHook = savedWait_;
-    MessageTable = savedTable_;
+    text_.Restore();
     ModeDepth = 0;
     CurrMode = gmMainMenu;
     ModeChanged = 0;
@@ -112,9 +107,7 @@ class PanelScreens : public SpriteTest {
       if (h->kind == kind && h->STATE < HS_DESTROYED) return h;
     return nullptr;
   }
-  std::vector<uint8_t> file_;
-  std::vector<const char*> table_ = std::vector<const char*>(MessageTableEntries);
-  const char** savedTable_ = nullptr;
+  EnglishText text_;
   void (*savedWait_)() = nullptr;
   GameMsg ring_[MessageRingCount] = {};
   GameMsg* savedRing_ = nullptr;

@@ -24,6 +24,7 @@
 #include "sim/tool_ids.h"
 #include "support/map_fixture.h"
 #include "support/object_world.h"
+#include "support/small_plot.h"
 #include "ui/map_view.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
@@ -72,18 +73,7 @@ class Destruction : public ::testing::Test {
   }
   // A Diner1 in the middle of the block: plot x 5..12 by y 7..14, house cell (10, 11).
   static HOUSE* MakeHouse(bool complete, int farx = 12, int fary = 14, int32_t kind = HK_DINER1) {
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.second = 1;
-    p.doorside = 1;
-    p.footw = p.footh = 3;
-    p.farx = farx;
-    p.fary = fary;
-    p.cornerdx = 2;
-    p.cornerdy = 3;
-    p.sizex = 7;
-    p.sizey = 7;
+    HousePlot p = MiddlePlot(kind, farx, fary);
     HOUSE* h = CreateHouse(&p, -1, 1);
     if (complete) CompleteHouse(h);
     return h;

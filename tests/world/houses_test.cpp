@@ -19,6 +19,7 @@
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
 #include "support/object_world.h"
+#include "support/small_plot.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
@@ -91,21 +92,7 @@ class Houses : public ::testing::Test {
     std::memcpy(HouseKinds, saved_, sizeof saved_);
     for (int t = 0; t < 5; t++) TeamInfo[t].Active = savedInfo_[t];
   }
-  static HousePlot Plot(int kind = HK_DINER1) {
-    HousePlot p{};
-    p.kind = kind;
-    p.placed = 1;
-    p.second = 1;
-    p.doorside = 1;
-    p.footw = p.footh = 3;
-    p.farx = 12;
-    p.fary = 14;
-    p.cornerdx = 2;
-    p.cornerdy = 3;
-    p.sizex = 7;
-    p.sizey = 7;
-    return p;
-  }
+  static HousePlot Plot(int kind = HK_DINER1) { return MiddlePlot(kind); }
   HouseKind saved_[HouseKindCount];
   int32_t savedInfo_[5];
 };

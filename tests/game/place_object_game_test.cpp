@@ -1,0 +1,78 @@
+// Gadgets placed through the game's command on a chapter map: an indoor
+// gadget on its house's corner cell (where the factory screen sends it), a
+// tree on a garden cell, and the cells the command turns down.
+#include <gtest/gtest.h>
+
+#include "net/command_rings.h"
+#include "net/commands.h"
+#include "sim/product_ids.h"
+#include "sim/product_types.h"
+#include "support/chapter_game.h"
+#include "world/hblk_list.h"
+#include "world/house.h"
+#include "world/map_file.h"
+
+namespace {
+
+constexpr int32_t Me = 1;
+constexpr int32_t LetKind = 3;  // a small letting house
+
+enum class Cell { Corner, Inside, Garden };
+
+// A cell of the house: its corner, another of its building's cells with an
+// empty overlay, or a free cell of its plot that gadgets may stand on.
+bool FindCell(const HOUSE* h, Cell which, int32_t* x, int32_t* y) {
+  if (which == Cell::Corner) {
+    *x = h->cornerx, *y = h->cornery;
+    return true;
+  }
+  for (int32_t cy = h->fary - h->sizey; cy <= h->fary; cy++)
+    for (int32_t cx = h->farx - h->sizex; cx <= h->farx; cx++) {
+      const uint8_t c = ColdAt(cx, cy);
+      const bool fits = which == Cell::Inside ? (c & COLD_HOUSE) != 0 : (c & 0x3c) == 0x1c;
+      if (fits && SpfxAt(cx, cy) == 0) {
+        *x = cx, *y = cy;
+        return true;
+      }
+    }
+  return false;
+}
+
+TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
+  struct Case {
+    const char* what;
+    int32_t product;
+    Cell cell;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"an indoor gadget on the house's corner", PROD_COMPUTER, Cell::Corner, true},
+      {"an indoor gadget on another cell of the building", PROD_COMPUTER, Cell::Inside, true},
+      {"an indoor gadget in the garden", PROD_COMPUTER, Cell::Garden, false},
+      {"a tree in the garden", PROD_PINETREE1, Cell::Garden, true},
+      {"a tree on the house's corner", PROD_PINETREE1, Cell::Corner, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartChapterGame(11, 4711, Me);
+    int32_t block = 0;
+    while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
+    ASSERT_LT(block, HBlkCount);
+    HOUSE* h = BuildCompleteHouse(LetKind, block, Me);
+    ASSERT_TRUE(h && (h->FLAGS & HF_COMPLETE));
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(FindCell(h, c.cell, &x, &y));
+    const TeamData& d = TeamRecords[Me];
+    const int32_t before = d.PlacedObjectCount;
+    for (uint16_t w : {uint16_t(cmdPlaceObject), uint16_t(Me), uint16_t(c.product), uint16_t(x), uint16_t(y)})
+      AddCommandWord(w);
+    SendCommands();
+    for (int32_t i = 0; i < 12; i++) GameTick();
+    EXPECT_EQ(d.PlacedObjectCount - before, c.placed ? 1 : 0);
+    const bool indoor = ProductTypes[c.product].indoor != 0;
+    EXPECT_EQ(h->PendingIndoor, c.placed && indoor ? 1 : 0) << "the gadget waits to be fitted in the house";
+    if (c.placed && !indoor) EXPECT_NE(SpfxAt(x, y), 0) << "the tree's marker stands on its cell";
+  }
+}
+
+}  // namespace
