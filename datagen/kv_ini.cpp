@@ -115,15 +115,13 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      // Tenants grow while their stress stays below 300 (contentment above 70):
-      // a house's own wear alone passes that only when it goes unrepaired for months.
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 300, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }
   // A cousin pays no rent and stays until sent away: no lease runs out.
   for (const char* c : {"CousinA", "CousinB", "CousinC", "CousinD"}) {
-    tenants.Row(c, {0, 0, 0, 0, 100, 250, 400, 125, 1, 0, 0});
+    tenants.Row(c, {0, 0, 0, 0, 100, 5, 400, 125, 1, 0, 0});
     more.Row(c, {1, 9});
   }
   const char* others[] = {"Empty", "Cockroach", "ResTenant", "HQTenant", "Utilities", "Undesirable"};
