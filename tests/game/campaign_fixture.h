@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "game/council_tasks.h"
 #include "game/placed_objects.h"
 #include "game/game_modes.h"
+#include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/kills.h"
 #include "game/mission_end.h"
@@ -33,6 +35,7 @@
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
+#include "sim/house_work.h"
 #include "sim/product_types.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
@@ -281,16 +284,6 @@ class Mission {
   }
   // The team's computer pulls out: its holdings go and it leaves the game.
   void Pullout(int32_t slot) { Queue({cmdConfirmPullout, uint16_t(Slot(slot))}); }
-  // Police posts paid by the player watching over open ground.
-  static void WatchingPosts(int32_t n) {
-    for (int32_t i = 0; i < n; i++) {
-      PoliceRecord& r = PoliceList[i];
-      r.Officer = Man(ctPolice, 0);
-      r.Target = Man(ctBeacon, Me);
-      r.PayingTeam = Me;
-      r.Level = 2;
-    }
-  }
   // The player's gangster kills the victim.
   static void Kill(OPPN* victim) {
     OPPN* killer = Man(ctGangster);
@@ -311,11 +304,6 @@ class Mission {
     p->sqf_inhouse = 1;
     p->currSite = h;
     p->main_prg = PrgId::Dummy_prg;
-  }
-  static void SetDoneCount(int32_t kind, int32_t n) {
-    CouncilTask t = GetCouncilTask(Me, kind);
-    t.DoneCount = n;
-    PutCouncilTask(Me, kind, t);
   }
 
   // --- the material yards ---
@@ -502,5 +490,105 @@ class Mission {
   // false: the order is given once the materials are in, as the order itself checks.
   bool screenUpgrades = true;
 };
+
+
+// Orders of the player's that objectives are played through.
+
+// A tenant of the class bought for the house through the tenant choice, then
+// told what to turn out through the house screen (none: left rented out).
+inline void BuyTenant(Mission& m, HOUSE* h, int32_t cls, int32_t occupant = -1) {
+  m.Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(cls), 1, 2});
+  m.RunTicks(12);
+  if (occupant < 0) return;
+  m.Queue({cmdChangeChildType, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(occupant)});
+  m.RunTicks(12);
+}
+
+// The player's beacons the council has handed out, not yet carried off.
+inline std::vector<OPPN*> LooseBeacons() {
+  std::vector<OPPN*> found;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctBeacon && o->teamno == Me && !(o->flags2 & 0x80) && o->policeindex >= 0 &&
+        PoliceList[o->policeindex].Level != 2)
+      found.push_back(o);
+  return found;
+}
+// The player's police posts watching over open ground.
+inline int32_t PostsWatching() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < PoliceListSize; i++)
+    n += PoliceList[i].Officer && PoliceList[i].PayingTeam == Me && PoliceList[i].Level == 2;
+  return n;
+}
+// The far corner of the nearest block to the player's headquarters with no
+// house on it: open ground of the block that the road reaches.
+inline bool OpenGround(int32_t* x, int32_t* y) {
+  const HOUSE* hq = TeamRecords[Me].HQ;
+  int64_t bestD = -1;
+  for (int32_t b = 0; b < HBlkCount; b++) {
+    const HBlk& k = HBlkList[b];
+    if (k.pFirstHouse) continue;
+    const int32_t cx = k.x1, cy = k.y1;
+    const int64_t dx = cx - hq->farx, dy = cy - hq->fary, d = dx * dx + dy * dy;
+    if (bestD < 0 || d < bestD) bestD = d, *x = cx * 16 + 8, *y = cy * 16 + 8;
+  }
+  return bestD >= 0;
+}
+// Police posts the player pays for: each beacon the council hands out is
+// fetched by a worker of his on a pick-up order and carried by a move order
+// to open ground, where it is dropped; the police then send an officer to
+// the post. False when fewer than n watch.
+inline bool PostBeacons(Mission& m, int32_t n) {
+  int32_t x, y;
+  if (!OpenGround(&x, &y)) return false;
+  for (int32_t d = 0; d < 60 && PostsWatching() < n; d++) {
+    for (OPPN* b : LooseBeacons()) {
+      int32_t gx, gy;
+      FindFrontGarden(TeamRecords[Me].HQ, &gx, &gy, "test", nullptr);
+      OPPN* w = CreateChar(Me, ctWorker, gx, gy);
+      m.Queue({cmdGoPickup, uint16_t(OppnIndex(w)), uint16_t(w->id), uint16_t(OppnIndex(b)), uint16_t(b->id)});
+      for (int32_t t = 0; t < 4000 && !(b->flags2 & 0x80); t++) m.RunTicks(1);
+      if (!(b->flags2 & 0x80)) return false;
+      m.Queue({cmdMove, 0xFFFF, 0, uint16_t(x), uint16_t(y), 0, uint16_t(w->id), uint16_t(OppnIndex(w)), 0});
+      for (int32_t t = 0; t < 4000 && (b->flags2 & 0x80); t++) m.RunTicks(1);
+    }
+    m.RunDays(1);
+  }
+  return PostsWatching() >= n;
+}
+
+// The abode's mark of the act: the slot the act holds in its kind's list.
+inline uint8_t* AbodeMark(HOUSE* abode, int32_t act) {
+  const int32_t kind = HouseKinds[abode->kind].undestype;
+  for (int32_t s = 0; kind >= 0 && s < 5; s++)
+    if (UndesTypes[kind].acts[s] == act) return &abode->AbodeMarks[s];
+  return nullptr;
+}
+// The abode's undesirable sent out on the act through the abode screen's
+// order, then aimed at the map position by the pointer's order; days run
+// until the act has succeeded and the abode's mark of it has risen.
+inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, int32_t y, int32_t days = 60) {
+  uint8_t* mark = AbodeMark(abode, act);
+  if (!mark) return false;
+  const uint8_t before = *mark;
+  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(act)});
+  m.RunTicks(12);
+  OPPN* u = abode->tenantOppn;
+  if (!u) return false;
+  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(act), uint16_t(x), uint16_t(y)});
+  for (int32_t d = 0; d < days && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  return *mark != before;
+}
+
+// The door of the first complete house of another team than the player's
+// that is no headquarters and that the test takes; false when there is none.
+inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(const HOUSE*)>& fits) {
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team != Me && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) && h->STATE != HS_DESTROYED && fits(h)) {
+      HouseDoorPosn(h, x, y, 0);
+      return true;
+    }
+  return false;
+}
 
 }  // namespace campaign

@@ -13,6 +13,8 @@
 
 #include "campaign_fixture.h"
 #include "game/council_tasks.h"
+#include "game/house_values.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/game_modes.h"
@@ -33,6 +35,8 @@
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
 #include "sim/act_lists.h"
+#include "sim/police.h"
+#include "sim/undes_ids.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
@@ -52,7 +56,11 @@
 namespace {
 
 using campaign::Me;
+using campaign::AbodeActSucceeds;
+using campaign::BuyTenant;
+using campaign::DoorOfRivalHouse;
 using campaign::Mission;
+using campaign::PostBeacons;
 
 struct MissionCase {
   int32_t level;
@@ -71,6 +79,32 @@ void KillCriticalPerson(Mission& m) {
   v->flags2 |= 0x2000000;
   m.Kill(v);
 }
+// A gangster of the first rival gang in the game whom the mission needs
+// alive, at the player's door on his last life, is set upon by two of the
+// player's gangsters through the attack order.
+void CriticalPersonKilledInAFight(Mission& m) {
+  auto firstRival = [&] {
+    for (int32_t slot = 2; slot <= 4; slot++)
+      if (m.Slot(slot) > 0 && TeamInfo[m.Slot(slot)].Active) return m.Slot(slot);
+    return -1;
+  };
+  for (int32_t d = 0; d < 30 && firstRival() < 0; d++) m.RunDays(1);  // a rival's arrival
+  const int32_t rival = firstRival();
+  ASSERT_GT(rival, 0) << "a rival gang";
+  int32_t x, y;
+  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  OPPN* v = CreateChar(rival, ctGangster, x, y + 8);
+  v->flags2 |= 0x2000000;
+  v->sqf_lives = 0;
+  std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(v)), uint16_t(v->id)};
+  for (int32_t i = 0; i < 2; i++) {
+    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+    order.push_back(uint16_t(g->id));
+    order.push_back(uint16_t(OppnIndex(g)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+}
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
@@ -80,15 +114,35 @@ void TakeTheCousinsUndertaker(Mission& m) {
   ASSERT_TRUE(h) << "the map's Under3 of slot 3";
   m.TakeOver(h, Me, 6);  // the cousin's gang defends it
 }
-// The council task of the kind is offered and then left undone past its deadline.
+// The council task of the kind is offered, its marker left in the player's
+// headquarters, where it counts nothing, and the days run past the deadline.
 std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   return [kind](Mission& m) {
-    HOUSE* h = m.Own(HK_DINER1);
-    ASSERT_TRUE(m.OfferAndPlace(kind, h));
-    CouncilTask t = GetCouncilTask(Me, kind);
-    t.Deadline = GameTime + 1;
-    PutCouncilTask(Me, kind, t);
+    ASSERT_TRUE(m.OfferAndPlace(kind, TeamRecords[Me].HQ));
+    const int32_t deadline = GetCouncilTask(Me, kind).Deadline;
+    ASSERT_GT(deadline, GameTime);
+    m.RunUntilEnd(deadline - GameTime + 1);
+    EXPECT_GE(GameTime, deadline) << "ended before the deadline";
   };
+}
+
+// A complete abode of the player's on his headquarters' block, as a mission
+// puts one there, flagged as its completion flags it.
+HOUSE* OwnAbode(int32_t kind) {
+  HOUSE* h = CreateMissionHouse(kind, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
+  if (h) h->FLAGS |= HF_PRODUCES;
+  return h;
+}
+// The abode's undesirable sent on the act against the first house another
+// team holds that suits the act, within the days it may wait for one; the
+// act succeeds.
+bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
+                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; }) {
+  if (!abode) return false;
+  int32_t x, y;
+  auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
+  for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
+  return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
 
 // The front end's easiest setting: more money at the start and from the bank.
@@ -115,16 +169,17 @@ HOUSE* CouncilTakesIn(Mission& m) {
   return h;
 }
 
-// The player's gangsters take over let houses of the slot's team, and the
-// houses once taken are sold through the house screen.
-void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+// The player's gangsters take over let houses of the kind of the slot's team.
+std::vector<HOUSE*> TakeOverLetHouses(Mission& m, int32_t slot, int32_t n, int32_t kind = HK_DINER1) {
   const int32_t owner = m.Slot(slot);
   for (int32_t d = 0; d < 30 && !TeamInfo[owner].Active; d++) m.RunDays(1);  // the rival's arrival
-  ASSERT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  EXPECT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
+  if (!TeamInfo[owner].Active || !TeamRecords[owner].HQ) return {};
   std::vector<HOUSE*> houses;
   for (int32_t i = 0; i < n; i++) {
-    HOUSE* h = CreateMissionHouse(HK_DINER1, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
-    ASSERT_TRUE(h) << "room for the rival's house " << i;
+    HOUSE* h = CreateMissionHouse(kind, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
+    EXPECT_TRUE(h) << "room for the rival's house " << i;
+    if (!h) return {};
     houses.push_back(h);
     m.TakeOver(h, Me, 2);
   }
@@ -132,16 +187,25 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
     return std::all_of(houses.begin(), houses.end(), [](const HOUSE* h) { return h->team == Me; });
   };
   for (int32_t d = 0; d < 150 && !taken() && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  ASSERT_TRUE(taken());
+  EXPECT_TRUE(taken());
+  return taken() ? houses : std::vector<HOUSE*>{};
+}
+
+// The player's gangsters take over let houses of the slot's team, and the
+// houses once taken are sold through the house screen.
+void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
+  const std::vector<HOUSE*> houses = TakeOverLetHouses(m, slot, n);
+  ASSERT_EQ(houses.size(), size_t(n));
   for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
 }
 
 // Gangsters of the slot's team, each on his last life, at the player's door
 // set upon one of the player's gangsters each, and two of the player's
-// gangsters fight each of them through the attack order.
-void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
+// gangsters fight each of them through the attack order; at another door
+// when one is named.
+void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr) {
   int32_t x, y;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  HouseDoorPosn(at ? at : TeamRecords[Me].HQ.get(), &x, &y, 0);
   auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
     std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
     for (OPPN* p : by) {
@@ -179,11 +243,10 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
 
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
-       HOUSE* h = m.Own(HK_DINER1);
-       h->FLAGS |= HF_LOWCLASS;
-       h->OccupantType = 5;
-       h->GrowthCounter = 6;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       BuyTenant(m, h, TC_LEVEL1A, OccWorkers);
+     }, 10, KillCriticalPerson, ReasonMissionFailed},
     {1, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
      }, 2, KillCriticalPerson, ReasonMissionFailed},
@@ -195,11 +258,13 @@ const MissionCase Cases[] = {
        m.Promote(1, ctFixer);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {3, [](Mission& m) {
-       HOUSE* d = m.Own(HK_DINER1);
-       d->OccupantType = 5;
+       HOUSE* d = m.BuildOne(HK_DINER1);
+       HOUSE* b = m.BuildOne(HK_BOOZE1);
+       ASSERT_TRUE(d && b);
+       BuyTenant(m, d, TC_LEVEL1A, OccWorkers);
+       BuyTenant(m, b, TC_LEVEL1A, 0);
        d->ObjectBytes[PROD_PINETREE1] = 0x10;
        d->ObjectBytes[PROD_APPLETREE1] = 0x10;
-       m.Own(HK_BOOZE1)->OccupantType = 0;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {4, [](Mission& m) {
        m.KillAllMen(m.Slot(2));
@@ -220,25 +285,39 @@ const MissionCase Cases[] = {
      }, 2, KillAnyRival, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
-       m.WatchingPosts(2);
+       ASSERT_TRUE(PostBeacons(m, 2));
        ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
      }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
+       EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
        h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
-       Flags[86] = -1;
      }, 2, RivalEliminated, ReasonMissionFailed},
-    {10, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
     // yards make the rest.
     {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker,
      ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
-       MissCount[0] = 3;
-       TimeOfCompletion = GameTime;
-     }, 8, KillProtectedCousin, ReasonMissionFailed},
+       // Three of slot 2's diners, each beaten down by three of the player's
+       // gangsters through the attack order: every beaten house counts.
+       int32_t x, y;
+       HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+       for (int32_t n = 0; n < 3; n++) {
+         HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
+         ASSERT_TRUE(h) << "room for the rival's diner " << n;
+         std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
+         for (int32_t i = 0; i < 3; i++) {
+           OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+           order.push_back(uint16_t(g->id));
+           order.push_back(uint16_t(OppnIndex(g)));
+         }
+         order.push_back(0);
+         m.Queue(order);
+       }
+     }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        if (!h) h = m.Own(HK_KNOCK3, m.Slot(3));
@@ -252,25 +331,28 @@ const MissionCase Cases[] = {
        m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
-       ASSERT_TRUE(m.Build({HK_HOSPITAL}));
-       Flags[90] = -1;
+       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
+       EXPECT_TRUE(Flags[90]) << "the first Nutter opens its research entry";
        m.Pullout(2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
-       m.WatchingPosts(2);
+       ASSERT_TRUE(PostBeacons(m, 2));
        m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
-       m.Own(HK_DINER1, m.Slot(2))->DeathCounts[0] = 5;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+            // Fights at the door of the rival's headquarters: deaths on its plot count there.
+       const HOUSE* at = TeamRecords[m.Slot(2)].HQ;
+       ASSERT_TRUE(at) << "slot 2's headquarters";
+       GangstersAttack(m, 2, 6, at);
+     }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_CEMETERY);
        ASSERT_TRUE(h);
        h->DeathCounts[1] = 7;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        m.screenUpgrades = false;  // the map has no block left for a gadget factory besides the yards and houses
@@ -280,10 +362,11 @@ const MissionCase Cases[] = {
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
-       HOUSE* h = m.Own(HK_KNOCK3);
+       // A Knock3 of the strength the kind is built to: the marker stays a year in it.
+       HOUSE* h = CreateMissionHouse(HK_KNOCK3, Me, TeamRecords[Me].HQ->hblk, 2, 2, 1);
+       ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
-       m.SetDoneCount(2, CouncilTasks[2].RequiredCount - 2);
-     }, 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
+     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
     {26, [](Mission& m) {
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
@@ -292,9 +375,9 @@ const MissionCase Cases[] = {
      }, 16, KillProtectedCousin, ReasonMissionFailed},
     {27, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {28, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, [](Mission& m) {
        m.screenUpgrades = false;  // the cement runs out before the papers' first level
        RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3})(m);
@@ -303,41 +386,47 @@ const MissionCase Cases[] = {
        m.Promote(3, ctGangster);
        m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
        for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {32, [](Mission& m) {
+       ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m));
-       m.WatchingPosts(3);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
     {34, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
        m.Promote(4, ctGangster);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
-       m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {36, [](Mission& m) { m.Pullout(4); }, 2, KillCriticalPerson, ReasonMissionFailed},
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {36, [](Mission& m) { m.Pullout(4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
        HOUSE* h = m.Own(HK_HOTEL3);
        m.Own(HK_HORSE2);
        m.Own(HK_FILMS2);
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-       m.SetDoneCount(4, CouncilTasks[4].RequiredCount - 2);
-     }, 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
-       h->AbodeMarks[1] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+       int32_t x, y;
+       HouseDoorPosn(PoliceHQ, &x, &y, 0);
+       ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
        m.Own(HK_PRISON);
-       m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+       // The priest collects material from the player's own works.
+       HOUSE* works = m.BuildOne(HK_CEMENT);
+       ASSERT_TRUE(works);
+       int32_t x, y;
+       HouseDoorPosn(works, &x, &y, 0);
+       ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        m.screenUpgrades = false;  // the delivery man stalls on his way back before the fifth gadget
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
@@ -350,11 +439,11 @@ const MissionCase Cases[] = {
          m.Kill(f);
        }
      }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
-    {41, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
+    {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
        ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
        m.screenUpgrades = false;  // the delivery man stalls on his way with the third gadget
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
@@ -362,44 +451,43 @@ const MissionCase Cases[] = {
        TeamRecords[Me].VisitIncome += 50;
      }, 2, KillProtectedCousin, ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
+       ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
        HOUSE* k = m.Own(HK_KNOCK3, 3);
        k->FLAGS |= 0x40000000;
        OPPN* out = m.Man(ctTenantM, 3);
        m.StayInside(out, m.Own(HK_DINER1, 3));
        k->tenantOppn = out;
-       Flags[141] = 1;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
        m.Pullout(3);
-     }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
+     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
        ASSERT_TRUE(CouncilTakesIn(m));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
-       m.SetDoneCount(3, CouncilTasks[3].RequiredCount - 2);
-     }, TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
        m.Own(HK_PRISON);
        m.Own(HK_PRISON, 0);
        m.Own(HK_PAPER3);
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
          if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES)) h->FLAGS &= ~HF_PRODUCES;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {48, [](Mission& m) { m.Pullout(2); }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
        m.Men(1, ctGangster);
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
-       HOUSE* h = m.Own(HK_DINER1);
-       h->FLAGS |= HF_LET;
-       h->GadgetCondition[PROD_STEELDOOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       m.Own(HK_SABOTR)->AbodeMarks[0] = 1;
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
        m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
-       Flags[142] = 3;
+       ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -416,10 +504,10 @@ const MissionCase Cases[] = {
          h->FLAGS |= HF_PRODUCES;
          h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
        }
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
+     }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
 
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
