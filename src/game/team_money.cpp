@@ -327,12 +327,6 @@ void SetResearchMenus() {
 
 namespace {
 
-struct UpgradeNeed {
-  int32_t kind;
-  int32_t has[5];  // placed-object types of the gadgets that must be fitted, 0 ends the list
-  int32_t counted, atLeast;  // a gadget that must be installed atLeast times, 0 none
-};
-
 constexpr UpgradeNeed UpgradeNeeds[] = {
     {HK_DINER1, {PROD_GAS}, 0, 0},
     {HK_DINER2, {PROD_CURTAIN, PROD_APPLETREE1}, 0, 0},
@@ -358,6 +352,12 @@ constexpr UpgradeNeed UpgradeNeeds[] = {
 
 }  // namespace
 
+const UpgradeNeed* FindUpgradeNeed(int32_t kind) {
+  for (const UpgradeNeed& n : UpgradeNeeds)
+    if (n.kind == kind) return &n;
+  return nullptr;
+}
+
 int32_t CanUpgradeHouse(const HOUSE* house) {
   if (!house || house->STATE != 3) return 0;
   bool met;
@@ -367,9 +367,7 @@ int32_t CanUpgradeHouse(const HOUSE* house) {
     const TeamData& d = TeamRecords[house->team];
     met = int64_t(d.Cash) - d.Loan >= (k == HK_HOMEBASE1 ? 200000 : 300000);
   } else {
-    const UpgradeNeed* need = nullptr;
-    for (const UpgradeNeed& n : UpgradeNeeds)
-      if (n.kind == k) need = &n;
+    const UpgradeNeed* need = FindUpgradeNeed(k);
     if (!need) return 0;
     met = true;
     for (int32_t g : need->has)

@@ -81,6 +81,14 @@ int32_t BusinessGroup(int32_t kind);
 
 // Opens the research-menu entries of what the player's team has completed.
 void SetResearchMenus();
+// What a house of the kind must have fitted before it may be upgraded.
+struct UpgradeNeed {
+  int32_t kind;
+  int32_t has[5];            // placed-object types of the gadgets that must be fitted, 0 ends the list
+  int32_t counted, atLeast;  // a gadget that must be installed atLeast times, 0 none
+};
+// The gadgets the kind needs for its upgrade; null when it lists none.
+const UpgradeNeed* FindUpgradeNeed(int32_t kind);
 // 1 may upgrade now, -1 may not yet, 0 the house cannot be upgraded.
 int32_t CanUpgradeHouse(const HOUSE* house);
 // The team's stock of a product: made less ordered, plus what its factory's person carries.

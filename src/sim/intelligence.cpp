@@ -26,6 +26,7 @@
 #include "sim/sat_cases.h"
 #include "sim/scheduler.h"
 #include "sim/seq.h"
+#include "sim/seq_step.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
 #include "ui/select_box.h"
@@ -96,7 +97,7 @@ void ContinueOrStand(OPPN* k) {
 
 // --- daily health ---------------------------------------------------------
 
-void DailyHealth(OPPN* k) {
+[[gnu::noinline]] void DailyHealth(OPPN* k) {
   if (GameTime == k->lasttime) return;
   k->lasttime = GameTime;
   HOUSE* h = k->currSite;
@@ -125,7 +126,7 @@ void DailyHealth(OPPN* k) {
 
 bool StandsFree(const OPPN* k) { return ColdAt(k->xpos >> 4, k->ypos >> 4) & 0x13; }
 
-void RecoilMovement(OPPN* k) {
+[[gnu::noinline]] void RecoilMovement(OPPN* k) {
   if (k->mov_ptr) {
     const int32_t x = k->xpos, y = k->ypos, d = k->direction;
     k->direction = k->recoildirn;
@@ -265,7 +266,7 @@ void Patrol(OPPN* k) {
   k->stopRange = 40;
 }
 
-void TaskChecks(OPPN* k) {
+[[gnu::noinline]] void TaskChecks(OPPN* k) {
   OPPN* d = k->destOppn;
   const int32_t t = k->teamno;
   if (k->task == tkHitBack) {
@@ -335,7 +336,7 @@ void SendHelper(OPPN* m, OPPN* a, OPPN* k) {
   m->targetOppn = k;
 }
 
-void AnswerBlow(OPPN* k) {
+[[gnu::noinline]] void AnswerBlow(OPPN* k) {
   OPPN* a = k->aggressor;
   if (!a || !(k->flags & 0x8) || (k->flags & 0x10000)) return;
   if (k->task != tkHitBack && k->task != tkDefendGround && !k->sqf_noresponse && k->htk) {
@@ -442,7 +443,7 @@ bool ReturnsHomeOnTrigger(int32_t type) {
   return (type >= ctCousin && type <= ctChild3) || (type >= ctDelivery && type <= ctTenantF2);
 }
 
-void ContinueNone(OPPN* k) {
+[[gnu::noinline]] void ContinueNone(OPPN* k) {
   if (!k->htk) return;
   const int32_t t = k->teamno;
   HOUSE* here = k->currSite;
@@ -500,13 +501,13 @@ void ContinueNone(OPPN* k) {
 
 // --- satStop, satRepairHouse ---------------------------------------------------
 
-void ContinueStop(OPPN* k) {
+[[gnu::noinline]] void ContinueStop(OPPN* k) {
   if (!k->sqf_inhouse) SetAction(k, 2);
   k->fetchNext = 1;
   k->infostr = InfoText(InfoStr::Stopped);
 }
 
-void ContinueRepair(OPPN* k) {
+[[gnu::noinline]] void ContinueRepair(OPPN* k) {
   HOUSE* h = k->currSite;
   if (!h) {
     k->fetchNext = 1;
@@ -647,36 +648,47 @@ void Delay(OPPN* k, bool& again) {
 
 // --- plot tracking and drawing ---------------------------------------------------
 
+// On ground that is no road nor frame: the plot the character has walked onto.
+[[gnu::noinline]] void EnterPlot(OPPN* k, int32_t cx, int32_t cy) {
+  const int32_t t = k->teamno;
+  HOUSE* h = k->destSite && InPlot(k->destSite, cx, cy) ? k->destSite.get() : nullptr;
+  if (!h && pHouseList)
+    for (HOUSE* q = pHouseList->next; q && q->next; q = q->next)
+      if (InPlot(q, cx, cy)) {
+        h = q;
+        break;
+      }
+  if (!h) return;
+  k->currSite = h;
+  if (h->team != t && !(k->flags & 0x100000)) {
+    h->strangers++;
+    if (h->ObjectBytes[GadgetKennel] > 15 && !k->invisibility && (k->flags & 0x4)) SendDelivery(h, k, nullptr);
+  }
+  if (TeamOk(t)) h->SiteMarks[t]++;
+}
+
+// Back on a road or frame: the character leaves its plot.
+[[gnu::noinline]] void LeavePlot(OPPN* k) {
+  HOUSE* h = k->currSite;
+  const int32_t t = k->teamno;
+  if (h->team != t && !(k->flags & 0x100000)) h->strangers--;
+  if (TeamOk(t)) h->SiteMarks[t]--;
+  k->currSite = nullptr;
+}
+
 void TrackPlot(OPPN* k) {
   k->blkxpos = k->xpos >> 4;
   k->blkypos = k->ypos >> 4;
   if (!k->htk || (k->flags & 0x400)) return;
-  const int32_t cx = k->blkxpos, cy = k->blkypos, t = k->teamno;
-  const uint8_t f = ColdAt(cx, cy);
-  if (!(f & (COLD_OPEN | COLD_FRAME))) {
-    if (k->currSite) return;
-    HOUSE* h = k->destSite && InPlot(k->destSite, cx, cy) ? k->destSite.get() : nullptr;
-    if (!h && pHouseList)
-      for (HOUSE* q = pHouseList->next; q && q->next; q = q->next)
-        if (InPlot(q, cx, cy)) {
-          h = q;
-          break;
-        }
-    if (!h) return;
-    k->currSite = h;
-    if (h->team != t && !(k->flags & 0x100000)) {
-      h->strangers++;
-      if (h->ObjectBytes[GadgetKennel] > 15 && !k->invisibility && (k->flags & 0x4)) SendDelivery(h, k, nullptr);
-    }
-    if (TeamOk(t)) h->SiteMarks[t]++;
-  } else if (HOUSE* h = k->currSite) {
-    if (h->team != t && !(k->flags & 0x100000)) h->strangers--;
-    if (TeamOk(t)) h->SiteMarks[t]--;
-    k->currSite = nullptr;
+  const int32_t cx = k->blkxpos, cy = k->blkypos;
+  if (!(ColdAt(cx, cy) & (COLD_OPEN | COLD_FRAME))) {
+    if (!k->currSite) EnterPlot(k, cx, cy);
+  } else if (k->currSite) {
+    LeavePlot(k);
   }
 }
 
-void InHouseDrawing(OPPN* k) {
+[[gnu::noinline]] void InHouseDrawing(OPPN* k) {
   if (!k->sqf_inhouse) return;
   HOUSE* h = k->currSite;
   const int32_t type = k->oppntype;
@@ -691,7 +703,7 @@ void InHouseDrawing(OPPN* k) {
   k->gfx = 0;
 }
 
-void Invisibility(OPPN* k) {
+[[gnu::noinline]] void Invisibility(OPPN* k) {
   if (!k->invisibility) return;
   const int32_t t = k->teamno;
   if (GameTime - k->invisibility < 301 && !k->sqf_recoil && !(k->flags & 0x10000)) {
@@ -930,13 +942,15 @@ int32_t Intelligence_prg(OPPN* k) {
   CrashAction = -1;
   CrashOppn = k;
 
-  DailyHealth(k);
-  RecoilMovement(k);
+  // Each step below has nothing to do for most characters on most sub-ticks:
+  // the test comes first, the work is out of line.
+  if (GameTime != k->lasttime) DailyHealth(k);
+  if (k->mov_ptr || k->sqf_recoil) RecoilMovement(k);
   if (k->sqf_recoil) {
     if (k->subaction == satAttackPerson) k->subcount = 0;
   } else {
-    TaskChecks(k);
-    AnswerBlow(k);
+    if (k->task != tkWork) TaskChecks(k);  // no check applies to plain work
+    if (k->aggressor) AnswerBlow(k);
     bool again = true;
     while (again && !k->sqf_recoil) {
       again = false;
@@ -976,9 +990,9 @@ int32_t Intelligence_prg(OPPN* k) {
     }
   }
   TrackPlot(k);
-  ProcessSeq(k);
-  InHouseDrawing(k);
-  Invisibility(k);
+  SeqStep(k);
+  if (k->sqf_inhouse) InHouseDrawing(k);
+  if (k->invisibility) Invisibility(k);
   if (k->gfx) k->gfx |= 0x4000000;
 
   WhereText = where;

@@ -29,13 +29,7 @@ int32_t Rnd(int32_t n) { return int32_t(Random(uint32_t(n > 0 ? n : 0))); }
 uint8_t CellAt(int32_t x, int32_t y) { return ColdAt(x >> 4, y >> 4); }
 bool OnMapPos(int32_t x, int32_t y) { return OnMap(x >> 4, y >> 4); }
 
-void Step(OPPN* p) {
-  const int32_t d = p->direction >= 0 && p->direction < 6 ? p->direction : DirNone;
-  p->xpos += DirDX[d] * p->movespeed;
-  p->ypos += DirDY[d] * p->movespeed;
-  p->blkxpos = p->xpos >> 4;
-  p->blkypos = p->ypos >> 4;
-}
+void Step(OPPN* p) { StepOn(p); }
 
 void Done(OPPN* p, bool& again) {
   p->fetchNext = 1;
@@ -73,32 +67,23 @@ struct Wanted {
   int32_t dx, dy;  // leg-end cell minus own cell
 };
 
+// Worked out without branches: the way to the leg's end differs from one
+// walker to the next.
 Wanted WantedDirs(const OPPN* o, const Around& a) {
   Wanted w{};
   w.back = o->direction >= 4 ? DirNone : o->direction ^ 2;
   w.dx = (o->saDestX >> 4) - a.cx;
   w.dy = (o->saDestY >> 4) - a.cy;
-  if (Abs(w.dy) < Abs(w.dx)) {
-    w.p = w.dx <= 0 ? 2 : 0;
-    w.lng = Abs(w.dx);
-    w.shrt = Abs(w.dy);
-    if (w.dy > 0) w.q = 1;
-    else if (w.dy < 0) w.q = 3;
-    else {
-      w.aligned = true;
-      w.q = w.back == 3 ? 3 : 1;
-    }
-  } else {
-    w.p = w.dy <= 0 ? 3 : 1;
-    w.lng = Abs(w.dy);
-    w.shrt = Abs(w.dx);
-    if (w.dx > 0) w.q = 0;
-    else if (w.dx < 0) w.q = 2;
-    else {
-      w.aligned = true;
-      w.q = w.back == 2 ? 2 : 0;
-    }
-  }
+  const int32_t ax = Abs(w.dx), ay = Abs(w.dy);
+  const bool alongX = ay < ax;  // p on the x axis, q on the y axis; else the other way round
+  const int32_t ahead = alongX ? w.dx : w.dy, side = alongX ? w.dy : w.dx;
+  w.p = int32_t(!alongX) + 2 * int32_t(ahead <= 0);
+  w.lng = alongX ? ax : ay;
+  w.shrt = alongX ? ay : ax;
+  // q turns towards the side; level with the end it keeps the way it came.
+  const int32_t qPlus = int32_t(alongX), qMinus = qPlus + 2;
+  w.aligned = side == 0;
+  w.q = qPlus + 2 * int32_t((side < 0) | (w.aligned & (w.back == qMinus)));
   return w;
 }
 
@@ -567,10 +552,9 @@ void SatMoveLeg(OPPN* p, bool&) {
   }
 }
 
-void ContinueMove(OPPN* p) {
+void ContinueMoveTurn(OPPN* p) {
   if (MoveToDestn(p) == 0) {
-    if (Abs(p->xpos - p->DestnX) + Abs(p->ypos - p->DestnY) < 3 * p->stopRange / 4 && !p->sqf_inhouse)
-      p->fetchNext = 1;
+    if (NearWalkEnd(p)) p->fetchNext = 1;
   } else if (p->repSubaction == 0) {
     if (SidestepOppn(p)) p->fetchNext = 1;
   } else {

@@ -31,8 +31,32 @@ void SetTargetCorners(int32_t record);
 // to the block's frame line (stopping at the map edge).
 void HouseGate(const HOUSE* house, int32_t* x, int32_t* y);
 
+// One step in the direction faced, at the walking speed.
+inline void StepOn(OPPN* p) {
+  const int32_t d = p->direction >= 0 && p->direction < 6 ? p->direction : DirNone;
+  p->xpos += DirDX[d] * p->movespeed;
+  p->ypos += DirDY[d] * p->movespeed;
+  p->blkxpos = p->xpos >> 4;
+  p->blkypos = p->ypos >> 4;
+}
+// Close enough to the destination for the walk to end.
+inline bool NearWalkEnd(const OPPN* p) {
+  const int32_t dx = p->xpos - p->DestnX, dy = p->ypos - p->DestnY;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) < 3 * p->stopRange / 4 && !p->sqf_inhouse;
+}
+// A walk tick at a decision or in the destination's cell (ContinueMove's other ticks).
+void ContinueMoveTurn(OPPN* p);
 // The continuing part of satMoveRoad and satMoveSite, every tick of the walk.
-void ContinueMove(OPPN* p);
+// The plain step between decisions, most ticks of a walk, is worked in line.
+inline void ContinueMove(OPPN* p) {
+  if (p->count < p->intellicount && ((p->xpos >> 4) != (p->DestnX >> 4) || (p->ypos >> 4) != (p->DestnY >> 4))) {
+    p->count++;
+    StepOn(p);
+    if (NearWalkEnd(p)) p->fetchNext = 1;
+  } else {
+    ContinueMoveTurn(p);
+  }
+}
 
 // Subaction cases of movement, destinations and facings.
 void SatStartMove(OPPN* p, bool& again);

@@ -1,5 +1,6 @@
 // The script executor shared by the SEQ and MOV interpreters.
 #include "sim/seq.h"
+#include "sim/seq_step.h"
 
 #include <array>
 #include <cstddef>
@@ -112,12 +113,6 @@ const ScriptGlobal* Global(uint32_t tag) {
 
 // Sounds of a character play only while it is on screen.
 bool Audible(const OPPN* p) { return p->pRegion || !(p->flags & 0x4000); }
-
-// Items one call may run. The block's own scripts pass time in every loop and
-// stay far below this; a script state restored from elsewhere (a loop point
-// that restarts itself, a time account far below zero) is stopped here
-// instead of holding the game.
-constexpr int32_t ItemsPerCall = 1 << 16;
 
 void RunsTooLong(const char* where, const uint16_t* at) {
   static char text[96];  // the recorded error keeps pointing here
@@ -369,11 +364,11 @@ bool RunScriptCommand(OPPN* p, const uint16_t* item, int32_t c) {
   return true;
 }
 
-void ProcessSeq(OPPN* p) {
-  const int32_t tps = TicksPerSync.load();
-  for (int32_t items = 0; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
+// The items of one call from `items` on, whatever they are.
+void RunSeqItems(OPPN* p, int32_t tps, int32_t items) {
+  for (; p->seq_ptr && Add(p->seq_repeats, -tps) < 0; items++) {
     const uint16_t* at = p->seq_ptr;
-    if (items == ItemsPerCall) {
+    if (items == ScriptItemsPerCall) {
       RunsTooLong("SEQ script", at);
       p->seq_ptr = nullptr;
       break;
@@ -399,24 +394,15 @@ void ProcessSeq(OPPN* p) {
     }
     if (!RunScriptCommand<false>(p, at, w - SeqCmdBase)) break;
   }
-  p->seq_repeats = Add(p->seq_repeats, -tps);
-
-  uint32_t g = uint32_t(p->frameno);
-  if (g && !p->sqf_noflip) {
-    const bool back = (p->direction == 2 || p->direction == 3) && !(g & 0x2000000);
-    if (p->direction == 1 || p->direction == 2) g |= 0x10000000;
-    if (back) g += 1;
-  }
-  p->gfx = g;
-  p->scrnx = Add(p->xpos, -p->ypos);
-  SetScrnY(p, Add(p->xpos, p->ypos) >> 1);
 }
+
+void ProcessSeq(OPPN* p) { SeqStep(p); }
 
 void ProcessMov(OPPN* p) {
   for (int32_t items = 0;; items++) {
     const uint16_t* at = p->mov_ptr;
     if (!at) return;
-    if (items == ItemsPerCall) {
+    if (items == ScriptItemsPerCall) {
       RunsTooLong("MOV script", at);
       p->mov_ptr = nullptr;
       return;

@@ -35,6 +35,7 @@
 #include "sim/combat.h"
 #include "sim/product_types.h"
 #include "ui/map_view.h"
+#include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -385,10 +386,14 @@ class Mission {
     }
   }
   // The house upgraded once the store holds what the house screen asks for
-  // the next kind, borrowing for it when short; false when it did not reach it.
+  // the next kind and the screen offers the upgrade (the gadgets the kind
+  // needs fitted first), borrowing for it when short; false when it did not
+  // reach it.
   bool UpgradeWhenStocked(HOUSE* h) {
+    if (screenUpgrades && !MeetUpgradeNeeds(h)) return false;
     if (!AwaitMaterials(h->kind + 1)) return false;
     BorrowFor(HouseKinds[h->kind + 1].baseprice + 10000);  // and the running costs meanwhile
+    if (screenUpgrades && CanUpgradeHouse(h) <= 0) return false;
     return Upgrade(h);
   }
   // A house of the kind built at the first level of its line and upgraded to
@@ -425,31 +430,77 @@ class Mission {
       }
     return false;
   }
-  // The player's gadget factory built (borrowing for it when short) and
-  // staffed, the products made to the factory screen's orders, each put down
-  // in the house and fitted there by the delivery; false when one was not
-  // fitted within the days.
-  bool FitGadgets(HOUSE* h, const std::vector<int32_t>& products, int32_t days = 120) {
+  // The player's gadget factory, built (borrowing for it when short) and
+  // staffed the first time it is wanted; null when it did not stand.
+  HOUSE* Factory() {
+    if (factory) return factory;
+    if (!AwaitMaterials(HK_GADGET)) return nullptr;
     BorrowFor(2 * HouseKinds[HK_GADGET].baseprice + 10000);  // the factory, its block and the gadgets
     HOUSE* f = BuildOne(HK_GADGET);
-    if (!f) return false;
+    if (!f) return nullptr;
     BuyWorkers(2);
-    if (!SendInside(f, 2)) return false;
-    for (int32_t p : products) Queue({cmdManufacture, uint16_t(HouseIndex(f)), uint16_t(f->id), uint16_t(p)});
-    for (int32_t p : products) {
-      for (int32_t d = 0; d < days && int8_t(TeamRecords[Me].ProductMade[p]) <= 0; d++) RunDays(1);
-      int32_t x, y;
-      if (!GadgetCell(h, p, &x, &y)) return false;
-      Queue({cmdPlaceObject, uint16_t(Me), uint16_t(p), uint16_t(x), uint16_t(y)});
-      RunTicks(12);
+    if (!SendInside(f, 2)) return nullptr;
+    return factory = f;
+  }
+  // One of the product made to the factory screen's order and put down in
+  // the house, the delivery left to fit it; false when it was not made
+  // within the days or the house has no cell for it.
+  bool MakeAndPlace(HOUSE* h, int32_t product, int32_t days) {
+    HOUSE* f = Factory();
+    if (!f || !IsGadgetAvailable(product)) return false;  // the factory screen offers it
+    if (TeamGadgetStock(product, Me) <= 0) {
+      BorrowFor(ProductTypes[product].values[2] + 10000);  // what the factory screen says it costs
+      Queue({cmdManufacture, uint16_t(HouseIndex(f)), uint16_t(f->id), uint16_t(product)});
     }
+    for (int32_t d = 0; d < days && TeamGadgetStock(product, Me) <= 0 && EndGameReason == ReasonNone; d++) RunDays(1);
+    int32_t x, y;
+    if (TeamGadgetStock(product, Me) <= 0 || !GadgetCell(h, product, &x, &y)) return false;
+    Queue({cmdPlaceObject, uint16_t(Me), uint16_t(product), uint16_t(x), uint16_t(y)});
+    RunTicks(12);
+    return true;
+  }
+  // Days until the deliveries have fitted the products and installed the
+  // counted one n times in the house; false when they did not.
+  bool AwaitFitted(const HOUSE* h, const std::vector<int32_t>& products, int32_t counted, int32_t n, int32_t days) {
     auto fitted = [&] {
+      if (counted && (h->ObjectBytes[PlacedObjectType(counted)] >> 4) < n) return false;
       return std::all_of(products.begin(), products.end(),
                          [&](int32_t p) { return h->GadgetCondition[PlacedObjectType(p)] != 0; });
     };
-    for (int32_t d = 0; d < days && !fitted(); d++) RunDays(1);
+    for (int32_t d = 0; d < days && !fitted() && EndGameReason == ReasonNone; d++) RunDays(1);
     return fitted();
   }
+  // The products made in the player's gadget factory, each put down in the
+  // house and fitted there by the delivery; false when one was not fitted
+  // within the days.
+  bool FitGadgets(HOUSE* h, const std::vector<int32_t>& products, int32_t days = 120) {
+    for (int32_t p : products)
+      if (!h->GadgetCondition[PlacedObjectType(p)] && !MakeAndPlace(h, p, days)) return false;
+    return AwaitFitted(h, products, 0, 0, days);
+  }
+  // The gadgets the house screen wants fitted before it offers the upgrade,
+  // made and fitted; false when the screen still does not offer it.
+  bool MeetUpgradeNeeds(HOUSE* h, int32_t days = 120) {
+    for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles
+    if (CanUpgradeHouse(h) > 0) return true;
+    const UpgradeNeed* need = FindUpgradeNeed(h->kind);
+    if (!need) return false;
+    std::vector<int32_t> products;
+    for (int32_t g : need->has)
+      if (g) products.push_back(g);
+    if (!FitGadgets(h, products, days)) return false;
+    if (need->counted) {
+      const int32_t type = PlacedObjectType(need->counted);
+      // One at a time: the factory keeps no more in stock than a house takes.
+      for (int32_t i = (h->ObjectBytes[type] >> 4) & 0x0f; i < need->atLeast; i++)
+        if (!MakeAndPlace(h, need->counted, days) || !AwaitFitted(h, {}, need->counted, i + 1, days)) return false;
+    }
+    return CanUpgradeHouse(h) > 0;  // an undertaker's also wants a death in it
+  }
+  HOUSE* factory = nullptr;  // the player's gadget factory, once built
+  // Upgrades wait for the house screen to offer them (the gadgets fitted);
+  // false: the order is given once the materials are in, as the order itself checks.
+  bool screenUpgrades = true;
 };
 
 }  // namespace campaign

@@ -159,9 +159,11 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n) {
   }
 }
 
-// The player's house of the kind, built as the kind below it and upgraded.
+// The player's house of the kind, built as the kind below it, fitted with
+// what the house screen asks for before it offers the upgrade, and upgraded.
 HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
   HOUSE* h = m.BuildOne(kind - 1);
+  if (h && m.screenUpgrades && !m.MeetUpgradeNeeds(h)) return nullptr;
   return h && m.Upgrade(h) ? h : nullptr;
 }
 
@@ -206,6 +208,9 @@ const MissionCase Cases[] = {
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
        TeamRecords[Me].Cadets[1] = 1;
+       // The chapter's bricks (no brick yard on offer) do not stretch to a
+       // gadget factory besides the hospital and two bars.
+       m.screenUpgrades = false;
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_BOOZE1}));
        HOUSE* b = UpgradedHouse(m, HK_BOOZE2);
        ASSERT_TRUE(b);
@@ -267,6 +272,7 @@ const MissionCase Cases[] = {
     {20, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
+       m.screenUpgrades = false;  // the map has no block left for a gadget factory besides the yards and houses
        RaisedWithYards({HK_HOTEL2, HK_BOOZE3, HK_UNDER2})(m);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
@@ -288,7 +294,10 @@ const MissionCase Cases[] = {
        m.Own(HK_SABOTR)->AbodeMarks[1] = 1;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {29, RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3}), 2, KillAnyRival, ReasonMissionFailed, Easy},
+    {29, [](Mission& m) {
+       m.screenUpgrades = false;  // the cement runs out before the papers' first level
+       RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3})(m);
+     }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
        m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
@@ -329,6 +338,7 @@ const MissionCase Cases[] = {
        m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {40, [](Mission& m) {
+       m.screenUpgrades = false;  // the delivery man stalls on his way back before the fifth gadget
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
@@ -345,6 +355,7 @@ const MissionCase Cases[] = {
        m.Pullout(4);
      }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {43, [](Mission& m) {
+       m.screenUpgrades = false;  // the delivery man stalls on his way with the third gadget
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;

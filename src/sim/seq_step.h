@@ -1,0 +1,57 @@
+// The SEQ interpreter's sub-tick, in line for the character program, which
+// runs it for most objects on every sub-tick. ProcessSeq is the same step.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "net/lockstep.h"
+#include "sim/script_data.h"
+#include "sim/script_ops.h"
+#include "world/oppn.h"
+
+// Items one call of an interpreter may run. The block's own scripts pass time
+// in every loop and stay far below this; a script state restored from
+// elsewhere (a loop point that restarts itself, a time account far below
+// zero) is stopped there instead of holding the game.
+constexpr int32_t ScriptItemsPerCall = 1 << 16;
+
+// The SEQ items of one call from the `items`-th on, of whatever kind.
+void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
+
+// Runs the object's SEQ script for one sub-tick (see ProcessSeq).
+inline void SeqStep(OPPN* p) {
+  // Time accounts and screen positions wrap instead of overflowing.
+  auto add = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+  const int32_t tps = TicksPerSync.load();
+  // Frames and restarts, the bulk of every animation, run here; the first
+  // item of any other kind hands the rest of the call to RunSeqItems.
+  for (int32_t items = 0; p->seq_ptr && add(p->seq_repeats, -tps) < 0; items++) {
+    const uint16_t* at = p->seq_ptr;
+    const int16_t w = items < ScriptItemsPerCall && IsSeqItem(at) ? int16_t(at[0]) : int16_t(0x7fff);
+    if (w < 0x4000) {  // a frame
+      int32_t frame;
+      std::memcpy(&frame, at + 1, 4);
+      p->seq_repeats = add(p->seq_repeats, w);
+      p->frameno = frame;
+      p->seq_ptr = at + 3;
+    } else if (w == seqRestart) {  // the end of every looped animation
+      p->seq_ptr = p->seq_start;
+    } else {
+      RunSeqItems(p, tps, items);
+      break;
+    }
+  }
+  p->seq_repeats = add(p->seq_repeats, -tps);
+
+  // Facing +y and -x draws the frame mirrored; facing -x and -y draws the
+  // next frame, the back view, unless the frame has none. Looked up, not
+  // tested: the directions of the objects in turn follow no pattern.
+  static constexpr uint32_t Mirror[4] = {0, 0x10000000, 0x10000000, 0};
+  static constexpr uint32_t BackView[4] = {0, 0, 1, 1};
+  uint32_t g = uint32_t(p->frameno);
+  const uint32_t d = uint32_t(p->direction);
+  if (g && !p->sqf_noflip && d < 4) g = (g | Mirror[d]) + (BackView[d] & ~(g >> 25));
+  p->gfx = g;
+  p->scrnx = add(p->xpos, -p->ypos);
+  SetScrnY(p, add(p->xpos, p->ypos) >> 1);
+}
