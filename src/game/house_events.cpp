@@ -37,6 +37,7 @@
 #include "game/screen_counts.h"
 #include "ui/text_ids.h"
 #include "ui/ui_state.h"
+#include "sim/char_types.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
@@ -200,7 +201,7 @@ void Party(HOUSE* h) {
   HouseDoorPosn(h, &x, &y, 0);
   if (Random(2)) CreateEffect(x, y, SparksScript);
   if (Random(3) == 0 && TeamOk(h->team)) {
-    int32_t type = Random(2) ? 21 : 20;
+    int32_t type = Random(2) ? ctTenantF2 : ctTenantM2;
     OPPN* g = CreateChar(h->team, type, x, y);
     if (!g) return;
     g->owner = h;
@@ -209,6 +210,9 @@ void Party(HOUSE* h) {
     h->teampresent[h->team] += 1;
     StartTask(g, tkWork, ActListAt(alPartyGoer));
     FindFrontGarden(h, &g->DestnX, &g->DestnY, "Partygoer", g);
+    // The garden is on the plot: without the house as the walk's end the
+    // guest would make for the street and never find its way back in.
+    g->destSite = h;
   }
 }
 
