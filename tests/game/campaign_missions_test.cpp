@@ -338,7 +338,7 @@ const MissionCase Cases[] = {
        m.Own(HK_PRIEST)->AbodeMarks[0] = 1;
      }, 2, KillCriticalPerson, ReasonMissionFailed},
     {40, [](Mission& m) {
-       m.screenUpgrades = false;  // the delivery man stalls on his way back before the fifth gadget
+       m.screenUpgrades = false;  // the cement runs out while HK_FILMS3 is raised
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
@@ -355,7 +355,7 @@ const MissionCase Cases[] = {
        m.Pullout(4);
      }, TakingsDays, KillCriticalPerson, ReasonMissionFailed},
     {43, [](Mission& m) {
-       m.screenUpgrades = false;  // the delivery man stalls on his way with the third gadget
+       m.screenUpgrades = false;  // the cement runs out while HK_KNOCK3 is raised
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
