@@ -460,11 +460,12 @@ class Mission {
   }
   // The products made in the player's gadget factory, each put down in the
   // house and fitted there by the delivery; false when one was not fitted
-  // within the days.
+  // within the days per product (the factory sends one delivery man at a
+  // time, and each walks there and back before the next sets out).
   bool FitGadgets(HOUSE* h, const std::vector<int32_t>& products, int32_t days = 120) {
     for (int32_t p : products)
       if (!h->GadgetCondition[PlacedObjectType(p)] && !MakeAndPlace(h, p, days)) return false;
-    return AwaitFitted(h, products, 0, 0, days);
+    return AwaitFitted(h, products, 0, 0, days * int32_t(products.size()));
   }
   // The gadgets the house screen wants fitted before it offers the upgrade,
   // made and fitted; false when the screen still does not offer it.

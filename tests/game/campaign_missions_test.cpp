@@ -428,7 +428,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
-       m.screenUpgrades = false;  // the delivery man stalls on his way back before the fifth gadget
+       m.screenUpgrades = false;  // the cement runs out while HK_FILMS3 is raised
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
@@ -445,7 +445,7 @@ const MissionCase Cases[] = {
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
-       m.screenUpgrades = false;  // the delivery man stalls on his way with the third gadget
+       m.screenUpgrades = false;  // the cement runs out while HK_KNOCK3 is raised
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
