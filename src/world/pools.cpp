@@ -128,12 +128,15 @@ OPPN* AllocOppnLocal() {
   return p;
 }
 
+// Free main-pool slots below which spare objects are held to the slots left free.
+constexpr int32_t OppnSpareLowWater = 128;
+
 OPPN* AllocOppnSpare() {
   if (OppnFreeCount < int32_t(OppnSpareReserve)) return nullptr;
-  // Such objects never hold more slots than are left free, so a burst of
-  // them (the fences and debris of many blocks claimed at once) leaves as
-  // many again for the characters made while it lasts.
-  if (OppnSpareCount >= OppnFreeCount) return nullptr;
+  // Once the pool runs low, such objects never hold more slots than are left
+  // free, so a burst of them (the fences and debris of many blocks claimed at
+  // once) leaves as many again for the characters made while it lasts.
+  if (OppnFreeCount < OppnSpareLowWater && OppnSpareCount >= OppnFreeCount) return nullptr;
   OPPN* p = AllocOppn();
   const uint32_t n = OppnIndex(p);
   SpareMap[n >> 5] |= 1u << (n & 31);

@@ -52,8 +52,9 @@ void FreeHouseBuffer(HOUSE* h);
 OPPN* AllocOppn();
 // A Local-pool record, or null.
 OPPN* AllocOppnLocal();
-// A main-pool record, or null while fewer than 32 are free or such records
-// already hold as many slots as are left free: for objects the world can do without.
+// A main-pool record, or null while fewer than 32 are free or, with the pool
+// running low, such records already hold as many slots as are left free: for
+// objects the world can do without.
 OPPN* AllocOppnSpare();
 // Every record counts as one the world needs again (the pool was emptied or rebuilt).
 void ForgetSpareOppns();
