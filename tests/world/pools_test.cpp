@@ -119,17 +119,16 @@ TEST_F(Pools, SpareRecordsNeverOutnumberTheFreeSlots) {
   std::vector<OPPN*> spare;
   while (OPPN* p = AllocOppnSpare()) spare.push_back(p);
   const int32_t held = int32_t(spare.size());
-  EXPECT_EQ(held, 239) << "of 478 free, half go to spare records";
+  EXPECT_EQ(held, 351) << "of 478 free, spare records stop once fewer than 128 are free and they hold as many";
   EXPECT_EQ(OppnSpareCount, held);
   EXPECT_EQ(OppnFreeCount, 478 - held);
-  // Ordinary records are still given, and they shrink the spare share further.
+  // Ordinary records are still given, and spare ones stay refused.
   AllocOppn();
   AllocOppn();
   EXPECT_EQ(AllocOppnSpare(), nullptr);
   for (int32_t i = 0; i < 3; i++) FreeOppnBuffer(spare[size_t(i)]), OppnFreeCount++;
   EXPECT_EQ(OppnSpareCount, held - 3);
-  // 236 spare against 240 free: two more, then 238 against 238.
-  EXPECT_NE(AllocOppnSpare(), nullptr);
+  // 348 spare against 128 free: one more, then 349 against 127.
   EXPECT_NE(AllocOppnSpare(), nullptr);
   EXPECT_EQ(AllocOppnSpare(), nullptr);
   FreshObjectWorld();
