@@ -123,6 +123,23 @@ TEST_P(ComputerTeamsGame, SixtyDaysBuildAndPayWithoutARefusal) {
   EXPECT_EQ(Fingerprint(), first) << "mission " << mission;
 }
 
+// A house of the player's with a fixer at its door holding the automatic
+// repair tool (set in fixer when asked; the house is given without one when
+// none can be made).
+HOUSE* TendedHouse(int32_t kind, OPPN** made = nullptr) {
+  HOUSE* h = CreateTeamHouse(kind, Me);
+  if (!h) return nullptr;
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(h, &x, &y, 0);
+  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
+  if (fixer) {
+    SetOppnTool(fixer, TOOL_AUTOTOOL);
+    fixer->currSite = h;
+  }
+  if (made) *made = fixer;
+  return h;
+}
+
 // Five hundred days on the chapter's first mission, the player holding a
 // diner tended by a Fixer with the automatic repair tool: the computer teams
 // complete and let houses, their men grow in number, no command of theirs is
@@ -133,14 +150,10 @@ TEST_P(ComputerTeamsGame, FiveHundredDaysCompleteLetGrowAndSendUndesirables) {
   const uint32_t mask = StartChapterGame(mission, 4242);
   MissionStartTime = GameTime;
   StartTriggers = FindTriggerSection(mission);
-  HOUSE* diner = CreateTeamHouse(HK_DINER1, Me);
+  OPPN* fixer = nullptr;
+  HOUSE* diner = TendedHouse(HK_DINER1, &fixer);
   ASSERT_TRUE(diner);
-  int32_t x = 0, y = 0;
-  HouseDoorPosn(diner, &x, &y, 0);
-  OPPN* fixer = CreateChar(Me, ctFixer, x, y);
   ASSERT_TRUE(fixer);
-  SetOppnTool(fixer, TOOL_AUTOTOOL);
-  fixer->currSite = diner;
   const Holdings start = Count(mask);
   const int32_t refused = CommandsRefused;
   auto acts = [&] {
@@ -521,17 +534,7 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
   std::vector<int32_t> kinds = {HK_DINER1, HK_BOOZE1};
   if (c.move == Move::CousinTakeOver) kinds.push_back(HK_KNOCK2);
   // A house of the kind for the player, tended by a Fixer with the automatic repair tool.
-  auto tended = [](int32_t kind) -> HOUSE* {
-    HOUSE* h = CreateTeamHouse(kind, Me);
-    if (!h) return nullptr;
-    int32_t x = 0, y = 0;
-    HouseDoorPosn(h, &x, &y, 0);
-    if (OPPN* fixer = CreateChar(Me, ctFixer, x, y)) {
-      SetOppnTool(fixer, TOOL_AUTOTOOL);
-      fixer->currSite = h;
-    }
-    return h;
-  };
+  auto tended = [](int32_t kind) { return TendedHouse(kind); };
   for (int32_t kind : kinds) {
     HOUSE* h = tended(kind);
     ASSERT_TRUE(h) << "mission " << c.mission;
