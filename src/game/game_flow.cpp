@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "sim/tool_ids.h"
 #include "game/computer_teams.h"
 #include "game/game_modes.h"
 #include "game/game_state.h"
@@ -119,7 +120,7 @@ int32_t LivingGangsters(int32_t team, OPPN** first = nullptr) {
 // Raises the team's gangsters at the house to `count` when fewer live.
 void RaiseGangsters(int32_t team, HOUSE* h, int32_t count) {
   const int32_t have = LivingGangsters(team);
-  if (have < count) StartChar(count - have, team, ctGangster, h, nullptr, 0);
+  if (have < count) StartChar(count - have, team, ctGangster, h, nullptr, TOOL_HANDS);
 }
 
 // The team's first house of a kind: gangsters raised, protected, highlighted.

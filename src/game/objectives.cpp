@@ -3,6 +3,7 @@
 // reward the player or pay a bonus here.
 #include <cstdint>
 
+#include "sim/tool_ids.h"
 #include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/mission_end.h"
@@ -119,7 +120,7 @@ int32_t WatchingPosts(const Test& t, int32_t beacons) {
     if (r.Target) withBeacon++;
     if (r.Officer && r.PayingTeam == MyTeam && r.Level == 2) watching++;
   }
-  if (t.apply && withBeacon < beacons) StartChar(1, MyTeam, ctBeacon, TeamRecords[0].HQ, nullptr, -1);
+  if (t.apply && withBeacon < beacons) StartChar(1, MyTeam, ctBeacon, TeamRecords[0].HQ, nullptr, TypesOwnTool);
   return watching;
 }
 
@@ -151,7 +152,7 @@ void PayBonus(const Test& t, int32_t amount) {
 void Reward(const Test& t, int32_t flag) {
   if (t.count < 4 || !t.apply || Flags[flag]) return;
   Flags[flag] = 1;
-  StartChar(2, MyTeam, ctGangster, TeamRecords[0].HQ, TeamRecords[MyTeam].HQ, 9);
+  StartChar(2, MyTeam, ctGangster, TeamRecords[0].HQ, TeamRecords[MyTeam].HQ, TOOL_GUZI);
   AddMessage(0, 0, MyTeam, 0, 0, TXT_REWARD_GANGSTERS, SND_FANFAR, RewardPicture, 20);
   TimeOfCompletion = GameTime;
 }

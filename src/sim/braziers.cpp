@@ -231,7 +231,7 @@ void Sat2PlaceHQ(OPPN* p, bool&) {
   if (!hq) return;
   TeamRecords[t].HQ = hq;
   TeamRecords[t].HQBlock = b;
-  StartChar(1, t, ctBrazier, hq, nullptr, -1);
+  StartChar(1, t, ctBrazier, hq, nullptr, TypesOwnTool);
 }
 
 void Sat2StartPeople(OPPN* p, bool&) {
@@ -245,7 +245,7 @@ void Sat2StartPeople(OPPN* p, bool&) {
   if (TeamInfo[t].Active && council)
     for (int32_t i = 0; i < 4; i++) {
       const int32_t n = row[TrgMen + i] - TeamRecords[t].PeopleCount[types[i]];
-      if (n > 0) StartChar(n, t, types[i], council, hq, -1);
+      if (n > 0) StartChar(n, t, types[i], council, hq, TypesOwnTool);
     }
   switch (row[TrgFunction]) {
     case 1: RequireHoodsAbode(p->taskcount); break;

@@ -105,7 +105,7 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           CreateEffect(o->xpos + 16, o->ypos + 16, MoneyScript);
           if ((h->kind == HK_TOWNHALL || h->kind == HK_POLICE) && h->team == TEAM_COUNCIL && TeamOk(p->teamno) &&
               TeamRecords[p->teamno].PeopleCount[ctBeacon] < 8 && TeamRecords[p->teamno].HQ)
-            StartChar(1, p->teamno, ctBeacon, TeamRecords[p->teamno].HQ, nullptr, -1);
+            StartChar(1, p->teamno, ctBeacon, TeamRecords[p->teamno].HQ, nullptr, TypesOwnTool);
           break;
         }
         default:

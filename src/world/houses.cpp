@@ -364,7 +364,7 @@ int32_t UpgradeHouse(HOUSE* h, int32_t step) {
   for (int32_t k = 0; k < HouseKindCount; k++)
     if (HouseKinds[k].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) upper += t->KindComplete[k];
   if (TeamRecords[TEAM_COUNCIL].PeopleCount[ctWaster] < (upper + 1) / 2)
-    StartChar(1, TEAM_COUNCIL, ctWaster, t->HQ, nullptr, -1);
+    StartChar(1, TEAM_COUNCIL, ctWaster, t->HQ, nullptr, TypesOwnTool);
   SetResearchMenus();
   RedrawIfHouseOnScreen(h);
   h->Redraw = 1;  // a panel showing the house draws it again

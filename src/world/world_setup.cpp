@@ -387,7 +387,7 @@ void CreateTeamOPPNs() {
       // alike, so that every computer starts from the same world.
       const bool player = team == MyTeam || (fNetworkGame && !TeamInfo[team].Computer);
       if (player && type == ctGangster) continue;
-      if (count > 0) StartChar(count, team, type, TeamRecords[team].HQ, nullptr, -1);
+      if (count > 0) StartChar(count, team, type, TeamRecords[team].HQ, nullptr, TypesOwnTool);
     }
   }
   if (fDemoMode && OppnList) {

@@ -29,6 +29,9 @@ void PlaceTeamHQ(int32_t team, int32_t x, int32_t y);
 HOUSE* CreateTeamHouse(int32_t kind, int32_t team);
 // Every active team's starting characters at its headquarters.
 void CreateTeamOPPNs();
+// StartChar's tool for characters that keep their type's own.
+constexpr int32_t TypesOwnTool = -1;
 // Makes count characters of the type at or near the house (the team's
-// headquarters for null), walking to dest when given; tool -1 the default.
+// headquarters for null), walking to dest when given, holding tool (or the
+// type's own for TypesOwnTool).
 void StartChar(int32_t count, int32_t team, int32_t type, HOUSE* house, HOUSE* dest, int32_t tool);
