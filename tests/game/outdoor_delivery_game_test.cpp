@@ -4,7 +4,12 @@
 // dog at an intruder.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "campaign_fixture.h"
+#include "support/chapter_game.h"
+#include "game/house_events.h"
 #include "game/placed_objects.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
@@ -102,6 +107,55 @@ TEST(OutdoorDelivery, ADeliveredKennelsDogGoesForAnIntruder) {
   for (int32_t i = 0; i < 3000 && intruder->htk == htk; i++) m.RunTicks(1);
   EXPECT_LT(intruder->htk, htk) << "the dog bit the intruder";
   EXPECT_NE(h->FLAGS2 & HF2_DOGOUT, 0u) << "the house knows its dog is out";
+}
+
+// The side the factory's delivery man takes up beside an outdoor order: the
+// first of the sides 3, 2, 0, 1 whose cell is walkable and can be stepped onto
+// from another walkable cell; he walks there (through the plot's gate when it
+// is on a plot) and faces the order.
+TEST(OutdoorDelivery, TheDeliveryManStandsOnTheFirstSideCellHeCanReach) {
+  static constexpr int32_t Dx[4] = {1, 0, -1, 0}, Dy[4] = {0, 1, 0, -1};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> blocked;  // cells off the order made unwalkable
+    int32_t side;
+  };
+  const Case cases[] = {
+      {"everything round it free", {}, 3},
+      {"the +y cell taken", {{0, 1}}, 2},
+      {"the +y cell shut in by three others", {{-1, 1}, {1, 1}, {0, 2}}, 2},
+      {"+y and +x taken", {{0, 1}, {1, 0}}, 0},
+      {"only -y left", {{0, 1}, {1, 0}, {-1, 0}}, 1},
+      {"no side left: his own cell", {{0, 1}, {1, 0}, {-1, 0}, {0, -1}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartChapterGame(Level, 4711, Me);
+    int32_t block = 0;
+    while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
+    ASSERT_LT(block, HBlkCount);
+    HOUSE* f = BuildCompleteHouse(HK_GADGET, block, Me);
+    ASSERT_TRUE(f && (f->FLAGS & HF_FACTORY));
+    // An order on open ground away from the houses, its neighbourhood walkable but for the case's cells.
+    const int32_t ex = 6, ey = 6;
+    for (int32_t y = ey - 3; y <= ey + 3; y++)
+      for (int32_t x = ex - 3; x <= ex + 3; x++) Cold[y * MapWidth + x] = COLD_OPEN | COLD_FREE;
+    for (auto [dx, dy] : c.blocked) Cold[(ey + dy) * MapWidth + ex + dx] &= uint8_t(~COLD_FREE);
+    ASSERT_EQ(AddPlacedObject(PROD_DOGKENNEL, ex, ey, Me), 1);
+    TeamRecords[Me].ProductMade[PROD_DOGKENNEL] = 1;
+    f->OutingCountdown = 0;
+    f->tenantOppn = nullptr;
+    Chk_Residents();
+    const OPPN* man = f->tenantOppn;
+    ASSERT_TRUE(man) << "the factory sent its delivery man";
+    EXPECT_EQ(man->oppntype, ctDelivery);
+    EXPECT_EQ(man->objcarried, PROD_DOGKENNEL);
+    EXPECT_EQ(man->taskcount, c.side);
+    const int32_t sx = c.side < 4 ? ex - Dx[c.side] : ex, sy = c.side < 4 ? ey - Dy[c.side] : ey;
+    EXPECT_EQ(man->DestnX, sx * 16 + 8);
+    EXPECT_EQ(man->DestnY, sy * 16 + 8);
+    EXPECT_EQ(man->destSite.get(), nullptr) << "open ground: no plot's gate to go through";
+  }
 }
 
 }  // namespace
