@@ -37,6 +37,7 @@
 #include "sim/combat.h"
 #include "sim/house_work.h"
 #include "sim/product_types.h"
+#include "sim/tool_ids.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -339,16 +340,40 @@ class Mission {
     for (int32_t d = 0; d < 30 && !inside(); d++) RunDays(1);
     return int32_t(sent.size()) == n && inside();
   }
+  // A fixer made of a worker bought at the headquarters, switched to
+  // repairing on his own through the view panel and sent to the house's door:
+  // from there he keeps the houses of its block repaired as they age; false
+  // when he did not get there.
+  bool PostRepairer(HOUSE* h) {
+    BuyWorkers(1);
+    std::vector<OPPN*> before;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
+    Promote(1, ctFixer);
+    RunTicks(12);
+    OPPN* fixer = nullptr;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctFixer && std::find(before.begin(), before.end(), p) == before.end()) fixer = p;
+    if (!fixer) return false;
+    Queue({cmdAutoRepair, uint16_t(OppnIndex(fixer)), uint16_t(fixer->id)});
+    RunTicks(12);
+    int32_t x, y;
+    HouseDoorPosn(h, &x, &y, 0);
+    Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0, uint16_t(fixer->id),
+           uint16_t(OppnIndex(fixer)), 0});
+    for (int32_t d = 0; d < 30 && fixer->currSite.get() != h; d++) RunDays(1);
+    return fixer->currSite.get() == h && fixer->tool == TOOL_AUTOTOOL;
+  }
   // The player's yards for cement, brick and steel that the mission offers,
-  // built one after the other and each staffed with workers bought for it;
-  // false when one did not stand.
+  // built one after the other, each staffed with workers bought for it and
+  // tended by a repairing fixer (a yard nobody repairs falls with age); false
+  // when one did not stand.
   bool MaterialYards(int32_t staff = 1) {
     for (int32_t kind : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
       if (CanBuyHouseType(kind, HouseKinds[kind].buymask, 0) <= 0) continue;  // not on offer in the mission
       HOUSE* yard = BuildOne(kind);
       if (!yard) return false;
       BuyWorkers(staff);
-      if (!SendInside(yard, staff)) return false;
+      if (!SendInside(yard, staff) || !PostRepairer(yard)) return false;
     }
     return true;
   }
