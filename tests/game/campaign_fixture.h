@@ -19,6 +19,7 @@
 #include "game/mission_setup.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_fixture.h"
 #include "media/colour_tables.h"
 #include "net/command_rings.h"
@@ -418,6 +419,10 @@ class Mission {
     if (!AwaitMaterials(first)) return nullptr;
     BorrowFor(2 * HouseKinds[first].baseprice);
     HOUSE* h = BuildOne(first);
+    if (h && letWhileRaised) {  // through the tenant choice, as BuyTenant below
+      Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(TC_LEVEL1A), 1, 2});
+      RunTicks(12);
+    }
     while (h && h->kind < kind)
       if (!UpgradeWhenStocked(h)) return nullptr;
     return h;
@@ -515,6 +520,9 @@ class Mission {
   // Upgrades wait for the house screen to offer them (the gadgets fitted);
   // false: the order is given once the materials are in, as the order itself checks.
   bool screenUpgrades = true;
+  // A house RaiseTo builds is let at once, its rent coming in while the
+  // gadgets for its upgrades are made and delivered.
+  bool letWhileRaised = false;
 };
 
 

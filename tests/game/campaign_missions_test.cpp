@@ -428,7 +428,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out while HK_FILMS3 is raised
+       m.letWhileRaised = true;  // the houses' rent, or the money runs short
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
