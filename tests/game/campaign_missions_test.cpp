@@ -379,7 +379,7 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out before the papers' first level
+       m.screenUpgrades = false;  // steel: no steel yard here, the factory and the three lines take 23 of the 20
        RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3})(m);
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
@@ -445,7 +445,7 @@ const MissionCase Cases[] = {
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out while HK_KNOCK3 is raised
+       m.screenUpgrades = false;  // the gadgets for four lines: money and loans run out before HK_HORSE3
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
