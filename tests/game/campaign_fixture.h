@@ -169,35 +169,65 @@ class Mission {
   void Promote(int32_t n, int32_t type) {
     for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
   }
+  // The far corner of room for the plot along the far edges of one of the
+  // player's own blocks, every cell claimed ground not yet laid as the
+  // placing order checks them, its door on the edge by the road; false when
+  // no block has room.
+  static bool RoomOnOwnBlock(HousePlot* plot) {
+    const int32_t sizex = plot->sizex, sizey = plot->sizey;
+    for (int32_t b = 0; b < HBlkCount; b++) {
+      const HBlk& blk = HBlkList[b];
+      if (blk.Owner != Me) continue;
+      for (int32_t y = blk.y1 - 1; y - sizey > blk.y0; y--)
+        for (int32_t x = blk.x1 - 1; x - sizex > blk.x0; x--) {
+          if (x != blk.x1 - 1 && y != blk.y1 - 1) continue;  // by the block's road
+          bool free = true;
+          for (int32_t cy = y - sizey; cy <= y && free; cy++)
+            for (int32_t cx = x - sizex; cx <= x && free; cx++)
+              free = OnMap(cx, cy) && (ColdAt(cx, cy) & COLD_CLAIMED) && !(ColdAt(cx, cy) & COLD_LAID);
+          if (free) {
+            plot->farx = x, plot->fary = y;
+            plot->doorside = x == blk.x1 - 1 ? 0 : 1;  // the far x side, else the far y side
+            return true;
+          }
+        }
+    }
+    return false;
+  }
   // A site for a house of the kind in the far corner of the nearest free
-  // block to the headquarters: the block bought through the radar, the plot
-  // placed through the estate agent's order; null when no block takes it.
+  // block to the headquarters, the block bought through the radar, or else
+  // (or first, when ownBlocksFirst) where one of the player's own blocks has
+  // room; the plot placed through the estate agent's order; null when no
+  // block takes it.
   HOUSE* PlaceSite(int32_t kind) {
     const HouseKind& k = HouseKinds[kind];
     const HOUSE* hq = TeamRecords[Me].HQ;
+    HousePlot plot{};
+    plot.kind = kind;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
     int32_t best = -1;
     int64_t bestD = 0;
-    for (int32_t b = 0; b < HBlkCount; b++) {
+    for (int32_t b = 0; b < HBlkCount && !(ownBlocksFirst && RoomOnOwnBlock(&plot)); b++) {
       const HBlk& blk = HBlkList[b];
       if (blk.pFirstHouse || blk.Owner >= 0) continue;
       if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
       const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
       if (best < 0 || d < bestD) best = b, bestD = d;
     }
-    if (best < 0) return nullptr;
-    Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
-    RunTicks(12);
-    if (HBlkList[best].Owner != Me) return nullptr;
-    HousePlot plot{};
-    plot.kind = kind;
-    plot.placed = plot.second = 1;
-    plot.sizex = k.footw + k.marginx + 3;
-    plot.sizey = k.footh + k.marginy + 3;
-    plot.farx = HBlkList[best].x1 - 1;
-    plot.fary = HBlkList[best].y1 - 1;
-    plot.cornerdx = plot.cornerdy = 2;
-    plot.footw = k.footw;
-    plot.footh = k.footh;
+    if (best >= 0) {
+      Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
+      RunTicks(12);
+      if (HBlkList[best].Owner != Me) return nullptr;
+      plot.farx = HBlkList[best].x1 - 1;
+      plot.fary = HBlkList[best].y1 - 1;
+    } else if (!RoomOnOwnBlock(&plot)) {
+      return nullptr;
+    }
     std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
     for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
     Queue(place);
@@ -523,6 +553,9 @@ class Mission {
   // A house RaiseTo builds is let at once, its rent coming in while the
   // gadgets for its upgrades are made and delivered.
   bool letWhileRaised = false;
+  // A new house goes where the player's own blocks have room before another
+  // block is bought.
+  bool ownBlocksFirst = false;
 };
 
 

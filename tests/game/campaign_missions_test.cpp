@@ -355,8 +355,13 @@ const MissionCase Cases[] = {
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
-       m.screenUpgrades = false;  // the map has no block left for a gadget factory besides the yards and houses
-       RaisedWithYards({HK_HOTEL2, HK_BOOZE3, HK_UNDER2})(m);
+       m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
+       RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
+       if (::testing::Test::HasFatalFailure()) return;
+       // The house screen also wants a death recorded in the HK_UNDER1: a worker
+       // set upon at its door leaves it in the fight and is not counted there.
+       m.screenUpgrades = false;
+       ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
