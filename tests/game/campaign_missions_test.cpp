@@ -384,8 +384,12 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, [](Mission& m) {
-       m.screenUpgrades = false;  // steel: no steel yard here, the factory and the three lines take 23 of the 20
-       RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3})(m);
+       // No steel yard here, and the factory and three lines take more than
+       // the chapter's steel: the player's priest collects it at a rival's yard.
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       HOUSE* priest = m.BuildOne(HK_PRIEST);
+       ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
+       for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
