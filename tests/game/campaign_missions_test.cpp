@@ -359,7 +359,7 @@ const MissionCase Cases[] = {
        RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        // The house screen also wants a death recorded in the HK_UNDER1: a worker
-       // set upon at its door leaves it in the fight and is not counted there.
+       // set upon on its plot flees onto the road and falls there, uncounted.
        m.screenUpgrades = false;
        ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
