@@ -10,7 +10,6 @@
 #include "sim/combat.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
-#include "sim/programs.h"
 #include "sim/script_data.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
