@@ -536,11 +536,14 @@ const MissionCase Cases[] = {
        m.Pullout(3);
      }, 3, KillCriticalPerson, ReasonMissionFailed},
     {52, [](Mission& m) {
-       for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
-         HOUSE* h = m.Own(k);
-         h->FLAGS |= HF_PRODUCES;
-         h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
-       }
+       // The four abodes built with the yards' materials, the saboteurs'
+       // first: the oldest stands last in the house list, and it is the last
+       // abode that must have both marks. It bombs and floods rival houses.
+       RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
+       if (::testing::Test::HasFatalFailure()) return;
+       HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
+       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT2_BOMB)) << "a bomb";
+       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
