@@ -534,7 +534,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
        m.Pullout(3);
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
+     }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
        // The four abodes built with the yards' materials, the saboteurs'
        // first: the oldest stands last in the house list, and it is the last
