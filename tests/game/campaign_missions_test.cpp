@@ -259,6 +259,34 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   }
 }
 
+// The player's gangsters, made at the headquarters from spare workers, are
+// sent day by day after the first man of the slots' gangs out in the open,
+// until none is left and the gangs are out, or the days have run.
+void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangsters, int32_t days) {
+  m.Promote(gangsters, ctGangster);
+  m.RunDays(1);
+  auto quarry = [&]() -> OPPN* {
+    for (int32_t slot : slots)
+      for (OPPN* o = TeamRecords[m.Slot(slot)].ManList.get(); o; o = o->nextteam.get())
+        if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse && o->htk > 0) return o;
+    return nullptr;
+  };
+  for (int32_t d = 0; d < days && !m.Complete() && EndGameReason == ReasonNone; d++) {
+    if (OPPN* target = quarry()) {
+      std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+        if (p->oppntype == ctGangster && p->htk > 0) {
+          order.push_back(uint16_t(p->id));
+          order.push_back(uint16_t(OppnIndex(p)));
+        }
+      order.push_back(0);
+      m.Queue(order);
+    }
+    m.RunDays(1);
+  }
+  for (int32_t slot : slots) EXPECT_TRUE(TeamRecords[m.Slot(slot)].Status & 0x1) << "slot " << slot << "'s gang is out";
+}
+
 // The player's house of the kind, built as the kind below it, fitted with
 // what the house screen asks for before it offers the upgrade, and upgraded.
 HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
@@ -301,10 +329,7 @@ const MissionCase Cases[] = {
        d->ObjectBytes[PROD_PINETREE1] = 0x10;
        d->ObjectBytes[PROD_APPLETREE1] = 0x10;
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
-    {4, [](Mission& m) {
-       m.KillAllMen(m.Slot(2));
-       m.Promote(1, ctGangster);
-     }, 3, SpentIntoBankruptcy, ReasonBankrupt},
+    {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
