@@ -481,13 +481,17 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
-       m.Own(HK_PRISON);
-       // The priest collects material from the player's own works.
-       HOUSE* works = m.BuildOne(HK_CEMENT);
+       // The prison and the priest's abode built with the yards' materials;
+       // the priest collects material from the player's own works.
+       ASSERT_TRUE(m.MaterialYards());
+       ASSERT_TRUE(m.RaiseTo(HK_PRISON));
+       HOUSE* priest = m.RaiseTo(HK_PRIEST);
+       ASSERT_TRUE(priest);
+       HOUSE* works = FindTeamHouse(Me, HK_CEMENT, nullptr);
        ASSERT_TRUE(works);
        int32_t x, y;
        HouseDoorPosn(works, &x, &y, 0);
-       ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
+       ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        m.screenUpgrades = false;  // the cement runs out while HK_FILMS3 is raised
