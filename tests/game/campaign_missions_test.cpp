@@ -118,6 +118,8 @@ std::function<void(Mission&)> TakeTheMissionHouse(int32_t kind) {
     HOUSE* h = FindTeamHouse(m.Slot(3), kind, nullptr);
     ASSERT_TRUE(h) << "slot 3's house of kind " << kind;
     m.TakeOver(h, Me, 6);  // the gang defends it
+    m.RunUntilEnd(60);
+    EXPECT_EQ(h->team, Me) << "the game ended with the house taken over";
   };
 }
 // The player spends what his screens let him: every loan the bank gives,
