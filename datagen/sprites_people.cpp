@@ -16,7 +16,7 @@ struct Rgb {
 };
 
 enum class Body { Person, Child, Big, Dog, Roach, Ghost, Brazier, Bomb, Beacon, Bribe, None };
-enum class Hat { None, HardHat, Cap, Fedora, Helmet, Hood, Hair, Mohawk, Bald, Tonsure };
+enum class Hat { None, HardHat, Cap, Fedora, Helmet, Hood, Hair, Mohawk, Bald, Tonsure, Beanie };
 
 // Marks that set one look apart at a glance.
 enum Extra : unsigned {
@@ -98,7 +98,9 @@ const Look Looks[spr::CharTypeCount] = {
     // Brazier, Bomb, Waster, Beacon, Bribe, Dummy.
     {Body::Brazier, Grey, Grey, Grey, Grey, Grey, false, false, Hat::None, Grey, false, false, false, false, false, false},
     {Body::Bomb, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
-    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Hair, Grey, false, false, false, false, false, false},
+    // Waster: a woolly hat in team colours, scruffy brown and grey.
+    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Beanie, Grey, false, false, false, false, false, false,
+     TeamHat},
     {Body::Beacon, Navy, Navy, Navy, Navy, Navy, false, false, Hat::None, Navy, false, false, false, false, false, false},
     {Body::Bribe, Green, Green, Green, Green, Green, false, false, Hat::None, Green, false, false, false, false, false, false},
     {Body::None, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
@@ -257,6 +259,14 @@ Picture Standing(const Look& L, Pose p) {
       static const int spike[3] = {5, 8, 5};
       for (int i = 0; i < 3; i++) pic.Fill(hx - 3 + 3 * i, headY - 2 - spike[i], 1 + (i == 1), spike[i], crest);
       pic.Fill(hx - 3, headY - 4, 8, 2, crest);
+      break;
+    }
+    case Hat::Beanie: {
+      const uint8_t wool = has(TeamHat) ? TeamColour(0) : C(L.hatColour);
+      pic.Ellipse(hx, headY - 3, 3, 2, wool);
+      pic.Fill(hx - 3, headY - 3, 7, 2, wool);
+      pic.Fill(hx - 3, headY - 2, 7, 1, has(TeamHat) ? TeamColour(1) : C(L.hatColour, 70));
+      pic.Set(hx, headY - 6, has(TeamHat) ? TeamColour(2) : C(White));
       break;
     }
     case Hat::Bald:

@@ -30,9 +30,10 @@ class CharacterSprites : public SpriteTest {
 };
 
 TEST_F(CharacterSprites, EveryFrameDrawsAndTeamPeopleWearTheirTeamsColours) {
-  // Types whose frames carry the team colours: the men and what the abodes send out.
-  const std::set<int32_t> teamed = {ctWorker, ctFixer, ctGangster, ctBruto,  ctPriest,
-                                    ctSabot,  ctGhost, ctHoods,    ctHooker, ctZombie};
+  // Types whose frames carry the team colours: the men, what the abodes send
+  // out, and the rivals' wasters.
+  const std::set<int32_t> teamed = {ctWorker, ctFixer,  ctGangster, ctBruto,  ctPriest, ctSabot,
+                                    ctGhost,  ctHoods,  ctHooker,   ctZombie, ctWaster};
   for (int32_t type = 0; type < ctDummy; type++) {
     for (int32_t e = 0; e < spr::CharEnd; e++) {
       const int32_t id = spr::CharFrame(type, 0, 0) + e;
