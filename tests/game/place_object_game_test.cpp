@@ -6,7 +6,14 @@
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "sim/product_ids.h"
+#include "sim/map_cursor.h"
 #include "sim/product_types.h"
+#include "platform/mode_stack.h"
+#include "ui/gadget_screens.h"
+#include "ui/input_codes.h"
+#include "ui/ui_state.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
 #include "support/chapter_game.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -72,6 +79,57 @@ TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
     const bool indoor = ProductTypes[c.product].indoor != 0;
     EXPECT_EQ(h->PendingIndoor, c.placed && indoor ? 1 : 0) << "the gadget waits to be fitted in the house";
     if (c.placed && !indoor) EXPECT_NE(SpfxAt(x, y), 0) << "the tree's marker stands on its cell";
+  }
+}
+
+// The factory screen places the chosen gadget where the map cursor stands:
+// the cell the cursor fitted it to, whatever plot the cursor marked before.
+TEST(PlaceObjectCommand, TheFactoryScreenSendsTheGadgetForTheCellTheCursorFitted) {
+  struct Case {
+    const char* what;
+    int32_t product;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {"a tree in the garden", PROD_PINETREE1, Cell::Garden},
+      {"an indoor gadget on the building", PROD_COMPUTER, Cell::Inside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartChapterGame(11, 4711, Me);
+    int32_t blocks[2], found = 0;
+    for (int32_t b = 0; b < HBlkCount && found < 2; b++)
+      if (HBlkList[b].Owner < 0 && !HBlkList[b].pFirstHouse) blocks[found++] = b;
+    ASSERT_EQ(found, 2);
+    HOUSE* h = BuildCompleteHouse(LetKind, blocks[0], Me);
+    HOUSE* factory = BuildCompleteHouse(HK_GADGET, blocks[1], Me);
+    ASSERT_TRUE(h && factory);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(FindCell(h, c.cell, &x, &y));
+    TeamRecords[Me].ProductMade[c.product] = 2;
+    ModeDepth = 0;
+    CurrMode = gmMainMenu;
+    PushMode(gmScrollMap);
+    PushMode(gmFactory);
+    CurrHouse = factory;
+    FactoryScreen screen;
+    screen.Enter();
+    ASSERT_EQ(screen.factory, factory);
+    PlayerPlot.farx = factory->farx, PlayerPlot.fary = factory->fary;  // a plot marked before
+    CurrObject = c.product;
+    PlayerPlot.kind = c.product;
+    ASSERT_EQ(CursorFitObject(x, y), 1) << "the cursor fits it at " << x << "," << y;
+    const int32_t before = TeamRecords[Me].PlacedObjectCount;
+    screen.Handle(LeftPressCode(663));  // the map view under the pointer
+    for (int32_t i = 0; i < 12; i++) GameTick();
+    EXPECT_EQ(TeamRecords[Me].PlacedObjectCount - before, 1) << "nothing was placed";
+    if (ProductTypes[c.product].indoor)
+      EXPECT_EQ(h->PendingIndoor, 1) << "the house under the cursor waits for it";
+    else
+      EXPECT_NE(SpfxAt(x, y), 0) << "the tree stands where the cursor was";
+    CurrHouse = nullptr;
+    CurrObject = -1;
+    ModeDepth = 0;
   }
 }
 
