@@ -3,13 +3,17 @@
 // tree on a garden cell, and the cells the command turns down.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "sim/product_ids.h"
 #include "sim/map_cursor.h"
 #include "sim/product_types.h"
 #include "platform/mode_stack.h"
+#include "ui/english_text.h"
 #include "ui/gadget_screens.h"
+#include "ui/language_text.h"
 #include "ui/input_codes.h"
 #include "ui/ui_state.h"
 #include "world/house_kind_ids.h"
@@ -83,8 +87,12 @@ TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
 }
 
 // The factory screen places the chosen gadget where the map cursor stands:
-// the cell the cursor fitted it to, whatever plot the cursor marked before.
+// the cell the cursor fitted it to, whatever plot the cursor marked before;
+// the status line then says the gadget's name and that it was placed.
 TEST(PlaceObjectCommand, TheFactoryScreenSendsTheGadgetForTheCellTheCursorFitted) {
+  EnglishText text;
+  ASSERT_TRUE(text.Read());
+  text.Install();
   struct Case {
     const char* what;
     int32_t product;
@@ -127,10 +135,14 @@ TEST(PlaceObjectCommand, TheFactoryScreenSendsTheGadgetForTheCellTheCursorFitted
       EXPECT_EQ(h->PendingIndoor, 1) << "the house under the cursor waits for it";
     else
       EXPECT_NE(SpfxAt(x, y), 0) << "the tree stands where the cursor was";
+    const std::string said = StatusText, name = GetMessageText(ProductNameText(c.product));
+    EXPECT_EQ(said.rfind(name + " ", 0), 0u) << said;
+    EXPECT_EQ(said.find("  "), std::string::npos) << "\"" << said << "\"";
     CurrHouse = nullptr;
     CurrObject = -1;
     ModeDepth = 0;
   }
+  text.Restore();
 }
 
 }  // namespace
