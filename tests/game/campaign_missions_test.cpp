@@ -206,22 +206,35 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
 void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr) {
   int32_t x, y;
   HouseDoorPosn(at ? at : TeamRecords[Me].HQ.get(), &x, &y, 0);
-  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
-    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-    for (OPPN* p : by) {
-      order.push_back(uint16_t(p->id));
-      order.push_back(uint16_t(OppnIndex(p)));
-    }
-    order.push_back(0);
-    m.Queue(order);
+  campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8);
+}
+
+// Fights in the front garden of the player's cemetery through the attack
+// orders, until its graves number at least n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
+  if (!cemetery) return false;
+  auto graves = [&] {
+    int32_t g = 0;
+    for (uint8_t d : cemetery->DeathCounts) g += d;
+    return g;
   };
-  for (int32_t i = 0; i < n; i++) {
-    OPPN* rival = CreateChar(m.Slot(slot), ctGangster, x, y + 8);
-    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
-    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y + 8), CreateChar(Me, ctGangster, x, y + 8)};
-    attack(mine[0], {rival});
-    attack(rival, mine);
+  for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
+    int32_t x, y;
+    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
+    m.RunDays(20);
   }
+  return graves() >= n;
+}
+// The player's Hoods send their gang on the act through the abode's orders
+// against a let house of the slot's team, its tenant at home; the act succeeds.
+bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t slot, int32_t act) {
+  const HOUSE* hq = TeamRecords[m.Slot(slot)].HQ;
+  HOUSE* h = hq ? CreateMissionHouse(HK_DINER1, m.Slot(slot), hq->hblk, 2, 2, 1) : nullptr;
+  if (!abode || !h) return false;
+  int32_t x, y;
+  HouseDoorPosn(h, &x, &y, 0);
+  return AbodeActSucceeds(m, abode, act, x, y);
 }
 
 // The player's house of the kind, built as the kind below it, fitted with
@@ -292,7 +305,8 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
-       h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       ASSERT_TRUE(HoodsActSucceeds(m, h, 3, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, h, 3, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
@@ -328,7 +342,7 @@ const MissionCase Cases[] = {
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
-       m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 3));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
@@ -348,9 +362,7 @@ const MissionCase Cases[] = {
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
-       HOUSE* h = m.BuildOne(HK_CEMETERY);
-       ASSERT_TRUE(h);
-       h->DeathCounts[1] = 7;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
@@ -486,7 +498,7 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3));
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
@@ -499,10 +511,20 @@ const MissionCase Cases[] = {
        m.Pullout(3);
      }, 3, KillCriticalPerson, ReasonMissionFailed},
     {52, [](Mission& m) {
-       for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
-         HOUSE* h = m.Own(k);
-         h->FLAGS |= HF_PRODUCES;
-         h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       // The last abode in the list decides: the Hoods, whose kidnap and arson
+       // succeed (a mission's new house goes to the head of the list).
+       HOUSE* hoods = OwnAbode(HK_HOODS);
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, 2, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, 3, ACT_HOOD5_ARSON));
+       // The other three abodes, put down on blocks the radar buys.
+       m.BuyBlocks(3);
+       m.RunTicks(12);
+       for (int32_t k : {HK_GHOST, HK_HOOKER, HK_SABOTR}) {
+         HOUSE* a = nullptr;
+         for (int32_t b = 0; b < HBlkCount && !a; b++)
+           if (HBlkList[b].Owner == Me) a = CreateMissionHouse(k, Me, b, 2, 2, 0);
+         ASSERT_TRUE(a) << "room for abode " << k;
+         a->FLAGS |= HF_PRODUCES;
        }
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
