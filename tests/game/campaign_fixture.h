@@ -592,6 +592,13 @@ inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(co
   return false;
 }
 
+// The graves of a cemetery: the deaths on its plot, of every type.
+inline int32_t Graves(const HOUSE* h) {
+  int32_t n = 0;
+  for (uint8_t d : h->DeathCounts) n += d;
+  return n;
+}
+
 // Gangsters of the team, each on his last life, at the map position set upon
 // one of the player's gangsters each, and two of the player's gangsters fight
 // each of them through the attack order.

@@ -213,11 +213,7 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
 // orders, until its graves number at least n; false when they did not.
 bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
   if (!cemetery) return false;
-  auto graves = [&] {
-    int32_t g = 0;
-    for (uint8_t d : cemetery->DeathCounts) g += d;
-    return g;
-  };
+  auto graves = [&] { return campaign::Graves(cemetery); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
     int32_t x, y;
     FindFrontGarden(cemetery, &x, &y, "test", nullptr);

@@ -3,6 +3,7 @@
 // graves the missions ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "campaign_fixture.h"
@@ -11,18 +12,13 @@
 
 namespace {
 
+using campaign::Graves;
 using campaign::Me;
 using campaign::Mission;
 
-int32_t Graves(const HOUSE* h) {
-  int32_t n = 0;
-  for (uint8_t d : h->DeathCounts) n += d;
-  return n;
-}
-
 // A fight in the front garden of the player's cemetery through the attack
 // orders: every gangster who dies on its plot is one more grave there, of
-// his type, and the rival gangsters on their last life all die.
+// his type; those who run off the plot and die elsewhere are not.
 TEST(CemeteryGame, ADeathOnTheCemeterysPlotIsAGraveThere) {
   Mission m(19);
   HOUSE* cemetery = m.BuildOne(HK_CEMETERY);
@@ -33,7 +29,7 @@ TEST(CemeteryGame, ADeathOnTheCemeterysPlotIsAGraveThere) {
   ASSERT_EQ(HouseAtMapPos(x, y), cemetery) << "the garden is on the plot";
   const int32_t rival = m.Slot(2);
   campaign::GangstersAttackAt(m, rival, 3, x, y);
-  std::vector<OPPN*> dying;  // gangsters seen dying on the cemetery's plot
+  std::vector<int32_t> dying;  // gangsters seen dying on the cemetery's plot
   auto rivalsLeft = [&] {  // the fights go on while a rival gangster stands
     int32_t n = 0;
     for (OPPN* o = TeamRecords[rival].ManList.get(); o; o = o->nextteam.get()) n += o->oppntype == ctGangster && o->htk > 0;
@@ -43,8 +39,8 @@ TEST(CemeteryGame, ADeathOnTheCemeterysPlotIsAGraveThere) {
     m.RunTicks(1);
     for (OPPN* o = OppnList->next; o && o->next; o = o->next)
       if (o->id && o->oppntype == ctGangster && o->subactionLoop.get() == ActListAt(alDie) && o->currSite.get() == cemetery &&
-          std::find(dying.begin(), dying.end(), o) == dying.end())
-        dying.push_back(o);
+          std::find(dying.begin(), dying.end(), o->id) == dying.end())
+        dying.push_back(o->id);
   }
   m.RunDays(2);  // their dying ends
   ASSERT_FALSE(dying.empty()) << "nobody died on the cemetery's plot";
