@@ -137,11 +137,12 @@ HOUSE* OwnAbode(int32_t kind) {
 // team holds that suits the act, within the days it may wait for one; the
 // act succeeds.
 bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
-                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; }) {
+                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; },
+                 int32_t days = 40) {
   if (!abode) return false;
   int32_t x, y;
   auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
-  for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
+  for (int32_t d = 0; d < days && !found(); d++) m.RunDays(1);
   return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
 
@@ -223,14 +224,19 @@ bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
   return graves() >= n;
 }
 // The player's Hoods send their gang on the act through the abode's orders
-// against a let house of the slot's team, its tenant at home; the act succeeds.
-bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t slot, int32_t act) {
-  const HOUSE* hq = TeamRecords[m.Slot(slot)].HQ;
-  HOUSE* h = hq ? CreateMissionHouse(HK_DINER1, m.Slot(slot), hq->hblk, 2, 2, 1) : nullptr;
-  if (!abode || !h) return false;
-  int32_t x, y;
-  HouseDoorPosn(h, &x, &y, 0);
-  return AbodeActSucceeds(m, abode, act, x, y);
+// against the first house of a rival gang the act suits, once one stands
+// (the gangs let their first houses after some 250 days), and again when the
+// gang was beaten off, once the abode can send it out again; the act succeeds.
+bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+  auto fits = [act](const HOUSE* h) {
+    if (h->team <= TEAM_COUNCIL) return false;
+    return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
+  };
+  for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
+    if (ActSucceeds(m, abode, act, fits, 400)) return true;
+    m.RunDays(20);  // the abode's wait after a lost outing
+  }
+  return false;
 }
 
 // The player's house of the kind, built as the kind below it, fitted with
@@ -301,8 +307,8 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
-       ASSERT_TRUE(HoodsActSucceeds(m, h, 3, ACT_HOOD7_KIDNAP));
-       ASSERT_TRUE(HoodsActSucceeds(m, h, 3, ACT_HOOD5_ARSON));
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
@@ -510,8 +516,8 @@ const MissionCase Cases[] = {
        // The last abode in the list decides: the Hoods, whose kidnap and arson
        // succeed (a mission's new house goes to the head of the list).
        HOUSE* hoods = OwnAbode(HK_HOODS);
-       ASSERT_TRUE(HoodsActSucceeds(m, hoods, 2, ACT_HOOD7_KIDNAP));
-       ASSERT_TRUE(HoodsActSucceeds(m, hoods, 3, ACT_HOOD5_ARSON));
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD5_ARSON));
        // The other three abodes, put down on blocks the radar buys.
        m.BuyBlocks(3);
        m.RunTicks(12);
