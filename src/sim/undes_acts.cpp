@@ -484,6 +484,11 @@ void SatArson(OPPN* p, bool& again) {
   } else if (h->HTK < max / 20) {
     if (h->ExtraDamage == 0) h->ExtraDamage = ArsonDamage;
     p->activitycount = LoopCounter - 5000;
+    // The fire is set: straight on to the loop's end, not about the burning plot once more.
+    const uint32_t* end = ActListData + ActListWords;
+    const uint32_t* w = p->subactionList;
+    while (w && w < end && *w != satRepeatTill) w++;
+    if (w && w < end) p->subactionList = w;
   } else {
     h->HTK -= max / 50;
     if (h->HTK < 1) DestroyHouse(h, 0);

@@ -174,11 +174,12 @@ HOUSE* OwnAbode(int32_t kind) {
 // team holds that suits the act, within the days it may wait for one; the
 // act succeeds.
 bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
-                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; }) {
+                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; },
+                 int32_t days = 40) {
   if (!abode) return false;
   int32_t x, y;
   auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
-  for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
+  for (int32_t d = 0; d < days && !found(); d++) m.RunDays(1);
   return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
 
@@ -243,22 +244,36 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
 void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr, int32_t type = ctGangster) {
   int32_t x, y;
   HouseDoorPosn(at ? at : TeamRecords[Me].HQ.get(), &x, &y, 0);
-  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
-    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-    for (OPPN* p : by) {
-      order.push_back(uint16_t(p->id));
-      order.push_back(uint16_t(OppnIndex(p)));
-    }
-    order.push_back(0);
-    m.Queue(order);
-  };
-  for (int32_t i = 0; i < n; i++) {
-    OPPN* rival = CreateChar(m.Slot(slot), type, x, y + 8);
-    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
-    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y + 8), CreateChar(Me, ctGangster, x, y + 8)};
-    attack(mine[0], {rival});
-    attack(rival, mine);
+  campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
+}
+
+// Fights in the front garden of the player's cemetery through the attack
+// orders, until its graves number at least n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
+  if (!cemetery) return false;
+  auto graves = [&] { return campaign::Graves(cemetery); };
+  for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
+    int32_t x, y;
+    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
+    m.RunDays(20);
   }
+  return graves() >= n;
+}
+// The player's Hoods send their gang on the act through the abode's orders
+// against the first house of a rival gang the act suits, once one stands
+// (the gangs let their first houses after some 250 days), and again when the
+// gang was beaten off, once the abode can send it out again; the act succeeds.
+bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+  auto fits = [act](const HOUSE* h) {
+    if (h->team <= TEAM_COUNCIL) return false;
+    return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
+  };
+  for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
+    if (ActSucceeds(m, abode, act, fits, 400)) return true;
+    m.RunDays(20);  // the abode's wait after a lost outing
+  }
+  return false;
 }
 
 // The player's gangsters, made at the headquarters from spare workers, are
@@ -354,7 +369,8 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
-       h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
@@ -392,7 +408,7 @@ const MissionCase Cases[] = {
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
-       m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 3));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
@@ -412,9 +428,7 @@ const MissionCase Cases[] = {
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
-       HOUSE* h = m.BuildOne(HK_CEMETERY);
-       ASSERT_TRUE(h);
-       h->DeathCounts[1] = 7;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
@@ -563,7 +577,7 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3));
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
