@@ -668,4 +668,33 @@ inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(co
   return false;
 }
 
+// The graves of a cemetery: the deaths on its plot, of every type.
+inline int32_t Graves(const HOUSE* h) {
+  int32_t n = 0;
+  for (uint8_t d : h->DeathCounts) n += d;
+  return n;
+}
+
+// Gangsters of the team (men of another type when named), each on his last
+// life, at the map position set upon one of the player's gangsters each, and
+// two of the player's gangsters fight each of them through the attack order.
+inline void GangstersAttackAt(Mission& m, int32_t team, int32_t n, int32_t x, int32_t y, int32_t type = ctGangster) {
+  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+    for (OPPN* p : by) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    order.push_back(0);
+    m.Queue(order);
+  };
+  for (int32_t i = 0; i < n; i++) {
+    OPPN* rival = CreateChar(team, type, x, y);
+    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
+    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y), CreateChar(Me, ctGangster, x, y)};
+    attack(mine[0], {rival});
+    attack(rival, mine);
+  }
+}
+
 }  // namespace campaign
