@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/game_hooks.h"
+#include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "world/house.h"
 #include "world/map_file.h"
@@ -20,16 +21,19 @@ namespace {
 
 // What the game's globals are when the process starts, put back before each
 // test: the saved variables (the clocks, the random seeds, the mission's
-// timed arrivals and the rest), the teams' slots, and no map or map size.
+// timed arrivals and the rest), the teams' slots, the computer teams'
+// switch, and no map or map size.
 class FreshStart : public testing::EmptyTestEventListener {
  public:
   FreshStart() {
     for (int32_t i = 0; i < SaveVarCount; i++) vars_[i] = Get(SaveVarTable[i]);
     for (int32_t s = 0; s < 5; s++) order_[s] = TeamOrder[s];
+    aiOff_ = fAIOff;
   }
   void OnTestStart(const testing::TestInfo&) override {
     for (int32_t i = 0; i < SaveVarCount; i++) Put(SaveVarTable[i], vars_[i]);
     for (int32_t s = 0; s < 5; s++) TeamOrder[s] = order_[s];
+    fAIOff = aiOff_;
     if (MapImage) FreeMapData();
     MapWidth = MapHeight = 0;
   }
@@ -56,6 +60,7 @@ class FreshStart : public testing::EmptyTestEventListener {
   }
   uintptr_t vars_[SaveVarCount];
   int32_t order_[5];
+  int32_t aiOff_;
 };
 
 }  // namespace
