@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -460,17 +461,23 @@ class Mission {
 
   // --- the gadget factory ---
   // A cell of the house's plot where the product may be put down, as the
-  // placing order checks it; false when none.
+  // placing order checks it, and not in the gate or next to it (a player
+  // leaves the way in free); false when none.
   static bool GadgetCell(const HOUSE* h, int32_t product, int32_t* cx, int32_t* cy) {
     const ProductType& pt = ProductTypes[product];
     const int32_t w = pt.footw > 0 ? pt.footw : 1, hgt = pt.footh > 0 ? pt.footh : 1;
     for (int32_t y = h->fary; y >= h->fary - h->sizey; y--)
       for (int32_t x = h->farx; x >= h->farx - h->sizex; x--) {
         if (HouseAtMapPos(x * 16, y * 16) != h) continue;
+        if (!pt.indoor && std::abs(x - h->doorx) <= 1 && std::abs(y - h->doory) <= 1) continue;
         bool ok = true;
         for (int32_t yy = y - hgt + 1 - pt.marginy; yy <= y + pt.marginy && ok; yy++)
           for (int32_t xx = x - w + 1 - pt.marginx; xx <= x + pt.marginx && ok; xx++)
             ok = OnMap(xx, yy) && (ColdAt(xx, yy) & pt.cellMask) == pt.cellValue && SpfxAt(xx, yy) == 0;
+        // Nothing may stand where it goes (the house's own animations neither).
+        if (pt.clearw && pt.clearh)
+          for (OPPN* o = OppnList->next; o && o->next && ok; o = o->next)
+            ok = !(o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y);
         if (ok) {
           *cx = x, *cy = y;
           return true;
@@ -505,6 +512,9 @@ class Mission {
     if (TeamGadgetStock(product, Me) <= 0 || !GadgetCell(h, product, &x, &y)) return false;
     Queue({cmdPlaceObject, uint16_t(Me), uint16_t(product), uint16_t(x), uint16_t(y)});
     RunTicks(12);
+    // An outdoor order's marker comes up out of the ground; nothing else is
+    // put down next to it while it does.
+    for (int32_t i = 0; i < 100 && !ProductTypes[product].indoor && SpfxAt(x, y) >= 0x6000; i++) RunTicks(1);
     return true;
   }
   // Days until the deliveries have fitted the products and installed the

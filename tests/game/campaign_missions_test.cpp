@@ -341,10 +341,11 @@ const MissionCase Cases[] = {
        HOUSE* d = m.BuildOne(HK_DINER1);
        HOUSE* b = m.BuildOne(HK_BOOZE1);
        ASSERT_TRUE(d && b);
+       // The trees made in the player's gadget factory and planted in the
+       // diner's garden by its delivery man; then the tenants.
+       ASSERT_TRUE(m.FitGadgets(d, {PROD_PINETREE1, PROD_APPLETREE1}));
        BuyTenant(m, d, TC_LEVEL1A, OccWorkers);
        BuyTenant(m, b, TC_LEVEL1A, 0);
-       d->ObjectBytes[PROD_PINETREE1] = 0x10;
-       d->ObjectBytes[PROD_APPLETREE1] = 0x10;
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
@@ -417,7 +418,14 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
-       m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
+       // Three kennels made in the player's gadget factory and put down in
+       // the diner's garden, one after the other, by its delivery man.
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       for (int32_t n = 1; n <= 3; n++) {
+         ASSERT_TRUE(m.MakeAndPlace(h, PROD_DOGKENNEL, 120)) << "kennel " << n;
+         ASSERT_TRUE(m.AwaitFitted(h, {}, PROD_DOGKENNEL, n, 120)) << "kennel " << n;
+       }
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
