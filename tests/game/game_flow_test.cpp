@@ -17,6 +17,7 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/sound.h"
+#include "media/screen_fixture.h"
 #include "media/work_screen.h"
 #include "net/commands.h"
 #include "net/end_game_reasons.h"
@@ -49,6 +50,7 @@ class GameFlow : public ::testing::Test {
     InitPaths();
     gcSetPixelFormat({0xF800, 0x07E0, 0x001F});
     FreshGame(1, 1, 0);
+    FreePalettes();  // the screen's own tables, as at the start
     InitScreenBuffers();
     savedTables_ = ColourTables;
     ColourTables = static_cast<uint16_t*>(MemAlloc(TablesSize(), "test colour tables"));
@@ -68,6 +70,7 @@ class GameFlow : public ::testing::Test {
     ColourTables = savedTables_;
     FreePalettes();
     FreeScreenBuffers();
+    kept_.Restore();
     ForgetExitRoutines(routines_);
     std::filesystem::current_path(old_);
   }
@@ -75,6 +78,7 @@ class GameFlow : public ::testing::Test {
   std::filesystem::path old_;
   int32_t routines_ = 0;
   uint16_t* savedTables_ = nullptr;
+  KeptScreenPlaces kept_;  // as before the test
 };
 
 struct StackCase {

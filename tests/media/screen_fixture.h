@@ -22,6 +22,22 @@ inline void UsePixelFormat(int format) {
     gcSetPixelFormat({0, 0, 0});
 }
 
+// The screen's places that setting the buffers up moves and freeing them
+// leaves: kept when made, put back by Restore, so no later test draws
+// through a screen that is gone.
+struct KeptScreenPlaces {
+  uint16_t* work = WorkScreen;
+  int32_t origin = BackgroundOrigin;
+  int32_t view[4] = {MapViewX, MapViewY, MapViewW, MapViewH};
+  int32_t panel[4] = {PanelX, PanelY, PanelW, PanelH};
+  void Restore() const {
+    WorkScreen = work;
+    BackgroundOrigin = origin;
+    MapViewX = view[0], MapViewY = view[1], MapViewW = view[2], MapViewH = view[3];
+    PanelX = panel[0], PanelY = panel[1], PanelW = panel[2], PanelH = panel[3];
+  }
+};
+
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUpScreen(int format) {
@@ -31,6 +47,7 @@ class ScreenTest : public ::testing::Test {
     InitPaths();
     UsePixelFormat(format);
     ArenaInit();
+    FreePalettes();  // the screen's own tables, as at the start
     InitScreenBuffers();
   }
   void SetUp() override { SetUpScreen(2); }
@@ -47,9 +64,11 @@ class ScreenTest : public ::testing::Test {
   void TearDown() override {
     FreePalettes();
     FreeScreenBuffers();
+    kept_.Restore();
     ForgetExitRoutines(routines_);
     std::filesystem::current_path(old_);
   }
   std::filesystem::path old_;
   int32_t routines_ = 0;
+  KeptScreenPlaces kept_;  // as before the test
 };
