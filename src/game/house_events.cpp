@@ -66,13 +66,22 @@ HOUSE* HouseOnCell(int32_t x, int32_t y) {
   return nullptr;
 }
 
-// Per house slot: the last day the house was not next to water. The house
-// record has no room left for it, so it is kept here and not saved.
-int32_t WaterSafeDays[HouseSlots];
+// Per house slot: the last day the house was not next to water, and the id
+// of the house it was kept for. The house record has no room left for it, so
+// it is kept here and not saved: a slot that holds another house, or a day
+// still to come (a game loaded or started since), starts again from today.
+struct WaterSafeMark {
+  int32_t since;
+  uint32_t owner;
+};
+WaterSafeMark WaterSafeDays[HouseSlots];
 int32_t& WaterSafeSince(const HOUSE* h) {
   static int32_t none;
   uint32_t i = HouseArea ? HouseIndex(h) : HouseSlots;
-  return i < HouseSlots ? WaterSafeDays[i] : none;
+  if (i >= HouseSlots) return none;
+  WaterSafeMark& m = WaterSafeDays[i];
+  if (m.owner != uint32_t(h->id) || m.since > GameTime) m = {GameTime, uint32_t(h->id)};
+  return m.since;
 }
 
 template <class F>

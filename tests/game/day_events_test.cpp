@@ -212,6 +212,43 @@ TEST(Floods, ASpoutFloodsTouchingNeighboursAfterTheFencesDelays) {
   }
 }
 
+// The day a house was last dry is not saved and outlives its house: a house
+// new in a slot another house held, or a game that starts again at an
+// earlier day, is dry from that day on and floods only after the delay.
+TEST(Floods, ANewHouseOrAnEarlierDayIsDryFromThatDay) {
+  DataSetTables();
+  struct {
+    const char* name;
+    bool newHouse;     // the neighbour's slot holds another house after the dry day
+    int32_t spoutDay;  // the first day with the spout
+    int32_t floodedOnDay;
+  } cases[] = {
+      {"the same house, a later day", false, 200, 200},
+      {"another house in the slot", true, 200, 201},
+      {"an earlier day than the last dry one", false, 50, 51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGame(1);
+    SmallMap map;
+    HOUSE* spout = HouseAtCorner(1, 10, 10);
+    HOUSE* next = HouseAtCorner(1, 14, 10);
+    spout->fence = next->fence = -1;
+    ListOf({spout, next});
+    GameTime = 100;
+    Chk_HseState();
+    if (c.newHouse) next->id += 1000;
+    spout->FLAGS |= HF_SPOUT;
+    int32_t flooded = -1;
+    for (GameTime = c.spoutDay; GameTime <= c.spoutDay + 5 && flooded < 0; GameTime++) {
+      Chk_HseState();
+      if (next->FLAGS & HF_FLOODED) flooded = GameTime;
+    }
+    EXPECT_EQ(flooded, c.floodedOnDay);
+    pHouseList = nullptr;
+  }
+}
+
 // A case with a target sends an officer from the police for the paying team,
 // the team pays for him every 30 days, and once the target is gone he goes
 // back to the police and the team pays no more.
