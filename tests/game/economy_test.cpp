@@ -81,6 +81,16 @@ class Economy : public ::testing::Test {
       def->run(c);
   }
   uint16_t Index(const HOUSE* h) { return uint16_t(HouseIndex(h)); }
+  // A worker of the team with the drill at work on the site; null when none can be made.
+  OPPN* WorkerOnSite(int32_t team, HOUSE* h) {
+    TeamRecords[team].WorkTool = 1;
+    OPPN* w = CreateChar(team, ctWorker, 100, 100);
+    if (!w) return nullptr;
+    w->experience = 10;
+    w->currSite = h;
+    w->htk = 50;
+    return w;
+  }
 };
 
 TEST_F(Economy, HouseValueTable) {
@@ -259,12 +269,7 @@ TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
     h->WorkDone = 0;
     TeamData& d = TeamRecords[team];
     d.ResourceStock[RES_CEMENT] = d.ResourceStock[RES_BRICK] = d.ResourceStock[RES_STEEL] = 0;
-    d.WorkTool = 1;
-    OPPN* w = CreateChar(team, ctWorker, 100, 100);
-    ASSERT_TRUE(w);
-    w->experience = 10;
-    w->currSite = h;
-    w->htk = 50;
+    ASSERT_TRUE(WorkerOnSite(team, h));
     ProgressHouseWork();
     int32_t work = ToolTypes[TOOL_DRILL].WorkRate * 10 / 10;
     EXPECT_EQ(h->WorkDone, work) << computer;
@@ -313,12 +318,7 @@ TEST_F(Economy, TheLastDaysWorkPastTheTotalTakesNoMoreMaterials) {
     for (int32_t m = 0; m < 3; m++) h->MaterialsDelivered[m] = materials[m];
     TeamData& d = TeamRecords[team];
     for (int32_t m = 0; m < 3; m++) d.ResourceStock[m] = computer ? 0 : 100;
-    d.WorkTool = 1;
-    OPPN* w = CreateChar(team, ctWorker, 100, 100);
-    ASSERT_TRUE(w);
-    w->experience = 10;
-    w->currSite = h;
-    w->htk = 50;
+    ASSERT_TRUE(WorkerOnSite(team, h));
     ProgressHouseWork();
     ASSERT_GT(h->WorkDone, total * 3 / 2) << "the day's work went well past the total";
     EXPECT_TRUE(h->FLAGS & HF_COMPLETE);

@@ -31,6 +31,15 @@ constexpr int32_t LetKind = 3;  // a small letting house
 
 enum class Cell { Corner, Inside, Garden };
 
+// Mission 11 started afresh, and a complete letting house of the player on
+// the first block nobody owns; null when there is none.
+HOUSE* LetHouseOnAFreeBlock() {
+  StartChapterGame(11, 4711, Me);
+  int32_t block = 0;
+  while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
+  return block < HBlkCount ? BuildCompleteHouse(LetKind, block, Me) : nullptr;
+}
+
 // A cell of the house: its corner, another of its building's cells with an
 // empty overlay, or a free cell of its plot that gadgets may stand on.
 bool FindCell(const HOUSE* h, Cell which, int32_t* x, int32_t* y) {
@@ -66,11 +75,7 @@ TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartChapterGame(11, 4711, Me);
-    int32_t block = 0;
-    while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
-    ASSERT_LT(block, HBlkCount);
-    HOUSE* h = BuildCompleteHouse(LetKind, block, Me);
+    HOUSE* h = LetHouseOnAFreeBlock();
     ASSERT_TRUE(h && (h->FLAGS & HF_COMPLETE));
     int32_t x = 0, y = 0;
     ASSERT_TRUE(FindCell(h, c.cell, &x, &y));
@@ -173,11 +178,7 @@ TEST(PlaceObjectCommand, AnIndoorGadgetWaitsThroughTheYearInARepairedHouse) {
   constexpr int32_t YearsEnd = 360, LastDay = YearsEnd + 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartChapterGame(11, 4711, Me);
-    int32_t block = 0;
-    while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
-    ASSERT_LT(block, HBlkCount);
-    HOUSE* h = BuildCompleteHouse(LetKind, block, Me);
+    HOUSE* h = LetHouseOnAFreeBlock();
     ASSERT_TRUE(h && (h->FLAGS & HF_COMPLETE));
     auto order = [](std::initializer_list<uint16_t> words) {
       for (uint16_t w : words) AddCommandWord(w);

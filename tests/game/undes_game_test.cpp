@@ -35,6 +35,15 @@
 
 namespace {
 
+// The abode's screen opened from the map, as its house's button opens it.
+void OpenAbodeScreen(HOUSE* abode) {
+  ModeDepth = 0;
+  CurrMode = gmMainMenu;
+  PushMode(gmScrollMap);
+  PushMode(gmUndesAbodes);
+  CurrHouse = abode;
+}
+
 class UndesGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,11 +140,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 2);
   ASSERT_TRUE(abode && target);
   ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
-  ModeDepth = 0;
-  CurrMode = gmMainMenu;
-  PushMode(gmScrollMap);
-  PushMode(gmUndesAbodes);
-  CurrHouse = abode;
+  OpenAbodeScreen(abode);
   UndesAbodeScreen screen;
   screen.Enter();
   EXPECT_EQ(screen.State(), 3) << "at home";
@@ -193,11 +198,7 @@ TEST_F(UndesGame, EachAbodeActSentFromItsScreenIsNamedOnTheStatusLine) {
       SetUp();
       HOUSE* abode = BuildCompleteHouse(kind, 2, MyTeam);
       ASSERT_TRUE(abode);
-      ModeDepth = 0;
-      CurrMode = gmMainMenu;
-      PushMode(gmScrollMap);
-      PushMode(gmUndesAbodes);
-      CurrHouse = abode;
+      OpenAbodeScreen(abode);
       UndesAbodeScreen screen;
       screen.Enter();
       const int32_t act = screen.ActOf(slot);
