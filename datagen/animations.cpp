@@ -180,20 +180,14 @@ Canvas ScreenFrame() {
   c.Frame(184, 454, 430, 31, 1, Sky(12));
   c.Box(245, 489, 316, 54, Sky(2));
   c.Frame(245, 489, 316, 54, 1, Sky(12));
-  // The labels under the orders box and the speed box; the taller double-byte
-  // letters go beside the speed box, where there is room for them.
+  // The labels of the orders box and the speed box go beside the speed box:
+  // between the boxes there is no room for a line of letters.
   const std::string orders = ArtWord("ORDERS"), speed = ArtWord("SPEED");
-  if (HasWideLetters(orders))
-    c.Text(orders, 282, 552, 1, Sky(16));
-  else
-    c.Text(orders, 403, 545, 1, Sky(16));
+  c.Text(orders, 282, 552, 1, Sky(16));
   c.Box(184, 540, 38, 31, Sky(3));
   c.Box(342, 548, 114, 30, Sky(3));
   c.Frame(342, 548, 114, 30, 1, Sky(12));
-  if (HasWideLetters(speed))
-    c.Text(speed, 506, 557, 1, Sky(16));
-  else
-    c.Text(speed, 399, 580, 1, Sky(16));
+  c.Text(speed, 506, 557, 1, Sky(16));
   c.Box(557, 540, 78, 31, Sky(3));
   c.Text("BRICKFEUD 2", 403, 586, 1, Sky(14));
   return c;
