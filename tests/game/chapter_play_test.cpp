@@ -27,6 +27,7 @@
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "support/chapter_game.h"
+#include "support/house_screen.h"
 #include "support/walker_world.h"
 #include "ui/house_screens.h"
 #include "ui/input_codes.h"
@@ -189,11 +190,7 @@ TEST(ChapterPlay, TheTenantChoicesCandidateMovesIntoTheBuiltDinerAndStays) {
   Settle();
   ASSERT_GT(TeamRecords[Me].Cadets[0], 0) << "the team has raised a tenant";
 
-  ModeDepth = 0;
-  CurrMode = gmMainMenu;
-  PushMode(gmScrollMap);
-  PushMode(gmAssignTenant);
-  CurrHouse = h;
+  OpenHouseScreen(gmAssignTenant, h);
   TenantChoiceScreen choice;
   choice.Enter();
   choice.Handle(LeftPressCode(hbClassFirst + cls));

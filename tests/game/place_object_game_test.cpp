@@ -19,6 +19,7 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "support/chapter_game.h"
+#include "support/house_screen.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/map_file.h"
@@ -121,11 +122,7 @@ TEST(PlaceObjectCommand, TheFactoryScreenSendsTheGadgetForTheCellTheCursorFitted
     int32_t x = 0, y = 0;
     ASSERT_TRUE(FindCell(h, c.cell, &x, &y));
     TeamRecords[Me].ProductMade[c.product] = 2;
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    PushMode(gmScrollMap);
-    PushMode(gmFactory);
-    CurrHouse = factory;
+    OpenHouseScreen(gmFactory, factory);
     FactoryScreen screen;
     screen.Enter();
     ASSERT_EQ(screen.factory, factory);

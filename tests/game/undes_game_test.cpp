@@ -18,6 +18,7 @@
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
+#include "support/house_screen.h"
 #include "support/walker_world.h"
 #include "ui/buttons.h"
 #include "ui/english_text.h"
@@ -34,15 +35,6 @@
 #include "world/pools.h"
 
 namespace {
-
-// The abode's screen opened from the map, as its house's button opens it.
-void OpenAbodeScreen(HOUSE* abode) {
-  ModeDepth = 0;
-  CurrMode = gmMainMenu;
-  PushMode(gmScrollMap);
-  PushMode(gmUndesAbodes);
-  CurrHouse = abode;
-}
 
 class UndesGame : public ::testing::Test {
  protected:
@@ -140,7 +132,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 2);
   ASSERT_TRUE(abode && target);
   ASSERT_NE(abode->FLAGS & HF_PRODUCES, 0u) << "an abode is marked as one";
-  OpenAbodeScreen(abode);
+  OpenHouseScreen(gmUndesAbodes, abode);
   UndesAbodeScreen screen;
   screen.Enter();
   EXPECT_EQ(screen.State(), 3) << "at home";
@@ -198,7 +190,7 @@ TEST_F(UndesGame, EachAbodeActSentFromItsScreenIsNamedOnTheStatusLine) {
       SetUp();
       HOUSE* abode = BuildCompleteHouse(kind, 2, MyTeam);
       ASSERT_TRUE(abode);
-      OpenAbodeScreen(abode);
+      OpenHouseScreen(gmUndesAbodes, abode);
       UndesAbodeScreen screen;
       screen.Enter();
       const int32_t act = screen.ActOf(slot);
