@@ -529,10 +529,9 @@ const MissionCase Cases[] = {
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
-       // No officer walks this map: the council gives a beacon for a bribe,
-       // and the officer it sends to the post is on the player's pay, so he
-       // lets the player's hooker be while she holds him up (the council's
-       // own officers take her in long before she is near them).
+       // No officer walks the map for her to hold up: the council gives a
+       // beacon for a bribe and sends an officer to the post, on the
+       // player's pay; no patrol of his takes her in.
        HOUSE* abode = m.BuildOne(HK_HOOKER);
        ASSERT_TRUE(abode);
        ASSERT_TRUE(BeaconForABribe(m));
