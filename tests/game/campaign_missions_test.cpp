@@ -77,6 +77,8 @@ struct MissionCase {
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
 
+constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the mission needs it standing
+
 // Losses shared by many missions.
 void KillCriticalPerson(Mission& m) {
   OPPN* v = m.Man(ctWorker, m.Slot(2) ? m.Slot(2) : 2);
@@ -353,20 +355,24 @@ OPPN* OwnOfficer() {
     if (OPPN* o = PoliceList[i].Officer; o && o->teamno == Me && o->htk > 0 && !o->sqf_inhouse) return o;
   return nullptr;
 }
-// Waves of the player's gangsters from his headquarters on the house through
-// the attack order, one every 15 days, until the house falls or the game ends.
+// Gangsters of the player's at the map position (his headquarters' door)
+// sent on the house through the attack order.
+void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t y) {
+  std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
+  for (int32_t i = 0; i < gangsters; i++) {
+    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+    order.push_back(uint16_t(g->id));
+    order.push_back(uint16_t(OppnIndex(g)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+}
+// Waves of six, one every 15 days, until the house falls or the game ends.
 void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
   int32_t x, y;
   HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
   for (int32_t w = 0; w < waves && h->STATE < HS_DESTROYED && EndGameReason == ReasonNone; w++) {
-    std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
-    for (int32_t i = 0; i < 6; i++) {
-      OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
-      order.push_back(uint16_t(g->id));
-      order.push_back(uint16_t(OppnIndex(g)));
-    }
-    order.push_back(0);
-    m.Queue(order);
+    AttackHouseWith(m, h, 6, x, y);
     m.RunDays(15);
   }
 }
@@ -437,14 +443,7 @@ const MissionCase Cases[] = {
        for (int32_t n = 0; n < 3; n++) {
          HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
          ASSERT_TRUE(h) << "room for the rival's diner " << n;
-         std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
-         for (int32_t i = 0; i < 3; i++) {
-           OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
-           order.push_back(uint16_t(g->id));
-           order.push_back(uint16_t(OppnIndex(g)));
-         }
-         order.push_back(0);
-         m.Queue(order);
+         AttackHouseWith(m, h, 3, x, y);
        }
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
@@ -546,7 +545,7 @@ const MissionCase Cases[] = {
      }, 60, [](Mission& m) {
        // Slot 4's headquarters, which mission 29 marked, brought down.
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
-       ASSERT_TRUE(hq && (hq->FLAGS2 & 0x2000000)) << "slot 4's marked headquarters";
+       ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
        AttackUntilItFalls(m, hq);
      }, ReasonMissionFailed, Easy, 29},
     {31, [](Mission& m) {
@@ -742,7 +741,7 @@ TEST(ChapterCarryOver, SlotFoursPictureHouseFromMission29StandsWhenMission30Begi
   EXPECT_FALSE(ObjectiveFlags[2]) << "slot 4 still has its Films3";
   for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) EXPECT_TRUE(FindTeamHouse(Me, k, nullptr)) << "house kind " << k;
   ASSERT_TRUE(TeamRecords[m.Slot(4)].HQ);
-  EXPECT_TRUE(TeamRecords[m.Slot(4)].HQ->FLAGS2 & 0x2000000) << "slot 4's headquarters is still marked";
+  EXPECT_TRUE(TeamRecords[m.Slot(4)].HQ->FLAGS2 & MissionCritical) << "slot 4's headquarters is still marked";
 }
 
 // A person a mission names keeps that name: it is looked up in the name

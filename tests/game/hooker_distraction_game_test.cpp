@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "campaign_fixture.h"
 #include "game/team_ids.h"
@@ -25,6 +26,7 @@ constexpr int32_t HoldUpReach = 60;   // how near she comes to the officer befor
 constexpr int32_t TakenIn = 0x600;    // an undesirable's actioncode bits once arrested
 
 struct Case {
+  const char* name;
   const char* officers;
   int32_t team;       // the officer she is sent to hold up
   int32_t bystander;  // the team of another officer on patrol on her way there, -1 none
@@ -90,10 +92,13 @@ TEST_P(HookerDistraction, SheHoldsUpTheOfficerUnlessAnotherTeamsPatrolSeesHerOnH
 }
 
 INSTANTIATE_TEST_SUITE_P(Officers, HookerDistraction,
-                         ::testing::Values(Case{"the council's officer", TEAM_COUNCIL, -1, true},
-                                           Case{"an officer on the player's pay", Me, -1, true},
-                                           Case{"another of the council's on her way", TEAM_COUNCIL, TEAM_COUNCIL, false},
-                                           Case{"both on the player's pay", Me, Me, true},
-                                           Case{"the player's, the council's on her way", Me, TEAM_COUNCIL, false}));
+                         ::testing::Values(Case{"Council", "the council's officer", TEAM_COUNCIL, -1, true},
+                                           Case{"Own", "an officer on the player's pay", Me, -1, true},
+                                           Case{"CouncilsOnTheWay", "another of the council's on her way", TEAM_COUNCIL,
+                                                TEAM_COUNCIL, false},
+                                           Case{"BothOwn", "both on the player's pay", Me, Me, true},
+                                           Case{"OwnWithTheCouncilsOnTheWay", "the player's, the council's on her way",
+                                                Me, TEAM_COUNCIL, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
