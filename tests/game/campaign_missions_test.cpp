@@ -252,14 +252,15 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
 }
 
-// Fights in the front garden of the player's cemetery through the attack
-// orders, until its graves number at least n; false when they did not.
-bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
-  if (!cemetery) return false;
-  auto graves = [&] { return campaign::Graves(cemetery); };
+// Fights in the front garden of the player's house through the attack
+// orders, until the deaths on its plot (a cemetery's graves) number at least
+// n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n) {
+  if (!h) return false;
+  auto graves = [&] { return campaign::Graves(h); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
     int32_t x, y;
-    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    FindFrontGarden(h, &x, &y, "test", nullptr);
     campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
     m.RunDays(20);
   }
@@ -521,10 +522,14 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
        RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
-       // The house screen also wants a death recorded in the HK_UNDER1: a worker
-       // set upon on its plot flees onto the road and falls there, uncounted.
-       m.screenUpgrades = false;
-       ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
+       // The house screen offers the Under2 once the Under1 has its telephone
+       // and a death on its plot: fights in its front garden.
+       HOUSE* h = m.RaiseTo(HK_UNDER1);
+       ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
+       EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
+       ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
+       ASSERT_TRUE(BuriedAt(m, h, 2, 1)) << "a death on the plot";
+       ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -703,6 +708,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
+       // Put out directly: hunted in the open, each gang keeps a few men
+       // indoors, and its headquarters makes a worker when it has none and a
+       // fixer for an estate left unguarded, so none is ever out of men.
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
      }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
