@@ -41,6 +41,7 @@
 #include "sim/product_types.h"
 #include "sim/tool_ids.h"
 #include "ui/map_view.h"
+#include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -108,6 +109,23 @@ class Mission {
     MakeTeamLists();
   }
   ~Mission() { FreeMapData(); }
+  // The won mission's level-complete screen left with Continue: within a
+  // chapter the next mission's modes follow on the same map, with every
+  // house and person kept. The start's save and the briefing screen are
+  // passed over as their Continue leaves them (the briefing lets the game
+  // run again); false when the game was not at the level-complete screen.
+  bool GoOnToNextMission() {
+    if (CurrMode != gmLevelComplete) return false;
+    LevelComplete();
+    for (int32_t i = 0; i < ModeStackSize && CurrMode != gmScrollMap; i++) {
+      if (CurrMode == gmStartMission) StartMission();
+      else if (CurrMode == gmReStartMission) ReStartMission();
+      else PullMode();
+    }
+    fGameHalted = 0;
+    FirstDayArrivals();
+    return CurrMode == gmScrollMap;
+  }
 
   bool Complete() const {
     if (CurrMode == gmLevelComplete) return true;
