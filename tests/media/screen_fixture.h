@@ -53,6 +53,7 @@ class ScreenTest : public ::testing::Test {
     ArenaInit();
     FreePalettes();  // the screen's own tables, as at the start
     InitScreenBuffers();
+    fFullRedraw = 0;  // no whole-screen redraw asked for yet, as at the start
   }
   void SetUp() override { SetUpScreen(2); }
   // A world set up after the screen empties the arena that the region lists
