@@ -42,6 +42,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/product_ids.h"
+#include "sim/tasks.h"
 #include "support/walker_world.h"
 #include "world/chain_walks.h"
 #include "world/hblk_list.h"
@@ -312,6 +313,33 @@ HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
   return h && m.Upgrade(h) ? h : nullptr;
 }
 
+// The gangs that come on the mission's first day come as the game brings
+// them, with the wasters they bring along (the watched fixture stands in for
+// their men only); later arrivals stay recorded.
+void FirstDayArrivalsInFull(Mission& m) {
+  m.calls->arrivalsGoOn = true;
+  m.RunDays(2);
+  m.calls->arrivalsGoOn = false;
+}
+// A waster the slot's gang brought along goes round the let houses of its
+// headquarters' block: the player builds a house there (the block's owner
+// takes half the price), raises it to its second level and lets it, and the
+// waster's visits pay him. False when none paid within the days.
+bool VisitorsPayAt(Mission& m, int32_t slot, int32_t days = 100) {
+  const HOUSE* hq = TeamRecords[m.Slot(slot)].HQ;
+  if (!hq) return false;
+  bool round = false;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    round |= o->id && o->oppntype == ctWaster && o->task == tkWasterRound && o->currSite && o->currSite->hblk == hq->hblk;
+  EXPECT_TRUE(round) << "a waster goes round the block";
+  HOUSE* h = m.RaiseTo(HK_DINER2, hq->hblk);
+  if (!h) return false;
+  BuyTenant(m, h, TC_LEVEL1A);  // the tenant let to it while raised has gone
+  const int32_t before = TeamRecords[Me].VisitIncome;
+  for (int32_t d = 0; d < days && TeamRecords[Me].VisitIncome == before; d++) m.RunDays(1);
+  return TeamRecords[Me].VisitIncome > before;
+}
+
 // The player's yards built and staffed, then houses of the kinds built and
 // upgraded to them with the materials the yards make.
 auto RaisedWithYards(std::vector<int32_t> kinds) {
@@ -545,9 +573,10 @@ const MissionCase Cases[] = {
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
        m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
-       RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
-       if (::testing::Test::HasFatalFailure()) return;
-       TeamRecords[Me].VisitIncome += 50;
+       FirstDayArrivalsInFull(m);
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       ASSERT_TRUE(VisitorsPayAt(m, 2));
+       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);

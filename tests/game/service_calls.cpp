@@ -58,6 +58,7 @@ OPPN* __wrap__Z15CreateCharacteri3RefIKjEii(int32_t team, ActListRef list, int32
   if (!Watching) return __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
   ActRole role = Watching->lists.empty() ? ActRole(-1) : Watching->lists.back();
   Watching->characters.push_back({team, role, x, y, OPPN{}});
+  if (Watching->arrivalsGoOn) return __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
   return &Watching->characters.back().oppn;
 }
 

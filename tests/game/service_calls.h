@@ -42,5 +42,6 @@ class ServiceCalls {
   std::deque<CreatedCharacter> characters;  // CreateCharacter
   std::vector<HOUSE*> raids;               // StartPoliceRaid
   bool raidsGoOn = false;                  // StartPoliceRaid also goes on to the service
+  bool arrivalsGoOn = false;               // CreateCharacter also goes on to the service
   int32_t travelPoint = -2;                // NearestTravelPoint's answer; -2 asks the service itself
 };
