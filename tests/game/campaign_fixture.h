@@ -589,19 +589,20 @@ inline void BuyTenant(Mission& m, HOUSE* h, int32_t cls, int32_t occupant = -1) 
 }
 
 // The player's beacons the council has handed out, not yet carried off.
-inline std::vector<OPPN*> LooseBeacons() {
+inline std::vector<OPPN*> LooseBeacons(int32_t posted = 2) {
   std::vector<OPPN*> found;
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->id && o->oppntype == ctBeacon && o->teamno == Me && !(o->flags2 & 0x80) && o->policeindex >= 0 &&
-        PoliceList[o->policeindex].Level != 2)
+        PoliceList[o->policeindex].Level != posted)
       found.push_back(o);
   return found;
 }
-// The player's police posts watching over open ground.
-inline int32_t PostsWatching() {
+// The player's police posts watching over open ground of a block (level 2),
+// or over the street round their beacon (level 1).
+inline int32_t PostsWatching(int32_t level = 2) {
   int32_t n = 0;
   for (int32_t i = 0; i < PoliceListSize; i++)
-    n += PoliceList[i].Officer && PoliceList[i].PayingTeam == Me && PoliceList[i].Level == 2;
+    n += PoliceList[i].Officer && PoliceList[i].PayingTeam == Me && PoliceList[i].Level == level;
   return n;
 }
 // The far corner of the nearest block to the player's headquarters with no
@@ -620,13 +621,11 @@ inline bool OpenGround(int32_t* x, int32_t* y) {
 }
 // Police posts the player pays for: each beacon the council hands out is
 // fetched by a worker of his on a pick-up order and carried by a move order
-// to open ground, where it is dropped; the police then send an officer to
-// the post. False when fewer than n watch.
-inline bool PostBeacons(Mission& m, int32_t n) {
-  int32_t x, y;
-  if (!OpenGround(&x, &y)) return false;
-  for (int32_t d = 0; d < 60 && PostsWatching() < n; d++) {
-    for (OPPN* b : LooseBeacons()) {
+// to the map position, where it is dropped; the police then send an officer
+// to the post. False when fewer than n watch at the level.
+inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t level = 2) {
+  for (int32_t d = 0; d < 60 && PostsWatching(level) < n; d++) {
+    for (OPPN* b : LooseBeacons(level)) {
       int32_t gx, gy;
       FindFrontGarden(TeamRecords[Me].HQ, &gx, &gy, "test", nullptr);
       OPPN* w = CreateChar(Me, ctWorker, gx, gy);
@@ -638,7 +637,12 @@ inline bool PostBeacons(Mission& m, int32_t n) {
     }
     m.RunDays(1);
   }
-  return PostsWatching() >= n;
+  return PostsWatching(level) >= n;
+}
+// The posts on open ground near the headquarters.
+inline bool PostBeacons(Mission& m, int32_t n) {
+  int32_t x, y;
+  return OpenGround(&x, &y) && PostBeaconsAt(m, n, x, y);
 }
 
 // The abode's mark of the act: the slot the act holds in its kind's list.

@@ -72,6 +72,7 @@ struct MissionCase {
   std::function<void(Mission&)> lose;
   int32_t reason;
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
+  campaign::Services services = campaign::Services::Watched;
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
@@ -248,14 +249,15 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
 }
 
-// Fights in the front garden of the player's cemetery through the attack
-// orders, until its graves number at least n; false when they did not.
-bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
-  if (!cemetery) return false;
-  auto graves = [&] { return campaign::Graves(cemetery); };
+// Fights in the front garden of the player's house through the attack
+// orders, until the deaths on its plot (a cemetery's graves) number at least
+// n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n) {
+  if (!h) return false;
+  auto graves = [&] { return campaign::Graves(h); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
     int32_t x, y;
-    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    FindFrontGarden(h, &x, &y, "test", nullptr);
     campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
     m.RunDays(20);
   }
@@ -347,6 +349,55 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
     ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
     for (int32_t k : kinds) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
   };
+}
+
+// The player's gang pays a bribe at its headquarters, and a worker bought
+// there carries it to the town hall, which hands the gang a beacon; false
+// when none came.
+bool BuyBeacon(Mission& m) {
+  auto beacons = [] {
+    int32_t n = 0;
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next) n += o->id && o->oppntype == ctBeacon && o->teamno == Me;
+    return n;
+  };
+  const int32_t before = beacons();
+  m.Queue({cmdPayBribe, Me});
+  m.BuyWorkers(1);
+  OPPN* bribe = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctBribe && o->teamno == Me && o->htk > 0) bribe = o;
+  OPPN* man = nullptr;
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p && !man; p = p->nextteam.get())
+    if (p->oppntype == ctWorker && !Mission::AtWorks(p) && p->htk > 0) man = p;
+  HOUSE* hall = nullptr;
+  for (HOUSE* h = pHouseList->next; h && h->next && !hall; h = h->next)
+    if (h->kind == HK_TOWNHALL && h->team == TEAM_COUNCIL) hall = h;
+  if (!bribe || !man || !hall) return false;
+  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)), uint16_t(bribe->id)});
+  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
+  int32_t x, y;
+  HouseDoorCell(hall, &x, &y);
+  m.Queue({cmdMove, uint16_t(HouseIndex(hall)), uint16_t(hall->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
+           uint16_t(OppnIndex(man)), 0});
+  for (int32_t t = 0; t < 20000 && beacons() == before; t++) m.RunTicks(1);
+  return beacons() > before;
+}
+// A police post the player pays for on the street by the house's door: an
+// officer walks up and down there and arrests the undesirables who come by.
+bool PostAtDoor(Mission& m, const HOUSE* h) {
+  if (!h || !BuyBeacon(m)) return false;
+  int32_t dx, dy;
+  HouseDoorCell(h, &dx, &dy);
+  dx /= 16, dy /= 16;
+  int32_t best = -1, x = 0, y = 0;
+  for (int32_t cy = dy - 5; cy <= dy + 5; cy++)
+    for (int32_t cx = dx - 5; cx <= dx + 5; cx++) {
+      if (!OnMap(cx, cy) || !(ColdAt(cx, cy) & COLD_FREE) || HouseAtMapPos(cx * 16, cy * 16) || FindHBlk(cx, cy) >= 0)
+        continue;  // the street: off every plot and block
+      const int32_t d = (cx - dx) * (cx - dx) + (cy - dy) * (cy - dy);
+      if (best < 0 || d < best) best = d, x = cx * 16 + 8, y = cy * 16 + 8;
+    }
+  return best >= 0 && campaign::PostBeaconsAt(m, campaign::PostsWatching(1) + 1, x, y, 1);
 }
 
 const MissionCase Cases[] = {
@@ -472,10 +523,14 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
        RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
-       // The house screen also wants a death recorded in the HK_UNDER1: a worker
-       // set upon on its plot flees onto the road and falls there, uncounted.
-       m.screenUpgrades = false;
-       ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
+       // The house screen offers the Under2 once the Under1 has its telephone
+       // and a death on its plot: fights in its front garden.
+       HOUSE* h = m.RaiseTo(HK_UNDER1);
+       ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
+       EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
+       ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
+       ASSERT_TRUE(BuriedAt(m, h, 2, 1)) << "a death on the plot";
+       ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -597,12 +652,47 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.OfferAndPlace(3, h));
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
-       m.Own(HK_PRISON);
-       m.Own(HK_PRISON, 0);
-       m.Own(HK_PAPER3);
+       // With the council's, two prisons stand in the city.
+       ASSERT_TRUE(m.MaterialYards());
+       ASSERT_TRUE(m.RaiseTo(HK_PRISON));
+       m.letWhileRaised = true;
+       HOUSE* paper = m.RaiseTo(HK_PAPER1);
+       ASSERT_TRUE(paper);
+       // A post at the door of each of the Reds' abodes as it stands: its
+       // officer arrests the keeper on his way out, and the police take him
+       // to the player's prison.
+       std::vector<const HOUSE*> watched;
+       auto watch = [&] {
+         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+           if (h->team == m.Slot(2) && (h->FLAGS & (HF_COMPLETE | HF_PRODUCES)) == (HF_COMPLETE | HF_PRODUCES) &&
+               std::find(watched.begin(), watched.end(), h) == watched.end() && PostAtDoor(m, h))
+             watched.push_back(h);
+       };
+       // The rivals' fixers come to take the paper over; the player's
+       // gangsters take it back.
+       auto retaken = [&] {
+         if (paper->team != Me) m.TakeOver(paper, Me, 3);
+         for (int32_t d = 0; d < 60 && paper->team != Me; d++) m.RunDays(1);
+         return paper->team == Me;
+       };
+       for (int32_t n = 0; n < 10 && paper->kind < HK_PAPER3 && EndGameReason == ReasonNone; n++) {
+         watch();
+         if (retaken()) m.UpgradeWhenStocked(paper);
+       }
+       ASSERT_EQ(paper->kind, HK_PAPER3);
+       for (int32_t d = 0; d < 1000 && !m.Complete() && EndGameReason == ReasonNone; d += 10) {
+         watch();
+         retaken();
+         m.RunDays(10);
+       }
+       // The keepers of two of the Reds' abodes sit in the player's prison.
+       HOUSE* prison = FindTeamHouse(Me, HK_PRISON, nullptr);
+       int32_t locked = 0;
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
-         if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES)) h->FLAGS &= ~HF_PRODUCES;
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+         if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES) && h->tenantOppn && (h->tenantOppn->flags & 0x800))
+           locked += h->tenantOppn->currSite.get() == prison;
+       EXPECT_GE(locked, 2);
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
     {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -637,6 +727,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
+       // Put out directly: hunted in the open, each gang keeps a few men
+       // indoors, and its headquarters makes a worker when it has none and a
+       // fixer for an estate left unguarded, so none is ever out of men.
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
      }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
@@ -646,7 +739,7 @@ class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
-    Mission m(c.level, campaign::Services::Watched, c.difficulty);
+    Mission m(c.level, c.services, c.difficulty);
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
     c.win(m);
     if (::testing::Test::HasFatalFailure()) return;
@@ -655,7 +748,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_EQ(EndGameReason, ReasonNone);
   }
   {
-    Mission m(c.level, campaign::Services::Watched, c.difficulty);
+    Mission m(c.level, c.services, c.difficulty);
     c.lose(m);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(m.RunUntilEnd(40)) << "not lost";
