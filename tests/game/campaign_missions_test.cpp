@@ -441,30 +441,6 @@ bool PostAtDoor(Mission& m, const HOUSE* h) {
     }
   return best >= 0 && campaign::PostBeaconsAt(m, campaign::PostsWatching(1) + 1, x, y, 1);
 }
-// The council gives the gang a beacon for a bribe: the bribe paid at the
-// headquarters is carried by one of the player's men into the town hall.
-// False when no beacon came.
-bool BeaconForABribe(Mission& m) {
-  const size_t before = campaign::LooseBeacons().size();
-  m.Queue({cmdPayBribe, uint16_t(Me)});
-  m.RunTicks(3);
-  int32_t x, y;
-  HouseDoorCell(TeamRecords[Me].HQ, &x, &y);
-  OPPN* bribe = nullptr;
-  for (OPPN* o = OppnList->next; o && o->next && !bribe; o = o->next)
-    if (o->id && o->oppntype == ctBribe && o->teamno == Me && o->xpos == x && o->ypos == y) bribe = o;
-  const HOUSE* hall = TeamRecords[TEAM_COUNCIL].HQ;
-  if (!bribe || !hall) return false;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
-  OPPN* man = CreateChar(Me, ctWorker, x, y + 8);
-  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)), uint16_t(bribe->id)});
-  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
-  HouseDoorCell(hall, &x, &y);
-  m.Queue({cmdMove, uint16_t(HouseIndex(hall)), uint16_t(hall->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
-           uint16_t(OppnIndex(man)), 0});
-  for (int32_t t = 0; t < 20000 && !(man->sqf_inhouse && man->currSite.get() == hall); t++) m.RunTicks(1);
-  return campaign::LooseBeacons().size() > before;
-}
 // An officer of the police on the player's pay, out watching his post.
 OPPN* OwnOfficer() {
   for (int32_t i = 0; i < PoliceListSize; i++)
@@ -660,7 +636,7 @@ const MissionCase Cases[] = {
        // player's pay; no patrol of his takes her in.
        HOUSE* abode = m.BuildOne(HK_HOOKER);
        ASSERT_TRUE(abode);
-       ASSERT_TRUE(BeaconForABribe(m));
+       ASSERT_TRUE(BuyBeacon(m));
        ASSERT_TRUE(PostBeacons(m, 1));
        const OPPN* officer = OwnOfficer();
        ASSERT_TRUE(officer);
