@@ -117,7 +117,13 @@ int32_t SetRent(HOUSE* h, int32_t occupant, int32_t tenantclass) {
   return r;
 }
 
-void ApplyRentSetting(HOUSE* h) { SetRent(h, h->OccupantType, -1); }
+void ApplyRentSetting(HOUSE* h) {
+  int32_t occupant = h->OccupantType;
+  // Tenants turning out the class's usual occupant turn out its upgraded form.
+  const TenantClass* c = ClassAt(h->tenantclass);
+  if (c && occupant == c->OccupantTypes[0]) occupant = c->OccupantTypes[2];
+  SetRent(h, occupant, -1);
+}
 
 int32_t AdjustedRent(const HOUSE* h) {
   int64_t r = h->OccupantRent;

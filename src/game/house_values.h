@@ -38,5 +38,6 @@ void DiffAndMean(int32_t a, int32_t b, int32_t* diff, int32_t* mean);
 // Moves a character's tenancy into another house: 1 done, 0 refused (the
 // house is not empty and force is 0).
 uint32_t ReplaceOccupant(OPPN* character, HOUSE* house, int32_t force);
-// Rent figures again after an upgrade: the stored occupant type's rent.
+// Rent figures again after an upgrade: the stored occupant type's rent, the
+// class's usual occupant turned into its upgraded form.
 void ApplyRentSetting(HOUSE* house);
