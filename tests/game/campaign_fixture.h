@@ -589,7 +589,9 @@ class Mission {
   // button checks them (the order itself takes what the store holds).
   bool screenUpgrades = true;
   // A house RaiseTo builds is let at once, its rent coming in while the
-  // gadgets for its upgrades are made and delivered.
+  // gadgets for its upgrades are made and delivered. Nobody repairs it
+  // meanwhile: once its damage stresses the tenant past bearing (about a
+  // fifth of its strength gone) the tenant leaves, often before the last upgrade.
   bool letWhileRaised = false;
   // A new house goes where the player's own blocks have room before another
   // block is bought.
