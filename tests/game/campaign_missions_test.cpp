@@ -453,12 +453,14 @@ const MissionCase Cases[] = {
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 of the strength the kind is built to: the marker stays a year in it.
        HOUSE* h = CreateMissionHouse(HK_KNOCK3, Me, TeamRecords[Me].HQ->hblk, 2, 2, 1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
      }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
     {26, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h);
@@ -527,6 +529,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
@@ -540,12 +543,16 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
     {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(CouncilTakesIn(m));
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
-       m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
-       RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
+       m.Guard(2);  // the rival gangs raid the player's houses
+       m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money
+       // The dearest line first, while the starting cash lasts; the rent
+       // pays for the rest.
+       RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_KNOCK3, HK_HOTEL3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
