@@ -321,6 +321,58 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
   };
 }
 
+// The player's ghost sent out through the abode's orders on the possession
+// act, aimed by the pointer's order at a gangster of the slot's gang out in
+// the open, again and again until the mission's possession flag is set;
+// false when it was not within the days.
+bool PossessAGangsterOf(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 400) {
+  const int32_t team = m.Slot(slot);
+  auto outside = [&]() -> OPPN* {
+    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+      if (o->oppntype == ctGangster && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200000)) return o;
+    return nullptr;
+  };
+  const int32_t end = GameTime + days;
+  while (GameTime < end && !Flags[132] && EndGameReason == ReasonNone) {
+    OPPN* g = outside();
+    if (!g) {
+      m.RunDays(1);
+      continue;
+    }
+    AbodeActSucceeds(m, abode, ACT_GHOST2_POSSESS, g->xpos, g->ypos, 30);
+  }
+  return Flags[132] != 0;
+}
+
+// The player's gangsters, made at the headquarters of workers bought there,
+// sent through the take-over order at let houses of the slot's gang one
+// after the other until n are his; false when they were not within the days.
+bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300) {
+  const int32_t team = m.Slot(slot);
+  m.BuyWorkers(3);
+  m.Promote(3, ctGangster);
+  m.RunTicks(12);
+  int32_t taken = 0;
+  const int32_t end = GameTime + days;
+  while (taken < n && GameTime < end && EndGameReason == ReasonNone) {
+    HOUSE* h = nullptr;
+    for (HOUSE* o = pHouseList->next; o && o->next && !h; o = o->next)
+      if (o->team == team && (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) == (HF_COMPLETE | HF_LET | HF_TAKEOVER) &&
+          !(o->FLAGS & HF_HQ))
+        h = o;
+    if (!h) {
+      m.RunDays(1);
+      continue;
+    }
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80))
+        m.Queue({cmdTakeOver, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    for (int32_t d = 0; d < 40 && h->team == team && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    taken += h->team == Me;
+  }
+  return taken >= n;
+}
+
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -530,11 +582,18 @@ const MissionCase Cases[] = {
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
+       // Slot 4's let houses as the gang builds them, before the years the
+       // lines take (by then the gang may have lost them all).
+       ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
-       Flags[132] = 1;
-       Flags[141] = 3;
+       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
+       // No computer team sends a ghost to possess anybody, and a fixer the
+       // player's ghost possesses is the player's man while he is, whose
+       // death counts for nothing: the turned fixers are made here.
        for (int32_t i = 0; i < 3; i++) {
          OPPN* f = m.Man(ctFixer, m.Slot(2));
          f->flags |= 0x200000;
