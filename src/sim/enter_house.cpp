@@ -272,6 +272,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
       const int32_t share = h->wastershare;
       TeamRecords[h->team].TakingsTotal += amount;
       TeamRecords[h->team].TakingsMission += amount;
+      TeamRecords[h->team].VisitIncome += amount;  // money taken in from a visit
       // The share paid as a bribe is what the council takes in from the house.
       if (h->team != TEAM_COUNCIL) {
         TeamRecords[TEAM_COUNCIL].TakingsTotal += share * amount / 100;

@@ -69,7 +69,7 @@ class Mission {
   explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1) {
     if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
-      calls->charactersGoOn = true;  // the mission's timed arrivals come
+      calls->arrivalsGoOn = true;  // the mission's timed arrivals come
     }
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();
@@ -219,32 +219,36 @@ class Mission {
   // placing order checks them, its door on the edge by the road; false when
   // no block has room.
   static bool RoomOnOwnBlock(HousePlot* plot) {
+    for (int32_t b = 0; b < HBlkCount; b++)
+      if (HBlkList[b].Owner == Me && RoomOnBlock(plot, b)) return true;
+    return false;
+  }
+  // The same on one block, whoever owns it.
+  static bool RoomOnBlock(HousePlot* plot, int32_t b) {
     const int32_t sizex = plot->sizex, sizey = plot->sizey;
-    for (int32_t b = 0; b < HBlkCount; b++) {
-      const HBlk& blk = HBlkList[b];
-      if (blk.Owner != Me) continue;
-      for (int32_t y = blk.y1 - 1; y - sizey > blk.y0; y--)
-        for (int32_t x = blk.x1 - 1; x - sizex > blk.x0; x--) {
-          if (x != blk.x1 - 1 && y != blk.y1 - 1) continue;  // by the block's road
-          bool free = true;
-          for (int32_t cy = y - sizey; cy <= y && free; cy++)
-            for (int32_t cx = x - sizex; cx <= x && free; cx++)
-              free = OnMap(cx, cy) && (ColdAt(cx, cy) & COLD_CLAIMED) && !(ColdAt(cx, cy) & COLD_LAID);
-          if (free) {
-            plot->farx = x, plot->fary = y;
-            plot->doorside = x == blk.x1 - 1 ? 0 : 1;  // the far x side, else the far y side
-            return true;
-          }
+    const HBlk& blk = HBlkList[b];
+    for (int32_t y = blk.y1 - 1; y - sizey > blk.y0; y--)
+      for (int32_t x = blk.x1 - 1; x - sizex > blk.x0; x--) {
+        if (x != blk.x1 - 1 && y != blk.y1 - 1) continue;  // by the block's road
+        bool free = true;
+        for (int32_t cy = y - sizey; cy <= y && free; cy++)
+          for (int32_t cx = x - sizex; cx <= x && free; cx++)
+            free = OnMap(cx, cy) && (ColdAt(cx, cy) & COLD_CLAIMED) && !(ColdAt(cx, cy) & COLD_LAID);
+        if (free) {
+          plot->farx = x, plot->fary = y;
+          plot->doorside = x == blk.x1 - 1 ? 0 : 1;  // the far x side, else the far y side
+          return true;
         }
-    }
+      }
     return false;
   }
   // A site for a house of the kind in the far corner of the nearest free
   // block to the headquarters, the block bought through the radar, or else
   // (or first, when ownBlocksFirst) where one of the player's own blocks has
   // room; the plot placed through the estate agent's order; null when no
-  // block takes it.
-  HOUSE* PlaceSite(int32_t kind) {
+  // block takes it. With a block named, only there (a block another team
+  // owns takes half the price).
+  HOUSE* PlaceSite(int32_t kind, int32_t onBlock = -1) {
     const HouseKind& k = HouseKinds[kind];
     const HOUSE* hq = TeamRecords[Me].HQ;
     HousePlot plot{};
@@ -257,7 +261,8 @@ class Mission {
     plot.footh = k.footh;
     int32_t best = -1;
     int64_t bestD = 0;
-    for (int32_t b = 0; b < HBlkCount && !(ownBlocksFirst && RoomOnOwnBlock(&plot)); b++) {
+    if (onBlock >= 0 && !RoomOnBlock(&plot, onBlock)) return nullptr;
+    for (int32_t b = 0; b < HBlkCount && onBlock < 0 && !(ownBlocksFirst && RoomOnOwnBlock(&plot)); b++) {
       const HBlk& blk = HBlkList[b];
       if (blk.pFirstHouse || blk.Owner >= 0) continue;
       if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
@@ -270,7 +275,7 @@ class Mission {
       if (HBlkList[best].Owner != Me) return nullptr;
       plot.farx = HBlkList[best].x1 - 1;
       plot.fary = HBlkList[best].y1 - 1;
-    } else if (!RoomOnOwnBlock(&plot)) {
+    } else if (onBlock < 0 && !RoomOnOwnBlock(&plot)) {
       return nullptr;
     }
     std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
@@ -299,10 +304,11 @@ class Mission {
       Queue(o);
     }
   }
-  // A house of the kind the player has built: a site placed, the workers
-  // sent, days until it stands; null when it did not.
-  HOUSE* BuildOne(int32_t kind, int32_t days = 100) {
-    HOUSE* h = PlaceSite(kind);
+  // A house of the kind the player has built: a site placed (on the block
+  // when one is named), the workers sent, days until it stands; null when it
+  // did not.
+  HOUSE* BuildOne(int32_t kind, int32_t days = 100, int32_t onBlock = -1) {
+    HOUSE* h = PlaceSite(kind, onBlock);
     if (!h) return nullptr;
     SendWorkers({h});
     for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
@@ -487,13 +493,14 @@ class Mission {
   }
   // A house of the kind built at the first level of its line and upgraded to
   // it with the yards' materials, borrowing when short (a new house also pays
-  // for its block); null when a step did not come about.
-  HOUSE* RaiseTo(int32_t kind) {
+  // for its block); null when a step did not come about. On the block when
+  // one is named.
+  HOUSE* RaiseTo(int32_t kind, int32_t onBlock = -1) {
     int32_t first = kind;
     while (first > 0 && CanUpgradeKind(first - 1)) first--;
     if (!AwaitMaterials(first)) return nullptr;
     BorrowFor(2 * HouseKinds[first].baseprice);
-    HOUSE* h = BuildOne(first);
+    HOUSE* h = BuildOne(first, 100, onBlock);
     if (h && letWhileRaised) {  // through the tenant choice, as BuyTenant below
       Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(TC_LEVEL1A), 1, 2});
       RunTicks(12);

@@ -42,6 +42,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/product_ids.h"
+#include "sim/tasks.h"
 #include "support/walker_world.h"
 #include "world/chain_walks.h"
 #include "world/hblk_list.h"
@@ -247,14 +248,15 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
 }
 
-// Fights in the front garden of the player's cemetery through the attack
-// orders, until its graves number at least n; false when they did not.
-bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
-  if (!cemetery) return false;
-  auto graves = [&] { return campaign::Graves(cemetery); };
+// Fights in the front garden of the player's house through the attack
+// orders, until the deaths on its plot (a cemetery's graves) number at least
+// n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n) {
+  if (!h) return false;
+  auto graves = [&] { return campaign::Graves(h); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
     int32_t x, y;
-    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    FindFrontGarden(h, &x, &y, "test", nullptr);
     campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
     m.RunDays(20);
   }
@@ -310,6 +312,25 @@ HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
   HOUSE* h = m.BuildOne(kind - 1);
   if (h && m.screenUpgrades && !m.MeetUpgradeNeeds(h)) return nullptr;
   return h && m.Upgrade(h) ? h : nullptr;
+}
+
+// A waster the slot's gang brought along goes round the let houses of its
+// headquarters' block: the player builds a house there (the block's owner
+// takes half the price), raises it to its second level and lets it, and the
+// waster's visits pay him. False when none paid within the days.
+bool VisitorsPayAt(Mission& m, int32_t slot, int32_t days = 100) {
+  const HOUSE* hq = TeamRecords[m.Slot(slot)].HQ;
+  if (!hq) return false;
+  bool round = false;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    round |= o->id && o->oppntype == ctWaster && o->task == tkWasterRound && o->currSite && o->currSite->hblk == hq->hblk;
+  EXPECT_TRUE(round) << "a waster goes round the block";
+  HOUSE* h = m.RaiseTo(HK_DINER2, hq->hblk);
+  if (!h) return false;
+  BuyTenant(m, h, TC_LEVEL1A);  // the tenant let to it while raised has gone
+  const int32_t before = TeamRecords[Me].VisitIncome;
+  for (int32_t d = 0; d < days && TeamRecords[Me].VisitIncome == before; d++) m.RunDays(1);
+  return TeamRecords[Me].VisitIncome > before;
 }
 
 // The player's yards built and staffed, then houses of the kinds built and
@@ -496,10 +517,14 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
        RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
-       // The house screen also wants a death recorded in the HK_UNDER1: a worker
-       // set upon on its plot flees onto the road and falls there, uncounted.
-       m.screenUpgrades = false;
-       ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
+       // The house screen offers the Under2 once the Under1 has its telephone
+       // and a death on its plot: fights in its front garden.
+       HOUSE* h = m.RaiseTo(HK_UNDER1);
+       ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
+       EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
+       ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
+       ASSERT_TRUE(BuriedAt(m, h, 2, 1)) << "a death on the plot";
+       ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -608,12 +633,10 @@ const MissionCase Cases[] = {
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
-       m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money
-       // The dearest line first, while the starting cash lasts; the rent
-       // pays for the rest.
-       RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_KNOCK3, HK_HOTEL3})(m);
-       if (::testing::Test::HasFatalFailure()) return;
-       TeamRecords[Me].VisitIncome += 50;
+       m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       ASSERT_TRUE(VisitorsPayAt(m, 2));
+       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);

@@ -264,8 +264,9 @@ TEST_F(EnterHouseTest, GoHomeMaybeContinuesAtTheGardenOnlyForATeam) {
 namespace {
 
 // A waster spending in a let, upgraded house: the owner's takings rise, for the
-// game and for the mission, the council takes in the house's share, and the
-// money shown over the door is what the owner keeps after the share.
+// game and for the mission, and so does its income from visits; the council
+// takes in the house's share, and the money shown over the door is what the
+// owner keeps after the share.
 TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
   HOUSE* h = MakeHouse(2, HK_DINER2);
   h->FLAGS |= HF_LOWCLASS;
@@ -274,6 +275,7 @@ TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
   h->wastershare = 20;
   TeamRecords[2].TakingsTotal = 50;
   TeamRecords[2].TakingsMission = 0;
+  TeamRecords[2].VisitIncome = 30;
   TeamRecords[0].TakingsTotal = 7;
   TeamRecords[0].TakingsMission = 0;
   OPPN* w = Arrive(1, ctWaster, h, nullptr);
@@ -282,10 +284,39 @@ TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
   EXPECT_EQ(TeamRecords[2].TakingsMission, 100);
   EXPECT_EQ(TeamRecords[0].TakingsTotal, 27) << "the council's share";
   EXPECT_EQ(TeamRecords[0].TakingsMission, 20);
+  EXPECT_EQ(TeamRecords[2].VisitIncome, 130);
+  EXPECT_EQ(TeamRecords[0].VisitIncome, 0) << "the council's share is no visit of its own";
   bool shown = false;
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->specialaction == 3) shown = o->taskcount == 80;
   EXPECT_TRUE(shown) << "the money effect shows 100 less the 20 per cent share";
+}
+
+// A waster spends nothing where the house is not upgraded, has no tenant at
+// home or a party is on: he is turned away and nobody takes anything in.
+TEST_F(EnterHouseTest, AWasterTurnedAwayBringsNoIncome) {
+  struct Case {
+    const char* what;
+    bool upgraded, tenant;
+    int32_t party;
+  };
+  for (const Case& c : {Case{"not upgraded", false, true, 0}, Case{"no tenant", true, false, 0},
+                        Case{"a party", true, true, 400}}) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = MakeHouse(2, HK_DINER2);
+    if (c.tenant) h->FLAGS |= HF_LOWCLASS;
+    if (c.upgraded) h->FLAGS2 |= HF2_UPGRADED;
+    h->PartyStart = c.party;
+    h->rent = 200;
+    TeamRecords[2].VisitIncome = TeamRecords[2].TakingsTotal = 0;
+    const int32_t cash = TeamRecords[2].Cash;
+    OPPN* w = Arrive(1, ctWaster, h, nullptr);
+    EnterHouse(w, 0);
+    EXPECT_EQ(TeamRecords[2].VisitIncome, 0);
+    EXPECT_EQ(TeamRecords[2].TakingsTotal, 0);
+    EXPECT_EQ(TeamRecords[2].Cash, cash);
+    EXPECT_EQ(w->task, tkWasterRound) << "he goes on with his round";
+  }
 }
 
 }  // namespace

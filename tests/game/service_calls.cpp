@@ -59,7 +59,7 @@ OPPN* __wrap__Z15CreateCharacteri3RefIKjEii(int32_t team, ActListRef list, int32
   ActRole role = Watching->lists.empty() ? ActRole(-1) : Watching->lists.back();
   Watching->characters.push_back({team, role, x, y, OPPN{}});
   CreatedCharacter& c = Watching->characters.back();
-  if (!Watching->charactersGoOn) return &c.oppn;
+  if (!Watching->arrivalsGoOn) return &c.oppn;
   c.made = __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
   return c.made;
 }

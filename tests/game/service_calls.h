@@ -42,8 +42,8 @@ class ServiceCalls {
   std::deque<PostedMessage> messages;      // AddMessage
   std::vector<ActRole> lists;              // ActionList, in call order
   std::deque<CreatedCharacter> characters;  // CreateCharacter
-  bool charactersGoOn = false;             // CreateCharacter also goes on to the service, which makes them
   std::vector<HOUSE*> raids;               // StartPoliceRaid
   bool raidsGoOn = false;                  // StartPoliceRaid also goes on to the service
+  bool arrivalsGoOn = false;               // CreateCharacter also goes on to the service, which makes them
   int32_t travelPoint = -2;                // NearestTravelPoint's answer; -2 asks the service itself
 };
