@@ -697,6 +697,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
+       // Put out directly: hunted in the open, each gang keeps a few men
+       // indoors, and its headquarters makes a worker when it has none and a
+       // fixer for an estate left unguarded, so none is ever out of men.
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
      }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
