@@ -55,6 +55,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
+#include "ui/house_screens.h"
 #include "ui/name_tables.h"
 
 namespace {
@@ -312,6 +313,43 @@ void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangst
   for (int32_t slot : slots) EXPECT_TRUE(TeamRecords[m.Slot(slot)].Status & 0x1) << "slot " << slot << "'s gang is out";
 }
 
+// The house's tenants told through the house screen to turn out the
+// occupant type, once the screen offers it and their stress lets them
+// change; false when they did not within the days.
+bool TurnsOut(Mission& m, HOUSE* h, int32_t occupant, int32_t days = 60) {
+  int32_t choices[3];
+  HouseProductChoices(h, choices);
+  if (std::find(std::begin(choices), std::end(choices), occupant) == std::end(choices)) return false;
+  const int32_t growth = TenantClasses[h->tenantclass].GrowthStress;
+  for (int32_t d = 0; d < days && h->StressTotal >= growth; d++) m.RunDays(1);
+  if (h->StressTotal >= growth) return false;
+  m.Queue({cmdChangeChildType, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(occupant)});
+  m.RunTicks(12);
+  return h->OccupantType == occupant;
+}
+// The player's men worn down below full strength sent into his hospital by
+// a move order, as a click on it sends the selected men, and days until
+// every one is well; false when one is not.
+bool HealedIn(Mission& m, HOUSE* hospital, int32_t days = 60) {
+  auto worn = [] {
+    std::vector<OPPN*> w;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype >= ctWorker && p->oppntype <= ctGangster && p->htk < CharTypes[p->oppntype].maxHtk) w.push_back(p);
+    return w;
+  };
+  int32_t x, y;
+  HouseDoorPosn(hospital, &x, &y, 1);
+  std::vector<uint16_t> order{cmdMove, uint16_t(HouseIndex(hospital)), uint16_t(hospital->id), uint16_t(x), uint16_t(y), 1};
+  for (OPPN* p : worn()) {
+    order.push_back(uint16_t(p->id));
+    order.push_back(uint16_t(OppnIndex(p)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+  for (int32_t d = 0; d < days && !worn().empty(); d++) m.RunDays(1);
+  return worn().empty();
+}
+
 // The player's house of the kind, built as the kind below it, fitted with
 // what the house screen asks for before it offers the upgrade, and upgraded.
 HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
@@ -448,30 +486,6 @@ bool PostAtDoor(Mission& m, const HOUSE* h) {
     }
   return best >= 0 && campaign::PostBeaconsAt(m, campaign::PostsWatching(1) + 1, x, y, 1);
 }
-// The council gives the gang a beacon for a bribe: the bribe paid at the
-// headquarters is carried by one of the player's men into the town hall.
-// False when no beacon came.
-bool BeaconForABribe(Mission& m) {
-  const size_t before = campaign::LooseBeacons().size();
-  m.Queue({cmdPayBribe, uint16_t(Me)});
-  m.RunTicks(3);
-  int32_t x, y;
-  HouseDoorCell(TeamRecords[Me].HQ, &x, &y);
-  OPPN* bribe = nullptr;
-  for (OPPN* o = OppnList->next; o && o->next && !bribe; o = o->next)
-    if (o->id && o->oppntype == ctBribe && o->teamno == Me && o->xpos == x && o->ypos == y) bribe = o;
-  const HOUSE* hall = TeamRecords[TEAM_COUNCIL].HQ;
-  if (!bribe || !hall) return false;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
-  OPPN* man = CreateChar(Me, ctWorker, x, y + 8);
-  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)), uint16_t(bribe->id)});
-  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
-  HouseDoorCell(hall, &x, &y);
-  m.Queue({cmdMove, uint16_t(HouseIndex(hall)), uint16_t(hall->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
-           uint16_t(OppnIndex(man)), 0});
-  for (int32_t t = 0; t < 20000 && !(man->sqf_inhouse && man->currSite.get() == hall); t++) m.RunTicks(1);
-  return campaign::LooseBeacons().size() > before;
-}
 // An officer of the police on the player's pay, out watching his post.
 OPPN* OwnOfficer() {
   for (int32_t i = 0; i < PoliceListSize; i++)
@@ -529,17 +543,24 @@ const MissionCase Cases[] = {
     {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
-       TeamRecords[Me].Cadets[1] = 1;
-       // The chapter's bricks (no brick yard on offer) do not stretch to a
-       // gadget factory besides the hospital and two bars.
-       m.screenUpgrades = false;
-       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_BOOZE1}));
-       HOUSE* b = UpgradedHouse(m, HK_BOOZE2);
-       ASSERT_TRUE(b);
-       b->rent = b->RentTakings = 80;
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
-     }, 2, KillAnyRival, ReasonMissionFailed},
+       // No brick yard is on offer: the chapter's bricks go to a cement yard
+       // (the cement does not stretch to the four houses), the hospital, the
+       // gadget factory that makes the bar's computer, and the two bars.
+       ASSERT_TRUE(m.MaterialYards()) << "the cement yard stands";
+       HOUSE* hospital = m.RaiseTo(HK_HOSPITAL);
+       ASSERT_TRUE(hospital);
+       HOUSE* bar = m.RaiseTo(HK_BOOZE2);
+       ASSERT_TRUE(bar) << "a bar raised a level";
+       ASSERT_TRUE(m.RaiseTo(HK_BOOZE1)) << "a second bar";
+       // The raised bar let, and kept repaired, or the tenants' strain drives them out.
+       ASSERT_TRUE(m.PostRepairer(bar));
+       BuyTenant(m, bar, TC_LEVEL1A);
+       for (int32_t d = 0; d < TakingsDays && !(bar->rent > 0 && bar->RentTakings >= bar->rent); d++) m.RunDays(1);
+       ASSERT_GT(bar->rent, 0);
+       ASSERT_GE(bar->RentTakings, bar->rent) << "the raised bar's rent came in";
+       ASSERT_TRUE(TurnsOut(m, bar, OccTenant1 + 1)) << "its tenants raise the second level";
+       ASSERT_TRUE(HealedIn(m, hospital)) << "every man at full strength";
+     }, 10, [](Mission& m) { GangstersAttack(m, 2, 1, nullptr, ctWorker); }, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
@@ -662,7 +683,7 @@ const MissionCase Cases[] = {
        // player's pay; no patrol of his takes her in.
        HOUSE* abode = m.BuildOne(HK_HOOKER);
        ASSERT_TRUE(abode);
-       ASSERT_TRUE(BeaconForABribe(m));
+       ASSERT_TRUE(BuyBeacon(m));
        ASSERT_TRUE(PostBeacons(m, 1));
        const OPPN* officer = OwnOfficer();
        ASSERT_TRUE(officer);
