@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/computer_team_tokens.h"
 #include "game/computer_teams.h"
@@ -10,6 +11,8 @@
 #include "game/team_info.h"
 #include "platform/random.h"
 #include "support/object_world.h"
+#include "world/house_blocks.h"
+#include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/pools.h"
 #include "game/team_money.h"
@@ -303,6 +306,114 @@ TEST_F(Tokens, TrainingSendsWorkersOnlyWithThreeToSpare) {
   for (OPPN* p : men) sent += p->targetSite == hq;
   EXPECT_EQ(sent, need);
   EXPECT_EQ(delay, 12);
+}
+
+// Token 10 hires a Worker, free of charge and inside a finished
+// headquarters, only when the team has no Worker, or has no Fixer and fewer
+// Workers than training one takes plus three; a team that is out hires none.
+TEST_F(Tokens, AWorkerIsHiredOnlyWhenTheTeamHasNoneOrNoFixerAndFewWorkers) {
+  const int32_t few = int32_t(MenNeededAtHQ(ctFixer, 2)) + 3;
+  struct Case {
+    int32_t workers, fixers;
+    uint32_t hqFlags, status;
+    bool hired;
+  } cases[] = {
+      {0, 2, HF_COMPLETE, 0, true},         // no Worker
+      {few - 1, 0, HF_COMPLETE, 0, true},   // no Fixer and few Workers
+      {few, 0, HF_COMPLETE, 0, false},      // enough Workers to train a Fixer
+      {1, 1, HF_COMPLETE, 0, false},        // a Worker and a Fixer
+      {0, 0, 0, 0, false},                  // the headquarters unfinished
+      {0, 0, HF_COMPLETE, 0x1, false},      // the team is out
+  };
+  for (const Case& c : cases) {
+    SetUp();  // a fresh game for each case
+    HOUSE* hq = AllocHouse();
+    hq->team = 2;
+    TeamRecords[2].HQ = hq;
+    aiTeam = 2;
+    for (int32_t i = 0; i < c.workers; i++) Man(ctWorker);
+    for (int32_t i = 0; i < c.fixers; i++) Man(ctFixer);
+    ASSERT_EQ(TeamRecords[2].PeopleCount[ctWorker], c.workers);
+    hq->FLAGS = c.hqFlags;
+    TeamRecords[2].Status = c.status;
+    const int32_t cash = TeamRecords[2].Cash;
+    int32_t delay = 17;
+    AIHireWorker(delay);
+    const std::string at = std::to_string(c.workers) + " workers, " + std::to_string(c.fixers) + " fixers";
+    EXPECT_EQ(TeamRecords[2].PeopleCount[ctWorker], c.workers + (c.hired ? 1 : 0)) << at;
+    EXPECT_EQ(TeamRecords[2].Cash, cash) << at;
+    if (c.hired) {
+      const OPPN* hired = TeamRecords[2].ManList.get();  // the newest heads the list
+      ASSERT_TRUE(hired) << at;
+      EXPECT_EQ(hired->oppntype, ctWorker) << at;
+      EXPECT_TRUE(hired->sqf_inhouse && hired->currSite == hq) << at;
+    }
+    EXPECT_EQ(delay, c.status ? 17 : DifficultyWord(10)) << at;
+  }
+}
+
+// Token 9 posts a Fixer on the first estate of the team that none of its
+// Fixers guards: a free one without a post when there is one, else a new
+// Fixer made inside the headquarters; a guarded estate, or a team that is
+// out, gets nobody.
+TEST_F(Tokens, AnUnguardedEstateGetsAFreeFixerOrOneMadeAtTheHeadquarters) {
+  enum Guard { None, FreeFixer, PostedFixer, Out };
+  struct Case {
+    Guard guard;
+    bool made, posted;
+  } cases[] = {
+      {None, true, true},
+      {FreeFixer, false, true},
+      {PostedFixer, false, false},
+      {Out, false, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();  // a fresh game for each case
+    aiTeam = 2;
+    HOUSE* hq = AllocHouse();
+    hq->team = 2;
+    hq->FLAGS = HF_COMPLETE;
+    hq->doorx = hq->doory = 2;
+    TeamRecords[2].HQ = hq;
+    HOUSE* home = AllocHouse();  // the estate's first house
+    home->team = 2;
+    home->doorx = 12;
+    home->doory = 12;
+    HBlkList = ArenaNew<HBlk>(2, "test blocks");
+    HBlkCount = 1;
+    HBlk& estate = HBlkList[0];
+    estate.x0 = estate.y0 = 10;
+    estate.x1 = estate.y1 = 20;
+    estate.pFirstHouse = home;
+    estate.TeamComplete[2] = 1;
+    OPPN* fixer = nullptr;
+    if (c.guard == FreeFixer || c.guard == PostedFixer) {
+      fixer = Man(ctFixer, c.guard == PostedFixer ? 15 * 16 : 100, c.guard == PostedFixer ? 15 * 16 : 100);
+      if (c.guard == PostedFixer) {
+        SetOppnTool(fixer, TOOL_AUTOTOOL);
+        fixer->aivar = 256;
+      }
+    }
+    if (c.guard == Out) TeamRecords[2].Status = 0x1;
+    const int32_t fixers = TeamRecords[2].PeopleCount[ctFixer], cash = TeamRecords[2].Cash;
+    int32_t delay = 180;
+    AIGuardEstates(delay);
+    const std::string at = "case " + std::to_string(c.guard);
+    EXPECT_EQ(TeamRecords[2].PeopleCount[ctFixer], fixers + (c.made ? 1 : 0)) << at;
+    EXPECT_EQ(TeamRecords[2].Cash, cash) << at;
+    OPPN* guard = c.made ? TeamRecords[2].ManList.get() : fixer;  // the newest heads the list
+    if (c.posted) {
+      ASSERT_TRUE(guard && guard->oppntype == ctFixer) << at;
+      EXPECT_EQ(guard->aivar, 256) << at;
+      EXPECT_EQ(guard->tool, TOOL_AUTOTOOL) << at;
+      EXPECT_EQ(guard->destSite, home) << at;
+      EXPECT_EQ(delay, 90) << at;
+    } else {
+      EXPECT_EQ(delay, 180) << at;
+    }
+    HBlkList = nullptr;
+    HBlkCount = 0;
+  }
 }
 
 }  // namespace
