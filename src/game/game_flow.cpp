@@ -54,6 +54,7 @@ int32_t fSkipTitle;
 int32_t fMissionSaved;
 int32_t MissionCharKills[28];
 int32_t MissCount[4];
+int32_t CemeteryDeaths;
 int32_t TimeOfCompletion;
 
 namespace {
@@ -459,6 +460,7 @@ void StartMission() {
   TeamRecords[5] = TeamRecords[MyTeam];
   TimeOfCompletion = 0;
   std::memset(MissCount, 0, sizeof MissCount);
+  CemeteryDeaths = 0;
   for (int32_t t = 0; t < TeamCount; t++) TeamRecords[t].TakingsMission = 0;
 
   if (!fNetworkGame && !fDemo) {

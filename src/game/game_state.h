@@ -43,6 +43,7 @@ extern int32_t fGameRestored;     // the world was restored from a saved game
 extern int32_t fMissionSaved;         // the mission's start is in the automatic slot
 extern int32_t MissionCharKills[28];  // characters of each type killed in the mission
 extern int32_t MissCount[4];          // the mission's own counters
+extern int32_t CemeteryDeaths;        // mission 40: designated team 1's gangsters who died at a cemetery
 extern int32_t TimeOfCompletion;      // GameTime when the mission's objectives were met, 0 not yet
 
 // The clock of the game-logic step. SyncCount and TicksPerSync belong to the

@@ -122,6 +122,8 @@ void ReportCrime(OPPN* p) {
             break;
           }
     }
+    if (LevelNo == 40 && h->kind == HK_CEMETERY && p->oppntype == ctGangster && p->teamno == MissionTeam(1))
+      CemeteryDeaths++;
     count = (h->FLAGS2 & 0x4) ? 0 : (treeless ? 4 : 2);
   }
   PoliceResponse += count;

@@ -34,11 +34,13 @@
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
 #include "service_calls.h"
+#include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/house_work.h"
 #include "sim/product_types.h"
+#include "sim/tasks.h"
 #include "sim/tool_ids.h"
 #include "ui/map_view.h"
 #include "ui/ui_modes.h"
@@ -59,14 +61,17 @@ constexpr int32_t Me = 1;
 
 // How much of the world around the game logic is real.
 enum class Services {
-  Watched,  // messages and script runners recorded, a stand-in travel point
+  Watched,  // messages recorded, a stand-in travel point
   Real,     // every service as the game has it
 };
 
 class Mission {
  public:
   explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1) {
-    if (services == Services::Watched) calls = std::make_unique<ServiceCalls>();
+    if (services == Services::Watched) {
+      calls = std::make_unique<ServiceCalls>();
+      calls->arrivalsGoOn = true;  // the mission's timed arrivals come
+    }
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();
     FreeMapData();
@@ -139,20 +144,59 @@ class Mission {
     const int32_t end = GameTime + days;
     for (int32_t i = 0; GameTime < end && !Complete() && EndGameReason == ReasonNone; i++) {
       if (i > days * 400) return false;
-      InternalClock += 1;
-      NetworkTick();
-      UpdateGame(0);
+      Step();
     }
     return Complete() || EndGameReason != ReasonNone;
   }
   void RunDays(int32_t days) {
     const int32_t end = GameTime + days;
-    for (int32_t i = 0; GameTime < end && i < days * 400; i++) {
-      InternalClock += 1;
-      NetworkTick();
-      UpdateGame(0);
+    for (int32_t i = 0; GameTime < end && i < days * 400; i++) Step();
+  }
+  // One game step; the guards answer raids on the player's houses.
+  void Step() {
+    InternalClock += 1;
+    NetworkTick();
+    UpdateGame(0);
+    if (guards && InternalClock % 25 == 0) DefendHouses();
+  }
+  // Gangsters made of workers bought at the headquarters, who from now on
+  // set upon every rival man sent against the player's houses or men, as a
+  // player does when a house of his is raided.
+  void Guard(int32_t n) {
+    BuyWorkers(n);
+    Promote(n, ctGangster);
+    RunTicks(12);
+    guards = n;
+  }
+  // A rival man on his way to take over or attack a house of the player's,
+  // or attacking one of his men.
+  static bool Raider(const OPPN* o) {
+    if (!o->id || o->teamno == Me || o->teamno == TEAM_COUNCIL || o->htk <= 0) return false;
+    const HOUSE* h = o->targetSite;
+    const bool atHouse = h && h->team == Me;
+    if (o->subactionLoop.get() == ActListAt(alTakeOver)) return atHouse;
+    if (o->task == tkAttackHouse) return atHouse;
+    return o->task == tkAttack && o->destOppn && o->destOppn->teamno == Me;
+  }
+  // The player's gangsters ordered to attack each raider whom none of them
+  // is fighting yet.
+  void DefendHouses() {
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+      if (!Raider(o)) continue;
+      std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(o)), uint16_t(o->id)};
+      bool answered = false;
+      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) {
+        if (p->oppntype != ctGangster || p->htk <= 0 || !(p->flags & 0x80)) continue;
+        answered = answered || p->destOppn.get() == o;
+        order.push_back(uint16_t(p->id));
+        order.push_back(uint16_t(OppnIndex(p)));
+      }
+      if (answered || order.size() == 3) continue;
+      order.push_back(0);
+      Queue(order);
     }
   }
+  int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered
   std::unique_ptr<ServiceCalls> calls;  // messages posted and shown, while watched
   void Queue(std::vector<uint16_t> words) {
     for (uint16_t w : words) AddCommandWord(w);
@@ -309,11 +353,7 @@ class Mission {
     return h->kind == next && (h->FLAGS & HF_COMPLETE);
   }
   void RunTicks(int32_t n) {
-    for (int32_t i = 0; i < n; i++) {
-      InternalClock += 1;
-      NetworkTick();
-      UpdateGame(0);
-    }
+    for (int32_t i = 0; i < n; i++) Step();
   }
   // The radar buys the first unowned blocks.
   void BuyBlocks(int32_t n) {
@@ -342,7 +382,11 @@ class Mission {
     }
   }
   // The team's computer pulls out: its holdings go and it leaves the game.
-  void Pullout(int32_t slot) { Queue({cmdConfirmPullout, uint16_t(Slot(slot))}); }
+  // Not before the first day's arrivals, which would bring the gang back.
+  void Pullout(int32_t slot) {
+    for (int32_t d = 0; d < 2 && GameTime - MissionStartTime < 2; d++) RunDays(1);
+    Queue({cmdConfirmPullout, uint16_t(Slot(slot))});
+  }
   // The player's gangster kills the victim.
   static void Kill(OPPN* victim) {
     OPPN* killer = Man(ctGangster);
@@ -627,17 +671,24 @@ inline int32_t PostsWatching(int32_t level = 2) {
   return n;
 }
 // The far corner of the nearest block to the player's headquarters with no
-// house on it: open ground of the block that the road reaches.
+// house on it: open ground of the block that the road reaches. When every
+// block has houses, the free ground of the headquarters' own block nearest
+// to its door, off every plot.
 inline bool OpenGround(int32_t* x, int32_t* y) {
   const HOUSE* hq = TeamRecords[Me].HQ;
   int64_t bestD = -1;
-  for (int32_t b = 0; b < HBlkCount; b++) {
-    const HBlk& k = HBlkList[b];
-    if (k.pFirstHouse) continue;
-    const int32_t cx = k.x1, cy = k.y1;
-    const int64_t dx = cx - hq->farx, dy = cy - hq->fary, d = dx * dx + dy * dy;
+  auto nearer = [&](int32_t cx, int32_t cy, int32_t tx, int32_t ty) {
+    const int64_t dx = cx - tx, dy = cy - ty, d = dx * dx + dy * dy;
     if (bestD < 0 || d < bestD) bestD = d, *x = cx * 16 + 8, *y = cy * 16 + 8;
-  }
+  };
+  for (int32_t b = 0; b < HBlkCount; b++)
+    if (!HBlkList[b].pFirstHouse) nearer(HBlkList[b].x1, HBlkList[b].y1, hq->farx, hq->fary);
+  if (bestD >= 0 || hq->hblk < 0 || hq->hblk >= HBlkCount) return bestD >= 0;
+  const HBlk& k = HBlkList[hq->hblk];
+  for (int32_t cy = k.y0; cy <= k.y1; cy++)
+    for (int32_t cx = k.x0; cx <= k.x1; cx++)
+      if (FindHBlk(cx, cy) == hq->hblk && !HouseAtMapPos(cx * 16, cy * 16) && (ColdAt(cx, cy) & COLD_FREE))
+        nearer(cx, cy, hq->doorx, hq->doory);
   return bestD >= 0;
 }
 // Police posts the player pays for: each beacon the council hands out is

@@ -76,6 +76,7 @@ struct MissionCase {
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
   campaign::Services services = campaign::Services::Watched;
   int32_t from = -1;  // the mission of the chapter it is played on from, won first; -1 a new game
+  bool arrivals = true;  // the missions' timed arrivals come; false: only recorded
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
@@ -426,14 +427,6 @@ HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
   return h && m.Upgrade(h) ? h : nullptr;
 }
 
-// The gangs that come on the mission's first day come as the game brings
-// them, with the wasters they bring along (the watched fixture stands in for
-// their men only); later arrivals stay recorded.
-void FirstDayArrivalsInFull(Mission& m) {
-  m.calls->arrivalsGoOn = true;
-  m.RunDays(2);
-  m.calls->arrivalsGoOn = false;
-}
 // A waster the slot's gang brought along goes round the let houses of its
 // headquarters' block: the player builds a house there (the block's owner
 // takes half the price), raises it to its second level and lets it, and the
@@ -460,6 +453,58 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
     ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
     for (int32_t k : kinds) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
   };
+}
+
+// The player's ghost sent out through the abode's orders on the possession
+// act, aimed by the pointer's order at a gangster of the slot's gang out in
+// the open, again and again until the mission's possession flag is set;
+// false when it was not within the days.
+bool PossessAGangsterOf(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 400) {
+  const int32_t team = m.Slot(slot);
+  auto outside = [&]() -> OPPN* {
+    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+      if (o->oppntype == ctGangster && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200000)) return o;
+    return nullptr;
+  };
+  const int32_t end = GameTime + days;
+  while (GameTime < end && !Flags[132] && EndGameReason == ReasonNone) {
+    OPPN* g = outside();
+    if (!g) {
+      m.RunDays(1);
+      continue;
+    }
+    AbodeActSucceeds(m, abode, ACT_GHOST2_POSSESS, g->xpos, g->ypos, 30);
+  }
+  return Flags[132] != 0;
+}
+
+// The player's gangsters, made at the headquarters of workers bought there,
+// sent through the take-over order at let houses of the slot's gang one
+// after the other until n are his; false when they were not within the days.
+bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300) {
+  const int32_t team = m.Slot(slot);
+  m.BuyWorkers(3);
+  m.Promote(3, ctGangster);
+  m.RunTicks(12);
+  int32_t taken = 0;
+  const int32_t end = GameTime + days;
+  while (taken < n && GameTime < end && EndGameReason == ReasonNone) {
+    HOUSE* h = nullptr;
+    for (HOUSE* o = pHouseList->next; o && o->next && !h; o = o->next)
+      if (o->team == team && (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) == (HF_COMPLETE | HF_LET | HF_TAKEOVER) &&
+          !(o->FLAGS & HF_HQ))
+        h = o;
+    if (!h) {
+      m.RunDays(1);
+      continue;
+    }
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80))
+        m.Queue({cmdTakeOver, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    for (int32_t d = 0; d < 40 && h->team == team && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    taken += h->team == Me;
+  }
+  return taken >= n;
 }
 
 // The player's gang pays a bribe at its headquarters, and a worker bought
@@ -674,12 +719,14 @@ const MissionCase Cases[] = {
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {25, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 of the strength the kind is built to: the marker stays a year in it.
        HOUSE* h = CreateMissionHouse(HK_KNOCK3, Me, TeamRecords[Me].HQ->hblk, 2, 2, 1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
      }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
     {26, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h);
@@ -719,7 +766,8 @@ const MissionCase Cases[] = {
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
        ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
        AttackUntilItFalls(m, hq);
-     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29},
+     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29,
+     false},  // with the gangs' arrivals the player of mission 29 ends it short, and goes bankrupt in 30
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
@@ -765,11 +813,19 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
+       // Slot 4's let houses as the gang builds them, before the years the
+       // lines take (by then the gang may have lost them all).
+       ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
-       Flags[132] = 1;
-       Flags[141] = 3;
+       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
+       // No computer team sends a ghost to possess anybody, and a fixer the
+       // player's ghost possesses is the player's man while he is, whose
+       // death counts for nothing: the turned fixers are made here.
        for (int32_t i = 0; i < 3; i++) {
          OPPN* f = m.Man(ctFixer, m.Slot(2));
          f->flags |= 0x200000;
@@ -778,12 +834,13 @@ const MissionCase Cases[] = {
      }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
     {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(CouncilTakesIn(m, 12000));
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
+       m.Guard(2);  // the rival gangs raid the player's houses
        m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
-       FirstDayArrivalsInFull(m);
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        ASSERT_TRUE(VisitorsPayAt(m, 2));
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
@@ -909,6 +966,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    if (m.calls) m.calls->arrivalsGoOn = c.arrivals;
     if (c.from >= 0) PlayOnFrom(m, c.from);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
@@ -920,6 +978,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   }
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    if (m.calls) m.calls->arrivalsGoOn = c.arrivals;
     if (c.from >= 0) PlayOnFrom(m, c.from);
     if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);

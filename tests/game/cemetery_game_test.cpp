@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "campaign_fixture.h"
+#include "game/game_state.h"
+#include "game/mission_setup.h"
 #include "sim/act_lists.h"
 #include "sim/house_work.h"
 
@@ -46,6 +48,37 @@ TEST(CemeteryGame, ADeathOnTheCemeterysPlotIsAGraveThere) {
   ASSERT_FALSE(dying.empty()) << "nobody died on the cemetery's plot";
   EXPECT_EQ(cemetery->DeathCounts[ctGangster], int32_t(dying.size()));
   EXPECT_EQ(Graves(cemetery), int32_t(dying.size()));
+}
+
+// Mission 40 also counts the gangsters of its first designated gang (slot
+// 2) who die at a cemetery; nobody else's death there counts.
+TEST(CemeteryGame, MissionFortyCountsSlotTwosGangstersWhoDieAtACemetery) {
+  struct Case {
+    const char* name;
+    int32_t slot, type;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"slot 2's gangsters", 2, ctGangster, true},
+      {"slot 3's gangsters", 3, ctGangster, false},
+      {"slot 2's workers", 2, ctWorker, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mission m(40);
+    for (int32_t d = 0; d < 30 && !TeamInfo[m.Slot(2)].Active; d++) m.RunDays(1);  // slot 2 arrives
+    ASSERT_TRUE(TeamInfo[m.Slot(2)].Active);
+    HOUSE* cemetery = CreateMissionHouse(HK_CEMETERY, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
+    ASSERT_TRUE(cemetery);
+    int32_t x, y;
+    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    for (int32_t round = 0; round < 5 && cemetery->DeathCounts[c.type] == 0; round++) {
+      campaign::GangstersAttackAt(m, m.Slot(c.slot), 3, x, y, c.type);
+      m.RunDays(20);
+    }
+    ASSERT_GT(cemetery->DeathCounts[c.type], 0) << "nobody died on the cemetery's plot";
+    EXPECT_EQ(CemeteryDeaths, c.counted ? cemetery->DeathCounts[c.type] : 0);
+  }
 }
 
 }  // namespace

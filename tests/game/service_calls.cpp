@@ -58,8 +58,10 @@ OPPN* __wrap__Z15CreateCharacteri3RefIKjEii(int32_t team, ActListRef list, int32
   if (!Watching) return __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
   ActRole role = Watching->lists.empty() ? ActRole(-1) : Watching->lists.back();
   Watching->characters.push_back({team, role, x, y, OPPN{}});
-  if (Watching->arrivalsGoOn) return __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
-  return &Watching->characters.back().oppn;
+  CreatedCharacter& c = Watching->characters.back();
+  if (!Watching->arrivalsGoOn) return &c.oppn;
+  c.made = __real__Z15CreateCharacteri3RefIKjEii(team, list, x, y);
+  return c.made;
 }
 
 void __real__Z15StartPoliceRaidP5HOUSE(HOUSE*);

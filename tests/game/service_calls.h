@@ -22,12 +22,14 @@ struct PostedMessage {
 };
 
 // A character asked for: its team, the role of the action list asked for just
-// before it and its position; `oppn` is the record handed back.
+// before it and its position; `oppn` is the record handed back, or `made` the
+// character the service made when the calls go on to it.
 struct CreatedCharacter {
   int32_t team;
   ActRole role;
   int32_t x, y;
   OPPN oppn;
+  OPPN* made = nullptr;
 };
 
 class ServiceCalls {
@@ -42,6 +44,6 @@ class ServiceCalls {
   std::deque<CreatedCharacter> characters;  // CreateCharacter
   std::vector<HOUSE*> raids;               // StartPoliceRaid
   bool raidsGoOn = false;                  // StartPoliceRaid also goes on to the service
-  bool arrivalsGoOn = false;               // CreateCharacter also goes on to the service
+  bool arrivalsGoOn = false;               // CreateCharacter also goes on to the service, which makes them
   int32_t travelPoint = -2;                // NearestTravelPoint's answer; -2 asks the service itself
 };
