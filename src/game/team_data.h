@@ -67,10 +67,10 @@ struct TeamData {
   int32_t HousesSold;
   int32_t HousesSoldMarked;
   int32_t OrderCount;
-  int32_t VisitIncome;
-  int32_t TakingsTotal;
-  int32_t TakingsMission;
-  int32_t BribesPaid;
+  int32_t VisitIncome;     // money taken in from visits to the team's houses (wasters' spending)
+  int32_t TakingsTotal;    // money paid in at the team's houses by other teams' characters (bribes), whole game
+  int32_t TakingsMission;  // the same since the mission began
+  int32_t BribesPaid;      // the bribe shares charged on the tenants' income
   uint8_t OrderProduct[4];
   uint8_t OrderAmount[4];
   int32_t LastAbodeBuild;

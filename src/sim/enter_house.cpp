@@ -95,9 +95,9 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           const int32_t amount = o->taskcount;
           if (TeamOk(h->team)) {
             SpendMoney(-amount, h->team, SpendBribes);
-            if (h->team != o->teamno) {
-              TeamRecords[h->team].BribesPaid += amount;
-              TeamRecords[h->team].VisitIncome += amount;
+            if (h->team != o->teamno) {  // paid in by another team: the house owner's takings
+              TeamRecords[h->team].TakingsTotal += amount;
+              TeamRecords[h->team].TakingsMission += amount;
             }
           }
           KillCharacter(o);
@@ -270,14 +270,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     const int32_t amount = (h->FLAGS & 0x400) ? 25 : h->rent / 2;
     if (amount != 0 && TeamOk(h->team)) {
       const int32_t share = h->wastershare;
-      TeamRecords[h->team].TakingsTotal += amount;
-      TeamRecords[h->team].TakingsMission += amount;
-      TeamRecords[h->team].VisitIncome += amount;  // money taken in from a visit
-      // The share paid as a bribe is what the council takes in from the house.
-      if (h->team != TEAM_COUNCIL) {
-        TeamRecords[TEAM_COUNCIL].TakingsTotal += share * amount / 100;
-        TeamRecords[TEAM_COUNCIL].TakingsMission += share * amount / 100;
-      }
+      TeamRecords[h->team].VisitIncome += amount;  // the owner's waster takings
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);

@@ -194,25 +194,94 @@ bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
 // The front end's easiest setting: more money at the start and from the bank.
 constexpr int32_t Easy = 0;
 
-// Game days the takings from one let house may take.
+// Game days a mission whose takings are in may still take to end.
 constexpr int32_t TakingsDays = 120;
 
-// Wasters spend day after day in a let, upgraded house of the team, as the
-// council's wasters (upgraded houses bring them) come to it and go round its
-// block: the house owner takes the money in, less the share the house pays.
-HOUSE* WastersSpendAt(int32_t team, int32_t wasters) {
-  const HOUSE* hq = TeamRecords[team].HQ;
-  if (!hq) return nullptr;
-  HOUSE* h = CreateMissionHouse(HK_HOTEL3, team, hq->hblk, 2, 2, 1);
-  if (h) StartChar(wasters, TEAM_COUNCIL, ctWaster, TeamRecords[TEAM_COUNCIL].HQ, h, -1);
-  return h;
+// The bribe standing at the player's headquarters' door, once paid.
+OPPN* BribeAtHeadquarters() {
+  int32_t x, y;
+  HouseDoorCell(TeamRecords[Me].HQ, &x, &y);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctBribe && o->teamno == Me && o->htk > 0 && o->xpos == x && o->ypos == y) return o;
+  return nullptr;
 }
-// The council takes in money from the player's let, upgraded house: its bribe
-// slider gives the council the whole share of what wasters spend there.
-HOUSE* CouncilTakesIn(Mission& m) {
-  HOUSE* h = WastersSpendAt(Me, 2);
-  if (h) m.Queue({cmdSetBribe, uint16_t(HouseIndex(h)), uint16_t(h->id), 100});
-  return h;
+// The player pays bribes at the headquarters screen (while the cash is above
+// a bribe, borrowing when short) until the bribe at the door holds the
+// amount; a worker bought there picks it up and carries it through a move
+// order into the house, whose owner takes it in. False when the bribe was
+// not taken in there.
+bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
+  if (!h || !TeamRecords[Me].HQ) return false;
+  OPPN* bribe = nullptr;
+  for (int32_t i = 0; i < 40 && (!bribe || bribe->taskcount < amount); i++) {
+    if (TeamRecords[Me].Cash <= BribeAmount) m.BorrowFor(BribeAmount + 10000);
+    if (TeamRecords[Me].Cash <= BribeAmount) {  // the screen says there is not the money
+      ADD_FAILURE() << "cash " << TeamRecords[Me].Cash << " for a bribe";
+      return false;
+    }
+    m.Queue({cmdPayBribe, uint16_t(Me)});
+    m.RunTicks(3);
+    bribe = BribeAtHeadquarters();
+  }
+  if (!bribe || bribe->taskcount < amount) {
+    ADD_FAILURE() << "the bribe at the door holds " << (bribe ? bribe->taskcount : -1);
+    return false;
+  }
+  std::vector<OPPN*> before;
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
+  m.BuyWorkers(1);
+  OPPN* man = nullptr;
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+    if (p->oppntype == ctWorker && std::find(before.begin(), before.end(), p) == before.end()) man = p;
+  if (!man) return false;
+  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
+           uint16_t(bribe->id)});
+  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
+  if (!(bribe->flags2 & 0x80)) {
+    ADD_FAILURE() << "the worker did not pick the bribe up";
+    return false;
+  }
+  const int32_t owner = h->team, takings = TeamRecords[owner].TakingsTotal;
+  int32_t x, y;
+  HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
+  m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
+           uint16_t(OppnIndex(man)), 0});
+  for (int32_t d = 0; d < 30 && bribe->htk > 0 && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << man->xpos << "," << man->ypos
+                           << " with task " << man->task << ", in " << int(man->sqf_inhouse);
+  return bribe->htk == 0 && TeamRecords[owner].TakingsTotal >= takings + amount;
+}
+// Whether a man of the house's owner stands guard on its plot (he throws
+// other teams' men off it).
+bool Guarded(const HOUSE* h) {
+  for (const OPPN* p = TeamRecords[h->team].ManList.get(); p; p = p->nextteam.get())
+    if (p->currSite.get() == h && !p->sqf_inhouse && (p->flags & 0x80) && p->htk > 0) return true;
+  return false;
+}
+// A rival's takings: the player's bribe carried into a complete house of the
+// slot's that nobody guards, the nearest to the player's headquarters.
+bool BribeTheRival(Mission& m, int32_t slot, int32_t amount) {
+  const int32_t rival = m.Slot(slot);
+  for (int32_t d = 0; d < 30 && !TeamRecords[rival].HQ; d++) m.RunDays(1);  // the rival's arrival
+  const HOUSE* hq = TeamRecords[Me].HQ;
+  HOUSE* best = nullptr;
+  auto choose = [&] {
+    best = nullptr;
+    int64_t bestD = 0;
+    for (HOUSE* h = pHouseList->next; hq && h && h->next; h = h->next) {
+      if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS & HF_HQ) || Guarded(h)) continue;
+      const int64_t dx = h->farx - hq->farx, dy = h->fary - hq->fary, d = dx * dx + dy * dy;
+      if (!best || d < bestD) best = h, bestD = d;
+    }
+    return best != nullptr;
+  };
+  for (int32_t d = 0; d < 400 && !choose(); d++) m.RunDays(1);
+  EXPECT_TRUE(best) << "a house of the rival's nobody guards";
+  return BribeCarriedInto(m, best, amount);
+}
+// The council takes in the player's bribe at the town hall.
+bool CouncilTakesIn(Mission& m, int32_t amount) {
+  return BribeCarriedInto(m, TeamRecords[TEAM_COUNCIL].HQ, amount);
 }
 
 // The player's gangsters take over let houses of the kind of the slot's team.
@@ -564,7 +633,7 @@ const MissionCase Cases[] = {
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
-       ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2));
+       ASSERT_TRUE(BribeTheRival(m, 3, 10000));
      }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_HOODS);
@@ -627,7 +696,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(at) << "slot 2's headquarters";
        GangstersAttack(m, 2, 6, at);
      }, 60, KillProtectedCousin, ReasonMissionFailed},
-    {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
+    {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
        ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -705,11 +774,11 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {32, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 3));
-       ASSERT_TRUE(CouncilTakesIn(m));
+       ASSERT_TRUE(CouncilTakesIn(m, 10000));
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {33, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
-       ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
+       ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {35, [](Mission& m) {
@@ -766,7 +835,7 @@ const MissionCase Cases[] = {
     {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
-       ASSERT_TRUE(CouncilTakesIn(m));
+       ASSERT_TRUE(CouncilTakesIn(m, 12000));
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
@@ -785,13 +854,13 @@ const MissionCase Cases[] = {
        k->tenantOppn = out;
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
-       ASSERT_TRUE(WastersSpendAt(m.Slot(2), 2));
+       ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        m.Pullout(3);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
        h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
-       ASSERT_TRUE(CouncilTakesIn(m));
+       ASSERT_TRUE(CouncilTakesIn(m, 10000));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {

@@ -152,7 +152,7 @@ TEST_F(CouncilTaskGame, Mission46TheCousinStaysWhileTheSpeakeasyIsEquipped) {
   // The gadgets as their delivery installs them (the factory's work).
   for (int32_t g : {PROD_GENERATOR, PROD_TELEPHONE}) InstallPlacedObject(g, s3->cornerx, s3->cornery, Me);
   ASSERT_NE(s3->GadgetCondition[PROD_GENERATOR], 0);
-  TeamRecords[Mission::Slot(0)].TakingsMission = 10000;  // the council's takings (visits' work)
+  TeamRecords[Mission::Slot(0)].TakingsMission = 10000;  // the council's takings (bribes' work)
   OPPN* marker = Offered(m, 3);
   ASSERT_TRUE(marker);
   ArrivesAndWalksIn(m, marker);

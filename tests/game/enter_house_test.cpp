@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/team_data.h"
+#include "game/team_ids.h"
 #include "game/team_info.h"
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
+#include "sim/carried_items.h"
+#include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/intelligence.h"
 #include "sim/product_ids.h"
@@ -263,29 +268,83 @@ TEST_F(EnterHouseTest, GoHomeMaybeContinuesAtTheGardenOnlyForATeam) {
 
 namespace {
 
-// A waster spending in a let, upgraded house: the owner's takings rise, for the
-// game and for the mission, and so does its income from visits; the council
-// takes in the house's share, and the money shown over the door is what the
-// owner keeps after the share.
-TEST_F(EnterHouseTest, AWastersSpendingCountsAsTheOwnersTakings) {
+// The four money totals of a team record and its cash.
+struct Totals {
+  int32_t visits, takings, takingsMission, bribesPaid, cash;
+  bool operator==(const Totals&) const = default;
+};
+Totals TotalsOf(int32_t team) {
+  const TeamData& d = TeamRecords[team];
+  return {d.VisitIncome, d.TakingsTotal, d.TakingsMission, d.BribesPaid, d.Cash};
+}
+Totals Gain(const Totals& before, const Totals& after) {
+  return {after.visits - before.visits, after.takings - before.takings,
+          after.takingsMission - before.takingsMission, after.bribesPaid - before.bribesPaid,
+          after.cash - before.cash};
+}
+void PrintTo(const Totals& t, std::ostream* os) {
+  *os << "{visits " << t.visits << ", takings " << t.takings << ", mission " << t.takingsMission << ", bribes paid "
+      << t.bribesPaid << ", cash " << t.cash << "}";
+}
+
+// Which totals an arrival moves: a bribe paid in by another team's man counts
+// as the owner's takings (for the game and the mission), one carried home by
+// its own team counts nowhere, and a waster's spending counts as the owner's
+// income from visits (the owner keeps it less the house's share, which goes
+// to nobody's totals). Nothing here is a bribe share on rent.
+TEST_F(EnterHouseTest, WhichTotalsAnArrivalMoves) {
+  enum What { Bribe, Waster };
+  struct Case {
+    const char* what;
+    What arrives;
+    int32_t owner, kind, carrierTeam;
+    Totals ownerGain;  // every other team's totals stay as they were
+  } cases[] = {
+      {"another team's bribe in a diner", Bribe, 2, HK_DINER2, 1, {0, 500, 500, 0, 500}},
+      {"the team's own bribe carried home", Bribe, 2, HK_DINER2, 2, {0, 0, 0, 0, 500}},
+      {"a bribe in the town hall", Bribe, TEAM_COUNCIL, HK_TOWNHALL, 1, {0, 500, 500, 0, 500}},
+      {"a waster spending in a let house", Waster, 2, HK_DINER2, TEAM_COUNCIL, {100, 0, 0, 0, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = MakeHouse(c.owner, c.kind);
+    for (int32_t t = 0; t < TeamCount; t++) {
+      TeamRecords[t].Cash = 5000;
+      TeamRecords[t].VisitIncome = 10 + t;
+      TeamRecords[t].TakingsTotal = 20 + t;
+      TeamRecords[t].TakingsMission = 30 + t;
+      TeamRecords[t].BribesPaid = 40 + t;
+    }
+    Totals before[TeamCount];
+    for (int32_t t = 0; t < TeamCount; t++) before[t] = TotalsOf(t);
+    if (c.arrives == Bribe) {
+      OPPN* man = Arrive(c.carrierTeam, ctWorker, h, nullptr);
+      OPPN* bribe = CreateChar(c.carrierTeam, ctBribe, man->xpos, man->ypos);
+      bribe->taskcount = 500;
+      PickUpItem(man, bribe);
+      EnterHouse(man, 0);
+      EXPECT_EQ(bribe->htk, 0) << "the bribe is taken";
+    } else {
+      h->FLAGS |= HF_LOWCLASS;
+      h->FLAGS2 |= HF2_UPGRADED;
+      h->rent = 200;
+      h->wastershare = 20;
+      EnterHouse(Arrive(c.carrierTeam, ctWaster, h, nullptr), 0);
+    }
+    for (int32_t t = 0; t < TeamCount; t++)
+      EXPECT_EQ(Gain(before[t], TotalsOf(t)), t == c.owner ? c.ownerGain : Totals{}) << "team " << t;
+  }
+}
+
+// The money shown over the door when a waster spends is what the owner keeps
+// after the house's share.
+TEST_F(EnterHouseTest, AWastersMoneyEffectShowsWhatTheOwnerKeeps) {
   HOUSE* h = MakeHouse(2, HK_DINER2);
   h->FLAGS |= HF_LOWCLASS;
   h->FLAGS2 |= HF2_UPGRADED;
   h->rent = 200;
   h->wastershare = 20;
-  TeamRecords[2].TakingsTotal = 50;
-  TeamRecords[2].TakingsMission = 0;
-  TeamRecords[2].VisitIncome = 30;
-  TeamRecords[0].TakingsTotal = 7;
-  TeamRecords[0].TakingsMission = 0;
-  OPPN* w = Arrive(1, ctWaster, h, nullptr);
-  EnterHouse(w, 0);
-  EXPECT_EQ(TeamRecords[2].TakingsTotal, 150);
-  EXPECT_EQ(TeamRecords[2].TakingsMission, 100);
-  EXPECT_EQ(TeamRecords[0].TakingsTotal, 27) << "the council's share";
-  EXPECT_EQ(TeamRecords[0].TakingsMission, 20);
-  EXPECT_EQ(TeamRecords[2].VisitIncome, 130);
-  EXPECT_EQ(TeamRecords[0].VisitIncome, 0) << "the council's share is no visit of its own";
+  EnterHouse(Arrive(TEAM_COUNCIL, ctWaster, h, nullptr), 0);
   bool shown = false;
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->specialaction == 3) shown = o->taskcount == 80;
