@@ -60,7 +60,7 @@ const Mission Missions[54] = {
     {"Bait", {"Lure out the keeper of a Blue knocking shop.", "Take it over."}},
     {"Split", {"Drive the Blues out of the city.", "The Reds take in $10000."}},
     {"Speakeasy", {"Build the best speakeasy.", "Fit a generator.", "Fit a telephone.", "The council takes in $10000.", "Do the council's bidding."}},
-    {"Behind Bars", {"Build two prisons.", "Lock up the Reds' abode keepers."}},
+    {"Behind Bars", {"Have two prisons in the city.", "Lock up the Reds' abode keepers.", "Build the best newspaper."}},
     {"Reds Out", {"Drive the Reds out of the city."}},
     {"Untouchable", {"Keep every gangster out of prison.", "Fit a steel door.", "Fit a telephone."}},
     {"Underworld", {"Win over a rival's cousin.", "Send the saboteurs on a raid.", "Bury three.", "Take over three Blue houses.", "The Blues lose their gadget factory.", "Hold the city."}},

@@ -191,7 +191,7 @@ void GoalRows(Rows& t) {
       {"The Reds take in $10000.", {"Les Rouges touchent $10000.", "Die Roten nehmen $10000 ein.", "I Rossi incassano $10000.", "Los Rojos cobran $10000.", "Os Vermelhos recebem $10000.", "紅幫收進$10000。"}},
       {"Fit a generator.", {"Installer un groupe électrogène.", "Generator einbauen.", "Monta un generatore.", "Instala un generador.", "Instale um gerador.", "安裝發電機。"}},
       {"Fit a telephone.", {"Installer un téléphone.", "Telefon einbauen.", "Monta un telefono.", "Instala un teléfono.", "Instale um telefone.", "安裝電話。"}},
-      {"Build two prisons.", {"Construire deux prisons.", "Zwei Gefängnisse bauen.", "Costruisci due prigioni.", "Construye dos cárceles.", "Construa duas prisões.", "興建兩座監獄。"}},
+      {"Have two prisons in the city.", {"Avoir deux prisons dans la ville.", "Zwei Gefängnisse in der Stadt haben.", "Avere due prigioni in città.", "Ten dos cárceles en la ciudad.", "Tenha duas prisões na cidade.", "城中要有兩座監獄。"}},
       {"Lock up the Reds' abode keepers.", {"Enfermer les gérants des repaires rouges.", "Die Wirte der roten Verstecke einsperren.", "Rinchiudi i gestori dei covi rossi.", "Encierra a los encargados de guaridas rojas.", "Prenda os donos dos covis vermelhos.", "把紅幫巢穴的看守關起來。"}},
       {"Keep every gangster out of prison.", {"Garder tous vos gangsters hors de prison.", "Kein Gangster darf ins Gefängnis.", "Tieni ogni gangster fuori di prigione.", "Ningún gánster debe ir a la cárcel.", "Mantenha todos os gângsteres soltos.", "別讓任何黑幫分子入獄。"}},
       {"Fit a steel door.", {"Installer une porte blindée.", "Stahltür einbauen.", "Monta una porta blindata.", "Instala una puerta blindada.", "Instale uma porta de aço.", "安裝鋼門。"}},

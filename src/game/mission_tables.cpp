@@ -93,6 +93,7 @@ constexpr int32_t MinHoods[6] = {1, 0, 0, 0, 0, 0};
 constexpr int32_t AimHoods[6] = {2, 1, 0, 1, 0, 0};
 constexpr int32_t MinSpirits[6] = {0, 1, 1, 0, 0, 0};
 constexpr int32_t AimSpirits[6] = {1, 2, 2, 1, 0, 1};
+constexpr int32_t MinPriests[6] = {0, 2, 1, 0, 0, 0};  // two priests' abodes whose keepers the player locks up
 constexpr int32_t MinHookers[6] = {1, 0, 0, 1, 0, 0};
 constexpr int32_t AimHookers[6] = {2, 1, 1, 2, 1, 1};
 
@@ -144,7 +145,7 @@ constexpr Section Sections[] = {
     {44, 2, {Row(1, 2, 4, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 1, 2, 0, 512)}},
     {45, 2, {Row(1, 2, 4, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 1, 2, 0, 512)}},
     {46, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
-    {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
+    {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinPriests, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
     {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
     // Chapter 6: three rivals with every abode.
     {49, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},

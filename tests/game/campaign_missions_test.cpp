@@ -23,6 +23,7 @@
 #include "game/mission_tables.h"
 #include "service_calls.h"
 #include "game/kills.h"
+#include "game/team_ids.h"
 #include "game/team_money.h"
 #include "media/colour_tables.h"
 #include "net/command_rings.h"
@@ -72,9 +73,13 @@ struct MissionCase {
   std::function<void(Mission&)> lose;
   int32_t reason;
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
+  campaign::Services services = campaign::Services::Watched;
+  int32_t from = -1;  // the mission of the chapter it is played on from, won first; -1 a new game
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
+
+constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the mission needs it standing
 
 // Losses shared by many missions.
 void KillCriticalPerson(Mission& m) {
@@ -350,6 +355,82 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
   };
 }
 
+// The player's gang pays a bribe at its headquarters, and a worker bought
+// there carries it to the town hall, which hands the gang a beacon; false
+// when none came.
+bool BuyBeacon(Mission& m) {
+  auto beacons = [] {
+    int32_t n = 0;
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next) n += o->id && o->oppntype == ctBeacon && o->teamno == Me;
+    return n;
+  };
+  const int32_t before = beacons();
+  m.Queue({cmdPayBribe, Me});
+  m.BuyWorkers(1);
+  OPPN* bribe = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctBribe && o->teamno == Me && o->htk > 0) bribe = o;
+  OPPN* man = nullptr;
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p && !man; p = p->nextteam.get())
+    if (p->oppntype == ctWorker && !Mission::AtWorks(p) && p->htk > 0) man = p;
+  HOUSE* hall = nullptr;
+  for (HOUSE* h = pHouseList->next; h && h->next && !hall; h = h->next)
+    if (h->kind == HK_TOWNHALL && h->team == TEAM_COUNCIL) hall = h;
+  if (!bribe || !man || !hall) return false;
+  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)), uint16_t(bribe->id)});
+  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
+  int32_t x, y;
+  HouseDoorCell(hall, &x, &y);
+  m.Queue({cmdMove, uint16_t(HouseIndex(hall)), uint16_t(hall->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
+           uint16_t(OppnIndex(man)), 0});
+  for (int32_t t = 0; t < 20000 && beacons() == before; t++) m.RunTicks(1);
+  return beacons() > before;
+}
+// A police post the player pays for on the street by the house's door: an
+// officer walks up and down there and arrests the undesirables who come by.
+bool PostAtDoor(Mission& m, const HOUSE* h) {
+  if (!h || !BuyBeacon(m)) return false;
+  int32_t dx, dy;
+  HouseDoorCell(h, &dx, &dy);
+  dx /= 16, dy /= 16;
+  int32_t best = -1, x = 0, y = 0;
+  for (int32_t cy = dy - 5; cy <= dy + 5; cy++)
+    for (int32_t cx = dx - 5; cx <= dx + 5; cx++) {
+      if (!OnMap(cx, cy) || !(ColdAt(cx, cy) & COLD_FREE) || HouseAtMapPos(cx * 16, cy * 16) || FindHBlk(cx, cy) >= 0)
+        continue;  // the street: off every plot and block
+      const int32_t d = (cx - dx) * (cx - dx) + (cy - dy) * (cy - dy);
+      if (best < 0 || d < best) best = d, x = cx * 16 + 8, y = cy * 16 + 8;
+    }
+  return best >= 0 && campaign::PostBeaconsAt(m, campaign::PostsWatching(1) + 1, x, y, 1);
+}
+// An officer of the police on the player's pay, out watching his post.
+OPPN* OwnOfficer() {
+  for (int32_t i = 0; i < PoliceListSize; i++)
+    if (OPPN* o = PoliceList[i].Officer; o && o->teamno == Me && o->htk > 0 && !o->sqf_inhouse) return o;
+  return nullptr;
+}
+// Gangsters of the player's at the map position (his headquarters' door)
+// sent on the house through the attack order.
+void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t y) {
+  std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
+  for (int32_t i = 0; i < gangsters; i++) {
+    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+    order.push_back(uint16_t(g->id));
+    order.push_back(uint16_t(OppnIndex(g)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+}
+// Waves of six, one every 15 days, until the house falls or the game ends.
+void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
+  int32_t x, y;
+  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+  for (int32_t w = 0; w < waves && h->STATE < HS_DESTROYED && EndGameReason == ReasonNone; w++) {
+    AttackHouseWith(m, h, 6, x, y);
+    m.RunDays(15);
+  }
+}
+
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -416,14 +497,7 @@ const MissionCase Cases[] = {
        for (int32_t n = 0; n < 3; n++) {
          HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
          ASSERT_TRUE(h) << "room for the rival's diner " << n;
-         std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
-         for (int32_t i = 0; i < 3; i++) {
-           OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
-           order.push_back(uint16_t(g->id));
-           order.push_back(uint16_t(OppnIndex(g)));
-         }
-         order.push_back(0);
-         m.Queue(order);
+         AttackHouseWith(m, h, 3, x, y);
        }
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
@@ -512,9 +586,26 @@ const MissionCase Cases[] = {
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
-       m.Own(HK_HOOKER)->AbodeMarks[1] = 1;
-       for (HOUSE* f; (f = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr));) f->FLAGS &= ~HF_COMPLETE;
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+       // No officer walks the map for her to hold up: the council gives a
+       // beacon for a bribe and sends an officer to the post, on the
+       // player's pay; no patrol of his takes her in.
+       HOUSE* abode = m.BuildOne(HK_HOOKER);
+       ASSERT_TRUE(abode);
+       ASSERT_TRUE(BuyBeacon(m));
+       ASSERT_TRUE(PostBeacons(m, 1));
+       const OPPN* officer = OwnOfficer();
+       ASSERT_TRUE(officer);
+       ASSERT_TRUE(AbodeActSucceeds(m, abode, ACT_HOOKER5_DISTRACT, officer->xpos, officer->ypos));
+       // Slot 4's Films3, built when mission 29 began, taken over.
+       HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
+       ASSERT_TRUE(films) << "slot 4's picture house from mission 29";
+       m.TakeOver(films, Me, 6);
+     }, 60, [](Mission& m) {
+       // Slot 4's headquarters, which mission 29 marked, brought down.
+       HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
+       ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
+       AttackUntilItFalls(m, hq);
+     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
@@ -602,12 +693,47 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.OfferAndPlace(3, h));
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
     {47, [](Mission& m) {
-       m.Own(HK_PRISON);
-       m.Own(HK_PRISON, 0);
-       m.Own(HK_PAPER3);
+       // With the council's, two prisons stand in the city.
+       ASSERT_TRUE(m.MaterialYards());
+       ASSERT_TRUE(m.RaiseTo(HK_PRISON));
+       m.letWhileRaised = true;
+       HOUSE* paper = m.RaiseTo(HK_PAPER1);
+       ASSERT_TRUE(paper);
+       // A post at the door of each of the Reds' abodes as it stands: its
+       // officer arrests the keeper on his way out, and the police take him
+       // to the player's prison.
+       std::vector<const HOUSE*> watched;
+       auto watch = [&] {
+         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+           if (h->team == m.Slot(2) && (h->FLAGS & (HF_COMPLETE | HF_PRODUCES)) == (HF_COMPLETE | HF_PRODUCES) &&
+               std::find(watched.begin(), watched.end(), h) == watched.end() && PostAtDoor(m, h))
+             watched.push_back(h);
+       };
+       // The rivals' fixers come to take the paper over; the player's
+       // gangsters take it back.
+       auto retaken = [&] {
+         if (paper->team != Me) m.TakeOver(paper, Me, 3);
+         for (int32_t d = 0; d < 60 && paper->team != Me; d++) m.RunDays(1);
+         return paper->team == Me;
+       };
+       for (int32_t n = 0; n < 10 && paper->kind < HK_PAPER3 && EndGameReason == ReasonNone; n++) {
+         watch();
+         if (retaken()) m.UpgradeWhenStocked(paper);
+       }
+       ASSERT_EQ(paper->kind, HK_PAPER3);
+       for (int32_t d = 0; d < 1000 && !m.Complete() && EndGameReason == ReasonNone; d += 10) {
+         watch();
+         retaken();
+         m.RunDays(10);
+       }
+       // The keepers of two of the Reds' abodes sit in the player's prison.
+       HOUSE* prison = FindTeamHouse(Me, HK_PRISON, nullptr);
+       int32_t locked = 0;
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
-         if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES)) h->FLAGS &= ~HF_PRODUCES;
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+         if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES) && h->tenantOppn && (h->tenantOppn->flags & 0x800))
+           locked += h->tenantOppn->currSite.get() == prison;
+       EXPECT_GE(locked, 2);
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
     {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -649,12 +775,28 @@ const MissionCase Cases[] = {
      }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
 
+// The mission won through its row, and the game on to the chapter's next
+// mission through the level-complete screen.
+void PlayOnFrom(Mission& m, int32_t level) {
+  const MissionCase* from = nullptr;
+  for (const MissionCase& c : Cases)
+    if (c.level == level) from = &c;
+  ASSERT_TRUE(from) << "row " << level;
+  from->win(m);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(m.RunUntilEnd(from->days) && m.Complete()) << "mission " << level << " won";
+  ASSERT_TRUE(m.GoOnToNextMission());
+  ASSERT_EQ(LevelNo, level + 1);
+}
+
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
-    Mission m(c.level, campaign::Services::Watched, c.difficulty);
+    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    if (c.from >= 0) PlayOnFrom(m, c.from);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
     c.win(m);
     if (::testing::Test::HasFatalFailure()) return;
@@ -663,7 +805,9 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_EQ(EndGameReason, ReasonNone);
   }
   {
-    Mission m(c.level, campaign::Services::Watched, c.difficulty);
+    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    if (c.from >= 0) PlayOnFrom(m, c.from);
+    if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(m.RunUntilEnd(40)) << "not lost";
@@ -671,6 +815,30 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_EQ(EndGameReason, c.reason);
     EndGameReason = ReasonNone;
   }
+}
+
+// Within a chapter the city goes on from mission to mission: the picture
+// house slot 4 is given as mission 29 begins, and whose loss mission 30 asks
+// for, still stands when mission 30 begins through the level-complete
+// screen, and so do the player's houses and the mark on slot 4's
+// headquarters; the new mission's own start is set.
+TEST(ChapterCarryOver, SlotFoursPictureHouseFromMission29StandsWhenMission30Begins) {
+  Mission m(29, campaign::Services::Watched, Easy);
+  HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
+  ASSERT_TRUE(films);
+  const int32_t id = films->id;
+  PlayOnFrom(m, 29);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(MissionStartTime, GameTime) << "mission 30 starts on the day 29 was won";
+  EXPECT_GT(GameTime, 0);
+  EXPECT_EQ(StartTriggers, FindTriggerSection(30));
+  EXPECT_EQ(FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr), films);
+  EXPECT_EQ(films->id, id);
+  EXPECT_FALSE(CheckObjectives(Me, 0));
+  EXPECT_FALSE(ObjectiveFlags[2]) << "slot 4 still has its Films3";
+  for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) EXPECT_TRUE(FindTeamHouse(Me, k, nullptr)) << "house kind " << k;
+  ASSERT_TRUE(TeamRecords[m.Slot(4)].HQ);
+  EXPECT_TRUE(TeamRecords[m.Slot(4)].HQ->FLAGS2 & MissionCritical) << "slot 4's headquarters is still marked";
 }
 
 // A person a mission names keeps that name: it is looked up in the name

@@ -85,6 +85,9 @@ TEST_F(StartupLoad, FramesAreMeasuredAndTheLevelFramesAgainAfterTheChapterLoad) 
   const FrameBounds* winch = FrameTable[spr::FrameWinchFirst + 7].pBounds;
   EXPECT_GT(winch->h, FrameTable[spr::FrameWinchFirst].pBounds->h);
   // The level frames were measured on the stand-in sprite; the chapter load measures them again.
+  // (A chapter load earlier in this process measured them already: the start-up's measure again.)
+  *FrameTable[spr::FrameScenery1First].pBounds = {-1, -1, -1, -1};
+  CalcSpriteGroupBounds();
   const FrameBounds before = *FrameTable[spr::FrameScenery1First].pBounds;
   LoadLevelSprites();
   for (int bank : {56, 57, 60, 61}) EXPECT_NE(SpriteBanks[bank].pData, nullptr) << bank;

@@ -324,6 +324,11 @@ TEST_F(ObjectDrawing, OverlayNumbersSitBesideTheObjectByTheirKind) {
     EXPECT_EQ(n.colour, 144) << c.name;
     EXPECT_EQ(n.back, c.back) << c.name;
   }
+  // The view keeps the last count shown for its slot: a character there lets
+  // it run out, so no later test's object finds it.
+  ResetOppnList();
+  AtView(TestSprite(1), 200, 150)->specialaction = 1;
+  Frame();
 }
 
 TEST_F(ObjectDrawing, APendingErrorEndsTheProgramAtTheNextFrame) {

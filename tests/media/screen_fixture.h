@@ -7,6 +7,8 @@
 
 #include "media/colour_tables.h"
 #include "media/display.h"
+#include "media/spool.h"
+#include "media/sprite_banks.h"
 #include "media/work_screen.h"
 #include "platform/exit_routines.h"
 #include "platform/install_paths.h"
@@ -24,17 +26,19 @@ inline void UsePixelFormat(int format) {
 
 // The screen's places that setting the buffers up moves and freeing them
 // leaves: kept when made, put back by Restore, so no later test draws
-// through a screen that is gone.
+// through a screen or a colour table that is gone.
 struct KeptScreenPlaces {
   uint16_t* work = WorkScreen;
   int32_t origin = BackgroundOrigin;
   int32_t view[4] = {MapViewX, MapViewY, MapViewW, MapViewH};
   int32_t panel[4] = {PanelX, PanelY, PanelW, PanelH};
+  uint16_t* spriteColours = CurrSpriteColours;  // the last drawn sprite's table
   void Restore() const {
     WorkScreen = work;
     BackgroundOrigin = origin;
     MapViewX = view[0], MapViewY = view[1], MapViewW = view[2], MapViewH = view[3];
     PanelX = panel[0], PanelY = panel[1], PanelW = panel[2], PanelH = panel[3];
+    CurrSpriteColours = spriteColours;
   }
 };
 
@@ -49,6 +53,7 @@ class ScreenTest : public ::testing::Test {
     ArenaInit();
     FreePalettes();  // the screen's own tables, as at the start
     InitScreenBuffers();
+    fFullRedraw = 0;  // no whole-screen redraw asked for yet, as at the start
   }
   void SetUp() override { SetUpScreen(2); }
   // A world set up after the screen empties the arena that the region lists
@@ -62,6 +67,7 @@ class ScreenTest : public ::testing::Test {
     fRestoreAll = fUpdateAll = 0;
   }
   void TearDown() override {
+    CloseSpoolFlic();  // a film still playing reads the spool buffer freed below
     FreePalettes();
     FreeScreenBuffers();
     kept_.Restore();

@@ -32,6 +32,8 @@ class SpriteTest : public ScreenTest {
     FreeFonts();
     FreePanelAnimations();
     FreeAllSpriteBanks();
+    // Empty banks as the start-up leaves them: no colour table of this test's.
+    for (SpriteBank& b : SpriteBanks) b = SpriteBank{};
     HostFreeSurface(lpDDSText);
     HostFreeSurface(lpDDSBack);
     lpDDSText = lpDDSBack = nullptr;

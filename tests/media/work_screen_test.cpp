@@ -92,6 +92,11 @@ class WorkScreenTest : public ScreenTest {
     LockedPitch = 1600;
     LockedPitchPixels = 800;
   }
+  // The fake surface goes with the test: nothing later copies into it.
+  void TearDown() override {
+    LockedSurface = nullptr;
+    ScreenTest::TearDown();
+  }
 };
 
 TEST_F(WorkScreenTest, BuffersAndViewAtStart) {

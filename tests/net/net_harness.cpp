@@ -137,9 +137,15 @@ static int32_t WorldStepObject(OPPN*) {
 
 // The game step runs the objects' programs: one object of the Local pool
 // carries the tests' world step.
+// The arena generation the object list below was last seen in.
+static uint32_t ListGeneration = 0;
 static void AddWorldStepObject() {
-  if (!OppnArea) InitOppnPools();
-  if (!OppnList) {
+  // Another test that emptied the arena since leaves the pools and the list
+  // naming memory now used for other things: their head is no sentinel then.
+  const bool gone = ListGeneration != ArenaGeneration && !(OppnList && OppnList->xpos == SENTINEL_LO && OppnList->next);
+  ListGeneration = ArenaGeneration;
+  if (!OppnArea || gone) InitOppnPools();
+  if (!OppnList || gone) {
     BufferID = 0;
     BufferIDLocal = 32768;
     ResetOppnList();

@@ -12,6 +12,8 @@
 #include "app/game_hooks.h"
 #include "game/computer_teams.h"
 #include "game/game_state.h"
+#include "media/work_screen.h"
+#include "platform/mode_stack.h"
 #include "world/house.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
@@ -22,18 +24,23 @@ namespace {
 // What the game's globals are when the process starts, put back before each
 // test: the saved variables (the clocks, the random seeds, the mission's
 // timed arrivals and the rest), the teams' slots, the computer teams'
-// switch, and no map or map size.
+// switch, the mode stack (a map load centres the view for the current
+// mode's panel), the map view's place on the screen, and no map or map size.
 class FreshStart : public testing::EmptyTestEventListener {
  public:
   FreshStart() {
     for (int32_t i = 0; i < SaveVarCount; i++) vars_[i] = Get(SaveVarTable[i]);
     for (int32_t s = 0; s < 5; s++) order_[s] = TeamOrder[s];
     aiOff_ = fAIOff;
+    SaveModes(modes_);
+    view_[0] = MapViewX, view_[1] = MapViewY, view_[2] = MapViewW, view_[3] = MapViewH;
   }
   void OnTestStart(const testing::TestInfo&) override {
     for (int32_t i = 0; i < SaveVarCount; i++) Put(SaveVarTable[i], vars_[i]);
     for (int32_t s = 0; s < 5; s++) TeamOrder[s] = order_[s];
     fAIOff = aiOff_;
+    PutModes(modes_);
+    MapViewX = view_[0], MapViewY = view_[1], MapViewW = view_[2], MapViewH = view_[3];
     if (MapImage) FreeMapData();
     MapWidth = MapHeight = 0;
   }
@@ -58,6 +65,23 @@ class FreshStart : public testing::EmptyTestEventListener {
       case SaveVarKind::HousePtr: *static_cast<HOUSE**>(v.address) = reinterpret_cast<HOUSE*>(value); break;
     }
   }
+  struct Modes {
+    int32_t curr, depth, changed, savedChanged;
+    int32_t stack[ModeStackSize];
+  };
+  static void SaveModes(Modes& m) {
+    m = {CurrMode, ModeDepth, ModeChanged, SavedModeChanged, {}};
+    for (int32_t i = 0; i < ModeStackSize; i++) m.stack[i] = ModeStack[i];
+  }
+  static void PutModes(const Modes& m) {
+    CurrMode = m.curr;
+    ModeDepth = m.depth;
+    ModeChanged = m.changed;
+    SavedModeChanged = m.savedChanged;
+    for (int32_t i = 0; i < ModeStackSize; i++) ModeStack[i] = m.stack[i];
+  }
+  Modes modes_;
+  int32_t view_[4];
   uintptr_t vars_[SaveVarCount];
   int32_t order_[5];
   int32_t aiOff_;

@@ -100,7 +100,8 @@ class ControlPanel : public ::testing::Test {
     ModeDepth = 0;
     GameWindowMode = 0;
     fGamePanel = 1;
-    if (!MousePointer) MousePointer = MousePointerInit();
+    ownPointer_ = !MousePointer;
+    if (ownPointer_) MousePointer = MousePointerInit();
     SetupGameButtons();
     SetPanelGadgets(0, 0, 0);
     ClearSelection(1);
@@ -127,6 +128,10 @@ class ControlPanel : public ::testing::Test {
     RadarZoom = 256;
     fRadarDrag = 0;
     MessageRing = savedRing_;
+    if (ownPointer_) {
+      MousePointerDelete(MousePointer);
+      MousePointer = nullptr;
+    }
     StrengthPerDollar = savedConstants_[0], FencePanelRepairCost = savedConstants_[1], UninfestCost = savedConstants_[2];
   }
   // A man of the player's team on a street cell.
@@ -153,6 +158,7 @@ class ControlPanel : public ::testing::Test {
   int32_t savedConstants_[3];
   GameMsg ring_[MessageRingCount]{};
   GameMsg* savedRing_ = nullptr;
+  bool ownPointer_ = false;  // the pointer was made here, and is freed here
   std::vector<int32_t> streets_;
   NumberedTexts texts_;
 };

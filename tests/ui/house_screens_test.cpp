@@ -67,6 +67,7 @@ class HouseScreens : public SpriteTest {
     SpriteTest::SetUp();
     ASSERT_TRUE(text_.Read());
     LoadWalkerMap(11);
+    RenewRegionLists();
     text_.Install();
     ReadKVFile();  // the data set's prices, names and tenant classes
     InitPaths();

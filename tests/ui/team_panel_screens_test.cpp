@@ -76,6 +76,7 @@ class TeamScreens : public SpriteTest {
     ASSERT_TRUE(text_.Read());
     text_.Install();
     LoadWalkerMap(11);
+    RenewRegionLists();
     MyTeam = Me;
     fGameActive = 1;
     savedWait_ = FrameWaitHook;
