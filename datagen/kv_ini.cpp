@@ -76,14 +76,17 @@ void Houses(Text& houses, Text& more) {
   // An upgrade pays the next level's whole price, so a level costs only 6000
   // more than the one below; level n takes n steel, so three third-level
   // houses, built up from the first, fit in the 20 steel a chapter without a
-  // steel yard starts with.
+  // steel yard starts with. Level n takes 2n bricks and a special house 5, so
+  // where no brick yard is on offer the first chapter's 25 bricks stretch to
+  // a cement yard, a hospital, a gadget factory and two bars, one of them
+  // raised a level.
   const char* trades[] = {"Diner", "Booze", "Knock", "Quack", "Under", "Hotel", "Films", "Paper", "Speak", "Horse"};
   for (int32_t g = 0; g < 10; g++) {
     for (int32_t l = 1; l <= 3; l++) {
       std::string name = std::string(trades[g]) + std::to_string(l);
       houses.Row(name, {8000 + 1500 * g + 6000 * (l - 1), 10 + 10 * l, 5000 + 10000 * l, 2500 + 7500 * l, 150,
                         50, 8 + 2 * l, 2000 * l, 20 * l, 0, l - 1});
-      more.Row(name, {5 * l, 4 * l, l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
+      more.Row(name, {5 * l, 2 * l, l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
                       PoliceInterestPercent});
     }
   }
@@ -101,7 +104,7 @@ void Houses(Text& houses, Text& more) {
   };
   for (const Special& s : specials) {
     houses.Row(s.name, {s.price, 150, 25 * s.htk, 25 * s.htk * 3 / 4, 250, 25, 10, s.price / 10, 30, s.compact, 0});
-    more.Row(s.name, {10, 10, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, PoliceInterestPercent});
+    more.Row(s.name, {10, 5, 5, s.limit, 1, 1, 4, 4, 400, 20, 3, 100, s.quality, PoliceInterestPercent});
   }
 }
 

@@ -8,6 +8,7 @@ struct HOUSE;
 struct OPPN;
 
 // Occupant types a house can hold: 0..4 tenant levels, then these.
+constexpr int32_t OccTenant1 = 0;  // the first tenant level; level n is OccTenant1 + n - 1
 constexpr int32_t OccWorkers = 5;
 constexpr int32_t OccFixers = 6;
 constexpr int32_t OccGangsters = 7;

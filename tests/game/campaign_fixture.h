@@ -295,10 +295,12 @@ class Mission {
     return true;
   }
   // The player's house upgraded through the house screen's order, his workers
-  // sent to do the work; false when it did not reach the next kind.
+  // sent to do the work; false when it did not reach the next kind, or the
+  // store lacks the materials the next kind takes (the screen then refuses).
   bool Upgrade(HOUSE* h, int32_t days = 100) {
     const int32_t next = h->kind + 1;
     for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles
+    if (!Stocked(next)) return false;
     Queue({cmdUpgrade, uint16_t(HouseIndex(h)), uint16_t(h->id)});
     RunTicks(12);
     SendWorkers({h});
@@ -433,16 +435,16 @@ class Mission {
     }
     return true;
   }
+  // The player's store holds the materials of the kind.
+  static bool Stocked(int32_t kind) {
+    for (int32_t m = 0; m < 3; m++)
+      if (TeamRecords[Me].ResourceStock[m] < HouseKinds[kind].materials[m]) return false;
+    return true;
+  }
   // Days until the store holds the materials of the kind; false when it did not.
   bool AwaitMaterials(int32_t kind, int32_t days = 60) {
-    const TeamData& d = TeamRecords[Me];
-    auto enough = [&] {
-      for (int32_t m = 0; m < 3; m++)
-        if (d.ResourceStock[m] < HouseKinds[kind].materials[m]) return false;
-      return true;
-    };
-    for (int32_t i = 0; i < days && !enough() && EndGameReason == ReasonNone; i++) RunDays(1);
-    return enough();
+    for (int32_t i = 0; i < days && !Stocked(kind) && EndGameReason == ReasonNone; i++) RunDays(1);
+    return Stocked(kind);
   }
   // Loans from the bank at the headquarters until the cash covers the amount
   // or the bank lends no more (the most a player may borrow at the difficulty).
@@ -583,7 +585,8 @@ class Mission {
   }
   HOUSE* factory = nullptr;  // the player's gadget factory, once built
   // Upgrades wait for the house screen to offer them (the gadgets fitted);
-  // false: the order is given once the materials are in, as the order itself checks.
+  // false: the order is given once the materials are in, as the screen's
+  // button checks them (the order itself takes what the store holds).
   bool screenUpgrades = true;
   // A house RaiseTo builds is let at once, its rent coming in while the
   // gadgets for its upgrades are made and delivered.

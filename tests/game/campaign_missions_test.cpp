@@ -55,6 +55,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
+#include "ui/house_screens.h"
 #include "ui/name_tables.h"
 
 namespace {
@@ -311,6 +312,43 @@ void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangst
   for (int32_t slot : slots) EXPECT_TRUE(TeamRecords[m.Slot(slot)].Status & 0x1) << "slot " << slot << "'s gang is out";
 }
 
+// The house's tenants told through the house screen to turn out the
+// occupant type, once the screen offers it and their stress lets them
+// change; false when they did not within the days.
+bool TurnsOut(Mission& m, HOUSE* h, int32_t occupant, int32_t days = 60) {
+  int32_t choices[3];
+  HouseProductChoices(h, choices);
+  if (std::find(std::begin(choices), std::end(choices), occupant) == std::end(choices)) return false;
+  const int32_t growth = TenantClasses[h->tenantclass].GrowthStress;
+  for (int32_t d = 0; d < days && h->StressTotal >= growth; d++) m.RunDays(1);
+  if (h->StressTotal >= growth) return false;
+  m.Queue({cmdChangeChildType, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(occupant)});
+  m.RunTicks(12);
+  return h->OccupantType == occupant;
+}
+// The player's men worn down below full strength sent into his hospital by
+// a move order, as a click on it sends the selected men, and days until
+// every one is well; false when one is not.
+bool HealedIn(Mission& m, HOUSE* hospital, int32_t days = 60) {
+  auto worn = [] {
+    std::vector<OPPN*> w;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype >= ctWorker && p->oppntype <= ctGangster && p->htk < CharTypes[p->oppntype].maxHtk) w.push_back(p);
+    return w;
+  };
+  int32_t x, y;
+  HouseDoorPosn(hospital, &x, &y, 1);
+  std::vector<uint16_t> order{cmdMove, uint16_t(HouseIndex(hospital)), uint16_t(hospital->id), uint16_t(x), uint16_t(y), 1};
+  for (OPPN* p : worn()) {
+    order.push_back(uint16_t(p->id));
+    order.push_back(uint16_t(OppnIndex(p)));
+  }
+  order.push_back(0);
+  m.Queue(order);
+  for (int32_t d = 0; d < days && !worn().empty(); d++) m.RunDays(1);
+  return worn().empty();
+}
+
 // The player's house of the kind, built as the kind below it, fitted with
 // what the house screen asks for before it offers the upgrade, and upgraded.
 HOUSE* UpgradedHouse(Mission& m, int32_t kind) {
@@ -460,17 +498,24 @@ const MissionCase Cases[] = {
     {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
-       TeamRecords[Me].Cadets[1] = 1;
-       // The chapter's bricks (no brick yard on offer) do not stretch to a
-       // gadget factory besides the hospital and two bars.
-       m.screenUpgrades = false;
-       ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_BOOZE1}));
-       HOUSE* b = UpgradedHouse(m, HK_BOOZE2);
-       ASSERT_TRUE(b);
-       b->rent = b->RentTakings = 80;
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
-     }, 2, KillAnyRival, ReasonMissionFailed},
+       // No brick yard is on offer: the chapter's bricks go to a cement yard
+       // (the cement does not stretch to the four houses), the hospital, the
+       // gadget factory that makes the bar's computer, and the two bars.
+       ASSERT_TRUE(m.MaterialYards()) << "the cement yard stands";
+       HOUSE* hospital = m.RaiseTo(HK_HOSPITAL);
+       ASSERT_TRUE(hospital);
+       HOUSE* bar = m.RaiseTo(HK_BOOZE2);
+       ASSERT_TRUE(bar) << "a bar raised a level";
+       ASSERT_TRUE(m.RaiseTo(HK_BOOZE1)) << "a second bar";
+       // The raised bar let, and kept repaired, or the tenants' strain drives them out.
+       ASSERT_TRUE(m.PostRepairer(bar));
+       BuyTenant(m, bar, TC_LEVEL1A);
+       for (int32_t d = 0; d < TakingsDays && !(bar->rent > 0 && bar->RentTakings >= bar->rent); d++) m.RunDays(1);
+       ASSERT_GT(bar->rent, 0);
+       ASSERT_GE(bar->RentTakings, bar->rent) << "the raised bar's rent came in";
+       ASSERT_TRUE(TurnsOut(m, bar, OccTenant1 + 1)) << "its tenants raise the second level";
+       ASSERT_TRUE(HealedIn(m, hospital)) << "every man at full strength";
+     }, 10, [](Mission& m) { GangstersAttack(m, 2, 1, nullptr, ctWorker); }, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
