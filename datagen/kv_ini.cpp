@@ -26,7 +26,7 @@ void Globals(Text& t) {
   t.Section("GLOBAL");
   const std::pair<const char*, int32_t> globals[] = {
       {"DefaultTeam", 1},          {"ManRecoveryRate", 2},         {"HospitalRecoveryRate", 10},
-      {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 50},
+      {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 10},
       {"GardenStressRelief", 10},  {"BuildingSiteStress", 30},     {"RestockingStress", 15},
       {"MaxWorkforce", 40},        {"StrengthPerDollar", 250},      {"RepairsPerDay", 1250},
       {"RepairCostPerDay", 100},   {"FencePanelRepairCost", 50},   {"DamageDevaluation", 50},
@@ -108,6 +108,13 @@ void Houses(Text& houses, Text& more) {
 // Tenant classes: TENANTS is three rents, most income, income factor,
 // growth stress, stress limit, stress damage, social level, lease time,
 // research condition; MORETENANTS is the special class and the cadet type.
+// A house's wear strains its tenants by a tenth of its lost share (see
+// DamageStrainPercentage): they grow while the strain stays below 100, so a
+// house repaired once a month (a new diner loses at most 800 of its 15000
+// strength in 30 days) keeps them growing, and an unrepaired one stops them
+// within three months. Left to wear, it passes the stress limit at half
+// strength, its tenants complain that it is falling down below four tenths,
+// and only that complaint's added stress takes them past 999 before it falls.
 void Tenants(Text& tenants, Text& more) {
   tenants.Section("TENANTS");
   more.Section("MORETENANTS");
@@ -115,7 +122,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 100, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }
