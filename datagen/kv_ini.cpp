@@ -109,12 +109,13 @@ void Houses(Text& houses, Text& more) {
 // growth stress, stress limit, stress damage, social level, lease time,
 // research condition; MORETENANTS is the special class and the cadet type.
 // A house's wear strains its tenants by a tenth of its lost share (see
-// DamageStrainPercentage): they grow while the strain stays below 100, so a
-// house repaired once a month (a new diner loses at most 800 of its 15000
-// strength in 30 days) keeps them growing, and an unrepaired one stops them
-// within three months. Left to wear, it passes the stress limit at half
-// strength, its tenants complain that it is falling down below four tenths,
-// and only that complaint's added stress takes them past 999 before it falls.
+// DamageStrainPercentage): they grow while the stress stays below 120, so a
+// house repaired once a month (a diner loses at most 1500 of its 15000
+// strength in 30 days, a strain of 100) keeps them growing, and an unrepaired
+// one stops them within three months, short of a first step. Left to wear,
+// it passes the stress limit at half strength, its tenants complain that it
+// is falling down below four tenths, and only that complaint's added stress
+// takes them past 999 before it falls.
 void Tenants(Text& tenants, Text& more) {
   tenants.Section("TENANTS");
   more.Section("MORETENANTS");
@@ -122,7 +123,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 100, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 120, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }
