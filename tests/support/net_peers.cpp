@@ -107,11 +107,16 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   std::vector<PeerResult> results(n);
   for (size_t k = 0; k < n; ++k) {
     kill(pids[k], SIGTERM);
-    if (const char* keep = std::getenv("BF_PEER_KEEP"))
+    if (const char* keep = std::getenv("BF_PEER_KEEP")) {
+      // Kept for reading afterwards: a folder that cannot be made or written
+      // to loses the copies, not the game's result.
+      std::error_code ignored;
+      fs::create_directories(keep, ignored);
       for (const char* f : {"results.txt", "results.txt.bin", "peer.log"})
         if (fs::exists(folders[k].runtime / f))
           fs::copy_file(folders[k].runtime / f, fs::path(keep) / (std::to_string(k) + f),
-                        fs::copy_options::overwrite_existing);
+                        fs::copy_options::overwrite_existing, ignored);
+    }
     WaitForExit(pids[k], std::chrono::seconds(20));
     PeerResult& r = results[k];
     const std::string text = ReadFile(folders[k].runtime / "results.txt");
