@@ -1,5 +1,7 @@
 #include "game/house_work.h"
 
+#include <algorithm>
+
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
@@ -314,7 +316,9 @@ int64_t PlotTotalWork(const HOUSE* h, const HouseKind& k) {
   return total > 0 ? total : 1;
 }
 
-int64_t Progress(const HOUSE* h, int64_t total) { return int64_t(h->WorkDone) * 1000 / total; }
+// Thousandths of the work done, at most the whole: a last day's work past the
+// total asks for no more materials than the kind needs.
+int64_t Progress(const HOUSE* h, int64_t total) { return std::min<int64_t>(int64_t(h->WorkDone) * 1000 / total, 1000); }
 
 void Build(HOUSE* h, const HouseKind& k, int32_t& workOut) {
   int64_t total = PlotTotalWork(h, k);

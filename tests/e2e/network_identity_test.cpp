@@ -175,7 +175,10 @@ TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
 
 // A team's gadgets and its first year's tax: a house built, a computer put
 // in it and a tree on the team's ground as the factory screen places them;
-// once the year's end has charged the tax, it is paid.
+// the house repaired in the year's second half (left unrepaired, a
+// first-level house falls down at about a year's age, just as the year's tax
+// falls due, and the computer with it); once the year's end has charged the
+// tax, it is paid.
 PeerPlan Fitter(int32_t team, int32_t at, const std::string& after = "") {
   PeerPlan p;
   p.team = team;
@@ -186,13 +189,13 @@ PeerPlan Fitter(int32_t team, int32_t at, const std::string& after = "") {
       {at + 8, Words({"?" + n + "blocks>=+1", N(cmdPlaceHouse), t, "P" + N(LetKind) + ".B"})},
       {at + 16, Words({"?" + n + "houses>=+1", N(cmdPlaceObject), t, "O" + N(PROD_COMPUTER)})},
       {at + 20, Words({N(cmdPlaceObject), t, "O" + N(PROD_PINETREE1)})},
+      {at + 26, Words({"?day>=180", N(cmdRepairFence), "0", "H", "I"})},
       {at + 30, Words({"?" + n + "taxowed>=1", N(cmdPayTax), t})},
   };
   return p;
 }
 
-// Left out of the suite until the computer placed indoors that goes uncounted on some runs is traced.
-TEST(NetworkIdentity, DISABLED_GadgetsPlacedAndAYearsTaxPaidRunAlike) {
+TEST(NetworkIdentity, GadgetsPlacedAndAYearsTaxPaidRunAlike) {
   // Once the gadgets are placed, the host runs the game at its fastest to the year's end.
   PeerGame g = WithHouses(100, Fitter(1, 20), Fitter(2, 40, "?team1.blocks>=+1"));
   g.computers[0].named.push_back({45, Words({N(cmdAdjustSpeed), N(MaxGameSpeed)})});
@@ -207,6 +210,8 @@ TEST(NetworkIdentity, DISABLED_GadgetsPlacedAndAYearsTaxPaidRunAlike) {
     const std::string n = "team" + N(team) + ".";
     SCOPED_TRACE(n + " " + StatsText(a));
     EXPECT_EQ(Stat(a, n + "placed"), 2) << "both gadgets were placed\n" << a.log;
+    EXPECT_EQ(Stat(a, n + "houses"), 1) << "the repaired house stands";
+    EXPECT_GT(Stat(a, n + "spent" + N(SpendFences)), 0) << "the repair was paid for";
     // The computer waits to be fitted in the house, or is fitted already.
     EXPECT_EQ(Stat(a, n + "indoorheld"), 1) << "the computer is in the house, waiting or fitted";
     EXPECT_LE(Stat(a, n + "indoor"), 1);

@@ -477,11 +477,11 @@ const MissionCase Cases[] = {
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
        m.Men(1, ctGangster);
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
-       HOUSE* h = m.Own(HK_DINER1);
-       h->FLAGS |= HF_LET;
-       h->GadgetCondition[PROD_STEELDOOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;

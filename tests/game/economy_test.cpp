@@ -288,6 +288,49 @@ TEST_F(Economy, MaterialGatesHumanBuildingButNotComputerBuilding) {
   ToolTypes[TOOL_DRILL].WorkRate = savedRate;
 }
 
+// The day that finishes a plot may work past its total: the house has taken
+// its kind's materials by then, human team or computer team, and takes no more.
+TEST_F(Economy, TheLastDaysWorkPastTheTotalTakesNoMoreMaterials) {
+  HouseKind savedKind = HouseKinds[HK_DINER2];
+  int32_t savedRate = ToolTypes[TOOL_DRILL].WorkRate;
+  const int32_t materials[3] = {5, 4, 2};
+  for (int32_t m = 0; m < 3; m++) HouseKinds[HK_DINER2].materials[m] = materials[m];
+  HouseKinds[HK_DINER2].workpercell = 10;
+  HouseKinds[HK_DINER2].workextra = 0;
+  ToolTypes[TOOL_DRILL].WorkRate = 100;  // a day's work well past what is left
+  const int32_t total = 10 * 4 * 4;
+  for (bool computer : {false, true}) {
+    SCOPED_TRACE(computer ? "computer team" : "human team");
+    FreshGame(1, 1, 0, computer ? 0x4 : 0);
+    ResetHouseList();
+    const int32_t team = computer ? 2 : 1;
+    HOUSE* h = House(team, HK_DINER2);
+    h->STATE = HS_PLOT;
+    h->FLAGS = 0;
+    h->sizex = h->sizey = 3;
+    h->farx = h->fary = 10;
+    h->WorkDone = h->TilesDone = total - 1;  // one unit of work left
+    for (int32_t m = 0; m < 3; m++) h->MaterialsDelivered[m] = materials[m];
+    TeamData& d = TeamRecords[team];
+    for (int32_t m = 0; m < 3; m++) d.ResourceStock[m] = computer ? 0 : 100;
+    d.WorkTool = 1;
+    OPPN* w = CreateChar(team, ctWorker, 100, 100);
+    ASSERT_TRUE(w);
+    w->experience = 10;
+    w->currSite = h;
+    w->htk = 50;
+    ProgressHouseWork();
+    ASSERT_GT(h->WorkDone, total * 3 / 2) << "the day's work went well past the total";
+    EXPECT_TRUE(h->FLAGS & HF_COMPLETE);
+    for (int32_t m = 0; m < 3; m++) {
+      EXPECT_EQ(h->MaterialsDelivered[m], materials[m]) << "material " << m;
+      EXPECT_EQ(d.ResourceStock[m], computer ? 0 : 100) << "material " << m;
+    }
+  }
+  HouseKinds[HK_DINER2] = savedKind;
+  ToolTypes[TOOL_DRILL].WorkRate = savedRate;
+}
+
 TEST_F(Economy, AFullDeliveryRingRefusesUntilAnOrderIsDone) {
   for (int32_t i = 0; i < 63; i++) ASSERT_EQ(AddPlacedObject(12, 1, 1, 1), 1) << i;
   EXPECT_EQ(AddPlacedObject(12, 1, 1, 1), 0);

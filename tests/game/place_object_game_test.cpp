@@ -11,6 +11,7 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/map_file.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -72,6 +73,66 @@ TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
     const bool indoor = ProductTypes[c.product].indoor != 0;
     EXPECT_EQ(h->PendingIndoor, c.placed && indoor ? 1 : 0) << "the gadget waits to be fitted in the house";
     if (c.placed && !indoor) EXPECT_NE(SpfxAt(x, y), 0) << "the tree's marker stands on its cell";
+  }
+}
+
+// The team's standing houses besides its headquarters, and the indoor
+// gadgets waiting in them to be fitted.
+void CountHouses(int32_t team, int32_t* houses, int32_t* waiting) {
+  *houses = *waiting = 0;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == team && h->STATE < HS_DESTROYED && !(h->FLAGS & HF_HQ)) {
+      *houses += 1;
+      *waiting += h->PendingIndoor;
+    }
+}
+
+// A first-level house left unrepaired falls down at about a year's age and
+// the gadget waiting in it goes with it; repaired in the year's second half
+// it stands past the year's end with the gadget still waiting.
+TEST(PlaceObjectCommand, AnIndoorGadgetWaitsThroughTheYearInARepairedHouse) {
+  struct Case {
+    const char* what;
+    int32_t repairDay;  // -1: never
+    int32_t houses, waiting;
+  };
+  const Case cases[] = {
+      {"repaired", 180, 1, 1},
+      {"never repaired", -1, 0, 0},
+  };
+  constexpr int32_t YearsEnd = 360, LastDay = YearsEnd + 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartChapterGame(11, 4711, Me);
+    int32_t block = 0;
+    while (block < HBlkCount && (HBlkList[block].Owner >= 0 || HBlkList[block].pFirstHouse)) block++;
+    ASSERT_LT(block, HBlkCount);
+    HOUSE* h = BuildCompleteHouse(LetKind, block, Me);
+    ASSERT_TRUE(h && (h->FLAGS & HF_COMPLETE));
+    auto order = [](std::initializer_list<uint16_t> words) {
+      for (uint16_t w : words) AddCommandWord(w);
+      SendCommands();
+    };
+    order({cmdPlaceObject, uint16_t(Me), uint16_t(PROD_COMPUTER), uint16_t(h->cornerx), uint16_t(h->cornery)});
+    int32_t houses = 0, waiting = 0;
+    bool repaired = false;
+    while (GameTime < LastDay && ErrorCode == 0) {
+      if (!repaired && c.repairDay >= 0 && GameTime >= c.repairDay) {
+        order({cmdRepairFence, 0, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+        repaired = true;
+      }
+      const int32_t day = GameTime;
+      GameTick();
+      if (GameTime != day && (GameTime == 2 || GameTime == YearsEnd - 30)) {
+        CountHouses(Me, &houses, &waiting);
+        ASSERT_EQ(houses, 1) << "the house stands on day " << GameTime;
+        ASSERT_EQ(waiting, 1) << "the computer waits to be fitted";
+      }
+    }
+    ASSERT_EQ(ErrorCode, 0);
+    CountHouses(Me, &houses, &waiting);
+    EXPECT_EQ(houses, c.houses) << "day " << GameTime;
+    EXPECT_EQ(waiting, c.waiting);
   }
 }
 
