@@ -19,6 +19,7 @@
 #include "game/mission_setup.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
+#include "game/tenant_class_ids.h"
 #include "game/game_fixture.h"
 #include "media/colour_tables.h"
 #include "net/command_rings.h"
@@ -37,6 +38,7 @@
 #include "sim/combat.h"
 #include "sim/house_work.h"
 #include "sim/product_types.h"
+#include "sim/tool_ids.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -167,35 +169,65 @@ class Mission {
   void Promote(int32_t n, int32_t type) {
     for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
   }
+  // The far corner of room for the plot along the far edges of one of the
+  // player's own blocks, every cell claimed ground not yet laid as the
+  // placing order checks them, its door on the edge by the road; false when
+  // no block has room.
+  static bool RoomOnOwnBlock(HousePlot* plot) {
+    const int32_t sizex = plot->sizex, sizey = plot->sizey;
+    for (int32_t b = 0; b < HBlkCount; b++) {
+      const HBlk& blk = HBlkList[b];
+      if (blk.Owner != Me) continue;
+      for (int32_t y = blk.y1 - 1; y - sizey > blk.y0; y--)
+        for (int32_t x = blk.x1 - 1; x - sizex > blk.x0; x--) {
+          if (x != blk.x1 - 1 && y != blk.y1 - 1) continue;  // by the block's road
+          bool free = true;
+          for (int32_t cy = y - sizey; cy <= y && free; cy++)
+            for (int32_t cx = x - sizex; cx <= x && free; cx++)
+              free = OnMap(cx, cy) && (ColdAt(cx, cy) & COLD_CLAIMED) && !(ColdAt(cx, cy) & COLD_LAID);
+          if (free) {
+            plot->farx = x, plot->fary = y;
+            plot->doorside = x == blk.x1 - 1 ? 0 : 1;  // the far x side, else the far y side
+            return true;
+          }
+        }
+    }
+    return false;
+  }
   // A site for a house of the kind in the far corner of the nearest free
-  // block to the headquarters: the block bought through the radar, the plot
-  // placed through the estate agent's order; null when no block takes it.
+  // block to the headquarters, the block bought through the radar, or else
+  // (or first, when ownBlocksFirst) where one of the player's own blocks has
+  // room; the plot placed through the estate agent's order; null when no
+  // block takes it.
   HOUSE* PlaceSite(int32_t kind) {
     const HouseKind& k = HouseKinds[kind];
     const HOUSE* hq = TeamRecords[Me].HQ;
+    HousePlot plot{};
+    plot.kind = kind;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
     int32_t best = -1;
     int64_t bestD = 0;
-    for (int32_t b = 0; b < HBlkCount; b++) {
+    for (int32_t b = 0; b < HBlkCount && !(ownBlocksFirst && RoomOnOwnBlock(&plot)); b++) {
       const HBlk& blk = HBlkList[b];
       if (blk.pFirstHouse || blk.Owner >= 0) continue;
       if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
       const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
       if (best < 0 || d < bestD) best = b, bestD = d;
     }
-    if (best < 0) return nullptr;
-    Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
-    RunTicks(12);
-    if (HBlkList[best].Owner != Me) return nullptr;
-    HousePlot plot{};
-    plot.kind = kind;
-    plot.placed = plot.second = 1;
-    plot.sizex = k.footw + k.marginx + 3;
-    plot.sizey = k.footh + k.marginy + 3;
-    plot.farx = HBlkList[best].x1 - 1;
-    plot.fary = HBlkList[best].y1 - 1;
-    plot.cornerdx = plot.cornerdy = 2;
-    plot.footw = k.footw;
-    plot.footh = k.footh;
+    if (best >= 0) {
+      Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
+      RunTicks(12);
+      if (HBlkList[best].Owner != Me) return nullptr;
+      plot.farx = HBlkList[best].x1 - 1;
+      plot.fary = HBlkList[best].y1 - 1;
+    } else if (!RoomOnOwnBlock(&plot)) {
+      return nullptr;
+    }
     std::vector<uint16_t> place{cmdPlaceHouse, uint16_t(Me)};
     for (int32_t i = 0; i < 16; i++) place.push_back(uint16_t((&plot.kind)[i]));
     Queue(place);
@@ -339,16 +371,40 @@ class Mission {
     for (int32_t d = 0; d < 30 && !inside(); d++) RunDays(1);
     return int32_t(sent.size()) == n && inside();
   }
+  // A fixer made of a worker bought at the headquarters, switched to
+  // repairing on his own through the view panel and sent to the house's door:
+  // from there he keeps the houses of its block repaired as they age; false
+  // when he did not get there.
+  bool PostRepairer(HOUSE* h) {
+    BuyWorkers(1);
+    std::vector<OPPN*> before;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
+    Promote(1, ctFixer);
+    RunTicks(12);
+    OPPN* fixer = nullptr;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctFixer && std::find(before.begin(), before.end(), p) == before.end()) fixer = p;
+    if (!fixer) return false;
+    Queue({cmdAutoRepair, uint16_t(OppnIndex(fixer)), uint16_t(fixer->id)});
+    RunTicks(12);
+    int32_t x, y;
+    HouseDoorPosn(h, &x, &y, 0);
+    Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0, uint16_t(fixer->id),
+           uint16_t(OppnIndex(fixer)), 0});
+    for (int32_t d = 0; d < 30 && fixer->currSite.get() != h; d++) RunDays(1);
+    return fixer->currSite.get() == h && fixer->tool == TOOL_AUTOTOOL;
+  }
   // The player's yards for cement, brick and steel that the mission offers,
-  // built one after the other and each staffed with workers bought for it;
-  // false when one did not stand.
+  // built one after the other, each staffed with workers bought for it and
+  // tended by a repairing fixer (a yard nobody repairs falls with age); false
+  // when one did not stand.
   bool MaterialYards(int32_t staff = 1) {
     for (int32_t kind : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
       if (CanBuyHouseType(kind, HouseKinds[kind].buymask, 0) <= 0) continue;  // not on offer in the mission
       HOUSE* yard = BuildOne(kind);
       if (!yard) return false;
       BuyWorkers(staff);
-      if (!SendInside(yard, staff)) return false;
+      if (!SendInside(yard, staff) || !PostRepairer(yard)) return false;
     }
     return true;
   }
@@ -393,6 +449,10 @@ class Mission {
     if (!AwaitMaterials(first)) return nullptr;
     BorrowFor(2 * HouseKinds[first].baseprice);
     HOUSE* h = BuildOne(first);
+    if (h && letWhileRaised) {  // through the tenant choice, as BuyTenant below
+      Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(TC_LEVEL1A), 1, 2});
+      RunTicks(12);
+    }
     while (h && h->kind < kind)
       if (!UpgradeWhenStocked(h)) return nullptr;
     return h;
@@ -490,6 +550,12 @@ class Mission {
   // Upgrades wait for the house screen to offer them (the gadgets fitted);
   // false: the order is given once the materials are in, as the order itself checks.
   bool screenUpgrades = true;
+  // A house RaiseTo builds is let at once, its rent coming in while the
+  // gadgets for its upgrades are made and delivered.
+  bool letWhileRaised = false;
+  // A new house goes where the player's own blocks have room before another
+  // block is bought.
+  bool ownBlocksFirst = false;
 };
 
 

@@ -355,8 +355,13 @@ const MissionCase Cases[] = {
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
-       m.screenUpgrades = false;  // the map has no block left for a gadget factory besides the yards and houses
-       RaisedWithYards({HK_HOTEL2, HK_BOOZE3, HK_UNDER2})(m);
+       m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
+       RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
+       if (::testing::Test::HasFatalFailure()) return;
+       // The house screen also wants a death recorded in the HK_UNDER1: a worker
+       // set upon on its plot flees onto the road and falls there, uncounted.
+       m.screenUpgrades = false;
+       ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -379,8 +384,12 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out before the papers' first level
-       RaisedWithYards({HK_HOTEL3, HK_FILMS3, HK_PAPER3})(m);
+       // No steel yard here, and the factory and three lines take more than
+       // the chapter's steel: the player's priest collects it at a rival's yard.
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       HOUSE* priest = m.BuildOne(HK_PRIEST);
+       ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
+       for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
@@ -428,7 +437,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out while HK_FILMS3 is raised
+       m.letWhileRaised = true;  // the houses' rent, or the money runs short
        RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        Flags[132] = 1;
@@ -445,7 +454,7 @@ const MissionCase Cases[] = {
        m.Pullout(4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
-       m.screenUpgrades = false;  // the cement runs out while HK_KNOCK3 is raised
+       m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
