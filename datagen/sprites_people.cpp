@@ -16,7 +16,23 @@ struct Rgb {
 };
 
 enum class Body { Person, Child, Big, Dog, Roach, Ghost, Brazier, Bomb, Beacon, Bribe, None };
-enum class Hat { None, HardHat, Cap, Fedora, Helmet, Hood, Hair, Mohawk };
+enum class Hat { None, HardHat, Cap, Fedora, Helmet, Hood, Hair, Mohawk, Bald, Tonsure, Beanie };
+
+// Marks that set one look apart at a glance.
+enum Extra : unsigned {
+  BareArms = 1,    // sleeveless: the arms in skin, wristbands in team colours
+  Vest = 2,        // an open vest over a bare chest, a belt in team colours
+  Stole = 4,       // a stole in team colours down the front, a book in the left hand
+  Goggles = 8,     // dark goggles over the eyes
+  Dynamite = 16,   // a bundle of red sticks in the left hand
+  MiniDress = 32,  // a short dress over bare legs and heels
+  BigHair = 64,    // hair down to the shoulders, wide
+  HandBag = 128,   // a bag in the left hand and a ribbon in the hair, in team colours
+  ArmsOut = 256,   // arms held out in front whatever the pose
+  TeamHat = 512,   // the headgear in team colours
+  TeamHem = 1024,  // the hem of a sheet in team colours
+  ArmBand = 2048,  // a rag in team colours round the left arm
+};
 
 struct Look {
   Body body;
@@ -27,6 +43,7 @@ struct Look {
   Rgb hatColour;
   bool dress, badge, collar, box, robe;
   bool kit;  // a tool bag in the left hand
+  unsigned extras = 0;  // Extra marks
 };
 
 constexpr Rgb Skin{232, 184, 140}, Dark{40, 40, 48}, Navy{30, 40, 110}, Denim{60, 80, 150}, Brown{110, 70, 40},
@@ -48,20 +65,26 @@ const Look Looks[spr::CharTypeCount] = {
     {Body::Child, Skin, Brown, Yellow, Denim, Red, false, false, Hat::Hair, Brown, false, false, false, false, false, false},
     {Body::Child, Skin, Dark, Green, Tan, Black, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
     {Body::Child, Skin, Yellow, Pink, Pink, White, false, false, Hat::Hair, Yellow, true, false, false, false, false, false},
-    // Bruto: big, leather, team stripe.
-    {Body::Big, Skin, Black, Dark, Dark, Black, false, true, Hat::Hair, Black, false, false, false, false, false, false},
-    // Priest: black robe, white collar.
-    {Body::Person, Skin, Grey, Black, Black, Black, false, false, Hat::Hair, Grey, false, false, true, false, true, false},
-    // Sabot: green mohawk.
-    {Body::Person, Skin, Green, Purple, Dark, Black, false, false, Hat::Mohawk, Green, false, false, false, false, false, false},
-    // Ghost.
-    {Body::Ghost, White, White, White, White, White, false, false, Hat::None, White, false, false, false, false, false, false},
+    // Bruto: big and bald, bare arms, open leather vest, team belt and wristbands.
+    {Body::Big, Skin, Skin, Rgb{120, 70, 35}, Dark, Black, false, false, Hat::Bald, Skin, false, false, false, false, false,
+     false, BareArms | Vest},
+    // Priest: black robe, white collar, grey fringe round a bald crown, team stole, a book.
+    {Body::Person, Skin, Grey, Black, Black, Black, false, false, Hat::Tonsure, Grey, false, false, true, false, true, false,
+     Stole},
+    // Sabot: tall mohawk in team colours, goggles, purple top, dynamite in hand.
+    {Body::Person, Skin, Rgb{90, 70, 50}, Purple, Dark, Black, false, false, Hat::Mohawk, Green, false, false, false, false, false, false,
+     Goggles | Dynamite | TeamHat},
+    // Ghost: a sheet with a hem in team colours.
+    {Body::Ghost, White, White, White, White, White, false, false, Hat::None, White, false, false, false, false, false, false,
+     TeamHem},
     // Hoods: grey hoodie.
     {Body::Person, Skin, Dark, Grey, Dark, White, false, true, Hat::Hood, Grey, false, false, false, false, false, false},
-    // Hooker.
-    {Body::Person, Skin, Red, Pink, Pink, Red, false, false, Hat::Hair, Red, true, false, false, false, false, false},
-    // Zombie.
-    {Body::Person, Zombie, Dark, Brown, Grey, Dark, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
+    // Hooker: a short hot-pink dress, bare legs, red heels, big red hair, a bag in team colours.
+    {Body::Person, Skin, Red, Rgb{255, 40, 170}, Skin, Red, false, false, Hat::Hair, Red, true, false, false, false, false,
+     false, MiniDress | BigHair | HandBag},
+    // Zombie: green skin, arms held out in front.
+    {Body::Person, Zombie, Dark, Brown, Grey, Dark, false, false, Hat::Hair, Dark, false, false, false, false, false, false,
+     ArmsOut | ArmBand},
     // Police: navy uniform, tall helmet, silver badge.
     {Body::Person, Skin, Dark, Navy, Navy, Black, false, false, Hat::Helmet, Navy, false, true, false, false, false, false},
     // Cockroach, Dog.
@@ -75,7 +98,9 @@ const Look Looks[spr::CharTypeCount] = {
     // Brazier, Bomb, Waster, Beacon, Bribe, Dummy.
     {Body::Brazier, Grey, Grey, Grey, Grey, Grey, false, false, Hat::None, Grey, false, false, false, false, false, false},
     {Body::Bomb, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
-    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Hair, Grey, false, false, false, false, false, false},
+    // Waster: a woolly hat in team colours, scruffy brown and grey.
+    {Body::Person, Skin, Grey, Brown, Grey, Brown, false, false, Hat::Beanie, Grey, false, false, false, false, false, false,
+     TeamHat},
     {Body::Beacon, Navy, Navy, Navy, Navy, Navy, false, false, Hat::None, Navy, false, false, false, false, false, false},
     {Body::Bribe, Green, Green, Green, Green, Green, false, false, Hat::None, Green, false, false, false, false, false, false},
     {Body::None, Black, Black, Black, Black, Black, false, false, Hat::None, Black, false, false, false, false, false, false},
@@ -96,7 +121,12 @@ struct Pose {
 uint8_t C(const Rgb& c, int percent = 100) { return SpriteSet().Shade(c.r, c.g, c.b, percent); }
 
 // The standing figure, feet at the hot spot.
-Picture Standing(const Look& L, const Pose& p) {
+Picture Standing(const Look& L, Pose p) {
+  const auto has = [&](unsigned e) { return (L.extras & e) != 0; };
+  if (has(ArmsOut)) {
+    if (p.armL == 0) p.armL = 1;
+    if (p.armR == 0) p.armR = 1;
+  }
   const int H = L.body == Body::Child ? 17 : L.body == Body::Big ? 31 : 26;
   const int W = L.body == Body::Big ? 6 : L.body == Body::Child ? 3 : 4;  // half the shoulder width
   Picture pic(2 * W + 14, H + 10, -W - 7, -H - 8);
@@ -104,12 +134,18 @@ Picture Standing(const Look& L, const Pose& p) {
   const uint8_t top = L.teamTop ? TeamColour(0) : C(L.top), topDark = L.teamTop ? TeamColour(1) : C(L.top, 70);
   const uint8_t legs = C(L.legs), shoes = C(L.shoes), skin = C(L.skin), hair = C(L.hair), outline = C(Black);
   // Legs.
-  if (!L.dress && !L.robe) {
+  if (!L.robe && (has(MiniDress) || !L.dress)) {
     int left = p.step, right = -p.step;
     pic.Fill(-W + 1, hipY, W - 1, -hipY - 1 - std::max(left, 0), legs);
     pic.Fill(1, hipY, W - 1, -hipY - 1 - std::max(right, 0), legs);
     pic.Fill(-W, -2 - std::max(left, 0), W, 2, shoes);
     pic.Fill(1, -2 - std::max(right, 0), W, 2, shoes);
+    if (has(MiniDress)) {
+      // Heels under the shoes, the skirt over the thighs.
+      pic.Set(-W, -std::max(left, 0), shoes);
+      pic.Set(W, -std::max(right, 0), shoes);
+      pic.Polygon({-W - 1, hipY + 5, W + 1, hipY + 5, W, hipY, -W, hipY}, C(L.top, 85));
+    }
   } else {
     pic.Polygon({-W - 1, -2, W, -2, W - 1, hipY, -W + 1, hipY}, topDark);
     pic.Fill(-W + 1, -2, W - 1, 2, shoes);
@@ -118,7 +154,16 @@ Picture Standing(const Look& L, const Pose& p) {
   // Body.
   const int l = p.lean;
   pic.Polygon({-W + l, shoulderY, W + l, shoulderY, W, hipY, -W, hipY}, top);
-  pic.Fill(-W, hipY - 1, 2 * W + 1, 2, topDark);
+  pic.Fill(-W, hipY - 1, 2 * W + 1, 2, has(Vest) ? TeamColour(0) : topDark);
+  if (has(Vest) && !p.back) pic.Fill(l - 1, shoulderY + 1, 3, hipY - shoulderY - 3, skin);
+  if (has(Stole)) {
+    if (p.back) {
+      pic.Fill(-W + l, shoulderY + 1, 2 * W + 1, 1, TeamColour(0));
+    } else {
+      pic.Fill(-2 + l, shoulderY + 1, 1, hipY + 6 - shoulderY, TeamColour(0));
+      pic.Fill(2 + l, shoulderY + 1, 1, hipY + 6 - shoulderY, TeamColour(0));
+    }
+  }
   if (L.teamTrim && !p.back) pic.Fill(l, shoulderY + 1, 1, hipY - shoulderY - 3, TeamColour(2));
   if (L.teamTrim && p.back) pic.Fill(-W + l, shoulderY + 3, 2 * W + 1, 2, TeamColour(3));
   if (L.badge && !p.back) pic.Fill(-W + 2 + l, shoulderY + 3, 2, 2, C(White));
@@ -128,11 +173,13 @@ Picture Standing(const Look& L, const Pose& p) {
     int sx = side * (W + 1) + l, sy = shoulderY + 1;
     int ex = sx + side * (a == 3 ? 1 : 2), ey = a == 0 ? hipY + 1 : a == 1 ? sy + 4 : a == 2 ? sy - 4 : sy - 8;
     if (a == 1) ex = sx + side * 4;
-    pic.Line(sx, sy, ex, ey, topDark, 2);
+    pic.Line(sx, sy, ex, ey, has(BareArms) ? C(L.skin, 85) : topDark, 2);
     pic.Fill(ex - 1, ey, 2, 2, skin);
+    if (has(BareArms)) pic.Fill(ex - 1, ey - 1, 2, 1, TeamColour(0));
     return std::pair<int, int>(ex, ey);
   };
   auto lh = arm(-1, p.armL);
+  if (has(ArmBand)) pic.Fill(-W - 2 + l, shoulderY + 2, 2, 2, TeamColour(0));
   auto rh = arm(1, p.armR);
   if (p.tool) pic.Line(rh.first, rh.second, rh.first + 3, rh.second - 5, C(Grey, 80), 2);
   if (L.kit && !p.load) {
@@ -142,13 +189,46 @@ Picture Standing(const Look& L, const Pose& p) {
     pic.Fill(bx, by, 6, 1, C(Rgb{150, 90, 30}, 60));
     pic.Fill(bx + 2, by - 1, 2, 1, C(Grey, 60));
   }
+  if (!p.load) {
+    const int bx = lh.first - 2, by = lh.second + 2;
+    if (has(Stole)) {
+      // A prayer book with its pages to the front.
+      pic.Fill(bx, by - 1, 4, 5, C(Rgb{120, 20, 30}));
+      pic.Fill(bx + 1, by, 2, 3, C(White));
+    }
+    if (has(Dynamite)) {
+      // Three red sticks tied together, a lit fuse.
+      pic.Fill(bx - 1, by, 6, 5, C(Red));
+      pic.Fill(bx + 1, by, 1, 5, C(Red, 55));
+      pic.Fill(bx + 3, by, 1, 5, C(Red, 55));
+      pic.Fill(bx - 1, by + 2, 6, 1, C(Tan));
+      pic.Set(bx + 2, by - 1, C(Brown));
+      pic.Set(bx + 2, by - 2, C(Yellow));
+    }
+    if (has(HandBag)) {
+      pic.Fill(bx, by + 1, 5, 3, TeamColour(0));
+      pic.Fill(bx + 1, by, 3, 1, TeamColour(1));
+    }
+  }
   // Head.
   const int hx = l;
+  if (has(BigHair)) {
+    pic.Ellipse(hx, headY - 1, 5, 4, hair);
+    pic.Fill(hx - 5, headY, 3, 5, hair);
+    pic.Fill(hx + 3, headY, 3, 5, hair);
+  }
   pic.Ellipse(hx, headY, 3, 3, p.back ? hair : skin);
   if (!p.back) {
     pic.Set(hx - 1, headY, C(Black));
     pic.Set(hx + 1, headY, C(Black));
-    pic.Fill(hx - 3, headY - 3, 7, 1, hair);
+    if (L.hat != Hat::Bald && L.hat != Hat::Tonsure) pic.Fill(hx - 3, headY - 3, 7, 1, hair);
+    if (has(Goggles)) {
+      pic.Fill(hx - 3, headY - 1, 7, 2, C(Dark));
+      pic.Set(hx - 1, headY - 1, C(Rgb{140, 210, 255}));
+      pic.Set(hx + 2, headY - 1, C(Rgb{140, 210, 255}));
+    }
+  } else if (has(Goggles)) {
+    pic.Fill(hx - 3, headY - 1, 7, 1, C(Dark));
   }
   switch (L.hat) {
     case Hat::HardHat:
@@ -173,13 +253,37 @@ Picture Standing(const Look& L, const Pose& p) {
       pic.Ellipse(hx, headY - 1, 4, 4, C(L.hatColour, 80));
       if (!p.back) pic.Ellipse(hx, headY, 2, 2, skin);
       break;
-    case Hat::Mohawk:
-      pic.Fill(hx, headY - 8, 1, 6, C(L.hatColour));
-      pic.Fill(hx - 1, headY - 6, 3, 3, C(L.hatColour));
+    case Hat::Mohawk: {
+      const uint8_t crest = has(TeamHat) ? TeamColour(0) : C(L.hatColour);
+      // Spikes standing up from a shaved head, the tallest in the middle.
+      static const int spike[3] = {5, 8, 5};
+      for (int i = 0; i < 3; i++) pic.Fill(hx - 3 + 3 * i, headY - 2 - spike[i], 1 + (i == 1), spike[i], crest);
+      pic.Fill(hx - 3, headY - 4, 8, 2, crest);
+      break;
+    }
+    case Hat::Beanie: {
+      const uint8_t wool = has(TeamHat) ? TeamColour(0) : C(L.hatColour);
+      pic.Ellipse(hx, headY - 3, 3, 2, wool);
+      pic.Fill(hx - 3, headY - 3, 7, 2, wool);
+      pic.Fill(hx - 3, headY - 2, 7, 1, has(TeamHat) ? TeamColour(1) : C(L.hatColour, 70));
+      pic.Set(hx, headY - 6, has(TeamHat) ? TeamColour(2) : C(White));
+      break;
+    }
+    case Hat::Bald:
+      // A shaved head under heavy brows.
+      if (!p.back) pic.Fill(hx - 2, headY - 1, 5, 1, C(Dark));
+      pic.Set(hx + 1, headY - 2, C(White, 90));
+      break;
+    case Hat::Tonsure:
+      // A grey fringe round a bald crown.
+      pic.Fill(hx - 3, headY - 2, 2, 2, hair);
+      pic.Fill(hx + 2, headY - 2, 2, 2, hair);
+      if (p.back) pic.Ellipse(hx, headY - 2, 1, 1, skin);
       break;
     case Hat::Hair:
       pic.Fill(hx - 3, headY - 4, 7, 2, hair);
       if (L.dress) pic.Fill(hx - 4, headY - 3, 2, 6, hair), pic.Fill(hx + 3, headY - 3, 2, 6, hair);
+      if (has(HandBag)) pic.Fill(hx - 2, headY - 4, 5, 1, TeamColour(0));
       break;
     case Hat::None:
       break;
@@ -194,7 +298,14 @@ Picture Standing(const Look& L, const Pose& p) {
   return pic;
 }
 
-// A standing figure laid over: 1 half-way down, 2 flat on the ground.
+bool IsTeamColour(uint8_t c) {
+  for (int shade = 0; shade < 5; shade++)
+    if (c == TeamColour(shade)) return true;
+  return false;
+}
+
+// A standing figure laid over: 1 half-way down, 2 flat on the ground. Where
+// two pixels land on one, a team colour stays on top.
 Picture Fallen(const Picture& s, int fall) {
   const int H = -s.yoff;
   Picture out(2 * H + s.w, H + 4, -H - s.w / 2, -H - 2);
@@ -202,10 +313,9 @@ Picture Fallen(const Picture& s, int fall) {
     for (int x = s.xoff; x < s.xoff + s.w; x++) {
       uint8_t c = s.Get(x, y);
       if (!c) continue;
-      if (fall == 1)
-        out.Set(x + y / 2, y * 2 / 3, c);  // going down backwards
-      else
-        out.Set(-y - H / 2, x * 2 / 3 - 3, c);  // lying, head to the right
+      // Going down backwards, or lying with the head to the right.
+      const int ox = fall == 1 ? x + y / 2 : -y - H / 2, oy = fall == 1 ? y * 2 / 3 : x * 2 / 3 - 3;
+      if (!IsTeamColour(out.Get(ox, oy)) || IsTeamColour(c)) out.Set(ox, oy, c);
     }
   return out;
 }
@@ -241,7 +351,9 @@ Picture Thing(const Look& L, const Pose& p) {
       int wob = p.frame & 1;
       pic.Polygon({-6, -4, 6, -4, 6, -18, -6, -18}, C(White));
       pic.Ellipse(0, -19, 6, 6, C(White));
-      for (int k = -6; k <= 6; k += 3) pic.Fill(k, -4, 2, 2 + ((k / 3 + wob) & 1), C(White, 90));
+      const uint8_t hem = (L.extras & TeamHem) ? TeamColour(0) : C(White, 90);
+      pic.Fill(-6, -5, 13, 1, hem);
+      for (int k = -6; k <= 6; k += 3) pic.Fill(k, -4, 2, 2 + ((k / 3 + wob) & 1), hem);
       if (!p.back) pic.Fill(-3, -21, 2, 3, C(Black)), pic.Fill(2, -21, 2, 3, C(Black));
       break;
     }

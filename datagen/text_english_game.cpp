@@ -6,6 +6,40 @@ void GameTexts(std::vector<EnglishText>& t) {
     const char* products[] = {"Pine tree", "Tall pine tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Apple tree", "Tube station", "Gas supply", "Computer", "Curtains", "Lights", "Generator", "Medicine cabinet", "Cash machine", "Bed", "DIY kit", "Mouse trap", "Trapdoor", "Ghost gunk", "Telephone", "Steel door", "Safe", "Burglar alarm", "Dog kennel", "Coffee machine", "Sound system", "Spy hole"};
     for (int32_t p = 0; p < 29; p++) t.push_back({TXT_PRODUCT_NAMES + p, products[p]});
   }
+  {
+    // The undesirable acts' names, by act, on the status line before the undesirable's name.
+    const char* names[] = {"Extorting:", "Setting fires:", "Picketing:", "Kidnapping:", "Stealing material:",
+                           "Stealing cash:", "Freeing prisoners:", "Haunting:", "Possessing:", "Raising zombies:",
+                           "Hiding a man:", "Dancing:", "Distracting:", "Partying:", "Wrecking a house:",
+                           "Rampaging:", "Smashing fences:", "Whirling:", "Bombing:", "Flooding:", "Delivering:",
+                           "Strolling:"};
+    for (int32_t a = 0; a < 22; a++) t.push_back({TXT_ACT_NAME_FIRST + a, names[a]});
+    // Their event messages, by act: what the victim is told, then the acting team.
+    const char* events[][2] = {
+        {"Hoods are demanding protection money from your houses in {B}.", "Your hoods are demanding protection money in {B}."},
+        {"Hoods have set fire to one of your houses in {B}!", "Your hoods have set fire to a rival's house in {B}."},
+        {"Hoods are picketing one of your houses in {B}.", "Your hoods are picketing a rival's house in {B}."},
+        {"Hoods have kidnapped someone from one of your houses in {B}!", "Your hoods have kidnapped someone from a rival's house in {B}."},
+        {"A priest has walked off with material from your works in {B}.", "Your priest has walked off with a rival's material in {B}."},
+        {"A priest has taken the cash from one of your houses in {B}.", "Your priest has taken a rival's cash in {B}."},
+        {"A priest has set your people free from the prison in {B}.", "Your priest has set the prisoners free in {B}."},
+        {"A ghost is haunting one of your houses in {B}.", "Your ghost is haunting a rival's house in {B}."},
+        {"A ghost has taken hold of one of your men!", "Your ghost has taken hold of a rival's man."},
+        {"Zombies are roaming one of your estates!", "Your ghost has raised zombies."},
+        {"One of your men has vanished from every eye.", "Your ghost has hidden one of your men from every eye."},
+        {"A hooker is dancing in the street and your men stop to watch.", "Your hooker is dancing in the street and passers-by join in."},
+        {"A hooker is drawing your men away from their work!", "Your hooker is drawing a rival's men away from their work."},
+        {"A wild party has started in one of your houses in {B}.", "Your hooker has started a party in a rival's house in {B}."},
+        {"Bruto is attacking one of your houses in {B}!", "Your Bruto is attacking a rival's house in {B}."},
+        {"Bruto is rampaging over one of your plots in {B}!", "Your Bruto is rampaging over a rival's plot in {B}."},
+        {"Bruto is smashing the fence of one of your houses in {B}.", "Your Bruto is smashing a rival's fence in {B}."},
+        {"Bruto is whirling through the garden of one of your houses in {B}!", "Your Bruto is whirling through a rival's garden in {B}."},
+        {"A saboteur has planted a bomb beside one of your houses in {B}!", "Your saboteur has planted a bomb beside a rival's house in {B}."},
+        {"A saboteur has flooded one of your houses in {B}.", "Your saboteur has flooded a rival's house in {B}."},
+    };
+    for (int32_t a = 0; a < 20; a++)
+      for (int32_t w = 0; w < 2; w++) t.push_back({TXT_ACT_EVENT_FIRST + 2 * a + w, events[a][w]});
+  }
   t.insert(t.end(), {
       // Hover hints of the panel buttons (by the hint table).
       {3, "Your cash"}, {4, "The date: year, month, day"}, {5, "Game speed"}, {6, "Pause the game"},
@@ -100,6 +134,16 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_ACT_DESTROY_ABOUT, "Bruto attacks a rival's house until it falls."},
       {TXT_ACT_BOMB_ABOUT, "The saboteur plants a bomb beside a rival's house."},
       {TXT_ACT_FLOOD_ABOUT, "The saboteur bodges a rival's plumbing and floods the house."},
+      {TXT_ACT_EXTORT_ABOUT, "The hoods go from house to house of a rival's estate demanding protection money."},
+      {TXT_ACT_PICKET_ABOUT, "The hoods picket a rival's house and its work stops while they stay."},
+      {TXT_ACT_STEAL_MONEY_ABOUT, "The priest calls at a rival's house and takes the cash from its safe."},
+      {TXT_ACT_HAUNT_ABOUT, "A ghost moves into a rival's house and haunts it."},
+      {TXT_ACT_ZOMBIE_ABOUT, "A ghost raises zombies to roam a rival's estate."},
+      {TXT_ACT_PARTY_ABOUT, "She throws a wild party in a rival's house."},
+      {TXT_ACT_RAMPAGE_ABOUT, "Bruto rampages over a rival's plot."},
+      {TXT_ACT_FENCE_ABOUT, "Bruto smashes a rival's fence to pieces."},
+      {TXT_ACT_DELIVER_ABOUT, "The delivery man brings the goods to the house."},
+      {TXT_ACT_STROLL_ABOUT, "The undesirable strolls about the town."},
       {TXT_STATUS_HOUSE_PLACED, "Building site marked out"}, {TXT_CANNOT_AFFORD, "Not enough cash"},
       {295, "A business"}, {296, "A public service"}, {297, "Building site"}, {298, "Men at work"}, {299, "Share"},
       {TXT_HOUSE_INFO_RENT, "The rent is due on the first"}, {TXT_HOUSE_INFO_ASK, " of the month"},
@@ -168,7 +212,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {702, "It cannot go there"}, {703, "No room for more"}, {704, "Last alert"}, {705, "Recent event"},
       {706, "Order cancelled"}, {707, "Going home"}, {708, "All going home"}, {709, "Idle:"},
       {710, "On the way"}, {711, "Attacking the house:"}, {712, "Demolishing:"}, {713, "Removing:"},
-      {716, "Repairs done"}, {717, " placed"}, {TXT_STATUS_BLOCK_BOUGHT, "Estate bought"},
+      {716, "Repairs done"}, {717, "placed"}, {TXT_STATUS_BLOCK_BOUGHT, "Estate bought"},
       {719, "Price: $"}, {720, "Owned by another gang"}, {722, "Worth: $"}, {723, "Worthless"},
       {727, "Yours"}, {728, "Another gang's"}, {729, "No"}, {730, "A rival"}, {732, "Knocked out"},
       {TXT_VIEW_DEAD, "Dead"}, {734, "Bribe: $"}, {735, "Selected: "}, {736, ""}, {737, "Closed for {N} days"},

@@ -101,7 +101,7 @@ void StatusRows(Rows& t) {
       {"Demolishing", {"Démolit", "Reißt ab", "Demolisce", "Derribando", "Demolindo", "拆除中"}},
       {"Going in", {"Entre", "Geht hinein", "Entra", "Entrando", "Entrando", "進入中"}},
       {"Repairs done", {"Réparations faites", "Repariert", "Riparazioni fatte", "Reparado", "Consertado", "修理完畢"}},
-      {" placed", {" placé", " aufgestellt", " posizionato", " colocado", " colocado", " 已放置"}},
+      {"placed", {"placé", "aufgestellt", "posizionato", "colocado", "colocado", "已放置"}},
       {"Estate bought", {"Terrain acheté", "Grundstück gekauft", "Terreno comprato", "Terreno comprado", "Terreno comprado", "已購地產"}},
       {"Owned by another gang", {"À un autre gang", "Gehört einer anderen Bande", "Di un'altra banda", "De otra banda", "De outra gangue", "屬於別的幫派"}},
       {"Worth: $", {"Valeur : $", "Wert: $", "Valore: $", "Valor: $", "Valor: $", "價值：$"}},

@@ -410,18 +410,32 @@ void FactoryDelivery(HOUSE* h) {
     HouseDoorPosn(dest, &m->DestnX, &m->DestnY, 0);
   } else {
     StartTask(m, tkWork, ActListAt(alOutdoorDelivery));
+    // He stands on the first walkable cell beside the order and faces it:
+    // one step along the side's direction from there is the order's cell.
+    // A cell shut in by gadgets, the house and the fence is passed over: he
+    // would walk round it for ever.
     static constexpr int32_t Sides[4] = {3, 2, 0, 1};
     static constexpr int32_t Dx[4] = {1, 0, -1, 0}, Dy[4] = {0, 1, 0, -1};
-    int32_t side = 4;
+    auto reachable = [&](int32_t x, int32_t y) {
+      if (!(ColdAt(x, y) & COLD_FREE)) return false;
+      for (int32_t d = 0; d < 4; d++)
+        if ((x + Dx[d] != ex || y + Dy[d] != ey) && (ColdAt(x + Dx[d], y + Dy[d]) & COLD_FREE)) return true;
+      return false;
+    };
+    int32_t side = 4, sx = ex, sy = ey;
     for (int32_t s : Sides) {
-      if (ColdAt(ex + Dx[s], ey + Dy[s]) & COLD_FREE) {
+      if (reachable(ex - Dx[s], ey - Dy[s])) {
         side = s;
+        sx = ex - Dx[s];
+        sy = ey - Dy[s];
         break;
       }
     }
     m->taskcount = side;
-    m->DestnX = ex * 16 + 8;
-    m->DestnY = ey * 16 + 8;
+    m->DestnX = sx * 16 + 8;
+    m->DestnY = sy * 16 + 8;
+    // A spot on a plot is reached through the plot's gate, not from the road.
+    m->destSite = HouseOnCell(sx, sy);
   }
   m->activitycount = i;
   m->sqf_inhouse = 1;

@@ -10,7 +10,6 @@
 #include "sim/combat.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
-#include "sim/programs.h"
 #include "sim/script_data.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
@@ -29,7 +28,6 @@ constexpr int32_t TubeSiteProduct = 9;
 constexpr int32_t MouseTrapProduct = 19;
 constexpr int32_t GhostGunkProduct = 21;
 constexpr int32_t PlacedProducts = PROD_PLACED_COUNT;  // products 0..29 can be placed
-constexpr uint16_t MarkerStanding = 49152;  // added to the overlay while the marker object stands
 constexpr uint32_t StressFree = 0x100;
 constexpr uint32_t Protected = 0x800000;  // FLAGS2
 
@@ -128,14 +126,9 @@ int32_t AddPlacedObject(int32_t p, int32_t x, int32_t y, int32_t t) {
   d.PlacedObjectCount += 1;
 
   if (!pt.indoor) {
-    OPPN* marker = OppnList ? AllocOppn() : nullptr;
-    if (marker) {
-      InsertOppn(OppnList, marker, x * 16, y * 16);
-      marker->main_prg = PrgId::Object_prg;
-      marker->teamremap = t;
-    }
-    if (OnMap(x, y))
-      SpfxMap[y * MapWidth + x] = uint16_t(GadgetMarkerSpfxType * 5 + t + (marker ? MarkerStanding : 0));
+    // The marker comes up out of the ground; the order can be delivered
+    // once it stands.
+    SetSpfxTile(uint16_t(GadgetMarkerSpfxType * 5 + t), x, y, OppnList != nullptr);
   } else if (h && h->PendingIndoor < 255) {
     h->PendingIndoor += 1;
   }

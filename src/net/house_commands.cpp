@@ -455,5 +455,8 @@ void DoCommandUndes(const Command& c) {
         if (h->ActsOrdered[i] < 255) h->ActsOrdered[i] += 1;
         break;
       }
-  if (u && Mine(o)) SelectAlone(u);
+  if (u && Mine(o)) {
+    SelectAlone(u);
+    UpdateCurrOppn();  // its page and the act's name on the status line
+  }
 }

@@ -294,6 +294,8 @@ void CursorDrawFootprint(int32_t restore) {
 int32_t CursorFitObject(int32_t x, int32_t y) {
   HousePlot& p = PlayerPlot;
   const int32_t product = p.kind;
+  p.farx = x;  // the cell a placed gadget is sent for
+  p.fary = y;
   const HOUSE* h = HouseAtMapPos(x * 16 + 8, y * 16 + 8);
   bool fits;
   if (product < 0 || product >= ProductTypeCount) {

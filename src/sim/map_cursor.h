@@ -26,7 +26,8 @@ int32_t CursorFitHouse(int32_t x, int32_t y, int32_t dragging);
 void CursorDrawFootprint(int32_t restore);
 // Fits and draws the estate agent's plot at the pointer now, as the next game step would.
 void FitPlotAtPointer();
-// Whether the product in PlayerPlot.kind may be placed at cell (x, y): 1 yes (also in placed).
+// Whether the product in PlayerPlot.kind may be placed at cell (x, y): 1 yes (also in placed);
+// the cell becomes the plot's far corner, where the factory screen sends the gadget.
 int32_t CursorFitObject(int32_t x, int32_t y);
 // Draws the object's outline (restore 0) or the map's own tiles there (restore 1).
 void CursorDrawOutline(int32_t restore);

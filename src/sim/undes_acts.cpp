@@ -40,29 +40,56 @@
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+namespace {
+constexpr int32_t Name(int32_t act) { return TXT_ACT_NAME_FIRST + act; }
+constexpr int32_t Event(int32_t act) { return TXT_ACT_EVENT_FIRST + 2 * act; }
+}  // namespace
+
 UndesAct UndesActs[UndesActCount] = {
-    {.name = "Hood1Extort", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .eventValue = 20},
-    {.name = "Hood5Arson", .flic = "UA_BADBOYB.", .kind = UND_HOODS, .abodeText = TXT_ACT_ARSON_ABOUT, .eventValue = 40},
-    {.name = "Hood6Picket", .flic = "UA_BADBOYC.", .kind = UND_HOODS, .eventValue = 20},
-    {.name = "Hood7Kidnap", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .abodeText = TXT_ACT_KIDNAP_ABOUT, .eventValue = 50},
-    {.name = "Priest1Resource", .flic = "UA_LEGA.", .kind = UND_PRIEST, .abodeText = TXT_ACT_STEAL_MATERIAL_ABOUT, .eventValue = 30},
-    {.name = "Priest3Money", .flic = "UA_LEGA.", .kind = UND_PRIEST, .eventValue = 30},
-    {.name = "Priest5Free", .flic = "UA_LEGB.", .kind = UND_PRIEST, .abodeText = TXT_ACT_FREE_PRISONERS_ABOUT, .eventValue = 40},
-    {.name = "Ghost1Haunt", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .eventValue = 30},
-    {.name = "Ghost2Possess", .flic = "UA_GHOSTB.", .kind = UND_GHOSTS, .abodeText = TXT_ACT_POSSESS_ABOUT, .eventValue = 40},
-    {.name = "Ghost3Zombie", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .eventValue = 50},
-    {.name = "Ghost4Invis", .flic = nullptr, .kind = UND_GHOSTS, .abodeText = TXT_ACT_HIDE_ABOUT, .eventValue = 20},
-    {.name = "Hooker4Strip", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .abodeText = TXT_ACT_STRIP_ABOUT, .eventValue = 20},
-    {.name = "Hooker5Distract", .flic = "UA_SPICEB.", .kind = UND_HOOKER, .abodeText = TXT_ACT_DISTRACT_ABOUT, .eventValue = 20},
-    {.name = "Hooker6Party", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .eventValue = 30},
-    {.name = "Bruto1Destroy", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DESTROY_ABOUT, .eventValue = 50},
-    {.name = "Bruto2Rampage", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .eventValue = 40},
-    {.name = "Bruto3Fence", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .eventValue = 30},
-    {.name = "Bruto5Dervish", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DERVISH_ABOUT, .eventValue = 40},
-    {.name = "Sabot2Bomb", .flic = "UA_CRAZYA.", .kind = UND_SABOT, .abodeText = TXT_ACT_BOMB_ABOUT, .eventValue = 50},
-    {.name = "Sabot3Flood", .flic = "UA_CRAZYB.", .kind = UND_SABOT, .abodeText = TXT_ACT_FLOOD_ABOUT, .eventValue = 40},
-    {.name = "DeliverGoods", .flic = "DEFAULT.", .kind = UND_DELIVERY, .eventValue = 20},
-    {.name = "RandomAppear", .flic = "DEFAULT.", .kind = UND_HOOKER, .eventValue = 20},
+    {.name = "Hood1Extort", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .abodeText = TXT_ACT_EXTORT_ABOUT,
+     .nameText = Name(ACT_HOOD1_EXTORT), .eventText = Event(ACT_HOOD1_EXTORT), .eventValue = 20},
+    {.name = "Hood5Arson", .flic = "UA_BADBOYB.", .kind = UND_HOODS, .abodeText = TXT_ACT_ARSON_ABOUT,
+     .nameText = Name(ACT_HOOD5_ARSON), .eventText = Event(ACT_HOOD5_ARSON), .eventValue = 40},
+    {.name = "Hood6Picket", .flic = "UA_BADBOYC.", .kind = UND_HOODS, .abodeText = TXT_ACT_PICKET_ABOUT,
+     .nameText = Name(ACT_HOOD6_PICKET), .eventText = Event(ACT_HOOD6_PICKET), .eventValue = 20},
+    {.name = "Hood7Kidnap", .flic = "UA_BADBOYA.", .kind = UND_HOODS, .abodeText = TXT_ACT_KIDNAP_ABOUT,
+     .nameText = Name(ACT_HOOD7_KIDNAP), .eventText = Event(ACT_HOOD7_KIDNAP), .eventValue = 50},
+    {.name = "Priest1Resource", .flic = "UA_LEGA.", .kind = UND_PRIEST, .abodeText = TXT_ACT_STEAL_MATERIAL_ABOUT,
+     .nameText = Name(ACT_PRIEST1_RESOURCE), .eventText = Event(ACT_PRIEST1_RESOURCE), .eventValue = 30},
+    {.name = "Priest3Money", .flic = "UA_LEGA.", .kind = UND_PRIEST, .abodeText = TXT_ACT_STEAL_MONEY_ABOUT,
+     .nameText = Name(ACT_PRIEST3_MONEY), .eventText = Event(ACT_PRIEST3_MONEY), .eventValue = 30},
+    {.name = "Priest5Free", .flic = "UA_LEGB.", .kind = UND_PRIEST, .abodeText = TXT_ACT_FREE_PRISONERS_ABOUT,
+     .nameText = Name(ACT_PRIEST5_FREE), .eventText = Event(ACT_PRIEST5_FREE), .eventValue = 40},
+    {.name = "Ghost1Haunt", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .abodeText = TXT_ACT_HAUNT_ABOUT,
+     .nameText = Name(ACT_GHOST1_HAUNT), .eventText = Event(ACT_GHOST1_HAUNT), .eventValue = 30},
+    {.name = "Ghost2Possess", .flic = "UA_GHOSTB.", .kind = UND_GHOSTS, .abodeText = TXT_ACT_POSSESS_ABOUT,
+     .nameText = Name(ACT_GHOST2_POSSESS), .eventText = Event(ACT_GHOST2_POSSESS), .eventValue = 40},
+    {.name = "Ghost3Zombie", .flic = "UA_GHOSTA.", .kind = UND_GHOSTS, .abodeText = TXT_ACT_ZOMBIE_ABOUT,
+     .nameText = Name(ACT_GHOST3_ZOMBIE), .eventText = Event(ACT_GHOST3_ZOMBIE), .eventValue = 50},
+    {.name = "Ghost4Invis", .flic = nullptr, .kind = UND_GHOSTS, .abodeText = TXT_ACT_HIDE_ABOUT,
+     .nameText = Name(ACT_GHOST4_INVIS), .eventText = Event(ACT_GHOST4_INVIS), .eventValue = 20},
+    {.name = "Hooker4Strip", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .abodeText = TXT_ACT_STRIP_ABOUT,
+     .nameText = Name(ACT_HOOKER4_STRIP), .eventText = Event(ACT_HOOKER4_STRIP), .eventValue = 20},
+    {.name = "Hooker5Distract", .flic = "UA_SPICEB.", .kind = UND_HOOKER, .abodeText = TXT_ACT_DISTRACT_ABOUT,
+     .nameText = Name(ACT_HOOKER5_DISTRACT), .eventText = Event(ACT_HOOKER5_DISTRACT), .eventValue = 20},
+    {.name = "Hooker6Party", .flic = "UA_SPICEA.", .kind = UND_HOOKER, .abodeText = TXT_ACT_PARTY_ABOUT,
+     .nameText = Name(ACT_HOOKER6_PARTY), .eventText = Event(ACT_HOOKER6_PARTY), .eventValue = 30},
+    {.name = "Bruto1Destroy", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DESTROY_ABOUT,
+     .nameText = Name(ACT_BRUTO1_DESTROY), .eventText = Event(ACT_BRUTO1_DESTROY), .eventValue = 50},
+    {.name = "Bruto2Rampage", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .abodeText = TXT_ACT_RAMPAGE_ABOUT,
+     .nameText = Name(ACT_BRUTO2_RAMPAGE), .eventText = Event(ACT_BRUTO2_RAMPAGE), .eventValue = 40},
+    {.name = "Bruto3Fence", .flic = "UA_MOTORB.", .kind = UND_BRUTO, .abodeText = TXT_ACT_FENCE_ABOUT,
+     .nameText = Name(ACT_BRUTO3_FENCE), .eventText = Event(ACT_BRUTO3_FENCE), .eventValue = 30},
+    {.name = "Bruto5Dervish", .flic = "UA_MOTORA.", .kind = UND_BRUTO, .abodeText = TXT_ACT_DERVISH_ABOUT,
+     .nameText = Name(ACT_BRUTO5_DERVISH), .eventText = Event(ACT_BRUTO5_DERVISH), .eventValue = 40},
+    {.name = "Sabot2Bomb", .flic = "UA_CRAZYA.", .kind = UND_SABOT, .abodeText = TXT_ACT_BOMB_ABOUT,
+     .nameText = Name(ACT_SABOT2_BOMB), .eventText = Event(ACT_SABOT2_BOMB), .eventValue = 50},
+    {.name = "Sabot3Flood", .flic = "UA_CRAZYB.", .kind = UND_SABOT, .abodeText = TXT_ACT_FLOOD_ABOUT,
+     .nameText = Name(ACT_SABOT3_FLOOD), .eventText = Event(ACT_SABOT3_FLOOD), .eventValue = 40},
+    {.name = "DeliverGoods", .flic = "DEFAULT.", .kind = UND_DELIVERY, .abodeText = TXT_ACT_DELIVER_ABOUT,
+     .nameText = Name(ACT_DELIVER_GOODS), .eventValue = 20},
+    {.name = "RandomAppear", .flic = "DEFAULT.", .kind = UND_HOOKER, .abodeText = TXT_ACT_STROLL_ABOUT,
+     .nameText = Name(ACT_RANDOM_APPEAR), .eventValue = 20},
 };
 
 namespace {
@@ -457,6 +484,11 @@ void SatArson(OPPN* p, bool& again) {
   } else if (h->HTK < max / 20) {
     if (h->ExtraDamage == 0) h->ExtraDamage = ArsonDamage;
     p->activitycount = LoopCounter - 5000;
+    // The fire is set: straight on to the loop's end, not about the burning plot once more.
+    const uint32_t* end = ActListData + ActListWords;
+    const uint32_t* w = p->subactionList;
+    while (w && w < end && *w != satRepeatTill) w++;
+    if (w && w < end) p->subactionList = w;
   } else {
     h->HTK -= max / 50;
     if (h->HTK < 1) DestroyHouse(h, 0);

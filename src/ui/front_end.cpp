@@ -155,7 +155,8 @@ void DrawSlotRow(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
     std::snprintf(cash, sizeof cash, "$%d", int(h.cash));
     SetTextPosn(b->x + 370, y);
     PrintString(cash);
-    DrawDate(h.gameTime, b->x + 470, y);
+    SetTextPosn(b->x + 470, y);
+    PrintString(DateText(h.gameTime));  // in the row's letters: the counter's digit cells belong to the top bar
   }
   AddUpdateRect(b->x, b->y, b->w, b->h);
 }

@@ -55,6 +55,7 @@ const uint8_t (&FlashColours)[136] = Flash.c;
 namespace {
 
 constexpr int32_t ColourPanel = 14;  // the status line background
+constexpr int32_t StatusX = 178, StatusY = 580, StatusW = 445, StatusH = 14;  // the status line
 
 TeamData* MyTeamData() {
   const int32_t t = MyTeam;
@@ -69,10 +70,16 @@ const int32_t MarkerIcons[5] = {
 void DrawStatusLine() {
   if (StatusMessage == LastStatusText) return;
   LastStatusText = StatusMessage;
-  FillPixelRegn(178, 580, 445, 14, ColourPanel);
+  FillPixelRegn(StatusX, StatusY, StatusW, StatusH, ColourPanel);
   TextColour = 144;
   TextBack = TextBackNone;
-  SetTextPosn(178, 580);
+  // Letters that hang below the line are cut at its edge (the rows under it
+  // are put back after printing): the next fill would not take them away.
+  constexpr int32_t Under = ScreenHeight - StatusY - StatusH;
+  static uint16_t under[Under > 0 ? Under : 1][StatusW];
+  for (int32_t r = 0; r < Under; r++)
+    std::memcpy(under[r], WorkScreen + (StatusY + StatusH + r) * ScreenWidth + StatusX, sizeof under[r]);
+  SetTextPosn(StatusX, StatusY);
   if (StatusMessage) PrintString(StatusMessage);
   char marks[8];
   int32_t n = 0;
@@ -83,7 +90,9 @@ void DrawStatusLine() {
   marks[n++] = ' ';
   marks[n] = 0;
   PrintString(marks);
-  AddUpdateRect(178, 580, 445, 14);
+  for (int32_t r = 0; r < Under; r++)
+    std::memcpy(WorkScreen + (StatusY + StatusH + r) * ScreenWidth + StatusX, under[r], sizeof under[r]);
+  AddUpdateRect(StatusX, StatusY, StatusW, StatusH);
 }
 
 void DrawSpeedPicture() {

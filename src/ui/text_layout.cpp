@@ -1,5 +1,6 @@
 #include "ui/text_layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -439,13 +440,33 @@ const char* HexString(int32_t v, int32_t n) {
   return HexBuffer;
 }
 
-void DateSprites(int32_t days, int32_t ids[6]) {
+namespace {
+
+// The date's six digits: year, month and day, tens first.
+void DateDigits(int32_t days, int32_t digits[6]) {
   if (days < 0) days = 0;
   int32_t year = days / 360 + 1;
   if (year > 99) year %= 100;
   const int32_t month = (days % 360) / 30 + 1, day = days % 30 + 1;
-  const int32_t digits[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
+  const int32_t d[6] = {year / 10, year % 10, month / 10, month % 10, day / 10, day % 10};
+  std::copy(d, d + 6, digits);
+}
+
+char DateBuffer[12];
+
+}  // namespace
+
+void DateSprites(int32_t days, int32_t ids[6]) {
+  int32_t digits[6];
+  DateDigits(days, digits);
   for (int32_t i = 0; i < 6; i++) ids[i] = spr::Id(spr::BankButtons, spr::ButtonsDigits + digits[i]);
+}
+
+const char* DateText(int32_t days) {
+  int32_t d[6];
+  DateDigits(days, d);
+  std::snprintf(DateBuffer, sizeof DateBuffer, "%d%d/%d%d/%d%d", d[0], d[1], d[2], d[3], d[4], d[5]);
+  return DateBuffer;
 }
 
 void DrawDate(int32_t days, int32_t x, int32_t y) {

@@ -28,6 +28,8 @@ void CounterSprites(int32_t v, int32_t ids[9]);
 void DrawDate(int32_t days, int32_t x, int32_t y);
 // The sprites DrawDate prints.
 void DateSprites(int32_t days, int32_t ids[6]);
+// The same date as text, "yy/mm/dd", for a line of print (a shared buffer).
+const char* DateText(int32_t days);
 // A number of days as years and days (each has its own shared buffer and words);
 // 0 with flag 0 is the text for no time.
 const char* DurationText(int32_t v, int32_t flag);

@@ -106,10 +106,12 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
   // step, 0.4 days a step.
   PeerGame g = WithHouses(480, Landlord(1, 20), Landlord(2, 70, "?team1.blocks>=+2"));
   g.computers[0].named.push_back({130, Words({N(cmdAdjustSpeed), "8"})});
-  // However late the orders land, the game plays on until they have all taken effect.
+  // However late the orders land, the game plays on until they have all
+  // taken effect. The rent is waited for as money come in: a let house's
+  // takings start again at 0 with each new tenant, and tenants come and go.
   g.until = {"day>=60"};
   for (const char* t : {"team1.", "team2."})
-    for (const char* c : {"rentpaid>=1", "spent0<=-1", "spent1<=-1", "spent13>=1", "loan>=5000"})
+    for (const char* c : {"spent0<=-1", "spent1<=-1", "spent13>=1", "loan>=5000"})
       g.until.push_back(std::string(t) + c);
   const PeerResult a = PlayAlike(g);
   EXPECT_GE(Stat(a, "day"), 60) << "the speed went up on every computer";
@@ -118,8 +120,7 @@ TEST(NetworkIdentity, HousesBuiltLetAndPaidForStayAlikeThroughTheMonthsDays) {
     SCOPED_TRACE(n + " " + StatsText(a));
     EXPECT_GE(Stat(a, n + "blocks"), 1) << a.log;
     EXPECT_EQ(Stat(a, n + "houses"), 1) << "one house kept, the other sold";
-    EXPECT_EQ(Stat(a, n + "rentpaid"), 1) << "the let house paid its rent";
-    EXPECT_LT(Stat(a, n + "spent0"), 0) << "rent came in";
+    EXPECT_LT(Stat(a, n + "spent0"), 0) << "the let house paid its rent";
     EXPECT_GT(Stat(a, n + "spent4"), 0) << "houses were paid for";
     EXPECT_GT(Stat(a, n + "spent6"), 0) << "blocks were paid for";
     EXPECT_GT(Stat(a, n + "spent13"), 0) << "the loan's interest fell due";

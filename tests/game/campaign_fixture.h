@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -471,17 +472,23 @@ class Mission {
 
   // --- the gadget factory ---
   // A cell of the house's plot where the product may be put down, as the
-  // placing order checks it; false when none.
+  // placing order checks it, and not in the gate or next to it (a player
+  // leaves the way in free); false when none.
   static bool GadgetCell(const HOUSE* h, int32_t product, int32_t* cx, int32_t* cy) {
     const ProductType& pt = ProductTypes[product];
     const int32_t w = pt.footw > 0 ? pt.footw : 1, hgt = pt.footh > 0 ? pt.footh : 1;
     for (int32_t y = h->fary; y >= h->fary - h->sizey; y--)
       for (int32_t x = h->farx; x >= h->farx - h->sizex; x--) {
         if (HouseAtMapPos(x * 16, y * 16) != h) continue;
+        if (!pt.indoor && std::abs(x - h->doorx) <= 1 && std::abs(y - h->doory) <= 1) continue;
         bool ok = true;
         for (int32_t yy = y - hgt + 1 - pt.marginy; yy <= y + pt.marginy && ok; yy++)
           for (int32_t xx = x - w + 1 - pt.marginx; xx <= x + pt.marginx && ok; xx++)
             ok = OnMap(xx, yy) && (ColdAt(xx, yy) & pt.cellMask) == pt.cellValue && SpfxAt(xx, yy) == 0;
+        // Nothing may stand where it goes (the house's own animations neither).
+        if (pt.clearw && pt.clearh)
+          for (OPPN* o = OppnList->next; o && o->next && ok; o = o->next)
+            ok = !(o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y);
         if (ok) {
           *cx = x, *cy = y;
           return true;
@@ -516,6 +523,9 @@ class Mission {
     if (TeamGadgetStock(product, Me) <= 0 || !GadgetCell(h, product, &x, &y)) return false;
     Queue({cmdPlaceObject, uint16_t(Me), uint16_t(product), uint16_t(x), uint16_t(y)});
     RunTicks(12);
+    // An outdoor order's marker comes up out of the ground; nothing else is
+    // put down next to it while it does.
+    for (int32_t i = 0; i < 100 && !ProductTypes[product].indoor && SpfxAt(x, y) >= 0x6000; i++) RunTicks(1);
     return true;
   }
   // Days until the deliveries have fitted the products and installed the
@@ -667,6 +677,35 @@ inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(co
       return true;
     }
   return false;
+}
+
+// The graves of a cemetery: the deaths on its plot, of every type.
+inline int32_t Graves(const HOUSE* h) {
+  int32_t n = 0;
+  for (uint8_t d : h->DeathCounts) n += d;
+  return n;
+}
+
+// Gangsters of the team (men of another type when named), each on his last
+// life, at the map position set upon one of the player's gangsters each, and
+// two of the player's gangsters fight each of them through the attack order.
+inline void GangstersAttackAt(Mission& m, int32_t team, int32_t n, int32_t x, int32_t y, int32_t type = ctGangster) {
+  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+    for (OPPN* p : by) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    order.push_back(0);
+    m.Queue(order);
+  };
+  for (int32_t i = 0; i < n; i++) {
+    OPPN* rival = CreateChar(team, type, x, y);
+    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
+    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y), CreateChar(Me, ctGangster, x, y)};
+    attack(mine[0], {rival});
+    attack(rival, mine);
+  }
 }
 
 }  // namespace campaign

@@ -14,6 +14,7 @@
 #include "campaign_fixture.h"
 #include "game/council_tasks.h"
 #include "game/house_values.h"
+#include "game/housekeeping.h"
 #include "game/tenant_class_ids.h"
 #include "game/game_state.h"
 #include "game/mission_end.h"
@@ -46,6 +47,7 @@
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
@@ -108,11 +110,46 @@ void CriticalPersonKilledInAFight(Mission& m) {
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
-// The player's gangsters take over the Under3 the map lets to slot 3's cousin.
-void TakeTheCousinsUndertaker(Mission& m) {
-  HOUSE* h = FindTeamHouse(m.Slot(3), HK_UNDER3, nullptr);
-  ASSERT_TRUE(h) << "the map's Under3 of slot 3";
-  m.TakeOver(h, Me, 6);  // the cousin's gang defends it
+// The player's gangsters take over the house of the kind that slot 3 holds
+// and the mission tells him to leave alone (the Under3 the map lets to the
+// cousin, the house the mission guards or requires).
+std::function<void(Mission&)> TakeTheMissionHouse(int32_t kind) {
+  return [kind](Mission& m) {
+    HOUSE* h = FindTeamHouse(m.Slot(3), kind, nullptr);
+    ASSERT_TRUE(h) << "slot 3's house of kind " << kind;
+    m.TakeOver(h, Me, 6);  // the gang defends it
+    m.RunUntilEnd(60);
+    EXPECT_EQ(h->team, Me) << "the game ended with the house taken over";
+  };
+}
+// The player spends what his screens let him: every loan the bank gives,
+// house sites of the dearest kinds on offer while the cash covers one with
+// its block, then workers at the headquarters while it covers one. The
+// loan's interest takes the cash below the bankruptcy line, where it stays
+// until the days the bank allows have run out.
+void SpentIntoBankruptcy(Mission& m) {
+  const TeamData& d = TeamRecords[Me];
+  m.BorrowFor(INT32_MAX);
+  ASSERT_GT(d.Loan, 0) << "the bank lends";
+  std::vector<int32_t> kinds;
+  for (int32_t k = 0; k < HK_COUNT; k++)
+    if (CanBuyHouseType(k, HouseKinds[k].buymask, 0) > 0) kinds.push_back(k);
+  std::sort(kinds.begin(), kinds.end(), [](int32_t a, int32_t b) { return HouseKinds[a].baseprice > HouseKinds[b].baseprice; });
+  auto dearestBlock = [] {
+    int32_t most = 0;
+    for (int32_t b = 0; b < HBlkCount; b++)
+      if (HBlkList[b].Owner < 0) most = std::max(most, HBlkList[b].Price);
+    return most;
+  };
+  for (int32_t k : kinds)
+    while (d.Cash > 2 * HouseKinds[k].baseprice + dearestBlock() && m.PlaceSite(k)) {
+    }
+  ASSERT_GT(d.Cash, 0) << "spent no more than the cash";
+  while (d.Cash > WorkerPurchaseCost) m.BuyWorkers(1);
+  const int32_t spent = GameTime;
+  m.RunUntilEnd(BankruptDays + 150);
+  EXPECT_GE(GameTime - spent, BankruptDays) << "ended before the bank's days ran out";
+  EXPECT_LE(d.Cash, BankruptCash);
 }
 // The council task of the kind is offered, its marker left in the player's
 // headquarters, where it counts nothing, and the days run past the deadline.
@@ -137,11 +174,12 @@ HOUSE* OwnAbode(int32_t kind) {
 // team holds that suits the act, within the days it may wait for one; the
 // act succeeds.
 bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
-                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; }) {
+                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; },
+                 int32_t days = 40) {
   if (!abode) return false;
   int32_t x, y;
   auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
-  for (int32_t d = 0; d < 40 && !found(); d++) m.RunDays(1);
+  for (int32_t d = 0; d < days && !found(); d++) m.RunDays(1);
   return found() && AbodeActSucceeds(m, abode, act, x, y);
 }
 
@@ -199,29 +237,71 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
   for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
 }
 
-// Gangsters of the slot's team, each on his last life, at the player's door
-// set upon one of the player's gangsters each, and two of the player's
-// gangsters fight each of them through the attack order; at another door
-// when one is named.
-void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr) {
+// Gangsters of the slot's team (men of another type when named), each on
+// his last life, at the player's door set upon one of the player's gangsters
+// each, and two of the player's gangsters fight each of them through the
+// attack order; at another door when one is named.
+void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = nullptr, int32_t type = ctGangster) {
   int32_t x, y;
   HouseDoorPosn(at ? at : TeamRecords[Me].HQ.get(), &x, &y, 0);
-  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
-    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-    for (OPPN* p : by) {
-      order.push_back(uint16_t(p->id));
-      order.push_back(uint16_t(OppnIndex(p)));
-    }
-    order.push_back(0);
-    m.Queue(order);
-  };
-  for (int32_t i = 0; i < n; i++) {
-    OPPN* rival = CreateChar(m.Slot(slot), ctGangster, x, y + 8);
-    rival->sqf_lives = 0;  // on his last life: the next defeat kills him
-    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y + 8), CreateChar(Me, ctGangster, x, y + 8)};
-    attack(mine[0], {rival});
-    attack(rival, mine);
+  campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
+}
+
+// Fights in the front garden of the player's cemetery through the attack
+// orders, until its graves number at least n; false when they did not.
+bool BuriedAt(Mission& m, HOUSE* cemetery, int32_t slot, int32_t n) {
+  if (!cemetery) return false;
+  auto graves = [&] { return campaign::Graves(cemetery); };
+  for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
+    int32_t x, y;
+    FindFrontGarden(cemetery, &x, &y, "test", nullptr);
+    campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
+    m.RunDays(20);
   }
+  return graves() >= n;
+}
+// The player's Hoods send their gang on the act through the abode's orders
+// against the first house of a rival gang the act suits, once one stands
+// (the gangs let their first houses after some 250 days), and again when the
+// gang was beaten off, once the abode can send it out again; the act succeeds.
+bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+  auto fits = [act](const HOUSE* h) {
+    if (h->team <= TEAM_COUNCIL) return false;
+    return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
+  };
+  for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
+    if (ActSucceeds(m, abode, act, fits, 400)) return true;
+    m.RunDays(20);  // the abode's wait after a lost outing
+  }
+  return false;
+}
+
+// The player's gangsters, made at the headquarters from spare workers, are
+// sent day by day after the first man of the slots' gangs out in the open,
+// until none is left and the gangs are out, or the days have run.
+void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangsters, int32_t days) {
+  m.Promote(gangsters, ctGangster);
+  m.RunDays(1);
+  auto quarry = [&]() -> OPPN* {
+    for (int32_t slot : slots)
+      for (OPPN* o = TeamRecords[m.Slot(slot)].ManList.get(); o; o = o->nextteam.get())
+        if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse && o->htk > 0) return o;
+    return nullptr;
+  };
+  for (int32_t d = 0; d < days && !m.Complete() && EndGameReason == ReasonNone; d++) {
+    if (OPPN* target = quarry()) {
+      std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+        if (p->oppntype == ctGangster && p->htk > 0) {
+          order.push_back(uint16_t(p->id));
+          order.push_back(uint16_t(OppnIndex(p)));
+        }
+      order.push_back(0);
+      m.Queue(order);
+    }
+    m.RunDays(1);
+  }
+  for (int32_t slot : slots) EXPECT_TRUE(TeamRecords[m.Slot(slot)].Status & 0x1) << "slot " << slot << "'s gang is out";
 }
 
 // The player's house of the kind, built as the kind below it, fitted with
@@ -246,31 +326,29 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
        BuyTenant(m, h, TC_LEVEL1A, OccWorkers);
-     }, 10, KillCriticalPerson, ReasonMissionFailed},
+     }, 10, SpentIntoBankruptcy, ReasonBankrupt},
     {1, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_CEMENT, HK_GADGET}));
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {2, [](Mission& m) {
        HOUSE* h = UpgradedHouse(m, HK_DINER2);
        ASSERT_TRUE(h);
        h->rent = 120;
        h->RentTakings = 120;
        m.Promote(1, ctFixer);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {3, [](Mission& m) {
        HOUSE* d = m.BuildOne(HK_DINER1);
        HOUSE* b = m.BuildOne(HK_BOOZE1);
        ASSERT_TRUE(d && b);
+       // The trees made in the player's gadget factory and planted in the
+       // diner's garden by its delivery man; then the tenants.
+       ASSERT_TRUE(m.FitGadgets(d, {PROD_PINETREE1, PROD_APPLETREE1}));
        BuyTenant(m, d, TC_LEVEL1A, OccWorkers);
        BuyTenant(m, b, TC_LEVEL1A, 0);
-       d->ObjectBytes[PROD_PINETREE1] = 0x10;
-       d->ObjectBytes[PROD_APPLETREE1] = 0x10;
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
-    {4, [](Mission& m) {
-       m.KillAllMen(m.Slot(2));
-       m.Promote(1, ctGangster);
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
-    {5, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
+    {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
+    {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->htk = CharTypes[p->oppntype].maxHtk;
        TeamRecords[Me].Cadets[1] = 1;
@@ -292,12 +370,13 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
-       h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
     // yards make the rest.
-    {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheCousinsUndertaker,
+    {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheMissionHouse(HK_UNDER3),
      ReasonMissionFailed},
     {12, [](Mission& m) {
        m.Own(HK_HOOKER);
@@ -319,16 +398,18 @@ const MissionCase Cases[] = {
        }
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
+       // Fights at the door of slot 3's Knock3: its workers die on its plot,
+       // and the crimes there draw the police into a raid that takes its
+       // tenant away.
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
-       if (!h) h = m.Own(HK_KNOCK3, m.Slot(3));
-       h->DeathCounts[ctWorker] = 1;
-       h->FLAGS2 |= 0x200000;
-       Flags[139] = 1;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+       ASSERT_TRUE(h) << "slot 3's Knock3";
+       m.calls->raidsGoOn = true;
+       GangstersAttack(m, 3, 6, h, ctWorker);
+     }, 150, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
-       m.Own(HK_CEMETERY)->DeathCounts[2] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 3));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
@@ -337,7 +418,14 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
-       m.Own(HK_DINER1)->ObjectBytes[PROD_DOGKENNEL] = 0x30;
+       // Three kennels made in the player's gadget factory and put down in
+       // the diner's garden, one after the other, by its delivery man.
+       HOUSE* h = m.BuildOne(HK_DINER1);
+       ASSERT_TRUE(h);
+       for (int32_t n = 1; n <= 3; n++) {
+         ASSERT_TRUE(m.MakeAndPlace(h, PROD_DOGKENNEL, 120)) << "kennel " << n;
+         ASSERT_TRUE(m.AwaitFitted(h, {}, PROD_DOGKENNEL, n, 120)) << "kennel " << n;
+       }
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
@@ -348,9 +436,7 @@ const MissionCase Cases[] = {
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(WastersSpendAt(m.Slot(3), 2)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
-       HOUSE* h = m.BuildOne(HK_CEMETERY);
-       ASSERT_TRUE(h);
-       h->DeathCounts[1] = 7;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
@@ -362,7 +448,7 @@ const MissionCase Cases[] = {
        // set upon on its plot flees onto the road and falls there, uncounted.
        m.screenUpgrades = false;
        ASSERT_TRUE(m.RaiseTo(HK_UNDER2)) << "house kind " << HK_UNDER2;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
@@ -377,7 +463,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}));
-     }, 16, KillProtectedCousin, ReasonMissionFailed},
+     }, 16, SpentIntoBankruptcy, ReasonBankrupt},
     {27, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
@@ -399,12 +485,12 @@ const MissionCase Cases[] = {
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        m.Pullout(3);
-     }, 2, KillCriticalPerson, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {32, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m));
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {33, [](Mission& m) { m.Pullout(2); }, 4, KillCriticalPerson, ReasonMissionFailed},
+    {33, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
        ASSERT_TRUE(WastersSpendAt(m.Slot(4), 3));
        m.Promote(4, ctGangster);
@@ -428,13 +514,17 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {39, [](Mission& m) {
-       m.Own(HK_PRISON);
-       // The priest collects material from the player's own works.
-       HOUSE* works = m.BuildOne(HK_CEMENT);
+       // The prison and the priest's abode built with the yards' materials;
+       // the priest collects material from the player's own works.
+       ASSERT_TRUE(m.MaterialYards());
+       ASSERT_TRUE(m.RaiseTo(HK_PRISON));
+       HOUSE* priest = m.RaiseTo(HK_PRIEST);
+       ASSERT_TRUE(priest);
+       HOUSE* works = FindTeamHouse(Me, HK_CEMENT, nullptr);
        ASSERT_TRUE(works);
        int32_t x, y;
        HouseDoorPosn(works, &x, &y, 0);
-       ASSERT_TRUE(AbodeActSucceeds(m, OwnAbode(HK_PRIEST), ACT_PRIEST1_RESOURCE, x, y));
+       ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
@@ -458,7 +548,7 @@ const MissionCase Cases[] = {
        RaisedWithYards({HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3})(m);
        if (::testing::Test::HasFatalFailure()) return;
        TeamRecords[Me].VisitIncome += 50;
-     }, 2, KillProtectedCousin, ReasonMissionFailed, Easy},
+     }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
        HOUSE* k = m.Own(HK_KNOCK3, 3);
@@ -495,7 +585,7 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       m.Own(HK_CEMETERY)->DeathCounts[3] = 3;
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3));
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
@@ -506,13 +596,16 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
        m.Pullout(3);
-     }, 3, KillCriticalPerson, ReasonMissionFailed},
+     }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
-       for (int32_t k : {HK_HOODS, HK_GHOST, HK_HOOKER, HK_SABOTR}) {
-         HOUSE* h = m.Own(k);
-         h->FLAGS |= HF_PRODUCES;
-         h->AbodeMarks[0] = h->AbodeMarks[1] = 1;
-       }
+       // The four abodes built with the yards' materials, the saboteurs'
+       // first: the oldest stands last in the house list, and it is the last
+       // abode that must have both marks. It bombs and floods rival houses.
+       RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
+       if (::testing::Test::HasFatalFailure()) return;
+       HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
+       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT2_BOMB)) << "a bomb";
+       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
        for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));

@@ -510,14 +510,29 @@ struct ScriptCase {
   Move move;
   int32_t days;  // the move reaches the player by then; for a raid, days past the earliest first raid
   int32_t undesirable = -1;  // the undesirable's type the script's abodes send, -1 any
+  bool rivalHasBrickWorks = false;  // slot 2 starts with what it builds up to a brick works, and one
 };
+
+// The houses a computer team builds before its brick works, in its order
+// (the cement works, the gadget factory, the first level of each business
+// line of the first two groups), and the brick works: complete, for the team.
+bool GiveUpToABrickWorks(int32_t team) {
+  std::vector<int32_t> kinds = {HK_CEMENT, HK_GADGET};
+  for (int32_t line = 0; line < 4; line++) kinds.push_back(HK_DINER1 + 3 * line);
+  kinds.push_back(HK_BRICK);
+  for (int32_t k : kinds)
+    if (!CreateTeamHouse(k, team)) return false;
+  return TeamRecords[team].KindComplete[HK_BRICK] > 0;
+}
 
 // Each chapter plays its mission's script against the player through the
 // real game step: the player holds a diner and a booze house, each tended
 // by a Fixer with the automatic repair tool (and in mission 22 a knocking
 // shop a cousin lives in), and buys a house again when one is lost. The
 // chapters whose teams build abodes send undesirables at the player's
-// houses, and mission 15's rival its Bruto once it holds a brick works;
+// houses, and mission 15's rival its Bruto once it holds a brick works (it
+// is given one with the houses it builds before: how long its own way there
+// takes varies between games by thousands of days);
 // mission 21's rival sends Gangsters; mission 22's rival sends a Fixer to
 // take the cousin's house; where the script gives no abodes the teams raid
 // once their first raid is due. The man sent gets to the house.
@@ -542,6 +557,7 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
   }
   std::vector<int32_t> ids;
   for (HOUSE* h : estate) ids.push_back(h->id);
+  if (c.rivalHasBrickWorks) ASSERT_TRUE(GiveUpToABrickWorks(TeamOrder[2])) << "mission " << c.mission;
   if (c.move == Move::CousinTakeOver) AddTenant(estate.back(), TC_COUSINA, 0);
   int32_t bound = c.days;
   if (c.move == Move::Raid) {
@@ -583,7 +599,7 @@ TEST_P(ComputerTeamsScript, ThePlayersHousesFeelTheScriptsMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryChapter, ComputerTeamsScript,
-    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90}, ScriptCase{1, 15, Move::UndesirableAct, 3600, ctBruto},
+    ::testing::Values(ScriptCase{0, 6, Move::Raid, 90}, ScriptCase{1, 11, Move::Raid, 90}, ScriptCase{1, 15, Move::UndesirableAct, 400, ctBruto, true},
                       ScriptCase{2, 21, Move::GangsterAttack, 400}, ScriptCase{2, 22, Move::CousinTakeOver, 200},
                       ScriptCase{3, 29, Move::UndesirableAct, 600, ctHoods}, ScriptCase{4, 37, Move::Raid, 90},
                       ScriptCase{5, 43, Move::UndesirableAct, 600}, ScriptCase{6, 49, Move::UndesirableAct, 600}),

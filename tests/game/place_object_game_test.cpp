@@ -3,10 +3,21 @@
 // tree on a garden cell, and the cells the command turns down.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "sim/product_ids.h"
+#include "sim/map_cursor.h"
 #include "sim/product_types.h"
+#include "platform/mode_stack.h"
+#include "ui/english_text.h"
+#include "ui/gadget_screens.h"
+#include "ui/language_text.h"
+#include "ui/input_codes.h"
+#include "ui/ui_state.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
 #include "support/chapter_game.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -74,6 +85,65 @@ TEST(PlaceObjectCommand, PlacesAGadgetWhereItFitsAndTurnsDownTheRest) {
     EXPECT_EQ(h->PendingIndoor, c.placed && indoor ? 1 : 0) << "the gadget waits to be fitted in the house";
     if (c.placed && !indoor) EXPECT_NE(SpfxAt(x, y), 0) << "the tree's marker stands on its cell";
   }
+}
+
+// The factory screen places the chosen gadget where the map cursor stands:
+// the cell the cursor fitted it to, whatever plot the cursor marked before;
+// the status line then says the gadget's name and that it was placed.
+TEST(PlaceObjectCommand, TheFactoryScreenSendsTheGadgetForTheCellTheCursorFitted) {
+  EnglishText text;
+  ASSERT_TRUE(text.Read());
+  text.Install();
+  struct Case {
+    const char* what;
+    int32_t product;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {"a tree in the garden", PROD_PINETREE1, Cell::Garden},
+      {"an indoor gadget on the building", PROD_COMPUTER, Cell::Inside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartChapterGame(11, 4711, Me);
+    int32_t blocks[2], found = 0;
+    for (int32_t b = 0; b < HBlkCount && found < 2; b++)
+      if (HBlkList[b].Owner < 0 && !HBlkList[b].pFirstHouse) blocks[found++] = b;
+    ASSERT_EQ(found, 2);
+    HOUSE* h = BuildCompleteHouse(LetKind, blocks[0], Me);
+    HOUSE* factory = BuildCompleteHouse(HK_GADGET, blocks[1], Me);
+    ASSERT_TRUE(h && factory);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(FindCell(h, c.cell, &x, &y));
+    TeamRecords[Me].ProductMade[c.product] = 2;
+    ModeDepth = 0;
+    CurrMode = gmMainMenu;
+    PushMode(gmScrollMap);
+    PushMode(gmFactory);
+    CurrHouse = factory;
+    FactoryScreen screen;
+    screen.Enter();
+    ASSERT_EQ(screen.factory, factory);
+    PlayerPlot.farx = factory->farx, PlayerPlot.fary = factory->fary;  // a plot marked before
+    CurrObject = c.product;
+    PlayerPlot.kind = c.product;
+    ASSERT_EQ(CursorFitObject(x, y), 1) << "the cursor fits it at " << x << "," << y;
+    const int32_t before = TeamRecords[Me].PlacedObjectCount;
+    screen.Handle(LeftPressCode(663));  // the map view under the pointer
+    for (int32_t i = 0; i < 12; i++) GameTick();
+    EXPECT_EQ(TeamRecords[Me].PlacedObjectCount - before, 1) << "nothing was placed";
+    if (ProductTypes[c.product].indoor)
+      EXPECT_EQ(h->PendingIndoor, 1) << "the house under the cursor waits for it";
+    else
+      EXPECT_NE(SpfxAt(x, y), 0) << "the tree stands where the cursor was";
+    const std::string said = StatusText, name = GetMessageText(ProductNameText(c.product));
+    EXPECT_EQ(said.rfind(name + " ", 0), 0u) << said;
+    EXPECT_EQ(said.find("  "), std::string::npos) << "\"" << said << "\"";
+    CurrHouse = nullptr;
+    CurrObject = -1;
+    ModeDepth = 0;
+  }
+  text.Restore();
 }
 
 // The team's standing houses besides its headquarters, and the indoor

@@ -65,6 +65,7 @@ void __real__Z15StartPoliceRaidP5HOUSE(HOUSE*);
 void __wrap__Z15StartPoliceRaidP5HOUSE(HOUSE* house) {
   if (!Watching) return __real__Z15StartPoliceRaidP5HOUSE(house);
   Watching->raids.push_back(house);
+  if (Watching->raidsGoOn) __real__Z15StartPoliceRaidP5HOUSE(house);
 }
 
 int32_t __real__Z18NearestTravelPointiiiPi(int32_t, int32_t, int32_t, int32_t*);

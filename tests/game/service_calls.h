@@ -41,5 +41,6 @@ class ServiceCalls {
   std::vector<ActRole> lists;              // ActionList, in call order
   std::deque<CreatedCharacter> characters;  // CreateCharacter
   std::vector<HOUSE*> raids;               // StartPoliceRaid
+  bool raidsGoOn = false;                  // StartPoliceRaid also goes on to the service
   int32_t travelPoint = -2;                // NearestTravelPoint's answer; -2 asks the service itself
 };

@@ -122,7 +122,8 @@ TEST_F(UndesActsTest, ACouncilUndesirableComesFromTheTownHall) {
   TeamRecords[0].HQ = nullptr;
 }
 
-// Arson: cut to 30 %, then 2 % a call, then the fire starts once and the loop ends.
+// Arson: cut to 30 %, then 2 % a call, then the fire starts once and the loop
+// ends at once: the arsonist goes straight on to the loop's end.
 TEST_F(UndesActsTest, ArsonByTheHouseStrength) {
   ArsonDamage = 77;
   struct Case {
@@ -146,12 +147,21 @@ TEST_F(UndesActsTest, ArsonByTheHouseStrength) {
     p->targetSite = h;
     LoopCounter = 10000;
     p->activitycount = LoopCounter;
+    const uint32_t* after = ActListAt(alActArson);  // the act list just past its satArson word
+    while (*after != satArson) after++;
+    after++;
+    p->subactionList = after;
     RunSat(SatArson, p);
     EXPECT_EQ(h->HTK, c.htkAfter);
     EXPECT_EQ(h->ExtraDamage, c.pendingAfter);
     EXPECT_EQ(h->Intimidate, 500);
     EXPECT_EQ(HBlkList[1].LastEvent, 500);
     EXPECT_EQ(p->activitycount == LoopCounter - 5000, c.loopEnds);
+    if (c.loopEnds) {
+      EXPECT_EQ(*p->subactionList.get(), uint32_t(satRepeatTill)) << "next: the loop's end";
+    } else {
+      EXPECT_EQ(p->subactionList.get(), after) << "next: about the plot";
+    }
   }
 }
 

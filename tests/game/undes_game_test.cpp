@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
@@ -17,8 +19,13 @@
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
+#include "ui/buttons.h"
+#include "ui/english_text.h"
 #include "ui/gadget_screens.h"
 #include "ui/input_codes.h"
+#include "ui/language_text.h"
+#include "ui/name_tables.h"
+#include "ui/panel_gadgets.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -170,6 +177,51 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   EXPECT_EQ(abode->tenantOppn.get(), nullptr) << "the abode has its undesirable back";
   EXPECT_GE(abode->AbodeMarks[1], 1) << "the act counts as done";
   ModeDepth = 0;
+}
+
+// Every act each abode offers, sent from the abode's screen: the undesirable
+// comes out chosen, with its own page of orders, and the status line names
+// the act and the undesirable; no two acts share a name.
+TEST_F(UndesGame, EachAbodeActSentFromItsScreenIsNamedOnTheStatusLine) {
+  EnglishText text;
+  ASSERT_TRUE(text.Read());
+  text.Install();
+  std::set<std::string> names;
+  for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) {
+    for (int32_t slot = 0; slot < 2; slot++) {
+      SCOPED_TRACE(std::string(HouseKinds[kind].name) + " act " + std::to_string(slot));
+      SetUp();
+      HOUSE* abode = BuildCompleteHouse(kind, 2, MyTeam);
+      ASSERT_TRUE(abode);
+      ModeDepth = 0;
+      CurrMode = gmMainMenu;
+      PushMode(gmScrollMap);
+      PushMode(gmUndesAbodes);
+      CurrHouse = abode;
+      UndesAbodeScreen screen;
+      screen.Enter();
+      const int32_t act = screen.ActOf(slot);
+      ASSERT_GE(act, 0);
+      constexpr int32_t SendButton = 581, FirstActButton = 584, CallOffButton = 583;  // the abode and man pages' buttons
+      screen.Handle(LeftPressCode(FirstActButton + slot));
+      screen.Handle(LeftClickCode(SendButton));
+      CurrHouse = nullptr;
+      for (int32_t i = 0; i < 10 && !abode->tenantOppn; i++) GameTick();
+      OPPN* u = abode->tenantOppn;
+      ASSERT_TRUE(u) << "the command sent the undesirable out";
+      ASSERT_EQ(CurrOppn, u);
+      const std::string name = GetMessageText(UndesActs[act].nameText);
+      EXPECT_FALSE(name.empty()) << UndesActs[act].name;
+      EXPECT_TRUE(names.insert(name).second) << UndesActs[act].name << " shares its name \"" << name << "\"";
+      const std::string expected = name + " " + ForenameText(u->forename) + " " + SurnameText(u->surname);
+      EXPECT_STREQ(StatusText, expected.c_str()) << UndesActs[act].name;
+      bool callOff = false;  // on the panel's page now
+      for (const BUTTON* b = CurrentPageList(); b && b->pointerSprite; b++) callOff |= b->code == CallOffButton && b->visible;
+      EXPECT_TRUE(callOff) << "the undesirable's own orders are not on the panel";
+      ModeDepth = 0;
+    }
+  }
+  text.Restore();
 }
 
 // The daily outing check of abodes: a countdown counts down, a closed abode

@@ -25,6 +25,7 @@
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
+#include "platform/user_settings.h"
 #include "sim/map_cursor.h"
 #include "sim/product_types.h"
 #include "support/paths.h"
@@ -43,6 +44,7 @@
 #include "ui/panel_layout.h"
 #include "ui/panel_screens.h"
 #include "ui/radar.h"
+#include "ui/text_layout.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "ui/world_radar.h"
@@ -666,6 +668,56 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   FreePanelPicture();
   CloseSpoolFlic();
   CurrHouse = nullptr;
+}
+
+// Every act that announces itself tells the team it strikes one thing and
+// the team that sent it another, each in words of its own; an act on a house
+// names the house's estate.
+TEST_F(TeamScreens, EachActsEventMessageTellsTheVictimAndTheSenderApart) {
+  HOUSE* h = FirstHouse();
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(h->hblk >= 0 && h->hblk < HBlkCount);
+  const std::string estate = GetMessageText(HBlkList[h->hblk].NameText);
+  ASSERT_FALSE(estate.empty());
+  const int32_t rival = Me == 1 ? 2 : 1;
+  const int32_t savedFlics = fUndesFlics, savedAnims = DisplayAnims, savedComputer = TeamInfo[rival].Computer;
+  fUndesFlics = 1;
+  DisplayAnims = 0;
+  TeamInfo[rival].Computer = 0;
+  struct Side {
+    const char* who;
+    int32_t sender, owner;  // the undesirable's team and the house's
+  };
+  const Side sides[] = {{"struck", rival, Me}, {"sender", Me, rival}};
+  for (int32_t a = 0; a < ACT_DELIVER_GOODS; a++) {
+    SCOPED_TRACE(UndesActs[a].name);
+    ASSERT_NE(UndesActs[a].eventText, 0);
+    std::string said[2];
+    for (int32_t s = 0; s < 2; s++) {
+      SCOPED_TRACE(sides[s].who);
+      ResetMessageRing(1);
+      h->team = sides[s].owner;
+      OPPN* u = CreateChar(sides[s].sender, UndesTypes[UndesActs[a].kind].charType, 600, 600);
+      ASSERT_NE(u, nullptr);
+      u->actioncode = a;
+      PostEventMessage(u, h, nullptr);
+      ASSERT_EQ(MsgWrite, 1) << "one message for the player";
+      const GameMsg& m = MessageRing[0];
+      EXPECT_EQ(m.recipient, Me);
+      said[s] = GetMessageText(m.text);
+      EXPECT_FALSE(said[s].empty());
+      if (said[s].find("{B}") != std::string::npos) {
+        const std::string shown = FormatText(said[s].c_str(), 4000, m.arg, 0);
+        EXPECT_NE(shown.find(estate), std::string::npos) << shown;
+      }
+      KillOppn(u);
+    }
+    EXPECT_NE(said[0], said[1]) << "both teams are told the same";
+  }
+  h->team = Me;
+  fUndesFlics = savedFlics;
+  DisplayAnims = savedAnims;
+  TeamInfo[rival].Computer = savedComputer;
 }
 
 // The pointer over a screen's own buttons finds them, so a press reaches the

@@ -3,9 +3,11 @@
 // as an image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "ui/hover_hints.h"
 #include "ui/language_text.h"
 #include "ui/text_layout.h"
+#include "world/saved_slots.h"
 
 namespace {
 
@@ -144,6 +147,56 @@ TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
   MousePointer = nullptr;
   fAutoScroll = keepAuto, fUndesFlics = keepFlics, fPauseWait = keepPause, DisplayAnims = keepAnims;
   fMissionSaved = keepSaved, fNetworkAvailable = keepNet;
+}
+
+// A used slot's row on the saved-games screen is all in the row's letters:
+// the date is printed beside the cash in the colours of the row's text,
+// with none of the top bar's dark digit cells, as year, month and day.
+TEST_P(TextFit, ASavedSlotsRowPrintsItsDateInItsOwnLetters) {
+  MousePointer = MousePointerInit();
+  const SlotHeaderRecord keepHeader = SlotHeader[1];
+  char keepName[sizeof SlotNames[1]];
+  std::memcpy(keepName, SlotNames[1], sizeof keepName);
+  SlotHeader[1] = SlotHeaderRecord{};
+  SlotHeader[1].used = 1;
+  SlotHeader[1].cash = 5000;
+  SlotHeader[1].levelNo = 21;
+  SlotHeader[1].gameTime = 2 * 360 + 4 * 30 + 8;  // the 9th day of the 5th month of year 3
+  std::snprintf(SlotNames[1], sizeof SlotNames[1], "%s", "Game");
+  EXPECT_STREQ(DateText(SlotHeader[1].gameTime), "03/05/09");
+  ClearButtonLists();
+  AddButtonList(SlotButtons);
+  MenuButton(mcSlotFirst + 1, 16, 1, 0);
+  const BUTTON* row = FindMessage(mcSlotFirst + 1);
+  ASSERT_NE(row, nullptr);
+  auto inner = [&](int32_t x0, int32_t x1, auto&& visit) {
+    for (int32_t y = row->y + 3; y < row->y + row->h - 3; y++)
+      for (int32_t x = x0; x < x1; x++) visit(WorkScreen[y * ScreenWidth + x]);
+  };
+  // The row's ground is its commonest colour; the words' colours are the others left of the cash.
+  std::map<uint16_t, int32_t> counts;
+  inner(row->x + 4, row->x + row->w - 4, [&](uint16_t c) { counts[c]++; });
+  uint16_t back = 0;
+  for (const auto& [c, n] : counts)
+    if (n > counts[back]) back = c;
+  std::set<uint16_t> letters;
+  inner(row->x + 4, row->x + 360, [&](uint16_t c) {
+    if (c != back) letters.insert(c);
+  });
+  ASSERT_FALSE(letters.empty()) << "the row shows no words";
+  int32_t lit = 0, strange = 0;
+  inner(row->x + 466, row->x + row->w - 4, [&](uint16_t c) {
+    if (c == back) return;
+    if (letters.count(c)) lit++;
+    else strange++;
+  });
+  EXPECT_GT(lit, 20) << "no date beside the cash";
+  EXPECT_EQ(strange, 0) << "the date is drawn in colours the row's words do not use";
+  ClearButtonLists();
+  SlotHeader[1] = keepHeader;
+  std::memcpy(SlotNames[1], keepName, sizeof keepName);
+  MousePointerDelete(MousePointer);
+  MousePointer = nullptr;
 }
 
 TEST_P(TextFit, APopUpFromTheGeneratedText) {

@@ -9,7 +9,10 @@
 #include "net/lockstep.h"
 #include "frame_fixture.h"
 #include "media/sprite_fixture.h"
+#include "media/fonts.h"
 #include "ui/frame_pacing.h"
+#include "ui/language_text.h"
+#include "ui/screen_furniture.h"
 #include "ui/screen_state.h"
 #include "ui/top_bar.h"
 #include "ui/ui_state.h"
@@ -168,6 +171,33 @@ TEST_F(TopBarDigits, ANewDateCoversTheOldOne) {
   Draw(0, 0, 98 * 360 + 8 * 30 + 8);
   EXPECT_EQ(std::vector<uint16_t>(WorkScreen, WorkScreen + ScreenWidth * ScreenHeight), over)
       << "the date drawn over another shows only itself";
+}
+
+// The status line keeps to its strip: letters that hang below it are cut at
+// its edge, so a shorter text after a longer one leaves nothing behind.
+TEST_F(TopBarDigits, TheStatusLineLeavesNoLettersBelowItsStrip) {
+  constexpr int StripX = 178, StripY = 580, StripW = 445, StripH = 14;
+  CurrFont = &Fonts[1];
+  auto below = [&] {
+    std::vector<uint16_t> v;
+    for (int y = StripY + StripH; y < ScreenHeight; y++)
+      for (int x = StripX; x < StripX + StripW; x++) v.push_back(WorkScreen[y * ScreenWidth + x]);
+    return v;
+  };
+  auto show = [](const char* text) {
+    SetMessage(text, nullptr, nullptr);
+    DrawFurniture();
+  };
+  show("");
+  const std::vector<uint16_t> empty = below();
+  int lit = 0;
+  show("Setting fires: Mac Jones, jogging quickly");
+  for (int y = StripY; y < StripY + StripH; y++)
+    for (int x = StripX; x < StripX + StripW; x++) lit += WorkScreen[y * ScreenWidth + x] != ColourTables[14];
+  EXPECT_GT(lit, 50) << "the text is not on the strip";
+  EXPECT_TRUE(below() == empty) << "letters hang below the strip";
+  show("");
+  EXPECT_TRUE(below() == empty) << "the old text left pixels below the strip";
 }
 
 }  // namespace
