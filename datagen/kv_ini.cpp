@@ -26,7 +26,7 @@ void Globals(Text& t) {
   t.Section("GLOBAL");
   const std::pair<const char*, int32_t> globals[] = {
       {"DefaultTeam", 1},          {"ManRecoveryRate", 2},         {"HospitalRecoveryRate", 10},
-      {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 50},
+      {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 11},
       {"GardenStressRelief", 10},  {"BuildingSiteStress", 30},     {"RestockingStress", 15},
       {"MaxWorkforce", 40},        {"StrengthPerDollar", 250},      {"RepairsPerDay", 1250},
       {"RepairCostPerDay", 100},   {"FencePanelRepairCost", 50},   {"DamageDevaluation", 50},
@@ -111,6 +111,16 @@ void Houses(Text& houses, Text& more) {
 // Tenant classes: TENANTS is three rents, most income, income factor,
 // growth stress, stress limit, stress damage, social level, lease time,
 // research condition; MORETENANTS is the special class and the cadet type.
+// A house's wear strains its tenants by 11 for each hundredth of its
+// strength lost (DamageStrainPercentage): they grow while the stress stays
+// below 120, so a house repaired once a month (a diner loses at most 1500 of
+// its 15000 strength in 30 days, a strain of 110) keeps them growing, and an
+// unrepaired one stops them within three months, short of a first step. Left
+// to wear, it passes the stress limit a little below half strength and falls
+// 300 a day; its tenants complain that it is falling down below four tenths,
+// within the 13 days the complaints take to come round; once they have
+// complained they leave below a fifth of its strength (the strain alone
+// drives them out only below a tenth).
 void Tenants(Text& tenants, Text& more) {
   tenants.Section("TENANTS");
   more.Section("MORETENANTS");
@@ -118,7 +128,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 10, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 120, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }

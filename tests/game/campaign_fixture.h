@@ -39,6 +39,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/house_work.h"
+#include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
@@ -348,9 +349,19 @@ class Mission {
     Queue({cmdUpgrade, uint16_t(HouseIndex(h)), uint16_t(h->id)});
     RunTicks(12);
     SendWorkers({h});
-    for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) RunDays(1);
+    for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) {
+      RunDays(1);
+      if (!HangCurtains(h)) return false;
+    }
     for (int32_t d = 0; d < days && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) RunDays(1);
     return h->kind == next && (h->FLAGS & HF_COMPLETE);
+  }
+  // Tenants who complain of the works next door get the curtain they ask
+  // for: while their complaint stands, no upgrade work is done on the house.
+  bool HangCurtains(HOUSE* h) {
+    constexpr int32_t WorksNextDoor = 4;  // the complaint a curtain settles
+    if (h->ComplaintKind != WorksNextDoor || h->GadgetCondition[PlacedObjectType(PROD_CURTAIN)]) return true;
+    return FitGadgets(h, {PROD_CURTAIN});
   }
   void RunTicks(int32_t n) {
     for (int32_t i = 0; i < n; i++) Step();

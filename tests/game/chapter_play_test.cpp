@@ -209,7 +209,8 @@ TEST(ChapterPlay, TheTenantChoicesCandidateMovesIntoTheBuiltDinerAndStays) {
     EXPECT_EQ(h->forename, forename) << "day " << day;
     EXPECT_EQ(h->surname, surname) << "day " << day;
   }
-  h->HTK = h->maxhtk * 3 / 4;
+  // A house at a twentieth of its strength strains its tenants past bearing.
+  h->HTK = h->maxhtk / 20;
   RunDays(1);
   EXPECT_EQ(h->tenantclass, TC_EMPTY) << "stress " << h->StressTotal;
   EXPECT_TRUE(h->FLAGS & HF_EMPTY);

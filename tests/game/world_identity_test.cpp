@@ -134,7 +134,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 7103109672389509779ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10362693276053241229ull);
 }
 
 }  // namespace
