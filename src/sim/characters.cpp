@@ -305,7 +305,7 @@ void ChangeOppnTeam(OPPN* p, int32_t team) {
   HOUSE* h = p->currSite;
   if (h && !(p->flags2 & 0x10000)) {
     if (!(p->flags & 0x100000)) {
-      if (h->team != old) h->strangers--;
+      if (h->team != old && h->strangers > 0) h->strangers--;
       if (h->team != team) h->strangers++;
     }
     uint8_t* counts = p->sqf_inhouse ? h->teampresent : h->SiteMarks;

@@ -671,7 +671,7 @@ void Delay(OPPN* k, bool& again) {
 [[gnu::noinline]] void LeavePlot(OPPN* k) {
   HOUSE* h = k->currSite;
   const int32_t t = k->teamno;
-  if (h->team != t && !(k->flags & 0x100000)) h->strangers--;
+  if (h->team != t && !(k->flags & 0x100000) && h->strangers > 0) h->strangers--;
   if (TeamOk(t)) h->SiteMarks[t]--;
   k->currSite = nullptr;
 }

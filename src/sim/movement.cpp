@@ -827,7 +827,7 @@ void SatLocateSite(OPPN* p, bool&) {
   p->destSite = found;
   p->fetchNext = 1;
   const int32_t t = p->teamno;
-  if (found->team != t && !(p->flags & 0x100000)) found->strangers--;
+  if (found->team != t && !(p->flags & 0x100000) && found->strangers > 0) found->strangers--;
   if (t >= 0 && t < TeamCount) found->SiteMarks[t]--;
 }
 

@@ -294,7 +294,7 @@ void SatWaitForHeli(OPPN* p, bool& again) {
   if (!v) return Next(p, again);
   if (v->sqf_inhouse || !RequestHelicopter(p->teamno, v, hkFetch)) return;
   if (HOUSE* h = v->currSite) {
-    if (v->teamno != h->team && !(v->flags & 0x100000) && h->strangers) h->strangers--;
+    if (v->teamno != h->team && !(v->flags & 0x100000) && h->strangers > 0) h->strangers--;
     if (TeamOk(v->teamno) && h->OutsideCount[v->teamno]) h->OutsideCount[v->teamno]--;
     v->currSite = nullptr;
   }

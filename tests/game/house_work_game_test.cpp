@@ -922,6 +922,44 @@ TEST_F(HouseWorkGame, ABuilderWorksOnlyOnAPlotWithoutStrangersOnceItHasWorkedThe
 }
 
 
+// A man of another team made where he stands on a site is not counted among
+// its strangers; when he walks off it or joins the site's team, the count
+// stays at nought, and the builders who come afterwards work the site.
+TEST_F(HouseWorkGame, AStrangerMadeOnASiteLeavesNoStrangerCountBehind) {
+  enum class Leaves { WalksOff, JoinsTheTeam };
+  for (const Leaves how : {Leaves::WalksOff, Leaves::JoinsTheTeam}) {
+    const char* what = how == Leaves::WalksOff ? "walks off" : "joins the team";
+    HOUSE* h = NewHouse(LetKind, Me, false);
+    ASSERT_TRUE(h) << what;
+    for (int32_t m = 0; m < 3; m++) TeamRecords[Me].ResourceStock[m] = 1000;
+    int32_t x, y;
+    FindFrontGarden(h, &x, &y, "test", nullptr);
+    OPPN* s = CreateChar(3, ctGangster, x, y);
+    ASSERT_EQ(s->currSite.get(), h) << what;
+    ASSERT_EQ(h->strangers, 0) << what;
+    if (how == Leaves::WalksOff) {
+      StartTask(s, tkWork, ActListAt(alWalk));
+      FindFrontGarden(TeamRecords[Me].HQ, &s->DestnX, &s->DestnY, "test", s);
+      s->destSite = TeamRecords[Me].HQ;
+      for (int32_t i = 0; i < 20 * 400 && s->currSite.get() == h; i++) Tick();
+      ASSERT_NE(s->currSite.get(), h) << what;
+    } else {
+      ChangeOppnTeam(s, Me);
+    }
+    EXPECT_EQ(h->strangers, 0) << what;
+    OPPN* w = ManAtHQ(ctWorker, Me);
+    ASSERT_TRUE(w) << what;
+    w->experience = 100;
+    StartTask(w, tkWork, ActListAt(alBuild));
+    FindFrontGarden(h, &w->DestnX, &w->DestnY, "test", w);
+    w->destSite = h;
+    for (int32_t i = 0; i < 20 * 400 && h->WorkDone == 0; i++) Tick();
+    EXPECT_GT(h->WorkDone, 0) << what << ": the work is held, strangers " << h->strangers;
+    KillOppn(w);
+    KillOppn(s);
+  }
+}
+
 TEST_F(HouseWorkGame, ABrazierNearALitOneOfItsTeamAimsHigherThanItsDistanceAllows) {
   HOUSE* hq = TeamRecords[Me].HQ;
   ASSERT_TRUE(hq);
