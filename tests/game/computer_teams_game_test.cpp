@@ -238,41 +238,65 @@ TEST_P(ComputerTeamsGame, AFinishedHouseIsLetToATenantOfTheKindsLevel) {
   if (h->OccupantType == 8) EXPECT_LT(after.rent, before.rent) << "a month's rent, booked as negative spending";
 }
 
-// What a team is worth: its cash less its loan, and its houses at their value.
-int64_t Assets(int32_t team) {
-  int64_t a = int64_t(TeamRecords[team].Cash) - TeamRecords[team].Loan;
-  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
-    if (h->team == team && h->STATE != HS_DESTROYED) a += HouseValue(h);
-  return a;
+// A let house of the team rented out with its tenant in, open and no party
+// on: its rent is due at each of its 30-day steps.
+bool PaysRent(const HOUSE* h, int32_t team) {
+  constexpr uint32_t RentBarred = 0x48500200, TenantIn = 0x80, ClosedUntil = 0x200;
+  return h->team == team && h->STATE != HS_DESTROYED && (h->FLAGS & HF_LOWCLASS) &&
+         h->OccupantType == OccRentedOut && (h->FLAGS & (RentBarred | TenantIn)) == TenantIn &&
+         !(h->FLAGS2 & ClosedUntil) && !h->PartyStart && h->rent > 0;
 }
 
 // A thousand days on the chapter's first mission, three games: the computer
-// teams pay their way without a loan, and the rents of their houses make
-// at least one of them richer than it started.
-TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanAndATeamEndsRicher) {
+// teams pay their way without a loan, every team's estate grows, the rent
+// row of their books only takes money in, and a house that stays rented out
+// for two months brings its team rent within them.
+TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesIn) {
   const int32_t mission = FirstMission[GetParam()];
-  int64_t bestGain = INT64_MIN;
   for (uint32_t seed : {4242u, 77u, 2929u}) {
     SCOPED_TRACE(testing::Message() << "mission " << mission << " seed " << seed);
     const uint32_t mask = StartChapterGame(mission, seed);
     ASSERT_NE(mask, 0u);
     MissionStartTime = GameTime;
     StartTriggers = FindTriggerSection(mission);
-    int64_t start[TeamCount] = {};
+    Holdings start[TeamCount], last[TeamCount];
     for (int32_t t = 1; t < TeamCount; t++)
-      if (mask & (1u << t)) start[t] = Assets(t);
+      if (mask & (1u << t)) start[t] = last[t] = Count(1u << t);
+    // Per house id: the day it was first seen paying its way without a
+    // break, and its team's rent row then.
+    struct Streak {
+      int32_t id, since;
+      int64_t rent;
+    };
+    std::vector<Streak> streaks;
     for (int32_t day = 0; day < 1000; day++) {
       RunDays(1);
-      for (int32_t t = 1; t < TeamCount; t++)
-        if (mask & (1u << t)) {
-          ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
-          ASSERT_GT(TeamRecords[t].Cash, 0) << "team " << t << " day " << day;
+      for (int32_t t = 1; t < TeamCount; t++) {
+        if (!(mask & (1u << t))) continue;
+        ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
+        ASSERT_GT(TeamRecords[t].Cash, 0) << "team " << t << " day " << day;
+        const Holdings now = Count(1u << t);
+        ASSERT_LE(now.rent, last[t].rent) << "team " << t << " day " << day << ": rent is booked as income";
+        last[t] = now;
+      }
+      std::vector<Streak> kept;
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+        if (h->team < 1 || h->team >= TeamCount || !(mask & (1u << h->team)) || !PaysRent(h, h->team)) continue;
+        auto it = std::find_if(streaks.begin(), streaks.end(), [&](const Streak& s) { return s.id == h->id; });
+        Streak s = it != streaks.end() ? *it : Streak{h->id, GameTime, last[h->team].rent};
+        if (GameTime - s.since >= 60) {
+          EXPECT_LT(last[h->team].rent, s.rent) << "team " << h->team << " house " << h->id << " rented out since day "
+                                                << s.since << " brought no rent by day " << GameTime;
+          s = Streak{h->id, GameTime, last[h->team].rent};
         }
+        kept.push_back(s);
+      }
+      streaks = kept;
     }
     for (int32_t t = 1; t < TeamCount; t++)
-      if (mask & (1u << t)) bestGain = std::max(bestGain, Assets(t) - start[t]);
+      if (mask & (1u << t))
+        EXPECT_GT(last[t].complete, start[t].complete) << "team " << t << " completed no house";
   }
-  EXPECT_GE(bestGain, 0) << "mission " << mission << ": every team ended poorer";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
