@@ -455,6 +455,22 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
   };
 }
 
+// A house raised to the kind as RaiseTo raises it, taken back by the
+// player's gangsters whenever a rival gang takes it over on the way; null
+// when a step did not come about.
+HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
+  int32_t first = kind;
+  while (first > 0 && CanUpgradeKind(first - 1)) first--;
+  HOUSE* h = m.RaiseTo(first);
+  const int32_t id = h ? h->id : 0;
+  for (int32_t n = 0; h && h->id == id && h->kind < kind && n < 10 && EndGameReason == ReasonNone; n++) {
+    if (h->team != Me) m.TakeOver(h, Me, 3);
+    for (int32_t d = 0; d < 60 && h->team != Me; d++) m.RunDays(1);
+    if (h->team == Me && !m.UpgradeWhenStocked(h) && h->team == Me) return nullptr;
+  }
+  return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
+}
+
 // The player's ghost sent out through the abode's orders on the possession
 // act, aimed by the pointer's order at a gangster of the slot's gang out in
 // the open, again and again until the mission's possession flag is set;
@@ -817,9 +833,17 @@ const MissionCase Cases[] = {
        // Slot 4's let houses as the gang builds them, before the years the
        // lines take (by then the gang may have lost them all).
        ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
+       // Counted, the houses taken over are sold: they pay for the lines.
+       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+         if (h->team == Me && (h->FLAGS2 & 0x100)) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+       m.RunTicks(12);
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
-       RaisedWithYards({HK_HORSE3, HK_FILMS3, HK_SPEAK3})(m);
-       if (::testing::Test::HasFatalFailure()) return;
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       std::vector<HOUSE*> lines;
+       for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) {
+         lines.push_back(RaiseRetaking(m, k));
+         ASSERT_TRUE(lines.back()) << "house kind " << k;
+       }
        HOUSE* ghosts = m.RaiseTo(HK_GHOST);
        ASSERT_TRUE(ghosts) << "the ghosts' abode";
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
@@ -831,6 +855,18 @@ const MissionCase Cases[] = {
          f->flags |= 0x200000;
          m.Kill(f);
        }
+       // The lines' houses the gangs have taken over meanwhile taken back.
+       auto theirs = [&] {
+         int32_t n = 0;
+         for (HOUSE* h : lines) n += h->team != Me;
+         return n;
+       };
+       for (int32_t round = 0; round < 6 && theirs() && EndGameReason == ReasonNone; round++) {
+         for (HOUSE* h : lines)
+           if (h->team != Me) m.TakeOver(h, Me, 3);
+         for (int32_t d = 0; d < 60 && theirs(); d++) m.RunDays(1);
+       }
+       ASSERT_EQ(theirs(), 0) << "the lines' houses are the player's";
      }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
     {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
