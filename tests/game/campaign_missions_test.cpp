@@ -463,10 +463,14 @@ HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
   while (first > 0 && CanUpgradeKind(first - 1)) first--;
   HOUSE* h = m.RaiseTo(first);
   const int32_t id = h ? h->id : 0;
-  for (int32_t n = 0; h && h->id == id && h->kind < kind && n < 10 && EndGameReason == ReasonNone; n++) {
-    if (h->team != Me) m.TakeOver(h, Me, 3);
-    for (int32_t d = 0; d < 60 && h->team != Me; d++) m.RunDays(1);
-    if (h->team == Me && !m.UpgradeWhenStocked(h) && h->team == Me) return nullptr;
+  for (int32_t n = 0; h && h->id == id && (h->kind < kind || h->team != Me) && n < 10 && EndGameReason == ReasonNone;
+       n++) {
+    if (h->team != Me) {
+      m.TakeOver(h, Me, 3);
+      for (int32_t d = 0; d < 60 && h->team != Me; d++) m.RunDays(1);
+    } else if (!m.UpgradeWhenStocked(h) && h->team == Me) {
+      return nullptr;
+    }
   }
   return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
 }
@@ -906,14 +910,17 @@ const MissionCase Cases[] = {
        m.letWhileRaised = true;
        HOUSE* paper = m.RaiseTo(HK_PAPER1);
        ASSERT_TRUE(paper);
-       // A post at the door of each of the Reds' abodes as it stands: its
-       // officer arrests the keeper on his way out, and the police take him
-       // to the player's prison.
+       // A post at the door of each of the Reds' abodes as it stands but the
+       // ghosts' (no officer arrests a ghost): its officer arrests the keeper
+       // on his way out, and the police take him to the player's prison. The
+       // keepers come out seldom, and a keeper is held 500 days: the player
+       // waits, borrowing for the posts' pay, until two are in at once.
        std::vector<const HOUSE*> watched;
        auto watch = [&] {
          for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
            if (h->team == m.Slot(2) && (h->FLAGS & (HF_COMPLETE | HF_PRODUCES)) == (HF_COMPLETE | HF_PRODUCES) &&
-               std::find(watched.begin(), watched.end(), h) == watched.end() && PostAtDoor(m, h))
+               h->kind != HK_GHOST && std::find(watched.begin(), watched.end(), h) == watched.end() &&
+               PostAtDoor(m, h))
              watched.push_back(h);
        };
        // The rivals' fixers come to take the paper over; the player's
@@ -928,17 +935,20 @@ const MissionCase Cases[] = {
          if (retaken()) m.UpgradeWhenStocked(paper);
        }
        ASSERT_EQ(paper->kind, HK_PAPER3);
-       for (int32_t d = 0; d < 1000 && !m.Complete() && EndGameReason == ReasonNone; d += 10) {
+       // Kept repaired while the keepers are waited for, or it falls with age.
+       ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
+       for (int32_t d = 0; d < 2000 && !m.Complete() && EndGameReason == ReasonNone; d += 10) {
          watch();
          retaken();
+         if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);  // the posts' pay while the keepers stay in
          m.RunDays(10);
        }
-       // The keepers of two of the Reds' abodes sit in the player's prison.
-       HOUSE* prison = FindTeamHouse(Me, HK_PRISON, nullptr);
+       // The keepers of two of the Reds' abodes sit in prison, the player's or
+       // the council's (a keeper the council's patrol caught).
        int32_t locked = 0;
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
          if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES) && h->tenantOppn && (h->tenantOppn->flags & 0x800))
-           locked += h->tenantOppn->currSite.get() == prison;
+           locked += h->tenantOppn->currSite && h->tenantOppn->currSite->kind == HK_PRISON;
        EXPECT_GE(locked, 2);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
     {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
