@@ -43,6 +43,8 @@
 #include "sim/product_types.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
+#include "sim/tool_types.h"
+#include "ui/gadget_screens.h"
 #include "ui/map_view.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
@@ -101,13 +103,16 @@ class Mission {
     }
     FirstDayArrivals();
   }
-  // The gangs the mission's first day brings in, as their arrival sets them up.
-  static void FirstDayArrivals() {
+  // The gangs the mission's first day brings in, as their arrival sets them
+  // up. A gang with no headquarters on the map is left to its arrival, which
+  // places one, when the arrivals come.
+  void FirstDayArrivals() const {
     for (int32_t i = StartTriggers;; i += TriggerRowWords) {
       const int32_t* row = TriggerRowAt(i);
       if (!row) break;
       const int32_t team = TeamOrder[row[TrgSlot]];
       if (row[TrgDay] != 1 || TeamInfo[team].Active) continue;
+      if (!TeamRecords[team].HQ && (!calls || calls->arrivalsGoOn)) continue;
       TeamInfo[team].Active = 1;
       TeamInfo[team].Computer = 1;
       for (int32_t m = 0; m < 3; m++) Men(row[TrgMen + m], ctWorker + m, team);
@@ -392,11 +397,56 @@ class Mission {
       Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
     }
   }
-  // The team's computer pulls out: its holdings go and it leaves the game.
-  // Not before the first day's arrivals, which would bring the gang back.
-  void Pullout(int32_t slot) {
-    for (int32_t d = 0; d < 2 && GameTime - MissionStartTime < 2; d++) RunDays(1);
-    Queue({cmdConfirmPullout, uint16_t(Slot(slot))});
+  // --- a rival gang put out ---
+  // The player's gangster takes orders: up, free and out of prison.
+  static bool FreeGangster(const OPPN* p) {
+    return p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80) && !(p->flags & 0x800);
+  }
+  // The gangster bought the best weapon the tool shop opens to his
+  // experience, when he has a lesser one and the cash covers it.
+  void Arm(OPPN* p) {
+    const int32_t best = TOOL_GKNIFE + OpenWeaponTools(p->experience) - 1;
+    if (best < TOOL_GKNIFE || (p->tool >= best && p->tool <= TOOL_GUZI)) return;
+    if (TeamRecords[Me].Cash < ToolTypes[best].price) return;
+    Queue({cmdBuyTool, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(best)});
+  }
+  // The slot's headquarters brought down by the player's gangsters, made of
+  // workers bought at his headquarters as Promote makes them, each armed as
+  // the tool shop lets him, and sent on it through the attack order. Those
+  // who come away (beaten, or the house beaten down) are sent again each
+  // day, and new ones made for those lost or held, until the gang has left
+  // the game or the game ended. The days it took; -1 when the gang was still
+  // in after the days. Adds the gangsters made to `made`.
+  int32_t BringDownHeadquarters(int32_t slot, int32_t n = 6, int32_t days = 400, int32_t* made = nullptr) {
+    const int32_t team = Slot(slot);
+    for (int32_t d = 0; d < 30 && !(TeamInfo[team].Active && TeamRecords[team].HQ); d++) RunDays(1);  // its arrival
+    HOUSE* hq = TeamRecords[team].HQ;
+    if (!TeamInfo[team].Active || !hq) return -1;
+    const int32_t start = GameTime;
+    while (TeamInfo[team].Active && GameTime - start < days && !Complete() && EndGameReason == ReasonNone) {
+      int32_t free = 0;
+      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += FreeGangster(p);
+      if (free < n) {
+        BuyWorkers(n - free);
+        Promote(n - free, ctGangster);
+        RunTicks(12);
+        if (made) *made += n - free;
+      }
+      std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(hq)), uint16_t(hq->id), 0};
+      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) {
+        // Once beaten down it burns and nobody may mend it: the gangsters
+        // keep away from the fall, which kills whoever is on its plot.
+        if ((hq->FLAGS2 & 0x8) && hq->ExtraDamage > 0) break;
+        if (!FreeGangster(p) || (p->task == tkAttackHouse && p->targetSite.get() == hq)) continue;
+        Arm(p);
+        order.push_back(uint16_t(p->id));
+        order.push_back(uint16_t(OppnIndex(p)));
+      }
+      order.push_back(0);
+      if (order.size() > 5) Queue(order);
+      RunDays(1);
+    }
+    return TeamInfo[team].Active ? -1 : GameTime - start;
   }
   // The player's gangster kills the victim.
   static void Kill(OPPN* victim) {

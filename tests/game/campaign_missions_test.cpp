@@ -118,6 +118,11 @@ void CriticalPersonKilledInAFight(Mission& m) {
 void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
 void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
+// The slot's gang put out of the game by play: the player's gangsters bring
+// its headquarters down.
+void PutOut(Mission& m, int32_t slot) {
+  ASSERT_GE(m.BringDownHeadquarters(slot), 0) << "slot " << slot << "'s gang is still in the game";
+}
 // The player's gangsters take over the house of the kind that slot 3 holds
 // and the mission tells him to leave alone (the Under3 the map lets to the
 // cousin, the house the mission guards or requires).
@@ -629,8 +634,10 @@ const MissionCase Cases[] = {
        BuyTenant(m, d, TC_LEVEL1A, OccWorkers);
        BuyTenant(m, b, TC_LEVEL1A, 0);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
-    {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 100); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
-    {5, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
+    // The gang's arrival places its headquarters, which makes a worker
+    // whenever the gang has none: the hunt takes some 300 days.
+    {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 500); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
+    {5, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
        // No brick yard is on offer: the chapter's bricks go to a cement yard
        // (the cement does not stretch to the four houses), the hospital, the
@@ -661,8 +668,8 @@ const MissionCase Cases[] = {
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
-     }, 2, RivalEliminated, ReasonMissionFailed},
-    {10, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, [](Mission& m) { PutOut(m, 3); }, ReasonMissionFailed},
+    {10, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
     // yards make the rest.
     {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheMissionHouse(HK_UNDER3),
@@ -696,7 +703,7 @@ const MissionCase Cases[] = {
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
        EXPECT_TRUE(Flags[90]) << "the first Nutter opens its research entry";
-       m.Pullout(2);
+       PutOut(m, 2);
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
@@ -720,7 +727,7 @@ const MissionCase Cases[] = {
     {19, [](Mission& m) {
        ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {20, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {20, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
@@ -756,7 +763,7 @@ const MissionCase Cases[] = {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {28, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {28, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {29, [](Mission& m) {
        // No steel yard here, and the factory and three lines take more than
        // the chapter's steel: the player's priest collects it at a rival's yard.
@@ -790,13 +797,13 @@ const MissionCase Cases[] = {
      false},  // with the gangs' arrivals the player of mission 29 ends it short, and goes bankrupt in 30
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
-       m.Pullout(3);
+       PutOut(m, 3);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {32, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {33, [](Mission& m) { m.Pullout(2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
+    {33, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
@@ -805,7 +812,7 @@ const MissionCase Cases[] = {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {36, [](Mission& m) { m.Pullout(4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {36, [](Mission& m) { PutOut(m, 4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
        HOUSE* h = m.Own(HK_HOTEL3);
        m.Own(HK_HORSE2);
@@ -872,11 +879,11 @@ const MissionCase Cases[] = {
        }
        ASSERT_EQ(theirs(), 0) << "the lines' houses are the player's";
      }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
-    {41, [](Mission& m) { m.Pullout(3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {41, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {42, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(CouncilTakesIn(m, 12000));
-       m.Pullout(4);
+       PutOut(m, 4);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {43, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
@@ -895,7 +902,7 @@ const MissionCase Cases[] = {
      }, 3, KillProtectedCousin, ReasonMissionFailed},
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
-       m.Pullout(3);
+       PutOut(m, 3);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
        HOUSE* h = m.Own(HK_SPEAK3);
@@ -951,7 +958,7 @@ const MissionCase Cases[] = {
            locked += h->tenantOppn->currSite && h->tenantOppn->currSite->kind == HK_PRISON;
        EXPECT_GE(locked, 2);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
-    {48, [](Mission& m) { m.Pullout(2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {48, [](Mission& m) { PutOut(m, 2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {49, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
@@ -972,7 +979,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
-       m.Pullout(3);
+       PutOut(m, 3);
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
        // The four abodes built with the yards' materials, the saboteurs'
@@ -985,10 +992,10 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {53, [](Mission& m) {
-       // Put out directly: hunted in the open, each gang keeps a few men
-       // indoors, and its headquarters makes a worker when it has none and a
-       // fixer for an estate left unguarded, so none is ever out of men.
-       for (int32_t s = 2; s <= 4; s++) m.KillAllMen(m.Slot(s));
+       for (int32_t s = 2; s <= 4; s++) {
+         PutOut(m, s);
+         if (::testing::Test::HasFatalFailure()) return;
+       }
      }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
 };
 
