@@ -76,7 +76,6 @@ struct MissionCase {
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
   campaign::Services services = campaign::Services::Watched;
   int32_t from = -1;  // the mission of the chapter it is played on from, won first; -1 a new game
-  bool arrivals = true;  // the missions' timed arrivals come; false: only recorded
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
@@ -767,6 +766,10 @@ const MissionCase Cases[] = {
     {29, [](Mission& m) {
        // No steel yard here, and the factory and three lines take more than
        // the chapter's steel: the player's priest collects it at a rival's yard.
+       // The houses let as they are raised and put on his own blocks while
+       // they have room, or the blocks and the loans' interest eat the money
+       // he needs in mission 30.
+       m.ownBlocksFirst = m.letWhileRaised = true;
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
@@ -793,8 +796,7 @@ const MissionCase Cases[] = {
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
        ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
        AttackUntilItFalls(m, hq);
-     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29,
-     false},  // with the gangs' arrivals the player of mission 29 ends it short, and goes bankrupt in 30
+     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        PutOut(m, 3);
@@ -1019,7 +1021,6 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
-    if (m.calls) m.calls->arrivalsGoOn = c.arrivals;
     if (c.from >= 0) PlayOnFrom(m, c.from);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
@@ -1031,7 +1032,6 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   }
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
-    if (m.calls) m.calls->arrivalsGoOn = c.arrivals;
     if (c.from >= 0) PlayOnFrom(m, c.from);
     if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);
