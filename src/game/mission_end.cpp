@@ -22,6 +22,7 @@
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "sim/tasks.h"
+#include "sim/undes_acts.h"
 #include "ui/game_messages.h"
 #include "ui/name_tables.h"
 #include "ui/screen_state.h"
@@ -289,7 +290,7 @@ void FailMission(int32_t text) {
 }
 
 // The mission-specific conditions on a kill by the local player.
-void LocalKillRules(OPPN* killer, OPPN* victim) {
+void LocalKillRules(OPPN* killer, OPPN* victim, int32_t vteam) {
   if (LevelNo == 6 || LevelNo == 29) {
     FailMission(LevelNo == 6 ? TXT_NO_KILLING_6 : TXT_NO_KILLING_29);
     return;
@@ -297,7 +298,7 @@ void LocalKillRules(OPPN* killer, OPPN* victim) {
   if (LevelNo == 22 && victim->oppntype == ctGangster && killer->oppntype == ctGangster) Flags[134]++;
   if (LevelNo == 40 && victim->oppntype == ctFixer && (victim->flags & 0x200000) && killer->oppntype == ctGangster)
     Flags[133]++;
-  if (victim->oppntype == ctCousin && victim->teamno == TeamOrder[3]) {
+  if (victim->oppntype == ctCousin && vteam == TeamOrder[3]) {
     if (const int32_t text = ProtectedCousinText()) {
       FailMission(text);
       return;
@@ -343,10 +344,11 @@ bool MissionHouseLost(HOUSE* h, int32_t takenBy) {
 
 void PersonKilled(OPPN* killer, OPPN* victim) {
   if (!killer || !victim) return;
-  const int32_t vteam = victim->teamno;
+  // A possessed man is judged by the team the ghost took him from.
+  const int32_t vteam = TeamBeforePossession(victim);
   if (killer->teamno == MyTeam && vteam != MyTeam && vteam != 0) {
     if (victim->oppntype >= 0 && victim->oppntype < CharTypeCount) MissionCharKills[victim->oppntype]++;
-    if (!fNetworkGame) LocalKillRules(killer, victim);
+    if (!fNetworkGame) LocalKillRules(killer, victim, vteam);
   }
   RaiseSpirit(victim);
 }

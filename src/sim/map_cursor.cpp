@@ -15,6 +15,7 @@
 #include "sim/product_types.h"
 #include "sim/programs.h"
 #include "sim/seq.h"
+#include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
@@ -522,7 +523,9 @@ int32_t Cursor_prg(OPPN* cursor) {
           CursorSprite = Swing(ptrRunFirst, true);
           marked = NearestObject([](const OPPN* o) {
             if (o->sqf_inhouse || !(o->flags & OF_FIGHTABLE)) return false;
-            const bool ownMan = o->teamno == MyTeam && o->oppntype >= 0 && o->oppntype < 6;
+            // A rival's man a ghost of ours holds is still fair game.
+            const bool ownMan = o->teamno == MyTeam && o->oppntype >= 0 && o->oppntype < 6 &&
+                                TeamBeforePossession(o) == MyTeam;
             return !ownMan || (CheatMask & CM_FIGHTOWN) || (o->flags & OF_ANYFIGHT);
           });
           break;

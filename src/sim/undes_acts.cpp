@@ -601,6 +601,15 @@ void SatPossessPerson(OPPN* p, bool& again) {
   Next(p, again);
 }
 
+int32_t TeamBeforePossession(const OPPN* v) {
+  if (!(v->flags & 0x200000)) return v->teamno;
+  // The ghost keeps the team it took him from in its taskcount.
+  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar)
+    if (o->destOppn.get() == v && (o->subaction == satPossessPerson || o->subaction == satUnPossessOther))
+      return o->taskcount;
+  return v->teamno;
+}
+
 void SatUnPossessOther(OPPN* p, bool& again) {
   if (OPPN* v = p->destOppn) {
     ClearDestOppn(p);

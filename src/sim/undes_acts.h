@@ -46,3 +46,5 @@ void SetUndesActLists();
 
 // Sends the abode's undesirable out on an act: the undesirable, or null.
 OPPN* StartUndesAct(HOUSE* abode, int32_t act);
+// The team a ghost holding the man took him from; his own team when none holds him.
+int32_t TeamBeforePossession(const OPPN* v);

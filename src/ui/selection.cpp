@@ -120,6 +120,8 @@ int32_t CursorMapY() { return CursorOppn ? CursorOppn->ypos : 0; }
 bool InMapView() { return CurrMode == gmScrollMap; }
 bool Alive(const OPPN* o) { return o->htk != 0; }
 bool Mine(const OPPN* o) { return o->teamno == MyTeam; }
+// Another gang's man, or one of theirs a ghost of ours holds.
+bool Foe(const OPPN* o) { return !Mine(o) || TeamBeforePossession(o) != MyTeam; }
 
 // The object list between the sentinels, Local objects left out.
 OPPN* NextObject(OPPN* o) {
@@ -394,7 +396,7 @@ void RightClick(bool onMap) {
         const bool any = (CheatMask & CM_ANYTARGET) && fShiftKey;
         OPPN* t = NearestChar(x, y, nullptr, [&](const OPPN* o) {
           return !o->sqf_selected && !o->sqf_inhouse && Alive(o) && OppnIndex(o) < OppnMainSlots &&
-                 (any || ((o->flags & OF_TARGET) && (!Mine(o) || o->oppntype > 5 || (o->flags & OF_ANYTARGET))));
+                 (any || ((o->flags & OF_TARGET) && (Foe(o) || o->oppntype > 5 || (o->flags & OF_ANYTARGET))));
         });
         if (!t || !Near(t, x, y)) break;
         AddCommandWord(cmdAttack);
@@ -671,7 +673,7 @@ void SetCurrFunction() {
       int32_t d = 0;
       OPPN* t = NearestChar(x, y, &d, [&](const OPPN* o) {
         return Alive(o) && !o->sqf_inhouse &&
-               (any || ((o->flags & OF_TARGET) && !Mine(o)) || ((o->flags & OF_ANYTARGET) && !o->sqf_selected));
+               (any || ((o->flags & OF_TARGET) && Foe(o)) || ((o->flags & OF_ANYTARGET) && !o->sqf_selected));
       });
       if (t && d < NearEnough) CurrFunction = FnAttack;
       bestD = t ? d : NearEnough;

@@ -42,6 +42,7 @@
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
+#include "sim/intelligence.h"
 #include "sim/product_ids.h"
 #include "sim/tasks.h"
 #include "support/walker_world.h"
@@ -502,6 +503,103 @@ bool PossessAGangsterOf(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 4
   return Flags[132] != 0;
 }
 
+// The player's gangsters set upon the man through the attack order, sent
+// again while he is up, until he is down; false when he was not within the
+// ticks. Only gangsters with strength left go (a spent man's blows do not
+// tell); two more are made of bought workers when none has.
+bool BeatDown(Mission& m, OPPN* v, int32_t ticks = 4000) {
+  constexpr int32_t Fresh = 50;
+  const uint32_t id = v->id;
+  bool bought = false;
+  for (int32_t t = 0; t < ticks && v->id == id && v->htk > 0 && EndGameReason == ReasonNone; t += 25) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(v)), uint16_t(v->id)};
+    bool any = false;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) {
+      if (p->oppntype != ctGangster || p->htk < Fresh || !(p->flags & 0x80)) continue;
+      any = true;
+      if (p->destOppn.get() == v) continue;
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    if (!any && !bought) {
+      m.BuyWorkers(2);
+      m.Promote(2, ctGangster);
+      bought = true;
+    }
+    if (order.size() > 3) {
+      order.push_back(0);
+      m.Queue(order);
+    }
+    m.RunTicks(25);
+  }
+  return v->id == id && v->htk == 0;
+}
+
+// The player's gangsters sent by the move order to where the man is, so that
+// they are at hand when the ghost takes him.
+void Escort(Mission& m, const OPPN* v) {
+  std::vector<uint16_t> order{cmdMove, 0xFFFF, 0, uint16_t(v->xpos), uint16_t(v->ypos), 0};
+  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+    if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+  if (order.size() == 6) return;
+  order.push_back(0);
+  m.Queue(order);
+}
+
+// The abode's ghost sent out on the possession act through the abode
+// screen's order and aimed at the man by the pointer's order; true once it
+// holds him.
+bool PossessMan(Mission& m, HOUSE* abode, OPPN* v, int32_t ticks = 4000) {
+  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(ACT_GHOST2_POSSESS)});
+  m.RunTicks(12);
+  OPPN* u = abode->tenantOppn;
+  if (!u || v->htk <= 0) return false;
+  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(ACT_GHOST2_POSSESS), uint16_t(v->xpos),
+           uint16_t(v->ypos)});
+  for (int32_t t = 0; t < ticks && !(v->flags & 0x200000) && v->htk > 0 && EndGameReason == ReasonNone; t++) {
+    if (t % 100 == 0) Escort(m, v);
+    m.RunTicks(1);
+  }
+  return v->flags & 0x200000;
+}
+
+// Fixers of the slot's gang out in the open off their gang's ground and plots
+// (where its gangsters set upon the player's men), each beaten down once by the
+// player's gangsters so that he is on his last life, then possessed by the
+// abode's ghost and beaten to death while it holds him, until the mission
+// has counted n turned fixers; false when it had not within the days.
+bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32_t days) {
+  const int32_t team = m.Slot(slot);
+  m.BuyWorkers(3);
+  m.Promote(3, ctGangster);
+  m.RunTicks(12);
+  const int32_t end = GameTime + days;
+  while (Flags[133] < n && GameTime < end && EndGameReason == ReasonNone) {
+    OPPN* f = nullptr;
+    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+      if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
+          GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
+          (!f || o->sqf_lives < f->sqf_lives))
+        f = o;
+    if (!f) {
+      m.RunDays(1);
+      continue;
+    }
+    if (f->sqf_lives > 0) {  // the first defeat leaves him on his last life
+      BeatDown(m, f);
+      continue;
+    }
+    if (PossessMan(m, abode, f))
+      BeatDown(m, f);
+    else
+      m.RunDays(1);
+  }
+  return Flags[133] >= n;
+}
+
 // The player's gangsters, made at the headquarters of workers bought there,
 // sent through the take-over order at let houses of the slot's gang one
 // after the other until n are his; false when they were not within the days.
@@ -842,7 +940,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
-       m.Guard(2);  // the rival gangs raid the player's houses
+       m.Guard(4);  // the rival gangs raid the player's houses
        // Slot 4's let houses as the gang builds them, before the years the
        // lines take (by then the gang may have lost them all).
        ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
@@ -852,21 +950,17 @@ const MissionCase Cases[] = {
        m.RunTicks(12);
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       // The ghosts' work while the money lasts, before the lines.
+       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       ASSERT_TRUE(m.PostRepairer(ghosts)) << "a repairer at the abode";  // or it falls with age
+       ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
+       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200)) << "three of slot 2's fixers turned and beaten to death";
+       m.Guard(6);  // the rivals have grown: more guards for the lines' sites
        std::vector<HOUSE*> lines;
        for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) {
          lines.push_back(RaiseRetaking(m, k));
          ASSERT_TRUE(lines.back()) << "house kind " << k;
-       }
-       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
-       ASSERT_TRUE(ghosts) << "the ghosts' abode";
-       ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
-       // No computer team sends a ghost to possess anybody, and a fixer the
-       // player's ghost possesses is the player's man while he is, whose
-       // death counts for nothing: the turned fixers are made here.
-       for (int32_t i = 0; i < 3; i++) {
-         OPPN* f = m.Man(ctFixer, m.Slot(2));
-         f->flags |= 0x200000;
-         m.Kill(f);
        }
        // The lines' houses the gangs have taken over meanwhile taken back.
        auto theirs = [&] {

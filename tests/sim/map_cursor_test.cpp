@@ -16,6 +16,7 @@
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/programs.h"
+#include "sim/subactions.h"
 #include "sim/undes_ids.h"
 #include "support/map_fixture.h"
 #include "support/small_plot.h"
@@ -216,6 +217,43 @@ TEST_F(Cursor, AnUndesirableActFindsItsTargetOrNothing) {
   RunPrg(CursorOppn);
   EXPECT_EQ(CursorSprite, Mice(ptrOrderTarget));
   EXPECT_EQ(CursorOppn->xpos, victim->xpos);
+}
+
+// The fight answer marks another gang's man, and one of the player's own only
+// while a ghost holds him that took him from another gang.
+TEST_F(Cursor, TheFightAnswerMarksAnOwnManOnlyWhenAGhostTookHimFromARival) {
+  struct Case {
+    const char* what;
+    int32_t team, heldFrom;  // heldFrom: the ghost's former team of the man, -1 not held
+    bool marked;
+  };
+  const Case cases[] = {
+      {"a rival's fixer", 2, -1, true},
+      {"the player's own fixer", 1, -1, false},
+      {"a rival's fixer our ghost holds", 1, 2, true},
+      {"the player's fixer a ghost of his holds", 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshObjectWorld();
+    CreateOPPNs1();
+    OPPN* v = CreateChar(c.team, ctFixer, 320, 300);
+    v->flags |= 0x4;  // may be fought
+    if (c.heldFrom >= 0) {
+      OPPN* ghost = CreateChar(1, ctGhost, 322, 302);
+      ghost->subaction = satPossessPerson;
+      ghost->destOppn = v;
+      ghost->taskcount = c.heldFrom;
+      v->flags |= 0x200000;
+    }
+    CurrFunction = FnAttack;
+    NumSelected = 1;
+    Point(320, 300);
+    CursorOppn->gfx = 0;
+    RunPrg(CursorOppn);
+    EXPECT_EQ(CursorOppn->sqf_active != 0, c.marked);
+    if (c.marked) EXPECT_EQ(CursorOppn->xpos, v->xpos);
+  }
 }
 
 // The cursor works on the last sub-tick of a step only and draws no random numbers.
