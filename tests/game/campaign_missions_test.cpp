@@ -91,7 +91,7 @@ void KillCriticalPerson(Mission& m) {
 }
 // A gangster of the first rival gang in the game whom the mission needs
 // alive, at the player's door on his last life, is set upon by two of the
-// player's gangsters through the attack order.
+// player's gangsters (OwnGangsters) through the attack order.
 void CriticalPersonKilledInAFight(Mission& m) {
   auto firstRival = [&] {
     for (int32_t slot = 2; slot <= 4; slot++)
@@ -106,17 +106,24 @@ void CriticalPersonKilledInAFight(Mission& m) {
   OPPN* v = CreateChar(rival, ctGangster, x, y + 8);
   v->flags2 |= 0x2000000;
   v->sqf_lives = 0;
-  std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(v)), uint16_t(v->id)};
-  for (int32_t i = 0; i < 2; i++) {
-    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
-    order.push_back(uint16_t(g->id));
-    order.push_back(uint16_t(OppnIndex(g)));
-  }
-  order.push_back(0);
-  m.Queue(order);
+  m.Attack(v, m.OwnGangsters(2));
 }
-void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
-void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
+// A cousin of slot 3's out of his house, beaten to death by the player's gangsters.
+void KillProtectedCousin(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
+}
+// The same with no more than two gangsters (where a third would win the mission).
+void KillProtectedCousinWithTwo(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 2, 800));
+}
+// A rival gang's man out in the open, beaten to death by the player's gangsters.
+void KillAnyRival(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath(
+      [&](const OPPN* o) {
+        return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype >= ctWorker && o->oppntype <= ctGangster;
+      },
+      3, 400));
+}
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
 // The player's gangsters take over the house of the kind that slot 3 holds
 // and the mission tells him to leave alone (the Under3 the map lets to the
@@ -561,12 +568,11 @@ OPPN* OwnOfficer() {
     if (OPPN* o = PoliceList[i].Officer; o && o->teamno == Me && o->htk > 0 && !o->sqf_inhouse) return o;
   return nullptr;
 }
-// Gangsters of the player's at the map position (his headquarters' door)
-// sent on the house through the attack order.
-void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t y) {
+// Gangsters of the player's (his idle ones, topped up with men bought and
+// promoted at the headquarters) sent on the house through the attack order.
+void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters) {
   std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
-  for (int32_t i = 0; i < gangsters; i++) {
-    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+  for (OPPN* g : m.OwnGangsters(gangsters)) {
     order.push_back(uint16_t(g->id));
     order.push_back(uint16_t(OppnIndex(g)));
   }
@@ -575,10 +581,8 @@ void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t
 }
 // Waves of six, one every 15 days, until the house falls or the game ends.
 void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
-  int32_t x, y;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
   for (int32_t w = 0; w < waves && h->STATE < HS_DESTROYED && EndGameReason == ReasonNone; w++) {
-    AttackHouseWith(m, h, 6, x, y);
+    AttackHouseWith(m, h, 6);
     m.RunDays(15);
   }
 }
@@ -648,15 +652,26 @@ const MissionCase Cases[] = {
     {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheMissionHouse(HK_UNDER3),
      ReasonMissionFailed},
     {12, [](Mission& m) {
-       m.Own(HK_HOOKER);
+       ASSERT_TRUE(m.BuildOne(HK_HOOKER)) << "the hookers' abode";
        // Three of slot 2's diners, each beaten down by three of the player's
        // gangsters through the attack order: every beaten house counts.
-       int32_t x, y;
-       HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+       std::vector<HOUSE*> diners;
        for (int32_t n = 0; n < 3; n++) {
          HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
          ASSERT_TRUE(h) << "room for the rival's diner " << n;
-         AttackHouseWith(m, h, 3, x, y);
+         diners.push_back(h);
+       }
+       // Four at each, sent again at a diner not yet beaten once the
+       // gangsters there are beaten off.
+       auto beaten = [](const HOUSE* h) { return h->STATE >= HS_DESTROYED || h->HTK <= HouseBeatenStrength; };
+       for (int32_t d = 0; d < 100 && MissCount[0] < 3 && EndGameReason == ReasonNone; d += 2) {
+         for (HOUSE* h : diners) {
+           bool attacked = false;
+           for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+             attacked = attacked || (p->htk > 0 && p->task == tkAttackHouse && p->destSite.get() == h);
+           if (!beaten(h) && !attacked) AttackHouseWith(m, h, 4);
+         }
+         m.RunDays(2);
        }
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
@@ -717,7 +732,7 @@ const MissionCase Cases[] = {
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 of the strength the kind is built to: the marker stays a year in it.
@@ -787,11 +802,14 @@ const MissionCase Cases[] = {
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {36, [](Mission& m) { m.Pullout(4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
-       HOUSE* h = m.Own(HK_HOTEL3);
-       m.Own(HK_HORSE2);
-       m.Own(HK_FILMS2);
+       m.Guard(2);  // the rival gangs raid the player's houses
+       m.letWhileRaised = true;  // the houses' rent, or the money runs short
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       for (int32_t k : {HK_HORSE2, HK_FILMS2}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       HOUSE* h = m.RaiseTo(HK_HOTEL3);
+       ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -847,19 +865,40 @@ const MissionCase Cases[] = {
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
-       HOUSE* k = m.Own(HK_KNOCK3, 3);
-       k->FLAGS |= 0x40000000;
-       OPPN* out = m.Man(ctTenantM, 3);
-       m.StayInside(out, m.Own(HK_DINER1, 3));
-       k->tenantOppn = out;
-     }, 3, KillProtectedCousin, ReasonMissionFailed},
+       // The player's Hoods kidnap the tenant of one of slot 3's Knock3s: he
+       // is carried off to the abode.
+       HOUSE* hoods = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       auto knock = [&](const HOUSE* h) {
+         return h->team == m.Slot(3) && h->kind == HK_KNOCK3 &&
+                (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
+       };
+       bool kidnapped = false;
+       for (int32_t tries = 0; tries < 8 && !kidnapped && EndGameReason == ReasonNone; tries++) {
+         kidnapped = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, knock, 200);
+         if (!kidnapped) m.RunDays(20);  // the abode's wait after a lost outing
+       }
+       ASSERT_TRUE(kidnapped) << "a Knock3's tenant kidnapped";
+       auto heldInAbode = [&] {
+         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+           if (h->team == m.Slot(3) && h->kind == HK_KNOCK3 && (h->FLAGS & HF_KIDNAPPED) && h->tenantOppn &&
+               h->tenantOppn->sqf_inhouse && h->tenantOppn->currSite.get() == hoods)
+             return true;
+         return false;
+       };
+       for (int32_t d = 0; d < 60 && !heldInAbode(); d++) m.RunDays(1);
+       ASSERT_TRUE(heldInAbode()) << "the kidnapped tenant held in the abode";
+     }, 3, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        m.Pullout(3);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
-       HOUSE* h = m.Own(HK_SPEAK3);
-       h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
+       m.Guard(2);  // the rival gangs raid the player's houses
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       HOUSE* h = m.RaiseTo(HK_SPEAK3);
+       ASSERT_TRUE(h) << "house kind " << HK_SPEAK3;
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_GENERATOR, PROD_TELEPHONE}));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
@@ -920,7 +959,7 @@ const MissionCase Cases[] = {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
     {51, [](Mission& m) {
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
