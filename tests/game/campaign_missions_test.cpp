@@ -331,17 +331,71 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
 }
 
-// Fights in the front garden of the player's house through the attack
-// orders, until the deaths on its plot (a cemetery's graves) number at least
-// n; false when they did not.
-bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n) {
+// Fights in the front garden of the player's house until the deaths on its
+// plot (a cemetery's graves) number at least n: the player's gangsters
+// (OwnGangsters) go there by a move order on the house, as many of the
+// slot's gang come at them there, and his gangsters fight each rival through
+// the attack order, and again as soon as a knocked-out rival is back on his
+// feet, until the second defeat takes his life. False when the deaths did
+// not come, or the house fell first. With lastLife, the rivals come on their
+// last life (GangstersAttackAt): the first defeat kills.
+bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n, bool lastLife = false) {
   if (!h) return false;
   auto graves = [&] { return campaign::Graves(h); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
+    if (h->STATE > HS_UPGRADING) {
+      ADD_FAILURE() << "the house fell after " << graves() << " deaths";
+      return false;
+    }
     int32_t x, y;
     FindFrontGarden(h, &x, &y, "test", nullptr);
-    campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
-    m.RunDays(20);
+    if (lastLife) {
+      campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
+      m.RunDays(20);
+      continue;
+    }
+    const std::vector<OPPN*> mine = m.OwnGangsters(6);
+    std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), h->id, uint16_t(x), uint16_t(y), 0};
+    for (const OPPN* p : mine) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+    }
+    move.push_back(0);
+    m.Queue(move);
+    auto there = [&] {
+      return std::all_of(mine.begin(), mine.end(), [&](const OPPN* p) {
+        return p->htk <= 0 || (!p->sqf_inhouse && std::abs(p->xpos - x) < 48 && std::abs(p->ypos - y) < 48);
+      });
+    };
+    for (int32_t t = 0; t < 600 && !there(); t++) m.RunTicks(1);
+    struct Rival {
+      OPPN* p;
+      uint16_t id;
+    };
+    std::vector<Rival> rivals;
+    for (size_t i = 0; i + 1 < mine.size(); i += 2) {
+      OPPN* r = CreateChar(m.Slot(slot), ctGangster, x, y);
+      rivals.push_back({r, r->id});
+      m.Attack(mine[i], {r});
+      m.Attack(r, {mine[i], mine[i + 1]});
+    }
+    // Alive: the same man, up or knocked out.
+    auto alive = [](const Rival& r) { return r.p->id == r.id && (r.p->htk > 0 || (r.p->flags & 0x4000000)); };
+    for (int32_t t = 0; t < 150 * 60 && EndGameReason == ReasonNone; t += 4) {
+      if (std::none_of(rivals.begin(), rivals.end(), alive)) break;
+      for (const Rival& r : rivals) {
+        if (!alive(r) || r.p->htk <= 0 || r.p->sqf_inhouse) continue;
+        bool onHim = false;
+        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+          onHim = onHim || (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == r.p);
+        if (onHim) continue;
+        std::vector<OPPN*> by;  // those in the garden
+        for (OPPN* p : mine)
+          if (p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack && by.size() < 3) by.push_back(p);
+        if (!by.empty()) m.Attack(r.p, by);
+      }
+      m.RunTicks(4);
+    }
   }
   return graves() >= n;
 }
@@ -727,7 +781,8 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
        EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
        ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
-       ASSERT_TRUE(BuriedAt(m, h, 2, 1)) << "a death on the plot";
+       // Rivals on their last life: the Under1 falls before a rival's second life is taken.
+       ASSERT_TRUE(BuriedAt(m, h, 2, 1, true)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
@@ -955,7 +1010,9 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3));
+       // Rivals on their last life: the years that fights over both lives
+       // take leave slot 3's block no room for the houses taken over below.
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3, true));
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
