@@ -387,15 +387,94 @@ class Mission {
       p = next;
     }
   }
-  // Gangsters of the team outside its headquarters, ordered to take the house over.
+  // Gangsters of the team ordered to take the house over: the player's
+  // bought and promoted at his headquarters (OwnGangsters), another team's
+  // made outside its headquarters.
   void TakeOver(HOUSE* h, int32_t team = Me, int32_t gangsters = 3) {
-    const HOUSE* hq = TeamRecords[team].HQ;
-    int32_t x, y;
-    HouseDoorPosn(hq, &x, &y, 0);
-    for (int32_t i = 0; i < gangsters; i++) {
-      OPPN* g = CreateChar(team, ctGangster, x, y + 8);
-      Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
+    std::vector<OPPN*> men;
+    if (team == Me) {
+      men = OwnGangsters(gangsters);
+    } else {
+      int32_t x, y;
+      HouseDoorPosn(TeamRecords[team].HQ, &x, &y, 0);
+      for (int32_t i = 0; i < gangsters; i++) men.push_back(CreateChar(team, ctGangster, x, y + 8));
     }
+    for (OPPN* g : men) Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
+  }
+  // The player's gangsters who take orders and are in no fight.
+  static std::vector<OPPN*> IdleGangsters() {
+    std::vector<OPPN*> g;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack &&
+          p->task != tkAttackHouse && p->subactionLoop.get() != ActListAt(alTakeOver))
+        g.push_back(p);
+    return g;
+  }
+  // n gangsters of the player's for an order: his idle ones, and as many more
+  // as he lacks made of workers bought at the headquarters and promoted there
+  // through its screen.
+  std::vector<OPPN*> OwnGangsters(int32_t n) {
+    RunTicks(12);  // the orders given so far are carried out
+    std::vector<OPPN*> g = IdleGangsters();
+    if (int32_t(g.size()) < n) {
+      const int32_t more = n - int32_t(g.size());
+      BuyWorkers(more);
+      Promote(more, ctGangster);
+      RunTicks(12);
+      g = IdleGangsters();
+    }
+    if (int32_t(g.size()) > n) g.resize(size_t(n));
+    return g;
+  }
+  // The attack order: the men set upon the target.
+  void Attack(const OPPN* target, const std::vector<OPPN*>& by) {
+    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
+    for (const OPPN* p : by) {
+      order.push_back(uint16_t(p->id));
+      order.push_back(uint16_t(OppnIndex(p)));
+    }
+    order.push_back(0);
+    Queue(order);
+  }
+  // The player's gangsters (OwnGangsters) sent through the attack order at
+  // the first man out in the open whom the test picks, and again whenever he
+  // is back on his feet after a defeat, until the game has ended (a death the
+  // mission forbids) or the days have run; true when the game ended.
+  bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days) {
+    const int32_t end = GameTime + days;
+    OPPN* target = nullptr;
+    bool waiting = false;  // the gangsters stand by the knocked-out man
+    while (GameTime < end && EndGameReason == ReasonNone) {
+      const bool down = target && target->id && !target->sqf_inhouse && target->htk <= 0 && (target->flags & 0x4000000);
+      if (down) {
+        if (!waiting) {
+          std::vector<uint16_t> move{cmdMove, 0xFFFF, 0, uint16_t(target->xpos), uint16_t(target->ypos), 0};
+          for (const OPPN* p : OwnGangsters(gangsters)) {
+            move.push_back(uint16_t(p->id));
+            move.push_back(uint16_t(OppnIndex(p)));
+          }
+          move.push_back(0);
+          Queue(move);
+          waiting = true;
+        }
+      } else if (!target || !target->id || target->sqf_inhouse || target->htk <= 0) {
+        target = nullptr;
+        waiting = false;
+        for (OPPN* o = OppnList->next; o && o->next; o = o->next)  // one already defeated once first
+          if (o->id && o->htk > 0 && !o->sqf_inhouse && (o->flags & 0x4) && quarry(o) &&
+              (!target || o->sqf_lives < target->sqf_lives))
+            target = o;
+        if (target) Attack(target, OwnGangsters(gangsters));
+      } else {
+        waiting = false;
+        bool onHim = false;
+        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+          onHim = onHim || (p->oppntype == ctGangster && p->htk > 0 && p->task == tkAttack && p->destOppn.get() == target);
+        if (!onHim) Attack(target, OwnGangsters(gangsters));
+      }
+      RunTicks(down ? 4 : 50);
+    }
+    return EndGameReason != ReasonNone;
   }
   // --- a rival gang put out ---
   // The player's gangster takes orders: up, free and out of prison.

@@ -91,7 +91,7 @@ void KillCriticalPerson(Mission& m) {
 }
 // A gangster of the first rival gang in the game whom the mission needs
 // alive, at the player's door on his last life, is set upon by two of the
-// player's gangsters through the attack order.
+// player's gangsters (OwnGangsters) through the attack order.
 void CriticalPersonKilledInAFight(Mission& m) {
   auto firstRival = [&] {
     for (int32_t slot = 2; slot <= 4; slot++)
@@ -106,17 +106,24 @@ void CriticalPersonKilledInAFight(Mission& m) {
   OPPN* v = CreateChar(rival, ctGangster, x, y + 8);
   v->flags2 |= 0x2000000;
   v->sqf_lives = 0;
-  std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(v)), uint16_t(v->id)};
-  for (int32_t i = 0; i < 2; i++) {
-    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
-    order.push_back(uint16_t(g->id));
-    order.push_back(uint16_t(OppnIndex(g)));
-  }
-  order.push_back(0);
-  m.Queue(order);
+  m.Attack(v, m.OwnGangsters(2));
 }
-void KillProtectedCousin(Mission& m) { m.Kill(m.Man(ctCousin, m.Slot(3))); }
-void KillAnyRival(Mission& m) { m.Kill(m.Man(ctWorker, m.Slot(2))); }
+// A cousin of slot 3's out of his house, beaten to death by the player's gangsters.
+void KillProtectedCousin(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
+}
+// The same with no more than two gangsters (where a third would win the mission).
+void KillProtectedCousinWithTwo(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 2, 800));
+}
+// A rival gang's man out in the open, beaten to death by the player's gangsters.
+void KillAnyRival(Mission& m) {
+  EXPECT_TRUE(m.BeatToDeath(
+      [&](const OPPN* o) {
+        return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype >= ctWorker && o->oppntype <= ctGangster;
+      },
+      3, 400));
+}
 void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
 // The slot's gang put out of the game by play: the player's gangsters bring
 // its headquarters down.
@@ -329,17 +336,71 @@ void GangstersAttack(Mission& m, int32_t slot, int32_t n, const HOUSE* at = null
   campaign::GangstersAttackAt(m, m.Slot(slot), n, x, y + 8, type);
 }
 
-// Fights in the front garden of the player's house through the attack
-// orders, until the deaths on its plot (a cemetery's graves) number at least
-// n; false when they did not.
-bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n) {
+// Fights in the front garden of the player's house until the deaths on its
+// plot (a cemetery's graves) number at least n: the player's gangsters
+// (OwnGangsters) go there by a move order on the house, as many of the
+// slot's gang come at them there, and his gangsters fight each rival through
+// the attack order, and again as soon as a knocked-out rival is back on his
+// feet, until the second defeat takes his life. False when the deaths did
+// not come, or the house fell first. With lastLife, the rivals come on their
+// last life (GangstersAttackAt): the first defeat kills.
+bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n, bool lastLife = false) {
   if (!h) return false;
   auto graves = [&] { return campaign::Graves(h); };
   for (int32_t round = 0; round < 10 && graves() < n && EndGameReason == ReasonNone; round++) {
+    if (h->STATE > HS_UPGRADING) {
+      ADD_FAILURE() << "the house fell after " << graves() << " deaths";
+      return false;
+    }
     int32_t x, y;
     FindFrontGarden(h, &x, &y, "test", nullptr);
-    campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
-    m.RunDays(20);
+    if (lastLife) {
+      campaign::GangstersAttackAt(m, m.Slot(slot), 3, x, y);
+      m.RunDays(20);
+      continue;
+    }
+    const std::vector<OPPN*> mine = m.OwnGangsters(6);
+    std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), h->id, uint16_t(x), uint16_t(y), 0};
+    for (const OPPN* p : mine) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+    }
+    move.push_back(0);
+    m.Queue(move);
+    auto there = [&] {
+      return std::all_of(mine.begin(), mine.end(), [&](const OPPN* p) {
+        return p->htk <= 0 || (!p->sqf_inhouse && std::abs(p->xpos - x) < 48 && std::abs(p->ypos - y) < 48);
+      });
+    };
+    for (int32_t t = 0; t < 600 && !there(); t++) m.RunTicks(1);
+    struct Rival {
+      OPPN* p;
+      uint16_t id;
+    };
+    std::vector<Rival> rivals;
+    for (size_t i = 0; i + 1 < mine.size(); i += 2) {
+      OPPN* r = CreateChar(m.Slot(slot), ctGangster, x, y);
+      rivals.push_back({r, r->id});
+      m.Attack(mine[i], {r});
+      m.Attack(r, {mine[i], mine[i + 1]});
+    }
+    // Alive: the same man, up or knocked out.
+    auto alive = [](const Rival& r) { return r.p->id == r.id && (r.p->htk > 0 || (r.p->flags & 0x4000000)); };
+    for (int32_t t = 0; t < 150 * 60 && EndGameReason == ReasonNone; t += 4) {
+      if (std::none_of(rivals.begin(), rivals.end(), alive)) break;
+      for (const Rival& r : rivals) {
+        if (!alive(r) || r.p->htk <= 0 || r.p->sqf_inhouse) continue;
+        bool onHim = false;
+        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+          onHim = onHim || (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == r.p);
+        if (onHim) continue;
+        std::vector<OPPN*> by;  // those in the garden
+        for (OPPN* p : mine)
+          if (p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack && by.size() < 3) by.push_back(p);
+        if (!by.empty()) m.Attack(r.p, by);
+      }
+      m.RunTicks(4);
+    }
   }
   return graves() >= n;
 }
@@ -683,12 +744,11 @@ OPPN* OwnOfficer() {
     if (OPPN* o = PoliceList[i].Officer; o && o->teamno == Me && o->htk > 0 && !o->sqf_inhouse) return o;
   return nullptr;
 }
-// Gangsters of the player's at the map position (his headquarters' door)
-// sent on the house through the attack order.
-void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t y) {
+// Gangsters of the player's (his idle ones, topped up with men bought and
+// promoted at the headquarters) sent on the house through the attack order.
+void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters) {
   std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
-  for (int32_t i = 0; i < gangsters; i++) {
-    OPPN* g = CreateChar(Me, ctGangster, x, y + 8);
+  for (OPPN* g : m.OwnGangsters(gangsters)) {
     order.push_back(uint16_t(g->id));
     order.push_back(uint16_t(OppnIndex(g)));
   }
@@ -697,10 +757,8 @@ void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters, int32_t x, int32_t
 }
 // Waves of six, one every 15 days, until the house falls or the game ends.
 void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
-  int32_t x, y;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
   for (int32_t w = 0; w < waves && h->STATE < HS_DESTROYED && EndGameReason == ReasonNone; w++) {
-    AttackHouseWith(m, h, 6, x, y);
+    AttackHouseWith(m, h, 6);
     m.RunDays(15);
   }
 }
@@ -772,15 +830,26 @@ const MissionCase Cases[] = {
     {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheMissionHouse(HK_UNDER3),
      ReasonMissionFailed},
     {12, [](Mission& m) {
-       m.Own(HK_HOOKER);
+       ASSERT_TRUE(m.BuildOne(HK_HOOKER)) << "the hookers' abode";
        // Three of slot 2's diners, each beaten down by three of the player's
        // gangsters through the attack order: every beaten house counts.
-       int32_t x, y;
-       HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
+       std::vector<HOUSE*> diners;
        for (int32_t n = 0; n < 3; n++) {
          HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
          ASSERT_TRUE(h) << "room for the rival's diner " << n;
-         AttackHouseWith(m, h, 3, x, y);
+         diners.push_back(h);
+       }
+       // Four at each, sent again at a diner not yet beaten once the
+       // gangsters there are beaten off.
+       auto beaten = [](const HOUSE* h) { return h->STATE >= HS_DESTROYED || h->HTK <= HouseBeatenStrength; };
+       for (int32_t d = 0; d < 100 && MissCount[0] < 3 && EndGameReason == ReasonNone; d += 2) {
+         for (HOUSE* h : diners) {
+           bool attacked = false;
+           for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+             attacked = attacked || (p->htk > 0 && p->task == tkAttackHouse && p->destSite.get() == h);
+           if (!beaten(h) && !attacked) AttackHouseWith(m, h, 4);
+         }
+         m.RunDays(2);
        }
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
@@ -836,12 +905,13 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
        EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
        ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
-       ASSERT_TRUE(BuriedAt(m, h, 2, 1)) << "a death on the plot";
+       // Rivals on their last life: the Under1 falls before a rival's second life is taken.
+       ASSERT_TRUE(BuriedAt(m, h, 2, 1, true)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 of the strength the kind is built to: the marker stays a year in it.
@@ -914,11 +984,14 @@ const MissionCase Cases[] = {
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {37, [](Mission& m) {
-       HOUSE* h = m.Own(HK_HOTEL3);
-       m.Own(HK_HORSE2);
-       m.Own(HK_FILMS2);
+       m.Guard(2);  // the rival gangs raid the player's houses
+       m.letWhileRaised = true;  // the houses' rent, or the money runs short
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       for (int32_t k : {HK_HORSE2, HK_FILMS2}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       HOUSE* h = m.RaiseTo(HK_HOTEL3);
+       ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -990,19 +1063,40 @@ const MissionCase Cases[] = {
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
        ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
-       HOUSE* k = m.Own(HK_KNOCK3, 3);
-       k->FLAGS |= 0x40000000;
-       OPPN* out = m.Man(ctTenantM, 3);
-       m.StayInside(out, m.Own(HK_DINER1, 3));
-       k->tenantOppn = out;
-     }, 3, KillProtectedCousin, ReasonMissionFailed},
+       // The player's Hoods kidnap the tenant of one of slot 3's Knock3s: he
+       // is carried off to the abode.
+       HOUSE* hoods = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       auto knock = [&](const HOUSE* h) {
+         return h->team == m.Slot(3) && h->kind == HK_KNOCK3 &&
+                (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
+       };
+       bool kidnapped = false;
+       for (int32_t tries = 0; tries < 8 && !kidnapped && EndGameReason == ReasonNone; tries++) {
+         kidnapped = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, knock, 200);
+         if (!kidnapped) m.RunDays(20);  // the abode's wait after a lost outing
+       }
+       ASSERT_TRUE(kidnapped) << "a Knock3's tenant kidnapped";
+       auto heldInAbode = [&] {
+         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+           if (h->team == m.Slot(3) && h->kind == HK_KNOCK3 && (h->FLAGS & HF_KIDNAPPED) && h->tenantOppn &&
+               h->tenantOppn->sqf_inhouse && h->tenantOppn->currSite.get() == hoods)
+             return true;
+         return false;
+       };
+       for (int32_t d = 0; d < 60 && !heldInAbode(); d++) m.RunDays(1);
+       ASSERT_TRUE(heldInAbode()) << "the kidnapped tenant held in the abode";
+     }, 3, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        PutOut(m, 3);
      }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {46, [](Mission& m) {
-       HOUSE* h = m.Own(HK_SPEAK3);
-       h->GadgetCondition[PROD_GENERATOR] = h->GadgetCondition[PROD_TELEPHONE] = 100;
+       m.Guard(2);  // the rival gangs raid the player's houses
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       HOUSE* h = m.RaiseTo(HK_SPEAK3);
+       ASSERT_TRUE(h) << "house kind " << HK_SPEAK3;
+       ASSERT_TRUE(m.FitGadgets(h, {PROD_GENERATOR, PROD_TELEPHONE}));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
@@ -1065,11 +1159,13 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3));
+       // Rivals on their last life: the years that fights over both lives
+       // take leave slot 3's block no room for the houses taken over below.
+       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3, true));
        ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
     {51, [](Mission& m) {
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
