@@ -328,14 +328,24 @@ class Mission {
       Queue(o);
     }
   }
+  // The player's workers, none of whom is at the site or on his way to it
+  // (a fight on the site drives them off, and they do not come back).
+  static bool SiteLeft(const HOUSE* h) {
+    for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctWorker && p->htk > 0 && (p->currSite.get() == h || p->destSite.get() == h)) return false;
+    return true;
+  }
   // A house of the kind the player has built: a site placed (on the block
-  // when one is named), the workers sent, days until it stands; null when it
-  // did not.
+  // when one is named), the workers sent, and sent again whenever all have
+  // left it, days until it stands; null when it did not.
   HOUSE* BuildOne(int32_t kind, int32_t days = 100, int32_t onBlock = -1) {
     HOUSE* h = PlaceSite(kind, onBlock);
     if (!h) return nullptr;
     SendWorkers({h});
-    for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) RunDays(1);
+    for (int32_t d = 0; d < days && !(h->FLAGS & HF_COMPLETE) && EndGameReason == ReasonNone; d++) {
+      RunDays(1);
+      if (!(h->FLAGS & HF_COMPLETE) && h->team == Me && SiteLeft(h)) SendWorkers({h});
+    }
     return (h->FLAGS & HF_COMPLETE) ? h : nullptr;
   }
   // Houses of the kinds built one after the other; false when one did not stand.
