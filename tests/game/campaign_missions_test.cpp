@@ -627,11 +627,17 @@ bool PossessMan(Mission& m, HOUSE* abode, OPPN* v, int32_t ticks = 4000) {
   return v->flags & 0x200000;
 }
 
+// How far the man is from the abode's door, in cells along the map's axes.
+int32_t FromAbode(const HOUSE* abode, const OPPN* o) {
+  return std::abs(o->blkxpos - abode->doorx) + std::abs(o->blkypos - abode->doory);
+}
 // Fixers of the slot's gang out in the open off their gang's ground and plots
 // (where its gangsters set upon the player's men), each beaten down once by the
 // player's gangsters so that he is on his last life, then possessed by the
 // abode's ghost and beaten to death while it holds him, until the mission
-// has counted n turned fixers; false when it had not within the days.
+// has counted n turned fixers; false when it had not within the days. Of
+// those with as few lives, the one nearest the abode first: the slow ghost
+// reaches him before he is home.
 bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32_t days) {
   const int32_t team = m.Slot(slot);
   m.BuyWorkers(3);
@@ -643,7 +649,8 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
     for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
       if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
           GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
-          (!f || o->sqf_lives < f->sqf_lives))
+          (!f || o->sqf_lives < f->sqf_lives ||
+           (o->sqf_lives == f->sqf_lives && FromAbode(abode, o) < FromAbode(abode, f))))
         f = o;
     if (!f) {
       m.RunDays(1);
@@ -663,7 +670,8 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
 
 // The player's gangsters, made at the headquarters of workers bought there,
 // sent through the take-over order at let houses of the slot's gang one
-// after the other until n are his; false when they were not within the days.
+// after the other until n are his, new ones made when fewer than three are
+// free; false when they were not within the days.
 bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300) {
   const int32_t team = m.Slot(slot);
   m.BuyWorkers(3);
@@ -680,6 +688,13 @@ bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300
     if (!h) {
       m.RunDays(1);
       continue;
+    }
+    int32_t free = 0;  // those lost or held replaced
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
+    if (free < 3) {
+      m.BuyWorkers(3 - free);
+      m.Promote(3 - free, ctGangster);
+      m.RunTicks(12);
     }
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
       if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80))
@@ -1013,6 +1028,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     {40, [](Mission& m) {
+       if (getenv("R40")) m.RunTicks(atoi(getenv("R40")));
        m.Guard(4);  // the rival gangs raid the player's houses
        // Slot 4's let houses as the gang builds them, before the years the
        // lines take (by then the gang may have lost them all).
