@@ -389,14 +389,6 @@ class Mission {
         n--;
       }
   }
-  // The team's men, all gone: the check of the teams left takes the team out.
-  static void KillAllMen(int32_t team) {
-    for (OPPN* p = TeamRecords[team].ManList.get(); p;) {
-      OPPN* next = p->nextteam.get();
-      KillCharacter(p);
-      p = next;
-    }
-  }
   // Gangsters of the team ordered to take the house over: the player's
   // bought and promoted at his headquarters (OwnGangsters), another team's
   // made outside its headquarters.

@@ -124,12 +124,13 @@ void KillAnyRival(Mission& m) {
       },
       3, 400));
 }
-void RivalEliminated(Mission& m) { m.KillAllMen(m.Slot(3)); }
 // The slot's gang put out of the game by play: the player's gangsters bring
 // its headquarters down.
 void PutOut(Mission& m, int32_t slot) {
   ASSERT_GE(m.BringDownHeadquarters(slot), 0) << "slot " << slot << "'s gang is still in the game";
 }
+// A rival put out before the mission allows it.
+void RivalEliminated(Mission& m) { PutOut(m, 3); }
 // The player's gangsters take over the house of the kind that slot 3 holds
 // and the mission tells him to leave alone (the Under3 the map lets to the
 // cousin, the house the mission guards or requires).
@@ -838,7 +839,7 @@ const MissionCase Cases[] = {
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
-     }, 2, [](Mission& m) { PutOut(m, 3); }, ReasonMissionFailed},
+     }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
     // Five houses take more cement than the chapter starts with: the player's
     // yards make the rest.
