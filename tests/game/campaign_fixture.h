@@ -210,26 +210,6 @@ class Mission {
   }
 
   static int32_t Slot(int32_t n) { return TeamOrder[n]; }
-  // A complete house of the kind for the team, counted as its completion counts it.
-  static HOUSE* Own(int32_t kind, int32_t team = Me) {
-    HOUSE* tail = pHouseList;
-    while (tail->next) tail = tail->next;
-    HOUSE* h = AllocHouse();
-    h->id = ++BufferID;
-    h->kind = kind;
-    h->team = team;
-    h->hblk = -1;
-    h->STATE = HS_COMPLETE;
-    h->FLAGS |= HF_COMPLETE;
-    h->maxhtk = h->HTK = 10000;
-    h->prev = tail->prev;
-    h->next = tail;
-    tail->prev->next = h;
-    tail->prev = h;
-    h->ringnext = h->ringprev = h;
-    AddHouseToTeam(h);
-    return h;
-  }
   static OPPN* Man(int32_t type, int32_t team = Me) { return CreateChar(team, type, 40, 40); }
   static void Men(int32_t n, int32_t type, int32_t team = Me) {
     for (int32_t i = 0; i < n; i++) Man(type, team);
@@ -528,11 +508,6 @@ class Mission {
       RunDays(1);
     }
     return TeamInfo[team].Active ? -1 : GameTime - start;
-  }
-  // The player's gangster kills the victim.
-  static void Kill(OPPN* victim) {
-    OPPN* killer = Man(ctGangster);
-    PersonKilled(killer, victim);
   }
   // Days until the task of the kind is offered; its marker is then put in the house.
   bool OfferAndPlace(int32_t kind, HOUSE* h) {

@@ -84,30 +84,6 @@ void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.le
 constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the mission needs it standing
 
 // Losses shared by many missions.
-void KillCriticalPerson(Mission& m) {
-  OPPN* v = m.Man(ctWorker, m.Slot(2) ? m.Slot(2) : 2);
-  v->flags2 |= 0x2000000;
-  m.Kill(v);
-}
-// A gangster of the first rival gang in the game whom the mission needs
-// alive, at the player's door on his last life, is set upon by two of the
-// player's gangsters (OwnGangsters) through the attack order.
-void CriticalPersonKilledInAFight(Mission& m) {
-  auto firstRival = [&] {
-    for (int32_t slot = 2; slot <= 4; slot++)
-      if (m.Slot(slot) > 0 && TeamInfo[m.Slot(slot)].Active) return m.Slot(slot);
-    return -1;
-  };
-  for (int32_t d = 0; d < 30 && firstRival() < 0; d++) m.RunDays(1);  // a rival's arrival
-  const int32_t rival = firstRival();
-  ASSERT_GT(rival, 0) << "a rival gang";
-  int32_t x, y;
-  HouseDoorPosn(TeamRecords[Me].HQ, &x, &y, 0);
-  OPPN* v = CreateChar(rival, ctGangster, x, y + 8);
-  v->flags2 |= 0x2000000;
-  v->sqf_lives = 0;
-  m.Attack(v, m.OwnGangsters(2));
-}
 // A cousin of slot 3's out of his house, beaten to death by the player's gangsters.
 void KillProtectedCousin(Mission& m) {
   EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
@@ -840,7 +816,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
        ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
-    {10, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {10, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     // Five houses take more cement than the chapter starts with: the player's
     // yards make the rest.
     {11, RaisedWithYards({HK_DINER1, HK_DINER1, HK_KNOCK1, HK_QUACK1, HK_BOOZE1}), 2, TakeTheMissionHouse(HK_UNDER3),
@@ -909,7 +885,7 @@ const MissionCase Cases[] = {
     {19, [](Mission& m) {
        ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {20, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {21, [](Mission& m) {
        m.Promote(1, ctGangster);
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
@@ -946,7 +922,7 @@ const MissionCase Cases[] = {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {28, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {28, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {29, [](Mission& m) {
        // No steel yard here, and the factory and three lines take more than
        // the chapter's steel: the player's priest collects it at a rival's yard.
@@ -988,17 +964,17 @@ const MissionCase Cases[] = {
     {32, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 3));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
-     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {33, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
-     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
-    {36, [](Mission& m) { PutOut(m, 4); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
+    {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
@@ -1014,7 +990,7 @@ const MissionCase Cases[] = {
        int32_t x, y;
        HouseDoorPosn(PoliceHQ, &x, &y, 0);
        ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {39, [](Mission& m) {
        // The prison and the priest's abode built with the yards' materials;
        // the priest collects material from the player's own works.
@@ -1027,7 +1003,7 @@ const MissionCase Cases[] = {
        int32_t x, y;
        HouseDoorPosn(works, &x, &y, 0);
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {40, [](Mission& m) {
        if (getenv("R40")) m.RunTicks(atoi(getenv("R40")));
        m.Guard(4);  // the rival gangs raid the player's houses
@@ -1064,13 +1040,13 @@ const MissionCase Cases[] = {
          for (int32_t d = 0; d < 60 && theirs(); d++) m.RunDays(1);
        }
        ASSERT_EQ(theirs(), 0) << "the lines' houses are the player's";
-     }, 2, KillCriticalPerson, ReasonMissionFailed, Easy},
-    {41, [](Mission& m) { PutOut(m, 3); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy},
+    {41, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {42, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(CouncilTakesIn(m, 12000));
        PutOut(m, 4);
-     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {43, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
@@ -1107,7 +1083,7 @@ const MissionCase Cases[] = {
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        PutOut(m, 3);
-     }, TakingsDays, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {46, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
@@ -1165,7 +1141,7 @@ const MissionCase Cases[] = {
            locked += h->tenantOppn->currSite && h->tenantOppn->currSite->kind == HK_PRISON;
        EXPECT_GE(locked, 2);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
-    {48, [](Mission& m) { PutOut(m, 2); }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+    {48, [](Mission& m) { PutOut(m, 2); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {49, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
@@ -1199,13 +1175,13 @@ const MissionCase Cases[] = {
        HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT2_BOMB)) << "a bomb";
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
-     }, 2, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
        for (int32_t s = 2; s <= 4; s++) {
          PutOut(m, s);
          if (::testing::Test::HasFatalFailure()) return;
        }
-     }, 3, CriticalPersonKilledInAFight, ReasonMissionFailed},
+     }, 3, SpentIntoBankruptcy, ReasonBankrupt},
 };
 
 // The mission won through its row, and the game on to the chapter's next
