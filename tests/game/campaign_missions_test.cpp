@@ -160,9 +160,11 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
   };
 }
 
-// A complete abode of the player's on his headquarters' block, as a mission
-// puts one there, flagged as its completion flags it.
-HOUSE* OwnAbode(int32_t kind) {
+// An abode of the player's, built through the estate agent's order.
+HOUSE* OwnAbode(Mission& m, int32_t kind) { return m.RaiseTo(kind); }
+// A complete abode of the player's on his headquarters' block, made as a
+// mission puts one there, flagged as its completion flags it.
+HOUSE* PlacedAbode(int32_t kind) {
   HOUSE* h = CreateMissionHouse(kind, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
   if (h) h->FLAGS |= HF_PRODUCES;
   return h;
@@ -906,8 +908,10 @@ const MissionCase Cases[] = {
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
-       // A Knock3 of the strength the kind is built to: the marker stays a year in it.
-       HOUSE* h = CreateMissionHouse(HK_KNOCK3, Me, TeamRecords[Me].HQ->hblk, 2, 2, 1);
+       // A Knock3 raised with the yards' materials: the marker stays a year in it.
+       m.ownBlocksFirst = m.letWhileRaised = true;  // or the money runs short
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       HOUSE* h = m.RaiseTo(HK_KNOCK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
      }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
@@ -920,7 +924,7 @@ const MissionCase Cases[] = {
      }, 16, SpentIntoBankruptcy, ReasonBankrupt},
     {27, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {29, [](Mission& m) {
@@ -972,7 +976,7 @@ const MissionCase Cases[] = {
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {35, [](Mission& m) {
        for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT3_FLOOD));
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
@@ -1151,7 +1155,7 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(HK_SABOTR), ACT_SABOT2_BOMB));
+       ASSERT_TRUE(ActSucceeds(m, PlacedAbode(HK_SABOTR), ACT_SABOT2_BOMB));
        // Rivals on their last life: the years that fights over both lives
        // take leave slot 3's block no room for the houses taken over below.
        ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3, true));
