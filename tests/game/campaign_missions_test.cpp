@@ -923,7 +923,21 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.FitGadgets(h, {PROD_TELEPHONE, PROD_TRAPDOOR, PROD_BURGLARALARM}));
      }, 16, SpentIntoBankruptcy, ReasonBankrupt},
     {27, [](Mission& m) {
-       m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
+       // The player's Hoods kidnap a cousin of slot 3's from his house.
+       HOUSE* hoods = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       auto cousins = [&](const HOUSE* h) {
+         return h->team == m.Slot(3) && h->tenantclass >= TC_COUSINA && h->tenantclass <= TC_COUSIND &&
+                (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
+       };
+       auto kidnapped = [&] {
+         for (OPPN* p = TeamRecords[m.Slot(3)].ManList.get(); p; p = p->nextteam.get())
+           if (p->oppntype == ctCousin && (p->flags2 & 0x40)) return true;
+         return false;
+       };
+       for (int32_t tries = 0; tries < 8 && !kidnapped() && EndGameReason == ReasonNone; tries++)
+         if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, cousins, 200)) m.RunDays(20);
+       ASSERT_TRUE(kidnapped()) << "a cousin of slot 3's kidnapped";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
