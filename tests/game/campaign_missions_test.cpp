@@ -825,19 +825,22 @@ const MissionCase Cases[] = {
      ReasonMissionFailed},
     {12, [](Mission& m) {
        ASSERT_TRUE(m.BuildOne(HK_HOOKER)) << "the hookers' abode";
-       // Three of slot 2's diners, each beaten down by three of the player's
+       // Three of the houses slot 2 builds, each beaten down by the player's
        // gangsters through the attack order: every beaten house counts.
-       std::vector<HOUSE*> diners;
-       for (int32_t n = 0; n < 3; n++) {
-         HOUSE* h = CreateMissionHouse(HK_DINER1, m.Slot(2), TeamRecords[m.Slot(2)].HQ->hblk, 2, 2, 1);
-         ASSERT_TRUE(h) << "room for the rival's diner " << n;
-         diners.push_back(h);
+       std::vector<HOUSE*> theirs;
+       for (int32_t d = 0; d < 1000 && theirs.size() < 3 && EndGameReason == ReasonNone; d++) {
+         for (HOUSE* h = pHouseList->next; h && h->next && theirs.size() < 3; h = h->next)
+           if (h->team == m.Slot(2) && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) &&
+               std::find(theirs.begin(), theirs.end(), h) == theirs.end())
+             theirs.push_back(h);
+         if (theirs.size() < 3) m.RunDays(1);
        }
-       // Four at each, sent again at a diner not yet beaten once the
+       ASSERT_EQ(theirs.size(), 3u) << "three houses of slot 2's";
+       // Four at each, sent again at a house not yet beaten once the
        // gangsters there are beaten off.
        auto beaten = [](const HOUSE* h) { return h->STATE >= HS_DESTROYED || h->HTK <= HouseBeatenStrength; };
        for (int32_t d = 0; d < 100 && MissCount[0] < 3 && EndGameReason == ReasonNone; d += 2) {
-         for (HOUSE* h : diners) {
+         for (HOUSE* h : theirs) {
            bool attacked = false;
            for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
              attacked = attacked || (p->htk > 0 && p->task == tkAttackHouse && p->destSite.get() == h);
