@@ -49,8 +49,7 @@ int32_t HomebasePage, StatsKind, fStatsBars;
 namespace {
 
 constexpr int32_t pbHomebase = 698, pbLoan = 677, pbRepay = 678, pbPageFirst = 679, pbKindFirst = 682,
-                  pbBars = 687, pbLines = 688, pbBribe = 589, pbBuyWorker = 703, pbMakeFixer = 699,
-                  pbMakeGangster = 700, pbMakeTenant = 701, pbTenantToWorker = 702;
+                  pbBars = 687, pbLines = 688, pbBribe = 589, pbMakeTenant = 701, pbTenantToWorker = 702;
 constexpr int32_t TitleColour = 112, BodyColour = 144, FigureColour = 176, DebitColour = 80, CreditColour = 64;
 constexpr int32_t SndConvert = 17;
 constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, TxtPercentDone = 103, TxtLoan = TXT_HQ_LOAN,

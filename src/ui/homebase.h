@@ -38,6 +38,9 @@ HomebaseFigures CountHomebaseFigures(const HOUSE* hq);
 // Whether a figure flashes: a limit that is set and lies below what is held plus what is growing.
 inline bool HomebaseOverLimit(int32_t limit, int32_t held, int32_t growing) { return limit != 0 && limit < held + growing; }
 
+// The headquarters screen's buttons that buy a worker and turn workers into a fixer or a gangster.
+constexpr int32_t pbBuyWorker = 703, pbMakeFixer = 699, pbMakeGangster = 700;
+
 // The headquarters screen.
 class HomebaseScreen : public PanelScreen {
  public:

@@ -45,6 +45,8 @@
 #include "sim/tool_ids.h"
 #include "sim/tool_types.h"
 #include "ui/gadget_screens.h"
+#include "ui/homebase.h"
+#include "ui/input_codes.h"
 #include "ui/map_view.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
@@ -169,7 +171,6 @@ class Mission {
   // set upon every rival man sent against the player's houses or men, as a
   // player does when a house of his is raided.
   void Guard(int32_t n) {
-    BuyWorkers(n);
     Promote(n, ctGangster);
     RunTicks(12);
     guards = n;
@@ -203,6 +204,7 @@ class Mission {
     }
   }
   int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered
+  int32_t mostGangsters = 1 << 30;  // Promote makes none past this many (a count that would end the mission)
   std::unique_ptr<ServiceCalls> calls;  // messages posted and shown, while watched
   void Queue(std::vector<uint16_t> words) {
     for (uint16_t w : words) AddCommandWord(w);
@@ -214,9 +216,47 @@ class Mission {
   static void Men(int32_t n, int32_t type, int32_t team = Me) {
     for (int32_t i = 0; i < n; i++) Man(type, team);
   }
-  // The player's headquarters turns spare workers into men of the type.
-  void Promote(int32_t n, int32_t type) {
-    for (int32_t i = 0; i < n; i++) Queue({cmdWrkr2Fixer, uint16_t(Me), uint16_t(type), 1});
+  // Up to n men of the type made at the player's headquarters through its
+  // screen's button, which takes MenNeededAtHQ workers inside the house for
+  // each (a gangster more the more the team has): they are bought first, so
+  // that the workers the player had are kept for their work. Stops at the
+  // type's limit, or when the workers could not be bought; the men made.
+  int32_t Promote(int32_t n, int32_t type) {
+    const int32_t button = type == ctFixer ? pbMakeFixer : pbMakeGangster;
+    const int8_t& count = TeamRecords[Me].PeopleCount[type];
+    int32_t made = 0;
+    const int32_t most = type == ctGangster ? std::min(CharTypeLimit(type, Me), mostGangsters) : CharTypeLimit(type, Me);
+    for (; made < n && count < most; made++) {
+      const int32_t need = int32_t(MenNeededAtHQ(type, Me));
+      if (BuyWorkers(need) < need) break;
+      const int32_t had = count;
+      ClickAtHeadquarters(button, [&] { return count != had; });
+      if (count == had) break;
+    }
+    return made;
+  }
+  // The player's workers inside his headquarters, whom its screen counts as
+  // at home and its promotions take.
+  static int32_t WorkersAtHeadquarters() {
+    const HOUSE* hq = TeamRecords[Me].HQ;
+    int32_t n = 0;
+    for (const OPPN* p = OppnList->nextchar.get(); p && p->nextchar && hq; p = p->nextchar.get())
+      n += p->teamno == Me && p->oppntype == ctWorker && p->sqf_inhouse && p->currSite.get() == hq;
+    return n;
+  }
+  // A button of the headquarters screen clicked, the screen opened from the
+  // map and left again around the click as the player does, and steps run
+  // until the order it gave is carried out (done) or a short while has gone.
+  void ClickAtHeadquarters(int32_t button, const std::function<bool()>& done) {
+    HOUSE* const house = CurrHouse;
+    const int32_t houseId = CurrHouseID;
+    HomebaseScreen screen;
+    screen.Enter();
+    screen.Handle(LeftClickCode(button));
+    screen.Leave();
+    CurrHouse = house;
+    CurrHouseID = houseId;
+    for (int32_t i = 0; i < 12 && !done(); i++) Step();
   }
   // The far corner of room for the plot along the far edges of one of the
   // player's own blocks, every cell claimed ground not yet laid as the
@@ -400,7 +440,6 @@ class Mission {
     std::vector<OPPN*> g = IdleGangsters();
     if (int32_t(g.size()) < n) {
       const int32_t more = n - int32_t(g.size());
-      BuyWorkers(more);
       Promote(more, ctGangster);
       RunTicks(12);
       g = IdleGangsters();
@@ -488,10 +527,9 @@ class Mission {
       int32_t free = 0;
       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += FreeGangster(p);
       if (free < n) {
-        BuyWorkers(n - free);
-        Promote(n - free, ctGangster);
+        const int32_t promoted = Promote(n - free, ctGangster);
         RunTicks(12);
-        if (made) *made += n - free;
+        if (made) *made += promoted;
       }
       std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(hq)), uint16_t(hq->id), 0};
       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) {
@@ -532,10 +570,21 @@ class Mission {
     const HOUSE* h = p->currSite;
     return p->sqf_inhouse && h && h->team == p->teamno && (HouseKinds[h->kind].resource >= 0 || (h->FLAGS & HF_FACTORY));
   }
-  // Workers bought at the headquarters, as its screen buys them.
-  void BuyWorkers(int32_t n) {
-    for (int32_t i = 0; i < n; i++) Queue({cmdBuyWorker, uint16_t(Me)});
-    RunTicks(12);
+  // Up to n workers bought through the headquarters screen's button, which
+  // buys only while the cash is above a worker's price: when it is not, a
+  // loan is taken first as long as the bank lends. The workers bought.
+  int32_t BuyWorkers(int32_t n) {
+    const int32_t& cash = TeamRecords[Me].Cash;
+    const int8_t& workers = TeamRecords[Me].PeopleCount[ctWorker];
+    int32_t bought = 0;
+    for (; bought < n; bought++) {
+      if (cash <= WorkerPurchaseCost) BorrowFor(WorkerPurchaseCost + 1);
+      if (cash <= WorkerPurchaseCost) break;
+      const int32_t had = workers;
+      ClickAtHeadquarters(pbBuyWorker, [&] { return workers != had; });
+      if (workers == had) break;
+    }
+    return bought;
   }
   // Up to n of the player's free workers sent in at the door of the finished
   // house, as a click on it sends the selected men, and days until they are
@@ -564,7 +613,6 @@ class Mission {
   // from there he keeps the houses of its block repaired as they age; false
   // when he did not get there.
   bool PostRepairer(HOUSE* h) {
-    BuyWorkers(1);
     std::vector<OPPN*> before;
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
     Promote(1, ctFixer);

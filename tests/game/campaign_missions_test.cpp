@@ -88,8 +88,11 @@ constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the missio
 void KillProtectedCousin(Mission& m) {
   EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
 }
-// The same with no more than two gangsters (where a third would win the mission).
+// The same with no more than two gangsters (where a third would win the
+// mission), armed as the tool shop lets them.
 void KillProtectedCousinWithTwo(Mission& m) {
+  m.mostGangsters = 2;
+  for (OPPN* p : m.OwnGangsters(2)) m.Arm(p);
   EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 2, 800));
 }
 // A rival gang's man out in the open, beaten to death by the player's gangsters.
@@ -399,9 +402,10 @@ bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
   return false;
 }
 
-// The player's gangsters, made at the headquarters from spare workers, are
-// sent day by day after the first man of the slots' gangs out in the open,
-// until none is left and the gangs are out, or the days have run.
+// The player's gangsters, made at the headquarters from spare workers and
+// armed as the tool shop lets them, are sent day by day after the first man
+// of the slots' gangs out in the open, until none is left and the gangs are
+// out, or the days have run.
 void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangsters, int32_t days) {
   m.Promote(gangsters, ctGangster);
   m.RunDays(1);
@@ -416,6 +420,7 @@ void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangst
       std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
         if (p->oppntype == ctGangster && p->htk > 0) {
+          if (Mission::FreeGangster(p)) m.Arm(p);
           order.push_back(uint16_t(p->id));
           order.push_back(uint16_t(OppnIndex(p)));
         }
@@ -562,7 +567,6 @@ bool BeatDown(Mission& m, OPPN* v, int32_t ticks = 4000) {
       order.push_back(uint16_t(OppnIndex(p)));
     }
     if (!any && !bought) {
-      m.BuyWorkers(2);
       m.Promote(2, ctGangster);
       bought = true;
     }
@@ -619,7 +623,6 @@ int32_t FromAbode(const HOUSE* abode, const OPPN* o) {
 // reaches him before he is home.
 bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32_t days) {
   const int32_t team = m.Slot(slot);
-  m.BuyWorkers(3);
   m.Promote(3, ctGangster);
   m.RunTicks(12);
   const int32_t end = GameTime + days;
@@ -653,7 +656,6 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
 // free; false when they were not within the days.
 bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300) {
   const int32_t team = m.Slot(slot);
-  m.BuyWorkers(3);
   m.Promote(3, ctGangster);
   m.RunTicks(12);
   int32_t taken = 0;
@@ -671,7 +673,6 @@ bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300
     int32_t free = 0;  // those lost or held replaced
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
     if (free < 3) {
-      m.BuyWorkers(3 - free);
       m.Promote(3 - free, ctGangster);
       m.RunTicks(12);
     }
@@ -1181,11 +1182,12 @@ const MissionCase Cases[] = {
          for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
     {51, [](Mission& m) {
+       PutOut(m, 3);  // first, while the cash pays for the gangsters
+       if (::testing::Test::HasFatalFailure()) return;
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
-       PutOut(m, 3);
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
        // The four abodes built with the yards' materials, the saboteurs'

@@ -59,7 +59,9 @@ TEST_P(YardUpkeep, AYardStandsAndMakesOnlyWhileItIsRepaired) {
   ASSERT_GT(fall, GameTime);
   m.RunDays(fall - GameTime + 10);
   ASSERT_EQ(Standing(id) != nullptr, c.stands) << "day " << GameTime;
-  // The store spent: only a yard that stands fills it again.
+  // The store spent: only a yard that stands fills it again (none works
+  // while a rival's picket stands at it: the picket leaves first).
+  for (int32_t d = 0; d < 300 && c.stands && yard->Picket; d++) m.RunDays(1);
   int32_t& cement = TeamRecords[Me].ResourceStock[0];
   cement = 0;
   m.RunDays(30);
