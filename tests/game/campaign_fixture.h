@@ -421,15 +421,12 @@ class Mission {
   // The player's gangsters (OwnGangsters) sent through the attack order at
   // the first man out in the open whom the test picks, and again whenever he
   // is back on his feet after a defeat, until the game has ended (a death the
-  // mission forbids), the mission is complete, `meanwhile` (run between the
-  // orders, when given) says enough, or the days have run; true when the game
-  // ended.
-  bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days,
-                   const std::function<bool()>& meanwhile = {}) {
+  // mission forbids) or the days have run; true when the game ended.
+  bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days) {
     const int32_t end = GameTime + days;
     OPPN* target = nullptr;
     bool waiting = false;  // the gangsters stand by the knocked-out man
-    while (GameTime < end && EndGameReason == ReasonNone && !Complete() && !(meanwhile && meanwhile())) {
+    while (GameTime < end && EndGameReason == ReasonNone) {
       const bool down = target && target->id && !target->sqf_inhouse && target->htk <= 0 && (target->flags & 0x4000000);
       if (down) {
         if (!waiting) {
