@@ -761,12 +761,14 @@ void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
 // (OwnGangsters), set through the attack order two to a man upon every man
 // the test picks who is up and out in the open, again each time a
 // knocked-out one is back on his feet (the second defeat kills), until
-// enough() or the days have run; false when not enough.
+// enough() or the days have run; false when not enough. `between`, when
+// given, gives its own orders before each round.
 bool FightThemAll(Mission& m, const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days,
-                  const std::function<bool()>& enough) {
+                  const std::function<bool()>& enough, const std::function<void()>& between = {}) {
   const int32_t end = GameTime + days;
   int32_t topped = -100;
   while (GameTime < end && !enough() && !m.Complete() && EndGameReason == ReasonNone) {
+    if (between) between();
     if (GameTime - topped >= 10) {
       int32_t free = 0;
       for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
@@ -901,7 +903,44 @@ const MissionCase Cases[] = {
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        ASSERT_TRUE(h) << "slot 3's Knock3";
        m.calls->raidsGoOn = true;
-       GangstersAttack(m, 3, 6, h, ctWorker);
+       // The player's gangsters wait in its front garden.
+       int32_t x, y;
+       FindFrontGarden(h, &x, &y, "test", nullptr);
+       std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0};
+       for (const OPPN* p : m.OwnGangsters(4)) {
+         move.push_back(uint16_t(p->id));
+         move.push_back(uint16_t(OppnIndex(p)));
+       }
+       move.push_back(0);
+       m.Queue(move);
+       m.RunDays(8);
+       // One more attacks the house, which draws slot 3's men out to its
+       // plot, while it is strong and its tenant, a cousin of slot 3's, is
+       // away: he would come out to defend it too, and two defeats kill him.
+       // When he comes near, the attacker walks home.
+       auto draw = [&] {
+         const OPPN* cousin = nullptr;
+         for (const OPPN* o = TeamRecords[m.Slot(3)].ManList.get(); o; o = o->nextteam.get())
+           if (o->oppntype == ctCousin && o->owner.get() == h) cousin = o;
+         const bool near = cousin && (cousin->task == tkDefendHouse ||
+                                      std::abs(cousin->xpos - h->doorx * 16) + std::abs(cousin->ypos - h->doory * 16) <= 25 * 16);
+         std::vector<const OPPN*> attackers;
+         for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+           if (p->htk > 0 && p->task == tkAttackHouse) attackers.push_back(p);
+         const HOUSE* hq = TeamRecords[Me].HQ;
+         if (near)
+           for (const OPPN* p : attackers)
+             m.Queue({cmdMove, 0xFFFF, 0, uint16_t(hq->doorx * 16 + 8), uint16_t(hq->doory * 16 + 24), 0, uint16_t(p->id),
+                      uint16_t(OppnIndex(p)), 0});
+         else if (attackers.empty() && h->HTK > 15000)
+           AttackHouseWith(m, h, 1);
+       };
+       auto onItsPlot = [&](const OPPN* o) {
+         return o->teamno == m.Slot(3) && o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->currSite.get() == h &&
+                HouseAtMapPos(o->xpos, o->ypos) == h;
+       };
+       // Until the mission is won: the deaths there draw the police raid.
+       FightThemAll(m, onItsPlot, 4, 300, [] { return false; }, draw);
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
