@@ -740,10 +740,12 @@ OPPN* OwnOfficer() {
   return nullptr;
 }
 // Gangsters of the player's (his idle ones, topped up with men bought and
-// promoted at the headquarters) sent on the house through the attack order.
+// promoted at the headquarters), armed as the tool shop lets them and sent
+// on the house through the attack order.
 void AttackHouseWith(Mission& m, HOUSE* h, int32_t gangsters) {
   std::vector<uint16_t> order{cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0};
   for (OPPN* g : m.OwnGangsters(gangsters)) {
+    m.Arm(g);
     order.push_back(uint16_t(g->id));
     order.push_back(uint16_t(OppnIndex(g)));
   }
@@ -885,8 +887,10 @@ const MissionCase Cases[] = {
        }
        ASSERT_EQ(theirs.size(), 3u) << "three houses of slot 2's";
        // Four at each, sent again at a house not yet beaten once the
-       // gangsters there are beaten off.
-       auto beaten = [](const HOUSE* h) { return h->STATE >= HS_DESTROYED || h->HTK <= HouseBeatenStrength; };
+       // gangsters there are beaten off. A house counts once an attacker
+       // finds it beaten down (it then burns): one beaten below that while
+       // its attackers were driven off is attacked again.
+       auto beaten = [](const HOUSE* h) { return h->STATE >= HS_DESTROYED || (h->FLAGS2 & 0x8); };
        for (int32_t d = 0; d < 100 && MissCount[0] < 3 && EndGameReason == ReasonNone; d += 2) {
          for (HOUSE* h : theirs) {
            bool attacked = false;
