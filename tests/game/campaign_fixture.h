@@ -633,10 +633,12 @@ class Mission {
   // The player's yards for cement, brick and steel that the mission offers,
   // built one after the other, each staffed with workers bought for it and
   // tended by a repairing fixer (a yard nobody repairs falls with age); false
-  // when one did not stand.
-  bool MaterialYards(int32_t staff = 1) {
+  // when one did not stand. With lostOnly, only those the player no longer has.
+  bool MaterialYards(int32_t staff = 1, bool lostOnly = false) {
+    yardStaff = staff;
     for (int32_t kind : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
       if (CanBuyHouseType(kind, HouseKinds[kind].buymask, 0) <= 0) continue;  // not on offer in the mission
+      if (lostOnly && YardStands(kind)) continue;
       HOUSE* yard = BuildOne(kind);
       if (!yard) return false;
       BuyWorkers(staff);
@@ -644,17 +646,35 @@ class Mission {
     }
     return true;
   }
+  // A finished yard of the kind of the player's stands.
+  static bool YardStands(int32_t kind) {
+    for (const HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+      if (h->team == Me && h->kind == kind && (h->FLAGS & HF_COMPLETE) && h->STATE < HS_DESTROYED) return true;
+    return false;
+  }
   // The player's store holds the materials of the kind.
   static bool Stocked(int32_t kind) {
     for (int32_t m = 0; m < 3; m++)
       if (TeamRecords[Me].ResourceStock[m] < HouseKinds[kind].materials[m]) return false;
     return true;
   }
-  // Days until the store holds the materials of the kind; false when it did not.
+  // Days until the store holds the materials of the kind; false when it did
+  // not. A yard of the player's (MaterialYards) lost meanwhile for a material
+  // the store lacks is built again.
   bool AwaitMaterials(int32_t kind, int32_t days = 60) {
-    for (int32_t i = 0; i < days && !Stocked(kind) && EndGameReason == ReasonNone; i++) RunDays(1);
+    for (int32_t i = 0; i < days && !Stocked(kind) && EndGameReason == ReasonNone; i++) {
+      if (yardStaff && !Stocked(kind))
+        for (int32_t yard : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
+          const int32_t m = HouseKinds[yard].resource;
+          if (m >= 0 && m < 3 && TeamRecords[Me].ResourceStock[m] < HouseKinds[kind].materials[m] &&
+              !YardStands(yard) && !MaterialYards(yardStaff, true))
+            return false;
+        }
+      RunDays(1);
+    }
     return Stocked(kind);
   }
+  int32_t yardStaff = 0;  // workers in each yard MaterialYards built; 0: none built
   // Loans from the bank at the headquarters until the cash covers the amount
   // or the bank lends no more (the most a player may borrow at the difficulty).
   void BorrowFor(int32_t amount) {
