@@ -1096,7 +1096,11 @@ const MissionCase Cases[] = {
        m.Guard(2);  // the rival gangs raid the player's houses
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
-       for (int32_t k : {HK_HORSE2, HK_FILMS2}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       for (int32_t k : {HK_HORSE2, HK_FILMS2}) {  // each kept repaired, or it falls with age before the Hotel3 stands
+         HOUSE* raised = m.RaiseTo(k);
+         ASSERT_TRUE(raised) << "house kind " << k;
+         ASSERT_TRUE(m.PostRepairer(raised)) << "house kind " << k;
+       }
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
@@ -1202,8 +1206,8 @@ const MissionCase Cases[] = {
        PutOut(m, 3);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {46, [](Mission& m) {
-       m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       m.Guard(2);  // the rival gangs raid the player's houses
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
        ASSERT_TRUE(h) << "house kind " << HK_SPEAK3;
        ASSERT_TRUE(m.FitGadgets(h, {PROD_GENERATOR, PROD_TELEPHONE}));
