@@ -1143,7 +1143,10 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.PostRepairer(ghosts)) << "a repairer at the abode";  // or it falls with age
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
        ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200)) << "three of slot 2's fixers turned and beaten to death";
-       m.Guard(6);  // the rivals have grown: more guards for the lines' sites
+       // The rivals have grown: the guards topped up to six for the lines' sites.
+       int32_t free = 0;
+       for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
+       if (free < 6) m.Guard(6 - free);
        std::vector<HOUSE*> lines;
        for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) {
          lines.push_back(RaiseRetaking(m, k));
