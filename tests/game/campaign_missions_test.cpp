@@ -990,13 +990,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) {
-       // The gangsters slot 3 starts with, beaten to death when they are out.
+       // Slot 3's gangsters beaten to death when they are out.
        auto rivalGangster = [](const OPPN* o) { return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype == ctGangster; };
-       ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 400, [] { return Flags[134] >= 2; })) << Flags[134] << " killed";
-       // Slot 3 trains no more (its four workers never gather at its
-       // headquarters as the training wants), and no other gang comes: the
-       // third comes on his last life to the player's door.
-       GangstersAttack(m, 2, 1);
+       ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 600, [] { return Flags[134] >= 3; })) << Flags[134] << " killed";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
