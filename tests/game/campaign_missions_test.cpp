@@ -218,12 +218,7 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
     ADD_FAILURE() << "the bribe at the door holds " << (bribe ? bribe->taskcount : -1);
     return false;
   }
-  std::vector<OPPN*> before;
-  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
-  m.BuyWorkers(1);
-  OPPN* man = nullptr;
-  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-    if (p->oppntype == ctWorker && std::find(before.begin(), before.end(), p) == before.end()) man = p;
+  OPPN* man = m.BuyWorker();
   if (!man) return false;
   m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
            uint16_t(bribe->id)});
