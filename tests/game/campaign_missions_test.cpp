@@ -1074,7 +1074,8 @@ const MissionCase Cases[] = {
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {35, [](Mission& m) {
-       for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
+       // A new game's mission 35 gives slot 4 no Knock2 to lure its keeper out of.
+       ASSERT_FALSE(FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
@@ -1158,31 +1159,36 @@ const MissionCase Cases[] = {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
-       ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
-       // The player's Hoods kidnap the tenant of one of slot 3's Knock3s: he
-       // is carried off to the abode.
+       // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
+       // the player's Hoods kidnap him while he is at home, and his gangsters
+       // take the house over.
+       HOUSE* knock = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
+       ASSERT_TRUE(knock) << "slot 3's Knock3 from mission 43";
+       ASSERT_EQ(knock->tenantclass, TC_COUSINA);
        HOUSE* hoods = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(hoods) << "the Hoods' abode";
-       auto knock = [&](const HOUSE* h) {
-         return h->team == m.Slot(3) && h->kind == HK_KNOCK3 &&
-                (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
+       auto atHome = [&](const HOUSE* h) { return h == knock && !h->tenantOppn; };
+       auto held = [&] {
+         const OPPN* c = knock->tenantOppn;
+         return (knock->FLAGS & HF_KIDNAPPED) && c && c->oppntype == ctCousin && c->sqf_inhouse && c->currSite.get() == hoods;
        };
-       bool kidnapped = false;
-       for (int32_t tries = 0; tries < 8 && !kidnapped && EndGameReason == ReasonNone; tries++) {
-         kidnapped = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, knock, 200);
-         if (!kidnapped) m.RunDays(20);  // the abode's wait after a lost outing
+       for (int32_t tries = 0; tries < 8 && !Flags[130] && EndGameReason == ReasonNone; tries++) {
+         if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
+           m.RunDays(20);  // the abode's wait after a lost outing
+           continue;
+         }
+         for (int32_t d = 0; d < 30 && !held() && EndGameReason == ReasonNone; d++) m.RunDays(1);  // carried off
+         if (held()) {
+           m.RunDays(1);  // the day's objective check
+           EXPECT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
+           break;
+         }
        }
-       ASSERT_TRUE(kidnapped) << "a Knock3's tenant kidnapped";
-       auto heldInAbode = [&] {
-         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
-           if (h->team == m.Slot(3) && h->kind == HK_KNOCK3 && (h->FLAGS & HF_KIDNAPPED) && h->tenantOppn &&
-               h->tenantOppn->sqf_inhouse && h->tenantOppn->currSite.get() == hoods)
-             return true;
-         return false;
-       };
-       for (int32_t d = 0; d < 60 && !heldInAbode(); d++) m.RunDays(1);
-       ASSERT_TRUE(heldInAbode()) << "the kidnapped tenant held in the abode";
-     }, 3, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
+       ASSERT_TRUE(Flags[130]) << "slot 3's cousin kidnapped and held in another house";
+       m.TakeOver(knock, Me, 6);  // the gang defends it
+       for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
+       EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
+     }, 3, KillProtectedCousin, ReasonMissionFailed, Easy, campaign::Services::Watched, 43},
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        PutOut(m, 3);
