@@ -197,7 +197,7 @@ void RequiredHouse(int32_t team, int32_t kind, int32_t block, const char* fatal,
   if (HasCompleted(team, kind)) return;
   HOUSE* h = CreateMissionHouse(kind, team, block, 2, 2, 0);
   if (!h) FatalError(fatal, 0);
-  h->tenantclass = TenantClassGang;
+  AddTenant(h, TenantClassGang, 1);  // let as the map's own mission houses are
   FixedNames(h, forename, surname);
   ProtectAdd(h);
   Highlight(h, true);
