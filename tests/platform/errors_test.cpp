@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,10 +60,18 @@ TEST(SetError, ErrorExitActsOnlyOnARecordedError) {
 // A run's first cause starts the log; what follows is added after it, so a
 // later failure (the settings rewrite at exit) never hides the first.
 TEST(ErrorLog, BothLineFormsFirstCauseKept) {
-  auto dir = FreshTempDir("errlog");
-  {
+  // The run's first cause: the child must be a fresh run, not a fork of this
+  // one, which may have logged already. A threadsafe death test starts the
+  // binary again; the folder reaches it through the environment.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* FolderVar = "BF_ERRLOG_TEST_DIR";
+  const char* given = std::getenv(FolderVar);
+  const TempDir made = given ? TempDir() : FreshTempDir("errlog");
+  const std::filesystem::path dir = given ? std::filesystem::path(given) : made.path();
+  if (!given) {
     std::ofstream old(dir / "error.log");
     old << "Error = from an earlier run\r\n";
+    setenv(FolderVar, dir.c_str(), 1);
   }
   EXPECT_EXIT(
       {
@@ -72,6 +81,7 @@ TEST(ErrorLog, BothLineFormsFirstCauseKept) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+  unsetenv(FolderVar);
   EXPECT_EQ(ReadFile(dir / "error.log"), "Error = Unable to open file x\r\nError = Bad sprite (0x1F2)\r\n");
 }
 
