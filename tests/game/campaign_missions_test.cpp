@@ -750,6 +750,53 @@ void AttackUntilItFalls(Mission& m, HOUSE* h, int32_t waves = 10) {
   }
 }
 
+// The player's gangsters, topped up to n free ones from time to time
+// (OwnGangsters), set through the attack order two to a man upon every man
+// the test picks who is up and out in the open, again each time a
+// knocked-out one is back on his feet (the second defeat kills), until
+// enough() or the days have run; false when not enough. `between`, when
+// given, gives its own orders before each round.
+bool FightThemAll(Mission& m, const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days,
+                  const std::function<bool()>& enough, const std::function<void()>& between = {}) {
+  const int32_t end = GameTime + days;
+  int32_t topped = -100;
+  while (GameTime < end && !enough() && !m.Complete() && EndGameReason == ReasonNone) {
+    if (between) between();
+    if (GameTime - topped >= 10) {
+      int32_t free = 0;
+      for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
+      if (free < gangsters) m.OwnGangsters(gangsters - free + int32_t(Mission::IdleGangsters().size()));
+      topped = GameTime;
+    }
+    for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+      if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & 0x4) || !quarry(o)) continue;
+      bool answered = false;
+      for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+        answered = answered || (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == o);
+      if (answered) continue;
+      std::vector<OPPN*> by = Mission::IdleGangsters();
+      if (by.size() > 2) by.resize(2);
+      if (!by.empty()) m.Attack(o, by);
+    }
+    m.RunTicks(25);
+  }
+  return enough();
+}
+// A rival gang's worker, fixer or gangster on the plot of a house of
+// another team's, where his death counts for that house.
+bool OnRivalPlot(const OPPN* o) {
+  const HOUSE* s = o->currSite;
+  return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype >= ctWorker && o->oppntype <= ctGangster && s &&
+         s->team != Me && HouseAtMapPos(o->xpos, o->ypos) == s;
+}
+// The deaths on the plots of houses of other teams than the player's.
+int32_t DeathsOnRivalPlots() {
+  int32_t n = 0;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team != Me) n += campaign::Graves(h);
+  return n;
+}
+
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -798,7 +845,7 @@ const MissionCase Cases[] = {
        ASSERT_GE(bar->RentTakings, bar->rent) << "the raised bar's rent came in";
        ASSERT_TRUE(TurnsOut(m, bar, OccTenant1 + 1)) << "its tenants raise the second level";
        ASSERT_TRUE(HealedIn(m, hospital)) << "every man at full strength";
-     }, 10, [](Mission& m) { GangstersAttack(m, 2, 1, nullptr, ctWorker); }, ReasonMissionFailed},
+     }, 10, KillAnyRival, ReasonMissionFailed},
     {7, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, RivalEliminated, ReasonMissionFailed},
     {8, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
@@ -849,7 +896,44 @@ const MissionCase Cases[] = {
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        ASSERT_TRUE(h) << "slot 3's Knock3";
        m.calls->raidsGoOn = true;
-       GangstersAttack(m, 3, 6, h, ctWorker);
+       // The player's gangsters wait in its front garden.
+       int32_t x, y;
+       FindFrontGarden(h, &x, &y, "test", nullptr);
+       std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0};
+       for (const OPPN* p : m.OwnGangsters(4)) {
+         move.push_back(uint16_t(p->id));
+         move.push_back(uint16_t(OppnIndex(p)));
+       }
+       move.push_back(0);
+       m.Queue(move);
+       m.RunDays(8);
+       // One more attacks the house, which draws slot 3's men out to its
+       // plot, while it is strong and its tenant, a cousin of slot 3's, is
+       // away: he would come out to defend it too, and two defeats kill him.
+       // When he comes near, the attacker walks home.
+       auto draw = [&] {
+         const OPPN* cousin = nullptr;
+         for (const OPPN* o = TeamRecords[m.Slot(3)].ManList.get(); o; o = o->nextteam.get())
+           if (o->oppntype == ctCousin && o->owner.get() == h) cousin = o;
+         const bool near = cousin && (cousin->task == tkDefendHouse ||
+                                      std::abs(cousin->xpos - h->doorx * 16) + std::abs(cousin->ypos - h->doory * 16) <= 25 * 16);
+         std::vector<const OPPN*> attackers;
+         for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+           if (p->htk > 0 && p->task == tkAttackHouse) attackers.push_back(p);
+         const HOUSE* hq = TeamRecords[Me].HQ;
+         if (near)
+           for (const OPPN* p : attackers)
+             m.Queue({cmdMove, 0xFFFF, 0, uint16_t(hq->doorx * 16 + 8), uint16_t(hq->doory * 16 + 24), 0, uint16_t(p->id),
+                      uint16_t(OppnIndex(p)), 0});
+         else if (attackers.empty() && h->HTK > 15000)
+           AttackHouseWith(m, h, 1);
+       };
+       auto onItsPlot = [&](const OPPN* o) {
+         return o->teamno == m.Slot(3) && o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->currSite.get() == h &&
+                HouseAtMapPos(o->xpos, o->ypos) == h;
+       };
+       // Until the mission is won: the deaths there draw the police raid.
+       FightThemAll(m, onItsPlot, 4, 300, [] { return false; }, draw);
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
@@ -874,10 +958,9 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
-            // Fights at the door of the rival's headquarters: deaths on its plot count there.
-       const HOUSE* at = TeamRecords[m.Slot(2)].HQ;
-       ASSERT_TRUE(at) << "slot 2's headquarters";
-       GangstersAttack(m, 2, 6, at);
+       // The rivals' men beaten to death where they work, on their houses' plots.
+       ASSERT_TRUE(FightThemAll(m, OnRivalPlot, 6, 300, [] { return DeathsOnRivalPlots() >= 5; }))
+           << DeathsOnRivalPlots() << " deaths on the rivals' plots";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
@@ -899,7 +982,15 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(BuriedAt(m, h, 2, 1, true)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
-    {22, [](Mission& m) { GangstersAttack(m, 2, 3); }, 60, KillProtectedCousin, ReasonMissionFailed},
+    {22, [](Mission& m) {
+       // The gangsters slot 3 starts with, beaten to death when they are out.
+       auto rivalGangster = [](const OPPN* o) { return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype == ctGangster; };
+       ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 400, [] { return Flags[134] >= 2; })) << Flags[134] << " killed";
+       // Slot 3 trains no more (its four workers never gather at its
+       // headquarters as the training wants), and no other gang comes: the
+       // third comes on his last life to the player's door.
+       GangstersAttack(m, 2, 1);
+     }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
