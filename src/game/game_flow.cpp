@@ -197,7 +197,7 @@ void RequiredHouse(int32_t team, int32_t kind, int32_t block, const char* fatal,
   if (HasCompleted(team, kind)) return;
   HOUSE* h = CreateMissionHouse(kind, team, block, 2, 2, 0);
   if (!h) FatalError(fatal, 0);
-  h->tenantclass = TenantClassGang;
+  AddTenant(h, TenantClassGang, 1);  // let as the map's own mission houses are
   FixedNames(h, forename, surname);
   ProtectAdd(h);
   Highlight(h, true);
@@ -266,7 +266,7 @@ void SecondSwitch(int32_t level, int32_t t2, int32_t t3, int32_t t4) {
       if (ClaimFreeBlock(t4, 7)) CreateMissionHouse(HK_STEEL, t4, 7, 2, 2, 0);
       if (ClaimFreeBlock(t4, 8))
         if (HOUSE* h = CreateMissionHouse(HK_KNOCK2, t4, 8, 2, 2, 0)) {
-          h->tenantclass = TenantClassGang;
+          AddTenant(h, TenantClassGang, 1);  // let as the map's own mission houses are
           FixedNames(h, "Nicky", "Slick");
         }
       FixedNames(TeamHQ(t4), "Duke", "Malone");

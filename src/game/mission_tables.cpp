@@ -117,7 +117,7 @@ constexpr Section Sections[] = {
     {20, 3, {Row(1, 2, 4, 2, 2, 0), Row(1, 3, 4, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
     // Chapter 2: one rival, a second gang arrives in the later missions.
     {21, 1, {Row(1, 3, 4, 2, 6, 0)}},  // enough Gangsters for the mission's raids
-    {22, 1, {Row(1, 3, 4, 2, 2, 0)}},
+    {22, 1, {Row(1, 3, 4, 2, 4, 0)}},  // more Gangsters than the three the mission asks killed
     {23, 1, {Row(1, 3, 4, 2, 2, 0)}},
     {24, 2, {Row(1, 3, 4, 2, 2, 0), Row(10, 4, 3, 1, 1, 0, 512)}},
     {25, 2, {Row(1, 3, 4, 2, 2, 0), Row(10, 4, 3, 1, 1, 0, 512)}},

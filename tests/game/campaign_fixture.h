@@ -586,6 +586,25 @@ class Mission {
     }
     return bought;
   }
+  // A worker bought at the headquarters, as its screen buys him: the new man;
+  // null when none came.
+  OPPN* BuyWorker() {
+    std::vector<const OPPN*> before;
+    for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
+    BuyWorkers(1);
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->oppntype == ctWorker && std::find(before.begin(), before.end(), p) == before.end()) return p;
+    return nullptr;
+  }
+  // A worker of the player's for an errand: one standing idle in the open or
+  // waiting in the headquarters, else one bought there.
+  OPPN* IdleWorker() {
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) {
+      const OppnState s = GetOppnState(p);
+      if (p->oppntype == ctWorker && !p->leader && (s == osIdle || s == osAtHQ)) return p;
+    }
+    return BuyWorker();
+  }
   // Up to n of the player's free workers sent in at the door of the finished
   // house, as a click on it sends the selected men, and days until they are
   // inside; false when fewer than n went in.
@@ -879,15 +898,14 @@ inline bool OpenGround(int32_t* x, int32_t* y) {
   return bestD >= 0;
 }
 // Police posts the player pays for: each beacon the council hands out is
-// fetched by a worker of his on a pick-up order and carried by a move order
-// to the map position, where it is dropped; the police then send an officer
-// to the post. False when fewer than n watch at the level.
+// fetched by a worker of his (IdleWorker) on a pick-up order and carried by
+// a move order to the map position, where it is dropped; the police then
+// send an officer to the post. False when fewer than n watch at the level.
 inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t level = 2) {
   for (int32_t d = 0; d < 60 && PostsWatching(level) < n; d++) {
     for (OPPN* b : LooseBeacons(level)) {
-      int32_t gx, gy;
-      FindFrontGarden(TeamRecords[Me].HQ, &gx, &gy, "test", nullptr);
-      OPPN* w = CreateChar(Me, ctWorker, gx, gy);
+      OPPN* w = m.IdleWorker();
+      if (!w) return false;
       m.Queue({cmdGoPickup, uint16_t(OppnIndex(w)), uint16_t(w->id), uint16_t(OppnIndex(b)), uint16_t(b->id)});
       for (int32_t t = 0; t < 4000 && !(b->flags2 & 0x80); t++) m.RunTicks(1);
       if (!(b->flags2 & 0x80)) return false;

@@ -165,13 +165,6 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
 
 // An abode of the player's, built through the estate agent's order.
 HOUSE* OwnAbode(Mission& m, int32_t kind) { return m.RaiseTo(kind); }
-// A complete abode of the player's on his headquarters' block, made as a
-// mission puts one there, flagged as its completion flags it.
-HOUSE* PlacedAbode(int32_t kind) {
-  HOUSE* h = CreateMissionHouse(kind, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
-  if (h) h->FLAGS |= HF_PRODUCES;
-  return h;
-}
 // The abode's undesirable sent on the act against the first house another
 // team holds that suits the act, within the days it may wait for one; the
 // act succeeds.
@@ -221,12 +214,7 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
     ADD_FAILURE() << "the bribe at the door holds " << (bribe ? bribe->taskcount : -1);
     return false;
   }
-  std::vector<OPPN*> before;
-  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) before.push_back(p);
-  m.BuyWorkers(1);
-  OPPN* man = nullptr;
-  for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-    if (p->oppntype == ctWorker && std::find(before.begin(), before.end(), p) == before.end()) man = p;
+  OPPN* man = m.BuyWorker();
   if (!man) return false;
   m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
            uint16_t(bribe->id)});
@@ -995,13 +983,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) {
-       // The gangsters slot 3 starts with, beaten to death when they are out.
+       // Slot 3's gangsters beaten to death when they are out.
        auto rivalGangster = [](const OPPN* o) { return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype == ctGangster; };
-       ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 400, [] { return Flags[134] >= 2; })) << Flags[134] << " killed";
-       // Slot 3 trains no more (its four workers never gather at its
-       // headquarters as the training wants), and no other gang comes: the
-       // third comes on his last life to the player's door.
-       GangstersAttack(m, 2, 1);
+       ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 600, [] { return Flags[134] >= 3; })) << Flags[134] << " killed";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
     {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
@@ -1088,7 +1072,8 @@ const MissionCase Cases[] = {
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {35, [](Mission& m) {
-       for (HOUSE* k; (k = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));) k->FLAGS &= ~HF_COMPLETE;
+       // A new game's mission 35 gives slot 4 no Knock2 to lure its keeper out of.
+       ASSERT_FALSE(FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
@@ -1179,31 +1164,36 @@ const MissionCase Cases[] = {
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
     {44, [](Mission& m) {
-       ASSERT_EQ(TakeOverLetHouses(m, 3, 1, HK_KNOCK3).size(), 1u);
-       // The player's Hoods kidnap the tenant of one of slot 3's Knock3s: he
-       // is carried off to the abode.
+       // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
+       // the player's Hoods kidnap him while he is at home, and his gangsters
+       // take the house over.
+       HOUSE* knock = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
+       ASSERT_TRUE(knock) << "slot 3's Knock3 from mission 43";
+       ASSERT_EQ(knock->tenantclass, TC_COUSINA);
        HOUSE* hoods = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(hoods) << "the Hoods' abode";
-       auto knock = [&](const HOUSE* h) {
-         return h->team == m.Slot(3) && h->kind == HK_KNOCK3 &&
-                (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
+       auto atHome = [&](const HOUSE* h) { return h == knock && !h->tenantOppn; };
+       auto held = [&] {
+         const OPPN* c = knock->tenantOppn;
+         return (knock->FLAGS & HF_KIDNAPPED) && c && c->oppntype == ctCousin && c->sqf_inhouse && c->currSite.get() == hoods;
        };
-       bool kidnapped = false;
-       for (int32_t tries = 0; tries < 8 && !kidnapped && EndGameReason == ReasonNone; tries++) {
-         kidnapped = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, knock, 200);
-         if (!kidnapped) m.RunDays(20);  // the abode's wait after a lost outing
+       for (int32_t tries = 0; tries < 8 && !Flags[130] && EndGameReason == ReasonNone; tries++) {
+         if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
+           m.RunDays(20);  // the abode's wait after a lost outing
+           continue;
+         }
+         for (int32_t d = 0; d < 30 && !held() && EndGameReason == ReasonNone; d++) m.RunDays(1);  // carried off
+         if (held()) {
+           m.RunDays(1);  // the day's objective check
+           EXPECT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
+           break;
+         }
        }
-       ASSERT_TRUE(kidnapped) << "a Knock3's tenant kidnapped";
-       auto heldInAbode = [&] {
-         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
-           if (h->team == m.Slot(3) && h->kind == HK_KNOCK3 && (h->FLAGS & HF_KIDNAPPED) && h->tenantOppn &&
-               h->tenantOppn->sqf_inhouse && h->tenantOppn->currSite.get() == hoods)
-             return true;
-         return false;
-       };
-       for (int32_t d = 0; d < 60 && !heldInAbode(); d++) m.RunDays(1);
-       ASSERT_TRUE(heldInAbode()) << "the kidnapped tenant held in the abode";
-     }, 3, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
+       ASSERT_TRUE(Flags[130]) << "slot 3's cousin kidnapped and held in another house";
+       m.TakeOver(knock, Me, 6);  // the gang defends it
+       for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
+       EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
+     }, 3, KillProtectedCousin, ReasonMissionFailed, Easy, campaign::Services::Watched, 43},
     {45, [](Mission& m) {
        ASSERT_TRUE(BribeTheRival(m, 2, 10000));
        PutOut(m, 3);
@@ -1267,22 +1257,45 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
     {48, [](Mission& m) { PutOut(m, 2); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {49, [](Mission& m) {
+       // The chapter's first mission: the player has no gangster to be sent
+       // to prison as it begins, and the two the police let go walk home. One
+       // more is bought and promoted at the headquarters.
+       m.BuyWorkers(1);
+       m.Promote(1, ctGangster);
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
-       m.Men(1, ctGangster);
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
-       m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       ASSERT_TRUE(ActSucceeds(m, PlacedAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       // Rivals on their last life: the years that fights over both lives
-       // take leave slot 3's block no room for the houses taken over below.
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3, true));
-       ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
+       // Mission 49's houses took the chapter's cement: the abodes are
+       // raised with the yards' materials.
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
+       // kidnap its tenant.
+       HOUSE* horse = FindTeamHouse(m.Slot(3), HK_HORSE3, nullptr);
+       ASSERT_TRUE(horse) << "slot 3's Horse3 from mission 49";
+       HOUSE* hoods = OwnAbode(m, HK_HOODS);
+       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       auto home = [&](const HOUSE* h) { return h == horse && !h->tenantOppn; };
+       for (int32_t tries = 0; tries < 8 && !Flags[136] && EndGameReason == ReasonNone; tries++) {
+         const bool done = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, home, 200);
+         m.RunDays(done ? 2 : 20);  // the abode's wait after a lost outing
+       }
+       ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
+       // Three of slot 3's men die in the player's cemetery's garden.
+       ASSERT_TRUE(BuriedAt(m, OwnAbode(m, HK_CEMETERY), 3, 3));
+       // Three of the houses slot 3 lets taken over.
+       ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500)) << "three of slot 3's let houses taken over";
+       ASSERT_GE(Flags[142], 3);
+       // The saboteurs' bomb in a rival house.
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
+       // Slot 3's gadget factories and cement yards beaten down: each burns.
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
-         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
+         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr)) && EndGameReason == ReasonNone;) {
+           AttackUntilItFalls(m, h);
+           ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << kind << " still stands";
+         }
+     }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
@@ -1383,6 +1396,26 @@ TEST(MissionPeople, TheHeadquartersOfSlotTwoIsWalterBrandsInTheSecondChapter) {
   ASSERT_NE(hq, nullptr);
   EXPECT_STREQ(ForenameText(hq->forename), "Walter");
   EXPECT_STREQ(SurnameText(hq->surname), "Brand");
+}
+
+// The house a mission requires of slot 3 is let to the gang's own people as
+// a low-class house: its tenant is a cousin whom hoods can kidnap, and it is
+// not left standing empty.
+TEST(MissionPeople, TheHouseAMissionRequiresOfSlotThreeIsLetToItsCousins) {
+  struct Required {
+    int32_t level, kind;
+    const char* forename;
+    const char* surname;
+  };
+  for (const Required& r : {Required{43, HK_KNOCK3, "Lefty", "Romano"}, Required{49, HK_HORSE3, "Curly", "Rossi"}}) {
+    Mission m(r.level);
+    const HOUSE* h = FindTeamHouse(Mission::Slot(3), r.kind, nullptr);
+    ASSERT_NE(h, nullptr) << r.level;
+    EXPECT_STREQ(ForenameText(h->forename), r.forename) << r.level;
+    EXPECT_STREQ(SurnameText(h->surname), r.surname) << r.level;
+    EXPECT_EQ(h->tenantclass, TC_COUSINA) << r.level;
+    EXPECT_EQ(h->FLAGS & (HF_LET | HF_LOWCLASS | HF_EMPTY), HF_LET | HF_LOWCLASS) << r.level;
+  }
 }
 
 // The player's gangsters at the start of the two prison missions.

@@ -81,4 +81,41 @@ TEST(CemeteryGame, MissionFortyCountsSlotTwosGangstersWhoDieAtACemetery) {
   }
 }
 
+// Tenants out on an outing may visit a cemetery on their own block: other
+// gangs' tenants walk into the front garden of the player's cemetery built
+// among their let houses (on their gang's block, at half its price), then
+// go home again.
+TEST(CemeteryGame, OtherGangsTenantsVisitThePlayersCemeteryAmongTheirHouses) {
+  Mission m(19);
+  const HouseKind& k = HouseKinds[HK_CEMETERY];
+  HousePlot plot{};
+  plot.sizex = k.footw + k.marginx + 3;
+  plot.sizey = k.footh + k.marginy + 3;
+  int32_t block = -1;  // a block with another gang's let house and room for the cemetery
+  for (int32_t d = 0; d < 400 && block < 0; d++) {
+    for (const HOUSE* h = pHouseList->next; h && h->next && block < 0; h = h->next)
+      if (h->team > TEAM_COUNCIL && h->team != Me && (h->FLAGS & (HF_COMPLETE | HF_LET)) == (HF_COMPLETE | HF_LET) &&
+          HBlkList[h->hblk].Owner == h->team && Mission::RoomOnBlock(&plot, h->hblk))
+        block = h->hblk;
+    if (block < 0) m.RunDays(1);
+  }
+  ASSERT_GE(block, 0) << "no let house of another gang's on a block with room";
+  HOUSE* cemetery = m.BuildOne(HK_CEMETERY, 100, block);
+  ASSERT_TRUE(cemetery) << "the player's cemetery on block " << block;
+  EXPECT_EQ(cemetery->hblk, block);
+  EXPECT_EQ(HBlkList[block].CemeteryCount, 1);
+  const OPPN* visitor = nullptr;
+  for (int32_t t = 0; t < 400 * 40 && !visitor; t++) {
+    m.RunTicks(1);
+    for (const OPPN* o = OppnList->next; o && o->next && !visitor; o = o->next)
+      if (o->id && o->teamno != Me && o->oppntype >= ctCousin && o->oppntype <= ctTenantF && o->currSite.get() == cemetery &&
+          !o->sqf_inhouse && o->subactionLoop.get() == ActListAt(alUndesIdle1))
+        visitor = o;
+  }
+  ASSERT_TRUE(visitor) << "no tenant came to the cemetery";
+  const int32_t id = visitor->id;
+  for (int32_t d = 0; d < 30 && visitor->id == id && visitor->currSite.get() == cemetery; d++) m.RunDays(1);
+  EXPECT_FALSE(visitor->id == id && visitor->currSite.get() == cemetery) << "the visitor stayed";
+}
+
 }  // namespace
