@@ -42,7 +42,8 @@ struct Delivered {
 Delivered MakePlaceAndDeliver(Mission& m, int32_t product) {
   Delivered r;
   r.house = m.BuildOne(HK_DINER1);
-  if (!r.house || !Mission::GadgetCell(r.house, product, &r.x, &r.y)) return r;
+  // The factory first: the cell is picked as the order will pick it, at once.
+  if (!r.house || !m.Factory() || !Mission::GadgetCell(r.house, product, &r.x, &r.y)) return r;
   const TeamData& d = TeamRecords[Me];
   const int32_t type = PlacedObjectType(product);
   const int32_t open = d.PlacedObjectCount;
