@@ -1315,9 +1315,10 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
+       // Ten at a time: with six, gangsters held in prison (who count against
+       // the gang's limit) leave too few free for the last headquarters.
        for (int32_t s = 2; s <= 4; s++) {
-         PutOut(m, s);
-         if (::testing::Test::HasFatalFailure()) return;
+         ASSERT_GE(m.BringDownHeadquarters(s, 10), 0) << "slot " << s << "'s gang is still in the game";
        }
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
 };
