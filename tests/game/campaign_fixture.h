@@ -175,12 +175,13 @@ class Mission {
     guards = n;
   }
   // A rival man on his way to take over or attack a house of the player's,
-  // or attacking one of his men.
+  // picketing one, or attacking one of his men.
   static bool Raider(const OPPN* o) {
     if (!o->id || o->teamno == Me || o->teamno == TEAM_COUNCIL || o->htk <= 0) return false;
     const HOUSE* h = o->targetSite;
     const bool atHouse = h && h->team == Me;
     if (o->subactionLoop.get() == ActListAt(alTakeOver)) return atHouse;
+    if (o->sqf_hostile && atHouse && h->Picket) return true;  // the picket stops the house's work
     if (o->task == tkAttackHouse) return atHouse;
     return o->task == tkAttack && o->destOppn && o->destOppn->teamno == Me;
   }
