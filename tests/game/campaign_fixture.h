@@ -336,7 +336,7 @@ class Mission {
     return true;
   }
   // The player's house upgraded through the house screen's order, his workers
-  // sent to do the work; false when it did not reach the next kind, or the
+  // sent to do the work (and sent again whenever all have left it); false when it did not reach the next kind, or the
   // store lacks the materials the next kind takes (the screen then refuses).
   bool Upgrade(HOUSE* h, int32_t days = 100) {
     const int32_t next = h->kind + 1;
@@ -348,6 +348,7 @@ class Mission {
     for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) {
       RunDays(1);
       if (!HangCurtains(h)) return false;
+      if (h->kind != next && h->STATE == HS_UPGRADING && h->team == Me && SiteLeft(h)) SendWorkers({h});  // driven off
     }
     for (int32_t d = 0; d < days && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) RunDays(1);
     return h->kind == next && (h->FLAGS & HF_COMPLETE);
