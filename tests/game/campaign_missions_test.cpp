@@ -162,13 +162,6 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
 
 // An abode of the player's, built through the estate agent's order.
 HOUSE* OwnAbode(Mission& m, int32_t kind) { return m.RaiseTo(kind); }
-// A complete abode of the player's on his headquarters' block, made as a
-// mission puts one there, flagged as its completion flags it.
-HOUSE* PlacedAbode(int32_t kind) {
-  HOUSE* h = CreateMissionHouse(kind, Me, TeamRecords[Me].HQ->hblk, 2, 2, 0);
-  if (h) h->FLAGS |= HF_PRODUCES;
-  return h;
-}
 // The abode's undesirable sent on the act against the first house another
 // team holds that suits the act, within the days it may wait for one; the
 // act succeeds.
@@ -1253,22 +1246,45 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
     {48, [](Mission& m) { PutOut(m, 2); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {49, [](Mission& m) {
+       // The chapter's first mission: the player has no gangster to be sent
+       // to prison as it begins, and the two the police let go walk home. One
+       // more is bought and promoted at the headquarters.
+       m.BuyWorkers(1);
+       m.Promote(1, ctGangster);
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
-       m.Men(1, ctGangster);
-       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) p->flags &= ~0x800u;
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
-       m.Man(ctCousin, m.Slot(3))->flags2 |= 0x40;
-       ASSERT_TRUE(ActSucceeds(m, PlacedAbode(HK_SABOTR), ACT_SABOT2_BOMB));
-       // Rivals on their last life: the years that fights over both lives
-       // take leave slot 3's block no room for the houses taken over below.
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 3, 3, true));
-       ASSERT_EQ(TakeOverLetHouses(m, 3, 3).size(), 3u);
+       // Mission 49's houses took the chapter's cement: the abodes are
+       // raised with the yards' materials.
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
+       // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
+       // kidnap its tenant.
+       HOUSE* horse = FindTeamHouse(m.Slot(3), HK_HORSE3, nullptr);
+       ASSERT_TRUE(horse) << "slot 3's Horse3 from mission 49";
+       HOUSE* hoods = OwnAbode(m, HK_HOODS);
+       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       auto home = [&](const HOUSE* h) { return h == horse && !h->tenantOppn; };
+       for (int32_t tries = 0; tries < 8 && !Flags[136] && EndGameReason == ReasonNone; tries++) {
+         const bool done = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, home, 200);
+         m.RunDays(done ? 2 : 20);  // the abode's wait after a lost outing
+       }
+       ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
+       // Three of slot 3's men die in the player's cemetery's garden.
+       ASSERT_TRUE(BuriedAt(m, OwnAbode(m, HK_CEMETERY), 3, 3));
+       // Three of the houses slot 3 lets taken over.
+       ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500)) << "three of slot 3's let houses taken over";
+       ASSERT_GE(Flags[142], 3);
+       // The saboteurs' bomb in a rival house.
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
+       // Slot 3's gadget factories and cement yards beaten down: each burns.
        for (int32_t kind : {HK_GADGET, HK_CEMENT})
-         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr));) h->FLAGS &= ~HF_COMPLETE;
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt},  // no cousin of slot 3's lives on the mission's map
+         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr)) && EndGameReason == ReasonNone;) {
+           AttackUntilItFalls(m, h);
+           ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << kind << " still stands";
+         }
+     }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
        ASSERT_TRUE(m.MaterialYards());
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
@@ -1391,6 +1407,26 @@ TEST(MissionPeople, TheHeadquartersOfSlotTwoIsWalterBrandsInTheSecondChapter) {
   ASSERT_NE(hq, nullptr);
   EXPECT_STREQ(ForenameText(hq->forename), "Walter");
   EXPECT_STREQ(SurnameText(hq->surname), "Brand");
+}
+
+// The house a mission requires of slot 3 is let to the gang's own people as
+// a low-class house: its tenant is a cousin whom hoods can kidnap, and it is
+// not left standing empty.
+TEST(MissionPeople, TheHouseAMissionRequiresOfSlotThreeIsLetToItsCousins) {
+  struct Required {
+    int32_t level, kind;
+    const char* forename;
+    const char* surname;
+  };
+  for (const Required& r : {Required{43, HK_KNOCK3, "Lefty", "Romano"}, Required{49, HK_HORSE3, "Curly", "Rossi"}}) {
+    Mission m(r.level);
+    const HOUSE* h = FindTeamHouse(Mission::Slot(3), r.kind, nullptr);
+    ASSERT_NE(h, nullptr) << r.level;
+    EXPECT_STREQ(ForenameText(h->forename), r.forename) << r.level;
+    EXPECT_STREQ(SurnameText(h->surname), r.surname) << r.level;
+    EXPECT_EQ(h->tenantclass, TC_COUSINA) << r.level;
+    EXPECT_EQ(h->FLAGS & (HF_LET | HF_LOWCLASS | HF_EMPTY), HF_LET | HF_LOWCLASS) << r.level;
+  }
 }
 
 // The player's gangsters at the start of the two prison missions.
