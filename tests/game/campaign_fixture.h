@@ -336,8 +336,9 @@ class Mission {
     return true;
   }
   // The player's house upgraded through the house screen's order, his workers
-  // sent to do the work (and sent again whenever all have left it); false when it did not reach the next kind, or the
-  // store lacks the materials the next kind takes (the screen then refuses).
+  // sent to do the work and sent again whenever all have left it; false when
+  // it did not reach the next kind, or the store lacks the materials the next
+  // kind takes (the screen then refuses).
   bool Upgrade(HOUSE* h, int32_t days = 100) {
     const int32_t next = h->kind + 1;
     for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles

@@ -1026,7 +1026,7 @@ const MissionCase Cases[] = {
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
        m.ownBlocksFirst = m.letWhileRaised = true;
-       m.Guard(4);  // slot 4's hoods come onto the sites and drive the workers off
+       m.Guard(4);  // slot 4's hoods drive the workers off the sites and picket the factory
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
