@@ -89,6 +89,7 @@ struct Layout {
   int special[2][2];            // mission houses for team slot 3: block and house-marker code, -1 none
   int density;                  // items per 100 open cells
   uint32_t seed;
+  std::vector<int> missionBlocks;  // blocks a mission's start claims for a team: no public building there
 };
 
 struct Block {
@@ -126,8 +127,8 @@ Layout ChapterLayout(int ch) {
     case 2:  // a loose suburb, 12 blocks on wide streets
       L = {4, 3, {20, 16, 18, 26}, {26, 18, 20}, 6, 10, {3, 5, -1, -1, 6}, 0, {{9, SPFX_MARKER_DINER3}, {-1, 0}}, 2, 0x3003};
       break;
-    case 3:  // 16 blocks
-      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {{-1, 0}, {-1, 0}}, 4, 0x4004};
+    case 3:  // 16 blocks; the first mission gives slot 4 houses on blocks 0, 7 and 8
+      L = {4, 4, {16, 17, 15, 26}, {15, 16, 26, 15}, 4, 7, {11, 13, -1, -1, 12}, 5, {{-1, 0}, {-1, 0}}, 4, 0x4004, {0, 7, 8}};
       break;
     case 4:  // 24 blocks, narrow streets
       L = {6, 4, {14, 15, 14, 16, 15, 26}, {14, 26, 15, 14}, 3, 6, {11, 12, 15, 4, 5}, 8, {{-1, 0}, {-1, 0}}, 6, 0x5005};
@@ -277,7 +278,8 @@ void PreplacePolice(MapBuild& m, const Block& b) { PreplaceHouse(m, b, SPFX_MARK
 
 // The council's public buildings, empty: a hospital, a cemetery and a prison
 // in the free blocks nearest the first player's headquarters (slot 1), so the
-// town the player starts in has buildings of its own.
+// town the player starts in has buildings of its own. The blocks a mission's
+// start claims stay free (they still count as free blocks for the teams).
 void PreplacePublic(const Layout& L, MapBuild& m) {
   struct Public {
     uint16_t code;
@@ -308,9 +310,15 @@ void PreplacePublic(const Layout& L, MapBuild& m) {
   int unnamed = 0;  // team slots without a start marker: their teams take a free block each
   for (int b : L.hq) unnamed += b < 0 ? 1 : 0;
   const int keep = std::max(4, roomyFree / 2 + 1) + unnamed;
+  std::vector<bool> mission(m.blocks.size(), false);
+  for (int b : L.missionBlocks) mission[size_t(b)] = true;
   size_t next = 0;
   for (const Public& p : Buildings) {
     while (next < order.size()) {
+      if (mission[order[next]]) {
+        next++;
+        continue;
+      }
       const Block& b = m.blocks[order[next++]];
       if (b.x1 - b.x0 - 1 < p.w + 1 || b.y1 - b.y0 - 1 < p.h + 1) continue;  // too small for the plot
       if (roomy(b) && roomyFree <= keep) continue;

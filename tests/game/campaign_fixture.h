@@ -176,12 +176,13 @@ class Mission {
     guards = n;
   }
   // A rival man on his way to take over or attack a house of the player's,
-  // or attacking one of his men.
+  // picketing one, or attacking one of his men.
   static bool Raider(const OPPN* o) {
     if (!o->id || o->teamno == Me || o->teamno == TEAM_COUNCIL || o->htk <= 0) return false;
     const HOUSE* h = o->targetSite;
     const bool atHouse = h && h->team == Me;
     if (o->subactionLoop.get() == ActListAt(alTakeOver)) return atHouse;
+    if (o->sqf_hostile && atHouse && h->Picket) return true;  // the picket stops the house's work
     if (o->task == tkAttackHouse) return atHouse;
     return o->task == tkAttack && o->destOppn && o->destOppn->teamno == Me;
   }
@@ -375,8 +376,9 @@ class Mission {
     return true;
   }
   // The player's house upgraded through the house screen's order, his workers
-  // sent to do the work; false when it did not reach the next kind, or the
-  // store lacks the materials the next kind takes (the screen then refuses).
+  // sent to do the work and sent again whenever all have left it; false when
+  // it did not reach the next kind, or the store lacks the materials the next
+  // kind takes (the screen then refuses).
   bool Upgrade(HOUSE* h, int32_t days = 100) {
     const int32_t next = h->kind + 1;
     for (int32_t d = 0; d < days && h->STATE != HS_COMPLETE; d++) RunDays(1);  // the new house settles
@@ -387,6 +389,7 @@ class Mission {
     for (int32_t d = 0; d < days && h->kind != next && EndGameReason == ReasonNone; d++) {
       RunDays(1);
       if (!HangCurtains(h)) return false;
+      if (h->kind != next && h->STATE == HS_UPGRADING && h->team == Me && SiteLeft(h)) SendWorkers({h});  // driven off
     }
     for (int32_t d = 0; d < days && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) RunDays(1);
     return h->kind == next && (h->FLAGS & HF_COMPLETE);

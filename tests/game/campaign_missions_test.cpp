@@ -1031,6 +1031,7 @@ const MissionCase Cases[] = {
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
        m.ownBlocksFirst = m.letWhileRaised = true;
+       m.Guard(4);  // slot 4's hoods drive the workers off the sites and picket the factory
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        m.Guard(2);  // slot 4's gang takes over the player's houses, his gadget factory too
        HOUSE* priest = m.BuildOne(HK_PRIEST);
@@ -1388,6 +1389,29 @@ TEST(ChapterCarryOver, SlotFoursPictureHouseFromMission29StandsWhenMission30Begi
   for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) EXPECT_TRUE(FindTeamHouse(Me, k, nullptr)) << "house kind " << k;
   ASSERT_TRUE(TeamRecords[m.Slot(4)].HQ);
   EXPECT_TRUE(TeamRecords[m.Slot(4)].HQ->FLAGS2 & MissionCritical) << "slot 4's headquarters is still marked";
+}
+
+// Mission 29 opens by giving slot 4 houses on three free blocks of the
+// chapter's map; the knocking shop, whose keeper mission 35 asks to lure out,
+// is let to the gang's own people and has its named keeper.
+TEST(MissionHouses, SlotFourGetsItsHousesOnTheBlocksMission29Claims) {
+  Mission m(29);
+  const int32_t t4 = m.Slot(4);
+  struct Row {
+    int32_t kind, block;
+  };
+  for (const Row r : {Row{HK_FILMS3, 0}, Row{HK_GHOST, 0}, Row{HK_STEEL, 7}, Row{HK_KNOCK2, 8}}) {
+    SCOPED_TRACE("house kind " + std::to_string(r.kind));
+    const HOUSE* h = FindTeamHouse(t4, r.kind, nullptr);
+    ASSERT_TRUE(h) << "slot 4 has no such house";
+    EXPECT_EQ(h->hblk, r.block);
+    EXPECT_EQ(HBlkList[r.block].Owner, t4);
+  }
+  const HOUSE* shop = FindTeamHouse(t4, HK_KNOCK2, nullptr);
+  EXPECT_EQ(shop->tenantclass, TC_COUSINA);
+  EXPECT_TRUE(shop->FLAGS & HF_LET);
+  EXPECT_STREQ(ForenameText(shop->forename), "Nicky");
+  EXPECT_STREQ(SurnameText(shop->surname), "Slick");
 }
 
 // A person a mission names keeps that name: it is looked up in the name
