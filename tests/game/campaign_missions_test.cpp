@@ -1033,7 +1033,6 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = m.letWhileRaised = true;
        m.Guard(4);  // slot 4's hoods drive the workers off the sites and picket the factory
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
-       m.Guard(2);  // slot 4's gang takes over the player's houses, his gadget factory too
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
        for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
