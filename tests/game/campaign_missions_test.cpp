@@ -1283,8 +1283,10 @@ const MissionCase Cases[] = {
          m.RunDays(done ? 2 : 20);  // the abode's wait after a lost outing
        }
        ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
-       // Three of slot 3's men die in the player's cemetery's garden.
-       ASSERT_TRUE(BuriedAt(m, OwnAbode(m, HK_CEMETERY), 3, 3));
+       // Three of slot 3's men die in the player's cemetery's garden, on
+       // their last life: at the price of six gangsters a round the money
+       // runs out before fights over both lives bring them.
+       ASSERT_TRUE(BuriedAt(m, OwnAbode(m, HK_CEMETERY), 3, 3, true));
        // Three of the houses slot 3 lets taken over.
        ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500)) << "three of slot 3's let houses taken over";
        ASSERT_GE(Flags[142], 3);
