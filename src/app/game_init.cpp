@@ -33,6 +33,7 @@
 #include "sim/act_lists.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
+#include "ui/cinematic_screens.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -204,6 +205,7 @@ void FreeAllResources() {
   FreeMapLayers();  // the map file, the control and effects maps, brushes, preloaded houses
   FreeAllSpriteBanks();
   FreePanelAnimations();
+  FreeCinematicPictures();
   FreeFonts();
   Release(MessageTable, MessageTableEntries * sizeof(const char*));
   FreeScreenBuffers();

@@ -259,6 +259,13 @@ void ShowLogo(const char* folder, const char* name, int32_t least, int32_t most)
   CursorSteps = 2;
 }
 
+void FreeCinematicPictures() {
+  FreeFile(LogoPicture);
+  LogoPicture = nullptr;
+  FreeFile(TitlePicture);
+  TitlePicture = nullptr;
+}
+
 void ShowTitle() {
   if (MousePointer) MouseHide(MousePointer);
   ClearScreen();

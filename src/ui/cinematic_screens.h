@@ -9,6 +9,9 @@ void TitleScreenFn(int32_t phase);
 // Shows the picture loaded before, preloads the next one (when named) and
 // waits at least `least` seconds, until a key or a button, at most `most`.
 void ShowLogo(const char* folder, const char* name, int32_t least, int32_t most);
+// Frees the title's and the logos' pictures still held (the game ending
+// while they show).
+void FreeCinematicPictures();
 // True while the screen's animation is open and has not played through.
 bool CinematicFlicPlaying();
 
