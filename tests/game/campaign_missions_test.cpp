@@ -807,8 +807,11 @@ const MissionCase Cases[] = {
     {2, [](Mission& m) {
        HOUSE* h = UpgradedHouse(m, HK_DINER2);
        ASSERT_TRUE(h);
-       h->rent = 120;
-       h->RentTakings = 120;
+       // The Diner2 let, and its rent in.
+       BuyTenant(m, h, TC_LEVEL1A);
+       for (int32_t d = 0; d < TakingsDays && !(h->rent > 0 && h->RentTakings >= h->rent); d++) m.RunDays(1);
+       ASSERT_GT(h->rent, 0);
+       ASSERT_GE(h->RentTakings, h->rent) << "the Diner2's rent came in";
        m.Promote(1, ctFixer);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {3, [](Mission& m) {
