@@ -450,6 +450,12 @@ class Mission {
     if (int32_t(g.size()) > n) g.resize(size_t(n));
     return g;
   }
+  // Whether a man of the player's, up, is on an attack on him.
+  static bool UnderOwnAttack(const OPPN* o) {
+    for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == o) return true;
+    return false;
+  }
   // The attack order: the men set upon the target.
   void Attack(const OPPN* target, const std::vector<OPPN*>& by) {
     std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};

@@ -360,10 +360,7 @@ bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n, bool lastLife = fal
       if (std::none_of(rivals.begin(), rivals.end(), alive)) break;
       for (const Rival& r : rivals) {
         if (!alive(r) || r.p->htk <= 0 || r.p->sqf_inhouse) continue;
-        bool onHim = false;
-        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-          onHim = onHim || (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == r.p);
-        if (onHim) continue;
+        if (Mission::UnderOwnAttack(r.p)) continue;
         std::vector<OPPN*> by;  // those in the garden
         for (OPPN* p : mine)
           if (p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack && by.size() < 3) by.push_back(p);
@@ -768,10 +765,7 @@ bool FightThemAll(Mission& m, const std::function<bool(const OPPN*)>& quarry, in
     }
     for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
       if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & 0x4) || !quarry(o)) continue;
-      bool answered = false;
-      for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-        answered = answered || (p->htk > 0 && p->task == tkAttack && p->destOppn.get() == o);
-      if (answered) continue;
+      if (Mission::UnderOwnAttack(o)) continue;
       std::vector<OPPN*> by = Mission::IdleGangsters();
       if (by.size() > 2) by.resize(2);
       if (!by.empty()) m.Attack(o, by);
