@@ -635,6 +635,58 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
   return Flags[133] >= n;
 }
 
+// Deaths on the plot of the player's house (a cemetery's graves) the
+// player's way: a man of the slot's gang out in the open off his gang's
+// ground, beaten down once by the player's gangsters when he is not on his
+// last life yet, is possessed by the ghost of the player's abode, walked by
+// the move order into the house's front garden while the ghost holds him,
+// and beaten to death there. False when the deaths had not come within the
+// days.
+bool PossessedToTheirGraves(Mission& m, HOUSE* h, HOUSE* ghosts, int32_t slot, int32_t n, int32_t days) {
+  if (!h || !ghosts) return false;
+  const int32_t team = m.Slot(slot);
+  m.Promote(3, ctGangster);
+  m.RunTicks(12);
+  const int32_t end = GameTime + days;
+  while (campaign::Graves(h) < n && GameTime < end && EndGameReason == ReasonNone) {
+    OPPN* f = nullptr;
+    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+      if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse && o->htk > 0 &&
+          !(o->flags & 0x200c00) && GroundOwner(o->blkxpos, o->blkypos) != team &&
+          (!o->currSite || o->currSite->team != team) &&
+          (!f || o->sqf_lives < f->sqf_lives ||
+           (o->sqf_lives == f->sqf_lives && FromAbode(ghosts, o) < FromAbode(ghosts, f))))
+        f = o;
+    if (!f) {
+      m.RunDays(1);
+      continue;
+    }
+    if (f->sqf_lives > 0) {
+      BeatDown(m, f);
+      continue;
+    }
+    if (!PossessMan(m, ghosts, f)) {
+      m.RunDays(1);
+      continue;
+    }
+    const int32_t id = f->id;
+    int32_t x, y;
+    FindFrontGarden(h, &x, &y, "test", nullptr);
+    std::vector<uint16_t> move{cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0,
+                               uint16_t(f->id), uint16_t(OppnIndex(f))};
+    for (OPPN* p : m.OwnGangsters(3)) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+    }
+    move.push_back(0);
+    m.Queue(move);
+    auto onPlot = [&] { return f->id == id && f->htk > 0 && f->currSite.get() == h && !f->sqf_inhouse; };
+    for (int32_t t = 0; t < 6000 && f->id == id && f->htk > 0 && (f->flags & 0x200000) && !onPlot(); t++) m.RunTicks(1);
+    if (onPlot()) BeatDown(m, f);
+  }
+  return campaign::Graves(h) >= n;
+}
+
 // The player's gangsters, made at the headquarters of workers bought there,
 // sent through the take-over order at let houses of the slot's gang one
 // after the other until n are his, new ones made when fewer than three are
@@ -935,7 +987,11 @@ const MissionCase Cases[] = {
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 3));
+       HOUSE* cemetery = m.BuildOne(HK_CEMETERY);
+       ASSERT_TRUE(cemetery) << "the cemetery";
+       HOUSE* ghosts = m.BuildOne(HK_GHOST);
+       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500)) << campaign::Graves(cemetery) << " graves";
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
@@ -961,7 +1017,11 @@ const MissionCase Cases[] = {
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
-       ASSERT_TRUE(BuriedAt(m, m.BuildOne(HK_CEMETERY), 2, 7));
+       HOUSE* cemetery = m.BuildOne(HK_CEMETERY);
+       ASSERT_TRUE(cemetery) << "the cemetery";
+       HOUSE* ghosts = m.BuildOne(HK_GHOST);
+       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 7, 2000)) << campaign::Graves(cemetery) << " graves";
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {21, [](Mission& m) {
