@@ -1169,7 +1169,6 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {40, [](Mission& m) {
-       if (getenv("R40")) m.RunTicks(atoi(getenv("R40")));
        m.Guard(4);  // the rival gangs raid the player's houses
        // Slot 4's let houses as the gang builds them, before the years the
        // lines take (by then the gang may have lost them all).
