@@ -69,13 +69,35 @@ void Full(const fs::path& root, const std::string& rel, const std::string& title
 
 // A panel screen's picture: its texts start 16 rows down, so the name band is
 // a thin strip above them; a screen that prints its own title has none.
-void PanelPicture(const fs::path& root, const std::string& name, int32_t w, const std::string& title) {
+Canvas PlainPanel(int32_t w, const std::string& title) {
   Canvas c(w, 416, Sky(3));
   c.Shade(uint8_t(GreyFirst + 2), 6);
   c.Frame(0, 0, w, 416, 2, Blue);
   c.Box(8, 2, w - 16, 13, Blue);
   if (!title.empty()) c.Text(ArtWord(title), w / 2, 4, 2, White);
   c.Frame(58, 16, w - 72, 416 - 24, 1, Sky(8));
+  return c;
+}
+void PanelPicture(const fs::path& root, const std::string& name, int32_t w, const std::string& title) {
+  Flic(root, "GFX/" + name + ".FLC", {PlainPanel(w, title)});
+}
+
+// An undesirable abode's panel picture: the plain panel with the faces of its
+// two act buttons (126 x 190 at x 66 and 198, y 200), each the undesirable
+// and the act's word below; the screen keeps the top middle for its counter.
+void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour, const char* const acts[2]) {
+  constexpr int32_t BX[2] = {66, 198}, BY = 200, BW = 126, BH = 190;
+  Canvas c = PlainPanel(352, "");
+  for (int32_t i = 0; i < 2; i++) {
+    const int32_t x = BX[i], y = BY;
+    c.Box(x + 4, y + 30, BW - 8, BH - 36, Sky(6));
+    c.Frame(x + 4, y + 30, BW - 8, BH - 36, 1, colour);
+    c.Person(x + BW / 2, y + 40, 100, colour);
+    const std::string word = ArtWord(acts[i]);
+    const int32_t scale = BlockTextWidth(word) * 2 <= BW - 12 ? 2 : 1;
+    c.Box(x + 6, y + BH - 32, BW - 12, 24, Sky(1));
+    c.Text(word, x + BW / 2, y + BH - 26 + (scale == 1 ? 3 : 0), scale, White);
+  }
   Flic(root, "GFX/" + name + ".FLC", {c});
 }
 
@@ -407,11 +429,20 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
       {"ALLMEN", 256, ""},
-      // the undesirables' abodes (the screen prints the abode's name)
-      {"BGHOODS", 352, ""},    {"BGPRIEST", 352, ""},      {"BGGHOST", 352, ""},
-      {"BGHOOKER", 352, ""},   {"BGBRUTO", 352, ""},       {"BGSABOT", 352, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
+  // The undesirables' abodes (the screen prints the abode's name), with the
+  // first two acts of each kind's list on their buttons.
+  const struct {
+    const char* name;
+    uint8_t colour;
+    const char* acts[2];
+  } abodes[] = {
+      {"BGHOODS", Red, {"KIDNAP", "ARSON"}},     {"BGPRIEST", Grey, {"THEFT", "JAILBREAK"}},
+      {"BGGHOST", White, {"POSSESS", "HIDE"}},   {"BGHOOKER", Red, {"STRIP", "DISTRACT"}},
+      {"BGBRUTO", Red, {"WHIRL", "WRECK"}},      {"BGSABOT", Yellow, {"BOMB", "FLOOD"}},
+  };
+  for (const auto& a : abodes) AbodePicture(root, a.name, a.colour, a.acts);
 
   // The house data pictures of the kinds that are let: each trade at its three levels.
   const char* trades[] = {"DINER", "BOOZE", "KNOCK", "QUACK", "UNDER", "HOTEL", "FILMS", "PAPER", "SPEAK", "HORSE"};

@@ -613,8 +613,9 @@ TEST_F(TeamScreens, EveryPageButtonHasAllFourFacesOfOneSize) {
 }
 
 // Each abode's screen has a picture of its own behind it, covering the whole
-// panel, an undesirable at home shows its own animation in the view panel, and
-// each of the abode's acts, chosen, is described.
+// panel, its two act buttons each wear a face of their own, an undesirable at
+// home shows its own animation in the view panel, and each of the abode's
+// acts, chosen, is described.
 TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   HOUSE* abode = FirstHouse();
   ASSERT_NE(abode, nullptr);
@@ -624,6 +625,7 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   CurrHouse = abode;
   ErrorCode = 0;
   int32_t kinds = 0;
+  std::vector<std::vector<uint16_t>> faces;  // every abode's act buttons as drawn
   for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) {
     SCOPED_TRACE(HouseKinds[kind].name);
     abode->kind = kind;
@@ -643,6 +645,20 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
     EXPECT_GT(covered, PanelW * PanelH * 9 / 10) << "the map shows through the panel";
     ASSERT_EQ(s.State(), 3) << "at home";
     s.Draw();
+    // Nothing chosen: a player tells the two acts apart by their buttons alone.
+    for (int32_t code : {584, 585}) {
+      const BUTTON* b = FindMessage(code);
+      ASSERT_NE(b, nullptr) << code;
+      ASSERT_EQ(b->w, 126) << code;
+      ASSERT_EQ(b->h, 190) << code;
+      std::vector<uint16_t> px;
+      for (int32_t y = b->y; y < b->y + b->h; y++) {
+        const uint16_t* row = WorkScreen + y * ScreenWidth + b->x;
+        px.insert(px.end(), row, row + b->w);
+      }
+      for (size_t i = 0; i < faces.size(); i++) EXPECT_NE(px, faces[i]) << code << " looks like act button " << i;
+      faces.push_back(std::move(px));
+    }
     ASSERT_NE(UndesTypes[s.undes].panelPicture, nullptr);
     EXPECT_STREQ(SpoolName, UndesTypes[s.undes].panelPicture);
     EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
