@@ -54,6 +54,7 @@ const uint16_t* CageScript;
 const uint16_t* BombScript;
 const uint16_t* SpiritScript;
 const uint16_t* GhostFloatMov;
+const uint16_t* PossessScript;
 const uint16_t* AmbientSoundSeq;
 const uint16_t* RepairSoundSeq;
 const uint16_t* CarriedMov;

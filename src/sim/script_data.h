@@ -129,6 +129,7 @@ extern const uint16_t* BombScript;        // a falling bomb
 extern const uint16_t* SpiritScript;      // a spirit rising from the dead
 extern const uint16_t* SpiritMov;         // a spirit's movement
 extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
+extern const uint16_t* PossessScript;     // the Ghost over the man it holds
 extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
 extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired
 extern const uint16_t* CarriedMov;        // an object held up by its carrier

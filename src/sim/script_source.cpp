@@ -863,6 +863,18 @@ void TubeRideScript(ScriptAsm& s) {
   s.Refer(&ListScripts[lsTubeRide], Entry("ListScripts", lsTubeRide), "list.tuberide", SEQ, RuleEnds, -1);
 }
 
+// A ghost holding a man: a wisp goes into him, then the ghost hovers over him
+// until its list takes it on.
+void PossessScriptSource(ScriptAsm& s) {
+  s.Seq("ghost.possess");
+  s.Spawn(8);
+  s.SetStart();
+  s.Frame(9, Man(ctGhost, spr::CharSpecial, 0));
+  s.Frame(9, Man(ctGhost, spr::CharSpecial, 1));
+  s.Restart();
+  s.Refer(&PossessScript, "PossessScript", "ghost.possess", SEQ, 0, ctGhost);
+}
+
 }  // namespace
 
 void WriteScriptSource(ScriptAsm& s) {
@@ -885,4 +897,5 @@ void WriteScriptSource(ScriptAsm& s) {
   HouseScripts(s);
   CarryAndWhirlScripts(s);
   TubeRideScript(s);
+  PossessScriptSource(s);
 }

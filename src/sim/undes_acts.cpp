@@ -581,6 +581,7 @@ void SatPossessPerson(OPPN* p, bool& again) {
     StartTask(v, tkWork, ActListAt(alStand));
     p->flags &= ~0x1u;
     Deselect(p);
+    InitSeq(p, PossessScript);
     p->task = tkWork;
     p->destSite = nullptr;
     p->count = 6000;

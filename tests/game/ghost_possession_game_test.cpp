@@ -1,11 +1,15 @@
 // A ghost of the player's possessing a rival's man on a campaign map: the
 // man goes over to the player's gang while the ghost holds him and back to
-// his own when it lets go; in mission 40 a possessed gangster of slot 3 is
-// what the mission asks for, and a possessed rival fixer beaten to death.
+// his own when it lets go; the ghost hovers over him while it holds him and
+// walks again after; in mission 40 a possessed gangster of slot 3 is what the
+// mission asks for, and a possessed rival fixer beaten to death.
 #include <gtest/gtest.h>
 
 #include "campaign_fixture.h"
 #include "game/mission_setup.h"
+#include "media/sprite_numbers.h"
+#include "sim/script_data.h"
+#include "sim/subactions.h"
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
 #include "ui/input_codes.h"
@@ -18,6 +22,13 @@ namespace {
 
 using campaign::Me;
 using campaign::Mission;
+
+// Whether the ghost shows one of the first n frames of its type's animation a.
+bool Shows(const OPPN* g, int32_t a, int32_t n) {
+  for (int32_t f = 0; f < n; f++)
+    if (g->frameno == spr::CharFrame(ctGhost, a, f)) return true;
+  return false;
+}
 
 // A ghosts' abode of the team by the player's headquarters, its ghost sent
 // out on the possession act and aimed at the man through the orders; true
@@ -92,10 +103,34 @@ TEST(GhostPossessionGame, TheVictimServesTheGhostsGangUntilItLetsGo) {
     EXPECT_EQ(v->teamno, Me) << "goes over to the ghost's gang";
     EXPECT_EQ(Flags[132] != 0, c.counted);
     // The ghost holds him for its time (6000 of its steps, a step every few
-    // ticks), then lets go and the act has succeeded.
-    for (int32_t t = 0; t < 24000 && (v->flags & 0x200000); t++) m.RunTicks(1);
+    // ticks), hovering over him: its possessing script loops on its act
+    // frames and it cannot be selected. Then it lets go and the act has
+    // succeeded.
+    EXPECT_FALSE(ghost->flags & 0x1) << "selectable while it holds him";
+    int32_t held = 0, hovering = 0;
+    bool shown[2] = {};
+    for (int32_t t = 0; t < 24000 && (v->flags & 0x200000); t++) {
+      m.RunTicks(1);
+      if (ghost->subaction != satPossessPerson) continue;
+      held++;
+      const int64_t loop = ghost->seq_start.get() - PossessScript;
+      if (loop >= 0 && loop < 8 && Shows(ghost, spr::CharSpecial, 2)) hovering++;
+      for (int32_t f = 0; f < 2; f++) shown[f] |= ghost->frameno == spr::CharFrame(ctGhost, spr::CharSpecial, f);
+    }
+    EXPECT_GT(held, 6000);
+    EXPECT_EQ(hovering, held) << "ticks of the hold spent in the possessing script";
+    EXPECT_TRUE(shown[0] && shown[1]) << "both act frames";
     EXPECT_FALSE(v->flags & 0x200000) << "let go";
     EXPECT_EQ(v->teamno, team) << "back with his own gang";
+    // It walks off with its own walk again, selectable.
+    for (int32_t t = 0; t < 20 && ghost->subaction != satMoveRoad && ghost->subaction != satMoveSite; t++)
+      m.RunTicks(1);
+    m.RunTicks(4);
+    ASSERT_TRUE(ghost->subaction == satMoveRoad || ghost->subaction == satMoveSite) << ghost->subaction;
+    EXPECT_TRUE(ghost->flags & 0x1) << "selectable again";
+    const uint16_t* walkLoop = ghost->seq_start.get() - 1;  // the loop follows the walk's seqSetStart
+    EXPECT_TRUE(walkLoop == ActionSeqs[ctGhost][0] || walkLoop == ActionSeqs[ctGhost][1]);
+    EXPECT_TRUE(Shows(ghost, spr::CharWalk, 4)) << std::hex << ghost->frameno;
     for (int32_t t = 0; t < 400 && *mark == marked; t++) m.RunTicks(1);
     EXPECT_GT(*mark, marked) << "the act succeeded";
   }

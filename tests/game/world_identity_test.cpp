@@ -130,11 +130,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 15567282839926383191ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 7985477344357965463ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 10362693276053241229ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 18264044908006706229ull);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
                             EarthquakeScript, ExplosionScript, SmokeScript, DustScript, FireScript, SplashScript,
                             SparksScript, WaterScript, ClickMarkScript, MoneyScript, HighlightScript,
                             KnockedOutScript, CarriedItemScript, HeliScript, WinchScript, CageScript, BombScript,
-                            SpiritScript, AmbientSoundSeq, RepairSoundSeq})
+                            SpiritScript, AmbientSoundSeq, RepairSoundSeq, PossessScript})
     EXPECT_TRUE(seq(p));
   EXPECT_TRUE(IsMovItem(MarkerMoveScript));
   EXPECT_TRUE(IsMovItem(GhostFloatMov));
