@@ -359,6 +359,12 @@ namespace {
     if ((p->xpos + DirDX[d] * s) >> 4 == cx && (p->ypos + DirDY[d] * s) >> 4 == cy) Step(p);
     return 1;
   }
+  // A plot walk's last leg ending on ground it may not enter (a garden object
+  // stands on the door's cell): beside that cell the walk is over, or the
+  // walker turns there and paces round it for ever.
+  if (p->subaction == satMoveSite && p->repSubaction == 0 && !(CellAt(p->saDestX, p->saDestY) & COLD_FREE) &&
+      Abs(cx - (p->saDestX >> 4)) + Abs(cy - (p->saDestY >> 4)) == 1)
+    return 2;
   Around a;
   a.cx = cx;
   a.cy = cy;
@@ -553,8 +559,11 @@ void SatMoveLeg(OPPN* p, bool&) {
 }
 
 void ContinueMoveTurn(OPPN* p) {
-  if (MoveToDestn(p) == 0) {
+  const int32_t r = MoveToDestn(p);
+  if (r == 0) {
     if (NearWalkEnd(p)) p->fetchNext = 1;
+  } else if (r == 2) {
+    p->fetchNext = 1;  // an object, not a character, holds the end: no side-step
   } else if (p->repSubaction == 0) {
     if (SidestepOppn(p)) p->fetchNext = 1;
   } else {

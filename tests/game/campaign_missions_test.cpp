@@ -1092,7 +1092,13 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
-       for (int32_t k : {HK_HOTEL3, HK_FILMS3, HK_PAPER3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       for (int32_t k : {HK_HOTEL3, HK_FILMS3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       // The paper, raised last, waits longest for its gadgets: a fixer keeps
+       // it repaired meanwhile, or it may fall with age before its last upgrade.
+       HOUSE* paper = m.RaiseTo(HK_PAPER1);
+       ASSERT_TRUE(paper);
+       ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
+       while (paper->kind < HK_PAPER3) ASSERT_TRUE(m.UpgradeWhenStocked(paper)) << "house kind " << paper->kind;
      }, 2, KillAnyRival, ReasonMissionFailed, Easy},
     {30, [](Mission& m) {
        m.Promote(3, ctGangster);
@@ -1298,8 +1304,18 @@ const MissionCase Cases[] = {
        ASSERT_EQ(paper->kind, HK_PAPER3);
        // Kept repaired while the keepers are waited for, or it falls with age.
        ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
+       // The Reds send a keeper out on an errand now and then, from one of
+       // their abodes that has its keeper home: the ghosts' abodes, whose
+       // keepers no post can catch, are knocked down, so the errands go from
+       // the watched ones.
+       auto ghostsDown = [&] {
+         for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+           if (h->team == m.Slot(2) && h->kind == HK_GHOST && (h->FLAGS & HF_COMPLETE) && h->STATE < HS_DESTROYED)
+             AttackHouseWith(m, h, 3);
+       };
        for (int32_t d = 0; d < 2000 && !m.Complete() && EndGameReason == ReasonNone; d += 10) {
          watch();
+         ghostsDown();
          retaken();
          if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);  // the posts' pay while the keepers stay in
          m.RunDays(10);

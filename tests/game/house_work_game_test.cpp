@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <initializer_list>
@@ -175,6 +176,51 @@ TEST_F(HouseWorkGame, AFixerIsSentToTheFirstHouseBelowHalfAndRepairsIt) {
   EXPECT_GT(a->HTK, before);
   EXPECT_GE(a->HTK + RepairsPerDay, a->maxhtk) << "the repair goes on until one more day's work would pass the top";
   EXPECT_LT(TeamRecords[Me].Cash, 1000000) << "repairs are paid for";
+}
+
+// A pine tree planted on the cell in front of the door, as a computer team
+// plants its defences: a fixer sent to the house whose door point falls on
+// that cell walks up beside it, goes in and repairs the house.
+TEST_F(HouseWorkGame, AFixerGetsInAtADoorWhoseCellATreeTakes) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  h->ringnext = h;
+  h->HTK = h->maxhtk * 30 / 100;
+  h->FLAGS |= HF_NEEDSREPAIR;
+  TeamRecords[Me].Cash = 1000000;
+  int32_t dx, dy;
+  HouseDoorCell(h, &dx, &dy);
+  const int32_t tx = dx >> 4, ty = dy >> 4;
+  ASSERT_EQ(ColdAt(tx, ty) & 0x3c, 0x1c) << "a garden cell, as the tree planting asks";
+  ASSERT_EQ(AddPlacedObject(PROD_PINETREE1, tx, ty, Me), 1);
+  ASSERT_FALSE(ColdAt(tx, ty) & COLD_FREE);
+  OPPN* f = ManAtHQ(ctFixer, Me);
+  ASSERT_TRUE(f);
+  // The door point is drawn at random: the game's own draws until one lands on the tree.
+  for (int32_t i = 0; i < 100 && (f->DestnX >> 4 != tx || f->DestnY >> 4 != ty); i++) {
+    f->tool = TOOL_AUTOTOOL;
+    h->FLAGS &= ~HF_REPAIRING;  // a house being repaired is passed over
+    PickHouseToRepair(f, h);
+    ASSERT_EQ(f->destSite.get(), h);
+  }
+  ASSERT_EQ(f->DestnX >> 4, tx);
+  ASSERT_EQ(f->DestnY >> 4, ty);
+  const int32_t before = h->HTK;
+  bool in = false;
+  int32_t lastx = f->xpos, lasty = f->ypos;
+  for (int32_t i = 0; i < 30 * 400; i++) {
+    Tick();
+    in = f->sqf_inhouse && f->currSite.get() == h;
+    if (in) break;
+    lastx = f->xpos;
+    lasty = f->ypos;
+    ASSERT_FALSE(lastx >> 4 == tx && lasty >> 4 == ty) << "he walked into the tree";
+  }
+  ASSERT_TRUE(in) << "the fixer is at " << f->xpos << "," << f->ypos << " for the door point " << f->DestnX << ","
+                  << f->DestnY;
+  EXPECT_EQ(std::abs((lastx >> 4) - tx) + std::abs((lasty >> 4) - ty), 1) << "he went in from beside the tree";
+  for (int32_t i = 0; i < 10 * 400 && h->HTK <= before; i++) Tick();
+  EXPECT_GT(h->HTK, before) << "the repair runs";
 }
 
 TEST_F(HouseWorkGame, TheRepairerTakesTheLowestShareBelowHalfAfterAStrongerFirstCandidate) {

@@ -148,6 +148,33 @@ TEST_F(Walk, GridsFromStartToDestination) {
   }
 }
 
+TEST_F(Walk, APlotWalkEndsBesideALastLegEndItMayNotEnter) {
+  // The house '#' with the door's cell right of it taken by a garden object.
+  Grid g({"ppppp", "p####", "p###p", "ppppp", "ppppp"});
+  OPPN* p = Walker(4, 4, 4, 1, satMoveSite, 4);
+  p->repSubaction = 0;
+  std::vector<std::pair<int32_t, int32_t>> path{{4, 4}};
+  int32_t r = 0, x = 0, y = 0;
+  for (int32_t i = 0; i < 400 && r == 0; i++) {
+    x = p->xpos;
+    y = p->ypos;
+    r = MoveToDestn(p);
+    const std::pair<int32_t, int32_t> c{p->xpos >> 4, p->ypos >> 4};
+    if (c != path.back()) path.push_back(c);
+  }
+  EXPECT_EQ(r, 2) << Cells(path);
+  EXPECT_EQ(path.back(), std::make_pair(4, 2)) << Cells(path);
+  EXPECT_EQ(p->xpos, x) << "nothing moves at the end";
+  EXPECT_EQ(p->ypos, y);
+  for (auto& cell : path) EXPECT_NE(g.At(cell.first, cell.second), '#') << Cells(path);
+  // A leg that ends at an intermediate point goes on by the plain rules: beside
+  // that cell the walker only turns.
+  FreshObjectWorld();
+  OPPN* q = Walker(4, 2, 4, 1, satMoveSite, 4);
+  q->repSubaction = 1;
+  EXPECT_EQ(MoveToDestn(q), 0);
+}
+
 TEST_F(Walk, WithinOneStepOfTheDestinationNothingMoves) {
   Grid g({"....", "...."});
   OPPN* p = Walker(1, 1, 1, 1, satMoveRoad, 4);
