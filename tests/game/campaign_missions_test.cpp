@@ -1210,7 +1210,8 @@ const MissionCase Cases[] = {
        ghosts.most = 3;  // the ghosts are slow and their outings long: three at work at once,
        ghosts.longOut = 10;  // each called home when it has not taken its man within days
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
-       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200)) << "three of slot 2's fixers turned and beaten to death";
+       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200))
+           << Flags[133] << " of three of slot 2's fixers turned and beaten to death";
        // The rivals have grown: the guards topped up to six for the lines' sites.
        int32_t free = 0;
        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
