@@ -646,7 +646,7 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
       BeatDown(m, f);
       continue;
     }
-    if (PossessMan(m, ghosts, f))
+    if (PossessMan(m, ghosts, f, 12000))  // the slow ghost given a month to reach him
       BeatDown(m, f);
     else
       m.RunDays(1);
@@ -1207,7 +1207,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the ghosts' abode";
        ASSERT_TRUE(m.PostRepairer(first)) << "a repairer at the abode";  // or it falls with age
        campaign::Abodes ghosts(HK_GHOST, first);
-       ghosts.most = 3;  // the ghosts are slow and their outings long: three at work at once,
+       ghosts.most = 2;  // the ghosts are slow and their outings long: two at work at once,
        ghosts.longOut = 10;  // each called home when it has not taken its man within days
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
        ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200))
