@@ -52,7 +52,6 @@ namespace {
 
 constexpr int32_t pbGadgets = 631, pbGadgetSlot = 632, pbGadgetPanel = 639, pbGadgetUp = 640, pbGadgetDown = 641;
 constexpr int32_t pbToolShop = 592, pbToolFirst = 593, pbToolPanel = 602, pbBuyTool = 603;
-constexpr int32_t pbAbode = 573, pbSendUndes = 581, pbGoToUndes = 582, pbActFirst = 584;
 constexpr int32_t GadgetSlots = 6, PlacedTypes = 30;
 constexpr int32_t BodyColour = 144, TitleColour = 112, FigureColour = 176;
 constexpr int32_t ViewPanelOff = 0;

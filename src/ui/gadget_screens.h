@@ -96,6 +96,9 @@ class ToolDataScreen : public PanelScreen {
   bool filmStarted = false;
 };
 
+// The abode page's buttons: the send and find buttons, the first act's button.
+constexpr int32_t pbAbode = 573, pbSendUndes = 581, pbGoToUndes = 582, pbActFirst = 584;
+
 // An undesirable abode: its undesirable, its two acts and their uses left.
 class UndesAbodeScreen : public PanelScreen {
  public:

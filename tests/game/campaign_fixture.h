@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/council_tasks.h"
@@ -48,6 +49,7 @@
 #include "ui/homebase.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
+#include "ui/radar.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -674,6 +676,22 @@ class Mission {
     }
     return true;
   }
+  // The yards for the materials the store lacks for a house of the kind,
+  // built and staffed as MaterialYards builds them; false when one is not
+  // on offer or did not stand.
+  bool YardsFor(int32_t kind, int32_t staff = 1) {
+    for (int32_t yard : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
+      const int32_t m = HouseKinds[yard].resource;
+      if (m < 0 || m >= 3 || TeamRecords[Me].ResourceStock[m] >= HouseKinds[kind].materials[m] || YardStands(yard))
+        continue;
+      if (CanBuyHouseType(yard, HouseKinds[yard].buymask, 0) <= 0) return false;
+      HOUSE* h = BuildOne(yard);
+      if (!h) return false;
+      BuyWorkers(staff);
+      if (!SendInside(h, staff) || !PostRepairer(h)) return false;
+    }
+    return true;
+  }
   // A finished yard of the kind of the player's stands.
   static bool YardStands(int32_t kind) {
     for (const HOUSE* h = pHouseList->next; h && h->next; h = h->next)
@@ -938,18 +956,150 @@ inline uint8_t* AbodeMark(HOUSE* abode, int32_t act) {
     if (UndesTypes[kind].acts[s] == act) return &abode->AbodeMarks[s];
   return nullptr;
 }
-// The abode's undesirable sent out on the act through the abode screen's
-// order, then aimed at the map position by the pointer's order; days run
-// until the act has succeeded and the abode's mark of it has risen.
+// The abode's screen opened from the map as the player opens it, the act's
+// button pressed and the send button clicked, the screen left again; the
+// undesirable it sent out, once the order is carried out, or null when the
+// screen refused: the act's button is shut (its uses at the abode spent, or
+// its condition not met; the pointer finds no shut button, so it takes no
+// press), or the abode's undesirable is out.
+inline OPPN* SendFromAbode(Mission& m, HOUSE* abode, int32_t act) {
+  for (int32_t d = 0; d < 10 && abode->STATE < HS_COMPLETE && EndGameReason == ReasonNone; d++) m.RunDays(1);
+  HOUSE* const house = CurrHouse;
+  const int32_t houseId = CurrHouseID;
+  const int32_t mode = CurrMode;
+  OpenHouseScreen(abode);  // a house still settling shows its site's screen
+  const int32_t opened = CurrMode;
+  bool sent = false;
+  if (opened == gmUndesAbodes) {
+    UndesAbodeScreen screen;
+    screen.Enter();
+    int32_t slot = -1;
+    for (int32_t i = 0; i < 2; i++)
+      if (screen.ActOf(i) == act) slot = i;
+    if (slot >= 0 && screen.ActOpen(slot)) {
+      screen.Handle(LeftPressCode(pbActFirst + slot));
+      screen.Handle(LeftClickCode(pbSendUndes));
+    }
+    sent = CurrMode != opened;  // the screen closes once it gave the order
+  }
+  if (CurrMode == opened) PullMode();
+  EXPECT_EQ(CurrMode, mode) << "the abode's screen left";
+  CurrHouse = house;
+  CurrHouseID = houseId;
+  if (!sent) return nullptr;
+  m.RunTicks(12);
+  return abode->tenantOppn;
+}
+// Uses of the act the abode's screen still offers: none while its button is shut.
+inline int32_t AbodeUsesLeft(HOUSE* abode, int32_t act) {
+  HOUSE* const house = CurrHouse;
+  CurrHouse = abode;
+  UndesAbodeScreen screen;
+  screen.Enter();
+  CurrHouse = house;
+  for (int32_t i = 0; i < 2; i++)
+    if (screen.ActOf(i) == act) return screen.ActOpen(i) ? screen.UsesLeft(i) : 0;
+  return 0;
+}
+// The player's abodes of one kind that he gives an act's orders at.
+struct Abodes {
+  struct Built {
+    HOUSE* h;
+    int32_t id;
+    int32_t outSince;  // the day its undesirable was first seen out, -1 home
+  };
+  int32_t kind;
+  int32_t longOut = 60;  // days out before the player calls the act off
+  size_t most = 0;  // while fewer stand, another is built rather than waiting for an undesirable to come home
+  std::vector<Built> built;
+  Abodes(int32_t k, HOUSE* first = nullptr) : kind(k) {
+    if (first) Add(first);
+  }
+  void Add(HOUSE* h) { built.push_back({h, h->id, -1}); }
+  bool Holds(const Built& b) const {
+    const HOUSE* h = b.h;
+    return h->id == b.id && h->team == Me && h->kind == kind && h->STATE != HS_DESTROYED;
+  }
+  // The abodes that still stand and are the player's.
+  std::vector<HOUSE*> Held() const {
+    std::vector<HOUSE*> v;
+    for (const Built& b : built)
+      if (Holds(b)) v.push_back(b.h);
+    return v;
+  }
+  // An undesirable out on its act for long is called home by the abode
+  // page's call-off order, which it offers while the act may still be called
+  // off.
+  void CallOffLongOutings(Mission& m) {
+    constexpr uint32_t Committed = 0x200;  // actioncode: the act can no longer be called off
+    for (Built& b : built) {
+      OPPN* u = Holds(b) ? b.h->tenantOppn.get() : nullptr;
+      if (!u) {
+        b.outSince = -1;
+        continue;
+      }
+      if (b.outSince < 0) b.outSince = GameTime;
+      if (GameTime - b.outSince < longOut || (u->actioncode & Committed)) continue;
+      m.Queue({cmdAbortTask, uint16_t(OppnIndex(u)), uint16_t(u->id)});
+      b.outSince = GameTime;
+    }
+  }
+  // An abode whose undesirable is at home and whose screen offers the act,
+  // the days run (up to the number given) while the only ones with uses left
+  // have theirs out; another raised, borrowing for it, once every one's uses
+  // of the act are spent (or rather than wait, while fewer than most stand),
+  // the yards for its materials built first when the store lacks them. Null
+  // when none came within the days, or the new abode could not be built or
+  // does not offer the act either.
+  HOUSE* For(Mission& m, int32_t act, int32_t days = 30) {
+    for (int32_t d = 0; EndGameReason == ReasonNone; d++) {
+      CallOffLongOutings(m);
+      bool waiting = false;
+      for (HOUSE* h : Held()) {
+        if (AbodeUsesLeft(h, act) < 1) continue;
+        if (!h->tenantOppn) return h;
+        waiting = true;
+      }
+      if (!waiting || Held().size() < most) {
+        if (!Mission::Stocked(kind) && !m.yardStaff && !m.YardsFor(kind)) return nullptr;
+        HOUSE* h = m.RaiseTo(kind);
+        if (!h) return nullptr;
+        Add(h);
+        for (int32_t i = 0; i < 10 && h->STATE < HS_COMPLETE && EndGameReason == ReasonNone; i++) m.RunDays(1);
+        return AbodeUsesLeft(h, act) > 0 && !h->tenantOppn ? h : nullptr;
+      }
+      if (d >= days) return nullptr;
+      m.RunDays(1);
+    }
+    return nullptr;
+  }
+};
+// The undesirable out on its act aimed at the map position by the pointer's
+// order, as a click with the target pointer gives it: on the one it follows,
+// if any, once it is ready for it; false when it was not within a few ticks.
+inline bool AimUndes(Mission& m, OPPN* u, int32_t x, int32_t y) {
+  constexpr uint32_t Busy = 0x300;  // actioncode: not ready for a target
+  for (int32_t t = 0; t < 50 && u && u->htk > 0; t++) {
+    OPPN* actor = u->leader ? u->leader.get() : u;
+    if (!(actor->actioncode & Busy)) {
+      m.Queue({cmdTargetUndes, uint16_t(OppnIndex(actor)), uint16_t(actor->id), uint16_t(actor->actioncode),
+               uint16_t(x), uint16_t(y)});
+      return true;
+    }
+    m.RunTicks(1);
+  }
+  return false;
+}
+// The abode's undesirable sent out on the act through the abode's screen,
+// then aimed at the map position by the pointer's order; days run until the
+// act has succeeded and the abode's mark of it has risen. False when the
+// screen refused the order too.
 inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, int32_t y, int32_t days = 60) {
   uint8_t* mark = AbodeMark(abode, act);
   if (!mark) return false;
   const uint8_t before = *mark;
-  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(act)});
-  m.RunTicks(12);
-  OPPN* u = abode->tenantOppn;
-  if (!u) return false;
-  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(act), uint16_t(x), uint16_t(y)});
+  OPPN* u = SendFromAbode(m, abode, act);
+  if (!u || !AimUndes(m, u, x, y)) return false;
   for (int32_t d = 0; d < days && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
   return *mark != before;
 }

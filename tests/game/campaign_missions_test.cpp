@@ -165,17 +165,26 @@ std::function<void(Mission&)> TaskLeftUndone(int32_t kind) {
 
 // An abode of the player's, built through the estate agent's order.
 HOUSE* OwnAbode(Mission& m, int32_t kind) { return m.RaiseTo(kind); }
-// The abode's undesirable sent on the act against the first house another
-// team holds that suits the act, within the days it may wait for one; the
-// act succeeds.
-bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act,
-                 const std::function<bool(const HOUSE*)>& fits = [](const HOUSE* h) { return h->team >= 0; },
-                 int32_t days = 40) {
-  if (!abode) return false;
+bool AnyRivalHouse(const HOUSE* h) { return h->team >= 0; }
+// The undesirable of one of the abodes sent on the act against the first
+// house another team holds that suits the act, within the days it may wait
+// for one; the act succeeds. The order is given at an abode whose screen
+// offers the act, once its undesirable is home; another abode is built when
+// every one's uses of the act are spent.
+bool ActSucceeds(Mission& m, campaign::Abodes& abodes, int32_t act,
+                 const std::function<bool(const HOUSE*)>& fits = AnyRivalHouse, int32_t days = 40) {
   int32_t x, y;
   auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
   for (int32_t d = 0; d < days && !found(); d++) m.RunDays(1);
-  return found() && AbodeActSucceeds(m, abode, act, x, y);
+  if (!found()) return false;
+  HOUSE* abode = abodes.For(m, act);
+  return abode && found() && AbodeActSucceeds(m, abode, act, x, y);
+}
+bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act, const std::function<bool(const HOUSE*)>& fits = AnyRivalHouse,
+                 int32_t days = 40) {
+  if (!abode) return false;
+  campaign::Abodes abodes(abode->kind, abode);
+  return ActSucceeds(m, abodes, act, fits, days);
 }
 
 // The front end's easiest setting: more money at the start and from the bank.
@@ -375,7 +384,7 @@ bool BuriedAt(Mission& m, HOUSE* h, int32_t slot, int32_t n, bool lastLife = fal
 // against the first house of a rival gang the act suits, once one stands
 // (the gangs let their first houses after some 250 days), and again when the
 // gang was beaten off, once the abode can send it out again; the act succeeds.
-bool HoodsActSucceeds(Mission& m, HOUSE* abode, int32_t act) {
+bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
   auto fits = [act](const HOUSE* h) {
     if (h->team <= TEAM_COUNCIL) return false;
     return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
@@ -514,7 +523,7 @@ HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
 // act, aimed by the pointer's order at a gangster of the slot's gang out in
 // the open, again and again until the mission's possession flag is set;
 // false when it was not within the days.
-bool PossessAGangsterOf(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 400) {
+bool PossessAGangsterOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int32_t days = 400) {
   const int32_t team = m.Slot(slot);
   auto outside = [&]() -> OPPN* {
     for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
@@ -528,7 +537,9 @@ bool PossessAGangsterOf(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 4
       m.RunDays(1);
       continue;
     }
-    AbodeActSucceeds(m, abode, ACT_GHOST2_POSSESS, g->xpos, g->ypos, 30);
+    HOUSE* abode = ghosts.For(m, ACT_GHOST2_POSSESS);
+    const int32_t day = GameTime;
+    if (!abode || (!AbodeActSucceeds(m, abode, ACT_GHOST2_POSSESS, g->xpos, g->ypos, 30) && GameTime == day)) m.RunDays(1);
   }
   return Flags[132] != 0;
 }
@@ -578,16 +589,21 @@ void Escort(Mission& m, const OPPN* v) {
   m.Queue(order);
 }
 
-// The abode's ghost sent out on the possession act through the abode
-// screen's order and aimed at the man by the pointer's order; true once it
-// holds him.
-bool PossessMan(Mission& m, HOUSE* abode, OPPN* v, int32_t ticks = 4000) {
-  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(ACT_GHOST2_POSSESS)});
-  m.RunTicks(12);
-  OPPN* u = abode->tenantOppn;
-  if (!u || v->htk <= 0) return false;
-  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(ACT_GHOST2_POSSESS), uint16_t(v->xpos),
-           uint16_t(v->ypos)});
+// A ghost of the player's abodes out on the possession act and not yet at
+// it, aimed again, or else one sent out on it through the screen of an abode
+// with possessions left (another built when every one's are spent), and
+// aimed at the man by the pointer's order; true once it holds him. False
+// when no abode could send one.
+bool PossessMan(Mission& m, campaign::Abodes& ghosts, OPPN* v, int32_t ticks = 4000) {
+  OPPN* u = nullptr;
+  constexpr uint32_t Busy = 0x300;  // actioncode: the act started, or called off
+  for (HOUSE* h : ghosts.Held())
+    if (h->tenantOppn && (h->tenantOppn->actioncode & (0xFF | Busy)) == ACT_GHOST2_POSSESS) u = h->tenantOppn;
+  if (!u) {
+    HOUSE* abode = ghosts.For(m, ACT_GHOST2_POSSESS, 0);
+    u = abode ? campaign::SendFromAbode(m, abode, ACT_GHOST2_POSSESS) : nullptr;
+  }
+  if (!u || v->htk <= 0 || !campaign::AimUndes(m, u, v->xpos, v->ypos)) return false;
   for (int32_t t = 0; t < ticks && !(v->flags & 0x200000) && v->htk > 0 && EndGameReason == ReasonNone; t++) {
     if (t % 100 == 0) Escort(m, v);
     m.RunTicks(1);
@@ -595,9 +611,11 @@ bool PossessMan(Mission& m, HOUSE* abode, OPPN* v, int32_t ticks = 4000) {
   return v->flags & 0x200000;
 }
 
-// How far the man is from the abode's door, in cells along the map's axes.
-int32_t FromAbode(const HOUSE* abode, const OPPN* o) {
-  return std::abs(o->blkxpos - abode->doorx) + std::abs(o->blkypos - abode->doory);
+// How far the man is from the nearest of the abodes' doors, in cells along the map's axes.
+int32_t FromAbode(const campaign::Abodes& abodes, const OPPN* o) {
+  int32_t best = 1 << 30;
+  for (const HOUSE* h : abodes.Held()) best = std::min(best, std::abs(o->blkxpos - h->doorx) + std::abs(o->blkypos - h->doory));
+  return best;
 }
 // Fixers of the slot's gang out in the open off their gang's ground and plots
 // (where its gangsters set upon the player's men), each beaten down once by the
@@ -606,7 +624,7 @@ int32_t FromAbode(const HOUSE* abode, const OPPN* o) {
 // has counted n turned fixers; false when it had not within the days. Of
 // those with as few lives, the one nearest the abode first: the slow ghost
 // reaches him before he is home.
-bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32_t days) {
+bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int32_t n, int32_t days) {
   const int32_t team = m.Slot(slot);
   m.Promote(3, ctGangster);
   m.RunTicks(12);
@@ -617,8 +635,9 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
       if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
           GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
           (!f || o->sqf_lives < f->sqf_lives ||
-           (o->sqf_lives == f->sqf_lives && FromAbode(abode, o) < FromAbode(abode, f))))
+           (o->sqf_lives == f->sqf_lives && FromAbode(ghosts, o) < FromAbode(ghosts, f))))
         f = o;
+    ghosts.CallOffLongOutings(m);
     if (!f) {
       m.RunDays(1);
       continue;
@@ -627,7 +646,7 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
       BeatDown(m, f);
       continue;
     }
-    if (PossessMan(m, abode, f))
+    if (PossessMan(m, ghosts, f, 12000))  // the slow ghost given a month to reach him
       BeatDown(m, f);
     else
       m.RunDays(1);
@@ -642,8 +661,8 @@ bool BeatTurnedFixersOf(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32
 // the move order into the house's front garden while the ghost holds him,
 // and beaten to death there. False when the deaths had not come within the
 // days.
-bool PossessedToTheirGraves(Mission& m, HOUSE* h, HOUSE* ghosts, int32_t slot, int32_t n, int32_t days) {
-  if (!h || !ghosts) return false;
+bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int32_t slot, int32_t n, int32_t days) {
+  if (!h) return false;
   const int32_t team = m.Slot(slot);
   m.Promote(3, ctGangster);
   m.RunTicks(12);
@@ -902,8 +921,9 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
-       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD7_KIDNAP));
-       ASSERT_TRUE(HoodsActSucceeds(m, h, ACT_HOOD5_ARSON));
+       campaign::Abodes hoods(HK_HOODS, h);
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD7_KIDNAP));
+       ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
     {10, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     // Five houses take more cement than the chapter starts with: the player's
@@ -989,8 +1009,9 @@ const MissionCase Cases[] = {
        TakeOverAndSell(m, 2, 3);
        HOUSE* cemetery = m.BuildOne(HK_CEMETERY);
        ASSERT_TRUE(cemetery) << "the cemetery";
-       HOUSE* ghosts = m.BuildOne(HK_GHOST);
-       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       HOUSE* first = m.BuildOne(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500)) << campaign::Graves(cemetery) << " graves";
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
@@ -1019,8 +1040,9 @@ const MissionCase Cases[] = {
     {19, [](Mission& m) {
        HOUSE* cemetery = m.BuildOne(HK_CEMETERY);
        ASSERT_TRUE(cemetery) << "the cemetery";
-       HOUSE* ghosts = m.BuildOne(HK_GHOST);
-       ASSERT_TRUE(ghosts) << "the ghosts' abode";
+       HOUSE* first = m.BuildOne(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 7, 2000)) << campaign::Graves(cemetery) << " graves";
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
@@ -1064,8 +1086,9 @@ const MissionCase Cases[] = {
      }, 16, SpentIntoBankruptcy, ReasonBankrupt},
     {27, [](Mission& m) {
        // The player's Hoods kidnap a cousin of slot 3's from his house.
-       HOUSE* hoods = m.BuildOne(HK_HOODS);
-       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       HOUSE* first = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(first) << "the Hoods' abode";
+       campaign::Abodes hoods(HK_HOODS, first);
        auto cousins = [&](const HOUSE* h) {
          return h->team == m.Slot(3) && h->tenantclass >= TC_COUSINA && h->tenantclass <= TC_COUSIND &&
                 (h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn;
@@ -1186,11 +1209,15 @@ const MissionCase Cases[] = {
        m.letWhileRaised = true;  // the houses' rent, or the money runs short
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // The ghosts' work while the money lasts, before the lines.
-       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
-       ASSERT_TRUE(ghosts) << "the ghosts' abode";
-       ASSERT_TRUE(m.PostRepairer(ghosts)) << "a repairer at the abode";  // or it falls with age
+       HOUSE* first = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       ASSERT_TRUE(m.PostRepairer(first)) << "a repairer at the abode";  // or it falls with age
+       campaign::Abodes ghosts(HK_GHOST, first);
+       ghosts.most = 2;  // the ghosts are slow and their outings long: two at work at once,
+       ghosts.longOut = 10;  // each called home when it has not taken its man within days
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
-       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200)) << "three of slot 2's fixers turned and beaten to death";
+       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200))
+           << Flags[133] << " of three of slot 2's fixers turned and beaten to death";
        // The rivals have grown: the guards topped up to six for the lines' sites.
        int32_t free = 0;
        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
@@ -1233,12 +1260,16 @@ const MissionCase Cases[] = {
        HOUSE* knock = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        ASSERT_TRUE(knock) << "slot 3's Knock3 from mission 43";
        ASSERT_EQ(knock->tenantclass, TC_COUSINA);
-       HOUSE* hoods = m.BuildOne(HK_HOODS);
-       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       HOUSE* first = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(first) << "the Hoods' abode";
+       campaign::Abodes hoods(HK_HOODS, first);
        auto atHome = [&](const HOUSE* h) { return h == knock && !h->tenantOppn; };
        auto held = [&] {
          const OPPN* c = knock->tenantOppn;
-         return (knock->FLAGS & HF_KIDNAPPED) && c && c->oppntype == ctCousin && c->sqf_inhouse && c->currSite.get() == hoods;
+         if (!(knock->FLAGS & HF_KIDNAPPED) || !c || c->oppntype != ctCousin || !c->sqf_inhouse) return false;
+         for (const HOUSE* h : hoods.Held())
+           if (c->currSite.get() == h) return true;
+         return false;
        };
        for (int32_t tries = 0; tries < 8 && !Flags[130] && EndGameReason == ReasonNone; tries++) {
          if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
@@ -1347,8 +1378,9 @@ const MissionCase Cases[] = {
        // kidnap its tenant.
        HOUSE* horse = FindTeamHouse(m.Slot(3), HK_HORSE3, nullptr);
        ASSERT_TRUE(horse) << "slot 3's Horse3 from mission 49";
-       HOUSE* hoods = OwnAbode(m, HK_HOODS);
-       ASSERT_TRUE(hoods) << "the Hoods' abode";
+       HOUSE* first = OwnAbode(m, HK_HOODS);
+       ASSERT_TRUE(first) << "the Hoods' abode";
+       campaign::Abodes hoods(HK_HOODS, first);
        auto home = [&](const HOUSE* h) { return h == horse && !h->tenantOppn; };
        for (int32_t tries = 0; tries < 8 && !Flags[136] && EndGameReason == ReasonNone; tries++) {
          const bool done = ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, home, 200);

@@ -791,6 +791,55 @@ TEST_F(TeamScreens, ThePointerFindsEachScreensOwnButtons) {
   CloseSpoolFlic();
 }
 
+// Each act may be ordered from one abode as often as the act's uses allow:
+// the screen counts down what is left, and once they are spent the act's
+// button is shut, so the pointer does not find it and the act cannot be
+// chosen, while the abode's other act stays open.
+TEST_F(TeamScreens, AnAbodeShutsAnActWhoseUsesAreSpent) {
+  std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
+  ReadKVFile();  // the acts' uses
+  HOUSE* abode = FirstHouse();
+  ASSERT_NE(abode, nullptr);
+  abode->kind = HK_HOODS;
+  abode->team = Me;
+  abode->tenantOppn = nullptr;
+  CheatMask = 0;
+  CurrHouse = abode;
+  UndesAbodeScreen s;
+  const int32_t uses = UndesActs[UndesTypes[HouseKinds[HK_HOODS].undestype].acts[0]].values[1];
+  ASSERT_EQ(uses, 3) << "the data's uses of an act";
+  for (int32_t ordered = 0; ordered <= uses; ordered++) {
+    SCOPED_TRACE(std::to_string(ordered) + " ordered");
+    abode->ActsOrdered[0] = uint8_t(ordered);
+    abode->ActsOrdered[1] = 0;
+    Open(gmUndesAbodes);
+    s.Enter();
+    s.Draw();
+    EXPECT_EQ(s.UsesLeft(0), uses - ordered);
+    const bool open = ordered < uses;
+    for (int32_t slot = 0; slot < 2; slot++) {
+      const BUTTON* b = FindMessage(pbActFirst + slot);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->enabled != 0, slot == 1 || open) << "act " << slot;
+      MousePointerObject* m = MousePointer;
+      m->x = b->x + b->w / 2, m->y = b->y + b->h / 2;
+      MouseDraw(m);
+      EXPECT_EQ(MousePointer.load()->hoveredCode == pbActFirst + slot, slot == 1 || open) << "the pointer over act " << slot;
+    }
+    // The send button gives the order only with an act chosen, from its open button.
+    if (open) EXPECT_TRUE(s.Handle(LeftPressCode(pbActFirst)));
+    const std::vector<uint16_t> words = WordsOf([&] { s.Handle(LeftClickCode(pbSendUndes)); });
+    if (open)
+      EXPECT_EQ(words, (std::vector<uint16_t>{cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id),
+                                              uint16_t(s.ActOf(0))}));
+    else
+      EXPECT_TRUE(words.empty()) << "sent with the act's uses spent";
+  }
+  CurrHouse = nullptr;
+  FreePanelPicture();
+  CloseSpoolFlic();
+}
+
 // The abode's button that finds its undesirable on the map wears the same
 // picture as the man page's find button, not one that promises to call him home.
 TEST_F(TeamScreens, TheAbodesFindButtonLooksLikeTheOtherFindButtons) {
