@@ -1,7 +1,7 @@
 // The Hoods abode's kidnap and arson on a campaign map: the player's abode
-// sends its gang out through the abode screen's order, the pointer's order
-// aims it at a rival's let house, and the real game step carries the act
-// out until the abode counts it as done.
+// sends its gang out by the abode's order, the pointer's order aims it at a
+// rival's let house, and the real game step carries the act out until the
+// abode counts it as done.
 #include <gtest/gtest.h>
 
 #include "campaign_fixture.h"
@@ -44,8 +44,14 @@ TEST(HoodsAbodeGame, KidnapAndArsonSucceedAtARivalsLetHouse) {
     ASSERT_TRUE(mark);
     int32_t x, y;
     HouseDoorPosn(target, &x, &y, 0);
-    ASSERT_TRUE(campaign::AbodeActSucceeds(m, abode, c.act, x, y)) << "the abode's mark of the act rose";
-    EXPECT_EQ(*mark, 1);
+    // The act's own commands, as the abode screen and the pointer give them.
+    m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(c.act)});
+    m.RunTicks(12);
+    OPPN* u = abode->tenantOppn;
+    ASSERT_TRUE(u) << "the gang out";
+    m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(c.act), uint16_t(x), uint16_t(y)});
+    for (int32_t d = 0; d < 60 && *mark == 0; d++) m.RunDays(1);
+    ASSERT_EQ(*mark, 1) << "the abode's mark of the act rose";
     for (int32_t d = 0; d < 5 && !c.done(target); d++) m.RunDays(1);
     EXPECT_TRUE(c.done(target));
   }
