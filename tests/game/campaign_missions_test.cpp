@@ -617,6 +617,18 @@ int32_t FromAbode(const campaign::Abodes& abodes, const OPPN* o) {
   for (const HOUSE* h : abodes.Held()) best = std::min(best, std::abs(o->blkxpos - h->doorx) + std::abs(o->blkypos - h->doory));
   return best;
 }
+// A fixer of the team out in the open off its ground and plots (where its
+// gangsters set upon the player's men): of those with the fewest lives, the
+// one nearest by the distance given; null when there is none.
+OPPN* FixerToTurn(int32_t team, const std::function<int32_t(const OPPN*)>& distance) {
+  OPPN* f = nullptr;
+  for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+    if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
+        GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
+        (!f || o->sqf_lives < f->sqf_lives || (o->sqf_lives == f->sqf_lives && distance(o) < distance(f))))
+      f = o;
+  return f;
+}
 // Fixers of the slot's gang out in the open off their gang's ground and plots
 // (where its gangsters set upon the player's men), each beaten down once by the
 // player's gangsters so that he is on his last life, then possessed by the
@@ -630,13 +642,7 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
   m.RunTicks(12);
   const int32_t end = GameTime + days;
   while (Flags[133] < n && GameTime < end && EndGameReason == ReasonNone) {
-    OPPN* f = nullptr;
-    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
-      if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
-          GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
-          (!f || o->sqf_lives < f->sqf_lives ||
-           (o->sqf_lives == f->sqf_lives && FromAbode(ghosts, o) < FromAbode(ghosts, f))))
-        f = o;
+    OPPN* f = FixerToTurn(team, [&](const OPPN* o) { return FromAbode(ghosts, o); });
     ghosts.CallOffLongOutings(m);
     if (!f) {
       m.RunDays(1);
@@ -779,13 +785,7 @@ bool BeatTurnedFixersOfPastSpentUses(Mission& m, HOUSE* abode, int32_t slot, int
   m.RunTicks(12);
   const int32_t end = GameTime + days;
   while (Flags[133] < n && GameTime < end && EndGameReason == ReasonNone) {
-    OPPN* f = nullptr;
-    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
-      if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200c00) &&
-          GroundOwner(o->blkxpos, o->blkypos) != team && (!o->currSite || o->currSite->team != team) &&
-          (!f || o->sqf_lives < f->sqf_lives ||
-           (o->sqf_lives == f->sqf_lives && FromAbodePastSpentUses(abode, o) < FromAbodePastSpentUses(abode, f))))
-        f = o;
+    OPPN* f = FixerToTurn(team, [&](const OPPN* o) { return FromAbodePastSpentUses(abode, o); });
     if (!f) {
       m.RunDays(1);
       continue;
