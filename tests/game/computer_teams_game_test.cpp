@@ -301,6 +301,81 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
+// A computer team lets a house to one of its class's first two occupant
+// types or rents it out, each one let in three, except that a team with
+// fewer than five Workers takes Workers wherever the class offers them. The
+// teams start the fourth chapter with four Workers and, holding Fixers, hire
+// no more, so every let of a class that offers Workers goes to Workers and
+// only the other classes are rented out; a fifth Worker given to each team
+// at the start lets houses of those classes be rented out too.
+TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassOffersThem) {
+  constexpr int32_t Mission = 29;
+  for (int32_t extra : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << extra << " Worker(s) more for each team");
+    struct Let {
+      int32_t cls, occupant, workers;
+    };
+    std::vector<Let> lets;
+    for (uint32_t seed : {4242u, 77u, 2929u}) {
+      const uint32_t mask = StartChapterGame(Mission, seed);
+      ASSERT_NE(mask, 0u);
+      MissionStartTime = GameTime;
+      StartTriggers = FindTriggerSection(Mission);
+      for (int32_t t = 1; t < TeamCount; t++) {
+        if (!(mask & (1u << t))) continue;
+        ASSERT_EQ(TeamRecords[t].PeopleCount[ctWorker], 4) << "team " << t;
+        ASSERT_GT(TeamRecords[t].PeopleCount[ctFixer], 0) << "team " << t;
+        HOUSE* hq = TeamRecords[t].HQ;
+        ASSERT_TRUE(hq);
+        for (int32_t i = 0; i < extra; i++) {
+          OPPN* p = CreateChar(t, ctWorker, hq->doorx * 16 + 8, hq->doory * 16 + 8);
+          ASSERT_TRUE(p);
+          p->currSite = hq;
+          EnterHouse(p, 0);
+        }
+      }
+      // Per house id: its bought tenant's class and occupant type when last seen.
+      std::vector<std::pair<int32_t, int32_t>> seen;
+      for (int32_t day = 0; day < 1000; day++) {
+        RunDays(1);
+        for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+          if (h->team < 1 || h->team >= TeamCount || !(mask & (1u << h->team))) continue;
+          const int32_t now = (h->FLAGS & HF_LOWCLASS) && h->tenantclass < TC_COUSINA
+                                  ? h->tenantclass * 16 + h->OccupantType
+                                  : -1;
+          auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == h->id; });
+          if (it == seen.end()) it = seen.insert(seen.end(), {h->id, -1});
+          if (now >= 0 && now != it->second)
+            lets.push_back({h->tenantclass, h->OccupantType, TeamRecords[h->team].PeopleCount[ctWorker]});
+          it->second = now;
+        }
+      }
+    }
+    int32_t offering = 0, offeringRented = 0, others = 0, othersRented = 0;
+    for (const Let& l : lets) {
+      const TenantClass& c = TenantClasses[l.cls];
+      EXPECT_TRUE(l.occupant == c.OccupantTypes[0] || l.occupant == c.OccupantTypes[1] || l.occupant == OccRentedOut)
+          << "class " << l.cls << " occupant " << l.occupant;
+      if (c.OccupantTypes[1] == OccWorkers) {
+        offering++;
+        offeringRented += l.occupant == OccRentedOut;
+        if (l.workers < 5) EXPECT_EQ(l.occupant, OccWorkers) << "class " << l.cls << " let with " << l.workers << " Workers";
+      } else {
+        others++;
+        othersRented += l.occupant == OccRentedOut;
+      }
+    }
+    EXPECT_GE(offering, 6);
+    EXPECT_GE(others, 6);
+    EXPECT_GT(othersRented, 0);
+    EXPECT_LT(othersRented, others);
+    if (extra)
+      EXPECT_GT(offeringRented, 0);
+    else
+      EXPECT_EQ(offeringRented, 0);
+  }
+}
+
 // Chapter 3's rival builds a hoods' abode of its own, and the abode sends
 // its gang out against a house of the player: the gang walks out, its act
 // takes effect on the house, and the outing ends in one of its three ways,
