@@ -76,7 +76,7 @@ struct MissionCase {
   int32_t reason;
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
   campaign::Services services = campaign::Services::Watched;
-  int32_t from = -1;  // the mission of the chapter it is played on from, won first; -1 a new game
+  int32_t from = -1;  // the mission of the chapter it is played on from, won with each one after it first; -1 a new game
 };
 
 void PrintTo(const MissionCase& c, std::ostream* os) { *os << "mission " << c.level; }
@@ -185,6 +185,29 @@ bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act, const std::function<bool
   if (!abode) return false;
   campaign::Abodes abodes(abode->kind, abode);
   return ActSucceeds(m, abodes, act, fits, days);
+}
+
+// The player's Hoods kidnap the keeper of a rival's house while he is at
+// home and carry him off to one of their abodes; another outing after one
+// that brought nobody back. True once he is held there.
+bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house) {
+  auto atHome = [&](const HOUSE* h) { return h == house && !h->tenantOppn; };
+  auto held = [&] {
+    const OPPN* c = house->tenantOppn;
+    if (!(house->FLAGS & HF_KIDNAPPED) || !c || !c->sqf_inhouse) return false;
+    for (const HOUSE* h : hoods.Held())
+      if (c->currSite.get() == h) return true;
+    return false;
+  };
+  for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone && !m.Complete(); tries++) {
+    if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
+      m.RunDays(20);  // the abode's wait after a lost outing
+      continue;
+    }
+    for (int32_t d = 0; d < 30 && !held() && EndGameReason == ReasonNone && !m.Complete(); d++) m.RunDays(1);  // carried off
+    if (held()) return true;
+  }
+  return held();
 }
 
 // The front end's easiest setting: more money at the start and from the bank.
@@ -1255,10 +1278,19 @@ const MissionCase Cases[] = {
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {35, [](Mission& m) {
-       // A new game's mission 35 gives slot 4 no Knock2 to lure its keeper out of.
-       ASSERT_FALSE(FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr));
+       // Slot 4's Knock2 that mission 29 made: the player's saboteur floods a
+       // rival's house, then his Hoods kidnap the keeper while he is at home
+       // and hold him in their abode. (The cousin it was let to leaves as the
+       // house wears in mission 29; slot 4 lets it again.)
+       HOUSE* knock = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr);
+       ASSERT_TRUE(knock) << "slot 4's Knock2 from mission 29";
+       ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
+       HOUSE* first = m.BuildOne(HK_HOODS);
+       ASSERT_TRUE(first) << "the Hoods' abode";
+       campaign::Abodes hoods(HK_HOODS, first);
+       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 4's keeper kidnapped and held in another house";
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Watched, 29},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
@@ -1355,27 +1387,9 @@ const MissionCase Cases[] = {
        HOUSE* first = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
-       auto atHome = [&](const HOUSE* h) { return h == knock && !h->tenantOppn; };
-       auto held = [&] {
-         const OPPN* c = knock->tenantOppn;
-         if (!(knock->FLAGS & HF_KIDNAPPED) || !c || c->oppntype != ctCousin || !c->sqf_inhouse) return false;
-         for (const HOUSE* h : hoods.Held())
-           if (c->currSite.get() == h) return true;
-         return false;
-       };
-       for (int32_t tries = 0; tries < 8 && !Flags[130] && EndGameReason == ReasonNone; tries++) {
-         if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
-           m.RunDays(20);  // the abode's wait after a lost outing
-           continue;
-         }
-         for (int32_t d = 0; d < 30 && !held() && EndGameReason == ReasonNone; d++) m.RunDays(1);  // carried off
-         if (held()) {
-           m.RunDays(1);  // the day's objective check
-           EXPECT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
-           break;
-         }
-       }
-       ASSERT_TRUE(Flags[130]) << "slot 3's cousin kidnapped and held in another house";
+       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 3's cousin kidnapped and held in another house";
+       m.RunDays(1);  // the day's objective check
+       ASSERT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
        m.TakeOver(knock, Me, 6);  // the gang defends it
        for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
        EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
@@ -1522,18 +1536,21 @@ const MissionCase Cases[] = {
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
 };
 
-// The mission won through its row, and the game on to the chapter's next
-// mission through the level-complete screen.
-void PlayOnFrom(Mission& m, int32_t level) {
-  const MissionCase* from = nullptr;
-  for (const MissionCase& c : Cases)
-    if (c.level == level) from = &c;
-  ASSERT_TRUE(from) << "row " << level;
-  from->win(m);
-  if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(m.RunUntilEnd(from->days) && m.Complete()) << "mission " << level << " won";
-  ASSERT_TRUE(m.GoOnToNextMission());
-  ASSERT_EQ(LevelNo, level + 1);
+// The missions from the one given up to the one before the level won each
+// through its row, and the game on through the level-complete screen, so the
+// chapter's city goes on to the level's mission.
+void PlayOnFrom(Mission& m, int32_t from, int32_t level) {
+  for (int32_t l = from; l < level; l++) {
+    const MissionCase* row = nullptr;
+    for (const MissionCase& c : Cases)
+      if (c.level == l) row = &c;
+    ASSERT_TRUE(row) << "row " << l;
+    row->win(m);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(m.RunUntilEnd(row->days) && m.Complete()) << "mission " << l << " won";
+    ASSERT_TRUE(m.GoOnToNextMission());
+    ASSERT_EQ(LevelNo, l + 1);
+  }
 }
 
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
@@ -1542,7 +1559,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
-    if (c.from >= 0) PlayOnFrom(m, c.from);
+    if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
     c.win(m);
@@ -1553,7 +1570,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   }
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
-    if (c.from >= 0) PlayOnFrom(m, c.from);
+    if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);
     if (::testing::Test::HasFatalFailure()) return;
@@ -1574,7 +1591,7 @@ TEST(ChapterCarryOver, SlotFoursPictureHouseFromMission29StandsWhenMission30Begi
   HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
   ASSERT_TRUE(films);
   const int32_t id = films->id;
-  PlayOnFrom(m, 29);
+  PlayOnFrom(m, 29, 30);
   if (::testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(MissionStartTime, GameTime) << "mission 30 starts on the day 29 was won";
   EXPECT_GT(GameTime, 0);
