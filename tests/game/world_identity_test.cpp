@@ -20,6 +20,7 @@
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "support/walker_world.h"
+#include "ui/mouse_pointer.h"
 #include "world/house.h"
 #include "world/houses.h"
 
@@ -55,6 +56,9 @@ uint64_t WorldHash() {
 class WorldIdentity : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The map cursor follows the mouse pointer: a fresh start has none.
+    MousePointerDelete(MousePointer);
+    MousePointer = nullptr;
     std::memcpy(saved_, CharTypes, sizeof saved_);
     SetWalkerType();
   }
