@@ -735,96 +735,6 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
   return campaign::Graves(h) >= n;
 }
 
-// Row 40 alone still orders acts past an abode's spent uses, through the
-// bare commands, which check nothing, as no player can: its play has not been
-// reworked for the abode's limit yet.
-bool AbodeActPastSpentUses(Mission& m, HOUSE* abode, int32_t act, int32_t x, int32_t y, int32_t days = 60) {
-  uint8_t* mark = campaign::AbodeMark(abode, act);
-  if (!mark) return false;
-  const uint8_t before = *mark;
-  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(act)});
-  m.RunTicks(12);
-  OPPN* u = abode->tenantOppn;
-  if (!u) return false;
-  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(act), uint16_t(x), uint16_t(y)});
-  for (int32_t d = 0; d < days && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  return *mark != before;
-}
-
-// The player's ghost sent out through the abode's orders on the possession
-// act, aimed by the pointer's order at a gangster of the slot's gang out in
-// the open, again and again until the mission's possession flag is set;
-// false when it was not within the days.
-bool PossessAGangsterOfPastSpentUses(Mission& m, HOUSE* abode, int32_t slot, int32_t days = 400) {
-  const int32_t team = m.Slot(slot);
-  auto outside = [&]() -> OPPN* {
-    for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
-      if (o->oppntype == ctGangster && !o->sqf_inhouse && o->htk > 0 && !(o->flags & 0x200000)) return o;
-    return nullptr;
-  };
-  const int32_t end = GameTime + days;
-  while (GameTime < end && !Flags[132] && EndGameReason == ReasonNone) {
-    OPPN* g = outside();
-    if (!g) {
-      m.RunDays(1);
-      continue;
-    }
-    AbodeActPastSpentUses(m, abode, ACT_GHOST2_POSSESS, g->xpos, g->ypos, 30);
-  }
-  return Flags[132] != 0;
-}
-
-// The abode's ghost sent out on the possession act through the abode
-// screen's order and aimed at the man by the pointer's order; true once it
-// holds him.
-bool PossessManPastSpentUses(Mission& m, HOUSE* abode, OPPN* v, int32_t ticks = 4000) {
-  m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(ACT_GHOST2_POSSESS)});
-  m.RunTicks(12);
-  OPPN* u = abode->tenantOppn;
-  if (!u || v->htk <= 0) return false;
-  m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(ACT_GHOST2_POSSESS), uint16_t(v->xpos),
-           uint16_t(v->ypos)});
-  for (int32_t t = 0; t < ticks && !(v->flags & 0x200000) && v->htk > 0 && EndGameReason == ReasonNone; t++) {
-    if (t % 100 == 0) Escort(m, v);
-    m.RunTicks(1);
-  }
-  return v->flags & 0x200000;
-}
-
-// How far the man is from the abode's door, in cells along the map's axes.
-int32_t FromAbodePastSpentUses(const HOUSE* abode, const OPPN* o) {
-  return std::abs(o->blkxpos - abode->doorx) + std::abs(o->blkypos - abode->doory);
-}
-// Fixers of the slot's gang out in the open off their gang's ground and plots
-// (where its gangsters set upon the player's men), each beaten down once by the
-// player's gangsters so that he is on his last life, then possessed by the
-// abode's ghost and beaten to death while it holds him, until the mission
-// has counted n turned fixers; false when it had not within the days. Of
-// those with as few lives, the one nearest the abode first: the slow ghost
-// reaches him before he is home.
-bool BeatTurnedFixersOfPastSpentUses(Mission& m, HOUSE* abode, int32_t slot, int32_t n, int32_t days) {
-  const int32_t team = m.Slot(slot);
-  m.Promote(3, ctGangster);
-  m.RunTicks(12);
-  const int32_t end = GameTime + days;
-  while (Flags[133] < n && GameTime < end && EndGameReason == ReasonNone) {
-    OPPN* f = FixerToTurn(team, [&](const OPPN* o) { return FromAbodePastSpentUses(abode, o); });
-    if (!f) {
-      m.RunDays(1);
-      continue;
-    }
-    if (f->sqf_lives > 0) {  // the first defeat leaves him on his last life
-      BeatDown(m, f);
-      continue;
-    }
-    if (PossessManPastSpentUses(m, abode, f))
-      BeatDown(m, f);
-    else
-      m.RunDays(1);
-  }
-  return Flags[133] >= n;
-}
-
 // The player's gangsters, made at the headquarters of workers bought there,
 // sent through the take-over order at let houses of the slot's gang one
 // after the other until n are his, new ones made when fewer than three are
@@ -1334,20 +1244,29 @@ const MissionCase Cases[] = {
        for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
          if (h->team == Me && (h->FLAGS2 & 0x100)) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
        m.RunTicks(12);
-       m.letWhileRaised = true;  // the houses' rent, or the money runs short
+       // The houses' rent, and the new houses on the player's own blocks
+       // while they have room, or the money runs short.
+       m.ownBlocksFirst = m.letWhileRaised = true;
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
-       // The ghosts' work while the money lasts, before the lines.
-       HOUSE* ghosts = m.RaiseTo(HK_GHOST);
-       ASSERT_TRUE(ghosts) << "the ghosts' abode";
-       ASSERT_TRUE(m.PostRepairer(ghosts)) << "a repairer at the abode";  // or it falls with age
-       ASSERT_TRUE(PossessAGangsterOfPastSpentUses(m, ghosts, 3)) << "a gangster of slot 3 possessed";
-       ASSERT_TRUE(BeatTurnedFixersOfPastSpentUses(m, ghosts, 2, 3, 1200)) << "three of slot 2's fixers turned and beaten to death";
+       // One line first, its rent coming in through the years the ghosts'
+       // work takes; the loans' interest eats the money when all three
+       // wait for the ghosts.
+       std::vector<HOUSE*> lines{RaiseRetaking(m, HK_HORSE3)};
+       ASSERT_TRUE(lines.back()) << "house kind " << HK_HORSE3;
+       // The ghosts' work before the other lines: after all three they turn
+       // too few of slot 2's fixers.
+       HOUSE* first = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       ASSERT_TRUE(m.PostRepairer(first)) << "a repairer at the abode";  // or it falls with age
+       campaign::Abodes ghosts(HK_GHOST, first);  // another raised once its possessions are spent
+       ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
+       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200))
+           << Flags[133] << " of three of slot 2's fixers turned and beaten to death";
        // The rivals have grown: the guards topped up to six for the lines' sites.
        int32_t free = 0;
        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
        if (free < 6) m.Guard(6 - free);
-       std::vector<HOUSE*> lines;
-       for (int32_t k : {HK_HORSE3, HK_FILMS3, HK_SPEAK3}) {
+       for (int32_t k : {HK_FILMS3, HK_SPEAK3}) {
          lines.push_back(RaiseRetaking(m, k));
          ASSERT_TRUE(lines.back()) << "house kind " << k;
        }
