@@ -146,7 +146,7 @@ void HandOverGoods(OPPN* p, HOUSE* h) {
       DeliveryEntry* e = DeliveryAt(p->teamno, p->activitycount);
       if (e && e->product == item) {
         e->product = -1;
-        if (t.OrderCount > 0) t.OrderCount--;
+        if (t.PlacedObjectCount > 0) t.PlacedObjectCount--;
         if (t.ProductOrdered[item]) t.ProductOrdered[item]--;
         InstallPlacedObject(item, e->x, e->y, p->teamno);
         const int64_t cost = int64_t(KindOf(h).unitprice) * ProductTypes[item].values[5] / 100;

@@ -149,7 +149,7 @@ void CancelOrdersOnPlot(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
       if (!e || e->product < 0) continue;
       if (e->x < x0 || e->x > x1 || e->y < y0 || e->y > y1) continue;
       e->product = -1;
-      if (TeamRecords[t].OrderCount > 0) TeamRecords[t].OrderCount--;
+      if (TeamRecords[t].PlacedObjectCount > 0) TeamRecords[t].PlacedObjectCount--;
     }
 }
 

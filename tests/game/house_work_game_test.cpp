@@ -840,6 +840,37 @@ TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   EXPECT_EQ(h->GadgetCondition[PROD_DOGKENNEL], 0);
 }
 
+// The delivery man fits an indoor gadget as he goes into the house: the
+// order is done, and the factory's queue of orders still waiting to be made
+// is left as it was.
+TEST_F(HouseWorkGame, AFittedIndoorGadgetLeavesTheFactoryQueueAlone) {
+  HOUSE* h = NewHouse(LetKind, Me, true);
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(ProductTypes[PROD_CURTAIN].indoor);
+  TeamData& d = TeamRecords[Me];
+  const int32_t slot = d.DeliveryWrite & 63;
+  ASSERT_EQ(AddPlacedObject(PROD_CURTAIN, h->cornerx, h->cornery, Me), 1);
+  // A light ordered at the factory screen, not yet taken up by the factory.
+  d.OrderProduct[0] = uint8_t(PROD_LIGHT);
+  d.OrderAmount[0] = 1;
+  d.OrderCount = 1;
+  const int32_t open = d.PlacedObjectCount, ordered = d.ProductOrdered[PROD_CURTAIN];
+  OPPN* w = ManAtHQ(ctDelivery, Me);
+  ASSERT_TRUE(w);
+  w->currSite = h;
+  w->activitycount = slot;
+  w->objcarried = PROD_CURTAIN;
+  w->numcarried = 1;
+  EnterHouse(w, 0);
+  EXPECT_EQ(DeliveryAt(Me, slot)->product, -1) << "the order is done";
+  EXPECT_EQ(int32_t(d.PlacedObjectCount), open - 1);
+  EXPECT_EQ(d.ProductOrdered[PROD_CURTAIN], ordered - 1);
+  EXPECT_NE(h->GadgetCondition[PlacedObjectType(PROD_CURTAIN)], 0) << "the curtains are fitted";
+  EXPECT_EQ(int32_t(d.OrderCount), 1) << "the light still waits at the factory";
+  EXPECT_EQ(d.OrderProduct[0], PROD_LIGHT);
+  EXPECT_EQ(d.OrderAmount[0], 1);
+}
+
 TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
   HOUSE* h = NewHouse(LetKind, Me, true);
   ASSERT_TRUE(h);

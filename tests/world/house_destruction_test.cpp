@@ -343,7 +343,8 @@ TEST_F(Destruction, TheBlockFenceIsMendedAlongTheRing) {
 TEST_F(Destruction, TheTeamsForgetTheHouse) {
   HOUSE* h = MakeHouse(true);
   HOUSE* next = MakeHouse(true, 22, 14);
-  TeamRecords[2].OrderCount = 3;
+  TeamRecords[2].PlacedObjectCount = 3;
+  TeamRecords[2].OrderCount = 1;  // a gadget waiting at the factory
   *DeliveryAt(2, 0) = {PROD_PINETREE1, 6, 8};   // on the plot
   *DeliveryAt(2, 1) = {PROD_PINETREE1, 30, 30}; // elsewhere
   *DeliveryAt(2, 2) = {-1, 7, 8};               // done already
@@ -353,7 +354,8 @@ TEST_F(Destruction, TheTeamsForgetTheHouse) {
   DestroyHouse(h, 1);
   EXPECT_EQ(DeliveryAt(2, 0)->product, -1);
   EXPECT_EQ(DeliveryAt(2, 1)->product, PROD_PINETREE1);
-  EXPECT_EQ(TeamRecords[2].OrderCount, 2) << "only the live order on the plot counts";
+  EXPECT_EQ(int32_t(TeamRecords[2].PlacedObjectCount), 2) << "only the live order on the plot counts";
+  EXPECT_EQ(int32_t(TeamRecords[2].OrderCount), 1) << "the factory's queue is another count";
   uint32_t ref, done;
   std::memcpy(&ref, TeamRecords[3].TeamCouncilTasks[1] + 20, 4);
   std::memcpy(&done, TeamRecords[3].TeamCouncilTasks[1] + 8, 4);
