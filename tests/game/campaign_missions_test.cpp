@@ -688,22 +688,28 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
 // ground, beaten down once by the player's gangsters when he is not on his
 // last life yet, is possessed by the ghost of the player's abode, walked by
 // the move order into the house's front garden while the ghost holds him,
-// and beaten to death there. False when the deaths had not come within the
-// days.
-bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int32_t slot, int32_t n, int32_t days) {
+// and beaten to death there. Of the men with as few lives, the nearest to
+// the abodes first, or by the distance given. False when the deaths had not
+// come within the days, or the house fell.
+bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int32_t slot, int32_t n, int32_t days,
+                            std::function<int32_t(const OPPN*)> distance = {}) {
   if (!h) return false;
+  if (!distance) distance = [&](const OPPN* o) { return FromAbode(ghosts, o); };
   const int32_t team = m.Slot(slot);
   m.Promote(3, ctGangster);
   m.RunTicks(12);
   const int32_t end = GameTime + days;
   while (campaign::Graves(h) < n && GameTime < end && EndGameReason == ReasonNone) {
+    if (h->STATE > HS_UPGRADING) {
+      ADD_FAILURE() << "the house fell after " << campaign::Graves(h) << " deaths";
+      return false;
+    }
     OPPN* f = nullptr;
     for (OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
       if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse && o->htk > 0 &&
           !(o->flags & 0x200c00) && GroundOwner(o->blkxpos, o->blkypos) != team &&
           (!o->currSite || o->currSite->team != team) &&
-          (!f || o->sqf_lives < f->sqf_lives ||
-           (o->sqf_lives == f->sqf_lives && FromAbode(ghosts, o) < FromAbode(ghosts, f))))
+          (!f || o->sqf_lives < f->sqf_lives || (o->sqf_lives == f->sqf_lives && distance(o) < distance(f))))
         f = o;
     if (!f) {
       m.RunDays(1);
@@ -1076,19 +1082,35 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {21, [](Mission& m) {
-       m.Promote(1, ctGangster);
+       m.Guard(2);  // slot 3 raids the player's yards and let houses
        m.ownBlocksFirst = true;  // the map's free blocks run out, and the money with them
-       RaisedWithYards({HK_HOTEL2, HK_BOOZE3})(m);
-       if (::testing::Test::HasFatalFailure()) return;
+       ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // The house screen offers the Under2 once the Under1 has its telephone
-       // and a death on its plot: fights in its front garden.
+       // and a death on its plot. The Under1 and the ghosts' abode come first,
+       // while the money lasts without loans, as the ghost's work takes
+       // months. The Under1 is not let: a tenant home from an outing leaves
+       // the map on its plot, which counts there as a death.
        HOUSE* h = m.RaiseTo(HK_UNDER1);
        ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
        EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
        ASSERT_NE(h->GadgetCondition[PROD_TELEPHONE], 0) << "the telephone fitted";
-       // Rivals on their last life: the Under1 falls before a rival's second life is taken.
-       ASSERT_TRUE(BuriedAt(m, h, 2, 1, true)) << "a death on the plot";
+       HOUSE* first = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       campaign::Abodes ghosts(HK_GHOST, first);
+       // The man the ghost reaches soonest and the player walks to the Under1
+       // soonest: the ghost's hold on him does not last.
+       auto way = [&](const OPPN* o) {
+         return FromAbode(ghosts, o) + std::abs(o->blkxpos - h->doorx) + std::abs(o->blkypos - h->doory);
+       };
+       ASSERT_TRUE(PossessedToTheirGraves(m, h, ghosts, 3, 1, 1000, way)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
+       // Then the hotel, let as it is raised, and the Booze1 the player
+       // starts with raised to the Booze3 (a new one would take a block).
+       m.letWhileRaised = true;
+       ASSERT_TRUE(m.RaiseTo(HK_HOTEL2)) << "house kind " << HK_HOTEL2;
+       HOUSE* booze = FindTeamHouse(Me, HK_BOOZE1, nullptr);
+       ASSERT_TRUE(booze) << "the player's Booze1";
+       while (booze->kind < HK_BOOZE3) ASSERT_TRUE(m.UpgradeWhenStocked(booze)) << "house kind " << booze->kind;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) {
        // Slot 3's gangsters beaten to death when they are out.
