@@ -289,6 +289,19 @@ class Mission {
       }
     return false;
   }
+  // The plot PlaceSite asks for a house of the kind, not yet placed.
+  static HousePlot SitePlot(int32_t kind) {
+    const HouseKind& k = HouseKinds[kind];
+    HousePlot plot{};
+    plot.kind = kind;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
+    return plot;
+  }
   // A site for a house of the kind in the far corner of the nearest free
   // block to the headquarters, the block bought through the radar, or else
   // (or first, when ownBlocksFirst) where one of the player's own blocks has
@@ -298,14 +311,7 @@ class Mission {
   HOUSE* PlaceSite(int32_t kind, int32_t onBlock = -1) {
     const HouseKind& k = HouseKinds[kind];
     const HOUSE* hq = TeamRecords[Me].HQ;
-    HousePlot plot{};
-    plot.kind = kind;
-    plot.placed = plot.second = 1;
-    plot.sizex = k.footw + k.marginx + 3;
-    plot.sizey = k.footh + k.marginy + 3;
-    plot.cornerdx = plot.cornerdy = 2;
-    plot.footw = k.footw;
-    plot.footh = k.footh;
+    HousePlot plot = SitePlot(kind);
     int32_t best = -1;
     int64_t bestD = 0;
     if (onBlock >= 0 && !RoomOnBlock(&plot, onBlock)) return nullptr;

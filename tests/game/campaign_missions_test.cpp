@@ -683,20 +683,36 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
   return Flags[133] >= n;
 }
 
+// The player's own block with room for a house of the kind whose middle is
+// nearest the house's door; -1 when none has room.
+int32_t OwnBlockNear(int32_t kind, const HOUSE* near) {
+  int32_t best = -1;
+  int64_t bestD = 0;
+  for (int32_t b = 0; b < HBlkCount && near; b++) {
+    HousePlot plot = Mission::SitePlot(kind);
+    const HBlk& blk = HBlkList[b];
+    if (blk.Owner != Me || !Mission::RoomOnBlock(&plot, b)) continue;
+    const int64_t dx = (blk.x0 + blk.x1) / 2 - near->doorx, dy = (blk.y0 + blk.y1) / 2 - near->doory;
+    if (best < 0 || dx * dx + dy * dy < bestD) best = b, bestD = dx * dx + dy * dy;
+  }
+  return best;
+}
+
 // Deaths on the plot of the player's house (a cemetery's graves) the
 // player's way: a man of the slot's gang out in the open off his gang's
 // ground, beaten down once by the player's gangsters when he is not on his
 // last life yet, is possessed by the ghost of the player's abode, walked by
 // the move order into the house's front garden while the ghost holds him,
 // and beaten to death there. Of the men with as few lives, the nearest to
-// the abodes first, or by the distance given. False when the deaths had not
-// come within the days, or the house fell.
+// the abodes first, or by the distance given. `more` gangsters are made
+// first. False when the deaths had not come within the days, or the house
+// fell.
 bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int32_t slot, int32_t n, int32_t days,
-                            std::function<int32_t(const OPPN*)> distance = {}) {
+                            int32_t more = 3, std::function<int32_t(const OPPN*)> distance = {}) {
   if (!h) return false;
   if (!distance) distance = [&](const OPPN* o) { return FromAbode(ghosts, o); };
   const int32_t team = m.Slot(slot);
-  m.Promote(3, ctGangster);
+  if (more > 0) m.Promote(more, ctGangster);
   m.RunTicks(12);
   const int32_t end = GameTime + days;
   while (campaign::Graves(h) < n && GameTime < end && EndGameReason == ReasonNone) {
@@ -741,13 +757,13 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
   return campaign::Graves(h) >= n;
 }
 
-// The player's gangsters, made at the headquarters of workers bought there,
-// sent through the take-over order at let houses of the slot's gang one
-// after the other until n are his, new ones made when fewer than three are
-// free; false when they were not within the days.
-bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300) {
+// The player's gangsters, made at the headquarters of workers bought there
+// (`more` first), sent through the take-over order at let houses of the
+// slot's gang one after the other until n are his, new ones made when fewer
+// than three are free; false when they were not within the days.
+bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300, int32_t more = 3) {
   const int32_t team = m.Slot(slot);
-  m.Promote(3, ctGangster);
+  if (more > 0) m.Promote(more, ctGangster);
   m.RunTicks(12);
   int32_t taken = 0;
   const int32_t end = GameTime + days;
@@ -1102,7 +1118,7 @@ const MissionCase Cases[] = {
        auto way = [&](const OPPN* o) {
          return FromAbode(ghosts, o) + std::abs(o->blkxpos - h->doorx) + std::abs(o->blkypos - h->doory);
        };
-       ASSERT_TRUE(PossessedToTheirGraves(m, h, ghosts, 3, 1, 1000, way)) << "a death on the plot";
+       ASSERT_TRUE(PossessedToTheirGraves(m, h, ghosts, 3, 1, 1000, 3, way)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
        // Then the hotel, let as it is raised, and the Booze1 the player
        // starts with raised to the Booze3 (a new one would take a block).
@@ -1434,21 +1450,40 @@ const MissionCase Cases[] = {
          m.RunDays(done ? 2 : 20);  // the abode's wait after a lost outing
        }
        ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
-       // Three of slot 3's men die in the player's cemetery's garden, on
-       // their last life: at the price of six gangsters a round the money
-       // runs out before fights over both lives bring them.
-       ASSERT_TRUE(BuriedAt(m, OwnAbode(m, HK_CEMETERY), 3, 3, true));
-       // Three of the houses slot 3 lets taken over.
-       ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500)) << "three of slot 3's let houses taken over";
+       // Three of the houses slot 3 lets taken over by the gangsters the
+       // player has, and sold at once: the money pays for the abodes and the
+       // long months of the burials.
+       std::vector<const HOUSE*> had;
+       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+         if (h->team == Me) had.push_back(h);
+       ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500, 0)) << "three of slot 3's let houses taken over";
        ASSERT_GE(Flags[142], 3);
+       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+         if (h->team == Me && std::find(had.begin(), had.end(), h) == had.end()) {
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+           m.RunTicks(12);
+         }
+       // Three men die in the player's cemetery's garden, possessed there by
+       // his ghosts and beaten to death: slot 2's, whose headquarters is the
+       // nearest, with the cemetery and the ghosts' abode on the player's
+       // blocks nearest it where they have room, and no gangsters made for it.
+       const HOUSE* near = TeamRecords[m.Slot(2)].HQ;
+       ASSERT_TRUE(near) << "slot 2's headquarters";
+       HOUSE* cemetery = m.RaiseTo(HK_CEMETERY, OwnBlockNear(HK_CEMETERY, near));
+       ASSERT_TRUE(cemetery) << "the cemetery";
+       HOUSE* ghost = m.RaiseTo(HK_GHOST, OwnBlockNear(HK_GHOST, near));
+       ASSERT_TRUE(ghost) << "the ghosts' abode";
+       campaign::Abodes ghosts(HK_GHOST, ghost);
+       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500, 0)) << campaign::Graves(cemetery) << " graves";
        // The saboteurs' bomb in a rival house.
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
-       // Slot 3's gadget factories and cement yards beaten down: each burns.
-       for (int32_t kind : {HK_GADGET, HK_CEMENT})
-         for (HOUSE* h; (h = FindTeamHouse(m.Slot(3), kind, nullptr)) && EndGameReason == ReasonNone;) {
-           AttackUntilItFalls(m, h);
-           ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << kind << " still stands";
-         }
+       // Slot 3's gadget factories and cement yards beaten down, each burns,
+       // until it has none of either (it builds them again meanwhile).
+       for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
+                                                      (h = FindTeamHouse(m.Slot(3), HK_CEMENT, nullptr)));) {
+         AttackUntilItFalls(m, h);
+         ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
+       }
      }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
