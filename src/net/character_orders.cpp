@@ -260,11 +260,13 @@ void DoTargetUndes(const Command& c) {
       if (act > actDeliverGoods) {
         StartTask(p, tkWork, List(alUndesIdle1));
         RandomSpotNear(p, HouseAtMapPos(x, y), x, y, nullptr, 0);
-      } else {
+      } else if (HOUSE* h = HouseAtMapPos(x, y)) {
         StartTask(p, tkWork, list);
-        p->targetSite = HouseAtMapPos(x, y);
+        p->targetSite = h;
         p->taskcount = 0;
       }
+      // No house there (it fell between the click and the order): these acts
+      // all work on their house, so no task, as for a place that suits no act.
       break;
   }
   MarkGroupActing(p);

@@ -6,6 +6,7 @@
 
 #include "campaign_fixture.h"
 #include "sim/act_lists.h"
+#include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
 
 namespace {
@@ -54,6 +55,51 @@ TEST(HoodsAbodeGame, KidnapAndArsonSucceedAtARivalsLetHouse) {
     ASSERT_EQ(*mark, 1) << "the abode's mark of the act rose";
     for (int32_t d = 0; d < 5 && !c.done(target); d++) m.RunDays(1);
     EXPECT_TRUE(c.done(target));
+  }
+}
+
+// The pointer's order aimed where no house stands (open ground, or a house
+// that burnt down between the click and the order) gives the gang no act:
+// the game goes on, and the gang, called off, walks home.
+TEST(HoodsAbodeGame, AnActAimedWhereNoHouseStandsGivesNoAct) {
+  struct Case {
+    const char* name;
+    int32_t act;
+    bool burnt;  // aimed at the door of a house that is gone when the order is carried out
+  } cases[] = {
+      {"arson on open ground", ACT_HOOD5_ARSON, false},
+      {"kidnap at a burnt house", ACT_HOOD7_KIDNAP, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mission m(9);
+    HOUSE* abode = m.BuildOne(HK_HOODS);
+    ASSERT_TRUE(abode);
+    int32_t x, y;
+    HOUSE* target = nullptr;
+    if (c.burnt) {
+      const int32_t rival = m.Slot(3);
+      ASSERT_TRUE(TeamRecords[rival].HQ);
+      target = CreateMissionHouse(HK_DINER1, rival, TeamRecords[rival].HQ->hblk, 2, 2, 1);
+      ASSERT_TRUE(target);
+      HouseDoorPosn(target, &x, &y, 0);
+    } else {
+      ASSERT_TRUE(campaign::OpenGround(&x, &y));
+      ASSERT_EQ(HouseAtMapPos(x, y), nullptr);
+    }
+    OPPN* lead = campaign::SendFromAbode(m, abode, c.act);
+    ASSERT_TRUE(lead) << "the gang out";
+    ASSERT_TRUE(campaign::AimUndes(m, lead, x, y));
+    if (target) DestroyHouse(target, 0);
+    m.RunDays(2);
+    ASSERT_EQ(HouseAtMapPos(x, y), nullptr);
+    EXPECT_EQ(lead->targetSite.get(), nullptr);
+    EXPECT_EQ(lead->subactionLoop.get(), reinterpret_cast<const uint32_t*>(UndesActs[c.act].abodeList.get()))
+        << "still at the abode's door, no act begun";
+    m.Queue({cmdAbortTask, uint16_t(OppnIndex(lead)), uint16_t(lead->id)});
+    for (int32_t d = 0; d < 30 && abode->tenantOppn; d++) m.RunDays(1);
+    EXPECT_EQ(abode->tenantOppn.get(), nullptr) << "the gang home";
+    EXPECT_EQ(EndGameReason, ReasonNone);
   }
 }
 
