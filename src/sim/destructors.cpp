@@ -154,7 +154,10 @@ void DESTR_Kill_Character(OPPN* p, int32_t reason) {
     p->nextchar = p->prevchar = nullptr;
   }
   if (reason & 4) {
-    if (HOUSE* h = p->currSite) {
+    // Only a man who died counts: one who moves into his house or is used up
+    // by training leaves the world alive.
+    HOUSE* h = p->htk == 0 ? p->currSite.get() : nullptr;
+    if (h) {
       if (type >= 0 && type < ctChild1) {
         if (h->DeathCounts[type] < 255) h->DeathCounts[type]++;
         if (h->DeathCounts[type] >= ((h->sizex - 1) * (h->sizey - 1) - 4) / 4) h->FLAGS2 &= ~0x4u;
