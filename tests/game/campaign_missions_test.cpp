@@ -1008,8 +1008,20 @@ const MissionCase Cases[] = {
      }, 2, KillProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
-       // The rivals' men beaten to death where they work, on their houses' plots.
-       ASSERT_TRUE(FightThemAll(m, OnRivalPlot, 6, 300, [] { return DeathsOnRivalPlots() >= 5; }))
+       // The rivals' men beaten to death where they work, on their houses'
+       // plots: few die there, as a man struck runs off the plot.
+       FightThemAll(m, OnRivalPlot, 6, 300, [] { return DeathsOnRivalPlots() >= 5; });
+       // The rest possessed by the ghosts of an abode the player raises (the
+       // Nutters took the cement: a yard makes more), walked into the front
+       // garden of the council's cemetery and beaten to death there.
+       ASSERT_TRUE(m.YardsFor(HK_GHOST)) << "the cement yard";
+       HOUSE* first = m.RaiseTo(HK_GHOST);
+       ASSERT_TRUE(first) << "the ghosts' abode";
+       campaign::Abodes ghosts(HK_GHOST, first);
+       HOUSE* cemetery = FindTeamHouse(TEAM_COUNCIL, HK_CEMETERY, nullptr);
+       ASSERT_TRUE(cemetery) << "the council's cemetery";
+       const int32_t more = 5 - DeathsOnRivalPlots();
+       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 3, campaign::Graves(cemetery) + more, 1500))
            << DeathsOnRivalPlots() << " deaths on the rivals' plots";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
@@ -1029,8 +1041,7 @@ const MissionCase Cases[] = {
        // The house screen offers the Under2 once the Under1 has its telephone
        // and a death on its plot. The Under1 and the ghosts' abode come first,
        // while the money lasts without loans, as the ghost's work takes
-       // months. The Under1 is not let: a tenant home from an outing leaves
-       // the map on its plot, which counts there as a death.
+       // months.
        HOUSE* h = m.RaiseTo(HK_UNDER1);
        ASSERT_TRUE(h) << "house kind " << HK_UNDER1;
        EXPECT_FALSE(m.MeetUpgradeNeeds(h)) << "offered before anyone died there";
