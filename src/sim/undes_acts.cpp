@@ -174,6 +174,10 @@ OPPN* StartUndesAct(HOUSE* abode, int32_t act) {
   if (abode->InvisDay != 0 && GameTime - abode->InvisDay < 300) p->invisibility = abode->InvisDay;
   const UndesAct& a = UndesActs[act];
   StartTask(p, a.abodeTask, ListOf(a.abodeList) ? ListOf(a.abodeList) : ActListAt(alUndesIdle4));
+  // The walk out ends on the abode's own plot: without it as the walk's site
+  // every leg leads to the gate, and one that starts within a step of the door
+  // is over at once and planned again, for ever.
+  p->destSite = abode;
   p->actioncode = act;
   p->DestnX = abode->doorx * 16 + 8;
   p->DestnY = abode->doory * 16 + 8;
