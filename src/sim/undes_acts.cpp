@@ -130,7 +130,13 @@ OPPN* MakeInside(HOUSE* at, int32_t team, int32_t type, int32_t x, int32_t y) {
   return p;
 }
 
-// Four more Hoods follow the leader; the leader runs before them.
+// Four more Hoods follow the leader; the leader runs before them. Each waits
+// inside at the door cell and first walks out to a spot near the door: the
+// spot is where it goes, with the house it lies on, so one on the abode's
+// plot is reached on the plot (a walk there with no house leaves the plot
+// for the road and never gets back), and one on the road is not where it
+// stands while still inside (off the plot it would lose its house, and an
+// undesirable inside no house never comes out).
 void MakeGang(OPPN* lead, HOUSE* at, HOUSE* owner, int32_t act) {
   lead->leader = lead;
   OPPN* last = lead;
@@ -138,16 +144,14 @@ void MakeGang(OPPN* lead, HOUSE* at, HOUSE* owner, int32_t act) {
     const int32_t x = at->doorx * 16 + 8, y = at->doory * 16 + 8;
     OPPN* f = MakeInside(at, lead->teamno, ctHoods, x, y);
     if (!f) break;
+    StartTask(f, tkWork, ActListAt(alFollower));
     int32_t range = 30;
     RandomSpotNear(f, at, x, y, &range, 1);
-    f->xpos = f->DestnX;
-    f->ypos = f->DestnY;
     f->owner = owner;
     if (owner) {
       f->forename = owner->forename;
       f->surname = owner->surname;
     }
-    StartTask(f, tkWork, ActListAt(alFollower));
     f->actioncode = act;
     f->leader = lead;
     last->worker = f;

@@ -1114,7 +1114,9 @@ const MissionCase Cases[] = {
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
        m.ownBlocksFirst = m.letWhileRaised = true;
-       m.Guard(4);  // slot 4's hoods drive the workers off the sites and picket the factory
+       // Slot 4's hoods, five to a gang, drive the workers off the sites and
+       // picket the factory.
+       m.Guard(6);
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
@@ -1386,6 +1388,9 @@ const MissionCase Cases[] = {
          m.RunDays(done ? 2 : 20);  // the abode's wait after a lost outing
        }
        ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
+       // The saboteurs' bomb in a rival house, while the money is in hand:
+       // after the burials it may not cover the abode.
+       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
        // Three of the houses slot 3 lets taken over by the gangsters the
        // player has, and sold at once: the money pays for the abodes and the
        // long months of the burials.
@@ -1411,8 +1416,6 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(ghost) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, ghost);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500, 0)) << campaign::Graves(cemetery) << " graves";
-       // The saboteurs' bomb in a rival house.
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
        // Slot 3's gadget factories and cement yards beaten down, each burns,
        // until it has none of either (it builds them again meanwhile).
        for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
@@ -1425,6 +1428,7 @@ const MissionCase Cases[] = {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
        ASSERT_TRUE(m.MaterialYards());
+       m.letWhileRaised = true;  // the house's rent, or the loans run out before the last upgrade
        HOUSE* h = m.RaiseTo(HK_SPEAK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));

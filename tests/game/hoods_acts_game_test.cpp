@@ -1,8 +1,10 @@
-// The Hoods abode's kidnap and arson on a campaign map: the player's abode
-// sends its gang out by the abode's order, the pointer's order aims it at a
-// rival's let house, and the real game step carries the act out until the
-// abode counts it as done.
+// The Hoods abode's kidnap and arson on a campaign map: the player sends the
+// gang out from the abode's screen, the pointer's order aims it at a rival's
+// let house, and the real game step carries the act out until the abode
+// counts it as done.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "campaign_fixture.h"
 #include "sim/act_lists.h"
@@ -45,16 +47,52 @@ TEST(HoodsAbodeGame, KidnapAndArsonSucceedAtARivalsLetHouse) {
     ASSERT_TRUE(mark);
     int32_t x, y;
     HouseDoorPosn(target, &x, &y, 0);
-    // The act's own commands, as the abode screen and the pointer give them.
-    m.Queue({cmdCommandUndes, uint16_t(HouseIndex(abode)), uint16_t(abode->id), uint16_t(c.act)});
-    m.RunTicks(12);
-    OPPN* u = abode->tenantOppn;
-    ASSERT_TRUE(u) << "the gang out";
-    m.Queue({cmdTargetUndes, uint16_t(OppnIndex(u)), uint16_t(u->id), uint16_t(c.act), uint16_t(x), uint16_t(y)});
-    for (int32_t d = 0; d < 60 && *mark == 0; d++) m.RunDays(1);
-    ASSERT_EQ(*mark, 1) << "the abode's mark of the act rose";
+    // The owner's men may beat the gang off (a leader knocked out goes
+    // home): the player sends it again once it is home, while the abode's
+    // screen offers the act.
+    campaign::Abodes abodes(HK_HOODS, abode);
+    int32_t outings = 0;
+    bool succeeded = false;
+    for (; outings < 3 && !succeeded && !c.done(target); outings++) {
+      HOUSE* at = abodes.For(m, c.act);
+      ASSERT_EQ(at, abode) << "the abode, its gang home, after " << outings << " outings";
+      succeeded = campaign::AbodeActSucceeds(m, abode, c.act, x, y);
+    }
+    ASSERT_TRUE(succeeded) << "in " << outings << " outings";
+    EXPECT_EQ(*mark, 1) << "the abode's mark of the act rose once";
     for (int32_t d = 0; d < 5 && !c.done(target); d++) m.RunDays(1);
     EXPECT_TRUE(c.done(target));
+  }
+}
+
+// The four Hoods that follow the leader come out of the abode with him and
+// go with him to the target: each stands on the target's plot while the
+// leader is out on the act.
+TEST(HoodsAbodeGame, TheGangFollowsItsLeaderToTheTarget) {
+  Mission m(9);
+  HOUSE* abode = m.BuildOne(HK_HOODS);
+  ASSERT_TRUE(abode);
+  const int32_t rival = m.Slot(3);
+  ASSERT_TRUE(TeamRecords[rival].HQ);
+  HOUSE* target = CreateMissionHouse(HK_DINER1, rival, TeamRecords[rival].HQ->hblk, 2, 2, 1);
+  ASSERT_TRUE(target);
+  int32_t x, y;
+  HouseDoorPosn(target, &x, &y, 0);
+  OPPN* lead = campaign::SendFromAbode(m, abode, ACT_HOOD5_ARSON);
+  ASSERT_TRUE(lead) << "the gang out";
+  std::vector<OPPN*> gang;
+  for (OPPN* f = lead->worker; f; f = f->worker) gang.push_back(f);
+  ASSERT_EQ(gang.size(), 4u);
+  ASSERT_TRUE(campaign::AimUndes(m, lead, x, y));
+  std::vector<bool> there(gang.size());
+  for (int32_t t = 0; t < 1000 && abode->tenantOppn.get() == lead; t++) {
+    m.RunTicks(1);
+    for (size_t i = 0; i < gang.size(); i++)
+      if (!gang[i]->sqf_inhouse && gang[i]->currSite.get() == target) there[i] = true;
+  }
+  for (size_t i = 0; i < gang.size(); i++) {
+    EXPECT_TRUE(there[i]) << "follower " << i << " stands at " << gang[i]->xpos << "," << gang[i]->ypos
+                          << (gang[i]->sqf_inhouse ? ", inside" : "");
   }
 }
 

@@ -32,7 +32,7 @@ TEST(UndesirableEscortGame, TheEscortReachesHisTeamsUndesirableCannotLiftItAndWa
   const struct {
     int32_t mission;
     uint32_t seed;
-  } games[] = {{33, 0}, {34, 1}, {30, 0}};
+  } games[] = {{33, 0}, {34, 1}, {30, 0}, {44, 2}};
   OPPN* man = nullptr;
   OPPN* subject = nullptr;
   for (const auto& g : games) {
