@@ -12,13 +12,16 @@
 #include "avi_writer.h"
 #include "canvas.h"
 #include "flic_writer.h"
+#include "media/sprite_numbers.h"
 #include "palettes.h"
+#include "sim/char_types.h"
+#include "sprite_file.h"
 #include "writers.h"
 
 namespace {
 
 constexpr uint8_t Black = 0, Grey = 2, White = 4, Red = 5, Green = 6, Blue = 7, Yellow = 8, Brown = 14;
-const uint8_t TeamColour[5] = {Grey, Green, Red, Blue, Yellow};
+const uint8_t GangColour[5] = {Grey, Green, Red, Blue, Yellow};
 
 uint8_t Sky(int32_t k) { return uint8_t(GreyFirst + k); }
 
@@ -57,13 +60,36 @@ std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32
   return frames;
 }
 
+// A character as the map draws it, each sprite pixel a scale x scale square,
+// its feet on (x, y). The team's marks are shown in grey: one picture serves
+// every gang.
+void MapFigure(Canvas& c, const Picture& p, int32_t x, int32_t y, int32_t scale) {
+  uint8_t colour[256];
+  for (int32_t i = 0; i < 256; i++) colour[i] = uint8_t(i);  // the sprite set's layout is the base one
+  for (int32_t t = 0; t < 5; t++)
+    for (int32_t k = 0; k < 5; k++) {
+      uint8_t grey[3];
+      TeamShade(5, k, grey);
+      colour[SpriteColourIndex[t][k]] = BaseColours()(grey[0], grey[1], grey[2]);
+    }
+  for (int32_t py = 0; py < p.h; py++)
+    for (int32_t px = 0; px < p.w; px++) {
+      const uint8_t v = p.px[size_t(py) * p.w + px];
+      if (v) c.Box(x + (p.xoff + px) * scale, y + (p.yoff + py) * scale, scale, scale, colour[v]);
+    }
+}
+
+// The map's animation an undesirable is shown with: the bruto swings his
+// club, the others walk.
+int32_t ShownAction(int32_t type) { return type == ctBruto ? spr::CharAttack : spr::CharWalk; }
+
 // A front-end picture: the title band, a big word and the five teams' houses
 // (at housesY, clear of the buttons the screen puts over it).
 void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour,
           int32_t housesY = 420) {
   Canvas c = Panel(800, 600, title, colour);
   c.Text(ArtWord(sub), 400, 260, 8, colour);
-  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, housesY, 80, TeamColour[k], Brown);
+  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, housesY, 80, GangColour[k], Brown);
   Flic(root, rel, {c});
 }
 
@@ -84,15 +110,18 @@ void PanelPicture(const fs::path& root, const std::string& name, int32_t w, cons
 
 // An undesirable abode's panel picture: the plain panel with the faces of its
 // two act buttons (126 x 190 at x 66 and 198, y 200), each the undesirable
-// and the act's word below; the screen keeps the top middle for its counter.
-void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour, const char* const acts[2]) {
+// as the map draws it and the act's word below; the screen keeps the top
+// middle for its counter.
+void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour, int32_t type,
+                  const char* const acts[2]) {
   constexpr int32_t BX[2] = {66, 198}, BY = 200, BW = 126, BH = 190;
   Canvas c = PlainPanel(352, "");
   for (int32_t i = 0; i < 2; i++) {
     const int32_t x = BX[i], y = BY;
     c.Box(x + 4, y + 30, BW - 8, BH - 36, Sky(6));
     c.Frame(x + 4, y + 30, BW - 8, BH - 36, 1, colour);
-    c.Person(x + BW / 2, y + 40, 100, colour);
+    MapFigure(c, CharacterPicture(type, type == ctBruto ? spr::CharAttack : spr::CharStand, 0), x + BW / 2,
+              y + BH - 38, 3);
     const std::string word = ArtWord(acts[i]);
     const int32_t scale = BlockTextWidth(word) * 2 <= BW - 12 ? 2 : 1;
     c.Box(x + 6, y + BH - 32, BW - 12, 24, Sky(1));
@@ -101,12 +130,22 @@ void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour,
   Flic(root, "GFX/" + name + ".FLC", {c});
 }
 
-// A looping view-panel animation of 140 x 140.
-void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind) {
+// A looping view-panel animation of 140 x 140. A character type given
+// (type >= 0) walks on the spot as the map draws it, in the rows between the
+// strips the panel darkens at the top and the bottom of a man's film.
+void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind,
+               int32_t type = -1) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
   c.Text(ArtWord(title), 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
-  Flic(root, rel, Moving(c, 6, colour, kind));
+  if (type < 0) return Flic(root, rel, Moving(c, 6, colour, kind));
+  std::vector<Canvas> frames;
+  for (int32_t f = 0; f < 6; f++) {
+    Canvas frame = c;
+    MapFigure(frame, CharacterPicture(type, ShownAction(type), f), 70, 108, 2);
+    frames.push_back(frame);
+  }
+  Flic(root, rel, frames);
 }
 
 // A house kind's view-panel animation of 140 x 140: the kind's name over its
@@ -402,9 +441,9 @@ void WritePanelAnimations(const fs::path& root) {
   for (int32_t t = 1; t <= 4; t++) {
     for (int32_t taken = 0; taken < 2; taken++) {
       Canvas c(96, 72, taken ? Sky(1) : Sky(6));
-      c.Frame(0, 0, 96, 72, 2, TeamColour[t]);
+      c.Frame(0, 0, 96, 72, 2, GangColour[t]);
       c.Text(ArtWord("GANG") + " " + std::to_string(t), 48, 6, 2, taken ? Grey : White);
-      std::vector<Canvas> frames = Moving(c, 4, taken ? Grey : TeamColour[t], 0);
+      std::vector<Canvas> frames = Moving(c, 4, taken ? Grey : GangColour[t], 0);
       if (taken)
         for (Canvas& f : frames) f.Text(ArtWord("TAKEN"), 48, 56, 2, Red);
       Flic(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", frames);
@@ -436,13 +475,14 @@ void WritePanelAnimations(const fs::path& root) {
   const struct {
     const char* name;
     uint8_t colour;
+    int32_t type;
     const char* acts[2];
   } abodes[] = {
-      {"BGHOODS", Red, {"KIDNAP", "ARSON"}},     {"BGPRIEST", Grey, {"THEFT", "JAILBREAK"}},
-      {"BGGHOST", White, {"POSSESS", "HIDE"}},   {"BGHOOKER", Red, {"STRIP", "DISTRACT"}},
-      {"BGBRUTO", Red, {"WHIRL", "WRECK"}},      {"BGSABOT", Yellow, {"BOMB", "FLOOD"}},
+      {"BGHOODS", Red, ctHoods, {"KIDNAP", "ARSON"}},     {"BGPRIEST", Grey, ctPriest, {"THEFT", "JAILBREAK"}},
+      {"BGGHOST", White, ctGhost, {"POSSESS", "HIDE"}},   {"BGHOOKER", Red, ctHooker, {"STRIP", "DISTRACT"}},
+      {"BGBRUTO", Red, ctBruto, {"WHIRL", "WRECK"}},      {"BGSABOT", Yellow, ctSabot, {"BOMB", "FLOOD"}},
   };
-  for (const auto& a : abodes) AbodePicture(root, a.name, a.colour, a.acts);
+  for (const auto& a : abodes) AbodePicture(root, a.name, a.colour, a.type, a.acts);
 
   // The house data pictures of the kinds that are let: each trade at its three levels.
   const char* trades[] = {"DINER", "BOOZE", "KNOCK", "QUACK", "UNDER", "HOTEL", "FILMS", "PAPER", "SPEAK", "HORSE"};
@@ -460,15 +500,17 @@ void WritePanelAnimations(const fs::path& root) {
     const char* name;
     const char* title;
     uint8_t colour;
+    int32_t type = -1;  // the undesirables as the map draws them
   } characters[] = {
       {"CTWORKER", "WORKER", Green},  {"CTFIXER", "FIXER", Blue},   {"CTKILLER", "GANGSTER", Red},
-      {"CTMALE", "TENANT", Brown},    {"CTFEMALE", "TENANT", Yellow}, {"CTMOTOR", "BRUTO", Red},
-      {"CTLEG", "PRIEST", Grey},      {"CTCRAZY", "SABOTEUR", Yellow}, {"CTGHOST", "GHOST", White},
-      {"CTBADBOY", "HOOD", Red},      {"CTSPICE", "HOOKER", Red},    {"CTZOMBIE", "ZOMBIE", Green},
+      {"CTMALE", "TENANT", Brown},    {"CTFEMALE", "TENANT", Yellow}, {"CTMOTOR", "BRUTO", Red, ctBruto},
+      {"CTLEG", "PRIEST", Grey, ctPriest}, {"CTCRAZY", "SABOTEUR", Yellow, ctSabot}, {"CTGHOST", "GHOST", White, ctGhost},
+      {"CTBADBOY", "HOOD", Red, ctHoods}, {"CTSPICE", "HOOKER", Red, ctHooker}, {"CTZOMBIE", "ZOMBIE", Green},
       {"CTPOLICE", "POLICE", Blue},   {"CTROACH", "ROACH", Brown},   {"CTDOG", "DOG", Brown},
       {"CTDELI", "DELIVERY", Yellow}, {"CTWASTER", "WASTER", Grey},  {"CTBEACON", "BEACON", Red},
   };
-  for (const auto& c : characters) ViewPanel(root, std::string("GFX/") + c.name + ".FLC", c.title, c.colour, 0);
+  for (const auto& c : characters)
+    ViewPanel(root, std::string("GFX/") + c.name + ".FLC", c.title, c.colour, 0, c.type);
   const struct {
     const char* name;
     const char* title;
@@ -492,7 +534,7 @@ void WritePanelAnimations(const fs::path& root) {
   for (const auto& t : kindTrades)
     for (int32_t level = 1; level <= 3; level++)
       KindAnimation(root, t.title + std::to_string(level), ArtWord(t.title) + " " + std::to_string(level), t.sign,
-                    t.colour, level, 0, TeamColour[level]);
+                    t.colour, level, 0, GangColour[level]);
   const struct {
     const char* name;
     const char* title;
@@ -522,8 +564,8 @@ void WritePanelAnimations(const fs::path& root) {
     Canvas c(800, 600, Sky(1));
     c.Shade(uint8_t(GreyFirst), 6);
     c.Text(ArtWord("CHAPTER") + " " + std::to_string(n), 400, 120, 10, Yellow);
-    for (int32_t k = 0; k < n; k++) c.House(80 + 96 * k, 250, 72, TeamColour[k % 5], Brown);
-    Flic(root, "FLICS/MAPINT_" + std::to_string(n) + ".FLC", Moving(c, 8, TeamColour[n % 5], 1));
+    for (int32_t k = 0; k < n; k++) c.House(80 + 96 * k, 250, 72, GangColour[k % 5], Brown);
+    Flic(root, "FLICS/MAPINT_" + std::to_string(n) + ".FLC", Moving(c, 8, GangColour[n % 5], 1));
   }
 
   // The films: the opening, the briefing, losing, winning and death.

@@ -513,6 +513,15 @@ void WriteMenShad(const fs::path& dir) {
 
 }  // namespace
 
+Picture CharacterPicture(int type, int action, int frame, bool back) {
+  if (type < 0 || type >= spr::CharTypeCount) return Picture();
+  const std::vector<Pose> poses = ActionPoses(action);
+  if (poses.empty()) return Picture();
+  Pose p = poses[size_t(frame) % poses.size()];
+  p.back = back;
+  return Draw(Looks[type], p);
+}
+
 void WritePeopleSprites(const fs::path& root) {
   fs::path dir = DataFolder(root);
   WriteMen(dir);

@@ -39,6 +39,9 @@ void WriteHouseSprites(const fs::path& root);     // DATA/HOUSES*.SPR, .SHD
 // The headquarters house file's palette (its team ramp grey), for HQ_*.COL.
 struct Palette HeadquartersPalette(const fs::path& root);
 void WritePeopleSprites(const fs::path& root);    // DATA/MEN.SPR, MEN2.SPR, MENSHAD.*
+// A character type's map picture in MEN.SPR's colours, feet at the hot spot:
+// the frame (wrapping) of one animation action, from the front or the back.
+struct Picture CharacterPicture(int type, int action, int frame, bool back = false);
 void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, OBJ01x/OBJ03x
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR

@@ -626,6 +626,19 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   ErrorCode = 0;
   int32_t kinds = 0;
   std::vector<std::vector<uint16_t>> faces;  // every abode's act buttons as drawn
+  // Where a box of the screen differs from the colour at (bx, by): the shape
+  // of what stands there, whatever its colours.
+  auto shape = [](int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t bx, int32_t by) {
+    const uint16_t back = WorkScreen[by * ScreenWidth + bx];
+    std::vector<bool> on;
+    for (int32_t y = y0; y < y0 + h; y++)
+      for (int32_t x = x0; x < x0 + w; x++) on.push_back(WorkScreen[y * ScreenWidth + x] != back);
+    return on;
+  };
+  // Each undesirable's figure on its act buttons and in the view panel:
+  // told apart by its shape, not only by its colour.
+  std::vector<std::vector<bool>> figures, portraits;
+  constexpr int32_t VPX = 652, VPY = 454;  // the control panel's view panel
   for (int32_t kind = HK_HOODS; kind <= HK_SABOTR; kind++) {
     SCOPED_TRACE(HouseKinds[kind].name);
     abode->kind = kind;
@@ -659,11 +672,26 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
       for (size_t i = 0; i < faces.size(); i++) EXPECT_NE(px, faces[i]) << code << " looks like act button " << i;
       faces.push_back(std::move(px));
     }
+    {
+      // The figure on the first button, above the act's word.
+      const BUTTON* b = FindMessage(584);
+      const std::vector<bool> figure = shape(b->x + 6, b->y + 32, b->w - 12, b->h - 66, b->x + 6, b->y + 32);
+      EXPECT_GT(std::count(figure.begin(), figure.end(), true), 600) << "no figure on the act button";
+      for (size_t i = 0; i < figures.size(); i++) EXPECT_TRUE(figure != figures[i]) << "the figure of abode " << i;
+      figures.push_back(figure);
+    }
     ASSERT_NE(UndesTypes[s.undes].panelPicture, nullptr);
     EXPECT_STREQ(SpoolName, UndesTypes[s.undes].panelPicture);
     EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
     for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
     EXPECT_FALSE(fSpoolStart) << "the animation has no first frame";
+    {
+      // Between the title and the strip the panel darkens at the bottom.
+      const std::vector<bool> portrait = shape(VPX + 2, VPY + 36, 136, 74, VPX + 4, VPY + 40);
+      EXPECT_GT(std::count(portrait.begin(), portrait.end(), true), 400) << "no figure in the view panel";
+      for (size_t i = 0; i < portraits.size(); i++) EXPECT_TRUE(portrait != portraits[i]) << "the portrait of abode " << i;
+      portraits.push_back(portrait);
+    }
     // Each of its two acts, chosen, is described above the buttons.
     for (int32_t slot = 0; slot < 2; slot++) {
       const int32_t a = s.ActOf(slot);
