@@ -25,6 +25,7 @@
 #include "ui/language_text.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
+#include <algorithm>
 #include <cstdio>
 #include "ui/mouse_pointer.h"
 #include "ui/radar_save.h"
@@ -631,7 +632,9 @@ int32_t HouseDaysLeft(const HOUSE* h) {
   if ((h->FLAGS & HF_COMPLETE) && h->tenantclass == TC_EMPTY && !h->ObjectBytes[PROD_MOUSETRAP]) {
     const int64_t loss2 = int64_t(h->ExtraDamage) + h->AgeDecayToday + h->FloodDamageToday +
                           TenantClasses[TC_COCKROACH].StressDamage;
-    const int64_t d2 = (loss2 < 1 ? 99999 : h->HTK / loss2) + 360 - (GameTime - h->VacantSince);
+    // The nest comes 360 days after the house was let, and no sooner than today.
+    const int64_t toNest = std::max<int64_t>(360 - (int64_t(GameTime) - h->changetime), 0);
+    const int64_t d2 = (loss2 < 1 ? 99999 : h->HTK / loss2) + toNest;
     if (d2 < days) days = d2;
   }
   return days > 999 ? 999 : int32_t(days);

@@ -739,7 +739,8 @@ TEST(HouseBar, DaysLeftAtTodaysLosses) {
     const char* what;
     int32_t htk, extra, age, flood, stress;
     uint32_t flags;
-    int32_t tenant, vacantFor, trap, expected;
+    int32_t tenant, letFor, trap, expected;
+    int32_t repairedFor = -1;  // days since a repair found it vacant; -1 never
   };
   const int32_t roach = TenantClasses[TC_COCKROACH].StressDamage;
   TenantClasses[TC_COCKROACH].StressDamage = 10;
@@ -753,6 +754,8 @@ TEST(HouseBar, DaysLeftAtTodaysLosses) {
       {"at most 999", 100000, 0, 1, 0, 0, 0, 0, 0, 0, 999},
       {"an empty house counts down to its nest", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 300, 0, 160},
       {"a mouse trap keeps the nest away", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 300, 1, 999},
+      {"the wait runs from the letting, not from a repair", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 300, 0, 160, 0},
+      {"a nest overdue comes no sooner than today", 1000, 0, 0, 0, 0, HF_COMPLETE, TC_EMPTY, 500, 0, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -760,7 +763,8 @@ TEST(HouseBar, DaysLeftAtTodaysLosses) {
     h.HTK = c.htk, h.ExtraDamage = c.extra, h.AgeDecayToday = c.age, h.FloodDamageToday = c.flood;
     h.StressDamageToday = c.stress, h.FLAGS = c.flags, h.tenantclass = c.tenant;
     GameTime = 1000;
-    h.VacantSince = GameTime - c.vacantFor;
+    h.changetime = GameTime - c.letFor;
+    h.VacantSince = c.repairedFor < 0 ? 0 : GameTime - c.repairedFor;
     h.ObjectBytes[PROD_MOUSETRAP] = uint8_t(c.trap * 16);
     EXPECT_EQ(HouseDaysLeft(&h), c.expected);
   }
