@@ -177,6 +177,14 @@ class Mission {
     RunTicks(12);
     guards = n;
   }
+  // The head of a move order to a map point as the map view gives it for a
+  // click there: it names the house whose plot holds the point when the
+  // point is free ground, so the walk there ends on that plot.
+  static std::vector<uint16_t> MoveOrder(int32_t x, int32_t y) {
+    const HOUSE* h = (ColdAt(x >> 4, y >> 4) & COLD_FREE) ? HouseAtMapPos(x, y) : nullptr;
+    return {cmdMove, h ? uint16_t(HouseIndex(h)) : uint16_t(0xFFFF), h ? uint16_t(h->id) : uint16_t(0xFFFF),
+            uint16_t(x), uint16_t(y), 0};
+  }
   // A rival man on his way to take over or attack a house of the player's,
   // picketing one, or attacking one of his men.
   static bool Raider(const OPPN* o) {
@@ -486,7 +494,7 @@ class Mission {
       const bool down = target && target->id && !target->sqf_inhouse && target->htk <= 0 && (target->flags & 0x4000000);
       if (down) {
         if (!waiting) {
-          std::vector<uint16_t> move{cmdMove, 0xFFFF, 0, uint16_t(target->xpos), uint16_t(target->ypos), 0};
+          std::vector<uint16_t> move = MoveOrder(target->xpos, target->ypos);
           for (const OPPN* p : OwnGangsters(gangsters)) {
             move.push_back(uint16_t(p->id));
             move.push_back(uint16_t(OppnIndex(p)));
@@ -942,7 +950,9 @@ inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t l
       m.Queue({cmdGoPickup, uint16_t(OppnIndex(w)), uint16_t(w->id), uint16_t(OppnIndex(b)), uint16_t(b->id)});
       for (int32_t t = 0; t < 4000 && !(b->flags2 & 0x80); t++) m.RunTicks(1);
       if (!(b->flags2 & 0x80)) return false;
-      m.Queue({cmdMove, 0xFFFF, 0, uint16_t(x), uint16_t(y), 0, uint16_t(w->id), uint16_t(OppnIndex(w)), 0});
+      std::vector<uint16_t> move = Mission::MoveOrder(x, y);
+      for (uint16_t word : {uint16_t(w->id), uint16_t(OppnIndex(w)), uint16_t(0)}) move.push_back(word);
+      m.Queue(move);
       for (int32_t t = 0; t < 4000 && (b->flags2 & 0x80); t++) m.RunTicks(1);
     }
     m.RunDays(1);

@@ -526,7 +526,7 @@ bool BeatDown(Mission& m, OPPN* v, int32_t ticks = 4000) {
 // The player's gangsters sent by the move order to where the man is, so that
 // they are at hand when the ghost takes him.
 void Escort(Mission& m, const OPPN* v) {
-  std::vector<uint16_t> order{cmdMove, 0xFFFF, 0, uint16_t(v->xpos), uint16_t(v->ypos), 0};
+  std::vector<uint16_t> order = Mission::MoveOrder(v->xpos, v->ypos);
   for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
     if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80) && p->task != tkAttack) {
       order.push_back(uint16_t(p->id));
