@@ -325,7 +325,7 @@ Picture Animal(const Look& L, const Pose& p) {
     Picture pic(12, 8, -6, -7);
     pic.Ellipse(0, -3, 4, 2, C(L.top));
     pic.Set(p.back ? -5 : 5, -4, C(Black));
-    for (int k = -3; k <= 3; k += 3) pic.Set(k + (p.step & 1), -1, C(Black)), pic.Set(k, -6, C(Black));
+    for (int k = -3; k <= 3; k += 3) pic.Set(k + ((p.step / 2) & 1), -1, C(Black)), pic.Set(k, -6, C(Black));
     if (p.fall) pic.Fill(-4, -3, 9, 1, C(Red));
     return pic;
   }
@@ -337,8 +337,9 @@ Picture Animal(const Look& L, const Pose& p) {
   pic.Fill(dir * 10, -10, dir > 0 ? 2 : -2, 2, C(L.hair));
   pic.Set(dir * 9, -11, C(Black));
   pic.Fill(-dir * 9, -9, dir > 0 ? -3 : 3, 1, C(L.hair));
-  for (int k : {-5, -2, 3, 6}) pic.Fill(k + ((k + p.step) & 1), -4, 2, 4 - (p.fall ? 2 : 0), C(L.hair));
-  if (p.armR) pic.Fill(dir * 11, -8, 2, 2, C(White));  // bared teeth while attacking
+  // The legs swing with the stride (the walk's steps go by twos).
+  for (int k : {-5, -2, 3, 6}) pic.Fill(k + ((k + p.step / 2) & 1), -4, 2, 4 - (p.fall ? 2 : 0), C(L.hair));
+  if (p.tool) pic.Fill(dir * 11, -8, 2, 2, C(White));  // bared teeth while attacking
   pic.Outline(C(Black));
   if (p.fall) return Fallen(pic, 1);
   return pic;
