@@ -142,7 +142,11 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
   std::vector<Canvas> frames;
   for (int32_t f = 0; f < 6; f++) {
     Canvas frame = c;
-    MapFigure(frame, CharacterPicture(type, ShownAction(type), f), 70, 108, 2);
+    const Picture p = CharacterPicture(type, ShownAction(type), f);
+    // The small ones (a dog, a roach) drawn bigger, up to 70 rows high; the
+    // picture's last row just above the strip darkened at the bottom (111).
+    const int32_t scale = p.h > 0 ? std::clamp(70 / p.h, 2, 6) : 2;
+    MapFigure(frame, p, 70, 111 - (p.yoff + p.h) * scale, scale);
     frames.push_back(frame);
   }
   Flic(root, rel, frames);
@@ -500,14 +504,18 @@ void WritePanelAnimations(const fs::path& root) {
     const char* name;
     const char* title;
     uint8_t colour;
-    int32_t type = -1;  // the undesirables as the map draws them
+    int32_t type;  // drawn as the map draws this type
   } characters[] = {
-      {"CTWORKER", "WORKER", Green},  {"CTFIXER", "FIXER", Blue},   {"CTKILLER", "GANGSTER", Red},
-      {"CTMALE", "TENANT", Brown},    {"CTFEMALE", "TENANT", Yellow}, {"CTMOTOR", "BRUTO", Red, ctBruto},
-      {"CTLEG", "PRIEST", Grey, ctPriest}, {"CTCRAZY", "SABOTEUR", Yellow, ctSabot}, {"CTGHOST", "GHOST", White, ctGhost},
-      {"CTBADBOY", "HOOD", Red, ctHoods}, {"CTSPICE", "HOOKER", Red, ctHooker}, {"CTZOMBIE", "ZOMBIE", Green},
-      {"CTPOLICE", "POLICE", Blue},   {"CTROACH", "ROACH", Brown},   {"CTDOG", "DOG", Brown},
-      {"CTDELI", "DELIVERY", Yellow}, {"CTWASTER", "WASTER", Grey},  {"CTBEACON", "BEACON", Red},
+      // The cousin, the tenants and the children share CTMALE: it shows the tenant.
+      {"CTWORKER", "WORKER", Green, ctWorker},     {"CTFIXER", "FIXER", Blue, ctFixer},
+      {"CTKILLER", "GANGSTER", Red, ctGangster},   {"CTMALE", "TENANT", Brown, ctTenantM},
+      {"CTFEMALE", "TENANT", Yellow, ctTenantF},   {"CTMOTOR", "BRUTO", Red, ctBruto},
+      {"CTLEG", "PRIEST", Grey, ctPriest},         {"CTCRAZY", "SABOTEUR", Yellow, ctSabot},
+      {"CTGHOST", "GHOST", White, ctGhost},        {"CTBADBOY", "HOOD", Red, ctHoods},
+      {"CTSPICE", "HOOKER", Red, ctHooker},        {"CTZOMBIE", "ZOMBIE", Green, ctZombie},
+      {"CTPOLICE", "POLICE", Blue, ctPolice},      {"CTROACH", "ROACH", Brown, ctCockroach},
+      {"CTDOG", "DOG", Brown, ctDog},              {"CTDELI", "DELIVERY", Yellow, ctDelivery},
+      {"CTWASTER", "WASTER", Grey, ctWaster},      {"CTBEACON", "BEACON", Red, ctBeacon},
   };
   for (const auto& c : characters)
     ViewPanel(root, std::string("GFX/") + c.name + ".FLC", c.title, c.colour, 0, c.type);

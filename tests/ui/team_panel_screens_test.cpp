@@ -715,6 +715,58 @@ TEST_F(TeamScreens, EachAbodeHasItsPictureAndItsUndesirablesAnimation) {
   CurrHouse = nullptr;
 }
 
+// A character picked shows its type's film in the view panel, drawn as the
+// map draws it: each film's figure has a shape of its own (a worker, a fixer
+// and a gangster told apart without their colours), stands between the strips
+// the panel darkens at the top and the bottom, and moves from frame to frame.
+TEST_F(TeamScreens, EachCharactersViewPanelFilmShowsItsOwnFigure) {
+  constexpr int32_t VPX = 652, VPY = 454, ManPage = 105;  // the view panel; its page for one character
+  constexpr int32_t Top = 13, Bottom = 111;               // the rows darkened under the name and the type
+  static OPPN men[CharTypeCount] = {};
+  ErrorCode = 0;
+  // Where the panel differs from its background: the shape standing there.
+  auto shape = [&](int32_t y0, int32_t y1) {
+    const uint16_t back = WorkScreen[(VPY + 40) * ScreenWidth + VPX + 4];
+    std::vector<bool> on;
+    for (int32_t y = VPY + y0; y < VPY + y1; y++)
+      for (int32_t x = VPX + 4; x < VPX + 136; x++) on.push_back(WorkScreen[y * ScreenWidth + x] != back);
+    return on;
+  };
+  auto lit = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+  std::vector<std::string> files;
+  std::vector<std::vector<bool>> figures;
+  for (int32_t t : {ctWorker, ctFixer, ctGangster, ctTenantM, ctTenantF, ctZombie, ctPolice, ctCockroach, ctDog,
+                    ctDelivery, ctWaster, ctBeacon, ctBruto, ctPriest, ctSabot, ctGhost, ctHoods, ctHooker}) {
+    SCOPED_TRACE(CharTypes[t].name);
+    men[t].oppntype = t;
+    SetVPmode(ManPage, 0, &men[t], nullptr, nullptr);
+    EXPECT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+    ASSERT_STREQ(SpoolName, CharTypes[t].fileName);
+    for (int32_t k = 0; k < 8 && fSpoolStart && !ErrorCode; k++) UpdateSpoolFlic(0, 1, 0);
+    ASSERT_FALSE(fSpoolStart) << "the film has no first frame";
+    const std::vector<bool> figure = shape(36, Bottom);  // below the film's title
+    EXPECT_GT(lit(figure), 150) << "no figure in the film";
+    EXPECT_EQ(lit(shape(Bottom, 136)), 0) << "the figure reaches into the strip darkened at the bottom";
+    EXPECT_EQ(lit(shape(2, Top)), 0) << "the figure reaches into the strip darkened at the top";
+    for (size_t i = 0; i < figures.size(); i++) EXPECT_TRUE(figure != figures[i]) << "shaped like " << files[i];
+    // The next frames: the figure walks (the beacon flashes).
+    auto pixels = [&] {
+      std::vector<uint16_t> px;
+      for (int32_t y = VPY + 36; y < VPY + Bottom; y++)
+        px.insert(px.end(), WorkScreen + y * ScreenWidth + VPX, WorkScreen + y * ScreenWidth + VPX + 140);
+      return px;
+    };
+    const std::vector<uint16_t> first = pixels();
+    bool moved = false;
+    for (int32_t k = 0; k < 3; k++) UpdateSpoolFlic(0, 1, 0), moved = moved || pixels() != first;
+    EXPECT_TRUE(moved) << "the figure stands still";
+    files.push_back(CharTypes[t].fileName);
+    figures.push_back(figure);
+  }
+  VPObject = nullptr;
+  CloseSpoolFlic();
+}
+
 // Every act that announces itself tells the team it strikes one thing and
 // the team that sent it another, each in words of its own; an act on a house
 // names the house's estate.
