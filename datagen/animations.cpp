@@ -293,6 +293,12 @@ void Figure(Canvas& c, int32_t x, int32_t y, int32_t s, uint8_t coat, uint8_t he
   c.Disc(x, y + s / 6, s / 6, head);
 }
 
+// An undesirable as the map draws it at twice its size, in the frame f of
+// one of its map animations, its feet on (x, y).
+void Undesirable(Canvas& c, int32_t type, int32_t action, int32_t f, int32_t x, int32_t y) {
+  MapFigure(c, CharacterPicture(type, action, f), x, y, 2);
+}
+
 // The scene of an act: the house it is done to, the undesirable doing it.
 std::vector<Canvas> ActFrames(const std::string& act) {
   const uint8_t skin = uint8_t(CubeIndex(5, 4, 3)), night = Sky(2), wall = uint8_t(CubeIndex(4, 3, 2));
@@ -312,42 +318,35 @@ std::vector<Canvas> ActFrames(const std::string& act) {
     }
     const int32_t door = 136;
     if (act == "BADBOYA") {  // extortion: the hood at the door, the money coming out to him
-      Figure(c, 84, 50, 46, Red, Grey);
+      Undesirable(c, ctHoods, spr::CharIdle, f / 3, 72, 96);
       for (int32_t k = 0; k < 3; k++) c.Text("$", door - 12 - (f * 6 + k * 14) % 40, 60 - k * 8, 3, Yellow);
     } else if (act == "BADBOYB") {  // arson: flames on the roof and the walls, the hood with his can
       for (int32_t k = 0; k < 3; k++) Flame(c, 116 + 20 * k, 64 - 14 * (k % 2), 30, f + k);
-      Figure(c, 44, 50, 46, Red, Grey);
-      c.Box(56, 78, 10, 12, Green);  // the petrol can
+      Undesirable(c, ctHoods, spr::CharWork, f, 44, 96);
+      c.Box(58, 84, 10, 12, Green);  // the petrol can
     } else if (act == "BADBOYC") {  // a picket: pacing before the house with a placard
       const int32_t x = 24 + (f < 3 ? f : 5 - f) * 18;
-      Figure(c, x, 52, 44, Red, Grey);
-      Line(c, x + 10, 40, x + 10, 76, 2, Brown);
-      c.Box(x - 4, 22, 28, 20, White);
-      Line(c, x + 2, 26, x + 18, 38, 3, Red);
-      Line(c, x + 18, 26, x + 2, 38, 3, Red);
+      Undesirable(c, ctHoods, spr::CharWalk, f, x, 96);
+      Line(c, x + 12, 20, x + 12, 64, 2, Brown);
+      c.Box(x - 2, 6, 28, 20, White);
+      Line(c, x + 4, 10, x + 20, 22, 3, Red);
+      Line(c, x + 20, 10, x + 4, 22, 3, Red);
     } else if (act == "LEGA") {  // theft: the priest goes off with a sack
       const int32_t x = door - 20 - f * 16;
-      Figure(c, x, 52, 44, Black, skin);
-      c.Box(x - 2, 66, 4, 3, White);  // the collar
-      c.Disc(x + 14, 70, 9, Brown);
-      c.Text("$", x + 14, 66, 1, Yellow);
+      Undesirable(c, ctPriest, spr::CharWalk, f, x, 96);
+      c.Disc(x + 18, 70, 9, Brown);  // the sack
+      c.Text("$", x + 18, 66, 1, Yellow);
     } else if (act == "LEGB") {  // freeing the prisoners: they run out of the open door
       c.Box(126, 70, 16, 26, Black);
-      Figure(c, 70, 52, 44, Black, skin);
-      c.Box(68, 66, 4, 3, White);
+      Undesirable(c, ctPriest, spr::CharSpecial, f / 3, 70, 96);
       for (int32_t k = 0; k < 3; k++) {
         const int32_t x = 132 - ((f * 10 + k * 24) % 70);
         Figure(c, x, 66, 30, k % 2 ? White : Grey, skin);
         Line(c, x - 6, 80, x + 6, 80, 1, Black);  // the stripes of the prison clothes
       }
     } else if (act == "GHOSTA" || act == "GHOSTB") {  // haunting a house, possessing a man
-      const int32_t gx = act == "GHOSTA" ? 70 : 60, gy = 18 + (f % 3) * 4;
-      c.Disc(gx, gy + 12, 12, White);
-      c.Box(gx - 12, gy + 12, 24, 22, White);
-      for (int32_t k = 0; k < 4; k++) c.Disc(gx - 9 + 6 * k, gy + 34 + (k + f) % 2 * 2, 3, White);
-      c.Disc(gx - 5, gy + 10, 2, Black);
-      c.Disc(gx + 5, gy + 10, 2, Black);
-      c.Disc(gx, gy + 20, 3, Black);
+      const int32_t gx = act == "GHOSTA" ? 70 : 60, gy = 18 + (f % 3) * 4;  // floating up and down
+      Undesirable(c, ctGhost, spr::CharWalk, f, gx, gy + (act == "GHOSTA" ? 56 : 44));  // over the man he takes
       if (act == "GHOSTB") {
         Figure(c, 60, 64, 32, f % 2 ? Green : Blue, f % 2 ? Green : skin);
         for (int32_t k = 0; k < 3; k++) c.Disc(40 + 20 * k, 60 + (f + k) % 3 * 4, 2, Sky(14));
@@ -355,20 +354,15 @@ std::vector<Canvas> ActFrames(const std::string& act) {
     } else if (act == "SPICEA") {  // a dance on the street that draws the passers-by in
       const uint8_t lights[] = {Red, Green, Blue, Yellow};
       for (int32_t k = 0; k < 4; k++) c.Disc(20 + 24 * k, 14, 5, lights[(k + f) % 4]);
-      Figure(c, 50, 46 - (f % 2) * 4, 48, Red, skin);
-      Line(c, 42, 60, 30 - (f % 2) * 6, 46, 3, skin);  // arms up and down
-      Line(c, 58, 60, 70 + (f % 2) * 6, 46, 3, skin);
+      Undesirable(c, ctHooker, f % 2 ? spr::CharSpecial : spr::CharIdle, f / 2, 50, 96 - (f % 2) * 4);  // arms up and down
       for (int32_t k = 0; k < 2; k++) Figure(c, 18 + 64 * k, 64 + ((f + k) % 2) * 3, 30, Blue, skin);
     } else if (act == "SPICEB") {  // distraction: hearts rising, the man drops his tools
-      Figure(c, 40, 48, 48, Red, skin);
+      Undesirable(c, ctHooker, spr::CharIdle, f / 3, 40, 96);
       Figure(c, 84, 56, 40, Green, skin);
       Line(c, 78, 92, 90, 92, 3, Grey);  // the tool on the ground
       for (int32_t k = 0; k < 3; k++) Heart(c, 56 + 14 * k, 40 - (f * 5 + k * 12) % 30, 5, Red);
     } else if (act == "MOTORA") {  // wrecking the house with a hammer, bricks falling
-      Figure(c, 80, 48, 48, Brown, skin);
-      const int32_t up = f % 2;
-      Line(c, 88, 64, up ? 96 : 110, up ? 36 : 56, 3, Grey);
-      c.Box(up ? 92 : 106, up ? 30 : 50, 10, 8, Sky(14));  // the hammer's head
+      Undesirable(c, ctBruto, spr::CharAttack, f, 80, 96);  // swinging his club
       Line(c, 120, 50, 132, 70, 2, Black);                // cracks in the wall
       Line(c, 132, 70, 126, 88, 2, Black);
       for (int32_t k = 0; k < 3; k++) c.Box(112 + 18 * k, 60 + (f * 7 + k * 11) % 34, 6, 4, Red);
@@ -381,21 +375,20 @@ std::vector<Canvas> ActFrames(const std::string& act) {
           Line(c, x, 94, x, 72, 3, Brown);
       }
       Line(c, 8, 80, 96, 80, 2, Brown);
-      Figure(c, 18 + 14 * f, 46, 48, Brown, skin);
+      Undesirable(c, ctBruto, spr::CharWalk, f, 30 + 12 * f, 96);
     } else if (act == "CRAZYA") {  // a bomb against the wall, its fuse burning
       c.Disc(96, 84, 12, Black);
       c.Box(94, 68, 4, 6, Grey);
       const int32_t burnt = f * 3;
       Line(c, 96, 68, 84 + burnt, 52 + burnt, 1, White);
       c.Disc(84 + burnt, 52 + burnt, 3 + f % 2, Yellow);
-      Figure(c, 40 - f * 4, 50, 44, Yellow, skin);  // the saboteur runs off
+      Undesirable(c, ctSabot, spr::CharWalk, f, 40 - f * 4, 96);  // the saboteur runs off
     } else if (act == "CRAZYB") {  // a flood: the water rising round the house
       const int32_t level = 94 - f * 6;
       c.Box(2, level, 176, 118 - level, Blue);
       for (int32_t k = 0; k < 5; k++) c.Box(8 + 36 * k + (f % 2) * 6, level - 2, 16, 2, Sky(14));
       for (int32_t k = 0; k < 3; k++) c.Disc(120 + 16 * k, 20 + (f * 9 + k * 13) % 40, 2, Blue);
-      Figure(c, 40, 40, 44, Yellow, skin);
-      Line(c, 48, 60, 62, 44, 3, Grey);  // the wrench
+      Undesirable(c, ctSabot, spr::CharWork, f, 40, 86);  // at work with his wrench in the water
     }
     frames.push_back(c);
   }
