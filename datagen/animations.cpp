@@ -79,9 +79,9 @@ void MapFigure(Canvas& c, const Picture& p, int32_t x, int32_t y, int32_t scale)
     }
 }
 
-// The map's animation an undesirable is shown with: the bruto swings his
-// club, the others walk.
-int32_t ShownAction(int32_t type) { return type == ctBruto ? spr::CharAttack : spr::CharWalk; }
+// The map's animation a character is shown with: the bruto swings his club,
+// the others show the one asked for.
+int32_t ShownAction(int32_t type, int32_t action) { return type == ctBruto ? spr::CharAttack : action; }
 
 // A front-end picture: the title band, a big word and the five teams' houses
 // (at housesY, clear of the buttons the screen puts over it).
@@ -120,7 +120,7 @@ void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour,
     const int32_t x = BX[i], y = BY;
     c.Box(x + 4, y + 30, BW - 8, BH - 36, Sky(6));
     c.Frame(x + 4, y + 30, BW - 8, BH - 36, 1, colour);
-    MapFigure(c, CharacterPicture(type, type == ctBruto ? spr::CharAttack : spr::CharStand, 0), x + BW / 2,
+    MapFigure(c, CharacterPicture(type, ShownAction(type, spr::CharStand), 0), x + BW / 2,
               y + BH - 38, 3);
     const std::string word = ArtWord(acts[i]);
     const int32_t scale = BlockTextWidth(word) * 2 <= BW - 12 ? 2 : 1;
@@ -142,7 +142,7 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
   std::vector<Canvas> frames;
   for (int32_t f = 0; f < 6; f++) {
     Canvas frame = c;
-    const Picture p = CharacterPicture(type, ShownAction(type), f);
+    const Picture p = CharacterPicture(type, ShownAction(type, spr::CharWalk), f);
     // The small ones (a dog, a roach) drawn bigger, up to 70 rows high; the
     // picture's last row just above the strip darkened at the bottom (111).
     const int32_t scale = p.h > 0 ? std::clamp(70 / p.h, 2, 6) : 2;
