@@ -1,5 +1,6 @@
 #include "host/events.h"
 #include "host/text.h"
+#include "host/timer.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -186,8 +187,8 @@ bool HostNextMessage(WindowMessage& m) {
 }
 
 void HostWaitForMessage(int32_t ms) {
-  if (SDL_WasInit(SDL_INIT_EVENTS))
+  if (SDL_WasInit(SDL_INIT_EVENTS) && !HostTimerStepped())
     SDL_WaitEventTimeout(nullptr, ms);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    HostSleep(ms);
 }

@@ -12,6 +12,13 @@ static std::mutex TimerMutex;
 static std::condition_variable TimerWake;
 static bool TimerStopping;
 
+// The stepped clock.
+static bool Stepped;
+static void (*SteppedCallback)();
+static int32_t SteppedPeriod = 17;
+static uint32_t SteppedMs;
+static uint32_t SteppedSince;  // ms since the last tick
+
 static void TimerLoop(std::chrono::milliseconds period, void (*callback)()) {
   auto next = Clock::now();
   std::unique_lock lock(TimerMutex);
@@ -29,11 +36,18 @@ static void TimerLoop(std::chrono::milliseconds period, void (*callback)()) {
 
 void HostTimerStart(int32_t period_ms, void (*callback)()) {
   HostTimerStop();
+  if (Stepped) {
+    SteppedCallback = callback;
+    SteppedPeriod = period_ms > 0 ? period_ms : 1;
+    SteppedSince = 0;
+    return;
+  }
   TimerStopping = false;
   TimerThread = std::thread(TimerLoop, std::chrono::milliseconds(period_ms), callback);
 }
 
 void HostTimerStop() {
+  SteppedCallback = nullptr;
   if (!TimerThread.joinable()) return;
   {
     std::lock_guard lock(TimerMutex);
@@ -47,6 +61,37 @@ void HostTimerStop() {
 }
 
 uint32_t timeGetTime() {
+  if (Stepped) return SteppedMs;
   static const auto start = Clock::now();
   return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+void HostTimerSetStepped(bool stepped) {
+  if (stepped == Stepped) return;
+  HostTimerStop();
+  Stepped = stepped;
+  SteppedMs = 0;
+  SteppedSince = 0;
+}
+
+bool HostTimerStepped() { return Stepped; }
+
+void HostTimerStep() {
+  SteppedMs += uint32_t(SteppedPeriod - int32_t(SteppedSince));
+  SteppedSince = 0;
+  if (void (*callback)() = SteppedCallback) callback();
+}
+
+void HostSleep(int32_t ms) {
+  if (ms <= 0) return;
+  if (!Stepped) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  while (int32_t(SteppedSince) + ms >= SteppedPeriod) {
+    ms -= SteppedPeriod - int32_t(SteppedSince);
+    HostTimerStep();
+  }
+  SteppedSince += uint32_t(ms);
+  SteppedMs += uint32_t(ms);
 }

@@ -1,9 +1,8 @@
 #include "media/colour_tables.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
+#include "host/timer.h"
 #include "media/display.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
@@ -225,7 +224,7 @@ void ScreenFade(int32_t n) {
         ConvertPixels(WorkScreen + row * ScreenWidth, table, LockedSurface + row * LockedPitchPixels, ScreenWidth);
       UnlockPrimarySurface();
       // Each step is shown for about one display frame.
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      HostSleep(16);
     }
   }
 }

@@ -201,4 +201,9 @@ void gcSetWindowPos(int32_t x, int32_t y) {
   PresentRect[3] = y + DisplayHeight;
 }
 
-void gcPresentPrimary() { HostPresent(lpDD, lpDDSPrimary); }
+uint32_t PresentCount;
+
+void gcPresentPrimary() {
+  HostPresent(lpDD, lpDDSPrimary);
+  PresentCount++;
+}

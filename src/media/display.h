@@ -77,3 +77,4 @@ void gcSetWindowPos(int32_t x, int32_t y);
 uint16_t* gcWorkScreenMemory();
 // Shows the locked primary on the screen (the frame path's unlock).
 void gcPresentPrimary();
+extern uint32_t PresentCount;  // pictures shown so far

@@ -10,6 +10,7 @@
 #include "media/display.h"
 #include "media/flic.h"
 #include "media/work_screen.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
 #include "platform/install_paths.h"
@@ -352,12 +353,13 @@ void PlayFlicModal(const char* directory, const char* name, int32_t flags, int32
   while (!fFlicEnded) {
     PollMessages();
     if (ErrorCode) ErrorExit();
+    // One picture a clock tick: the screen's refresh rate, not as fast as
+    // the loop can go.
     if (bSpoolReady) {
       UpdateSpoolFlic(0, 1, 0);
       PresentFrame();
-    } else {
-      std::this_thread::yield();
     }
+    WaitForTick();
     if (!(flags & SpoolNoSkip)) {
       bool pressed = GetKey() != 0;
       if (MousePointerObject* p = MousePointer) {

@@ -1,19 +1,18 @@
 #include "media/transitions.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
 
+#include "host/timer.h"
 #include "media/display.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "ui/mouse_pointer.h"
 
-static void SleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(8)); }
+static void SleepBriefly() { HostSleep(8); }
 void (*TransitionPause)() = SleepBriefly;
 
 uint16_t* ScreenPixelAddr(int32_t x, int32_t y) { return LockedSurface + y * LockedPitchPixels + x; }

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "game/game_state.h"
 #include "host/net_session.h"
+#include "host/timer.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -227,12 +227,12 @@ int32_t RunStartHandshakeWith(void (*wait)()) {
 }
 
 // Messages stay answered while the clock moves on by a tick.
-static void WaitForTick() {
+static void PollUntilTick() {
   int32_t now = InternalClock;
   for (int i = 0; i < 40 && InternalClock == now; ++i) {
     PollMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HostSleep(1);
   }
 }
 
-int32_t RunStartHandshake() { return RunStartHandshakeWith(WaitForTick); }
+int32_t RunStartHandshake() { return RunStartHandshakeWith(PollUntilTick); }

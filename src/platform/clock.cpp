@@ -9,6 +9,13 @@ std::atomic<const int32_t*> PointerAnim{nullptr};
 
 static TickClients Clients;
 
+void (*FrameWaitHook)() = [] { HostSleep(1); };
+
+void WaitForTick() {
+  const int32_t now = InternalClock;
+  for (int32_t i = 0; i < 100 && InternalClock == now; i++) FrameWaitHook();
+}
+
 void SetTickClients(const TickClients& clients) { Clients = clients; }
 
 int32_t StartTimer() {

@@ -22,6 +22,13 @@ struct TickClients {
 // Sets what the timer thread calls each tick.
 void SetTickClients(const TickClients& clients);
 
+// Called while a loop waits for the clock to move on (the frame wait, between
+// polls of the pointer): a short sleep.
+extern void (*FrameWaitHook)();
+// Waits until the clock has moved on by a tick (at most 100 waits, for a
+// clock that stands).
+void WaitForTick();
+
 // Starts the periodic timer that calls TimerCallback every 17 ms. Returns 1.
 int32_t StartTimer();
 // Stops the periodic timer (harmless when it is not running).

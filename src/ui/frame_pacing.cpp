@@ -1,7 +1,5 @@
 #include "ui/frame_pacing.h"
 
-#include <chrono>
-#include <thread>
 
 #include "media/fonts.h"
 #include "media/sound.h"
@@ -21,7 +19,6 @@ uint32_t FrameCounter;
 int32_t CursorSprite;
 int32_t ShownActionPointer = -1;
 int32_t LastSwap;
-void (*FrameWaitHook)() = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
 
 namespace {
 const PointerShape* ShapeOf(int32_t id) { return reinterpret_cast<const PointerShape*>(GetSprite(id)); }

@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/clock.h"  // FrameWaitHook
+
 extern uint32_t FrameCounter;        // + 1 each frame; times the button flashing
 extern int32_t CursorSprite;         // pointer image of what a click would do, 0 none (the map cursor sets it)
 inline int32_t& ActionPointerSprite = CursorSprite;  // the same picture, by the display's name
 extern int32_t ShownActionPointer;   // -1 after a reset
 extern int32_t LastSwap;             // InternalClock at the end of the previous frame (saved)
 
-// Called in the frame wait between polls of the pointer (a short sleep).
-extern void (*FrameWaitHook)();
 
 // Ends a pass of a screen loop: draws, waits out the frame interval and presents.
 void Display();
