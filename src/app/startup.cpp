@@ -78,7 +78,8 @@ void ShutdownGame() {
   ProcessExit(0);
 }
 
-int GameMain(int argc, char** argv) {
+bool StartProgram(int argc, char** argv) {
+  ShuttingDown = false;
   InstallGameHooks();
   InstallGameFatalHandler();
   HostInstallQuitSignals();
@@ -86,7 +87,7 @@ int GameMain(int argc, char** argv) {
   ErrLogOpen("ERR.TXT");
   ErrLog("ERR.TXT", "Program execution started");
   ParseCommandLine(argc, argv);
-  if (!CreateGameWindow()) return 1;
+  if (!CreateGameWindow()) return false;
   InitSoundSystem();
   StartFileThread();
   // The system palette and COM need nothing on this platform.
@@ -96,8 +97,17 @@ int GameMain(int argc, char** argv) {
   LoadSprites();
   LoadLanguageText();
   StartModes();
+  return true;
+}
+
+void RunProgram() {
   while (MainLoopPass(ModeTable)) {
   }
   ErrLog("ERR.TXT", "Exiting normally");
   ShutdownGame();
+}
+
+int GameMain(int argc, char** argv) {
+  if (!StartProgram(argc, argv)) return 1;
+  RunProgram();
 }

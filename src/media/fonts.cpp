@@ -385,8 +385,9 @@ void SetFontAndPrint(SpriteFont* font, const char* text, int32_t x, int32_t y) {
   if (text) PrintString(text);
 }
 
-void PrintString(const char* text) {
-  if (!text || !CurrFont || !CurrFont->fReady) return;
+void (*PrintWitness)(const char* text, int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t lineHeight);
+
+static void PrintWithPen(const char* text) {
   PenColour = TextColour;
   PenBack = TextBack;
   if (!CurrFont->hGdiFont) {
@@ -399,6 +400,13 @@ void PrintString(const char* text) {
     RowAdjust = GdiRowAdjust[CurrFont->slot];
   }
   WalkGdiText(reinterpret_cast<const uint8_t*>(text), true, false);
+}
+
+void PrintString(const char* text) {
+  if (!text || !CurrFont || !CurrFont->fReady) return;
+  const int32_t x = TextX, y = TextY;
+  PrintWithPen(text);
+  if (PrintWitness) PrintWitness(text, x, y, TextX, TextY, CurrFont->lineHeight);
 }
 
 void PrintFontString(const char* text) {

@@ -60,6 +60,11 @@ void SetTextPosn(int32_t x, int32_t y);
 void SetFontAndPrint(SpriteFont* font, const char* text, int32_t x, int32_t y);
 // Prints at the pen in CurrFont, through its system font when it has one.
 void PrintString(const char* text);
+// Told of every text PrintString prints: the pen before and after, and the
+// font's line height (the tests that play the program read the screen's
+// texts through it); null: nobody.
+extern void (*PrintWitness)(const char* text, int32_t x, int32_t y, int32_t endX, int32_t endY,
+                            int32_t lineHeight);
 // Prints at the pen with CurrFont's glyph sprites.
 void PrintFontString(const char* text);
 // Width of a text in CurrFont, up to its end or, with stopAtLineEnd, the first 16.

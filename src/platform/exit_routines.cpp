@@ -47,7 +47,15 @@ void ContinueExit() {
   HostQuit();
   std::fflush(nullptr);
   if (!IsMainThread()) _exit(ExitCode);  // the main thread may still be running
+  if (ProcessEndHook) ProcessEndHook(ExitCode);
   std::exit(ExitCode);
+}
+
+void (*ProcessEndHook)(int code);
+
+void ResetProcessExit() {
+  Exiting = false;
+  ExitCode = 0;
 }
 
 void ProcessExit(int code) {

@@ -25,3 +25,10 @@ bool ExitInProgress();
 // Runs the exit routines still left and ends the process (a routine that failed
 // hands over here).
 [[noreturn]] void ContinueExit();
+
+// Where the end goes once the exit routines have run and SDL is shut down:
+// null ends the process. A test that plays the program in its own process
+// sets one that throws, so the program's own ways out come back to the test.
+extern void (*ProcessEndHook)(int code);
+// Clears the ended state, for a second start of the program in one process.
+void ResetProcessExit();
