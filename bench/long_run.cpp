@@ -91,6 +91,7 @@ struct TeamRun {
   std::set<int32_t> men, menGone;
   int32_t menStart = 0;
   int32_t housesNow = 0, letNow = 0, rentedNow = 0;
+  int32_t people[3] = {};  // Workers, Fixers, Gangsters at the end
 };
 
 int64_t CategoryNow(const TeamData& d, int32_t c) { return int64_t(d.SpendingTotals[c]) + d.Spending[0][c]; }
@@ -344,6 +345,7 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
     r.cashEnd = d.Cash;
     r.loanEnd = d.Loan;
     r.taken = d.HousesTaken;
+    for (int32_t k = 0; k < 3; k++) r.people[k] = d.PeopleCount[ctWorker + k];
     for (int32_t id : r.men)
       if (!alive.count(id)) r.menGone.insert(id);
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
@@ -354,6 +356,12 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
     }
     run.teams.push_back(r);
   }
+  if (o.houses)
+    for (const TeamRun& r : run.teams) {
+      std::printf("#H %d %u team %d categories", mission, seed, r.team);
+      for (int32_t c = 0; c < SpendCategoryCount; c++) std::printf(" %lld", (long long)r.category[c]);
+      std::printf("\n");
+    }
   if (o.houses)
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       if (!teams.count(h->team) || (h->FLAGS & HF_HQ)) continue;
@@ -373,11 +381,11 @@ int64_t Spending(const TeamRun& r) {
 
 void PrintHeader() {
   std::printf(
-      "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
-      "| %4s %4s %s | %4s %4s %4s %4s %3s | %4s %4s\n",
+      "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
+      "| %4s %4s %s | %4s %4s %4s %4s %3s | %4s %4s %8s\n",
       "miss", "seed", "tm", "built", "done", "let", "rent", "lets", "rlet", "now", "income", "rentin", "spend", "build",
-      "upgr", "blocks", "fences", "repair", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
-      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "menN", "lost");
+      "upgr", "blocks", "fences", "repair", "tax", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
+      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "menN", "lost", "W/F/G");
 }
 
 void PrintRun(const Run& run) {
@@ -386,21 +394,22 @@ void PrintRun(const Run& run) {
     for (const auto& [act, n] : r.acts) byAct += (byAct.empty() ? "" : ",") + std::to_string(act) + ":" + std::to_string(n);
     if (byAct.empty()) byAct = "-";
     const int64_t other = Spending(r) - r.category[SpendBuilding] - r.category[SpendUpgrades] - r.category[SpendBlocks] -
-                          r.category[SpendFences] - r.category[SpendRepairs];
+                          r.category[SpendFences] - r.category[SpendRepairs] - r.category[SpendTax];
     std::printf(
-        "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld "
-        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d | %4zu %4zu\n",
+        "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld %7lld "
+        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d | %4zu %4zu %2d/%2d/%2d\n",
         run.mission, run.seed, r.team, r.built.size(), r.finished.size(), r.let.size(), r.rentedOut.size(), r.lets,
         r.letsRentedOut, r.rentedNow, (long long)Income(r), (long long)-r.category[SpendRent], (long long)Spending(r),
         (long long)r.category[SpendBuilding], (long long)r.category[SpendUpgrades], (long long)r.category[SpendBlocks],
-        (long long)r.category[SpendFences], (long long)r.category[SpendRepairs], (long long)other, r.cashEnd, r.cashLow,
+        (long long)r.category[SpendFences], (long long)r.category[SpendRepairs], (long long)r.category[SpendTax],
+        (long long)other, r.cashEnd, r.cashLow,
         r.loanMost, r.abodes.size(), r.firstAbodeDay, int(r.acts.empty() ? 0 : [&] {
           int32_t n = 0;
           for (const auto& a : r.acts) n += a.second;
           return n;
         }()),
         r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken,
-        r.men.size() - size_t(r.menStart), r.menGone.size());
+        r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2]);
   }
   if (run.endDay >= 0) std::printf("# mission %d seed %u: the player's game ended on day %d\n", run.mission, run.seed, run.endDay);
   std::fflush(stdout);

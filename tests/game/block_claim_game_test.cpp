@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/team_data.h"
+#include "game/team_money.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "sim/char_types.h"
 #include "support/chapter_game.h"
+#include "world/chain_walks.h"
+#include "world/house_kind_ids.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 
 namespace {
@@ -79,3 +84,80 @@ TEST(BlockClaims, EveryFreeBlockBoughtInOneStepLeavesRoomForCharactersAndTheEffe
 }
 
 }  // namespace
+
+namespace {
+
+// A plot for the kind along the far edges of the block, every cell claimed
+// ground not yet laid, as the placing order checks them; false when none.
+bool RoomOnBlock(HousePlot* plot, int32_t b) {
+  const HBlk& blk = HBlkList[b];
+  for (int32_t y = blk.y1 - 1; y - plot->sizey > blk.y0; y--)
+    for (int32_t x = blk.x1 - 1; x - plot->sizex > blk.x0; x--) {
+      if (x != blk.x1 - 1 && y != blk.y1 - 1) continue;
+      bool free = true;
+      for (int32_t cy = y - plot->sizey; cy <= y && free; cy++)
+        for (int32_t cx = x - plot->sizex; cx <= x && free; cx++)
+          free = OnMap(cx, cy) && (ColdAt(cx, cy) & COLD_CLAIMED) && !(ColdAt(cx, cy) & COLD_LAID);
+      if (free) {
+        plot->farx = x, plot->fary = y;
+        plot->doorside = x == blk.x1 - 1 ? 0 : 1;
+        return true;
+      }
+    }
+  return false;
+}
+
+int64_t Booked(int32_t team, int32_t category) {
+  return int64_t(TeamRecords[team].SpendingTotals[category]) + TeamRecords[team].Spending[0][category];
+}
+
+}  // namespace
+
+// A house placed through the placing order on a block of the player's own
+// costs its price and pays nobody; on a block a rival owns, the rival is
+// paid half the price the player was charged.
+TEST(BlockClaims, ARivalsBlockEarnsItsOwnerHalfThePriceOfAHouseBuiltOnIt) {
+  const uint32_t rivals = StartChapterGame(29, 4242);
+  int32_t rival = 0;
+  for (int32_t t = 2; t < TeamCount && !rival; t++)
+    if (rivals & (1u << t)) rival = t;
+  ASSERT_NE(rival, 0);
+  struct Case {
+    const char* what;
+    int32_t owner;
+  } cases[] = {{"own block", Me}, {"rival's block", rival}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(TeamRecords[c.owner].HQ);
+    const int32_t block = TeamRecords[c.owner].HQ->hblk;
+    ASSERT_EQ(HBlkList[block].Owner, c.owner);
+    const HouseKind& k = HouseKinds[HK_DINER1];
+    HousePlot plot{};
+    plot.kind = HK_DINER1;
+    plot.placed = plot.second = 1;
+    plot.sizex = k.footw + k.marginx + 3;
+    plot.sizey = k.footh + k.marginy + 3;
+    plot.cornerdx = plot.cornerdy = 2;
+    plot.footw = k.footw;
+    plot.footh = k.footh;
+    ASSERT_TRUE(RoomOnBlock(&plot, block));
+    TeamRecords[Me].Cash = 1000000;
+    const int64_t built = Booked(Me, SpendBuilding), share = Booked(c.owner, SpendBlockShare);
+    AddCommandWord(cmdPlaceHouse);
+    AddCommandWord(uint16_t(Me));
+    for (int32_t i = 0; i < 16; i++) AddCommandWord(uint16_t((&plot.kind)[i]));
+    SendCommands();
+    for (int32_t i = 0; i < 12; i++) GameTick();
+    HOUSE* placed = nullptr;
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+      if (h->farx == plot.farx && h->fary == plot.fary && h->team == Me) placed = h;
+    ASSERT_TRUE(placed) << "the site stands";
+    const int64_t price = Booked(Me, SpendBuilding) - built;
+    ASSERT_GT(price, 0);
+    if (c.owner == Me) {
+      EXPECT_EQ(Booked(Me, SpendBlockShare), share) << "nobody is paid for a house on the player's own block";
+    } else {
+      EXPECT_EQ(Booked(c.owner, SpendBlockShare) - share, -(price / 2)) << "half the price, booked as income";
+    }
+  }
+}

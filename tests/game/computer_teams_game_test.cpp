@@ -299,6 +299,64 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
   }
 }
 
+// A team's next business waits while two of its houses are unfinished; one
+// unfinished house does not stop it. With two unfinished, an abode the team
+// must have is still built, and so is an upgrade of a business.
+TEST(ComputerTeamsBuilding, ATeamWithTwoUnfinishedHousesStartsNoThirdBusiness) {
+  struct Case {
+    const char* what;
+    int32_t unfinished, completeDiners;
+    bool abodeWanted;
+    int32_t newSites, upgrades;
+  } cases[] = {
+      {"one unfinished", 1, 0, false, 1, 0},
+      {"two unfinished", 2, 0, false, 0, 0},
+      {"two unfinished, an abode wanted", 2, 0, true, 1, 0},
+      {"two unfinished, two diners to upgrade one of", 2, 2, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t mask = StartChapterGame(29, 4242);
+    int32_t team = 0;
+    for (int32_t t = 2; t < TeamCount && !team; t++)
+      if (mask & (1u << t)) team = t;
+    ASSERT_NE(team, 0);
+    TeamData& d = TeamRecords[team];
+    ASSERT_TRUE(d.HQ && (d.HQ->FLAGS & HF_COMPLETE));
+    ASSERT_GT(d.PeopleCount[ctWorker], 0);
+    if (!d.KindHeld[HK_CEMENT]) ASSERT_TRUE(CreateTeamHouse(HK_CEMENT, team));
+    for (int32_t i = 0; i < c.completeDiners; i++) ASSERT_TRUE(CreateTeamHouse(HK_DINER1, team));
+    for (int32_t i = 0; i < c.unfinished; i++) {
+      HOUSE* h = CreateTeamHouse(HK_BOOZE1, team);
+      ASSERT_TRUE(h);
+      h->STATE = HS_BUILDING;
+      h->FLAGS &= ~HF_COMPLETE;
+    }
+    for (int32_t i = 0; i < 6; i++) d.AbodeMinimum[i] = d.AbodeTarget[i] = 0;
+    if (c.abodeWanted) d.AbodeMinimum[0] = 1;
+    for (int32_t g = 0; g < 5; g++) Flags[55 + 5 * team + g] = 0;  // the first business lines open
+    d.HousesBuilding = c.unfinished;
+    auto count = [&](bool sites) {
+      int32_t n = 0;
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        n += h->team == team && (sites ? h->STATE < HS_COMPLETE : h->STATE == HS_UPGRADING);
+      return n;
+    };
+    const int32_t sites = count(true), upgrading = count(false);
+    GameTime = std::max(GameTime, 30);
+    aiTeam = team;
+    // A plot search that finds no room claims more ground for the next try.
+    int32_t delay = 20;
+    for (int32_t i = 0; i < 5 && delay == 20; i++) {
+      delay = 150;
+      AIBuildHouse(delay);
+    }
+    EXPECT_EQ(count(true) - sites, c.newSites);
+    EXPECT_EQ(count(false) - upgrading, c.upgrades);
+    if (c.abodeWanted) EXPECT_EQ(+d.KindHeld[HK_HOODS], 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // A computer team lets a house to one of its class's first two occupant
