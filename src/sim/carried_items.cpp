@@ -38,6 +38,7 @@ constexpr uint32_t Carried = 0x80, CarriedToo = 0x200, Falling = 0x2000;  // an 
 constexpr uint32_t CarriesSomething = 0x100, MayCarry = 0x400;            // a carrier's flags2
 constexpr uint32_t AnyoneMayTake = 0x800, TeamMayTake = 0x1000;
 constexpr uint32_t CheatTakeAny = 0x4;
+constexpr uint32_t UndesirableFlag = 0x10000000;  // a character's flags: an undesirable
 constexpr int32_t PickupReach = 7;  // map units in x and in y
 constexpr int32_t BombReach = 20;
 constexpr int32_t BombAtOnce = 100000;
@@ -110,6 +111,8 @@ void DropBeacon(OPPN* o) {
 
 }  // namespace
 
+bool IsCarriedPerson(const OPPN* o) { return o && (o->flags & UndesirableFlag); }
+
 void CheckCarried(OPPN* o) {
   if (!(o->flags2 & Carried)) return;
   OPPN* c = o->targetOppn;
@@ -135,6 +138,16 @@ void DropItem(OPPN* o) {
   OPPN* c = o->targetOppn;
   o->mov_ptr = nullptr;
   o->flags2 = (o->flags2 | Falling) & ~(Carried | CarriedToo);
+  if (IsCarriedPerson(o)) {
+    // Put down on his feet, he goes on with his list: a walk under way is
+    // planned again from where he now stands.
+    o->flags2 &= ~Falling;
+    o->zadjust = 0;
+    if (o->subaction == satMoveRoad || o->subaction == satMoveSite || o->subaction == satContMove) {
+      BackToStartMove(o);
+      o->fetchNext = 1;
+    }
+  }
   if (c) c->flags2 &= ~CarriesSomething;
   o->targetOppn = nullptr;
   if (o->oppntype == ctBrazier) MoveToBrazierChainEnd(o);
@@ -160,7 +173,10 @@ void SatPickup(OPPN* p, bool& again) {
   OPPN* o = p->targetOppn;
   // An object killed off since the order (its id cleared) is no object.
   bool fail = !o || !o->id || (p->flags2 & (CarriesSomething | MayCarry)) != MayCarry || (o->flags2 & Carried);
-  if (!fail && p->teamno != 0 && !(o->flags2 & AnyoneMayTake) &&
+  // A team's man lifts what is marked for his team to take, and his team's
+  // own undesirables, whom the computer teams' escorts carry.
+  const bool ownUndesirable = o && o->teamno == p->teamno && IsCarriedPerson(o);
+  if (!fail && p->teamno != 0 && !(o->flags2 & AnyoneMayTake) && !ownUndesirable &&
       ((o->teamno != p->teamno && !(CheatMask & CheatTakeAny)) || !(o->flags2 & TeamMayTake)))
     fail = true;
   if (!fail && (Abs(o->xpos - p->xpos) > PickupReach || Abs(o->ypos - p->ypos) > PickupReach)) fail = true;

@@ -21,6 +21,8 @@ void WearGadget(HOUSE* house, int32_t product, int32_t amount);
 int32_t IsNearView(int32_t x, int32_t y);
 // Takes a gadget item at cell (x, y) off the map and out of the house's counts.
 void RemoveGadget(int32_t product, HOUSE* house, int32_t x, int32_t y);
+// A character that is lifted and carried as a whole: an undesirable.
+bool IsCarriedPerson(const OPPN* object);
 // Keeps a carried object with its carrier, or drops it when the carrier is gone.
 void CheckCarried(OPPN* object);
 // Drops one carried object where it is.

@@ -945,6 +945,20 @@ int32_t Intelligence_prg(OPPN* k) {
   // Each step below has nothing to do for most characters on most sub-ticks:
   // the test comes first, the work is out of line.
   if (GameTime != k->lasttime) DailyHealth(k);
+  // A man being carried goes where his carrier goes; his list waits, to go
+  // on where it was once he is put down.
+  constexpr uint32_t Carried = 0x80;  // flags2
+  if (k->flags2 & Carried) {
+    CheckCarried(k);
+    if (k->flags2 & Carried) {
+      TrackPlot(k);
+      SeqStep(k);
+      WhereText = where;
+      CrashAction = -1;
+      CrashOppn = nullptr;
+      return 0;
+    }
+  }
   if (k->mov_ptr || k->sqf_recoil) RecoilMovement(k);
   if (k->sqf_recoil) {
     if (k->subaction == satAttackPerson) k->subcount = 0;
