@@ -111,6 +111,16 @@ void DropBeacon(OPPN* o) {
 
 }  // namespace
 
+namespace {
+
+// On his feet outside, neither locked away nor inside a house.
+bool OutInTheOpen(const OPPN* o) {
+  const OppnState s = GetOppnState(o);
+  return !o->sqf_inhouse && (s == osIdle || s == osBusy || s == osOnPlotBusy);
+}
+
+}  // namespace
+
 bool IsCarriedPerson(const OPPN* o) { return o && (o->flags & UndesirableFlag); }
 
 void CheckCarried(OPPN* o) {
@@ -175,7 +185,11 @@ void SatPickup(OPPN* p, bool& again) {
   bool fail = !o || !o->id || (p->flags2 & (CarriesSomething | MayCarry)) != MayCarry || (o->flags2 & Carried);
   // A team's man lifts what is marked for his team to take, and his team's
   // own undesirables, whom the computer teams' escorts carry.
-  const bool ownUndesirable = o && o->teamno == p->teamno && IsCarriedPerson(o);
+  // A man is lifted only out in the open and on his feet: never out of a
+  // house, a cell or a fight.
+  const bool ownUndesirable = o && o->teamno == p->teamno && IsCarriedPerson(o) && !o->sqf_inhouse && o->htk > 0 &&
+                              !o->sqf_recoil && OutInTheOpen(o);
+  if (o && IsCarriedPerson(o) && !ownUndesirable) fail = true;
   if (!fail && p->teamno != 0 && !(o->flags2 & AnyoneMayTake) && !ownUndesirable &&
       ((o->teamno != p->teamno && !(CheatMask & CheatTakeAny)) || !(o->flags2 & TeamMayTake)))
     fail = true;

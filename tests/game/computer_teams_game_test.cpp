@@ -34,6 +34,9 @@
 #include "sim/characters.h"
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
+#include "world/house_kind_ids.h"
+#include "sim/undes_ids.h"
+#include "sim/subactions.h"
 #include "support/chapter_game.h"
 #include "support/walker_world.h"
 #include "world/fences_tenants.h"
@@ -355,6 +358,68 @@ TEST(ComputerTeamsBuilding, ATeamWithTwoUnfinishedHousesStartsNoThirdBusiness) {
     EXPECT_EQ(count(false) - upgrading, c.upgrades);
     if (c.abodeWanted) EXPECT_EQ(+d.KindHeld[HK_HOODS], 1);
   }
+}
+
+// A computer team's undesirable setting out to picket a house of the player
+// is lifted by the man the escort token sends, carried to the door front
+// it chose and put down there; its picket walk waits while it is carried,
+// and once down it goes on to the player's house and pickets it.
+TEST(ComputerTeamsEscort, AnEscortedUndesirableIsPutDownAtTheDoorFrontThenReachesItsTargetAndActs) {
+  constexpr uint32_t Carried = 0x80, CarriesSomething = 0x100;
+  const uint32_t mask = StartChapterGame(29, 4242);
+  int32_t team = 0;
+  for (int32_t t = 2; t < TeamCount && !team; t++)
+    if (mask & (1u << t)) team = t;
+  ASSERT_NE(team, 0);
+  HOUSE* hq = TeamRecords[team].HQ;
+  ASSERT_TRUE(hq);
+  HOUSE* target = CreateTeamHouse(HK_DINER1, Me);
+  ASSERT_TRUE(target);
+  fAIOff = 1;  // only the token below moves the team
+  int32_t x = 0, y = 0;
+  HouseDoorPosn(hq, &x, &y, 0);
+  OPPN* u = CreateChar(team, ctHoods, x + 8, y + 8);
+  ASSERT_TRUE(u);
+  const UndesAct& act = UndesActs[ACT_HOOD6_PICKET];
+  StartTask(u, act.actTask, ActListRef::FromOffset(act.actList.off));
+  u->targetSite = target;
+  u->actioncode = ACT_HOOD6_PICKET;
+  OPPN* man = CreateChar(team, ctWorker, x + 8, y + 8);
+  ASSERT_TRUE(man);
+  aiTeam = team;
+  int32_t delay = 15;
+  AIEscortToHouse(delay);
+  ASSERT_EQ(man->targetOppn.get(), u) << "the nearest free man is sent";
+  const int32_t destX = man->NextDestX, destY = man->NextDestY;
+
+  bool lifted = false, down = false, reached = false, acted = false;
+  const uint32_t* waiting = nullptr;
+  for (int32_t i = 0; i < 200 * 20 && !acted && u->htk > 0; i++) {
+    GameTick();
+    if (!down && (u->flags2 & Carried)) {
+      if (!lifted) waiting = u->subactionList;
+      lifted = true;
+      ASSERT_TRUE(man->flags2 & CarriesSomething);
+      ASSERT_EQ(u->subactionList.get(), waiting) << "its walk waits while it is carried";
+      ASSERT_LE(std::abs(u->xpos - man->xpos), 8) << "it goes where its carrier goes";
+      ASSERT_LE(std::abs(u->ypos - man->ypos), 8);
+      continue;
+    }
+    if (lifted && !down) {
+      down = true;
+      EXPECT_LE(std::abs(u->xpos - destX), 24) << "put down at the door front";
+      EXPECT_LE(std::abs(u->ypos - destY), 24);
+      EXPECT_EQ(u->zadjust, 0);
+    }
+    if (!down) continue;
+    reached = reached || (u->blkxpos >= target->farx - target->sizex - 2 && u->blkxpos <= target->farx + 2 &&
+                          u->blkypos >= target->fary - target->sizey - 2 && u->blkypos <= target->fary + 2);
+    acted = reached && (u->subaction == satSignalUndesAct || u->subaction == satPicket || target->Picket);
+  }
+  EXPECT_TRUE(lifted) << "the escort lifts it";
+  EXPECT_TRUE(down) << "and puts it down";
+  EXPECT_TRUE(reached) << "it walks on to the player's house";
+  EXPECT_TRUE(acted) << "and pickets it";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
