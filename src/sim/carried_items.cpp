@@ -113,10 +113,14 @@ void DropBeacon(OPPN* o) {
 
 namespace {
 
-// On his feet outside, neither locked away nor inside a house.
+// On his feet outside, neither locked away nor inside a house, and walking
+// or standing rather than at work on a site.
 bool OutInTheOpen(const OPPN* o) {
   const OppnState s = GetOppnState(o);
-  return !o->sqf_inhouse && (s == osIdle || s == osBusy || s == osOnPlotBusy);
+  const int32_t sat = o->subaction;
+  const bool walking = sat == satNone || sat == satStop || sat == satStartMove || sat == satMoveRoad ||
+                       sat == satMoveSite || sat == satContMove;
+  return !o->sqf_inhouse && walking && (s == osIdle || s == osBusy || s == osOnPlotBusy);
 }
 
 }  // namespace
@@ -132,7 +136,8 @@ void CheckCarried(OPPN* o) {
   }
   o->xpos = c->xpos;
   o->ypos = c->ypos;
-  o->currSite = c->currSite;
+  // A carried man keeps his own site, which his walk over the plots keeps.
+  if (!IsCarriedPerson(o)) o->currSite = c->currSite;
 }
 
 void DropAllCarried(OPPN* p) {

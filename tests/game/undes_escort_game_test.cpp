@@ -1,7 +1,7 @@
 // A computer team's escort of its own undesirable, through the real game
 // step: the man it sends walks up to the undesirable, but a man is lifted
-// only out in the open, and this one is locked away, so the escort walks
-// home and the undesirable stays where it is.
+// only out in the open, and this one is locked away or inside a house, so
+// the escort walks home and the undesirable stays where it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +33,7 @@ TEST(UndesirableEscortGame, TheEscortReachesHisTeamsUndesirableCannotLiftItAndWa
   const struct {
     int32_t mission;
     uint32_t seed;
-  } games[] = {{33, 0}, {34, 1}, {30, 0}, {44, 2}};
+  } games[] = {{44, 0}, {33, 0}, {34, 1}, {30, 0}, {44, 2}};
   OPPN* man = nullptr;
   OPPN* subject = nullptr;
   for (const auto& g : games) {
@@ -58,7 +58,9 @@ TEST(UndesirableEscortGame, TheEscortReachesHisTeamsUndesirableCannotLiftItAndWa
       }
     }
     if (!man) continue;
-    EXPECT_EQ(GetOppnState(subject), osLockedAway) << "it is locked away, where nobody lifts it";
+    const OppnState state = GetOppnState(subject);
+    EXPECT_TRUE(subject->sqf_inhouse || state == osLockedAway || state == osInHouse)
+        << "it is locked away or inside a house, where nobody lifts it: state " << state;
     EXPECT_EQ(man->subactionLoop.get(), ActListAt(alGoHome)) << "the refused pick-up sends him home";
     EXPECT_FALSE(man->flags2 & CarriesSomething);
     EXPECT_FALSE(subject->flags2 & Carried);
