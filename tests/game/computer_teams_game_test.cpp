@@ -422,6 +422,41 @@ TEST(ComputerTeamsEscort, AnEscortedUndesirableIsPutDownAtTheDoorFrontThenReache
   EXPECT_TRUE(acted) << "and pickets it";
 }
 
+// Four hundred days of the fourth chapter's first mission, the player
+// holding a diner: a computer team lets a house and rents it out, its rent
+// comes in, and a team's abode sends an undesirable against the player.
+TEST(ComputerTeamsTrend, InFourHundredDaysATeamRentsOutAHouseEarnsRentAndSendsAnActAtThePlayer) {
+  constexpr int32_t Mission = 29;
+  const uint32_t mask = StartChapterGame(Mission, 77);
+  ASSERT_NE(mask, 0u);
+  MissionStartTime = GameTime;
+  StartTriggers = FindTriggerSection(Mission);
+  ASSERT_TRUE(CreateTeamHouse(HK_DINER1, Me));
+  int64_t rentStart[TeamCount] = {};
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) rentStart[t] = Count(1u << t).rent;
+  bool rentedOut = false, actAtPlayer = false;
+  std::vector<int32_t> outings;  // ids of undesirables seen setting out
+  for (int32_t day = 0; day < 400; day++) {
+    RunDays(1);
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+      if (h->team < 1 || h->team >= TeamCount || !(mask & (1u << h->team))) continue;
+      rentedOut = rentedOut || ((h->FLAGS & HF_LOWCLASS) && h->tenantclass < TC_COUSINA && h->OccupantType == OccRentedOut);
+      const OPPN* u = h->tenantOppn;
+      if (h->kind < HK_HOODS || h->kind > HK_SABOTR || !u || !u->targetSite) continue;
+      if (std::find(outings.begin(), outings.end(), u->id) != outings.end()) continue;
+      outings.push_back(u->id);
+      actAtPlayer = actAtPlayer || u->targetSite->team == Me;
+    }
+  }
+  bool earned = false;
+  for (int32_t t = 1; t < TeamCount; t++)
+    if (mask & (1u << t)) earned = earned || Count(1u << t).rent < rentStart[t];  // income books as negative
+  EXPECT_TRUE(rentedOut) << "a computer team rents a house out";
+  EXPECT_TRUE(earned) << "and its rent comes in";
+  EXPECT_TRUE(actAtPlayer) << "an abode sends its undesirable against the player";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // A computer team lets a house to one of its class's first two occupant

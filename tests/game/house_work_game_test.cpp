@@ -309,6 +309,8 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
     uint32_t carrierFlags2, objectFlags2, cheat;
     int32_t dx;
     bool ok;
+    uint32_t objectFlags = 0;  // more flags of the object
+    bool inHouse = false;
   };
   const Case cases[] = {
       {"own brazier", 1, 1, ctBrazier, 0x400, 0x1000, 0, 3, true},
@@ -319,7 +321,12 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
       {"cannot carry", 1, 1, ctBrazier, 0, 0x1000, 0, 3, false},
       {"already carrying", 1, 1, ctBrazier, 0x500, 0x1000, 0, 3, false},
       {"the council takes anything", 0, 2, ctBrazier, 0x400, 0, 0, 3, true},
-      {"one of the team's own undesirables", 2, 2, ctHoods, 0x400, 0, 0, 3, false},
+      // The escorts of the computer teams carry their team's undesirables,
+      // out in the open only.
+      {"one of the team's own undesirables", 2, 2, ctHoods, 0x400, 0, 0, 3, true},
+      {"another team's undesirable", 2, 3, ctHoods, 0x400, 0, 0, 3, false},
+      {"the team's undesirable locked away", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0x800},
+      {"the team's undesirable inside a house", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0, true},
   };
   for (const Case& c : cases) {
     CheatMask = c.cheat;
@@ -331,6 +338,8 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
     ASSERT_TRUE(p && o);
     p->flags2 = (p->flags2 & ~0x500u) | c.carrierFlags2;
     o->flags2 = (o->flags2 & ~0x1800u) | c.objectFlags2;
+    o->flags |= c.objectFlags;
+    if (c.inHouse) o->sqf_inhouse = 1, o->currSite = hq;
     p->targetOppn = o;
     const uint32_t* list = ActListAt(alPickup);
     p->subactionList = list + 2;  // at satPickup's operand
