@@ -92,6 +92,7 @@ struct TeamRun {
   int32_t menStart = 0;
   int32_t housesNow = 0, letNow = 0, rentedNow = 0;
   int32_t people[3] = {};  // Workers, Fixers, Gangsters at the end
+  int64_t emptyDays = 0, letDays = 0, rentedDays = 0;  // house-days of finished let kinds: empty, let, rented out
 };
 
 int64_t CategoryNow(const TeamData& d, int32_t c) { return int64_t(d.SpendingTotals[c]) + d.Spending[0][c]; }
@@ -281,6 +282,10 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
           if (r.firstAbodeDay < 0) r.firstAbodeDay = GameTime - start;
         }
       }
+      if (h->STATE == HS_COMPLETE && (h->FLAGS & HF_TAKEOVER)) {
+        if (h->tenantclass == TC_EMPTY || h->tenantclass == TC_COCKROACH) r.emptyDays++;
+        else if (h->FLAGS & HF_LOWCLASS) r.letDays++, r.rentedDays += h->OccupantType == OccRentedOut;
+      }
       const int32_t now =
           (h->FLAGS & HF_LOWCLASS) && h->tenantclass < TC_COUSINA ? h->tenantclass * 16 + h->OccupantType : -1;
       auto seen = tenantSeen.try_emplace(h->id, -1).first;
@@ -382,10 +387,10 @@ int64_t Spending(const TeamRun& r) {
 void PrintHeader() {
   std::printf(
       "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
-      "| %4s %4s %s | %4s %4s %4s %4s %3s | %4s %4s %8s\n",
+      "| %4s %4s %s | %4s %4s %4s %4s %3s | %4s %4s %8s | %6s %6s\n",
       "miss", "seed", "tm", "built", "done", "let", "rent", "lets", "rlet", "now", "income", "rentin", "spend", "build",
       "upgr", "blocks", "fences", "repair", "tax", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
-      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "menN", "lost", "W/F/G");
+      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "menN", "lost", "W/F/G", "empty%", "rent%");
 }
 
 void PrintRun(const Run& run) {
@@ -397,7 +402,7 @@ void PrintRun(const Run& run) {
                           r.category[SpendFences] - r.category[SpendRepairs] - r.category[SpendTax];
     std::printf(
         "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld %7lld "
-        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d | %4zu %4zu %2d/%2d/%2d\n",
+        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld\n",
         run.mission, run.seed, r.team, r.built.size(), r.finished.size(), r.let.size(), r.rentedOut.size(), r.lets,
         r.letsRentedOut, r.rentedNow, (long long)Income(r), (long long)-r.category[SpendRent], (long long)Spending(r),
         (long long)r.category[SpendBuilding], (long long)r.category[SpendUpgrades], (long long)r.category[SpendBlocks],
@@ -409,7 +414,9 @@ void PrintRun(const Run& run) {
           return n;
         }()),
         r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken,
-        r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2]);
+        r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2],
+        (long long)(r.emptyDays + r.letDays ? 100 * r.emptyDays / (r.emptyDays + r.letDays) : 0),
+        (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0));
   }
   if (run.endDay >= 0) std::printf("# mission %d seed %u: the player's game ended on day %d\n", run.mission, run.seed, run.endDay);
   std::fflush(stdout);
