@@ -87,6 +87,7 @@ struct TeamRun {
   int32_t lets = 0, letsRentedOut = 0;
   std::map<int32_t, int32_t> acts;  // act number: outings
   int32_t actsAtRival = 0;
+  int32_t firstRaidDay = -1;
   int32_t raids = 0, raidsReached = 0, raidsAtPlayer = 0, raidsReachedPlayer = 0, taken = 0;
   std::set<int32_t> men, menGone;
   int32_t menStart = 0;
@@ -320,6 +321,7 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
       auto old = std::find_if(raids.begin(), raids.end(), [&](const Raid& x) { return x.man == p->id && x.house == h->id; });
       Raid raid = old != raids.end() ? *old : Raid{p->id, h->id, p->teamno, h->team, false};
       if (old == raids.end()) {
+        if (r.firstRaidDay < 0) r.firstRaidDay = GameTime - start;
         r.raids++;
         r.raidsAtPlayer += h->team == Me;
       }
@@ -387,10 +389,10 @@ int64_t Spending(const TeamRun& r) {
 void PrintHeader() {
   std::printf(
       "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
-      "| %4s %4s %s | %4s %4s %4s %4s %3s | %4s %4s %8s | %6s %6s\n",
+      "| %4s %4s %s | %4s %4s %4s %4s %3s %5s | %4s %4s %8s | %6s %6s\n",
       "miss", "seed", "tm", "built", "done", "let", "rent", "lets", "rlet", "now", "income", "rentin", "spend", "build",
       "upgr", "blocks", "fences", "repair", "tax", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
-      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "menN", "lost", "W/F/G", "empty%", "rent%");
+      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "raid1", "menN", "lost", "W/F/G", "empty%", "rent%");
 }
 
 void PrintRun(const Run& run) {
@@ -402,7 +404,7 @@ void PrintRun(const Run& run) {
                           r.category[SpendFences] - r.category[SpendRepairs] - r.category[SpendTax];
     std::printf(
         "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld %7lld "
-        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld\n",
+        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d %5d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld\n",
         run.mission, run.seed, r.team, r.built.size(), r.finished.size(), r.let.size(), r.rentedOut.size(), r.lets,
         r.letsRentedOut, r.rentedNow, (long long)Income(r), (long long)-r.category[SpendRent], (long long)Spending(r),
         (long long)r.category[SpendBuilding], (long long)r.category[SpendUpgrades], (long long)r.category[SpendBlocks],
@@ -413,7 +415,7 @@ void PrintRun(const Run& run) {
           for (const auto& a : r.acts) n += a.second;
           return n;
         }()),
-        r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken,
+        r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken, r.firstRaidDay,
         r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2],
         (long long)(r.emptyDays + r.letDays ? 100 * r.emptyDays / (r.emptyDays + r.letDays) : 0),
         (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0));
