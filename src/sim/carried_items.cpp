@@ -188,13 +188,13 @@ void SatPickup(OPPN* p, bool& again) {
   OPPN* o = p->targetOppn;
   // An object killed off since the order (its id cleared) is no object.
   bool fail = !o || !o->id || (p->flags2 & (CarriesSomething | MayCarry)) != MayCarry || (o->flags2 & Carried);
-  // A team's man lifts what is marked for his team to take, and his team's
-  // own undesirables, whom the computer teams' escorts carry.
-  // A man is lifted only out in the open and on his feet: never out of a
-  // house, a cell or a fight.
-  const bool ownUndesirable = o && o->teamno == p->teamno && IsCarriedPerson(o) && !o->sqf_inhouse && o->htk > 0 &&
-                              !o->sqf_recoil && OutInTheOpen(o);
-  if (o && IsCarriedPerson(o) && !ownUndesirable) fail = true;
+  // A team's man lifts what is marked for his team to take; an escort of
+  // the computer teams also lifts his team's own undesirable, only out in
+  // the open and on its feet: never out of a house, a cell or a fight.
+  const bool escort = p->subactionLoop.get() == ActListAt(alEscort);
+  const bool ownUndesirable = escort && o && o->teamno == p->teamno && IsCarriedPerson(o) && !o->sqf_inhouse &&
+                              o->htk > 0 && !o->sqf_recoil && OutInTheOpen(o);
+  if (p->teamno != 0 && o && IsCarriedPerson(o) && !ownUndesirable) fail = true;
   if (!fail && p->teamno != 0 && !(o->flags2 & AnyoneMayTake) && !ownUndesirable &&
       ((o->teamno != p->teamno && !(CheatMask & CheatTakeAny)) || !(o->flags2 & TeamMayTake)))
     fail = true;

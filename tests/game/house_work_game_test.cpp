@@ -311,6 +311,7 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
     bool ok;
     uint32_t objectFlags = 0;  // more flags of the object
     bool inHouse = false;
+    bool escortList = false;  // the pick-up of the escort list, not of the pick-up order
   };
   const Case cases[] = {
       {"own brazier", 1, 1, ctBrazier, 0x400, 0x1000, 0, 3, true},
@@ -321,12 +322,13 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
       {"cannot carry", 1, 1, ctBrazier, 0, 0x1000, 0, 3, false},
       {"already carrying", 1, 1, ctBrazier, 0x500, 0x1000, 0, 3, false},
       {"the council takes anything", 0, 2, ctBrazier, 0x400, 0, 0, 3, true},
+      {"one of the team's own undesirables", 2, 2, ctHoods, 0x400, 0, 0, 3, false},
       // The escorts of the computer teams carry their team's undesirables,
       // out in the open only.
-      {"one of the team's own undesirables", 2, 2, ctHoods, 0x400, 0, 0, 3, true},
-      {"another team's undesirable", 2, 3, ctHoods, 0x400, 0, 0, 3, false},
-      {"the team's undesirable locked away", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0x800},
-      {"the team's undesirable inside a house", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0, true},
+      {"an escort, his team's undesirable", 2, 2, ctHoods, 0x400, 0, 0, 3, true, 0, false, true},
+      {"an escort, another team's undesirable", 2, 3, ctHoods, 0x400, 0, 0, 3, false, 0, false, true},
+      {"an escort, his team's undesirable locked away", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0x800, false, true},
+      {"an escort, his team's undesirable indoors", 2, 2, ctHoods, 0x400, 0, 0, 3, false, 0, true, true},
   };
   for (const Case& c : cases) {
     CheatMask = c.cheat;
@@ -341,17 +343,19 @@ TEST_F(HouseWorkGame, APickUpNeedsACarrierThatMayCarryAndAnObjectItMayTake) {
     o->flags |= c.objectFlags;
     if (c.inHouse) o->sqf_inhouse = 1, o->currSite = hq;
     p->targetOppn = o;
-    const uint32_t* list = ActListAt(alPickup);
-    p->subactionList = list + 2;  // at satPickup's operand
+    const uint32_t* list = ActListAt(c.escortList ? alEscort : alPickup);
+    const int32_t operand = c.escortList ? 3 : 2;  // satPickup's operand
+    p->subactionLoop = list;
+    p->subactionList = list + operand;
     bool again = false;
     SatPickup(p, again);
     if (c.ok) {
-      EXPECT_EQ(p->subactionList.get(), list + 3) << c.what;
+      EXPECT_EQ(p->subactionList.get(), list + operand + 1) << c.what;
       EXPECT_TRUE(o->flags2 & 0x80) << c.what;
       EXPECT_EQ(o->targetOppn.get(), p) << c.what;
       EXPECT_TRUE(p->flags2 & 0x100) << c.what;
     } else {
-      EXPECT_EQ(p->subactionList.get(), ActListAt(alStand)) << c.what;
+      EXPECT_EQ(p->subactionList.get(), ActListAt(c.escortList ? alGoHome : alStand)) << c.what;
       EXPECT_FALSE((o->flags2 & 0x80) && o->targetOppn.get() == p) << c.what;
     }
     KillOppn(o);
