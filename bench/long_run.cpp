@@ -88,6 +88,7 @@ struct TeamRun {
   std::map<int32_t, int32_t> acts;  // act number: outings
   int32_t actsAtRival = 0;
   int32_t firstRaidDay = -1;
+  std::set<int64_t> escorted;  // undesirable id and day of each lift by an escort
   int32_t raids = 0, raidsReached = 0, raidsAtPlayer = 0, raidsReachedPlayer = 0, taken = 0;
   std::set<int32_t> men, menGone;
   int32_t menStart = 0;
@@ -308,6 +309,17 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
         }
       }
     }
+    // Escorts: a man on the escort list carrying his team's undesirable.
+    for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+      auto it = teams.find(p->teamno);
+      if (it == teams.end() || p->subactionLoop.get() != ActListAt(alEscort) || !(p->flags2 & 0x100)) continue;
+      const OPPN* u = p->targetOppn;
+      if (u && (u->flags2 & 0x80) && u->targetOppn.get() == p) {
+        bool known = false;
+        for (int64_t e : it->second.escorted) known = known || (e >> 32 == u->id && GameTime - int32_t(e & 0xffffffff) < 60);
+        if (!known) it->second.escorted.insert((int64_t(u->id) << 32) | uint32_t(GameTime));
+      }
+    }
     // Raids: men on a take-over walk or attacking a house of another team.
     std::vector<Raid> live;
     for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
@@ -389,10 +401,10 @@ int64_t Spending(const TeamRun& r) {
 void PrintHeader() {
   std::printf(
       "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
-      "| %4s %4s %s | %4s %4s %4s %4s %3s %5s | %4s %4s %8s | %6s %6s\n",
+      "| %4s %4s %s | %4s %4s %4s %4s %3s %5s | %4s %4s %8s | %6s %6s %4s\n",
       "miss", "seed", "tm", "built", "done", "let", "rent", "lets", "rlet", "now", "income", "rentin", "spend", "build",
       "upgr", "blocks", "fences", "repair", "tax", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
-      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "raid1", "menN", "lost", "W/F/G", "empty%", "rent%");
+      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "raid1", "menN", "lost", "W/F/G", "empty%", "rent%", "esc");
 }
 
 void PrintRun(const Run& run) {
@@ -404,7 +416,7 @@ void PrintRun(const Run& run) {
                           r.category[SpendFences] - r.category[SpendRepairs] - r.category[SpendTax];
     std::printf(
         "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld %7lld "
-        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d %5d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld\n",
+        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d %5d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld %4zu\n",
         run.mission, run.seed, r.team, r.built.size(), r.finished.size(), r.let.size(), r.rentedOut.size(), r.lets,
         r.letsRentedOut, r.rentedNow, (long long)Income(r), (long long)-r.category[SpendRent], (long long)Spending(r),
         (long long)r.category[SpendBuilding], (long long)r.category[SpendUpgrades], (long long)r.category[SpendBlocks],
@@ -418,7 +430,7 @@ void PrintRun(const Run& run) {
         r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken, r.firstRaidDay,
         r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2],
         (long long)(r.emptyDays + r.letDays ? 100 * r.emptyDays / (r.emptyDays + r.letDays) : 0),
-        (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0));
+        (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0), r.escorted.size());
   }
   if (run.endDay >= 0) std::printf("# mission %d seed %u: the player's game ended on day %d\n", run.mission, run.seed, run.endDay);
   std::fflush(stdout);
