@@ -143,6 +143,35 @@ TEST_F(DisplayTest, HeadlessFrameInBothFormats) {
   }
 }
 
+// Every 16-bit colour reaches the window as SDL's own conversion makes it,
+// in either format, at every place of a row.
+TEST_F(DisplayTest, EveryColourIsShownAsSDLConvertsIt) {
+  struct {
+    int32_t want555;
+    Uint32 format;
+  } cases[] = {{0, SDL_PIXELFORMAT_RGB565}, {1, SDL_PIXELFORMAT_RGB555}};
+  for (auto& c : cases) {
+    HostWantRGB555 = c.want555;
+    Start(0);
+    for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i % 65536 * 40503u + i / 65536 * 7);
+    PresentAll();
+    std::vector<Uint32> shown(800 * 600), expected(800 * 600);
+    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(win_.window), nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), 3200),
+              0)
+        << SDL_GetError();
+    ASSERT_EQ(SDL_ConvertPixels(800, 600, c.format, WorkScreen, 1600, SDL_PIXELFORMAT_RGB888, expected.data(), 3200), 0);
+    int wrong = 0;
+    for (int i = 0; i < 800 * 600; i++)
+      if ((shown[size_t(i)] & 0xFFFFFF) != (expected[size_t(i)] & 0xFFFFFF) && wrong++ < 5)
+        ADD_FAILURE() << std::hex << "pixel " << std::dec << i << " of " << WorkScreen[i] << std::hex << ": shown "
+                      << shown[size_t(i)] << ", SDL makes " << expected[size_t(i)];
+    EXPECT_EQ(wrong, 0) << c.want555;
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
 TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
   Start(0);
   std::memset(WorkScreen, 0, 960000);
