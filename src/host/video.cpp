@@ -31,6 +31,10 @@ struct HostRenderer {
   std::vector<Uint32> table;
   bool arithmetic;  // the table is what ConvertRow computes
   Uint32 alpha;     // the top byte SDL writes
+  // The picture in the window's format, for a software renderer that scales
+  // it: SDL then stretches it in one format instead of through conversions.
+  SDL_Texture* picture;
+  int pictureW, pictureH;
 };
 
 struct HostTexture {
@@ -45,13 +49,14 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   if (!r) return nullptr;
   SDL_RendererInfo info{};
   const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0};
+  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0, nullptr, 0, 0};
   if (!h) SDL_DestroyRenderer(r);
   return h;
 }
 
 void HostDestroyRenderer(HostRenderer* r) {
   if (!r) return;
+  if (r->picture) SDL_DestroyTexture(r->picture);
   SDL_DestroyRenderer(r->renderer);
   delete r;
 }
@@ -194,13 +199,15 @@ static void CheckWindowSize(HostRenderer* r) {
 
 // The 16-bit pixels of one row as 0xAARRGGBB: 5-bit channels to 8 bits as
 // (v * 1053) >> 7, 6-bit green as (v * 8 * 33110) >> 16, which is SDL's own
-// expansion.
+// conversion; before it stretches a picture SDL widens green as v * 255 / 63,
+// (v * 8 * 33159) >> 16, which stretchGreen takes.
 #if defined(__SSE2__) && defined(__GNUC__)
 #define BF_HAVE_AVX2_ROW 1
 // The same, 16 pixels a step.
 __attribute__((target("avx2"))) static int32_t ConvertRowAvx2(const uint16_t* from, Uint32* to, int32_t n,
-                                                              bool is555, Uint32 alpha) {
-  const __m256i five = _mm256_set1_epi16(31), m5 = _mm256_set1_epi16(1053), m6 = _mm256_set1_epi16(short(33110));
+                                                              bool is555, bool stretchGreen, Uint32 alpha) {
+  const __m256i five = _mm256_set1_epi16(31), m5 = _mm256_set1_epi16(1053);
+  const __m256i m6 = _mm256_set1_epi16(short(stretchGreen ? 33159 : 33110));
   const __m256i greenMask = _mm256_set1_epi16(is555 ? 0x03E0 : 0x07E0);
   const __m256i a = _mm256_set1_epi16(short(alpha >> 16 & 0xFF00));
   int32_t x = 0;
@@ -222,14 +229,15 @@ __attribute__((target("avx2"))) static int32_t ConvertRowAvx2(const uint16_t* fr
 }
 #endif
 
-static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, Uint32 alpha) {
+static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   int32_t x = 0;
 #if defined(BF_HAVE_AVX2_ROW)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) x = ConvertRowAvx2(from, to, n, is555, alpha);
+  if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
 #endif
 #if defined(__SSE2__)
-  const __m128i five = _mm_set1_epi16(31), m5 = _mm_set1_epi16(1053), m6 = _mm_set1_epi16(short(33110));
+  const __m128i five = _mm_set1_epi16(31), m5 = _mm_set1_epi16(1053);
+  const __m128i m6 = _mm_set1_epi16(short(stretchGreen ? 33159 : 33110));
   const __m128i greenMask = _mm_set1_epi16(is555 ? 0x03E0 : 0x07E0);
   const __m128i a = _mm_set1_epi16(short(alpha >> 16 & 0xFF00));
   for (; x + 8 <= n; x += 8) {
@@ -252,7 +260,7 @@ static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, 
   for (; x < n; x++) {
     const uint32_t p = from[x];
     const uint32_t r = ((is555 ? p >> 10 : p >> 11) & 31) * 1053 >> 7, b = (p & 31) * 1053 >> 7;
-    const uint32_t g = is555 ? ((p >> 5) & 31) * 1053 >> 7 : ((p & 0x07E0) >> 2) * 33110 >> 16;
+    const uint32_t g = is555 ? ((p >> 5) & 31) * 1053 >> 7 : ((p & 0x07E0) >> 2) * (stretchGreen ? 33159 : 33110) >> 16;
     to[x] = alpha | r << 16 | g << 8 | b;
   }
 }
@@ -274,35 +282,65 @@ static bool MakeTable(HostRenderer* r, Uint32 source, SDL_PixelFormat* target) {
   if (target->Rshift == 16 && target->Gshift == 8 && target->Bshift == 0 &&
       (source == SDL_PIXELFORMAT_RGB565 || source == SDL_PIXELFORMAT_RGB555)) {
     std::vector<Uint32> mine(65536);
-    ConvertRow(all.data(), mine.data(), 65536, source == SDL_PIXELFORMAT_RGB555, r->alpha);
+    ConvertRow(all.data(), mine.data(), 65536, source == SDL_PIXELFORMAT_RGB555, false, r->alpha);
     r->arithmetic = mine == r->table;
   }
   return true;
 }
 
-// The software renderer at one window pixel per picture pixel: the primary is
-// converted straight into the window's pixels, one pass instead of an upload
-// and a converting blit.
-static bool PresentDirect(HostRenderer* r, HostSurface* primary) {
-  if (!r->software) return false;
-  SDL_Surface* out = SDL_GetWindowSurface(r->window);
-  if (!out || out->w != primary->width || out->h != primary->height || out->format->BytesPerPixel != 4) return false;
-  Uint32 source = 0;
-  if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0) return false;
-  if (!MakeTable(r, source, out->format)) return false;
-  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+// The primary's rows converted into 32-bit pixels of the format the table
+// was made for, or widened as SDL widens a picture it stretches.
+static void ConvertPicture(const HostRenderer* r, const HostSurface* primary, void* pixels, int pitch,
+                           bool forStretch) {
   const Uint32* table = r->table.data();
-  const bool is555 = source == SDL_PIXELFORMAT_RGB555;
+  const bool is555 = r->tableSource == SDL_PIXELFORMAT_RGB555;
   const int32_t w = primary->width;
   for (int32_t y = 0; y < primary->height; y++) {
     const uint16_t* from = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(primary->pixels) +
                                                              size_t(y) * size_t(primary->pitch));
-    Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch));
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
     if (r->arithmetic)
-      ConvertRow(from, to, w, is555, r->alpha);
+      ConvertRow(from, to, w, is555, forStretch, r->alpha);
     else
       for (int32_t x = 0; x < w; x++) to[x] = table[from[x]];
   }
+}
+
+// The software renderer draws into the window's own 32-bit pixels. At one
+// window pixel per picture pixel the primary is converted straight into
+// them: one pass instead of an upload and a converting blit. Scaled, it is
+// converted into a texture of the window's format, which SDL stretches
+// without converting again. False where neither applies.
+static bool PresentDirect(HostRenderer* r, HostSurface* primary, bool* scaled) {
+  *scaled = false;
+  if (!r->software) return false;
+  SDL_Surface* out = SDL_GetWindowSurface(r->window);
+  if (!out || out->format->BytesPerPixel != 4) return false;
+  Uint32 source = 0;
+  if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0) return false;
+  if (!MakeTable(r, source, out->format)) return false;
+  if (out->w != primary->width || out->h != primary->height) {
+    if (!r->arithmetic) return false;  // the layout ConvertRow writes is not the window's
+    if (r->picture && (r->pictureW != primary->width || r->pictureH != primary->height)) {
+      SDL_DestroyTexture(r->picture);
+      r->picture = nullptr;
+    }
+    if (!r->picture) {
+      r->picture = SDL_CreateTexture(r->renderer, out->format->format, SDL_TEXTUREACCESS_STREAMING, primary->width,
+                                     primary->height);
+      if (!r->picture) return false;
+      r->pictureW = primary->width, r->pictureH = primary->height;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(r->picture, nullptr, &pixels, &pitch) != 0) return false;
+    ConvertPicture(r, primary, pixels, pitch, true);
+    SDL_UnlockTexture(r->picture);
+    *scaled = true;
+    return false;
+  }
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+  ConvertPicture(r, primary, out->pixels, out->pitch, false);
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   SDL_UpdateWindowSurface(r->window);
   return true;
@@ -314,9 +352,10 @@ void HostPresent(HostRenderer* r, HostSurface* primary) {
   if (!r || !primary || !primary->texture) return;
   if (std::this_thread::get_id() != r->owner) return;
   CheckWindowSize(r);
-  if (PresentDirect(r, primary)) return;
+  bool scaled = false;
+  if (PresentDirect(r, primary, &scaled)) return;
   HostTexture* tex = primary->texture;
-  SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
+  if (!scaled) SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(r->renderer, &ow, &oh) != 0) ow = oh = 0;
   int32_t d[4];
@@ -327,11 +366,12 @@ void HostPresent(HostRenderer* r, HostSurface* primary) {
     SDL_SetTextureScaleMode(tex->texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->whole = whole;
   }
+  if (r->picture) SDL_SetTextureScaleMode(r->picture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (d[0] > 0 || d[1] > 0 || d[2] < ow || d[3] < oh) {  // black borders
     SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
     SDL_RenderClear(r->renderer);
   }
-  SDL_RenderCopy(r->renderer, tex->texture, nullptr, nullptr);
+  SDL_RenderCopy(r->renderer, scaled ? r->picture : tex->texture, nullptr, nullptr);
   SDL_RenderPresent(r->renderer);
 }
 
