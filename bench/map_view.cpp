@@ -17,6 +17,7 @@
 #include "media/printers.h"
 #include "media/generated_map.h"
 #include "platform/install_paths.h"
+#include "support/full_copy.h"
 #include "platform/mode_stack.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
@@ -75,6 +76,7 @@ void BM_FullFrame(benchmark::State& state) {
   state.counters["objects"] = Objects;
   state.counters["drawn"] = Drawn();
 }
+BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 
 // One scroll step and its redraw (back and forth, so the view stays put).

@@ -1,5 +1,6 @@
 // The world headless: a generated chapter map with its houses and 300
-// Workers walking to random street cells. One sub-tick of the objects'
+// Workers walking to random street cells (and the largest map with as many
+// Workers as the object pool takes). One sub-tick of the objects'
 // programs, and whole game days of the game step (markers, commands,
 // housekeeping), also with a chapter's computer teams at work, against the
 // full-screen copy.
@@ -20,6 +21,7 @@
 #include "sim/scheduler.h"
 #include "support/full_copy.h"
 #include "support/walker_world.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -91,6 +93,42 @@ void BM_GameDay(benchmark::State& state) {
   state.counters["x_realtime"] =
       benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
   state.counters["walking"] = Walking();
+  state.counters["us_per_walker"] = benchmark::Counter(
+      double(state.iterations()) * Walkers * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same game day on the largest generated map, with as many Workers as
+// the object pool takes (at most 2,000; the pool's 480 main slots keep a
+// reserve of 32).
+void BM_GameDayLargestMap(benchmark::State& state) {
+  StartWorld();
+  Streets = LoadWalkerMap(49);
+  static StreetPicker pick{Streets, 4048};
+  Pick = &pick;
+  RndSeed = 77;
+  Men.clear();
+  for (int32_t i = 0; i < 2000 && OppnFreeCount > int32_t(OppnSpareReserve); i++) {
+    const int32_t from = pick.Next();
+    OPPN* p = CreateChar(1 + i % 4, ctWorker, (from % MapWidth) * 16 + 8, (from / MapWidth) * 16 + 8);
+    SendWalker(p, pick.Next());
+    Men.push_back(p);
+  }
+  const int32_t perDay = SubTicksPerDay();
+  for (auto _ : state) {
+    for (int32_t s = 0; s < perDay; s++) {
+      TimerSyncCount += 1;
+      AddAdvanceSync();
+      SyncStep(1);
+    }
+    SendOnAgain();
+  }
+  const double walkers = double(Men.size());
+  state.counters["walkers"] = walkers;
+  state.counters["walking"] = Walking();
+  state.counters["x_realtime"] =
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+  state.counters["us_per_walker"] = benchmark::Counter(
+      double(state.iterations()) * walkers * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A chapter's first mission with its computer teams, from a new game.
@@ -142,5 +180,6 @@ BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkerSubTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputerTeamsDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDayLargestMap)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

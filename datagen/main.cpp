@@ -3,7 +3,9 @@
 #include <exception>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art.h"
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
   static const char* const codes[] = {"ENG", "FRE", "GER", "ITA", "SPA", "POR", "TAI"};
   std::vector<std::string> args;
   int language = 0;
+  std::string only;  // the writers to run, by name, comma-separated; empty: all
   for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = std::string(",") + argv[++i] + ",";
+      continue;
+    }
     if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
       language = -1;
       for (int k = 0; k < 7; k++)
@@ -32,26 +39,41 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() != 1 && args.size() != 2) {
-    std::fprintf(stderr, "usage: bfdatagen [--language CODE] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
+    std::fprintf(stderr, "usage: bfdatagen [--language CODE] [--only WRITER,...] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
     return 2;
   }
   try {
     fs::path root = args[0];
+    const fs::path music = args.size() == 2 ? fs::path(args[1]) : fs::path();
+    // Each writer by its name for --only, in the order they run.
+    const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+        {"install", [&] { WriteInstallFile(root, language); }},
+        {"system", [&] { WriteSystemIni(root); }},
+        {"constants", [&] { WriteGameConstants(root); }},
+        {"sounds", [&] { WriteSoundFiles(root, music); }},
+        {"palettes", [&] { WritePalettes(root); }},
+        {"houses", [&] { WriteHouseSprites(root); }},
+        {"people", [&] { WritePeopleSprites(root); }},
+        {"objects", [&] { WriteObjectSprites(root); }},
+        {"panels", [&] { WritePanelSprites(root); }},
+        {"fonts", [&] { WriteFontSprites(root); }},
+        {"animations", [&] { WritePanelAnimations(root); }},
+        {"maps", [&] { WriteMaps(root); }},
+        {"text", [&] { WriteTextFile(root); }},
+        {"pictures", [&] { WriteLanguagePictures(root); }},
+    };
+    std::string unknown = only;
+    for (const auto& w : writers) {
+      const std::string key = std::string(",") + w.first + ",";
+      for (size_t at; (at = unknown.find(key)) != std::string::npos;) unknown.erase(at, key.size() - 1);
+    }
+    if (unknown.find_first_not_of(',') != std::string::npos) {
+      std::fprintf(stderr, "bfdatagen: --only names an unknown writer in \"%s\"\n", only.substr(1, only.size() - 2).c_str());
+      return 2;
+    }
     fs::create_directories(root);
-    WriteInstallFile(root, language);
-    WriteSystemIni(root);
-    WriteGameConstants(root);
-    WriteSoundFiles(root, args.size() == 2 ? fs::path(args[1]) : fs::path());
-    WritePalettes(root);
-    WriteHouseSprites(root);
-    WritePeopleSprites(root);
-    WriteObjectSprites(root);
-    WritePanelSprites(root);
-    WriteFontSprites(root);
-    WritePanelAnimations(root);
-    WriteMaps(root);
-    WriteTextFile(root);
-    WriteLanguagePictures(root);
+    for (const auto& [name, write] : writers)
+      if (only.empty() || only.find(std::string(",") + name + ",") != std::string::npos) write();
     ReportMissingArt();
     ReportUntranslatedArtWords();
     ReportTextsTooWide();

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+#include <vector>
 
 #include "host/window.h"
 #include "host/window_system.h"
@@ -21,6 +25,16 @@ struct HostRenderer {
   // window system.
   int seenW, seenH;
   Uint32 seenFlags;
+  bool software;  // SDL's software renderer: it draws into the window's own pixels
+  // Each 16-bit pixel as the window's pixels hold it, for the format named.
+  Uint32 tableSource, tableTarget;
+  std::vector<Uint32> table;
+  bool arithmetic;  // the table is what ConvertRow computes
+  Uint32 alpha;     // the top byte SDL writes
+  // The picture in the window's format, for a software renderer that scales
+  // it: SDL then stretches it in one format instead of through conversions.
+  SDL_Texture* picture;
+  int pictureW, pictureH;
 };
 
 struct HostTexture {
@@ -33,13 +47,16 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return nullptr;
-  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0};
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0, nullptr, 0, 0};
   if (!h) SDL_DestroyRenderer(r);
   return h;
 }
 
 void HostDestroyRenderer(HostRenderer* r) {
   if (!r) return;
+  if (r->picture) SDL_DestroyTexture(r->picture);
   SDL_DestroyRenderer(r->renderer);
   delete r;
 }
@@ -180,14 +197,165 @@ static void CheckWindowSize(HostRenderer* r) {
   r->seenFlags = SDL_GetWindowFlags(r->window) & watched;
 }
 
+// The 16-bit pixels of one row as 0xAARRGGBB: 5-bit channels to 8 bits as
+// (v * 1053) >> 7, 6-bit green as (v * 8 * 33110) >> 16, which is SDL's own
+// conversion; before it stretches a picture SDL widens green as v * 255 / 63,
+// (v * 8 * 33159) >> 16, which stretchGreen takes.
+#if defined(__SSE2__) && defined(__GNUC__)
+#define BF_HAVE_AVX2_ROW 1
+// The same, 16 pixels a step.
+__attribute__((target("avx2"))) static int32_t ConvertRowAvx2(const uint16_t* from, Uint32* to, int32_t n,
+                                                              bool is555, bool stretchGreen, Uint32 alpha) {
+  const __m256i five = _mm256_set1_epi16(31), m5 = _mm256_set1_epi16(1053);
+  const __m256i m6 = _mm256_set1_epi16(short(stretchGreen ? 33159 : 33110));
+  const __m256i greenMask = _mm256_set1_epi16(is555 ? 0x03E0 : 0x07E0);
+  const __m256i a = _mm256_set1_epi16(short(alpha >> 16 & 0xFF00));
+  int32_t x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+    const __m256i r = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, is555 ? 10 : 11), five), m5), 7);
+    const __m256i b = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, five), m5), 7);
+    __m256i g;
+    if (is555)
+      g = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(_mm256_and_si256(p, greenMask), 5), m5), 7);
+    else
+      g = _mm256_mulhi_epu16(_mm256_srli_epi16(_mm256_and_si256(p, greenMask), 2), m6);
+    const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g, 8), b), ar = _mm256_or_si256(a, r);
+    const __m256i lo = _mm256_unpacklo_epi16(gb, ar), hi = _mm256_unpackhi_epi16(gb, ar);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  return x;
+}
+#endif
+
+static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
+  int32_t x = 0;
+#if defined(BF_HAVE_AVX2_ROW)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
+#endif
+#if defined(__SSE2__)
+  const __m128i five = _mm_set1_epi16(31), m5 = _mm_set1_epi16(1053);
+  const __m128i m6 = _mm_set1_epi16(short(stretchGreen ? 33159 : 33110));
+  const __m128i greenMask = _mm_set1_epi16(is555 ? 0x03E0 : 0x07E0);
+  const __m128i a = _mm_set1_epi16(short(alpha >> 16 & 0xFF00));
+  for (; x + 8 <= n; x += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    const __m128i r5 = _mm_and_si128(_mm_srli_epi16(p, is555 ? 10 : 11), five);
+    const __m128i b5 = _mm_and_si128(p, five);
+    const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(r5, m5), 7);
+    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(b5, m5), 7);
+    __m128i g;
+    if (is555)
+      g = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_and_si128(p, greenMask), 5), m5), 7);
+    else
+      g = _mm_mulhi_epu16(_mm_srli_epi16(_mm_and_si128(p, greenMask), 2), m6);
+    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+    const __m128i ar = _mm_or_si128(a, r);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi16(gb, ar));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi16(gb, ar));
+  }
+#endif
+  for (; x < n; x++) {
+    const uint32_t p = from[x];
+    const uint32_t r = ((is555 ? p >> 10 : p >> 11) & 31) * 1053 >> 7, b = (p & 31) * 1053 >> 7;
+    const uint32_t g = is555 ? ((p >> 5) & 31) * 1053 >> 7 : ((p & 0x07E0) >> 2) * (stretchGreen ? 33159 : 33110) >> 16;
+    to[x] = alpha | r << 16 | g << 8 | b;
+  }
+}
+
+// SDL's own conversion of every 16-bit pixel into the window's format, and
+// whether ConvertRow gives the same.
+static bool MakeTable(HostRenderer* r, Uint32 source, SDL_PixelFormat* target) {
+  if (r->tableSource == source && r->tableTarget == target->format && !r->table.empty()) return true;
+  r->table.assign(65536, 0);
+  std::vector<Uint16> all(65536);
+  for (size_t i = 0; i < all.size(); i++) all[i] = Uint16(i);
+  if (SDL_ConvertPixels(256, 256, source, all.data(), 512, target->format, r->table.data(), 1024) != 0) {
+    r->table.clear();
+    return false;
+  }
+  r->tableSource = source, r->tableTarget = target->format;
+  r->alpha = r->table[0] & 0xFF000000u;
+  r->arithmetic = false;
+  if (target->Rshift == 16 && target->Gshift == 8 && target->Bshift == 0 &&
+      (source == SDL_PIXELFORMAT_RGB565 || source == SDL_PIXELFORMAT_RGB555)) {
+    std::vector<Uint32> mine(65536);
+    ConvertRow(all.data(), mine.data(), 65536, source == SDL_PIXELFORMAT_RGB555, false, r->alpha);
+    r->arithmetic = mine == r->table;
+  }
+  return true;
+}
+
+// The primary's rows converted into 32-bit pixels of the format the table
+// was made for, or widened as SDL widens a picture it stretches.
+static void ConvertPicture(const HostRenderer* r, const HostSurface* primary, void* pixels, int pitch,
+                           bool forStretch) {
+  const Uint32* table = r->table.data();
+  const bool is555 = r->tableSource == SDL_PIXELFORMAT_RGB555;
+  const int32_t w = primary->width;
+  for (int32_t y = 0; y < primary->height; y++) {
+    const uint16_t* from = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(primary->pixels) +
+                                                             size_t(y) * size_t(primary->pitch));
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+    if (r->arithmetic)
+      ConvertRow(from, to, w, is555, forStretch, r->alpha);
+    else
+      for (int32_t x = 0; x < w; x++) to[x] = table[from[x]];
+  }
+}
+
+// The software renderer draws into the window's own 32-bit pixels. At one
+// window pixel per picture pixel the primary is converted straight into
+// them: one pass instead of an upload and a converting blit. Scaled, it is
+// converted into a texture of the window's format, which SDL stretches
+// without converting again. False where neither applies.
+static bool PresentDirect(HostRenderer* r, HostSurface* primary, bool* scaled) {
+  *scaled = false;
+  if (!r->software) return false;
+  SDL_Surface* out = SDL_GetWindowSurface(r->window);
+  if (!out || out->format->BytesPerPixel != 4) return false;
+  Uint32 source = 0;
+  if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0) return false;
+  if (!MakeTable(r, source, out->format)) return false;
+  if (out->w != primary->width || out->h != primary->height) {
+    if (!r->arithmetic) return false;  // the layout ConvertRow writes is not the window's
+    if (r->picture && (r->pictureW != primary->width || r->pictureH != primary->height)) {
+      SDL_DestroyTexture(r->picture);
+      r->picture = nullptr;
+    }
+    if (!r->picture) {
+      r->picture = SDL_CreateTexture(r->renderer, out->format->format, SDL_TEXTUREACCESS_STREAMING, primary->width,
+                                     primary->height);
+      if (!r->picture) return false;
+      r->pictureW = primary->width, r->pictureH = primary->height;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(r->picture, nullptr, &pixels, &pitch) != 0) return false;
+    ConvertPicture(r, primary, pixels, pitch, true);
+    SDL_UnlockTexture(r->picture);
+    *scaled = true;
+    return false;
+  }
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+  ConvertPicture(r, primary, out->pixels, out->pitch, false);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  SDL_UpdateWindowSurface(r->window);
+  return true;
+}
+
 // The renderer's logical size is the picture's, so SDL also turns mouse
 // positions into picture coordinates; whole multiples are used where they fit.
 void HostPresent(HostRenderer* r, HostSurface* primary) {
   if (!r || !primary || !primary->texture) return;
   if (std::this_thread::get_id() != r->owner) return;
   CheckWindowSize(r);
+  bool scaled = false;
+  if (PresentDirect(r, primary, &scaled)) return;
   HostTexture* tex = primary->texture;
-  SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
+  if (!scaled) SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(r->renderer, &ow, &oh) != 0) ow = oh = 0;
   int32_t d[4];
@@ -198,11 +366,12 @@ void HostPresent(HostRenderer* r, HostSurface* primary) {
     SDL_SetTextureScaleMode(tex->texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     tex->whole = whole;
   }
+  if (r->picture) SDL_SetTextureScaleMode(r->picture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (d[0] > 0 || d[1] > 0 || d[2] < ow || d[3] < oh) {  // black borders
     SDL_SetRenderDrawColor(r->renderer, 0, 0, 0, 255);
     SDL_RenderClear(r->renderer);
   }
-  SDL_RenderCopy(r->renderer, tex->texture, nullptr, nullptr);
+  SDL_RenderCopy(r->renderer, scaled ? r->picture : tex->texture, nullptr, nullptr);
   SDL_RenderPresent(r->renderer);
 }
 

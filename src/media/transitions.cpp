@@ -8,12 +8,18 @@
 #include "host/timer.h"
 #include "media/display.h"
 #include "media/work_screen.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "ui/mouse_pointer.h"
 
-static void SleepBriefly() { HostSleep(8); }
+// About 8 ms a picture, waited the way a frame waits.
+static void SleepBriefly() {
+  const uint32_t from = timeGetTime();
+  while (timeGetTime() - from < 8) FrameWaitHook();
+}
 void (*TransitionPause)() = SleepBriefly;
+bool (*TransitionSkip)();
 
 uint16_t* ScreenPixelAddr(int32_t x, int32_t y) { return LockedSurface + y * LockedPitchPixels + x; }
 
@@ -77,6 +83,18 @@ void Box(const Rect& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 void Whole(const Rect& r) { CopyImageRect(r.x1, r.y1, r.x2, r.y2, Image()); }
 
+// Set when the running effect was cut short: the rest is written without
+// pictures between.
+bool Cut;
+
+// Gives an intermediate picture its time on the screen, and asks whether the
+// rest is to be shown at once.
+void Pause() {
+  if (Cut) return;
+  if (TransitionPause) TransitionPause();
+  if (TransitionSkip && TransitionSkip()) Cut = true;
+}
+
 // Paces an effect that runs in one lock: about TransitionFrames pictures are
 // shown while it runs.
 struct Pacer {
@@ -85,10 +103,10 @@ struct Pacer {
   explicit Pacer(int64_t steps) : total(steps > 0 ? steps : 1) {}
   void Step(int64_t done) {
     const int64_t frame = done * TransitionFrames / total;
-    if (frame <= shown || !LockedSurface) return;
+    if (frame <= shown || !LockedSurface || Cut) return;
     shown = frame;
     gcPresentPrimary();
-    if (TransitionPause) TransitionPause();
+    Pause();
   }
 };
 
@@ -98,8 +116,12 @@ bool LockStep() {
   return LockedSurface != nullptr;
 }
 void UnlockStep() {
+  if (Cut) {
+    LockedSurface = nullptr;
+    return;
+  }
   UnlockPrimarySurface();
-  if (TransitionPause) TransitionPause();
+  Pause();
 }
 
 void Roll(const Rect& r, int32_t s, bool down) {
@@ -290,9 +312,9 @@ void Ragged(const Rect& r, int32_t s, Show show) {
     int32_t done = 0;
     for (int32_t i = 0; i < H; i++) done += offset[size_t(i)] >= W - 1;
     if (done >= H - 2) break;
-    if (TransitionPause && LockedSurface) {
+    if (TransitionPause && LockedSurface && !Cut) {
       gcPresentPrimary();
-      TransitionPause();
+      Pause();
     }
   }
 }
@@ -343,9 +365,9 @@ void RowRace(const Rect& r, int32_t d) {
       Span(r, y, r.x1, Image(), y, r.x1, o + 1);
     }
     if (done == H) break;
-    if (TransitionPause && LockedSurface) {
+    if (TransitionPause && LockedSurface && !Cut) {
       gcPresentPrimary();
-      TransitionPause();
+      Pause();
     }
   }
 }
@@ -376,6 +398,7 @@ void ScreenTransition(char letter, int32_t x, int32_t y, int32_t w, int32_t h, i
 
   MousePointerObject* pointer = MousePointer;
   if (pointer) MouseHide(pointer);
+  Cut = false;
   const bool perStep = letter >= 'C' && letter <= 'G';
   if (perStep) {
     if (letter == 'G')

@@ -18,5 +18,8 @@ uint16_t* ScreenPixelAddr(int32_t x, int32_t y);
 // Called each time an effect shows an intermediate picture, to give it time
 // on the screen; null shows the effect as fast as it is written.
 extern void (*TransitionPause)();
+// Asked after each intermediate picture; true shows the rest of the effect at
+// once (the same last picture, nothing between). Null: effects run through.
+extern bool (*TransitionSkip)();
 // The number of intermediate pictures an effect that runs in one lock shows.
 constexpr int32_t TransitionFrames = 30;

@@ -21,6 +21,7 @@
 #include "platform/packed_file.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
+#include "platform/window_proc.h"
 #include "ui/buttons.h"
 #include "ui/front_end.h"
 #include "ui/frame_pacing.h"
@@ -233,11 +234,37 @@ void TitleScreenFn(int32_t phase) {
   if (t.text) PrintScreenText(t);
 }
 
+namespace {
+
+// Set when a key or a button cut a reveal short: the picture is then skipped.
+bool RevealSkipped;
+
+bool SkipReveal() {
+  PollMessages();
+  if (InputOrTimeout()) RevealSkipped = true;
+  return RevealSkipped;
+}
+
+// Reveals the work screen with effect 'U'; a key or a button shows it whole at
+// once. True when one did.
+bool Reveal(int32_t least) {
+  RevealSkipped = false;
+  SkipAllowedTime = InternalClock + least * 60;
+  bool (*const old)() = TransitionSkip;
+  TransitionSkip = SkipReveal;
+  ScreenTransition('U', 0, 0, 0, 0, 0);
+  TransitionSkip = old;
+  return RevealSkipped;
+}
+
+}  // namespace
+
 void ShowLogo(const char* folder, const char* name, int32_t least, int32_t most) {
   int32_t shownAt = InternalClock;
+  bool skipped = false;
   if (LogoPicture) {
     StartFlic(LogoPicture, 0, 0, 0, -1, nullptr);
-    ScreenTransition('U', 0, 0, 0, 0, 0);
+    skipped = Reveal(least);
     shownAt = InternalClock;
     FreeFile(LogoPicture);
     LogoPicture = nullptr;
@@ -245,7 +272,7 @@ void ShowLogo(const char* folder, const char* name, int32_t least, int32_t most)
   if (folder && name) LogoPicture = LoadFile(folder, name, nullptr, 0);
   SkipAllowedTime = shownAt + least * 60;
   FlushInput();
-  for (;;) {
+  while (!skipped) {
     if (CursorSteps < 2 && InternalClock - CursorStepTime >= 5) {
       CursorSteps++;  // the system cursor stays hidden: the software pointer is the only one
       CursorStepTime = InternalClock;
@@ -269,13 +296,13 @@ void FreeCinematicPictures() {
 void ShowTitle() {
   if (MousePointer) MouseHide(MousePointer);
   ClearScreen();
-  ScreenTransition('U', 0, 0, 0, 0, 0);
+  Reveal(0);
   LogoPicture = LoadFile(GfxDir, "QORV.", nullptr, 0);
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   if (LogoPicture) {
     StartFlic(LogoPicture, 0, 0, 0, -1, nullptr);
-    ScreenTransition('U', 0, 0, 0, 0, 0);
+    Reveal(0);
     FreeFile(LogoPicture);
     LogoPicture = nullptr;
   }

@@ -1,6 +1,7 @@
 // The generator and the art set: without it the generator names what is
-// missing and writes the whole data set from its own drawings and tones; with
-// it, a second run takes the converted houses from its cache, byte for byte.
+// missing and writes the files the art set feeds from its own drawings and
+// tones; with it, a second run takes the converted houses from its cache, byte
+// for byte. Each run writes only the files the art set changes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,8 +29,9 @@ TEST(DatagenArt, WithoutTheArtSetItNamesWhatIsMissingAndDrawsItsOwn) {
   const TempDir none = FreshTempDir("datagen-no-art-folder");
   const fs::path log = out / "stderr.txt";
   const std::string command = "BF_ART_DIR=" + none.string() + " BF_ART_SOUND_DIR=" + none.string() +
-                              " BF_ART_CACHE=" + (out / "cache").string() + " " + DatagenBinary() + " " +
-                              (out / "tree").string() + " 2>" + log.string();
+                              " BF_ART_CACHE=" + (out / "cache").string() + " " + DatagenBinary() +
+                              " --only sounds,palettes,houses,objects,maps " + (out / "tree").string() + " 2>" +
+                              log.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
   const std::string said = ReadFile(log);
   EXPECT_NE(said.find("art file(s) missing"), std::string::npos) << said;
@@ -48,8 +50,8 @@ TEST(DatagenArt, ASecondRunTakesTheHousesFromTheCacheUnchanged) {
   const TempDir out = FreshTempDir("datagen-art-cache");
   const fs::path log = out / "stderr.txt";
   auto run = [&](const std::string& tree) {
-    const std::string command = "BF_ART_CACHE=" + (out / "cache").string() + " " + DatagenBinary() + " " +
-                                (out / tree).string() + " 2>>" + log.string();
+    const std::string command = "BF_ART_CACHE=" + (out / "cache").string() + " " + DatagenBinary() +
+                                " --only palettes,houses " + (out / tree).string() + " 2>>" + log.string();
     return std::system(command.c_str());
   };
   ASSERT_EQ(run("first"), 0) << ReadFile(log);

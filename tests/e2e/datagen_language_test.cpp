@@ -54,7 +54,9 @@ TEST(DatagenLanguage, WordedPicturesHaveACopyPerLanguageAndTheRestIsShared) {
 TEST(DatagenLanguage, TheInstallationsLanguageIsWhatADataSetForAnotherLanguageChanges) {
   const TempDir out = FreshTempDir("datagen-language");
   const fs::path tree = out / "TAI", log = out / "TAI.txt";
-  const std::string command = DatagenBinary() + " --language TAI " + tree.string() + " 2>" + log.string();
+  // Only the writers of the files compared here, and of the worded pictures.
+  const std::string command = DatagenBinary() + " --language TAI --only install,constants,panels,animations,maps,text,pictures " +
+                              tree.string() + " 2>" + log.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
   // Every picture word has its translations, and every word fits its picture.
   EXPECT_EQ(ReadFile(log).find("without a translation"), std::string::npos) << ReadFile(log);
@@ -71,6 +73,10 @@ TEST(DatagenLanguage, TheInstallationsLanguageIsWhatADataSetForAnotherLanguageCh
   const std::string bad = DatagenBinary() + " --language XXX " + (out / "bad").string() + " 2>/dev/null";
   EXPECT_NE(std::system(bad.c_str()), 0);
   EXPECT_FALSE(fs::exists(out / "bad/SETTINGS/INSTALL.DAT"));
+  // Nor is a writer it does not have.
+  const std::string unknown = DatagenBinary() + " --only install,nothing " + (out / "unknown").string() + " 2>/dev/null";
+  EXPECT_NE(std::system(unknown.c_str()), 0);
+  EXPECT_FALSE(fs::exists(out / "unknown"));
 }
 
 }  // namespace

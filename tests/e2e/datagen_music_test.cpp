@@ -16,7 +16,7 @@ TEST(DatagenMusic, WithoutRenderedMusicItFallsBackToItsOwnTonesAndSaysSo) {
   const TempDir empty = FreshTempDir("datagen-no-render");
   const fs::path log = out / "stderr.txt";
   const std::string command =
-      DatagenBinary() + " " + (out / "tree").string() + " " + empty.string() + " 2>" + log.string();
+      DatagenBinary() + " --only sounds " + (out / "tree").string() + " " + empty.string() + " 2>" + log.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
   EXPECT_NE(ReadFile(log).find("the music is our own synthesised tones"), std::string::npos) << ReadFile(log);
   // Same members and sizes as the data set made with the rendering: the loops are as long.

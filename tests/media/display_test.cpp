@@ -143,6 +143,97 @@ TEST_F(DisplayTest, HeadlessFrameInBothFormats) {
   }
 }
 
+// Every 16-bit colour reaches the window as SDL's own conversion makes it,
+// in either format, at every place of a row.
+TEST_F(DisplayTest, EveryColourIsShownAsSDLConvertsIt) {
+  struct {
+    int32_t want555;
+    Uint32 format;
+  } cases[] = {{0, SDL_PIXELFORMAT_RGB565}, {1, SDL_PIXELFORMAT_RGB555}};
+  for (auto& c : cases) {
+    HostWantRGB555 = c.want555;
+    Start(0);
+    for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i % 65536 * 40503u + i / 65536 * 7);
+    PresentAll();
+    std::vector<Uint32> shown(800 * 600), expected(800 * 600);
+    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(win_.window), nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), 3200),
+              0)
+        << SDL_GetError();
+    ASSERT_EQ(SDL_ConvertPixels(800, 600, c.format, WorkScreen, 1600, SDL_PIXELFORMAT_RGB888, expected.data(), 3200), 0);
+    int wrong = 0;
+    for (int i = 0; i < 800 * 600; i++)
+      if ((shown[size_t(i)] & 0xFFFFFF) != (expected[size_t(i)] & 0xFFFFFF) && wrong++ < 5)
+        ADD_FAILURE() << std::hex << "pixel " << std::dec << i << " of " << WorkScreen[i] << std::hex << ": shown "
+                      << shown[size_t(i)] << ", SDL makes " << expected[size_t(i)];
+    EXPECT_EQ(wrong, 0) << c.want555;
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
+// Scaled to a larger window (stretched smoothly, or at a whole multiple), the
+// picture is what SDL's renderer makes of the 16-bit picture: the same
+// stretch, the same borders, pixel for pixel.
+TEST_F(DisplayTest, ScaledPicturesAreWhatSDLMakesOfThe16BitPicture) {
+  struct {
+    int32_t want555;
+    Uint32 format;
+    int w, h;
+  } cases[] = {{0, SDL_PIXELFORMAT_RGB565, 1024, 768}, {0, SDL_PIXELFORMAT_RGB565, 1000, 700},
+               {0, SDL_PIXELFORMAT_RGB565, 1700, 1300}, {1, SDL_PIXELFORMAT_RGB555, 1920, 1080},
+               {1, SDL_PIXELFORMAT_RGB555, 801, 640}};
+  for (auto& c : cases) {
+    HostWantRGB555 = c.want555;
+    Start(0);
+    SDL_SetWindowSize(win_.window, c.w, c.h);
+    SDL_PumpEvents();
+    for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t((i % 800) * 83 + (i / 800) * 2039 + (i % 7) * 4099);
+    PresentAll();
+    PresentAll();  // a second frame goes the same way
+    SDL_Renderer* mine = SDL_GetRenderer(win_.window);
+    SDL_RenderSetLogicalSize(mine, 0, 0);  // read in window pixels
+    std::vector<Uint32> shown(size_t(c.w) * size_t(c.h)), expected(shown.size());
+    ASSERT_EQ(SDL_RenderReadPixels(mine, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), c.w * 4), 0) << SDL_GetError();
+    SDL_RenderSetLogicalSize(mine, 800, 600);
+
+    // The same picture through a 16-bit texture of SDL's software renderer.
+    SDL_Window* other = SDL_CreateWindow("reference", 0, 0, c.w, c.h, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr);
+    SDL_Renderer* r = SDL_CreateRenderer(other, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    SDL_Texture* t = SDL_CreateTexture(r, c.format, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+    ASSERT_NE(t, nullptr);
+    SDL_RenderSetLogicalSize(r, 800, 600);
+    int32_t d[4];
+    HostPresentArea(c.w, c.h, 800, 600, d);
+    const bool whole = d[2] % 800 == 0 && d[3] % 600 == 0;
+    SDL_RenderSetIntegerScale(r, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_SetTextureScaleMode(t, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_UpdateTexture(t, nullptr, WorkScreen, 1600);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, expected.data(), c.w * 4), 0);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(other);
+
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); i++)
+      if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ < 5)
+        ADD_FAILURE() << c.w << "x" << c.h << " at (" << i % size_t(c.w) << ", " << i / size_t(c.w) << "): shown "
+                      << std::hex << shown[i] << ", SDL makes " << expected[i];
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    SDL_SetWindowSize(win_.window, 800, 600);
+    SDL_PumpEvents();
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
+}
+
 TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
   Start(0);
   std::memset(WorkScreen, 0, 960000);

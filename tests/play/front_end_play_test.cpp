@@ -31,4 +31,26 @@ TEST(FrontEndPlay, KeysSkipTheTitleAndTheQuitBoxEndsTheProgram) {
   EXPECT_EQ(end.exitCode, 0);
 }
 
+// The title's pictures (the black screen, the three logos, the last logo
+// drawn again and the intro film) each give way to a key or a click at once,
+// even while it is being revealed: a player pressing all the time is at the
+// main menu after one press a picture, with no reveal played out.
+TEST(FrontEndPlay, EveryTitlePictureGivesWayToAKeyOrAClickAtOnce) {
+  constexpr int32_t Pictures = 6;
+  for (const bool click : {false, true}) {
+    PlayGame({}, [&](Player& p) {
+      int32_t presses = 0;
+      while (p.Mode() == gmShowTitle && presses < 100) {
+        if (click)
+          p.Click(400, 300);
+        else
+          p.Key(SDLK_SPACE);
+        presses++;
+      }
+      EXPECT_TRUE(p.WaitForMode(gmMainMenu, 2));
+      EXPECT_LE(presses, Pictures) << (click ? "clicks" : "keys") << ", at frame " << p.Frame();
+    });
+  }
+}
+
 }  // namespace
