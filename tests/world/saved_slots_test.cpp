@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "game/housekeeping.h"
+#include "net/net_team.h"
+#include "ui/ui_state.h"
 #include "game/placed_objects.h"
 #include "platform/game_constants.h"
 #include "game/team_money.h"
@@ -158,6 +160,41 @@ TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {
   if (const char* seeds = std::getenv("BF_SLOT_SEEDS")) WriteBytes(std::string(seeds) + "/walkers.dat", first);
 }
 
+// Where the command rings lie in the arena is this run's own: a slot holds
+// their contents, never their place, so the same world saves the same bytes
+// wherever its rings were put. The view panel's page is started anew by a
+// load: it is the one saved value a load does not bring back.
+TEST_F(SavedSlots, RingsMovedInTheArenaSaveTheSameBytes) {
+  RunWorld(200);
+  ASSERT_EQ(WriteSlot(1), 1) << SlotError;
+  const auto first = ReadBytes(SlotPath(1));
+  for (int32_t r = 0; r < NumNetTeams; r++) {
+    ASSERT_NE(RingOf(r), nullptr);
+    uint16_t* moved = ArenaNew<uint16_t>(RingBufferWords, "moved ring");
+    std::memcpy(moved, RingOf(r), RingBufferBytes);
+    NetTeam[r].Ring = RingRefOf(moved);
+  }
+  ASSERT_EQ(WriteSlot(2), 1) << SlotError;
+  EXPECT_TRUE(ReadBytes(SlotPath(2)) == first);
+
+  int32_t vp = -1;
+  for (int32_t i = 0; i < SaveVarCount; i++)
+    if (std::strcmp(SaveVarTable[i].name, "VPmode") == 0) vp = i;
+  ASSERT_GE(vp, 0);
+  VPmode = 5;
+  ASSERT_EQ(WriteSlot(3), 1) << SlotError;
+  LoadGameFrom(3);
+  EXPECT_EQ(VPmode, 0);
+  ASSERT_EQ(WriteSlot(4), 1) << SlotError;
+  const auto before = ReadBytes(SlotPath(3)), after = ReadBytes(SlotPath(4));
+  ASSERT_EQ(before.size(), after.size());
+  const size_t vpAt = size_t(SlotSectionAt(before.data(), before.size(), ssVariables)) + 4 * size_t(vp);
+  for (size_t i = 0; i < before.size(); i++)
+    if (i < vpAt || i >= vpAt + 4) ASSERT_EQ(before[i], after[i]) << "byte " << i;
+  EXPECT_EQ(Get32(before, vpAt), 5u);
+  EXPECT_EQ(Get32(after, vpAt), 0u);
+}
+
 TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   auto workers = [] {
     int32_t n = 0;
@@ -270,6 +307,31 @@ TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
   ASSERT_GT(houses, 0);
   ASSERT_GT(hblks, 0);
   const size_t obj = FirstOppn(good, 5);  // an object between the sentinels
+  const size_t maps = size_t(SlotSectionAt(good.data(), good.size(), ssMaps));
+  const int32_t w = int32_t(Get32(good, maps)), h = int32_t(Get32(good, maps + 4));
+  const size_t cells = size_t(w) * h, tileAt = maps + 8, spfxAt = tileAt + 3 * cells;
+  uint32_t freeOppn = 0, freeHouse = 0;
+  while (SlotUsed(OppnArea->FreeMap, freeOppn)) freeOppn++;
+  while (SlotUsed(HouseArea->FreeMap, freeHouse)) freeHouse++;
+  ASSERT_LT(freeOppn, OppnSlots);
+  ASSERT_LT(freeHouse, HouseSlots);
+  ASSERT_GT(HBlkCount, 1);
+  const size_t firstBlock = size_t(hblks) + 4;
+  // The same slot with a map one cell narrower: every layer loses its last column.
+  auto narrower = [&](std::vector<uint8_t>& b) {
+    std::vector<uint8_t> out(b.begin(), b.begin() + long(maps));
+    auto put32 = [&](uint32_t v) { out.insert(out.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+    put32(uint32_t(w - 1));
+    put32(uint32_t(h));
+    size_t at = tileAt;
+    for (size_t bytes : {size_t(2), size_t(1), size_t(2)}) {
+      for (int32_t y = 0; y < h; y++)
+        out.insert(out.end(), b.begin() + long(at + y * w * bytes), b.begin() + long(at + (y * w + w - 1) * bytes));
+      at += cells * bytes;
+    }
+    out.insert(out.end(), b.begin() + long(at), b.end());
+    b = std::move(out);
+  };
   uint32_t operand = 0;
   while (IsSatWord(ActListAt(operand))) operand += 4;
   const uint32_t actOperand = CNV_ACT_START + operand;
@@ -316,6 +378,31 @@ TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
       {"mission 99", [&](auto& b) { Set32(b, size_t(vars) + 4 * 57, 99); }},
       {"condition slot 150", [&](auto& b) { Set32(b, size_t(vars) + 4 * 38, 150); }},
       {"current house of the wrong kind", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_OPPN_START + 3); }},
+      {"map narrower than the mission's", narrower},
+      {"map tile out of range", [&](auto& b) { b[tileAt + 2 * (cells / 2)] = 0xFF, b[tileAt + 2 * (cells / 2) + 1] = 0x1F; }},
+      {"overlay of no kind", [&](auto& b) { b[spfxAt + 2 * 7] = 0x00, b[spfxAt + 2 * 7 + 1] = SPFX_BUILDING >> 8; }},
+      {"overlay naming a free house", [&](auto& b) {
+         const uint16_t v = uint16_t(SPFX_HOUSE + freeHouse);
+         std::memcpy(&b[spfxAt + 2 * 9], &v, 2);
+       }},
+      {"one house block fewer", [&](auto& b) {
+         Set32(b, size_t(hblks), uint32_t(HBlkCount - 1));
+         b.erase(b.begin() + long(firstBlock + (HBlkCount - 1) * sizeof(HBlk)),
+                 b.begin() + long(firstBlock + HBlkCount * sizeof(HBlk)));
+       }},
+      {"object link to a free slot", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, targetOppn), CNV_OPPN_START + freeOppn); }},
+      {"current house in a free slot", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_HOUSE_START + freeHouse); }},
+      {"house block owner 9", [&](auto& b) { Set32(b, firstBlock + offsetof(HBlk, Owner), 9); }},
+      {"house block frame off the map", [&](auto& b) { Set32(b, firstBlock + offsetof(HBlk, x1), uint32_t(w + 5)); }},
+      {"house block neighbour past the list", [&](auto& b) {
+         Set32(b, firstBlock + offsetof(HBlk, Neighbour), uint32_t(HBlkCount));
+       }},
+      {"house on a block past the list", [&](auto& b) {
+         Set32(b, size_t(houses) + 8 + 4 + offsetof(HOUSE, hblk), uint32_t(HBlkCount));
+       }},
+      {"house corner off the map", [&](auto& b) {
+         Set32(b, size_t(houses) + 8 + 4 + offsetof(HOUSE, cornery), uint32_t(h));
+       }},
   };
   ASSERT_STREQ(SaveVarTable[33].name, "MyTeam");
   ASSERT_STREQ(SaveVarTable[57].name, "LevelNo");
@@ -403,7 +490,9 @@ TEST_F(SavedSlots, ScanShowsWrittenSlotsAndEmptiesTheRest) {
     SCOPED_TRACE(s);
     const bool used = s == 4 || s == AutoSaveSlot;
     EXPECT_EQ(SlotHeader[s].used, used ? 1 : 0);
-    if (!used) {
+    if (s == 5) {
+      EXPECT_STREQ(SlotHeader[s].desc, "Damaged: too short");  // never shown as empty
+    } else if (!used) {
       EXPECT_STREQ(SlotHeader[s].desc, GetMessageText(TXT_SLOT_EMPTY));
     }
   }
