@@ -26,6 +26,7 @@
 #include "sim/programs.h"
 #include "sim/sat_cases.h"
 #include "sim/script_data.h"
+#include "support/slot_damage.h"
 #include "support/walker_world.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -52,7 +53,6 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
   std::memcpy(&v, &b[at], 4);
   return v;
 }
-void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 
 uint64_t Mix(uint64_t h, const void* d, size_t n) {
   const uint8_t* b = static_cast<const uint8_t*>(d);
@@ -190,7 +190,9 @@ TEST_F(SavedSlots, RingsMovedInTheArenaSaveTheSameBytes) {
   ASSERT_EQ(before.size(), after.size());
   const size_t vpAt = size_t(SlotSectionAt(before.data(), before.size(), ssVariables)) + 4 * size_t(vp);
   for (size_t i = 0; i < before.size(); i++)
-    if (i < vpAt || i >= vpAt + 4) ASSERT_EQ(before[i], after[i]) << "byte " << i;
+    if (i < vpAt || i >= vpAt + 4) {
+      ASSERT_EQ(before[i], after[i]) << "byte " << i;
+    }
   EXPECT_EQ(Get32(before, vpAt), 5u);
   EXPECT_EQ(Get32(after, vpAt), 0u);
 }
@@ -288,129 +290,18 @@ TEST_F(SavedSlots, DeliveredOutdoorGadgetsSaveAndLoadBack) {
   EXPECT_TRUE(ReadBytes(SlotPath(4)) == first);
 }
 
-// Offset of the first stored object record (after its index) and of field f in it.
-size_t FirstOppn(const std::vector<uint8_t>& b, int32_t nth = 0) {
-  size_t at = size_t(SlotSectionAt(b.data(), b.size(), ssOppns)) + 4;
-  for (int32_t i = 0; i < nth; i++) at += 4 + sizeof(OPPN);
-  return at;
-}
-
 TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
   RunWorld(600);
   ASSERT_EQ(WriteSlot(0), 1) << SlotError;
   const auto good = ReadBytes(SlotPath(0));
-  const int64_t houses = SlotSectionAt(good.data(), good.size(), ssHouses);
-  const int64_t hblks = SlotSectionAt(good.data(), good.size(), ssHBlks);
-  const int64_t tubes = SlotSectionAt(good.data(), good.size(), ssTubes);
-  const int64_t teams = SlotSectionAt(good.data(), good.size(), ssTeams);
-  const int64_t vars = SlotSectionAt(good.data(), good.size(), ssVariables);
-  ASSERT_GT(houses, 0);
-  ASSERT_GT(hblks, 0);
-  const size_t obj = FirstOppn(good, 5);  // an object between the sentinels
-  const size_t maps = size_t(SlotSectionAt(good.data(), good.size(), ssMaps));
-  const int32_t w = int32_t(Get32(good, maps)), h = int32_t(Get32(good, maps + 4));
-  const size_t cells = size_t(w) * h, tileAt = maps + 8, spfxAt = tileAt + 3 * cells;
-  uint32_t freeOppn = 0, freeHouse = 0;
-  while (SlotUsed(OppnArea->FreeMap, freeOppn)) freeOppn++;
-  while (SlotUsed(HouseArea->FreeMap, freeHouse)) freeHouse++;
-  ASSERT_LT(freeOppn, OppnSlots);
-  ASSERT_LT(freeHouse, HouseSlots);
-  ASSERT_GT(HBlkCount, 1);
-  const size_t firstBlock = size_t(hblks) + 4;
-  // The same slot with a map one cell narrower: every layer loses its last column.
-  auto narrower = [&](std::vector<uint8_t>& b) {
-    std::vector<uint8_t> out(b.begin(), b.begin() + long(maps));
-    auto put32 = [&](uint32_t v) { out.insert(out.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
-    put32(uint32_t(w - 1));
-    put32(uint32_t(h));
-    size_t at = tileAt;
-    for (size_t bytes : {size_t(2), size_t(1), size_t(2)}) {
-      for (int32_t y = 0; y < h; y++)
-        out.insert(out.end(), b.begin() + long(at + y * w * bytes), b.begin() + long(at + (y * w + w - 1) * bytes));
-      at += cells * bytes;
-    }
-    out.insert(out.end(), b.begin() + long(at), b.end());
-    b = std::move(out);
-  };
-  uint32_t operand = 0;
-  while (IsSatWord(ActListAt(operand))) operand += 4;
-  const uint32_t actOperand = CNV_ACT_START + operand;
-
-  struct Case {
-    const char* what;
-    std::function<void(std::vector<uint8_t>&)> damage;
-  };
-  const Case cases[] = {
-      {"truncated by half", [](auto& b) { b.resize(b.size() / 2); }},
-      {"truncated by one byte", [](auto& b) { b.pop_back(); }},
-      {"empty", [](auto& b) { b.clear(); }},
-      {"missing end marker", [](auto& b) { b[b.size() - 1] = 'X'; }},
-      {"bytes after the end", [](auto& b) { b.push_back(0); }},
-      {"another version", [](auto& b) { b[3] = '1'; }},
-      {"another build", [](auto& b) { b[4] ^= 1; }},
-      {"house tag in an object link", [&](auto& b) { Set32(b, obj + 4 + 0, CNV_HOUSE_START + 1); }},
-      {"object tag in a house field", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, destSite), CNV_OPPN_START + 2); }},
-      {"object index out of the pool", [&](auto& b) { Set32(b, FirstOppn(b) + 0, 0x4000 + OppnSlots); }},
-      {"object tag past the pool", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, targetOppn), CNV_OPPN_START + OppnSlots); }},
-      {"house index out of the pool", [&](auto& b) { Set32(b, size_t(houses) + 8, HouseSlots); }},
-      {"house index repeated", [&](auto& b) {
-         const uint32_t first = Get32(b, size_t(houses) + 8);
-         Set32(b, size_t(houses) + 8 + 4 + sizeof(HOUSE), first);
-       }},
-      {"object index -2", [&](auto& b) { Set32(b, FirstOppn(b), 0xFFFFFFFEu); }},
-      {"program past the table", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + PrgCount); }},
-      {"program tag 99", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + 99); }},
-      {"destructor as program", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + 0); }},
-      {"no program on a running object", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), 0); }},
-      {"script start inside an item", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, seq_start), CNV_SEQ_START + 1); }},
-      {"script position past the data", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, seq_ptr), CNV_SEQ_START + 0xFFFE); }},
-      {"list position on an operand", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, subactionList), actOperand); }},
-      {"object chain in a ring", [&](auto& b) {
-         Set32(b, obj + 4 + offsetof(OPPN, nextteam), CNV_OPPN_START + Get32(b, obj));
-       }},
-      {"character type 28", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, oppntype), 28); }},
-      {"team 5", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, teamno), 5); }},
-      {"house block count too large", [&](auto& b) { Set32(b, size_t(hblks), MaxHBlks + 1); }},
-      {"tube site count too large", [&](auto& b) { Set32(b, size_t(tubes), MaxTubeSites + 1); }},
-      {"order ring position 64", [&](auto& b) { Set32(b, size_t(teams) + 2 * sizeof(TeamData) + 132, 64); }},
-      {"team reference of the wrong kind", [&](auto& b) { Set32(b, size_t(teams) + sizeof(TeamData) + 0, CNV_OPPN_START); }},
-      {"player's team 7", [&](auto& b) { Set32(b, size_t(vars) + 4 * 33, 7); }},
-      {"mission 99", [&](auto& b) { Set32(b, size_t(vars) + 4 * 57, 99); }},
-      {"condition slot 150", [&](auto& b) { Set32(b, size_t(vars) + 4 * 38, 150); }},
-      {"current house of the wrong kind", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_OPPN_START + 3); }},
-      {"map narrower than the mission's", narrower},
-      {"map tile out of range", [&](auto& b) { b[tileAt + 2 * (cells / 2)] = 0xFF, b[tileAt + 2 * (cells / 2) + 1] = 0x1F; }},
-      {"overlay of no kind", [&](auto& b) { b[spfxAt + 2 * 7] = 0x00, b[spfxAt + 2 * 7 + 1] = SPFX_BUILDING >> 8; }},
-      {"overlay naming a free house", [&](auto& b) {
-         const uint16_t v = uint16_t(SPFX_HOUSE + freeHouse);
-         std::memcpy(&b[spfxAt + 2 * 9], &v, 2);
-       }},
-      {"one house block fewer", [&](auto& b) {
-         Set32(b, size_t(hblks), uint32_t(HBlkCount - 1));
-         b.erase(b.begin() + long(firstBlock + (HBlkCount - 1) * sizeof(HBlk)),
-                 b.begin() + long(firstBlock + HBlkCount * sizeof(HBlk)));
-       }},
-      {"object link to a free slot", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, targetOppn), CNV_OPPN_START + freeOppn); }},
-      {"current house in a free slot", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_HOUSE_START + freeHouse); }},
-      {"house block owner 9", [&](auto& b) { Set32(b, firstBlock + offsetof(HBlk, Owner), 9); }},
-      {"house block frame off the map", [&](auto& b) { Set32(b, firstBlock + offsetof(HBlk, x1), uint32_t(w + 5)); }},
-      {"house block neighbour past the list", [&](auto& b) {
-         Set32(b, firstBlock + offsetof(HBlk, Neighbour), uint32_t(HBlkCount));
-       }},
-      {"house on a block past the list", [&](auto& b) {
-         Set32(b, size_t(houses) + 8 + 4 + offsetof(HOUSE, hblk), uint32_t(HBlkCount));
-       }},
-      {"house corner off the map", [&](auto& b) {
-         Set32(b, size_t(houses) + 8 + 4 + offsetof(HOUSE, cornery), uint32_t(h));
-       }},
-  };
+  const std::vector<DamageCase> cases = SlotDamages(good);
   ASSERT_STREQ(SaveVarTable[33].name, "MyTeam");
   ASSERT_STREQ(SaveVarTable[57].name, "LevelNo");
   ASSERT_STREQ(SaveVarTable[38].name, "CondCheckCount");
   ASSERT_STREQ(SaveVarTable[22].name, "CurrHouse");
 
   const uint64_t before = LiveDigest();
-  for (const Case& c : cases) {
+  for (const DamageCase& c : cases) {
     auto bad = good;
     c.damage(bad);
     WriteBytes(SlotPath(7), bad);
