@@ -40,22 +40,31 @@ int Terminate(pid_t pid) {
 struct CommandLineCase {
   std::vector<std::string> args;
   int32_t chapter;     // -1: the program ends at once
-  std::string output;  // standard output of a program that ends
+  int32_t exitCode;    // of a program that ends
+  std::string output;  // standard output of a program that ends ("@": the usage)
+  std::string error;   // in its error output
 };
 
 TEST(CommandLine, OptionsOfTheRealProgram) {
   const CommandLineCase cases[] = {
-      {{"-J3"}, 3, ""},
-      {{"/j3"}, 3, ""},
-      {{"-J9"}, 1, ""},
-      {{"-J"}, 1, ""},
-      {{}, 0, ""},
-      {{"-j2", "/J6"}, 6, ""},
-      {{"-X"}, -1, "Unrecognised option '-X'.\n"},
-      {{"-J3 -Xy"}, -1, "Unrecognised option '-Xy'.\n"},  // one argument, cut at the blank
-      {{"J3"}, -1, ""},
-      {{"-J4", "file"}, -1, ""},
+      {{"-J3"}, 3, 0, "", ""},
+      {{"/j3"}, 3, 0, "", ""},
+      {{}, 0, 0, "", ""},
+      {{"-j2", "/J6"}, 6, 0, "", ""},
+      {{"--help"}, -1, 0, "@", ""},
+      {{"-h"}, -1, 0, "@", ""},
+      {{"-J9"}, -1, 2, "", "Option -J needs a chapter from 1 to 7, not '9'.\nUsage: brickfeud2"},
+      {{"-Jx"}, -1, 2, "", "Option -J needs a chapter from 1 to 7, not 'x'.\n"},
+      {{"-J"}, -1, 2, "", "Option -J needs a chapter from 1 to 7.\n"},
+      {{"-X"}, -1, 2, "", "Unrecognised option '-X'.\nUsage: brickfeud2"},
+      {{"-J3 -Xy"}, -1, 2, "", "Unrecognised option '-Xy'.\n"},  // one argument, cut at the blank
+      {{"J3"}, -1, 2, "", "brickfeud2 takes no word 'J3', only options.\nUsage: brickfeud2"},
+      {{"-J4", "file"}, -1, 2, "", "brickfeud2 takes no word 'file'"},
   };
+  const std::string usage =
+      "Usage: brickfeud2 [-J<chapter>]\n"
+      "  -J<chapter>  New campaign starts at the chapter (1 to 7)\n"
+      "  -h, --help   print these options and end\n";
   for (const CommandLineCase& c : cases) {
     std::string what = "args:";
     for (const std::string& a : c.args) what += " [" + a + "]";
@@ -65,9 +74,11 @@ TEST(CommandLine, OptionsOfTheRealProgram) {
       int status = WaitForExit(pid, 20s);
       ASSERT_NE(status, -1) << what << ": still running";
       ASSERT_TRUE(WIFEXITED(status)) << what;
-      EXPECT_EQ(WEXITSTATUS(status), 1) << what;
-      EXPECT_EQ(ReadFile(f.runtime / "out.txt"), c.output) << what;
-      EXPECT_EQ(SanitizerReport(ReadFile(f.runtime / "err.txt")), "") << what;
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << what;
+      EXPECT_EQ(ReadFile(f.runtime / "out.txt"), c.output == "@" ? usage : c.output) << what;
+      const std::string err = ReadFile(f.runtime / "err.txt");
+      EXPECT_NE(err.find(c.error), std::string::npos) << what << "\n" << err;
+      EXPECT_EQ(SanitizerReport(err), "") << what;
       EXPECT_FALSE(fs::exists(f.work / "error.log")) << what;
     } else {
       std::string line = "StartChapter = " + std::to_string(c.chapter) + "\n";
