@@ -19,6 +19,7 @@ void HostInstallQuitSignals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);  // the terminal or the desktop session has gone
 }
 
 // Messages made from one event wait here (a key and its character, a text of several characters).

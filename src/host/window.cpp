@@ -10,7 +10,7 @@ HostWindowHandle* HostWindow() { return Window.window ? &Window : nullptr; }
 
 bool HostCreateWindow(const char* title, int32_t width, int32_t height) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    // Our own handlers turn SIGTERM and SIGINT into a quit (host/events.cpp).
+    // Our own handlers turn SIGTERM, SIGINT and SIGHUP into a quit (host/events.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "Unable to start SDL video: %s\n", SDL_GetError());

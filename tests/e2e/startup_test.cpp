@@ -31,9 +31,9 @@ std::string SanitizerReport(const std::string& log) {
   return "";
 }
 
-// Ends a running game with SIGTERM; its exit status, -1 when it did not end.
-int Terminate(pid_t pid) {
-  kill(pid, SIGTERM);
+// Ends a running game with the signal; its exit status, -1 when it did not end.
+int Terminate(pid_t pid, int signal = SIGTERM) {
+  kill(pid, signal);
   return WaitForExit(pid, 30s);
 }
 
@@ -97,6 +97,7 @@ struct RunCase {
   std::string name;
   std::vector<std::string> args;
   std::string started;  // the debug line that shows the start-up got there
+  int signal = SIGTERM;  // what ends it
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -104,8 +105,9 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class CleanRun : public ::testing::TestWithParam<RunCase> {};
 
 // Start, a few seconds of the front end (with -J3 too: the chapter waits for
-// the player to choose a new campaign), SIGTERM: a clean end through every exit routine, with everything
-// allocated given back.
+// the player to choose a new campaign), SIGTERM (or SIGHUP, the session
+// gone): a clean end through every exit routine, with everything allocated
+// given back.
 TEST_P(CleanRun, StartsRunsAndGivesEverythingBack) {
   Folders f = MakeFolders("e2e-clean");
   // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
@@ -116,7 +118,7 @@ TEST_P(CleanRun, StartsRunsAndGivesEverythingBack) {
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(StillRunning(pid)) << ReadFile(log) << ReadFile(f.work / "error.log");
 
-  int status = Terminate(pid);
+  int status = Terminate(pid, GetParam().signal);
   ASSERT_NE(status, -1) << "the game did not end";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << ReadFile(log);
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
@@ -131,7 +133,8 @@ TEST_P(CleanRun, StartsRunsAndGivesEverythingBack) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, CleanRun,
                          ::testing::Values(RunCase{"NoOptions", {}, "StartChapter = 0\n"},
-                                           RunCase{"Chapter3", {"-J3"}, "StartChapter = 3\n"}),
+                                           RunCase{"Chapter3", {"-J3"}, "StartChapter = 3\n"},
+                                           RunCase{"HangUp", {}, "StartChapter = 0\n", SIGHUP}),
                          [](const auto& info) { return info.param.name; });
 
 // A fatal error once the game initialisation is done (a sprite file missing)
