@@ -13,6 +13,8 @@ static std::atomic<int> QuitSignal{0};
 
 static void OnQuitSignal(int) { QuitSignal.store(1); }
 
+void HostPostQuit() { QuitSignal.store(1); }
+
 void HostInstallQuitSignals() {
   struct sigaction sa {};
   sa.sa_handler = OnQuitSignal;

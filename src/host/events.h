@@ -55,3 +55,5 @@ bool HostNextMessage(WindowMessage& m);
 void HostWaitForMessage(int32_t ms);
 // SIGTERM, SIGINT and SIGHUP become a Quit message.
 void HostInstallQuitSignals();
+// The next message is Quit, as after SIGTERM.
+void HostPostQuit();
