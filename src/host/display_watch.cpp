@@ -14,6 +14,8 @@ static std::atomic<bool> DisplayGone{false};
 
 bool HostDisplayGone() { return DisplayGone.load(); }
 
+void (*HostDisplayLostHook)();
+
 #ifdef BF_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -27,9 +29,12 @@ int OnDisplayLost(Display* display) {
   return 0;
 }
 
+// Xlib's caller would go on with a reply it never got: the hook ends the
+// game from here and does not return.
 void OnDisplayLostExit(Display*, void*) {
   DisplayGone.store(true);
   HostPostQuit();
+  if (HostDisplayLostHook) HostDisplayLostHook();
 }
 
 }  // namespace

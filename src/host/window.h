@@ -20,6 +20,9 @@ bool HostCreateWindow(const char* title, int32_t width, int32_t height);
 void HostWatchDisplay(SDL_Window* window);
 // The display has gone: nothing is drawn or released on it any more.
 bool HostDisplayGone();
+// Called on the thread whose X call found the display gone; it should end
+// the program and not return (when it returns, Xlib's caller goes on).
+extern void (*HostDisplayLostHook)();
 // Shows the window, raises it, gives it the keyboard focus and starts text input.
 void HostShowWindow();
 // Minimises the window.
