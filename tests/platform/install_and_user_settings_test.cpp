@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game_tree.h"
+#include "platform/debug_log.h"
 #include "platform/install_paths.h"
 #include "platform/user_settings.h"
 #include "support/fatal_catch.h"
@@ -199,27 +200,42 @@ TEST_F(UserSettingsRead, MissingOptionalKeysStayMissing) {
   EXPECT_NE(after.find("MusicVolume=0x64\r\n"), std::string::npos);  // hexadecimal stays hexadecimal
 }
 
-TEST_F(UserSettingsRead, OutOfRangeNumbersAreClamped) {
+// The player's settings are the game's own writing: a value out of range is
+// clamped, and the debug log says which and what is used.
+TEST_F(UserSettingsRead, OutOfRangeNumbersAreClampedAndTheDebugLogSaysSo) {
   struct Case {
     const char* from;
     const char* to;
     int32_t* value;
     int32_t want;
+    const char* log;  // the debug log's line, "" for none
   } cases[] = {
-      {"ScrollSpeed=3", "ScrollSpeed=0", &ScrollSpeed, 1},
-      {"ScrollSpeed=3", "ScrollSpeed=9", &ScrollSpeed, 5},
-      {"MusicVolume=128", "MusicVolume=-5", &MusicVolume, 0},
-      {"MusicVolume=128", "MusicVolume=1000", &MusicVolume, 255},
-      {"DisplayAnims=2", "DisplayAnims=3", &DisplayAnims, 2},
-      {"DisplayAnims=2", "DisplayAnims=-1", &DisplayAnims, 0},
+      {"ScrollSpeed=3", "ScrollSpeed=0", &ScrollSpeed, 1, "ScrollSpeed=0 is outside 1 to 5: 1 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=9", &ScrollSpeed, 5, "ScrollSpeed=9 is outside 1 to 5: 5 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=99", &ScrollSpeed, 5, "ScrollSpeed=99 is outside 1 to 5: 5 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=4", &ScrollSpeed, 4, ""},
+      {"MusicVolume=128", "MusicVolume=-5", &MusicVolume, 0, "MusicVolume=-5 is outside 0 to 255: 0 is used"},
+      {"MusicVolume=128", "MusicVolume=1000", &MusicVolume, 255, "MusicVolume=1000 is outside 0 to 255: 255 is used"},
+      {"MusicVolume=128", "MusicVolume=999", &MusicVolume, 255, "MusicVolume=999 is outside 0 to 255: 255 is used"},
+      {"DisplayAnims=2", "DisplayAnims=3", &DisplayAnims, 2, "DisplayAnims=3 is outside 0 to 2: 2 is used"},
+      {"DisplayAnims=2", "DisplayAnims=-1", &DisplayAnims, 0, "DisplayAnims=-1 is outside 0 to 2: 0 is used"},
+      {"AutoScroll=Yes", "AutoScroll=Maybe", &fAutoScroll, 0, "AutoScroll=Maybe is neither Yes nor No: No is used"},
+      {"AutoScroll=Yes", "AutoScroll=No", &fAutoScroll, 0, ""},
   };
   const std::string good = Read(System);
+  setenv("BRICKFEUD_DEBUG_LOG", "1", 1);
+  ErrLogOpen("ERR.TXT");
   for (const Case& c : cases) {
     Write(System, good);
     Edit(System, c.from, c.to);
+    ::testing::internal::CaptureStderr();
     ReadSystemINI();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(*c.value, c.want) << c.to;
+    EXPECT_EQ(log, c.log[0] ? std::string("SETTINGS/SYSTEM.INI [FLAGS] ") + c.log + "\n" : "") << c.to;
   }
+  unsetenv("BRICKFEUD_DEBUG_LOG");
+  ErrLogOpen("ERR.TXT");
 }
 
 TEST_F(UserSettingsRead, RequiredKeysAreFatal) {
