@@ -160,9 +160,9 @@ static void SetStartValues() {
 int32_t InitGame() {
   ErrLog("ERR.TXT", "Opening Data Files");
   InitPaths();
-  OpenPackedFiles();
-  ReadINIFiles();
+  ReadINIFiles();  // before the packed files: a refused value leaves nothing open
   RegisterExitRoutine(WriteSystemINIAtExit);
+  OpenPackedFiles();
   SetStartValues();
 
   // The arena holds every record a reference can name: the object and house
@@ -180,8 +180,10 @@ int32_t InitGame() {
   InitSeq(TemplateOppn, CursorAnimScript);
 
   for (SpriteBank& bank : SpriteBanks) bank = SpriteBank{};
-  InitScreenBuffers();  // registers FreePalettes
+  // Registered first: a fatal error while the screen buffers and palettes
+  // are being made still gives back what was made.
   RegisterExitRoutine(FreeAllResources);
+  InitScreenBuffers();  // registers FreePalettes
   TestNetwork();  // registers ShutdownNetwork
   StartTimer();
 

@@ -25,8 +25,9 @@ CommandLineResult ReadCommandLine(const std::string& text);
 
 // Reads the installation and settings, gives the globals their start values,
 // allocates the global buffers, starts the timer and registers the exit
-// routines WriteSystemINI, FreePalettes, FreeAllResources and
-// ShutdownNetwork (they run in the reverse order). Returns 1.
+// routines WriteSystemINI, FreeAllResources, FreePalettes and
+// ShutdownNetwork (they run in the reverse order), each before what it gives
+// back is made. Returns 1.
 int32_t InitGame();
 // Exit routine: gives back everything the game still holds.
 void FreeAllResources();

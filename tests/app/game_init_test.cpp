@@ -118,7 +118,9 @@ void StartAndEnd(const fs::path& work, const fs::path& runtime) {
   if (!CreateGameWindow()) _exit(3);
   StartFileThread();
   InitGame();
-  const ExitRoutine expected[] = {WriteSystemINIAtExit, FreePalettes, FreeAllResources, ShutdownNetwork};
+  // FreeAllResources and FreePalettes come before the buffers and palettes
+  // they give back: a missing palette file still leaves nothing allocated.
+  const ExitRoutine expected[] = {WriteSystemINIAtExit, FreeAllResources, FreePalettes, ShutdownNetwork};
   check(ExitRoutineCount() == 4, "four exit routines");
   for (int i = 0; i < 4 && i < ExitRoutineCount(); i++) check(ExitRoutineAt(i) == expected[i], "routine order");
   check(RndSeed == 0xD5B28079u && RndSeed2 == 0x97082B5Du, "seeds");

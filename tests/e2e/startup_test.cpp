@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -137,20 +139,48 @@ INSTANTIATE_TEST_SUITE_P(Starts, CleanRun,
                                            RunCase{"HangUp", {}, "StartChapter = 0\n", SIGHUP}),
                          [](const auto& info) { return info.param.name; });
 
-// A fatal error once the game initialisation is done (a sprite file missing)
-// ends through every exit routine, and they give back all that was allocated.
-TEST(FatalStart, GivesBackWhatItHeld) {
-  Folders f = MakeFolders("e2e-fatal");
-  fs::remove(f.work / "DATA/MICE.SPR");
-  pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
-  int status = WaitForExit(pid, 30s);
-  const std::string text = ReadFile(f.runtime / "game.log");
-  ASSERT_NE(status, -1) << text;
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(ReadFile(f.work / "error.log").find("MICE.SPR"), std::string::npos);
-  EXPECT_EQ(SanitizerReport(text), "");
-  EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
+// A fatal error at start-up (a file of the data set missing or damaged) ends
+// through every exit routine, and they give back all that was allocated; the
+// error log names the file as the data folder shows it, says what was wrong
+// and what to do, and ends its line.
+TEST(FatalStart, GivesBackWhatItHeldAndNamesTheFile) {
+  struct Case {
+    std::string what;
+    std::function<void(const fs::path&)> damage;
+    std::string text;  // in the error log's line
+  } cases[] = {
+      {"MICE.SPR missing", [](const fs::path& w) { fs::remove(w / "DATA/MICE.SPR"); },
+       "Error opening file DATA/MICE.SPR: No such file or directory; run tools/play again to write the data set anew"},
+      {"SYSTEM.COL missing", [](const fs::path& w) { fs::remove(w / "PALETTES/SYSTEM.COL"); },
+       "Error opening file PALETTES/SYSTEM.COL: No such file or directory; run tools/play again"},
+      {"FONTS.SPR counting too many sprites",
+       [](const fs::path& w) {
+         std::fstream f(w / "DATA/FONTS.SPR", std::ios::in | std::ios::out | std::ios::binary);
+         f.write("\xff\xff\x00\x00", 4);
+       },
+       "Too many sprites in database file DATA/FONTS.SPR; run tools/play again"},
+      {"KV.INI cut", [](const fs::path& w) { fs::resize_file(w / "DATA/KV.INI", fs::file_size(w / "DATA/KV.INI") / 2); },
+       "DATA/KV.INI ["},
+      {"Language 9", [](const fs::path& w) { Replace(w / "SETTINGS/INSTALL.DAT", "Language=0", "Language=9"); },
+       "SETTINGS/INSTALL.DAT gives 9, and a language is 0 to 6; run tools/play again"},
+  };
+  for (const Case& c : cases) {
+    Folders f = MakeFolders("e2e-fatal");
+    c.damage(f.work);
+    pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
+    int status = WaitForExit(pid, 30s);
+    const std::string text = ReadFile(f.runtime / "game.log");
+    ASSERT_NE(status, -1) << c.what << "\n" << text;
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << "\n" << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.what << "\n" << text;
+    const std::string log = ReadFile(f.work / "error.log");
+    EXPECT_NE(log.find(c.text), std::string::npos) << c.what << "\n" << log;
+    EXPECT_EQ(log.substr(log.size() < 2 ? 0 : log.size() - 2), "\r\n") << c.what;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << c.what << ": a Windows path\n" << log;
+    EXPECT_EQ(log.find("=*P"), std::string::npos) << c.what << "\n" << log;
+    EXPECT_EQ(SanitizerReport(text), "") << c.what;
+    EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << c.what << "\n" << text;
+  }
 }
 
 }  // namespace

@@ -71,11 +71,17 @@ TEST_F(InstallFile, BadFilesAreFatal) {
       {"MainPath=.", "MainPath=" + std::string(190, 'p'), "Error reading INSTALL.DAT for MainPath"},
       {"MainPath=.", "MainPath=" + std::string(300, 'p'), "Error reading INSTALL.DAT for MainPath"},
   };
-  for (const Case& c : cases) {
+  const std::string lacks = ": SETTINGS/INSTALL.DAT lacks it or holds a value the game cannot take";
+  const std::string advice = "; run tools/play again to write the data set anew";
+  for (Case& c : cases) {
     std::string text = good;
     text.replace(text.find(c.from), c.from.size(), c.to);
     Write(Install, text);
-    EXPECT_EQ(FatalTextOf([] { InitPaths(); }), c.text) << c.to;
+    if (c.to == "Language=7" || c.to == "Language=-1")
+      c.text += ": SETTINGS/INSTALL.DAT gives " + c.to.substr(9) + ", and a language is 0 to 6";
+    else
+      c.text += lacks;
+    EXPECT_EQ(FatalTextOf([] { InitPaths(); }), c.text + advice) << c.to;
   }
   // The longest path that leaves room for every folder name.
   std::string text = good;
@@ -84,7 +90,9 @@ TEST_F(InstallFile, BadFilesAreFatal) {
   EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "");
   EXPECT_EQ(std::string(SaveGameDir).size(), 199u);
   std::filesystem::remove(root / Install);
-  EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "Unable to locate INSTALL.DAT file");
+  EXPECT_EQ(FatalTextOf([] { InitPaths(); }),
+            "Unable to locate INSTALL.DAT file: the game looks for SETTINGS/INSTALL.DAT in its working folder; start it "
+            "in its data folder (tools/play does)");
 }
 
 class UserSettingsRead : public GameTree {
