@@ -254,7 +254,9 @@ static FfsArchive* OpenOrDie(const char* dir, const char* which) {
     MsgCopy("Problem opening ");
     MsgAppend(which);
     MsgAppend(" FFS using ");
-    MsgAppend(path.c_str());
+    MsgAppend(ShownPath(path).c_str());
+    MsgAppend(": the packed file is missing or damaged; ");
+    MsgAppend(DataSetAdvice);
     FatalError(ErrorMsg, 0);
   }
   return a;
@@ -265,7 +267,8 @@ void OpenLanguageSfxFile() {
   std::string dir = std::string(GFXPath) + "sfx\\" + LanguageTable[lang].speechCode + "\\";
   if (dir.size() >= size_t(DirSize)) {
     MsgCopy("Problem opening LFX FFS using ");
-    MsgAppend(dir.c_str());
+    MsgAppend(ShownPath(dir).c_str());
+    MsgAppend(": the folder's name is too long");
     FatalError(ErrorMsg, 0);
   }
   if (LFX) {
