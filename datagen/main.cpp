@@ -20,7 +20,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   int language = 0;
   std::string only;  // the writers to run, by name, comma-separated; empty: all
+  static const char usage[] =
+      "usage: bfdatagen [--language CODE] [--only WRITER,...] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n"
+      "  Writes the game's data set into OUTPUT-FOLDER; the music is taken from\n"
+      "  RENDERED-MUSIC-FOLDER (the build's music folder), without it the data\n"
+      "  set gets simple tones.\n"
+      "  --language CODE  the installation's language: ENG FRE GER ITA SPA POR TAI\n"
+      "  --only WRITER,...  run only the named writers\n"
+      "  -h, --help       print this and end\n";
   for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = std::string(",") + argv[++i] + ",";
       continue;
@@ -34,12 +46,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       i++;
+    } else if (argv[i][0] == '-') {
+      std::fprintf(stderr, "bfdatagen: unknown option \"%s\" (a folder name may not start with '-')\n%s", argv[i],
+                   usage);
+      return 2;
     } else {
       args.push_back(argv[i]);
     }
   }
   if (args.size() != 1 && args.size() != 2) {
-    std::fprintf(stderr, "usage: bfdatagen [--language CODE] [--only WRITER,...] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   try {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "host/instance_lock.h"
 #include "host/video.h"
 #include "host/window.h"
 #include "media/display.h"
@@ -43,6 +44,7 @@ void GameFatalExit(const char* text, uint32_t) {
   StopTimer();
   StopFileThread();
   EndDisplay();
+  HostReleaseInstanceLock();  // the game has ended: the box must not keep the next start out
   HostMessageBox(HostWindow(), "Fatal Error", text);
   HostMinimiseWindow();
   ProcessExit(1);

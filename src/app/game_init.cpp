@@ -6,6 +6,7 @@
 
 #include "game/game_reset.h"
 #include "game/game_state.h"
+#include "game/mission_tables.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/fonts.h"
@@ -49,8 +50,18 @@ constexpr size_t MessageRingBytes = MessageRingCount * sizeof(GameMsg);
 
 // ---- the command line ----
 
+const char CommandLineUsage[] =
+    "Usage: brickfeud2 [-J<chapter>]\n"
+    "  -J<chapter>  New campaign starts at the chapter (1 to 7)\n"
+    "  -h, --help   print these options and end\n";
+
 CommandLineResult ReadCommandLine(const std::string& text) {
   CommandLineResult r{-1, "", 0};
+  auto refuse = [&](const std::string& why) {
+    r.output = why + "\n" + CommandLineUsage;
+    r.exitCode = 2;
+    return r;
+  };
   size_t at = 0;
   while (at < text.size()) {
     if (text[at] == ' ') {
@@ -61,13 +72,20 @@ CommandLineResult ReadCommandLine(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(at, end - at);
     at = end;
-    if (word[0] != '-' && word[0] != '/') return {1, r.output, r.chapter};
-    if (word.size() > 1 && (word[1] == 'J' || word[1] == 'j')) {
-      r.chapter = word.size() > 2 && word[2] >= '1' && word[2] <= '7' ? word[2] - '0' : 1;
-    } else {
-      r.output += "Unrecognised option '" + word + "'.\n";
-      r.exitCode = 1;
+    if (word == "--help" || word == "-h" || word == "/?") {
+      r.output = CommandLineUsage;
+      r.exitCode = 0;
       return r;
+    }
+    if (word[0] != '-' && word[0] != '/') return refuse("brickfeud2 takes no word '" + word + "', only options.");
+    if (word.size() > 1 && (word[1] == 'J' || word[1] == 'j')) {
+      const std::string n = word.substr(2);
+      if (n.size() != 1 || n[0] < '1' || n[0] > '0' + ChapterCount)
+        return refuse("Option " + word.substr(0, 2) + " needs a chapter from 1 to " + std::to_string(ChapterCount) +
+                      (n.empty() ? "." : ", not '" + n + "'."));
+      r.chapter = n[0] - '0';
+    } else {
+      return refuse("Unrecognised option '" + word + "'.");
     }
   }
   return r;
@@ -88,7 +106,7 @@ void ParseCommandLine(int argc, char** argv) {
   CommandLineResult r = ReadCommandLine(text);
   StartChapter = r.chapter;
   if (r.exitCode >= 0) {
-    std::fputs(r.output.c_str(), stdout);
+    std::fputs(r.output.c_str(), r.exitCode == 0 ? stdout : stderr);
     ProcessExit(r.exitCode);
   }
   ErrLog("ERR.TXT", "StartChapter = %d", StartChapter);
@@ -142,9 +160,9 @@ static void SetStartValues() {
 int32_t InitGame() {
   ErrLog("ERR.TXT", "Opening Data Files");
   InitPaths();
-  OpenPackedFiles();
-  ReadINIFiles();
+  ReadINIFiles();  // before the packed files: a refused value leaves nothing open
   RegisterExitRoutine(WriteSystemINIAtExit);
+  OpenPackedFiles();
   SetStartValues();
 
   // The arena holds every record a reference can name: the object and house
@@ -162,8 +180,10 @@ int32_t InitGame() {
   InitSeq(TemplateOppn, CursorAnimScript);
 
   for (SpriteBank& bank : SpriteBanks) bank = SpriteBank{};
-  InitScreenBuffers();  // registers FreePalettes
+  // Registered first: a fatal error while the screen buffers and palettes
+  // are being made still gives back what was made.
   RegisterExitRoutine(FreeAllResources);
+  InitScreenBuffers();  // registers FreePalettes
   TestNetwork();  // registers ShutdownNetwork
   StartTimer();
 

@@ -16,13 +16,18 @@ struct CommandLineResult {
   std::string output;
   int32_t chapter;
 };
-// What the command line asks for.
+// The options, one a line, as --help prints them.
+extern const char CommandLineUsage[];
+// What the command line asks for: exitCode -1 to start (with the chapter, 0
+// for none); 0 after --help; 2 for a word or option it does not take, with
+// the reason and the usage in output.
 CommandLineResult ReadCommandLine(const std::string& text);
 
 // Reads the installation and settings, gives the globals their start values,
 // allocates the global buffers, starts the timer and registers the exit
-// routines WriteSystemINI, FreePalettes, FreeAllResources and
-// ShutdownNetwork (they run in the reverse order). Returns 1.
+// routines WriteSystemINI, FreeAllResources, FreePalettes and
+// ShutdownNetwork (they run in the reverse order), each before what it gives
+// back is made. Returns 1.
 int32_t InitGame();
 // Exit routine: gives back everything the game still holds.
 void FreeAllResources();

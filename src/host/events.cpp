@@ -13,12 +13,15 @@ static std::atomic<int> QuitSignal{0};
 
 static void OnQuitSignal(int) { QuitSignal.store(1); }
 
+void HostPostQuit() { QuitSignal.store(1); }
+
 void HostInstallQuitSignals() {
   struct sigaction sa {};
   sa.sa_handler = OnQuitSignal;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);  // the terminal or the desktop session has gone
 }
 
 // Messages made from one event wait here (a key and its character, a text of several characters).

@@ -4,7 +4,7 @@
 
 // What a window message tells.
 enum class MsgKind : uint8_t {
-  Quit,        // the window was closed, or SIGTERM/SIGINT arrived
+  Quit,        // the window was closed, or SIGTERM, SIGINT or SIGHUP arrived
   Activate,    // value: 1 activated, 0 deactivated
   Move,        // x, y: the client area's new position
   KeyDown,
@@ -53,5 +53,7 @@ struct WindowMessage {
 bool HostNextMessage(WindowMessage& m);
 // Waits up to ms milliseconds for an event to arrive (without taking it).
 void HostWaitForMessage(int32_t ms);
-// SIGTERM and SIGINT become a Quit message.
+// SIGTERM, SIGINT and SIGHUP become a Quit message.
 void HostInstallQuitSignals();
+// The next message is Quit, as after SIGTERM.
+void HostPostQuit();

@@ -46,3 +46,10 @@ bool HostAcquireInstanceLock() {
   if (r == 0) std::fputs(AlreadyRunningText, stderr);
   return r != 0;
 }
+
+void HostReleaseInstanceLock() {
+  if (LockFd < 0) return;
+  flock(LockFd, LOCK_UN);  // for every process sharing the descriptor, a forked child too
+  close(LockFd);
+  LockFd = -1;
+}

@@ -56,13 +56,15 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
 
 void HostDestroyRenderer(HostRenderer* r) {
   if (!r) return;
-  if (r->picture) SDL_DestroyTexture(r->picture);
-  SDL_DestroyRenderer(r->renderer);
+  if (!HostDisplayGone()) {
+    if (r->picture) SDL_DestroyTexture(r->picture);
+    SDL_DestroyRenderer(r->renderer);
+  }
   delete r;
 }
 
 bool HostSetFullScreen(HostWindowHandle* window, bool on) {
-  if (!window || !window->window) return false;
+  if (!window || !window->window || HostDisplayGone()) return false;
   return SDL_SetWindowFullscreen(window->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
@@ -128,7 +130,7 @@ HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory) {
 void HostFreeSurface(HostSurface* s) {
   if (!s) return;
   if (s->texture) {
-    SDL_DestroyTexture(s->texture->texture);
+    if (!HostDisplayGone()) SDL_DestroyTexture(s->texture->texture);
     delete s->texture;
   }
   if (s->ownsPixels) std::free(s->pixels);
@@ -349,7 +351,7 @@ static bool PresentDirect(HostRenderer* r, HostSurface* primary, bool* scaled) {
 // The renderer's logical size is the picture's, so SDL also turns mouse
 // positions into picture coordinates; whole multiples are used where they fit.
 void HostPresent(HostRenderer* r, HostSurface* primary) {
-  if (!r || !primary || !primary->texture) return;
+  if (!r || !primary || !primary->texture || HostDisplayGone()) return;
   if (std::this_thread::get_id() != r->owner) return;
   CheckWindowSize(r);
   bool scaled = false;
@@ -379,5 +381,6 @@ void HostMessageBox(HostWindowHandle* owner, const char* caption, const char* te
   std::fprintf(stderr, "%s: %s\n", caption, text);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  if (HostDisplayGone()) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owner ? owner->window : nullptr);
 }

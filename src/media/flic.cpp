@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
 #include "platform/packed_file.h"
+#include "platform/paths.h"
 
 uint16_t* FlicColourTable;
 
@@ -54,11 +55,13 @@ const char* NameOf(uint8_t* h) {
 
 [[noreturn]] void Damaged(uint8_t* h, const char* what, int32_t frame) {
   MsgCopy("Damaged flic file ");
-  MsgAppend(NameOf(h));
+  MsgAppend(ShownPath(NameOf(h)).c_str());
   MsgAppend(": ");
   MsgAppend(what);
   MsgAppend(" in frame ");
   MsgAppendNumber(frame);
+  MsgAppend("; ");
+  MsgAppend(DataSetAdvice);
   FatalError(ErrorMsg, 0);
 }
 
@@ -283,6 +286,42 @@ void SetFlicSpoolSize(uint8_t* h, uint32_t n) { SetSt(h, StSpoolSize, n); }
 void SetFlicSpoolHeld(uint8_t* h, uint32_t n) { SetSt(h, StSpoolHeld, n); }
 bool FlicSpoolWrap(const uint8_t* h) { return St(h, StWrap) != 0; }
 void SetFlicSpoolWrap(uint8_t* h, bool on) { SetSt(h, StWrap, on ? 1 : 0); }
+
+const char* FlicFileFault(const uint8_t* file, uint32_t length) {
+  if (length < uint32_t(FlicHeaderSize)) return "shorter than a header";
+  if (Get16(file + 4) != FlicMagic) return "not a FLC file";
+  const int32_t w = int16_t(Get16(file + OffWidth)), h = int16_t(Get16(file + OffHeight));
+  if (w <= 0 || h <= 0 || w > ScreenWidth || h > ScreenHeight) return "a picture size outside the screen";
+  const int32_t frames = int16_t(Get16(file + OffFrames));
+  if (frames <= 0) return "no frame";
+  uint32_t at = FlicHeaderSize;
+  if (length - at >= ChunkHead && Get16(file + at + 4) == FlicPrefix) {
+    const uint32_t size = Get32(file + at);
+    if (size < ChunkHead || size > length - at) return "a prefix chunk outside the file";
+    at += size;
+  }
+  for (int32_t f = 0; f < frames; f++) {
+    if (length - at < FrameHead) return "a frame outside the file";
+    const uint32_t size = Get32(file + at);
+    if (size < FrameHead || size > length - at) return "a frame outside the file";
+    const int32_t chunks = int16_t(Get16(file + at + 6));
+    if (chunks < 0) return "a negative chunk count";
+    uint32_t c = at + FrameHead;
+    for (int32_t k = 0; k < chunks; k++) {
+      if (at + size - c < ChunkHead) return "more chunks than a frame holds";
+      const uint32_t csize = Get32(file + c);
+      if (csize < ChunkHead || csize > at + size - c) return "a chunk size outside its frame";
+      switch (Get16(file + c + 4)) {
+        case FlicColour256: case FlicColour64: case FlicDeltaFlc: case FlicByteRun: case FlicFliCopy:
+        case FlicPostageStamp: break;
+        default: return "a chunk of a kind it does not play";
+      }
+      c += csize;
+    }
+    at += size;
+  }
+  return nullptr;
+}
 
 void StartFlic(uint8_t* header, int32_t x, int32_t y, int32_t flags, int32_t table, uint8_t* frames) {
   if (Get16(header + 4) != FlicMagic) FatalError("Attempt to play non-FLC file", 0);

@@ -36,6 +36,9 @@ enum FlicChunk : uint16_t {
 // The colour table the decoders convert indexes through.
 extern uint16_t* FlicColourTable;
 
+// What is wrong with a whole FLC file's header, frames and chunks as laid out
+// (the chunks' contents unchecked); null for one laid out right.
+const char* FlicFileFault(const uint8_t* file, uint32_t length);
 // Starts an animation at (x, y) and decodes its first frame. A negative x or
 // y centres it in that direction; slot 0..187 picks the colour table (51 when
 // negative); frames null: the frames follow this header, else they are those

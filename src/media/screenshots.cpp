@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "media/colour_tables.h"
@@ -12,6 +13,7 @@
 #include "platform/paths.h"
 
 int32_t ScreenshotCounter;
+char ScreenshotError[160];
 
 std::string ScreenshotDir() { return std::string(MainPath) + "SCREENSHOTS\\"; }
 
@@ -24,7 +26,7 @@ void Put32(uint8_t* p, uint32_t v) {
 }
 
 // Creates the next file that does not exist yet; null when none can be made.
-std::FILE* CreateNext() {
+std::FILE* CreateNext(std::string* made) {
   const std::string dir = ResolvePath(ScreenshotDir());
   ::mkdir(dir.c_str(), 0777);
   while (ScreenshotCounter <= LastNumber) {
@@ -32,6 +34,7 @@ std::FILE* CreateNext() {
     std::snprintf(name, sizeof name, "PIC%05i.BMP", int(ScreenshotCounter));
     ScreenshotCounter++;
     std::FILE* f = OpenGameFile(ScreenshotDir() + name, "wbx");
+    *made = std::string("SCREENSHOTS/") + name;
     if (f) return f;
     if (errno != EEXIST) return nullptr;
   }
@@ -50,12 +53,18 @@ void ToBgr(uint16_t p, uint8_t* out) {
   out[0] = uint8_t((p & 31) * 8);
 }
 
-// Writes a w x h picture whose row y starts at rows + y * pitch pixels.
-void WriteBmp(const uint16_t* rows, int32_t pitch, int32_t w, int32_t h) {
+// Writes a w x h picture whose row y starts at rows + y * pitch pixels; a
+// file that could not be written whole is removed.
+bool WriteBmp(const uint16_t* rows, int32_t pitch, int32_t w, int32_t h) {
   if (w < 0) w = 0;
   if (h < 0) h = 0;
-  std::FILE* f = CreateNext();
-  if (!f) return;
+  std::string name;
+  std::FILE* f = CreateNext(&name);
+  if (!f) {
+    std::snprintf(ScreenshotError, sizeof ScreenshotError, "The screenshot could not be made in SCREENSHOTS/ (%s)",
+                  std::strerror(errno));
+    return false;
+  }
   uint8_t head[54] = {'B', 'M'};
   Put32(head + 2, uint32_t(54 + w * h * 3));
   Put32(head + 10, 54);
@@ -64,28 +73,37 @@ void WriteBmp(const uint16_t* rows, int32_t pitch, int32_t w, int32_t h) {
   Put32(head + 22, uint32_t(h));
   head[26] = 1;
   head[28] = 24;
-  std::fwrite(head, 1, sizeof head, f);
+  bool ok = std::fwrite(head, 1, sizeof head, f) == sizeof head;
   std::vector<uint8_t> line(size_t(w) * 3);
-  for (int32_t y = h - 1; y >= 0; y--) {
+  for (int32_t y = h - 1; y >= 0 && ok; y--) {
     const uint16_t* src = rows + size_t(y) * size_t(pitch);
     for (int32_t x = 0; x < w; x++) ToBgr(src[x], &line[size_t(x) * 3]);
-    std::fwrite(line.data(), 1, line.size(), f);
+    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
   }
-  std::fclose(f);
+  const int why = errno;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok) return true;
+  std::snprintf(ScreenshotError, sizeof ScreenshotError, "The screenshot %s could not be written (%s)", name.c_str(),
+                std::strerror(why ? why : errno));
+  std::remove(ResolvePath(ScreenshotDir() + name.substr(12)).c_str());
+  return false;
 }
 
 }  // namespace
 
-void SaveScreenshot() {
+bool SaveScreenshot() {
+  ScreenshotError[0] = 0;
   const bool locked = LockedSurface != nullptr;
   if (!locked) LockPrimarySurface();
-  if (!LockedSurface) return;
-  WriteBmp(LockedSurface, LockedPitchPixels, ScreenWidth, ScreenHeight);
+  if (!LockedSurface) return true;  // no picture to take
+  const bool ok = WriteBmp(LockedSurface, LockedPitchPixels, ScreenWidth, ScreenHeight);
   if (!locked) UnlockPrimarySurface();
+  return ok;
 }
 
-void SaveViewScreenshot() {
+bool SaveViewScreenshot() {
+  ScreenshotError[0] = 0;
   int32_t x = MapViewX, y = MapViewY, w = MapViewW, h = MapViewH;
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > ScreenWidth || y + h > ScreenHeight) return;
-  WriteBmp(WorkScreen + size_t(y) * ScreenWidth + x, ScreenWidth, w, h);
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > ScreenWidth || y + h > ScreenHeight) return true;
+  return WriteBmp(WorkScreen + size_t(y) * ScreenWidth + x, ScreenWidth, w, h);
 }

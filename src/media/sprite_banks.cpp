@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
+#include "platform/paths.h"
 #include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
 
@@ -92,10 +93,19 @@ static bool SpriteFileValid(const uint8_t* f, uint32_t count, SpriteRowForm form
   return true;
 }
 
-[[noreturn]] static void DamagedSpriteFile(const char* name) {
-  MsgCopy("Damaged sprite file ");
-  MsgAppend(name ? name : "(unnamed)");
+// The head, the file as the data folder shows it (when it was loaded from
+// one) and what to do.
+[[noreturn]] static void SpriteFileFatal(const char* head, const uint8_t* file, const char* name) {
+  const char* loaded = file ? LoadedFileName(file) : nullptr;
+  MsgCopy(head);
+  MsgAppend(loaded ? ShownPath(loaded).c_str() : name ? name : "(unnamed)");
+  MsgAppend("; ");
+  MsgAppend(DataSetAdvice);
   FatalError(ErrorMsg, 0);
+}
+
+[[noreturn]] static void DamagedSpriteFile(const uint8_t* file, const char* name) {
+  SpriteFileFatal("Damaged sprite file ", file, name);
 }
 
 int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t colourSlot, int32_t stainSlot,
@@ -107,15 +117,15 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   if (b.pData && b.fOwnsFile && b.pData != file) FreeFile(b.pData);
   b.pData = nullptr;
   b.nSprites = 0;
-  if (!file || FileLength(file) < 4) DamagedSpriteFile(name);
+  if (!file || FileLength(file) < 4) DamagedSpriteFile(file, name);
   const uint32_t count = ReadU32(file);
   b.pData = file;
   b.fOwnsFile = code >= 0;
-  if (count > MaxSpritesInFile) FatalError("Too many sprites in database file", 0);
+  if (count > MaxSpritesInFile) SpriteFileFatal("Too many sprites in database file ", file, name);
   if (rows == RowsAuto) rows = shadow ? RowsBits : RowsRunLength;
   if (!SpriteFileValid(file, count, rows)) {
     b.pData = nullptr;
-    DamagedSpriteFile(name);
+    DamagedSpriteFile(file, name);
   }
   b.nSprites = count;
   b.fShadow = shadow ? 1 : 0;

@@ -115,8 +115,8 @@ void InitScreenBuffers() {
   for (uint8_t*& h : HelpAreaSave)
     h = static_cast<uint8_t*>(Need(HelpAreaSaveSize, "restore HelpArea", "Not enough mem to save help area."));
 
+  RegisterExitRoutine(FreePalettes);  // before the files: a missing one is fatal
   InitPalettes();
-  RegisterExitRoutine(FreePalettes);
 }
 
 void FreeScreenBuffers() {

@@ -303,7 +303,9 @@ void HandleKey(int32_t key) {
         CheckCheatWord();
       }
       return;
-    case keyAltF5: SaveScreenshot(); return;
+    case keyAltF5:
+      if (!SaveScreenshot()) std::fprintf(stderr, "%s\n", ScreenshotError);
+      return;
     default: break;
   }
   if (key < 32 || !pTextField) return;

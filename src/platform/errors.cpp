@@ -10,6 +10,7 @@
 #include "platform/exit_routines.h"
 
 char TempText[256];
+const char DataSetAdvice[] = "run tools/play again to write the data set anew";
 char ErrorMsg[2560];
 
 const char* ErrorText;

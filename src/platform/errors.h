@@ -33,6 +33,10 @@ void StrAppend(char (&dest)[N], const char* text) { StrAppend(dest, N, text); }
 template <size_t N>
 void MsgAppend(char (&dest)[N], const char* text) { StrAppend(dest, N, text); }
 
+// What a fatal text about a damaged or missing file of the data set tells the
+// player to do.
+extern const char DataSetAdvice[];
+
 // Ends the program with the text and an error log; never returns.
 [[noreturn]] void FatalError(const char* text, uint32_t code);
 // FatalError ("NEW failed within some subroutine", 0).

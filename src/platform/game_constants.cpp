@@ -1,12 +1,16 @@
 #include "platform/game_constants.h"
 
+#include <cctype>
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
+#include "platform/paths.h"
 #include "platform/scramble.h"
 #include "platform/settings_file.h"
 #include "platform/user_settings.h"
@@ -102,27 +106,68 @@ const TableSection TableSections[TableSectionCount] = {
 };
 #undef SECTION
 
-// The one settings block of the start-up reads.
+// The one settings block of the start-up reads, and the section being read.
 static IniFile KvIni;
+static const char* KvSection = "";
 
-[[noreturn]] static void ConstantsFatal(const char* name) {
+// KV.INI is the game's balance, written with the data set: a key that is
+// missing, a value that is no number or one outside its range is refused
+// with the file, the section, the key, the value and the range.
+[[noreturn]] static void ConstantsFatal(const char* name, const std::string& what = "") {
   IniClose(&KvIni);
   MsgCopy("Error during reading variables for ");
   MsgAppend(name);
+  MsgAppend(": ");
+  MsgAppend(ShownPath(std::string(DataDir) + "KV.INI").c_str());
+  MsgAppend(" [");
+  MsgAppend(KvSection);
+  MsgAppend("] ");
+  MsgAppend(what.empty() ? (std::string(name) + " is missing or has too few values").c_str() : what.c_str());
+  MsgAppend("; ");
+  MsgAppend(DataSetAdvice);
   FatalError(ErrorMsg, 0);
 }
 
+static bool IsNumberText(const char* t) {
+  const bool hex = t[0] == '0' && t[1] == 'x';
+  const char* p = hex ? t + 2 : t[0] == '-' ? t + 1 : t;
+  if (!*p) return false;
+  for (; *p; p++)
+    if (!(std::isdigit(uint8_t(*p)) || (hex && std::isxdigit(uint8_t(*p))))) return false;
+  return true;
+}
+
+// The next number of the key's line, within lo .. hi.
+static int32_t KvNumber(const char* key, int32_t item, int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) {
+  char text[40];
+  int32_t v;
+  if (!IniPeekItem(&KvIni, text, sizeof text) || !IniReadNumber(&KvIni, &v)) ConstantsFatal(key);
+  const std::string shown = item < 0 ? std::string(key) + "=" + text
+                                     : std::string(key) + " value " + std::to_string(item + 1) + " \"" + text + "\"";
+  if (!IsNumberText(text)) ConstantsFatal(key, shown + " is not a number");
+  if (v < lo || v > hi)
+    ConstantsFatal(key, shown + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+  return v;
+}
+
+// The range of every global value: a team for DefaultTeam, else a count, a
+// rate or an amount, none of them negative.
+constexpr int32_t GlobalLimit = 10000000;
+
 static void ReadGlobals() {
-  if (!IniFindSection(&KvIni, "GLOBAL")) ConstantsFatal("GLOBAL");
-  for (const GlobalKey& g : GlobalKeys)
-    if (!IniGetNumber(&KvIni, g.key, g.value)) ConstantsFatal(g.key);
+  KvSection = "GLOBAL";
+  if (!IniFindSection(&KvIni, "GLOBAL")) ConstantsFatal("GLOBAL", "the section is missing");
+  for (const GlobalKey& g : GlobalKeys) {
+    if (!IniFindKey(&KvIni, g.key)) ConstantsFatal(g.key);
+    *g.value = KvNumber(g.key, -1, 0, g.value == &DefaultTeam ? 4 : GlobalLimit);
+  }
   if (!IniGetString(&KvIni, "BankManager", BankManager, sizeof BankManager)) ConstantsFatal("BankManager");
-  // A team outside 0 .. 4 would index past the team records.
-  MyTeam = DefaultTeam >= 0 && DefaultTeam <= 4 ? DefaultTeam : 1;
+  MyTeam = DefaultTeam;
 }
 
 static void ReadTable(const TableSection& t) {
-  if (!IniFindSection(&KvIni, t.section)) ConstantsFatal(t.section);
+  KvSection = t.section;
+  if (!IniFindSection(&KvIni, t.section)) ConstantsFatal(t.section, "the section is missing");
   auto* base = static_cast<uint8_t*>(t.rows);
   for (int32_t r = 0; r < t.rowCount; r++) {
     uint8_t* row = base + size_t(r) * t.stride;
@@ -133,8 +178,7 @@ static void ReadTable(const TableSection& t) {
       std::memcpy(&name, row + t.nameField, sizeof name);
     if (!IniFindKey(&KvIni, name)) ConstantsFatal(name);
     for (int32_t k = 0; k < t.values; k++) {
-      int32_t v;
-      if (!IniReadNumber(&KvIni, &v)) ConstantsFatal(name);
+      const int32_t v = KvNumber(name, k);
       std::memcpy(row + t.firstField + size_t(k) * 4, &v, 4);
     }
     if (t.afterRow) t.afterRow(row);
@@ -168,6 +212,10 @@ static void LinkSpfxTypes() {
     MsgAppend(" ");
   }
   MsgAppend(key);
+  MsgAppend(" in ");
+  MsgAppend(ShownPath(std::string(DataDir) + "KV.INI").c_str());
+  MsgAppend("; ");
+  MsgAppend(DataSetAdvice);
   FatalError(ErrorMsg, 0);
 }
 

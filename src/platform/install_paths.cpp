@@ -20,10 +20,16 @@ int32_t Language;
 // "palettes\"): a path must leave room for it in a directory buffer.
 constexpr size_t LongestFolder = 9;
 
-[[noreturn]] static void InstallFatal(IniFile* ini, const char* key) {
+// The installation file is written with the data set: a key it lacks or a
+// value it cannot take is named with the file and what to do.
+[[noreturn]] static void InstallFatal(IniFile* ini, const char* key, const char* why = nullptr) {
   IniClose(ini);
   MsgCopy("Error reading INSTALL.DAT for ");
   MsgAppend(key);
+  MsgAppend(": SETTINGS/INSTALL.DAT ");
+  MsgAppend(why ? why : "lacks it or holds a value the game cannot take");
+  MsgAppend("; ");
+  MsgAppend(DataSetAdvice);
   FatalError(ErrorMsg, 0);
 }
 
@@ -43,7 +49,11 @@ static void Join(char* out, const char* path, const char* folder) {
 
 void InitPaths() {
   IniFile ini;
-  if (!IniOpen(&ini, "SETTINGS\\", "INSTALL.DAT")) FatalError("Unable to locate INSTALL.DAT file", 0);
+  if (!IniOpen(&ini, "SETTINGS\\", "INSTALL.DAT"))
+    FatalError(
+        "Unable to locate INSTALL.DAT file: the game looks for SETTINGS/INSTALL.DAT in its working folder; start it "
+        "in its data folder (tools/play does)",
+        0);
   if (!IniFindSection(&ini, "PATHS")) InstallFatal(&ini, "PATHS");
   char unused[DirSize];
   if (!IniGetString(&ini, "Installation", unused, DirSize)) InstallFatal(&ini, "Installation");
@@ -52,7 +62,12 @@ void InitPaths() {
   ReadPath(&ini, "GFXPath", GFXPath);
   if (!IniGetString(&ini, "InstallPath", InstallPath, DirSize)) InstallFatal(&ini, "InstallPath");
   int32_t lang;
-  if (!IniGetNumber(&ini, "Language", &lang) || lang < 0 || lang > 6) InstallFatal(&ini, "Language");
+  if (!IniGetNumber(&ini, "Language", &lang)) InstallFatal(&ini, "Language");
+  if (lang < 0 || lang > 6) {
+    char why[64];
+    std::snprintf(why, sizeof why, "gives %d, and a language is 0 to 6", int(lang));
+    InstallFatal(&ini, "Language", why);
+  }
   Language = lang;
   IniClose(&ini);
 

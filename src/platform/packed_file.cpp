@@ -254,7 +254,9 @@ static FfsArchive* OpenOrDie(const char* dir, const char* which) {
     MsgCopy("Problem opening ");
     MsgAppend(which);
     MsgAppend(" FFS using ");
-    MsgAppend(path.c_str());
+    MsgAppend(ShownPath(path).c_str());
+    MsgAppend(": the packed file is missing or damaged; ");
+    MsgAppend(DataSetAdvice);
     FatalError(ErrorMsg, 0);
   }
   return a;
@@ -265,7 +267,8 @@ void OpenLanguageSfxFile() {
   std::string dir = std::string(GFXPath) + "sfx\\" + LanguageTable[lang].speechCode + "\\";
   if (dir.size() >= size_t(DirSize)) {
     MsgCopy("Problem opening LFX FFS using ");
-    MsgAppend(dir.c_str());
+    MsgAppend(ShownPath(dir).c_str());
+    MsgAppend(": the folder's name is too long");
     FatalError(ErrorMsg, 0);
   }
   if (LFX) {
@@ -316,13 +319,17 @@ struct LoadState {
 };
 }  // namespace
 
-[[noreturn]] static void LoadFatal(const char* head, const char* dir, const char* sep, const char* name,
-                                   const char* tail) {
+// "head" and the file as the player's data folder shows it, then the tail;
+// with advise set, what to do about a damaged data set.
+[[noreturn]] static void LoadFatal(const char* head, const char* dir, const char* name, const char* tail,
+                                   bool advise = true) {
   MsgCopy(head);
-  MsgAppend(dir);
-  MsgAppend(sep);
-  MsgAppend(name);
+  MsgAppend(ShownPath(std::string(dir) + name).c_str());
   MsgAppend(tail);
+  if (advise) {
+    MsgAppend("; ");
+    MsgAppend(DataSetAdvice);
+  }
   FatalError(ErrorMsg, 0);
 }
 
@@ -335,48 +342,47 @@ uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t
   char file[24];
   size_t len = std::strlen(name);
   bool flc = len > 0 && name[len - 1] == '.';
-  if (len == 0 || len + (flc ? 3 : 0) > sizeof file - 1) LoadFatal("Unable to open file ", directory, "", name, "");
+  if (len == 0 || len + (flc ? 3 : 0) > sizeof file - 1)
+    LoadFatal("Unable to open file ", directory, name, ": the name is not a file name", false);
   std::snprintf(file, sizeof file, "%s%s", name, flc ? "FLC" : "");
 
   uint32_t size;
   if (FfsArchive* pack = PackedFileFor(directory)) {
     s.member = FfsOpenFile(pack, file);
-    if (!s.member) LoadFatal("Unable to open file ", directory, "", file, "");
+    if (!s.member) LoadFatal("Unable to open file ", directory, file, ": its packed file does not hold it");
     size = s.member->size;
   } else {
     std::string path = LanguageFilePath(directory, file);
     s.stream = OpenGameFile(path, "rb");
     struct stat st;
     if (!s.stream || ::fstat(::fileno(s.stream), &st) != 0 || !S_ISREG(st.st_mode)) {
-      const char* why = s.stream ? "Not a file" : std::strerror(errno);
-      MsgCopy("Error opening file '");
-      MsgAppend(path.c_str());
-      MsgAppend("' = ");
-      MsgAppend(why);
-      MsgAppend(" (");
-      MsgAppend(file);
-      MsgAppend(")=*P");
+      const std::string why = std::string(": ") + (s.stream ? "Not a file" : std::strerror(errno));
+      MsgCopy("Error opening file ");
+      MsgAppend(ShownPath(path).c_str());
+      MsgAppend(why.c_str());
+      MsgAppend("; ");
+      MsgAppend(DataSetAdvice);
       FatalError(ErrorMsg, 0);
     }
-    if (uint64_t(st.st_size) > uint64_t(INT32_MAX) - 4) LoadFatal("File ", directory, "", file, " is too large to load.");
+    if (uint64_t(st.st_size) > uint64_t(INT32_MAX) - 4) LoadFatal("File ", directory, file, " is too large to load");
     size = uint32_t(st.st_size);
   }
 
   if (buffer && buffer == TempBuffer) {
-    if (size > uint32_t(TempBufferLimit)) LoadFatal("File ", directory, "", file, " is too large to load.");
+    if (size > uint32_t(TempBufferLimit)) LoadFatal("File ", directory, file, " is too large to load");
   }
   if (maxLength > 0 && size > uint32_t(maxLength)) size = uint32_t(maxLength);
   if (buffer && buffer != TempBuffer) {
     // A caller's buffer holds what its capacity says, or else its maximum length.
     uint32_t room = capacity > 0 ? uint32_t(capacity) : maxLength > 0 ? uint32_t(maxLength) : 0;
-    if (size > room) LoadFatal("File ", directory, "", file, " is too large to load.");
+    if (size > room) LoadFatal("File ", directory, file, " is too large to load");
   }
 
   uint8_t* base = static_cast<uint8_t*>(buffer);
   if (!base) {
     s.blockSize = size_t(size) + 4;
     s.block = static_cast<uint8_t*>(MemAlloc(s.blockSize, "file"));
-    if (!s.block) LoadFatal("Not enough memory to load ", directory, "", file, "");
+    if (!s.block) LoadFatal("Not enough memory to load ", directory, file, "", false);
     base = s.block;
   }
   std::memcpy(base, &size, 4);
@@ -386,7 +392,7 @@ uint8_t* LoadFile(const char* directory, const char* name, void* buffer, int32_t
     uint32_t piece = size - done < 32768u ? size - done : 32768u;
     bool ok = s.member ? FfsRead(data + done, 1, int32_t(piece), s.member) == int32_t(piece)
                        : std::fread(data + done, 1, piece, s.stream) == piece;
-    if (!ok) LoadFatal("Error reading from ", directory, "\\", file, "");
+    if (!ok) LoadFatal("Error reading from ", directory, file, ": the file is shorter than it was");
     done += piece;
   }
   s.block = nullptr;  // handed to the caller

@@ -34,6 +34,14 @@ static std::string MatchEntry(const std::string& dir, const std::string& part) {
   return found;
 }
 
+std::string ShownPath(const std::string& path) {
+  std::string p = ResolvePath(path);
+  while (p.rfind("./", 0) == 0) p.erase(0, 2);
+  for (size_t at; (at = p.find("/./")) != std::string::npos;) p.erase(at, 2);
+  for (size_t at; (at = p.find("//")) != std::string::npos;) p.erase(at, 1);
+  return p;
+}
+
 std::string ResolvePath(const std::string& path) {
   std::string p = path;
   for (char& c : p)

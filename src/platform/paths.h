@@ -12,5 +12,9 @@
 // The path on disk of a game path.
 std::string ResolvePath(const std::string& path);
 
+// A game path as a message shows it to the player: resolved, with "/", and
+// without a leading "./" (a path below the data folder, "DATA/MEN.SPR").
+std::string ShownPath(const std::string& path);
+
 // fopen on the resolved path.
 std::FILE* OpenGameFile(const std::string& path, const char* mode);

@@ -279,6 +279,18 @@ int32_t IniReadNumber(IniFile* ini, int32_t* out) {
   return 1;
 }
 
+int32_t IniPeekItem(IniFile* ini, char* buffer, int32_t size) {
+  if (!ini->buffer || !ini->valueStart || !buffer || size <= 0) return 0;
+  char* end = TextEnd(ini);
+  char* p = SkipBlanks(ini, ini->itemCursor ? ini->itemCursor : ini->valueStart);
+  if (p >= end || LineEnd(*p) || *p == ',') return 0;
+  int32_t n = 0;
+  for (; p < end && *p != ',' && *p != ' ' && !LineEnd(*p); p++)
+    if (n < size - 1) buffer[n++] = *p;
+  buffer[n] = 0;
+  return 1;
+}
+
 int32_t IniReadString(IniFile* ini, char* buffer, int32_t size) {
   if (!ini->buffer || !ini->valueStart || !buffer || size <= 0) return 0;
   char* end = TextEnd(ini);

@@ -43,6 +43,9 @@ int32_t IniFindSection(IniFile* ini, const char* name);
 int32_t IniFindKey(IniFile* ini, const char* key);
 // The next number item of the key; the item cursor moves past it and one ",".
 int32_t IniReadNumber(IniFile* ini, int32_t* out);
+// The next item as written (at most size - 1 characters), the cursor left
+// where it is; 0 when the key has no further item.
+int32_t IniPeekItem(IniFile* ini, char* buffer, int32_t size);
 // The next text item, cut to size - 1 characters.
 int32_t IniReadString(IniFile* ini, char* buffer, int32_t size);
 // 1 when the key's first item is "YES" in any case, else 0.

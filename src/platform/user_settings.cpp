@@ -1,10 +1,15 @@
 #include "platform/user_settings.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <string>
 
 #include "game/game_state.h"
+#include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 
 int32_t fAutoScroll, fUndesFlics, fCDFlics;
@@ -29,6 +34,32 @@ static int32_t NeedNumber(IniFile* ini, const char* key) {
   return v;
 }
 
+// The player's settings are the game's own writing: a value out of its range
+// is taken in at the nearest end, and the debug log says so.
+static std::string SettingsPath() { return ShownPath(std::string(SettingsDir) + "SYSTEM.INI"); }
+
+static int32_t NeedSetting(IniFile* ini, const char* key, int32_t lo, int32_t hi) {
+  char text[40] = "";
+  const bool found = IniFindKey(ini, key) && IniPeekItem(ini, text, sizeof text);
+  const int32_t v = NeedNumber(ini, key);
+  const int32_t c = Clamp(v, lo, hi);
+  bool number = found && text[0];
+  for (const char* p = text[0] == '-' ? text + 1 : text; *p && number; p++) number = *p >= '0' && *p <= '9';
+  if (c != v || !number)
+    ErrLog("ERR.TXT", "%s [FLAGS] %s=%s is outside %d to %d: %d is used", SettingsPath().c_str(), key, text, lo, hi,
+           c);
+  return c;
+}
+
+static int32_t ReadSettingBool(IniFile* ini, const char* key) {
+  char text[40] = "";
+  if (IniFindKey(ini, key)) IniPeekItem(ini, text, sizeof text);
+  const int32_t v = IniReadBool(ini, key);
+  if (!v && strcasecmp(text, "NO") != 0)
+    ErrLog("ERR.TXT", "%s [FLAGS] %s=%s is neither Yes nor No: No is used", SettingsPath().c_str(), key, text);
+  return v;
+}
+
 static void NeedString(IniFile* ini, const char* key, char* out, int32_t size) {
   if (!IniGetString(ini, key, out, size)) SettingsFatal(ini, key);
 }
@@ -38,18 +69,18 @@ void ReadSystemINI() {
   IniFile ini;
   if (!IniOpen(&ini, SettingsDir, "SYSTEM.INI")) FatalError("Unable to locate SYSTEM.INI file", 0);
   if (!IniFindSection(&ini, "FLAGS")) SettingsFatal(&ini, "FLAGS");
-  fAutoScroll = IniReadBool(&ini, "AutoScroll");
-  fUndesFlics = IniReadBool(&ini, "UndesFlics");
-  ScrollSpeed = Clamp(NeedNumber(&ini, "ScrollSpeed"), 1, 5);
-  MusicVolume = Clamp(NeedNumber(&ini, "MusicVolume"), 0, 255);
-  fPauseWait = IniReadBool(&ini, "PauseWait");
-  fCDFlics = IniReadBool(&ini, "CDFlics");
-  fIgnoreHelpMess = IniReadBool(&ini, "IgnoreHelpMessages");
-  fIgnoreHints = IniReadBool(&ini, "IgnoreHints");
-  fIgnoreHelpBox = IniReadBool(&ini, "IgnoreHelpBox");
+  fAutoScroll = ReadSettingBool(&ini, "AutoScroll");
+  fUndesFlics = ReadSettingBool(&ini, "UndesFlics");
+  ScrollSpeed = NeedSetting(&ini, "ScrollSpeed", 1, 5);
+  MusicVolume = NeedSetting(&ini, "MusicVolume", 0, 255);
+  fPauseWait = ReadSettingBool(&ini, "PauseWait");
+  fCDFlics = ReadSettingBool(&ini, "CDFlics");
+  fIgnoreHelpMess = ReadSettingBool(&ini, "IgnoreHelpMessages");
+  fIgnoreHints = ReadSettingBool(&ini, "IgnoreHints");
+  fIgnoreHelpBox = ReadSettingBool(&ini, "IgnoreHelpBox");
   NeedString(&ini, "PlayerName", PlayerName, sizeof PlayerName);
   NeedString(&ini, "GameName", GameName, sizeof GameName);
-  DisplayAnims = Clamp(NeedNumber(&ini, "DisplayAnims"), 0, 2);
+  DisplayAnims = NeedSetting(&ini, "DisplayAnims", 0, 2);
   IniClose(&ini);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window_proc.h"
 
+#include <unistd.h>
+
 #include <thread>
 
 #include "host/events.h"
@@ -37,8 +39,18 @@ void EndDisplay() {
   gcEnd();
 }
 
+// The display went away in the middle of an X call: the main thread ends the
+// game the normal way from there; another thread waits for that end.
+static void DisplayLost() {
+  if (!IsMainThread()) {
+    for (;;) pause();
+  }
+  QuitHandler ? QuitHandler() : ProcessExit(0);
+}
+
 int32_t CreateGameWindow() {
   if (!HostAcquireInstanceLock()) return 0;
+  HostDisplayLostHook = DisplayLost;
   ClearKeys();
   if (!HostCreateWindow("Brickfeud 2", 800, 600)) return 0;
   gcSetMode(800, 600, 16, 0);

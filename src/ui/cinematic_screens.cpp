@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/game_state.h"
 #include "game/mission_end.h"
@@ -16,9 +17,11 @@
 #include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
+#include "platform/debug_log.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "platform/packed_file.h"
+#include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/user_settings.h"
 #include "platform/window_proc.h"
@@ -166,6 +169,24 @@ void CutTypedText(char* text, int32_t n, bool doubleByte) {
 
 bool CinematicFlicPlaying() { return AnimationOpen && !fFlicEnded; }
 
+// The main menu's title picture; a damaged one is left out (the menu shows
+// without it) with a line in the debug log, and not read again.
+static bool TitlePictureDamaged;
+
+static uint8_t* LoadTitlePicture() {
+  uint8_t* file = LoadFile(GfxDir, "BKFTITLE.", nullptr, 0);
+  uint32_t length;
+  std::memcpy(&length, file - 4, 4);  // LoadFile keeps the length before the data
+  if (const char* fault = FlicFileFault(file, length)) {
+    ErrLog("ERR.TXT", "%s is damaged (%s): the main menu shows without it",
+           ShownPath(std::string(GfxDir) + "BKFTITLE.FLC").c_str(), fault);
+    FreeFile(file);
+    TitlePictureDamaged = true;
+    return nullptr;
+  }
+  return file;
+}
+
 void TitleScreenFn(int32_t phase) {
   if (phase == 0) {
     const char* speech = "?";
@@ -177,8 +198,8 @@ void TitleScreenFn(int32_t phase) {
         speech = SpeechName;
         break;
       case gmMainMenu:
-        if (!TitlePicture) TitlePicture = LoadFile(GfxDir, "BKFTITLE.", nullptr, 0);
-        StartFlic(TitlePicture, 0, 0, 0, -1, nullptr);
+        if (!TitlePicture && !TitlePictureDamaged) TitlePicture = LoadTitlePicture();
+        if (TitlePicture) StartFlic(TitlePicture, 0, 0, 0, -1, nullptr);
         AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
         break;
       case gmBriefing:

@@ -504,6 +504,7 @@ int32_t EditSlotName(int32_t slot) {
       SetTextPosn(b->x + 8, b->y + 4);
       PrintString(text);
     }
+    Display();  // takes in the keys typed since the last picture
     const int32_t key = GetKey();
     size_t len = std::strlen(text);  // the cursor is last
     if (key == keyBackspace || key == keyDelete) {
@@ -523,7 +524,6 @@ int32_t EditSlotName(int32_t slot) {
         text[len + 1] = 0;
       }
     }
-    Display();
     FlushInput();
     if (key == keyEsc) return 0;
     if (key == keyEnter) {

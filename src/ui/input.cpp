@@ -16,6 +16,7 @@
 #include "platform/mode_stack.h"
 #include "platform/window_proc.h"
 #include "ui/game_events.h"
+#include "platform/errors.h"
 #include "ui/game_messages.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
@@ -69,6 +70,13 @@ void Faster() {
   if (GameSpeed >= top) return;
   PlayTone3();
   Send({cmdAdjustSpeed, uint16_t(GameSpeed * 2)});
+}
+
+// A screenshot that could not be written: the player is told why.
+void TellScreenshotFailed() {
+  std::fprintf(stderr, "%s\n", ScreenshotError);
+  MsgCopy(ScreenshotError);
+  ShowMessageNow(0, 0, MyTeam, 0, 0, -1, -1, 0, nullptr);
 }
 
 void Escape(int32_t modal) {
@@ -142,8 +150,12 @@ bool HotKey(int32_t key, int32_t modal) {
       PlayTone3();
       if (fGameActive) PlayMusicTrack(nullptr, 1);
       return true;
-    case keyAltF3: SaveViewScreenshot(); return true;
-    case keyAltF5: SaveScreenshot(); return true;
+    case keyAltF3:
+      if (!SaveViewScreenshot()) TellScreenshotFailed();
+      return true;
+    case keyAltF5:
+      if (!SaveScreenshot()) TellScreenshotFailed();
+      return true;
     case 'r': StepColourChannel(RedMask, 1); return true;
     case 'g': StepColourChannel(GreenMask, 1); return true;
     case 'b': StepColourChannel(BlueMask, 1); return true;

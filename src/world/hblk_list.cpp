@@ -2,6 +2,7 @@
 #include "world/hblk_list.h"
 
 #include <cstring>
+#include <span>
 
 #include "game/game_state.h"
 #include "game/level_defs.h"
@@ -117,6 +118,36 @@ uint32_t StoreGeneration;
 
 }  // namespace
 
+int32_t FindBlockFrames(const uint8_t* raw, int32_t W, int32_t H, HBlkFrame* out) {
+  auto at = [&](int32_t x, int32_t y) { return raw[y * W + x]; };
+  int32_t n = 0;
+  for (int32_t y = 0; y <= H - 2; y++) {
+    for (int32_t x = 0; x <= W - 2; x++) {
+      if (!(at(x, y) & 2) || !(at(x + 1, y) & 2) || !(at(x, y + 1) & 2)) continue;
+      int32_t inside = -1;
+      for (int32_t i = 0; i < n && inside < 0; i++)
+        if (x >= out[i].x0 && x <= out[i].x1 && y >= out[i].y0 && y <= out[i].y1) inside = i;
+      if (inside >= 0) {
+        x = out[inside].x1;
+        continue;
+      }
+      int32_t x1 = x + 1;
+      while (x1 < W - 1 && (at(x1, y) & 2) && !(at(x1, y + 1) & 2)) x1++;
+      int32_t y1 = y + 1;
+      while (y1 < H - 1 && (at(x, y1) & 2) && !(at(x + 1, y1) & 2)) y1++;
+      if (x1 - x < 6 || y1 - y < 6) continue;
+      bool closed = true;
+      for (int32_t i = x; i <= x1 && closed; i++) closed = at(i, y1) & 2;
+      for (int32_t j = y; j <= y1 && closed; j++) closed = at(x1, j) & 2;
+      if (!closed) continue;
+      if (n == MaxHBlks) return -1;
+      out[n++] = {x, y, x1, y1};
+      x = x1;
+    }
+  }
+  return n;
+}
+
 void FreeHouseBlocks() {
   HBlkList = nullptr;
   PoliceList = nullptr;
@@ -137,42 +168,25 @@ void FindHouseBlocks() {
   PoliceList = PoliceStore;
   for (int32_t i = 0; i < PoliceListSize; i++) PoliceList[i].PayingTeam = -1;
 
-  const int32_t W = MapWidth, H = MapHeight;
-  for (int32_t y = 0; y <= H - 2; y++) {
-    for (int32_t x = 0; x <= W - 2; x++) {
-      if (!(Raw(x, y) & 2) || !(Raw(x + 1, y) & 2) || !(Raw(x, y + 1) & 2)) continue;
-      int32_t inside = FoundBlockAt(HBlkCount, x, y);
-      if (inside >= 0) {
-        x = HBlkList[inside].x1;
-        continue;
-      }
-      int32_t x1 = x + 1;
-      while (x1 < W - 1 && (Raw(x1, y) & 2) && !(Raw(x1, y + 1) & 2)) x1++;
-      int32_t y1 = y + 1;
-      while (y1 < H - 1 && (Raw(x, y1) & 2) && !(Raw(x + 1, y1) & 2)) y1++;
-      if (x1 - x < 6 || y1 - y < 6) continue;
-      bool closed = true;
-      for (int32_t i = x; i <= x1 && closed; i++) closed = Raw(i, y1) & 2;
-      for (int32_t j = y; j <= y1 && closed; j++) closed = Raw(x1, j) & 2;
-      if (!closed) continue;
-      if (HBlkCount == MaxHBlks) FatalError("Too Many HouseBlocks in MAP", 0);
-      HBlk& b = HBlkList[HBlkCount];
-      std::memset(&b, 0, sizeof b);
-      b.Number = HBlkCount + 1;
-      b.x0 = x;
-      b.y0 = y;
-      b.x1 = x1;
-      b.y1 = y1;
-      b.State = 0;
-      b.BorderVariant = int32_t(Random(2));
-      b.Area = (x1 - x - 1) * (y1 - y - 1);
-      b.NameText = ChapterFirstBlockText() + HBlkCount;
-      b.Owner = -1;
-      b.Price = b.Area * EstateCostPerTile;
-      HBlkCount++;
-      x = x1;
-    }
+  HBlkFrame frames[MaxHBlks];
+  const int32_t found = FindBlockFrames(Cold, MapWidth, MapHeight, frames);
+  for (const HBlkFrame& f : std::span(frames, size_t(found < 0 ? MaxHBlks : found))) {
+    HBlk& b = HBlkList[HBlkCount];
+    std::memset(&b, 0, sizeof b);
+    b.Number = HBlkCount + 1;
+    b.x0 = f.x0;
+    b.y0 = f.y0;
+    b.x1 = f.x1;
+    b.y1 = f.y1;
+    b.State = 0;
+    b.BorderVariant = int32_t(Random(2));
+    b.Area = (f.x1 - f.x0 - 1) * (f.y1 - f.y0 - 1);
+    b.NameText = ChapterFirstBlockText() + HBlkCount;
+    b.Owner = -1;
+    b.Price = b.Area * EstateCostPerTile;
+    HBlkCount++;
   }
+  if (found < 0) FatalError("Too Many HouseBlocks in MAP", 0);
   FindNeighbours();
   RecodeCold();
 }

@@ -16,6 +16,14 @@ extern PoliceRecord* PoliceList;  // PoliceListSize records in the arena
 extern TubeSite TubeList[MaxTubeSites];
 extern int32_t NumTubeSites;
 
+// A block's frame rectangle, in cells.
+struct HBlkFrame {
+  int32_t x0, y0, x1, y1;
+};
+// The block frames the raw EORD codes of a w x h map hold, in the order the
+// blocks are numbered; -1 when there are more than MaxHBlks (the first
+// MaxHBlks are written).
+int32_t FindBlockFrames(const uint8_t* raw, int32_t w, int32_t h, HBlkFrame* out);
 // Finds the blocks on the raw EORD codes, their neighbours, then recodes Cold.
 void FindHouseBlocks();
 // Forgets the blocks, the police list and the tube sites.

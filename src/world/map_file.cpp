@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game/game_reset.h"
 #include "game/game_tables.h"
@@ -496,6 +498,41 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx) {
   for (int32_t& b : HQBlkOfSlot) b = -1;
   PreloadedHouseCount = 0;
   if (readSpfx) ReadSpfxList(image);
+}
+
+MapShape ReadMapShape(int32_t mission) {
+  struct Known {
+    std::string path;
+    MapShape shape;
+  };
+  static std::vector<Known> known;  // the data set does not change under a running game
+  const char* name = ChapterMapName(mission);
+  std::string path = std::string(DataDir) + name;
+  for (const Known& k : known)
+    if (k.path == path) return k.shape;
+  char loaded[sizeof MapFileName];
+  std::memcpy(loaded, MapFileName, sizeof loaded);
+  std::snprintf(MapFileName, sizeof MapFileName, "%s", name);
+  uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
+  MapShape s;
+  uint32_t len;
+  FindChunk(image, "BLKS", &len);
+  s.tiles = int32_t(len / 256) > 0x2000 ? 0x2000 : int32_t(len / 256);
+  const uint8_t* d = FindChunk(image, "MAPD", &len);
+  if (len < 4) MapFault("MAPD of %u bytes has no size", len);
+  s.width = Le16(d);
+  s.height = Le16(d + 2);
+  if (s.width < 1 || s.height < 1 || s.width > MaxMapSide || s.height > MaxMapSide)
+    MapFault("map size %d x %d is outside 1..%d", s.width, s.height, MaxMapSide);
+  const uint8_t* e = FindChunk(image, "EORD", &len);
+  if (len < uint32_t(s.width * s.height)) MapFault("EORD of %u bytes is short for %d x %d", len, s.width, s.height);
+  HBlkFrame frames[MaxHBlks];
+  s.blocks = FindBlockFrames(e, s.width, s.height, frames);
+  if (s.blocks < 0) FatalError("Too Many HouseBlocks in MAP", 0);
+  FreeFile(image);
+  std::memcpy(MapFileName, loaded, sizeof loaded);
+  known.push_back({std::move(path), s});
+  return s;
 }
 
 void LoadMap(int32_t mission, int32_t newgame) {

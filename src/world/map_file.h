@@ -118,3 +118,12 @@ void StartItemBuild(int32_t x, int32_t y);
 void MakeMapColourTables();
 // Channel value v tinted with colour c at strength t.
 int32_t TintChannel(int32_t v, int32_t c, int32_t t, int32_t channel);
+
+// What a saved game must agree with: the size, ground tile count and house
+// blocks of the map a mission is played on.
+struct MapShape {
+  int32_t width = 0, height = 0, tiles = 0, blocks = 0;
+};
+// Reads the mission's map file for its shape, leaving the loaded map alone.
+MapShape ReadMapShape(int32_t mission);
+

@@ -1,6 +1,7 @@
 #include "world/saved_slots.h"
 #include "world/slot_layout.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ SlotHeaderRecord SlotHeader[SlotCount];
 SlotHeaderRecord SlotHeaderRead;
 char SlotDescription[32];
 char SlotError[128];
+char SlotDamage[40];
 int32_t LoadFromSlot;
 
 #define VAR(v, k) {static_cast<void*>(&v), SaveVarKind::k, #v}
@@ -159,6 +161,11 @@ uint32_t PrgToTag(uint32_t v) {
   return CNV_PRG_START + v - 1;
 }
 
+// While a slot image is checked: the pool slots it fills. A reference to any
+// other slot would name a free record.
+const std::vector<bool>* FilledOppns;
+const std::vector<bool>* FilledHouses;
+
 // The live value of a stored tag for a field of the family; false refuses it.
 bool TagToValue(uint32_t tag, Fam fam, uint32_t* out) {
   *out = 0;
@@ -166,10 +173,12 @@ bool TagToValue(uint32_t tag, Fam fam, uint32_t* out) {
   switch (fam) {
     case fOppn:
       if (tag - CNV_OPPN_START >= OppnSlots) return false;
+      if (FilledOppns && !(*FilledOppns)[tag - CNV_OPPN_START]) return false;
       *out = OffOf(&OppnArea->Slot[tag - CNV_OPPN_START]);
       return true;
     case fHouse:
       if (tag - CNV_HOUSE_START >= HouseSlots) return false;
+      if (FilledHouses && !(*FilledHouses)[tag - CNV_HOUSE_START]) return false;
       *out = OffOf(&HouseArea->Slot[tag - CNV_HOUSE_START]);
       return true;
     case fSeq:
@@ -265,6 +274,7 @@ bool ChainEnds(const uint8_t* img, const std::vector<std::pair<uint32_t, size_t>
 
 bool Refuse(const char* what) {
   SetSlotError("The saved game is damaged (%s)", what);
+  std::snprintf(SlotDamage, sizeof SlotDamage, "%s", what);
   return false;
 }
 
@@ -277,6 +287,7 @@ bool ParseSlotLayout(const uint8_t* d, size_t size, SlotLayout& L, bool anyBuild
   if (std::memcmp(d, VersionTag, 4) != 0) return Refuse("not a saved game");
   if (!anyBuild && Get32(d + 4) != BuildFingerprint) {
     SetSlotError("The saved game was written by another version of the game");
+    std::snprintf(SlotDamage, sizeof SlotDamage, "another version");
     return false;
   }
   if (!c.Take(sizeof(SlotHeaderRecord), &L.header)) return Refuse("header");
@@ -351,10 +362,59 @@ bool ParseSlotLayout(const uint8_t* d, size_t size, SlotLayout& L, bool anyBuild
 namespace {
 
 
+bool SpfxValueOk(uint16_t v, const std::vector<bool>& usedHouse) {
+  if (v == 0) return true;
+  if (v < SPFX_BUILDING) return v / 5 < SpfxTypeCount;
+  if (v < SPFX_HOUSE) return (v - SPFX_BUILDING) >= 1 && (v - SPFX_BUILDING) / 5 < SpfxTypeCount;
+  if (v < SPFX_PICTURE) return v - SPFX_HOUSE < HouseSlots && usedHouse[v - SPFX_HOUSE];
+  return true;
+}
+
+// The map layers and the house blocks against the mission's own map.
+bool CheckMapsAndBlocks(const uint8_t* d, const SlotLayout& L, const MapShape& shape,
+                        const std::vector<bool>& usedHouse) {
+  if (L.mapW != shape.width || L.mapH != shape.height) return Refuse("map size");
+  const size_t cells = size_t(L.mapW) * L.mapH;
+  const uint8_t* m = d + L.maps + 8;
+  const uint8_t* spfx = m + 3 * cells;
+  for (size_t i = 0; i < cells; i++) {
+    uint16_t t, v;
+    std::memcpy(&t, m + 2 * i, 2);
+    std::memcpy(&v, spfx + 2 * i, 2);
+    if ((t & 0x1FFF) >= shape.tiles) return Refuse("map tile");
+    if (!SpfxValueOk(v, usedHouse)) return Refuse("overlay");
+  }
+  if (L.hblkCount != shape.blocks) return Refuse("house block count");
+  for (int32_t i = 0; i < L.hblkCount; i++) {
+    HBlk b;
+    std::memcpy(static_cast<void*>(&b), d + L.hblks + 4 + i * sizeof(HBlk), sizeof b);
+    if (!InRange(b.x0, 0, L.mapW - 1) || !InRange(b.x1, b.x0 + 1, L.mapW - 1) || !InRange(b.y0, 0, L.mapH - 1) ||
+        !InRange(b.y1, b.y0 + 1, L.mapH - 1))
+      return Refuse("house block frame");
+    if (!InRange(b.Owner, -1, TeamCount - 1)) return Refuse("house block owner");
+    for (int32_t n : b.Neighbour)
+      if (!InRange(n, -1, L.hblkCount - 1)) return Refuse("house block neighbour");
+  }
+  return true;
+}
+
 // The checks of values the live game uses as indices, and of every tag.
 bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
   auto var = [&](const void* address) { return int32_t(Get32(d + L.vars + 4 * VarIndex(address))); };
   if (!InRange(var(&LevelNo), 0, LastLevel) || !InRange(var(&Difficulty), 0, 2)) return Refuse("mission");
+  // A reference names a record the slot holds, never a free pool slot.
+  std::vector<bool> usedOppn(OppnSlots, false), usedHouse(HouseSlots, false);
+  for (const auto& r : L.oppnRecs) usedOppn[r.first] = true;
+  for (const auto& r : L.houseRecs) usedHouse[r.first] = true;
+  struct Filled {
+    Filled(const std::vector<bool>* o, const std::vector<bool>* h) {
+      FilledOppns = o;
+      FilledHouses = h;
+    }
+    ~Filled() { FilledOppns = FilledHouses = nullptr; }
+  } filled(&usedOppn, &usedHouse);
+  if (!CheckMapsAndBlocks(d, L, ReadMapShape(var(&LevelNo)), usedHouse)) return false;
+  const int32_t lastBlock = L.hblkCount - 1;
   if (!InRange(var(&MyTeam), 0, TeamCount - 1)) return Refuse("player's team");
   if (!InRange(var(&CondCheckCount), FlagFirstCondSlot, FlagLastCondSlot)) return Refuse("condition slot");
   if (!InRange(var(&NumSelected), 0, MaxSelected)) return Refuse("selection");
@@ -379,7 +439,7 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
       known = AIMenTargetTable && ai == OffOf(AIMenTargetTable + 2 * n);
     if (!known) return Refuse("computer team targets");
     const int32_t hq = int32_t(Get32(buf + offsetof(TeamData, HQBlock)));
-    if (!InRange(hq, -1, MaxHBlks - 1)) return Refuse("headquarters block");
+    if (!InRange(hq, -1, lastBlock)) return Refuse("headquarters block");
   }
   TeamListsBlock lists;
   std::memcpy(&lists, d + L.gameData, sizeof lists);
@@ -401,8 +461,9 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
     if (!RecordFromTags(hb, HousePtrOffsets, false)) return Refuse("house reference");
     const HOUSE* h = reinterpret_cast<const HOUSE*>(hb);
     if (!InRange(h->kind, 0, HouseKindCount - 1) || !InRange(h->team, -1, TeamCount - 1) ||
-        !InRange(h->hblk, -1, MaxHBlks - 1))
+        !InRange(h->hblk, -1, lastBlock))
       return Refuse("house values");
+    if (!InRange(h->cornerx, 0, L.mapW - 1) || !InRange(h->cornery, 0, L.mapH - 1)) return Refuse("house position");
   }
   for (int32_t link : {0, 16})
     for (const auto& r : L.houseRecs)
@@ -452,7 +513,7 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
     std::memcpy(pb, d + L.hblks + 4 + L.hblkCount * sizeof(HBlk) + i * sizeof(PoliceRecord), sizeof pb);
     if (!RecordFromTags(pb, PolicePtrOffsets, false)) return Refuse("police reference");
     const PoliceRecord* r = reinterpret_cast<const PoliceRecord*>(pb);
-    if (!InRange(r->HBlkIndex, -1, MaxHBlks - 1) || !InRange(r->PayingTeam, -1, TeamCount - 1) ||
+    if (!InRange(r->HBlkIndex, -1, lastBlock) || !InRange(r->PayingTeam, -1, TeamCount - 1) ||
         !InRange(r->NumPatrol, 0, 4))
       return Refuse("police values");
   }
@@ -467,6 +528,7 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
 
 bool CheckImage(const uint8_t* d, size_t size, SlotLayout& L) {
   SlotError[0] = 0;
+  SlotDamage[0] = 0;
   if (!ParseSlotLayout(d, size, L)) return false;
   if (!OppnArea || !HouseArea) return Refuse("no world to check against");
   return CheckSlotValues(d, L);
@@ -493,9 +555,11 @@ void CloseReading() {
 bool ReadSlotBytes(int32_t slot, std::vector<uint8_t>& bytes) {
   char name[DirSize + 16];
   SlotFileName(slot, name, sizeof name);
+  SlotDamage[0] = 0;
   FILE* f = std::fopen(name, "rb");
   if (!f) {
     SetSlotError("There is no saved game in this slot");
+    if (errno != ENOENT) std::snprintf(SlotDamage, sizeof SlotDamage, "unreadable");
     return false;
   }
   bytes.clear();
@@ -512,6 +576,7 @@ bool ReadSlotBytes(int32_t slot, std::vector<uint8_t>& bytes) {
   std::fclose(f);
   if (err) {
     SetSlotError("The saved game could not be read");
+    std::snprintf(SlotDamage, sizeof SlotDamage, "unreadable");
     return false;
   }
   return true;
@@ -552,14 +617,6 @@ void CommitVariables(const uint8_t* d, const SlotLayout& L) {
   std::memcpy(Flags, d + L.vars + SaveVarCount * 4, sizeof Flags);
 }
 
-bool SpfxValueOk(uint16_t v, const std::vector<bool>& usedHouse) {
-  if (v == 0) return true;
-  if (v < SPFX_BUILDING) return v / 5 < SpfxTypeCount;
-  if (v < SPFX_HOUSE) return (v - SPFX_BUILDING) >= 1 && (v - SPFX_BUILDING) / 5 < SpfxTypeCount;
-  if (v < SPFX_PICTURE) return v - SPFX_HOUSE < HouseSlots && usedHouse[v - SPFX_HOUSE];
-  return true;
-}
-
 bool CommitMaps(const uint8_t* d, const SlotLayout& L) {
   if (L.mapW != MapWidth || L.mapH != MapHeight || !Map || !Cold || !SpfxMap)
     return Refuse("the map size differs from the mission's map");
@@ -567,15 +624,6 @@ bool CommitMaps(const uint8_t* d, const SlotLayout& L) {
   const uint8_t* m = d + L.maps + 8;
   const uint8_t* cold = m + 2 * cells;
   const uint8_t* spfx = cold + cells;
-  std::vector<bool> usedHouse(HouseSlots, false);
-  for (const auto& r : L.houseRecs) usedHouse[r.first] = true;
-  for (size_t i = 0; i < cells; i++) {
-    uint16_t t, s;
-    std::memcpy(&t, m + 2 * i, 2);
-    std::memcpy(&s, spfx + 2 * i, 2);
-    if ((t & 0x1FFF) >= MapTileCount) return Refuse("map tile");
-    if (!SpfxValueOk(s, usedHouse)) return Refuse("overlay");
-  }
   std::memcpy(Map, m, 2 * cells);
   std::memcpy(Cold, cold, cells);
   std::memcpy(SpfxMap, spfx, 2 * cells);
@@ -735,7 +783,11 @@ void BuildSlot(int32_t slot, Out& o) {
     o.Put32(uint32_t(TeamInfo[t].Active));
     o.Put32(uint32_t(TeamInfo[t].Computer));
   }
-  o.Put(NetTeam, sizeof NetTeam);
+  for (int32_t r = 0; r < NumNetTeams; r++) {
+    NetTeamRecord t = NetTeam[r];
+    t.Ring = 0;  // where the ring lies in this run's arena: a load keeps its own
+    o.Put(&t, sizeof t);
+  }
   o.Put(&CurrGame, sizeof CurrGame);
   static const uint8_t noRing[RingBufferBytes] = {};
   for (int32_t r = 0; r < NumNetTeams; r++) o.Put(RingOf(r) ? static_cast<const void*>(RingOf(r)) : noRing, RingBufferBytes);
@@ -935,6 +987,9 @@ void ScanSlots() {
     if (ReadSlot(s, ssScan)) {
       h = SlotHeaderRead;
       if (s == AutoSaveSlot) std::snprintf(h.desc, sizeof h.desc, "%s", GetMessageText(TXT_SLOT_START_OF_MISSION));
+    } else if (SlotDamage[0]) {
+      h.used = 0;
+      std::snprintf(h.desc, sizeof h.desc, "Damaged: %s", SlotDamage);
     } else {
       h.used = 0;
       std::snprintf(h.desc, sizeof h.desc, "%s", GetMessageText(TXT_SLOT_EMPTY));

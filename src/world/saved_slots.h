@@ -71,9 +71,13 @@ int32_t WriteSlot(int32_t slot);
 int32_t ReadSlot(int32_t slot, uint32_t sections);
 // Why the last slot read or write failed ("" after a success).
 extern char SlotError[128];
+// The short reason when the last slot read met a damaged file; "" when it
+// read well or found no file.
+extern char SlotDamage[40];
 // Fills the slot's header from the running game.
 void MakeSlotHeader(int32_t slot);
-// Reads every slot's header; a slot that cannot be read shows as empty.
+// Reads every slot's header; a missing slot shows as empty, a damaged one as
+// "Damaged: " and the short reason.
 void ScanSlots();
 // The full path of a slot's file.
 void SlotFileName(int32_t slot, char* out, size_t size);

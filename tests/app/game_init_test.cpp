@@ -46,22 +46,37 @@ TEST(CommandLine, WordsAndOptions) {
   struct {
     const char* text;
     int32_t exitCode, chapter;
-    const char* output;
+    std::string output;
   } cases[] = {
       {"", -1, 0, ""},
       {"   ", -1, 0, ""},
       {"-J7", -1, 7, ""},
-      {"-J0", -1, 1, ""},
-      {"-J8", -1, 1, ""},
-      {"/jx", -1, 1, ""},
-      {"-J31", -1, 3, ""},
+      {"/j1", -1, 1, ""},
       {"-J2  -J5", -1, 5, ""},
-      {"-", 1, 0, "Unrecognised option '-'.\n"},
-      {"/x", 1, 0, "Unrecognised option '/x'.\n"},
-      {"-J2 -Q -J3", 1, 2, "Unrecognised option '-Q'.\n"},
-      {"J3", 1, 0, ""},
-      {"-J3 word", 1, 3, ""},
+      {"--help", 0, 0, "@"},
+      {"-h", 0, 0, "@"},
+      {"-J3 --help", 0, 0, "@"},
+      {"-J0", 2, 0, "Option -J needs a chapter from 1 to 7, not '0'.\n@"},
+      {"-J8", 2, 0, "Option -J needs a chapter from 1 to 7, not '8'.\n@"},
+      {"/jx", 2, 0, "Option /j needs a chapter from 1 to 7, not 'x'.\n@"},
+      {"-J31", 2, 0, "Option -J needs a chapter from 1 to 7, not '31'.\n@"},
+      {"-J", 2, 0, "Option -J needs a chapter from 1 to 7.\n@"},
+      {"-", 2, 0, "Unrecognised option '-'.\n@"},
+      {"/x", 2, 0, "Unrecognised option '/x'.\n@"},
+      {"-J2 -Q -J3", 2, 2, "Unrecognised option '-Q'.\n@"},
+      {"J3", 2, 0, "brickfeud2 takes no word 'J3', only options.\n@"},
+      {"-J3 word", 2, 3, "brickfeud2 takes no word 'word', only options.\n@"},
   };
+  // "@" stands for the usage: one line for each option after its first line.
+  const std::string usage = CommandLineUsage;
+  EXPECT_EQ(usage.rfind("Usage: brickfeud2", 0), 0u);
+  EXPECT_NE(usage.find("\n  -J<chapter>"), std::string::npos);
+  EXPECT_NE(usage.find("\n  -h, --help"), std::string::npos);
+  for (auto& c : cases) {
+    std::string out = c.output;
+    if (const size_t u = out.find('@'); u != std::string::npos) out.replace(u, 1, usage);
+    c.output = out;
+  }
   for (auto c : cases) {
     CommandLineResult r = ReadCommandLine(c.text);
     EXPECT_EQ(r.exitCode, c.exitCode) << "[" << c.text << "]";
@@ -103,7 +118,9 @@ void StartAndEnd(const fs::path& work, const fs::path& runtime) {
   if (!CreateGameWindow()) _exit(3);
   StartFileThread();
   InitGame();
-  const ExitRoutine expected[] = {WriteSystemINIAtExit, FreePalettes, FreeAllResources, ShutdownNetwork};
+  // FreeAllResources and FreePalettes come before the buffers and palettes
+  // they give back: a missing palette file still leaves nothing allocated.
+  const ExitRoutine expected[] = {WriteSystemINIAtExit, FreeAllResources, FreePalettes, ShutdownNetwork};
   check(ExitRoutineCount() == 4, "four exit routines");
   for (int i = 0; i < 4 && i < ExitRoutineCount(); i++) check(ExitRoutineAt(i) == expected[i], "routine order");
   check(RndSeed == 0xD5B28079u && RndSeed2 == 0x97082B5Du, "seeds");

@@ -4,6 +4,8 @@
 // the only thing a data set written for another language changes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -77,6 +79,39 @@ TEST(DatagenLanguage, TheInstallationsLanguageIsWhatADataSetForAnotherLanguageCh
   const std::string unknown = DatagenBinary() + " --only install,nothing " + (out / "unknown").string() + " 2>/dev/null";
   EXPECT_NE(std::system(unknown.c_str()), 0);
   EXPECT_FALSE(fs::exists(out / "unknown"));
+}
+
+}  // namespace
+
+namespace {
+
+// The generator's command line: --help prints it, a word starting with '-'
+// is never taken for the output folder.
+TEST(DatagenCommandLine, HelpPrintsTheUsageAndAnOptionIsNeverAFolder) {
+  const TempDir out = FreshTempDir("datagen-cmdline");
+  struct {
+    std::string args;
+    int exitCode;
+    std::string output;  // in what it prints
+  } cases[] = {
+      {"--help", 0, "usage: bfdatagen [--language CODE] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n"},
+      {"-h", 0, "  --language CODE"},
+      {"--folder", 2, "unknown option \"--folder\""},
+      {"-x tree", 2, "a folder name may not start with '-'"},
+      {"", 2, "usage: bfdatagen"},
+  };
+  for (const auto& c : cases) {
+    const fs::path log = out / "log.txt";
+    const std::string command =
+        "cd " + out.string() + " && " + DatagenBinary() + " " + c.args + " >" + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args;
+    EXPECT_NE(ReadFile(log).find(c.output), std::string::npos) << c.args << "\n" << ReadFile(log);
+    fs::remove(log);
+    // Nothing was written: no folder named after an option, no data set.
+    EXPECT_TRUE(fs::is_empty(out)) << c.args;
+  }
 }
 
 }  // namespace

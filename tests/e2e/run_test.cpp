@@ -110,18 +110,20 @@ TEST(SettingsFiles, DamagedDataFilesEndWithTheirFatalMessage) {
     std::string log;
   } cases[] = {
       {"no INSTALL.DAT", [](const fs::path& w) { fs::remove(w / "SETTINGS/INSTALL.DAT"); },
-       "Error = Unable to locate INSTALL.DAT file\r\n"},
+       "Error = Unable to locate INSTALL.DAT file: the game looks for SETTINGS/INSTALL.DAT in its working folder; "
+       "start it in its data folder (tools/play does)\r\n"},
       {"bad language", [](const fs::path& w) { Replace(w / "SETTINGS/INSTALL.DAT", "Language=0", "Language=9"); },
-       "Error = Error reading INSTALL.DAT for Language\r\n"},
+       "Error = Error reading INSTALL.DAT for Language: SETTINGS/INSTALL.DAT gives 9, and a language is 0 to 6; run tools/play again to write the data set anew\r\n"},
       {"KV.INI key missing", [](const fs::path& w) { Replace(w / "DATA/KV.INI", "KnockoutTime=60", "Knockout=60"); },
-       "Error = Error during reading variables for KnockoutTime\r\n"},
+       "Error = Error during reading variables for KnockoutTime: DATA/KV.INI [GLOBAL] KnockoutTime is missing or has too "
+       "few values; run tools/play again to write the data set anew\r\n"},
       {"KV.INI row short", [](const fs::path& w) { Replace(w / "DATA/KV.INI", "Rent = 0, 5, 100", "Rent = 0"); },
-       "Error = Error during reading variables for Rent\r\n"},
+       "Error = Error during reading variables for Rent: DATA/KV.INI [CADETS] Rent is missing or has too few values; run tools/play again to write the data set anew\r\n"},
       {"DATA.FIL damaged",
        [](const fs::path& w) { fs::resize_file(w / "SFX/DATA.FIL", 5000); },
-       "Error = Problem opening SFX FFS using .\\sfx\\DATA.FIL\r\n"},
+       "Error = Problem opening SFX FFS using SFX/DATA.FIL: the packed file is missing or damaged; run tools/play again to write the data set anew\r\n"},
       {"speech DATA.FIL missing", [](const fs::path& w) { fs::remove(w / "SFX/ENG/DATA.FIL"); },
-       "Error = Problem opening LFX FFS using .\\sfx\\ENG\\DATA.FIL\r\n"},
+       "Error = Problem opening LFX FFS using SFX/ENG/DATA.FIL: the packed file is missing or damaged; run tools/play again to write the data set anew\r\n"},
   };
   for (const Case& c : cases) {
     Folders f = MakeFolders("e2e-damaged");

@@ -22,7 +22,7 @@ TEST(SpriteFiles, ADamagedFileStopsTheGameNamingIt) {
   ASSERT_NE(status, -1) << "the game did not stop";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(ReadFile(f.work / "error.log").find("Damaged sprite file MEN.SPR"), std::string::npos)
+  EXPECT_NE(ReadFile(f.work / "error.log").find("Damaged sprite file DATA/MEN.SPR; run tools/play again to write the data set anew\r\n"), std::string::npos)
       << ReadFile(f.work / "error.log") << ReadFile(f.runtime / "game.log");
 }
 

@@ -279,6 +279,36 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   ExpectCleanEnd(status, ReadFile(f.runtime / "game.log"));
 }
 
+// The X display going away under the game (the desktop session ends): one
+// line says so and the game ends the normal way, its settings written and
+// everything it allocated given back.
+TEST(X11DisplayLost, TheGameEndsTheNormalWayAndSaysSoOnce) {
+  if (!HaveTool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  XServer x;
+  ASSERT_TRUE(x.Start()) << "Xvfb did not start";
+  Folders f = MakeFolders("e2e-x11-lost");
+  Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
+  pid_t pid = StartGame(f, GameStart{{},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
+                                     "game.log",
+                                     ""});
+  const fs::path log = f.runtime / "game.log";
+  ASSERT_TRUE(WaitForText(pid, log, "Mode ShowTitle\n", 60s)) << ReadFile(log);
+  kill(x.pid, SIGKILL);
+  waitpid(x.pid, nullptr, 0);
+  x.pid = -1;
+  const int status = WaitForExit(pid, 30s);
+  const std::string text = ReadFile(log);
+  ExpectCleanEnd(status, text);
+  const std::string line = "The display " + x.display + " has gone: the game ends.\n";
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(text.find(line), text.rfind(line)) << text;
+  EXPECT_EQ(text.find("terminate called"), std::string::npos) << text;
+  EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
+  const std::string ini = ReadFile(f.work / "SETTINGS/SYSTEM.INI");
+  EXPECT_NE(ini.find("\r\nScrollSpeed=5\r\n"), std::string::npos) << ini;
+}
+
 // A player's way through the game: the title, the main menu, a new campaign
 // (with -J2 from the second chapter) through the set-up screen, the map
 // intro and the briefing into the map view; Esc and a yes back to the main

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -241,7 +243,7 @@ TEST_F(FlicTest, DamagedChunksStopWithTheFileNamed) {
     std::string text = FatalTextOf([&] { StartFlic(file.data(), 0, 0, 0, 60, nullptr); });
     EXPECT_NE(text.find(c.text), std::string::npos) << c.what << ": " << text;
     if (std::string(c.text).find("Damaged") != std::string::npos || std::string(c.text).size() < 10)
-      EXPECT_NE(text.find("gfx\\BROKEN.FLC"), std::string::npos) << c.what << ": " << text;
+      EXPECT_NE(text.find("/BROKEN.FLC: "), std::string::npos) << c.what << ": " << text;
   }
   // A frame that claims more bytes than the file holds, and a wrong magic.
   std::string f = OneFrame(8, 2, {});
@@ -279,6 +281,41 @@ TEST_F(FlicTest, GeneratedAnimationsPlayThroughTheirLoop) {
     for (int k = 0; k < 2 * n + 1; k++) PlayFlicFrames(f, 0, 1, 0);
     EXPECT_EQ(FlicFrameNo(f), n > 1 ? 2 : 1) << rel;
     FreeFile(f);
+  }
+}
+
+// The layout check a picture the program can do without is read with: each
+// kind of damage is named, and the file as written passes.
+TEST(FlicLayout, EachDamageIsNamedAndAWholeFilePasses) {
+  const std::string good = OneFrame(8, 2, {FlicChunk(FlicByteRun, std::string(10, '\1'))});
+  auto set16 = [](std::string& f, size_t at, uint16_t v) { f[at] = char(v & 0xFF), f[at + 1] = char(v >> 8); };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* fault;  // null: passes
+  } cases[] = {
+      {"as written", [](std::string&) {}, nullptr},
+      {"cut inside the header", [](std::string& f) { f.resize(100); }, "shorter than a header"},
+      {"another magic", [](std::string& f) { f[4] = 'x'; }, "not a FLC file"},
+      {"no width", [&](std::string& f) { set16(f, 8, 0); }, "a picture size outside the screen"},
+      {"taller than the screen", [&](std::string& f) { set16(f, 10, 601); }, "a picture size outside the screen"},
+      {"no frame", [&](std::string& f) { set16(f, 6, 0); }, "no frame"},
+      {"two frames counted, one there", [&](std::string& f) { set16(f, 6, 3); }, "a frame outside the file"},
+      {"frame longer than the file", [](std::string& f) { f[128 + 1] = char(0x7F); }, "a frame outside the file"},
+      {"negative chunk count", [&](std::string& f) { set16(f, 128 + 6, 0xFFFF); }, "a negative chunk count"},
+      {"more chunks than the frame", [&](std::string& f) { set16(f, 128 + 6, 5); }, "more chunks than a frame holds"},
+      {"chunk past its frame", [](std::string& f) { f[128 + 16 + 1] = char(0x7F); }, "a chunk size outside its frame"},
+      {"unknown chunk kind", [&](std::string& f) { set16(f, 128 + 16 + 4, 99); }, "a chunk of a kind it does not play"},
+  };
+  for (const Case& c : cases) {
+    std::string f = good;
+    c.damage(f);
+    const char* fault = FlicFileFault(reinterpret_cast<const uint8_t*>(f.data()), uint32_t(f.size()));
+    if (!c.fault) {
+      EXPECT_EQ(fault, nullptr) << c.what << ": " << fault;
+    } else {
+      EXPECT_STREQ(fault, c.fault) << c.what;
+    }
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(SpriteBanks_, CountUpTo8192IsAcceptedAndOneMoreIsFatal) {
   EXPECT_NE(GetSprite(spr::Id(5, 8191)), nullptr);
   uint8_t* tooMany = Buffer(ManySprites(8193));
   EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(tooMany, spr::Id(6, 0), 0, 54, -1, -1); }),
-            "Too many sprites in database file");
+            "Too many sprites in database file (unnamed); run tools/play again to write the data set anew");
   EXPECT_EQ(SpriteBanks[6].pData, tooMany);  // the bank already points at the file
 }
 
@@ -195,7 +195,7 @@ TEST_F(SpriteBanks_, DamagedFilesAreFatalNamingTheFile) {
   for (const Case& c : cases) {
     uint8_t* f = Buffer(c.bytes);
     EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(f, spr::Id(30, 0), c.shadow, 54, -1, -1, c.form, "BROKEN.SPR"); }),
-              "Damaged sprite file BROKEN.SPR")
+              "Damaged sprite file BROKEN.SPR; run tools/play again to write the data set anew")
         << c.what;
     EXPECT_EQ(SpriteBanks[30].pData, nullptr) << c.what;
     FreeFile(f);
@@ -228,7 +228,7 @@ TEST_F(SpriteBanks_, FontGlyphMasksAreCheckedByTheirFont) {
   b.sprites[5] = FileBuilder::Sprite(0, 0, 33, 1, {1, 2, 3, 4, 5});
   uint8_t* wide = Buffer(b.Bytes());
   EXPECT_EQ(FatalTextOf([&] { RegisterSpriteFile(wide, spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs, "FONTS.SPR"); }),
-            "Damaged sprite file FONTS.SPR");
+            "Damaged sprite file FONTS.SPR; run tools/play again to write the data set anew");
   FreeFile(wide);
   b.sprites[5] = FileBuilder::Sprite(0, 0, 32, 2, std::vector<uint8_t>(8, 0xFF));
   b.sprites[144 + 5] = FileBuilder::Sprite(0, 0, 40, 1, {1, 0, 39});

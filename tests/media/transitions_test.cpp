@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <fstream>
@@ -138,6 +141,32 @@ TEST_F(TransitionTest, ScreenshotsAreNumberedBmpFilesThatNeverOverwrite) {
   EXPECT_EQ(b[viewTop + 1], 252);
   EXPECT_EQ(b[viewTop + 2], 0);
   EXPECT_EQ(ScreenshotCounter, 3);
+  InitPaths();
+}
+
+// A disk that takes no more (here a file size limit): the screenshot says it
+// failed, and no short file is left behind.
+TEST_F(TransitionTest, AScreenshotThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  const auto dir = FreshTempDir("shots-full");
+  StrCopy(MainPath, (dir.string() + "/").c_str());
+  std::filesystem::create_directories(dir / "SCREENSHOTS");
+  ScreenshotCounter = 0;
+  rlimit kept;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+  void (*const keptSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = kept;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = SaveScreenshot();
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, keptSignal);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(std::string(ScreenshotError).find("SCREENSHOTS/PIC00000.BMP could not be written"), std::string::npos)
+      << ScreenshotError;
+  EXPECT_FALSE(std::filesystem::exists(dir / "SCREENSHOTS" / "PIC00000.BMP"));
+  // With room again the next one is written whole.
+  EXPECT_TRUE(SaveScreenshot()) << ScreenshotError;
+  EXPECT_EQ(ScreenshotError[0], 0);
   InitPaths();
 }
 

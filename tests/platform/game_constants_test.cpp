@@ -222,15 +222,22 @@ TEST_F(GameConstants, ExtraValuesAreIgnored) {
 }
 
 TEST_F(GameConstants, TeamsAndDefaultTeam) {
+  // A team outside 0 .. 4 would index past the team records: it is refused.
   struct Case {
-    int32_t defaultTeam, myTeam;
-  } cases[] = {{7, 1}, {3, 3}, {5, 1}, {-1, 1}, {0, 0}, {4, 4}};
+    int32_t defaultTeam, myTeam;  // myTeam -1: refused
+  } cases[] = {{7, -1}, {3, 3}, {5, -1}, {-1, -1}, {0, 0}, {4, 4}};
   const std::string good = Read(Kv);
   for (const Case& c : cases) {
     Write(Kv, good);
     Edit(Kv, "DefaultTeam=1", "DefaultTeam=" + std::to_string(c.defaultTeam));
     Edit(Kv, "Red = 1", "Red = 0");
     Edit(Kv, "Council = 1", "Council = 0");
+    if (c.myTeam < 0) {
+      EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }),
+                "Error during reading variables for DefaultTeam: DATA/KV.INI [GLOBAL] DefaultTeam=" +
+                    std::to_string(c.defaultTeam) + " is outside 0 to 4; run tools/play again to write the data set anew");
+      continue;
+    }
     ReadKVFile();
     EXPECT_EQ(MyTeam, c.myTeam) << c.defaultTeam;
     EXPECT_EQ(TeamInfo[MyTeam].Active, 1);
@@ -246,6 +253,31 @@ TEST_F(GameConstants, TeamsAndDefaultTeam) {
       EXPECT_EQ(TeamInfo[t].Computer, active) << t;
     }
   }
+}
+
+// Values that are no number, or lie outside their range: refused with the
+// file, the section, the key, the value and the range.
+TEST_F(GameConstants, WrongValuesAreRefusedWithTheirPlace) {
+  struct Case {
+    std::string from, to, text;
+  } cases[] = {
+      {"ManRecoveryRate=2", "ManRecoveryRate=abc", "ManRecoveryRate: DATA/KV.INI [GLOBAL] ManRecoveryRate=abc is not a number"},
+      {"MaxWorkforce=40", "MaxWorkforce=-5", "MaxWorkforce: DATA/KV.INI [GLOBAL] MaxWorkforce=-5 is outside 0 to 10000000"},
+      {"KnockoutTime=60", "KnockoutTime=6O", "KnockoutTime: DATA/KV.INI [GLOBAL] KnockoutTime=6O is not a number"},
+      {"KnockoutTime=60", "KnockoutTime=99999999", "KnockoutTime: DATA/KV.INI [GLOBAL] KnockoutTime=99999999 is outside 0 to 10000000"},
+      {"Steel = 200, 20", "Steel = 200, 2x", "Steel: DATA/KV.INI [RESOURCES] Steel value 2 \"2x\" is not a number"},
+      {"Hands = 0, 50, 1, 1, 16, 8, 30", "Hands = 0, 50, 1, 1, 0xZ, 8, 30", "Hands: DATA/KV.INI [TOOLS] Hands value 5 \"0xZ\" is not a number"},
+  };
+  const std::string good = Read(Kv);
+  for (const Case& c : cases) {
+    Write(Kv, good);
+    Edit(Kv, c.from, c.to);
+    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Error during reading variables for " + c.text +
+                                                     "; run tools/play again to write the data set anew")
+        << c.to;
+  }
+  Write(Kv, good);
+  ReadKVFile();  // the data set's own file reads
 }
 
 TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
@@ -292,7 +324,9 @@ TEST_F(GameConstants, MissingNamesAndShortRowsAreFatal) {
   for (const Case& c : cases) {
     Write(Kv, good);
     Edit(Kv, c.from, c.to);
-    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Error during reading variables for " + c.name) << c.to;
+    const std::string text = FatalTextOf([] { ReadKVFile(); });
+    EXPECT_EQ(text.rfind("Error during reading variables for " + c.name + ": DATA/KV.INI [", 0), 0u) << text;
+    EXPECT_NE(text.find("; run tools/play again to write the data set anew"), std::string::npos) << text;
   }
   std::filesystem::remove(root / Kv);
   EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Unable to locate KV.INI file");
@@ -306,7 +340,7 @@ TEST_F(GameConstants, DamagedRangesAreRefusedNamingTheKey) {
     std::string from, to, name;
   } cases[] = {
       {"CurtainProtectionPC=50", "CurtainProtectionPC=150", "CurtainProtectionPC"},
-      {"CurtainProtectionPC=50", "CurtainProtectionPC=-1", "CurtainProtectionPC"},
+      {"CurtainProtectionPC=50", "CurtainProtectionPC=-1", ""},  // below every global's range
       {"Diner2 = 14000, 30, 25000, 17500", "Diner2 = 14000, 30, 0, 17500", "HOUSES Diner2"},
       {"Diner2 = 14000, 30, 25000, 17500", "Diner2 = 14000, 30, 25000, 0", "HOUSES Diner2"},
       {"12, 4000, 40, 0, 1", "12, 0, 40, 0, 1", "HOUSES Diner2"},
@@ -320,7 +354,12 @@ TEST_F(GameConstants, DamagedRangesAreRefusedNamingTheKey) {
   for (const Case& c : cases) {
     Write(Kv, good);
     Edit(Kv, c.from, c.to);
-    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "Game constant out of range for " + c.name) << c.to;
+    const std::string advice = "; run tools/play again to write the data set anew";
+    EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }),
+              c.name.empty() ? "Error during reading variables for CurtainProtectionPC: DATA/KV.INI [GLOBAL] "
+                               "CurtainProtectionPC=-1 is outside 0 to 10000000" + advice
+                             : "Game constant out of range for " + c.name + " in DATA/KV.INI" + advice)
+        << c.to;
   }
   Write(Kv, good);
   EXPECT_EQ(FatalTextOf([] { ReadKVFile(); }), "") << "the data set's own values pass";

@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game_tree.h"
+#include "platform/debug_log.h"
 #include "platform/install_paths.h"
 #include "platform/user_settings.h"
 #include "support/fatal_catch.h"
@@ -70,11 +71,17 @@ TEST_F(InstallFile, BadFilesAreFatal) {
       {"MainPath=.", "MainPath=" + std::string(190, 'p'), "Error reading INSTALL.DAT for MainPath"},
       {"MainPath=.", "MainPath=" + std::string(300, 'p'), "Error reading INSTALL.DAT for MainPath"},
   };
-  for (const Case& c : cases) {
+  const std::string lacks = ": SETTINGS/INSTALL.DAT lacks it or holds a value the game cannot take";
+  const std::string advice = "; run tools/play again to write the data set anew";
+  for (Case& c : cases) {
     std::string text = good;
     text.replace(text.find(c.from), c.from.size(), c.to);
     Write(Install, text);
-    EXPECT_EQ(FatalTextOf([] { InitPaths(); }), c.text) << c.to;
+    if (c.to == "Language=7" || c.to == "Language=-1")
+      c.text += ": SETTINGS/INSTALL.DAT gives " + c.to.substr(9) + ", and a language is 0 to 6";
+    else
+      c.text += lacks;
+    EXPECT_EQ(FatalTextOf([] { InitPaths(); }), c.text + advice) << c.to;
   }
   // The longest path that leaves room for every folder name.
   std::string text = good;
@@ -83,7 +90,9 @@ TEST_F(InstallFile, BadFilesAreFatal) {
   EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "");
   EXPECT_EQ(std::string(SaveGameDir).size(), 199u);
   std::filesystem::remove(root / Install);
-  EXPECT_EQ(FatalTextOf([] { InitPaths(); }), "Unable to locate INSTALL.DAT file");
+  EXPECT_EQ(FatalTextOf([] { InitPaths(); }),
+            "Unable to locate INSTALL.DAT file: the game looks for SETTINGS/INSTALL.DAT in its working folder; start it "
+            "in its data folder (tools/play does)");
 }
 
 class UserSettingsRead : public GameTree {
@@ -199,27 +208,42 @@ TEST_F(UserSettingsRead, MissingOptionalKeysStayMissing) {
   EXPECT_NE(after.find("MusicVolume=0x64\r\n"), std::string::npos);  // hexadecimal stays hexadecimal
 }
 
-TEST_F(UserSettingsRead, OutOfRangeNumbersAreClamped) {
+// The player's settings are the game's own writing: a value out of range is
+// clamped, and the debug log says which and what is used.
+TEST_F(UserSettingsRead, OutOfRangeNumbersAreClampedAndTheDebugLogSaysSo) {
   struct Case {
     const char* from;
     const char* to;
     int32_t* value;
     int32_t want;
+    const char* log;  // the debug log's line, "" for none
   } cases[] = {
-      {"ScrollSpeed=3", "ScrollSpeed=0", &ScrollSpeed, 1},
-      {"ScrollSpeed=3", "ScrollSpeed=9", &ScrollSpeed, 5},
-      {"MusicVolume=128", "MusicVolume=-5", &MusicVolume, 0},
-      {"MusicVolume=128", "MusicVolume=1000", &MusicVolume, 255},
-      {"DisplayAnims=2", "DisplayAnims=3", &DisplayAnims, 2},
-      {"DisplayAnims=2", "DisplayAnims=-1", &DisplayAnims, 0},
+      {"ScrollSpeed=3", "ScrollSpeed=0", &ScrollSpeed, 1, "ScrollSpeed=0 is outside 1 to 5: 1 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=9", &ScrollSpeed, 5, "ScrollSpeed=9 is outside 1 to 5: 5 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=99", &ScrollSpeed, 5, "ScrollSpeed=99 is outside 1 to 5: 5 is used"},
+      {"ScrollSpeed=3", "ScrollSpeed=4", &ScrollSpeed, 4, ""},
+      {"MusicVolume=128", "MusicVolume=-5", &MusicVolume, 0, "MusicVolume=-5 is outside 0 to 255: 0 is used"},
+      {"MusicVolume=128", "MusicVolume=1000", &MusicVolume, 255, "MusicVolume=1000 is outside 0 to 255: 255 is used"},
+      {"MusicVolume=128", "MusicVolume=999", &MusicVolume, 255, "MusicVolume=999 is outside 0 to 255: 255 is used"},
+      {"DisplayAnims=2", "DisplayAnims=3", &DisplayAnims, 2, "DisplayAnims=3 is outside 0 to 2: 2 is used"},
+      {"DisplayAnims=2", "DisplayAnims=-1", &DisplayAnims, 0, "DisplayAnims=-1 is outside 0 to 2: 0 is used"},
+      {"AutoScroll=Yes", "AutoScroll=Maybe", &fAutoScroll, 0, "AutoScroll=Maybe is neither Yes nor No: No is used"},
+      {"AutoScroll=Yes", "AutoScroll=No", &fAutoScroll, 0, ""},
   };
   const std::string good = Read(System);
+  setenv("BRICKFEUD_DEBUG_LOG", "1", 1);
+  ErrLogOpen("ERR.TXT");
   for (const Case& c : cases) {
     Write(System, good);
     Edit(System, c.from, c.to);
+    ::testing::internal::CaptureStderr();
     ReadSystemINI();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(*c.value, c.want) << c.to;
+    EXPECT_EQ(log, c.log[0] ? std::string("SETTINGS/SYSTEM.INI [FLAGS] ") + c.log + "\n" : "") << c.to;
   }
+  unsetenv("BRICKFEUD_DEBUG_LOG");
+  ErrLogOpen("ERR.TXT");
 }
 
 TEST_F(UserSettingsRead, RequiredKeysAreFatal) {

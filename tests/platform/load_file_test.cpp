@@ -67,9 +67,9 @@ TEST_F(LoadFileTest, CallersBuffer) {
   EXPECT_EQ(LengthWord(data), 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 4), "0123");
   EXPECT_EQ(FatalTextOf([&] { LoadFile(dir.c_str(), "PLAIN.DAT", buf, 0, 9); }),
-            "File " + dir + "PLAIN.DAT is too large to load.");
+            "File " + dir + "PLAIN.DAT is too large to load; run tools/play again to write the data set anew");
   EXPECT_EQ(FatalTextOf([&] { LoadFile(dir.c_str(), "PLAIN.DAT", buf, 0); }),
-            "File " + dir + "PLAIN.DAT is too large to load.");  // no room given
+            "File " + dir + "PLAIN.DAT is too large to load; run tools/play again to write the data set anew");  // no room given
 }
 
 TEST_F(LoadFileTest, TempBufferLimit) {
@@ -83,10 +83,10 @@ TEST_F(LoadFileTest, TempBufferLimit) {
   EXPECT_EQ(LengthWord(data), uint32_t(TempBufferLimit));
   EXPECT_EQ(data[TempBufferLimit - 1], 'e');
   EXPECT_EQ(FatalTextOf([&] { LoadFile(dir.c_str(), "OVER.DAT", TempBuffer, 0); }),
-            "File " + dir + "OVER.DAT is too large to load.");
+            "File " + dir + "OVER.DAT is too large to load; run tools/play again to write the data set anew");
   // A maximum length does not lift the limit: the size is tested first.
   EXPECT_EQ(FatalTextOf([&] { LoadFile(dir.c_str(), "OVER.DAT", TempBuffer, 100); }),
-            "File " + dir + "OVER.DAT is too large to load.");
+            "File " + dir + "OVER.DAT is too large to load; run tools/play again to write the data set anew");
   TempBuffer = saved;
   EXPECT_EQ(FileLoadDepth.load(), 0);
 }
@@ -98,11 +98,11 @@ TEST_F(LoadFileTest, FatalTexts) {
     std::string name;
     std::string text;
   } cases[] = {
-      {"MISSING.DAT", "Error opening file '" + dir + "MISSING.DAT' = No such file or directory (MISSING.DAT)=*P"},
-      {"FOLDER.DAT", "Error opening file '" + dir + "FOLDER.DAT' = Not a file (FOLDER.DAT)=*P"},
-      {"", "Unable to open file " + dir},
-      {"ABCDEFGHIJKLMNOPQRSTUVWX", "Unable to open file " + dir + "ABCDEFGHIJKLMNOPQRSTUVWX"},
-      {"ABCDEFGHIJKLMNOPQRSTU.", "Unable to open file " + dir + "ABCDEFGHIJKLMNOPQRSTU."},
+      {"MISSING.DAT", "Error opening file " + dir + "MISSING.DAT: No such file or directory; run tools/play again to write the data set anew"},
+      {"FOLDER.DAT", "Error opening file " + dir + "FOLDER.DAT: Not a file; run tools/play again to write the data set anew"},
+      {"", "Unable to open file " + dir + ": the name is not a file name"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWX", "Unable to open file " + dir + "ABCDEFGHIJKLMNOPQRSTUVWX: the name is not a file name"},
+      {"ABCDEFGHIJKLMNOPQRSTU.", "Unable to open file " + dir + "ABCDEFGHIJKLMNOPQRSTU.: the name is not a file name"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FatalTextOf([&] { LoadFile(dir.c_str(), c.name.c_str(), nullptr, 0); }), c.text) << c.name;
@@ -143,18 +143,22 @@ TEST_F(PackedLoad, MembersLoadWholeOrClipped) {
   FreeFile(data);
   EXPECT_EQ(SFX->openMembers, 0);
   EXPECT_EQ(FatalTextOf([] { LoadFile(SfxDir, "NONE.WAV", nullptr, 0); }),
-            std::string("Unable to open file ") + SfxDir + "NONE.WAV");
+            "Unable to open file " + root.string() +
+                "/sfx/NONE.WAV: its packed file does not hold it; run tools/play again to write the data set anew");
   // The same folder named by another buffer is read from disk.
   char other[DirSize];
   std::snprintf(other, DirSize, "%s", SfxDir);
-  EXPECT_EQ(FatalTextOf([&] { LoadFile(other, "SMALL.WAV", nullptr, 0); }).rfind("Error opening file '", 0), 0u);
+  EXPECT_EQ(FatalTextOf([&] { LoadFile(other, "SMALL.WAV", nullptr, 0); })
+                .rfind("Error opening file " + root.string() + "/sfx/SMALL.WAV: ", 0),
+            0u);
 }
 
 TEST_F(PackedLoad, ShortReadIsFatalAndReleasesEverything) {
   std::filesystem::resize_file(root / "sfx/DATA.FIL", 60000);  // the pack loses its tail after opening
   int64_t before = MemTotal;
   EXPECT_EQ(FatalTextOf([] { LoadFile(SfxDir, "BIG.WAV", nullptr, 0); }),
-            std::string("Error reading from ") + SfxDir + "\\BIG.WAV");
+            "Error reading from " + root.string() +
+                "/sfx/BIG.WAV: the file is shorter than it was; run tools/play again to write the data set anew");
   EXPECT_EQ(MemTotal, before);
   EXPECT_EQ(SFX->openMembers, 0);
   EXPECT_EQ(FileLoadDepth.load(), 0);

@@ -8,6 +8,7 @@
 #include "pack_image.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
+#include "platform/paths.h"
 #include "support/fatal_catch.h"
 #include "support/paths.h"
 
@@ -270,7 +271,9 @@ TEST_F(StartupPacks, BothOpenFromTheGeneratedTree) {
 }
 
 TEST_F(StartupPacks, MissingOrDamagedPackIsFatal) {
-  std::string sfxPath = std::string(SfxDir) + "DATA.FIL";
+  const std::string damaged = ": the packed file is missing or damaged; run tools/play again to write the data set anew";
+  const std::string sfxPath = ShownPath(std::string(SfxDir) + "DATA.FIL") + damaged;
+  EXPECT_EQ(sfxPath.find('\\'), std::string::npos);
   std::string image = FileBytes(root / "SFX/DATA.FIL");
   image[20] = char(image[20] ^ 0x40);  // a directory byte
   PutFile(root / "SFX/DATA.FIL", image);
@@ -280,7 +283,7 @@ TEST_F(StartupPacks, MissingOrDamagedPackIsFatal) {
   std::filesystem::copy_file(GameDataDir() / "SFX/DATA.FIL", root / "SFX/DATA.FIL");
   std::filesystem::remove(root / "SFX/ENG/DATA.FIL");
   EXPECT_EQ(FatalTextOf([] { OpenPackedFiles(); }),
-            "Problem opening LFX FFS using " + std::string(GFXPath) + "sfx\\ENG\\DATA.FIL");
+            "Problem opening LFX FFS using " + ShownPath(std::string(GFXPath) + "sfx\\ENG\\DATA.FIL") + damaged);
 }
 
 }  // namespace

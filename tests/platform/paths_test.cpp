@@ -38,4 +38,26 @@ TEST(Paths, ComponentsMatchInAnyCase) {
   std::filesystem::current_path(saved);
 }
 
+// What a message shows: the path below the data folder the game runs in,
+// with "/" and the folders' own spelling, whether the file is there or not.
+TEST(Paths, ShownPathsAreTheDataFoldersOwn) {
+  auto root = FreshTempDir("shown");
+  std::filesystem::create_directories(root / "DATA");
+  std::ofstream(root / "DATA/MEN.SPR") << "x";
+  auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {".\\data\\MEN.SPR", "DATA/MEN.SPR"},
+      {".\\data\\gone.spr", "DATA/gone.spr"},
+      {".\\.\\data\\\\MEN.SPR", "DATA/MEN.SPR"},
+      {"data/./MEN.SPR", "DATA/MEN.SPR"},
+      {"settings\\INSTALL.DAT", "settings/INSTALL.DAT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownPath(c.in), c.out) << c.in;
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(ShownPath(root.string() + "\\data\\MEN.SPR"), root.string() + "/DATA/MEN.SPR");
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "game/housekeeping.h"
+#include "net/net_team.h"
+#include "ui/ui_state.h"
 #include "game/placed_objects.h"
 #include "platform/game_constants.h"
 #include "game/team_money.h"
@@ -24,6 +26,7 @@
 #include "sim/programs.h"
 #include "sim/sat_cases.h"
 #include "sim/script_data.h"
+#include "support/slot_damage.h"
 #include "support/walker_world.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -50,7 +53,6 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
   std::memcpy(&v, &b[at], 4);
   return v;
 }
-void Set32(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 
 uint64_t Mix(uint64_t h, const void* d, size_t n) {
   const uint8_t* b = static_cast<const uint8_t*>(d);
@@ -158,6 +160,43 @@ TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {
   if (const char* seeds = std::getenv("BF_SLOT_SEEDS")) WriteBytes(std::string(seeds) + "/walkers.dat", first);
 }
 
+// Where the command rings lie in the arena is this run's own: a slot holds
+// their contents, never their place, so the same world saves the same bytes
+// wherever its rings were put. The view panel's page is started anew by a
+// load: it is the one saved value a load does not bring back.
+TEST_F(SavedSlots, RingsMovedInTheArenaSaveTheSameBytes) {
+  RunWorld(200);
+  ASSERT_EQ(WriteSlot(1), 1) << SlotError;
+  const auto first = ReadBytes(SlotPath(1));
+  for (int32_t r = 0; r < NumNetTeams; r++) {
+    ASSERT_NE(RingOf(r), nullptr);
+    uint16_t* moved = ArenaNew<uint16_t>(RingBufferWords, "moved ring");
+    std::memcpy(moved, RingOf(r), RingBufferBytes);
+    NetTeam[r].Ring = RingRefOf(moved);
+  }
+  ASSERT_EQ(WriteSlot(2), 1) << SlotError;
+  EXPECT_TRUE(ReadBytes(SlotPath(2)) == first);
+
+  int32_t vp = -1;
+  for (int32_t i = 0; i < SaveVarCount; i++)
+    if (std::strcmp(SaveVarTable[i].name, "VPmode") == 0) vp = i;
+  ASSERT_GE(vp, 0);
+  VPmode = 5;
+  ASSERT_EQ(WriteSlot(3), 1) << SlotError;
+  LoadGameFrom(3);
+  EXPECT_EQ(VPmode, 0);
+  ASSERT_EQ(WriteSlot(4), 1) << SlotError;
+  const auto before = ReadBytes(SlotPath(3)), after = ReadBytes(SlotPath(4));
+  ASSERT_EQ(before.size(), after.size());
+  const size_t vpAt = size_t(SlotSectionAt(before.data(), before.size(), ssVariables)) + 4 * size_t(vp);
+  for (size_t i = 0; i < before.size(); i++)
+    if (i < vpAt || i >= vpAt + 4) {
+      ASSERT_EQ(before[i], after[i]) << "byte " << i;
+    }
+  EXPECT_EQ(Get32(before, vpAt), 5u);
+  EXPECT_EQ(Get32(after, vpAt), 0u);
+}
+
 TEST_F(SavedSlots, ALoadedGameContinuesTheSameWorld) {
   auto workers = [] {
     int32_t n = 0;
@@ -251,79 +290,18 @@ TEST_F(SavedSlots, DeliveredOutdoorGadgetsSaveAndLoadBack) {
   EXPECT_TRUE(ReadBytes(SlotPath(4)) == first);
 }
 
-// Offset of the first stored object record (after its index) and of field f in it.
-size_t FirstOppn(const std::vector<uint8_t>& b, int32_t nth = 0) {
-  size_t at = size_t(SlotSectionAt(b.data(), b.size(), ssOppns)) + 4;
-  for (int32_t i = 0; i < nth; i++) at += 4 + sizeof(OPPN);
-  return at;
-}
-
 TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
   RunWorld(600);
   ASSERT_EQ(WriteSlot(0), 1) << SlotError;
   const auto good = ReadBytes(SlotPath(0));
-  const int64_t houses = SlotSectionAt(good.data(), good.size(), ssHouses);
-  const int64_t hblks = SlotSectionAt(good.data(), good.size(), ssHBlks);
-  const int64_t tubes = SlotSectionAt(good.data(), good.size(), ssTubes);
-  const int64_t teams = SlotSectionAt(good.data(), good.size(), ssTeams);
-  const int64_t vars = SlotSectionAt(good.data(), good.size(), ssVariables);
-  ASSERT_GT(houses, 0);
-  ASSERT_GT(hblks, 0);
-  const size_t obj = FirstOppn(good, 5);  // an object between the sentinels
-  uint32_t operand = 0;
-  while (IsSatWord(ActListAt(operand))) operand += 4;
-  const uint32_t actOperand = CNV_ACT_START + operand;
-
-  struct Case {
-    const char* what;
-    std::function<void(std::vector<uint8_t>&)> damage;
-  };
-  const Case cases[] = {
-      {"truncated by half", [](auto& b) { b.resize(b.size() / 2); }},
-      {"truncated by one byte", [](auto& b) { b.pop_back(); }},
-      {"empty", [](auto& b) { b.clear(); }},
-      {"missing end marker", [](auto& b) { b[b.size() - 1] = 'X'; }},
-      {"bytes after the end", [](auto& b) { b.push_back(0); }},
-      {"another version", [](auto& b) { b[3] = '1'; }},
-      {"another build", [](auto& b) { b[4] ^= 1; }},
-      {"house tag in an object link", [&](auto& b) { Set32(b, obj + 4 + 0, CNV_HOUSE_START + 1); }},
-      {"object tag in a house field", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, destSite), CNV_OPPN_START + 2); }},
-      {"object index out of the pool", [&](auto& b) { Set32(b, FirstOppn(b) + 0, 0x4000 + OppnSlots); }},
-      {"object tag past the pool", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, targetOppn), CNV_OPPN_START + OppnSlots); }},
-      {"house index out of the pool", [&](auto& b) { Set32(b, size_t(houses) + 8, HouseSlots); }},
-      {"house index repeated", [&](auto& b) {
-         const uint32_t first = Get32(b, size_t(houses) + 8);
-         Set32(b, size_t(houses) + 8 + 4 + sizeof(HOUSE), first);
-       }},
-      {"object index -2", [&](auto& b) { Set32(b, FirstOppn(b), 0xFFFFFFFEu); }},
-      {"program past the table", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + PrgCount); }},
-      {"program tag 99", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + 99); }},
-      {"destructor as program", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), CNV_PRG_START + 0); }},
-      {"no program on a running object", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, main_prg), 0); }},
-      {"script start inside an item", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, seq_start), CNV_SEQ_START + 1); }},
-      {"script position past the data", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, seq_ptr), CNV_SEQ_START + 0xFFFE); }},
-      {"list position on an operand", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, subactionList), actOperand); }},
-      {"object chain in a ring", [&](auto& b) {
-         Set32(b, obj + 4 + offsetof(OPPN, nextteam), CNV_OPPN_START + Get32(b, obj));
-       }},
-      {"character type 28", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, oppntype), 28); }},
-      {"team 5", [&](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, teamno), 5); }},
-      {"house block count too large", [&](auto& b) { Set32(b, size_t(hblks), MaxHBlks + 1); }},
-      {"tube site count too large", [&](auto& b) { Set32(b, size_t(tubes), MaxTubeSites + 1); }},
-      {"order ring position 64", [&](auto& b) { Set32(b, size_t(teams) + 2 * sizeof(TeamData) + 132, 64); }},
-      {"team reference of the wrong kind", [&](auto& b) { Set32(b, size_t(teams) + sizeof(TeamData) + 0, CNV_OPPN_START); }},
-      {"player's team 7", [&](auto& b) { Set32(b, size_t(vars) + 4 * 33, 7); }},
-      {"mission 99", [&](auto& b) { Set32(b, size_t(vars) + 4 * 57, 99); }},
-      {"condition slot 150", [&](auto& b) { Set32(b, size_t(vars) + 4 * 38, 150); }},
-      {"current house of the wrong kind", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_OPPN_START + 3); }},
-  };
+  const std::vector<DamageCase> cases = SlotDamages(good);
   ASSERT_STREQ(SaveVarTable[33].name, "MyTeam");
   ASSERT_STREQ(SaveVarTable[57].name, "LevelNo");
   ASSERT_STREQ(SaveVarTable[38].name, "CondCheckCount");
   ASSERT_STREQ(SaveVarTable[22].name, "CurrHouse");
 
   const uint64_t before = LiveDigest();
-  for (const Case& c : cases) {
+  for (const DamageCase& c : cases) {
     auto bad = good;
     c.damage(bad);
     WriteBytes(SlotPath(7), bad);
@@ -403,7 +381,9 @@ TEST_F(SavedSlots, ScanShowsWrittenSlotsAndEmptiesTheRest) {
     SCOPED_TRACE(s);
     const bool used = s == 4 || s == AutoSaveSlot;
     EXPECT_EQ(SlotHeader[s].used, used ? 1 : 0);
-    if (!used) {
+    if (s == 5) {
+      EXPECT_STREQ(SlotHeader[s].desc, "Damaged: too short");  // never shown as empty
+    } else if (!used) {
       EXPECT_STREQ(SlotHeader[s].desc, GetMessageText(TXT_SLOT_EMPTY));
     }
   }

@@ -191,7 +191,8 @@ TEST_F(SlotScreens, TheLoadScreenShowsScannedSlotsAndRefusesADamagedOne) {
   EXPECT_STREQ(SlotNames[3], "Harbour raid");
   EXPECT_EQ(SlotHeader[4].used, 0);
   EXPECT_EQ(SlotHeader[5].used, 0);
-  EXPECT_STREQ(SlotNames[4], SlotNames[5]);  // both show as empty
+  EXPECT_STREQ(SlotNames[4], "Damaged: end marker");  // not shown as empty
+  EXPECT_STRNE(SlotNames[4], SlotNames[5]);
 
   MousePointerObject* const keptPointer = MousePointer;
   MousePointer = MousePointerInit();
