@@ -75,8 +75,18 @@ void SendChangeReport(int32_t node, uint32_t pos) {
   }
 }
 
+void SendHandoverMessage(int32_t node, const uint8_t* msg, uint32_t size) {
+  int32_t result = Transport ? Transport->SendTo(node, msg, size) : -1;
+  MessSent += 1;
+  if (result != 0) {
+    NetTeamRecord& ch = NetTeam[ServerTeam];
+    ch.snd += 1;
+    ch.res = result;
+  }
+}
+
 void ServerBroadcast() {
-  if (!IsServer() || !fGameActive || NumNodes <= 1) return;
+  if (!IsServer() || !fGameActive || NumNodes <= 1 || LostServer >= 0) return;
   // The old server goes on sending its stream until it switches; the new one
   // starts once queuing is open again.
   if (NewServer >= 0 && NewServerStage != 0) return;
@@ -139,6 +149,7 @@ static void HandleFromServer(const NetMsgHeader& h, const uint16_t* payload, int
     MessDropped += 1;
     return;
   }
+  if (LostServer >= 0) LostServer = -1;  // the new server's stream: the handover is over here
   if (int32_t(h.NextSync) > NextSync) fSkippedSync = 1;
   if (int32_t(h.end - uint32_t(int32_t(ServerStreamEnd))) > 0) ServerStreamEnd = int32_t(h.end);
   if (ReceiveRun(0, ServerTeam, MyTeam, h, payload)) NetTeam[0].E = NetTeam[0].RecvPos;
@@ -168,6 +179,24 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
   fNetworkBusy = 0;
 }
 
+static void HandleHandover(const NetMsgHeader& h, const uint16_t* payload, int32_t from) {
+  if (LostServer < 0) return;  // none here (yet): the sender asks again
+  if (IsServer()) {
+    uint32_t t = h.team;
+    if (!GangInRange(t) || NetTeam[t].Node != from || from == LocalNode || h.resend != -1) {
+      MessDropped += 1;
+      return;
+    }
+    TakeHandoverReport(int32_t(t), h.first, h.end, payload, h.bytes / 2);
+  } else {
+    if (from != ServerNode || h.bytes != 0) {
+      MessDropped += 1;
+      return;
+    }
+    HandoverEnd = h.resend;
+  }
+}
+
 void ReceiveNetMessages() {
   MessChk += 1;
   if (!Transport) return;
@@ -191,7 +220,7 @@ void ReceiveNetMessages() {
         HandleSetupMessage(payload, Transport->LastSenderId());
       continue;
     }
-    if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER) continue;
+    if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER && h.kind != XFER_HANDOVER) continue;
     if (!fGameActive) {
       // A client still waiting for its Go whose host already plays: the stream counts as Go.
       if (h.kind == XFER_FROMSERVER && fStartGame && !fSessionHost && ServerIdentity.id != 0 &&
@@ -207,7 +236,9 @@ void ReceiveNetMessages() {
     uint16_t words[MaxRunWords];
     std::memcpy(words, payload, h.bytes);
     std::lock_guard guard(NetRingLock());
-    if (h.kind == XFER_FROMSERVER)
+    if (h.kind == XFER_HANDOVER)
+      HandleHandover(h, words, from);
+    else if (h.kind == XFER_FROMSERVER)
       HandleFromServer(h, words, from);
     else
       HandleToServer(h, words, from);

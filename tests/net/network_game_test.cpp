@@ -48,6 +48,7 @@ class NetworkGame : public ::testing::Test {
   void Run(int ticks, Issue issue) {
     for (int i = 0; i < ticks; ++i) {
       for (size_t k = 0; k < pcs.size(); ++k) {
+        if (dead[k]) continue;  // neither its clock nor its main thread runs any more
         NetComputer& pc = *pcs[k];
         pc.Enter();
         InternalClock += 1;
@@ -81,7 +82,9 @@ class NetworkGame : public ::testing::Test {
 
   // Stops the steps and lets every computer read the whole master stream.
   void Drain() {
-    for (auto& pc : pcs) {
+    for (size_t k = 0; k < pcs.size(); ++k) {
+      if (dead[k]) continue;
+      auto& pc = pcs[k];
       pc->Enter();
       if (IsServer()) fGameHalted = 1;
       pc->Leave();
@@ -113,6 +116,7 @@ class NetworkGame : public ::testing::Test {
   std::vector<std::unique_ptr<NetComputer>> pcs;
   std::mt19937 rng{99};
   int stall[4] = {};
+  bool dead[4] = {};
   uint32_t scanned = 0;
   int commandsRun = 0;
   std::vector<uint16_t> outOfSyncTeams;
@@ -287,5 +291,101 @@ TEST_F(NetworkGame, NoStepBeforeEveryHumanTeamIsReady) {
   Drain();
   EXPECT_EQ(pcs[1]->world, pcs[0]->world);
 }
+
+}  // namespace
+
+namespace {
+
+// A computer leaves a game of two, three or four for good: killed, or (the
+// server) after handing over through the game's own server change. Over many
+// seeds in one run the others go on with one world, one stream, the
+// departure run in the same step everywhere, and the departed team played
+// by the computer from then on.
+struct Departure {
+  int computers;
+  int leaver;     // the computer that goes; 0 serves
+  bool handsOver; // the server changes first (a host leaving through its screens)
+};
+
+class Departures : public NetworkGame, public ::testing::WithParamInterface<Departure> {};
+
+TEST_P(Departures, TheOthersPlayOnAlikeOverManySeeds) {
+  const Departure d = GetParam();
+  int tailsFetched = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    pcs.clear();
+    for (auto& k : dead) k = false;
+    for (auto& k : stall) k = 0;
+    rng.seed(seed);
+    Start(d.computers, seed * 31, 10, 10);
+    Run(300, [&](int k) { RandomCommand(k); });
+    if (d.handsOver) {
+      pcs[0]->Enter();
+      Queue({cmdChangeServer, 1});
+      Queue({cmdReqPullout, 1});
+      pcs[0]->Leave();
+      // It leaves once the change is over and its team is the computer's.
+      for (int i = 0; i < 100; ++i) {
+        Run(10, [&](int k) { RandomCommand(k); });
+        pcs[0]->Enter();
+        const bool over = NewServer < 0 && TeamInfo[1].Computer;
+        pcs[0]->Leave();
+        if (over) break;
+      }
+    }
+    // The computer next in line hears nothing for a while before the server
+    // goes: the others may then hold more of the master stream than it.
+    const bool lag = d.leaver == 0 && !d.handsOver && d.computers > 2 && seed % 2;
+    if (lag) net->SetCut(1, true);
+    Run(int(rng() % 20), [&](int k) { RandomCommand(k); });
+    net->Depart(d.leaver);
+    if (lag) net->SetCut(1, false);
+    const int32_t stepsBefore = pcs[d.leaver == 0 ? 1 : 0]->steps;
+    dead[d.leaver] = true;
+    const int32_t leaverTeam = d.leaver + 1;
+    Run(900, [&](int k) { RandomCommand(k); });
+    Drain();
+
+    size_t first = d.leaver == 0 ? 1 : 0;
+    NetComputer& ref = *pcs[first];
+    int32_t server = -1;
+    for (size_t k = 0; k < pcs.size(); ++k) {
+      if (dead[k]) continue;
+      NetComputer& pc = *pcs[k];
+      SCOPED_TRACE(k);
+      pc.Enter();
+      if (IsServer()) server = int32_t(k);
+      EXPECT_EQ(LostServer, -1) << "no handover left pending";
+      EXPECT_EQ(NewServer, -1);
+      EXPECT_EQ(NumNodes, d.computers - 1) << "the leaver's node is gone";
+      EXPECT_EQ(fOutOfSyncSent, 0);
+      if (IsServer() && HandoverTeam != MyTeam) tailsFetched++;
+      pc.Leave();
+      EXPECT_EQ(pc.endGameReason, 0) << "nobody else was dropped";
+      EXPECT_EQ(pc.teamInfo[leaverTeam].Computer, 1) << "the departed team is the computer's";
+      EXPECT_EQ(pc.steps, ref.steps);
+      EXPECT_EQ(pc.world, ref.world);
+      EXPECT_EQ(pc.cheatMask, ref.cheatMask);
+      EXPECT_EQ(pc.refused, ref.refused);
+      EXPECT_EQ(pc.teams[0].E, ref.teams[0].E) << "the same master stream";
+      EXPECT_EQ(pc.teams[0].R, pc.teams[0].E);
+    }
+    EXPECT_GE(server, 0) << "a survivor serves";
+    EXPECT_GE(ref.steps - stepsBefore, 200) << "the game went on after the departure";
+    if (HasFailure()) break;
+  }
+  if (d.leaver == 0 && !d.handsOver && d.computers > 2)
+    EXPECT_GT(tailsFetched, 0) << "a new server fetched a stream tail another survivor held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Computers, Departures,
+                         ::testing::Values(Departure{2, 0, false}, Departure{3, 0, false}, Departure{4, 0, false},
+                                           Departure{4, 2, false}, Departure{3, 0, true}, Departure{4, 0, true}),
+                         [](const auto& i) {
+                           return std::to_string(i.param.computers) + "Computers" +
+                                  (i.param.leaver == 0 ? (i.param.handsOver ? "ServerHandsOverAndLeaves" : "ServerLost")
+                                                       : "ClientLost");
+                         });
 
 }  // namespace
