@@ -2,6 +2,9 @@
 // set-up screen, played with orders from every computer, every world alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "net/commands.h"
 #include "support/net_peers.h"
 
@@ -131,6 +134,85 @@ TEST(RealProcessViews, ComputersThatDrawDifferentlyKeepTheSameWorld) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,
                          ::testing::Values(Case{"clean", 0, 0, 0}, Case{"lossy", 10, 5, 5}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The longest time between two game steps of a computer after the fault: how
+// long it stood still. For the report only; speed is never a test's verdict.
+int64_t LongestStallMs(const PeerResult& r) {
+  int64_t longest = 0, last = -1;
+  for (const auto& [step, ms] : r.clock) {
+    if (last >= 0 && ms >= r.faultMs) longest = std::max(longest, ms - last);
+    last = ms;
+  }
+  return longest;
+}
+
+struct FaultCase {
+  const char* name;
+  int32_t computers;
+  PeerFault fault;
+};
+
+class ProcessFaults : public ::testing::TestWithParam<FaultCase> {};
+
+// A computer of a game leaves for good: the others play on in step for
+// hundreds of steps, every one's commands run alike, and each shows the
+// departure of the team that left.
+TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowTheDeparture) {
+  const FaultCase& c = GetParam();
+  PeerGame g;
+  g.fault = c.fault;
+  g.steps = c.fault.step + 220;
+  g.sessionTimeoutMs = 2500;
+  g.trace = true;
+  g.faultSeed = 9;
+  for (int32_t team = 1; team <= c.computers; ++team) {
+    PeerPlan p;
+    p.team = team;
+    p.orders = {{10 + 3 * team, {cmdSupplyLoan, uint16_t(team)}}, {c.fault.step + 40 + team, {cmdBuyWorker, uint16_t(team)}}};
+    g.computers.push_back(p);
+  }
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  const int32_t left = c.fault.computer + 1;
+  std::vector<size_t> survivors;
+  for (size_t k = 0; k < r.size(); ++k)
+    if (int32_t(k) != c.fault.computer) survivors.push_back(k);
+  for (size_t k : survivors) {
+    SCOPED_TRACE(k);
+    const PeerResult& p = r[k];
+    ASSERT_TRUE(p.finished) << p.log;
+    ASSERT_FALSE(p.worlds.empty());
+    EXPECT_GE(p.worlds.rbegin()->first, c.fault.step + 200) << p.log;
+    bool shown = false;
+    for (const auto& [step, team] : p.departures) shown = shown || team == left;
+    EXPECT_TRUE(shown) << "the departure of team " << left << " is shown\n" << p.log;
+    std::printf("[ stall    ] %s: computer %zu stood still %lld ms at the longest\n", c.name, k,
+                (long long)LongestStallMs(p));
+  }
+  // One world and one run of commands on every survivor.
+  const PeerResult& first = r[survivors[0]];
+  for (size_t i = 1; i < survivors.size(); ++i) {
+    const PeerResult& p = r[survivors[i]];
+    int32_t compared = 0;
+    for (const auto& [step, world] : first.worlds) {
+      auto it = p.worlds.find(step);
+      if (it == p.worlds.end()) continue;
+      ASSERT_EQ(it->second, world) << "computer " << survivors[i] << " differs at step " << step << "\n" << p.log;
+      compared++;
+    }
+    EXPECT_GE(compared, c.fault.step + 150);
+    const size_t n = std::min(first.runs.size(), p.runs.size());
+    EXPECT_GT(n, 0u);
+    for (size_t j = 0; j < n; ++j) ASSERT_EQ(p.runs[j], first.runs[j]) << "command " << j << " of computer " << survivors[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Departures, ProcessFaults,
+                         ::testing::Values(FaultCase{"FourKillCreator", 4, {0, 40, true}}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <time.h>
 #include <thread>
 
 #include "support/game_process.h"
@@ -87,15 +88,29 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
                {"BF_PEER_DRAW", p.draws ? "1" : "0"},
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
+               {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
+               {"BF_PEER_LEAVE", game.fault.computer == int32_t(k) && !game.fault.kill ? std::to_string(game.fault.step) : ""},
+               {"BF_PEER_TRACE", game.trace ? "1" : ""},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.
     if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   const auto end = std::chrono::steady_clock::now() + game.limit;
+  const size_t faulty = game.fault.computer >= 0 ? size_t(game.fault.computer) : n;
+  const std::string faultLine = "step " + std::to_string(game.fault.step) + " world";
+  int64_t faultMs = 0;
   for (;;) {
     bool all = true, ended = false;
+    if (faulty < n && game.fault.kill && faultMs == 0 &&
+        ReadFile(folders[faulty].runtime / "results.txt").find(faultLine) != std::string::npos) {
+      kill(pids[faulty], SIGKILL);
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      faultMs = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    }
     for (size_t k = 0; k < n; ++k) {
+      if (k == faulty) continue;  // it leaves: the others play to the end
       all = all && Done(folders[k].runtime / "results.txt");
       // A computer that stopped (left unreaped until the end) ends the game.
       siginfo_t info{};
@@ -119,6 +134,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     }
     WaitForExit(pids[k], std::chrono::seconds(20));
     PeerResult& r = results[k];
+    r.faultMs = faultMs;
     const std::string text = ReadFile(folders[k].runtime / "results.txt");
     r.finished = text.find("done\n") != std::string::npos;
     std::istringstream in(text);
@@ -133,6 +149,23 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
       if (word == "seed") {
         std::string w;
         if (in >> w && w == "moved") r.seedMoves++;
+        continue;
+      }
+      if (word == "clock") {
+        int32_t step;
+        long long ms;
+        if (in >> step >> ms) r.clock[step] = ms;
+        continue;
+      }
+      if (word == "departure") {
+        int32_t step, team;
+        if (in >> step >> team) r.departures.push_back({step, team});
+        continue;
+      }
+      if (word == "run") {
+        std::string line;
+        std::getline(in, line);
+        r.runs.push_back(line);
         continue;
       }
       if (word == "drawn") {
