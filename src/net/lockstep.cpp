@@ -11,6 +11,7 @@
 #include "net/command_checks.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
+#include "net/control_commands.h"
 #include "net/do_commands.h"
 #include "net/end_game_reasons.h"
 #include "net/net_team.h"
@@ -476,6 +477,7 @@ void ResetSyncState() {
   ServerStreamEnd = 0;
   for (auto& h : SyncSeedHistory) h = 0;
   DepartedTeams = 0;
+  ResetDeparturesTold();
   GoneTeams = 0;
   GonePosted = 0;
   LostServer = -1;

@@ -152,7 +152,16 @@ static void HandleFromServer(const NetMsgHeader& h, const uint16_t* payload, int
   if (LostServer >= 0) LostServer = -1;  // the new server's stream: the handover is over here
   if (int32_t(h.NextSync) > NextSync) fSkippedSync = 1;
   if (int32_t(h.end - uint32_t(int32_t(ServerStreamEnd))) > 0) ServerStreamEnd = int32_t(h.end);
-  if (ReceiveRun(0, ServerTeam, MyTeam, h, payload)) NetTeam[0].E = NetTeam[0].RecvPos;
+  if (!ReceiveRun(0, ServerTeam, MyTeam, h, payload)) return;
+  NetTeamRecord& m = NetTeam[0];
+  // Checked as the server checks a client's: whole commands of the table.
+  if (!RunIsWellFormed(RingOf(0), m.E, m.RecvPos, true)) {
+    MessDropped += 1;
+    m.RecvPos = m.E;
+    NetTeam[ServerTeam].Req = int32_t(m.E);
+    return;
+  }
+  m.E = m.RecvPos;
 }
 
 static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32_t from) {
@@ -167,7 +176,8 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
   NoteChangeReport(int32_t(t), h.resend);
   if (!ReceiveRun(int(t), int(t), 0, h, payload)) return;
   c.E = c.RecvPos;
-  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E)) {  // not whole, well-formed commands: dropped
+  // Not whole, well-formed commands, or commands for another team: dropped.
+  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E) || !RunActsForTeam(RingOf(int(t)), c.R, c.E, t, from == ChangeOldServer)) {
     MessDropped += 1;
     c.R = c.E;
   } else if (!CopyRunToMaster(int(t))) {

@@ -140,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,
 
 namespace {
 
-// The longest time between two game steps of a computer after the fault: how
-// long it stood still. For the report only; speed is never a test's verdict.
-int64_t LongestStallMs(const PeerResult& r) {
+// The longest time a computer stood still between two game steps in the
+// seconds after a fault. For the report only: speed is never a test's verdict.
+int64_t LongestStallMs(const PeerResult& r, int64_t faultMs) {
   int64_t longest = 0, last = -1;
   for (const auto& [step, ms] : r.clock) {
-    if (last >= 0 && ms >= r.faultMs) longest = std::max(longest, ms - last);
+    if (last >= 0 && ms >= faultMs && last <= faultMs + 8000) longest = std::max(longest, ms - last);
     last = ms;
   }
   return longest;
@@ -154,65 +154,85 @@ int64_t LongestStallMs(const PeerResult& r) {
 struct FaultCase {
   const char* name;
   int32_t computers;
-  PeerFault fault;
+  std::vector<PeerFault> faults;  // 200 steps apart
 };
 
 class ProcessFaults : public ::testing::TestWithParam<FaultCase> {};
 
-// A computer of a game leaves for good: the others play on in step for
-// hundreds of steps, every one's commands run alike, and each shows the
-// departure of the team that left.
-TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowTheDeparture) {
+// Computers of a game leave one after the other (killed, or through their
+// screens): after each departure the others play on in step for 200 steps
+// and more, their commands run alike, and each shows the departure of the
+// team that left.
+TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
   const FaultCase& c = GetParam();
   PeerGame g;
-  g.fault = c.fault;
-  g.steps = c.fault.step + 220;
-  g.sessionTimeoutMs = 2500;
+  g.faults = c.faults;
+  g.steps = c.faults.back().step + 205;
+  g.sessionTimeoutMs = 3000;
   g.trace = true;
   g.faultSeed = 9;
   for (int32_t team = 1; team <= c.computers; ++team) {
     PeerPlan p;
     p.team = team;
-    p.orders = {{10 + 3 * team, {cmdSupplyLoan, uint16_t(team)}}, {c.fault.step + 40 + team, {cmdBuyWorker, uint16_t(team)}}};
+    for (size_t i = 0; i < c.faults.size(); ++i)
+      p.orders.push_back({c.faults[i].step + 30 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
     g.computers.push_back(p);
   }
   std::vector<PeerResult> r = RunNetworkPeers(g);
-  const int32_t left = c.fault.computer + 1;
-  std::vector<size_t> survivors;
-  for (size_t k = 0; k < r.size(); ++k)
-    if (int32_t(k) != c.fault.computer) survivors.push_back(k);
-  for (size_t k : survivors) {
-    SCOPED_TRACE(k);
-    const PeerResult& p = r[k];
-    ASSERT_TRUE(p.finished) << p.log;
-    ASSERT_FALSE(p.worlds.empty());
-    EXPECT_GE(p.worlds.rbegin()->first, c.fault.step + 200) << p.log;
-    bool shown = false;
-    for (const auto& [step, team] : p.departures) shown = shown || team == left;
-    EXPECT_TRUE(shown) << "the departure of team " << left << " is shown\n" << p.log;
-    std::printf("[ stall    ] %s: computer %zu stood still %lld ms at the longest\n", c.name, k,
-                (long long)LongestStallMs(p));
-  }
-  // One world and one run of commands on every survivor.
-  const PeerResult& first = r[survivors[0]];
-  for (size_t i = 1; i < survivors.size(); ++i) {
-    const PeerResult& p = r[survivors[i]];
-    int32_t compared = 0;
-    for (const auto& [step, world] : first.worlds) {
-      auto it = p.worlds.find(step);
-      if (it == p.worlds.end()) continue;
-      ASSERT_EQ(it->second, world) << "computer " << survivors[i] << " differs at step " << step << "\n" << p.log;
-      compared++;
+  // Who is left after each fault, and what every one of them must show.
+  const size_t n = size_t(c.computers);
+  std::vector<bool> gone(n, false);
+  for (size_t i = 0; i < c.faults.size(); ++i) {
+    const PeerFault& f = c.faults[i];
+    gone[size_t(f.computer)] = true;
+    const int32_t until = i + 1 < c.faults.size() ? c.faults[i + 1].step : g.steps;
+    std::vector<size_t> left;
+    for (size_t k = 0; k < n; ++k)
+      if (!gone[k]) left.push_back(k);
+    for (size_t k : left) {
+      SCOPED_TRACE("computer " + std::to_string(k) + " after fault " + std::to_string(i));
+      const PeerResult& p = r[k];
+      ASSERT_FALSE(p.worlds.empty()) << p.log;
+      EXPECT_GE(p.worlds.rbegin()->first, f.step + 200) << p.log;
+      bool shown = false;
+      for (const auto& [step, team] : p.departures) shown = shown || team == f.computer + 1;
+      EXPECT_TRUE(shown) << "the departure of team " << f.computer + 1 << " is shown\n" << p.log;
+      if (i < p.faultMs.size() && p.faultMs[i])
+        std::printf("[ stall    ] %s, fault %zu (%zu left): computer %zu stood still %lld ms at the longest\n", c.name,
+                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i]));
     }
-    EXPECT_GE(compared, c.fault.step + 150);
-    const size_t n = std::min(first.runs.size(), p.runs.size());
-    EXPECT_GT(n, 0u);
-    for (size_t j = 0; j < n; ++j) ASSERT_EQ(p.runs[j], first.runs[j]) << "command " << j << " of computer " << survivors[i];
+    // One world on every computer left, at every step up to the next fault.
+    for (size_t j = 1; j < left.size(); ++j) {
+      int32_t compared = 0;
+      for (const auto& [step, world] : r[left[0]].worlds) {
+        if (step < f.step || step > until) continue;
+        auto it = r[left[j]].worlds.find(step);
+        if (it == r[left[j]].worlds.end()) continue;
+        ASSERT_EQ(it->second, world) << "computer " << left[j] << " differs at step " << step << "\n" << r[left[j]].log;
+        compared++;
+      }
+      EXPECT_GE(compared, 150) << "computer " << left[j] << " after fault " << i;
+    }
   }
+  // The commands every computer ran, as far as each ran them, are the same.
+  for (size_t k = 1; k < n; ++k) {
+    const size_t common = std::min(r[0].runs.size(), r[k].runs.size());
+    EXPECT_GT(common, 0u);
+    for (size_t j = 0; j < common; ++j) ASSERT_EQ(r[k].runs[j], r[0].runs[j]) << "command " << j << " of computer " << k;
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (!gone[k]) EXPECT_TRUE(r[k].finished) << r[k].log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Departures, ProcessFaults,
-                         ::testing::Values(FaultCase{"FourKillCreator", 4, {0, 40, true}}),
-                         [](const auto& i) { return std::string(i.param.name); });
+// Computer 0 created the game; 3 is a client throughout. Four computers
+// lose one, then three lose one: every way of leaving at each count.
+INSTANTIATE_TEST_SUITE_P(
+    Departures, ProcessFaults,
+    ::testing::Values(FaultCase{"KillCreatorThenAClientLeaves", 4, {{0, 15, true}, {3, 215, false}}},
+                      FaultCase{"CreatorLeavesThenKillAClient", 4, {{0, 15, false}, {3, 215, true}}},
+                      FaultCase{"KillAClientThenKillTheCreator", 4, {{3, 15, true}, {0, 215, true}}},
+                      FaultCase{"AClientLeavesThenTheCreatorLeaves", 4, {{3, 15, false}, {0, 215, false}}},
+                      FaultCase{"TwoComputersKillCreator", 2, {{0, 15, true}}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

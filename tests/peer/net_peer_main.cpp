@@ -506,6 +506,29 @@ void WriteResults() {
   std::fflush(Out);
 }
 
+// A key pressed and let go, through SDL's event queue.
+void PushKey(SDL_Keycode k) {
+  HostWindowHandle* w = HostWindow();
+  SDL_Event e{};
+  e.key.windowID = w && w->window ? SDL_GetWindowID(w->window) : 0;
+  e.key.keysym.sym = k;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  if (k >= 32 && k < 127) {  // a printable key gives its character too, as a keyboard does
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = e.key.windowID;
+    t.text.text[0] = char(k);
+    SDL_PushEvent(&t);
+  }
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+int32_t LeaveAsked = -1;  // InternalClock of the Esc that asks to leave; -1 none
+
 // The player: one look per frame.
 int32_t LastLook = -1;
 int32_t NextJoinTime = 0, NextTeamAsk = 0;
@@ -563,6 +586,10 @@ void Player() {
     return;
   }
   if (CurrMode != gmScrollMap || !fGameActive) return;
+  // Esc and y in turn until the game is left: an Esc may first close a
+  // message box that was up, the next one asks, and y answers.
+  if (LeaveAsked >= 0 && InternalClock - LeaveAsked >= 5 && (InternalClock - LeaveAsked) % 5 == 0)
+    PushKey((InternalClock - LeaveAsked) % 10 == 0 ? SDLK_ESCAPE : SDLK_y);
   if (SyncCount != LastStepSeen) {
     LastStepSeen = SyncCount;
     // The orders of one step at a time, each as many steps after the one
@@ -612,22 +639,10 @@ void Player() {
     // Leaving through the screens: Esc on the map view, then y to the question.
     if (P.leave >= 0 && SyncCount >= P.leave) {
       P.leave = -1;
+      LeaveAsked = InternalClock;
       std::fprintf(Out, "leaving at %d\n", int(SyncCount));
       std::fflush(Out);
-      HostWindowHandle* w = HostWindow();
-      const Uint32 id = w && w->window ? SDL_GetWindowID(w->window) : 0;
-      for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_y}) {
-        SDL_Event e{};
-        e.key.windowID = id;
-        e.key.keysym.sym = k;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-      }
+      PushKey(SDLK_ESCAPE);
     }
     // Chat lines, typed on the messages screen's chat line and sent with Enter.
     while (!P.chats.empty() && P.chats.begin()->first <= SyncCount) {

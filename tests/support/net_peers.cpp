@@ -41,6 +41,13 @@ std::string ChatsText(const PeerPlan& p) {
 
 bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
 
+// The step at which the computer's player leaves through the screens; empty: never.
+std::string LeaveStep(const PeerGame& game, int32_t k) {
+  for (const PeerFault& f : game.faults)
+    if (f.computer == k && !f.kill) return std::to_string(f.step);
+  return "";
+}
+
 }  // namespace
 
 int64_t Stat(const PeerResult& r, const std::string& name) {
@@ -89,7 +96,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_DRAW", p.draws ? "1" : "0"},
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
                {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
-               {"BF_PEER_LEAVE", game.fault.computer == int32_t(k) && !game.fault.kill ? std::to_string(game.fault.step) : ""},
+               {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
                {"BF_PEER_TRACE", game.trace ? "1" : ""},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
@@ -97,20 +104,32 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   const auto end = std::chrono::steady_clock::now() + game.limit;
-  const size_t faulty = game.fault.computer >= 0 ? size_t(game.fault.computer) : n;
-  const std::string faultLine = "step " + std::to_string(game.fault.step) + " world";
-  int64_t faultMs = 0;
+  std::vector<int64_t> faultMs(game.faults.size(), 0);
+  auto leaves = [&](size_t k) {
+    for (const PeerFault& f : game.faults)
+      if (f.computer == int32_t(k)) return true;
+    return false;
+  };
   for (;;) {
     bool all = true, ended = false;
-    if (faulty < n && game.fault.kill && faultMs == 0 &&
-        ReadFile(folders[faulty].runtime / "results.txt").find(faultLine) != std::string::npos) {
-      kill(pids[faulty], SIGKILL);
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      faultMs = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    for (size_t i = 0; i < game.faults.size(); ++i) {
+      const PeerFault& f = game.faults[i];
+      if (faultMs[i] || f.computer < 0 || size_t(f.computer) >= n) continue;
+      const std::string text = ReadFile(folders[size_t(f.computer)].runtime / "results.txt");
+      const std::string at = "\nclock " + std::to_string(f.step) + " ";
+      const size_t pos = text.find(at);
+      if (pos == std::string::npos) continue;
+      if (f.kill) {
+        kill(pids[size_t(f.computer)], SIGKILL);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        faultMs[i] = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+      } else {
+        faultMs[i] = std::atoll(text.c_str() + pos + at.size());  // its player leaves at that step
+      }
     }
     for (size_t k = 0; k < n; ++k) {
-      if (k == faulty) continue;  // it leaves: the others play to the end
+      if (leaves(k)) continue;  // the others play to the end
       all = all && Done(folders[k].runtime / "results.txt");
       // A computer that stopped (left unreaped until the end) ends the game.
       siginfo_t info{};

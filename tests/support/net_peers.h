@@ -55,7 +55,7 @@ struct PeerGame {
   // stats of PeerResult, seen at the start of a step (the same step everywhere)
   std::vector<std::string> until;
   std::chrono::seconds limit{900};  // only a guard against a hung game: the game ends on its conditions
-  PeerFault fault;                  // the others play on to the end without it
+  std::vector<PeerFault> faults;    // each in turn; the others play on to the end without them
   int32_t sessionTimeoutMs = 20000; // silence after which the session takes a player for gone
   bool trace = false;               // every computer writes each command it runs
 };
@@ -74,7 +74,7 @@ struct PeerResult {
   std::map<int32_t, int64_t> clock;      // the monotonic clock (ms) at the start of each game step
   std::vector<std::pair<int32_t, int32_t>> departures;  // (step, team) of each "left the game" message
   std::vector<std::string> runs;         // "code at step seed" of each command run (with trace)
-  int64_t faultMs = 0;                   // the monotonic clock (ms) when the fault was made
+  std::vector<int64_t> faultMs;          // the monotonic clock (ms) when each fault was made
 };
 
 // A stat of the result, 0 when it was not written.
