@@ -105,6 +105,20 @@ static bool ResendInRange(int ringRec, int32_t p) {
   return p >= 0 && p >= lowest && uint32_t(p) <= r.E;
 }
 
+// The end of the whole commands received from pos on. The master stream is
+// taken as far as its commands are whole: under load the server has more
+// words for a client than one message holds, and a client that waited for
+// a run's end would wait for ever.
+static uint32_t WholeCommandsEnd(int rec, uint32_t pos, uint32_t end) {
+  const uint16_t* ring = RingOf(rec);
+  while (pos != end) {
+    int32_t len = CommandLengthAt(ring, pos, end);
+    if (len <= 0) break;  // incomplete, or no command: the rest waits for the whole run
+    pos += uint32_t(len);
+  }
+  return pos;
+}
+
 // Takes a run into ring rec; the link's state is in record ch. True when the run is complete.
 static bool ReceiveRun(int rec, int ch, int ringSentFrom, const NetMsgHeader& h,
                        const uint16_t* payload) {
@@ -152,16 +166,17 @@ static void HandleFromServer(const NetMsgHeader& h, const uint16_t* payload, int
   if (LostServer >= 0) LostServer = -1;  // the new server's stream: the handover is over here
   if (int32_t(h.NextSync) > NextSync) fSkippedSync = 1;
   if (int32_t(h.end - uint32_t(int32_t(ServerStreamEnd))) > 0) ServerStreamEnd = int32_t(h.end);
-  if (!ReceiveRun(0, ServerTeam, MyTeam, h, payload)) return;
   NetTeamRecord& m = NetTeam[0];
+  const uint32_t end = ReceiveRun(0, ServerTeam, MyTeam, h, payload) ? m.RecvPos : WholeCommandsEnd(0, m.E, m.RecvPos);
+  if (end == m.E) return;
   // Checked as the server checks a client's: whole commands of the table.
-  if (!RunIsWellFormed(RingOf(0), m.E, m.RecvPos, true)) {
+  if (!RunIsWellFormed(RingOf(0), m.E, end, true)) {
     MessDropped += 1;
     m.RecvPos = m.E;
     NetTeam[ServerTeam].Req = int32_t(m.E);
     return;
   }
-  m.E = m.RecvPos;
+  m.E = end;
 }
 
 static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32_t from) {

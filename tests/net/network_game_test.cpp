@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -387,5 +389,71 @@ INSTANTIATE_TEST_SUITE_P(Computers, Departures,
                                   (i.param.leaver == 0 ? (i.param.handsOver ? "ServerHandsOverAndLeaves" : "ServerLost")
                                                        : "ClientLost");
                          });
+
+}  // namespace
+
+namespace {
+
+// A client's runs that act for another team or do what only the server may
+// are dropped and counted by the server; runs "from the server" that are not
+// whole commands of the table are refused and counted by the client that
+// gets them. Nothing of them runs anywhere, and the game goes on alike.
+TEST_F(NetworkGame, ForeignAndMalformedRunsAreRefusedWhereTheyArrive) {
+  Start(3, 41, 0, 0);
+  Run(300, [](int) {});
+  pcs[2]->Enter();  // plays team 3
+  const std::vector<std::vector<uint16_t>> foreign = {
+      {cmdEndGameForPlayer, 1, 10},      // a departure of another team
+      {cmdEndGameForPlayer, 3, 10},      // of its own: the server's to say
+      {cmdKillNode, 2},                  // the server's own
+      {cmdConfirmPullout, 2},            // the server's own
+      {cmdSupplyLoan, 1},                // for another team
+      {cmdSendMessage, 1, 0xf, 3, 'h' | ('i' << 8), 0},  // in another team's name
+  };
+  for (const auto& words : foreign) {
+    for (uint16_t w : words) AddCommandWord(w);
+    SendCommands();
+  }
+  pcs[2]->Leave();
+  const int32_t serverDropped = pcs[0]->messDropped;
+  Run(60, [](int) {});
+
+  // The server sends client 1 words that are no commands at the position it is at.
+  pcs[0]->Enter();
+  const uint32_t at = pcs[1]->teams[0].RecvPos;
+  uint16_t junk[40];
+  for (uint16_t& w : junk) w = 1234;  // no command's code, wherever it is cut
+  NetMsgHeader h{uint32_t(int32_t(NextSync)), XFER_FROMSERVER, uint16_t(sizeof junk), uint16_t(int32_t(MyTeam)),
+                 at, at + uint32_t(std::size(junk)), -1};
+  uint8_t msg[sizeof h + sizeof junk];
+  std::memcpy(msg, &h, sizeof h);
+  std::memcpy(msg + sizeof h, junk, sizeof junk);
+  CurrentNetTransport()->SendTo(1, msg, sizeof msg);
+  pcs[0]->Leave();
+  const int32_t clientDropped = pcs[1]->messDropped;
+  Run(300, [](int) {});
+  pcs[2]->Enter();
+  Queue({cmdSetCheat, 7, 0});  // its own runs still count
+  pcs[2]->Leave();
+  Run(300, [](int) {});
+  Drain();
+
+  EXPECT_GE(pcs[0]->messDropped - serverDropped, int32_t(foreign.size()));
+  EXPECT_GE(pcs[1]->messDropped - clientDropped, 1);
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    NetComputer& pc = *pcs[k];
+    SCOPED_TRACE(k);
+    pc.Enter();
+    EXPECT_EQ(NumNodes, 3) << "nobody was removed";
+    pc.Leave();
+    EXPECT_EQ(pc.endGameReason, 0);
+    EXPECT_EQ(pc.teamInfo[2].Computer, 0);
+    EXPECT_EQ(pc.teamInfo[3].Computer, 0);
+    EXPECT_EQ(pc.cheatMask, 7u);
+    EXPECT_EQ(pc.refused, pcs[0]->refused) << "no unknown code ran here";
+    EXPECT_EQ(pc.world, pcs[0]->world);
+    EXPECT_EQ(pc.teams[0].E, pcs[0]->teams[0].E);
+  }
+}
 
 }  // namespace
