@@ -94,7 +94,14 @@ void ServerBroadcast() {
   for (int t = 1; t < NumNetTeams; ++t) {
     int32_t node = NetTeam[t].Node;
     if (node < 0 || node == LocalNode) continue;
-    SendRun(node, XFER_FROMSERVER, t, 0, t, fAllTeamsReady != 0);
+    // More words than a message holds go in more messages, a few a period:
+    // under load the stream slows down instead of falling behind for good.
+    const int32_t req = NetTeam[t].Req;  // every message of the period asks for it
+    for (int i = 0; i < BroadcastRunsPerPeriod; ++i) {
+      NetTeam[t].Req = req;
+      SendRun(node, XFER_FROMSERVER, t, 0, t, fAllTeamsReady != 0);
+      if (int32_t(NetTeam[0].E - NetTeam[t].SendPos) <= 0 || !fAllTeamsReady) break;
+    }
   }
 }
 

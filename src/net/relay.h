@@ -31,6 +31,8 @@ constexpr uint16_t XFER_HANDOVER = 9614;
 constexpr uint32_t MaxRunWords = 245;
 constexpr uint32_t SetupPayloadBytes = 93;
 constexpr uint32_t ReceiveSlotBytes = 534;
+// Messages the server sends a client at most in one period when it has more words than one holds.
+constexpr int BroadcastRunsPerPeriod = 4;
 
 // Messages sent, received and checked.
 extern int32_t MessSent, MessRcd, MessChk;

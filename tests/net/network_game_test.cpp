@@ -2,6 +2,7 @@
 // network, each computer with its own state and its own small world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -453,6 +454,57 @@ TEST_F(NetworkGame, ForeignAndMalformedRunsAreRefusedWhereTheyArrive) {
     EXPECT_EQ(pc.refused, pcs[0]->refused) << "no unknown code ran here";
     EXPECT_EQ(pc.world, pcs[0]->world);
     EXPECT_EQ(pc.teams[0].E, pcs[0]->teams[0].E);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Under a load of many commands a tick from every client the master stream
+// holds more words for each client than one message carries: the clients
+// still take it as it comes (as far as its commands are whole), nothing
+// queued is refused, and every computer ends with the same stream.
+TEST_F(NetworkGame, UnderHeavyLoadTheStreamKeepsFlowingAndNothingIsRefused) {
+  Start(4, 5, 0, 0);
+  Run(120, [](int) {});
+  int32_t queued[4] = {}, written[4] = {};
+  uint32_t before[4];
+  for (int k = 1; k < 4; ++k) before[k] = pcs[k]->teams[k + 1].W;
+  uint32_t serverEnd = 0, lowestClientEnd = 0;
+  for (int tick = 0; tick < 600; ++tick) {
+    for (size_t k = 0; k < pcs.size(); ++k) {
+      NetComputer& pc = *pcs[k];
+      pc.Enter();
+      InternalClock += 1;
+      NetworkTick();
+      if (k > 0) {
+        for (int i = 0; i < 12; ++i) {
+          AddCommandWord(cmdIgnoreComplaints);
+          AddCommandWord(uint16_t(i));
+        }
+        SendCommands();
+        queued[k] += 12;
+      }
+      UpdateGame(1);
+      pc.Leave();
+    }
+  }
+  serverEnd = pcs[0]->teams[0].E;
+  lowestClientEnd = serverEnd;
+  for (int k = 1; k < 4; ++k) lowestClientEnd = std::min(lowestClientEnd, pcs[k]->teams[0].E);
+  EXPECT_GT(lowestClientEnd, serverEnd / 2) << "the clients kept up with the stream";
+  for (int k = 1; k < 4; ++k) {
+    written[k] = int32_t(pcs[k]->teams[k + 1].W - before[k]) / 2;
+    EXPECT_EQ(written[k], queued[k]) << "client " << k << " refused none of its commands";
+  }
+  scanned = pcs[0]->teams[0].R;  // the loop above did not scan the server's stream
+  Drain();
+  for (size_t k = 0; k < pcs.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pcs[k]->teams[0].E, pcs[0]->teams[0].E);
+    EXPECT_EQ(pcs[k]->world, pcs[0]->world);
+    EXPECT_EQ(pcs[k]->ignoreComplaints, pcs[0]->ignoreComplaints);
   }
 }
 
