@@ -58,6 +58,12 @@ void InProcessNetwork::Depart(int32_t computer) {
     if (k != computer) departed_[k].push_back(PlayerId(computer));
 }
 
+void InProcessNetwork::Isolate(int32_t computer) {
+  std::lock_guard guard(lock_);
+  for (int32_t k = 0; k < int32_t(departed_.size()); ++k)
+    if (k != computer) departed_.at(computer).push_back(PlayerId(k));
+}
+
 int32_t InProcessNetwork::Deliver(int32_t from, uint32_t toId, const uint8_t* data,
                                   uint32_t size) {
   std::lock_guard guard(lock_);

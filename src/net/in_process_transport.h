@@ -28,6 +28,8 @@ class InProcessNetwork {
   void SetCut(int32_t node, bool cut);
   // The computer is gone for good: cut, and every other one's session reports it gone.
   void Depart(int32_t computer);
+  // The computer's own session reports every other one gone (its network is gone).
+  void Isolate(int32_t computer);
   uint64_t Sent() const { return sent_; }
   uint64_t Lost() const { return lost_; }
 

@@ -509,3 +509,42 @@ TEST_F(NetworkGame, UnderHeavyLoadTheStreamKeepsFlowingAndNothingIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A computer whose network is gone: its session reports every other one
+// gone, and the others report it gone. It plays on alone as its own server
+// with the other teams the computer's, so that its player may go on or
+// leave at once; the others play on alike without it.
+TEST_F(NetworkGame, AComputerCutOffFromAllOthersPlaysOnAloneAndTheOthersWithoutIt) {
+  Start(3, 17, 5, 5);
+  Run(300, [&](int k) { RandomCommand(k); });
+  net->Depart(2);
+  net->Isolate(2);
+  const int32_t before = pcs[2]->steps;
+  Run(900, [&](int k) { RandomCommand(k); });
+  pcs[2]->Enter();
+  EXPECT_TRUE(IsServer());
+  EXPECT_EQ(NumNodes, 1) << "alone: leaving takes no wait";
+  EXPECT_EQ(LostServer, -1);
+  pcs[2]->Leave();
+  EXPECT_GE(pcs[2]->steps - before, 200) << "it plays on";
+  EXPECT_EQ(pcs[2]->teamInfo[1].Computer, 1);
+  EXPECT_EQ(pcs[2]->teamInfo[2].Computer, 1);
+  EXPECT_EQ(pcs[2]->endGameReason, 0);
+  dead[2] = true;  // the others are compared without it
+  Drain();
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    pcs[k]->Enter();
+    EXPECT_EQ(NumNodes, 2);
+    pcs[k]->Leave();
+    EXPECT_EQ(pcs[k]->teamInfo[3].Computer, 1);
+    EXPECT_EQ(pcs[k]->endGameReason, 0);
+    EXPECT_EQ(pcs[k]->world, pcs[0]->world);
+    EXPECT_EQ(pcs[k]->teams[0].E, pcs[0]->teams[0].E);
+  }
+  EXPECT_GE(pcs[0]->steps - before, 200);
+}
+
+}  // namespace
