@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 #include "net/commands.h"
 #include "support/net_peers.h"
@@ -156,6 +157,9 @@ struct FaultCase {
   int32_t computers;
   std::vector<PeerFault> faults;  // 200 steps apart
 };
+
+// Its name in test listings.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ProcessFaults : public ::testing::TestWithParam<FaultCase> {};
 

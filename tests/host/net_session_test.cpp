@@ -347,6 +347,30 @@ TEST(NetSession, DatagramsFromAMembersAddressWithoutItsKeyChangeNothing) {
   EXPECT_TRUE(WaitFor([&] { return host.GotCount() == 1 && b.GotCount() == 1; }));
 }
 
+// A join asks the host and returns at once: the answer comes in on the
+// receive thread, and a host that never answers leaves the joiner in no
+// session once the wait is over.
+TEST(NetSession, AJoinReturnsAtOnceAndTheAnswerComesLater) {
+  Peer host, a, late;
+  HostNetConfig c;
+  c.joinWaitMs = 400;
+  ASSERT_TRUE(host.Start() && a.Start(c) && late.Start(c));
+  ASSERT_TRUE(host.s.Create(Desc("Async")));
+  auto found = Find(a, host);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(a.s.JoinState(), HostJoinState::None);
+  ASSERT_TRUE(a.s.BeginJoin(found[0].instance));
+  EXPECT_NE(a.s.JoinState(), HostJoinState::None);
+  EXPECT_TRUE(WaitFor([&] { return a.s.JoinState() == HostJoinState::Joined; }));
+  EXPECT_NE(a.s.PlayerId(), 0u);
+
+  ASSERT_EQ(Find(late, host).size(), 1u);
+  host.s.Stop();  // nobody answers any more
+  ASSERT_TRUE(late.s.BeginJoin(found[0].instance));
+  EXPECT_TRUE(WaitFor([&] { return late.s.JoinState() == HostJoinState::None; }));
+  EXPECT_EQ(late.s.PlayerId(), 0u);
+}
+
 TEST(NetSession, PeerListsAreParsed) {
   struct Case {
     const char* text;
