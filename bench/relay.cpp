@@ -145,7 +145,16 @@ void BM_RelayFourComputers(benchmark::State& state) {
   state.counters["committed/tick"] = words / t / 3;
   state.counters["refused/tick"] = (3.0 * 2 * n * t - double(written() - writtenBefore)) / t;
 }
-BENCHMARK(BM_RelayFourComputers)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000)->Arg(1)->Arg(4)->Arg(6)->Arg(12);
+BENCHMARK(BM_RelayFourComputers)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(3000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(24);
 
 // From a client's queued command to the same client holding it in its
 // master stream: the added delay, in wall time and in clock ticks.

@@ -1,6 +1,7 @@
 // The modes that start and end a game and a mission, and the set-up of each
 // campaign mission's special houses and highlights.
 #include <cstring>
+#include <chrono>
 #include <thread>
 
 #include "sim/tool_ids.h"
@@ -449,7 +450,9 @@ void EndGame() {
   PullMode();
   LeaveNetGame();
   CloseSpoolFlic();
-  while (bCloseSpoolFile) std::this_thread::yield();
+  // The spool thread closes its file; a thread that never does holds nobody up for long.
+  const auto spoolLimit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (bCloseSpoolFile && std::chrono::steady_clock::now() < spoolLimit) std::this_thread::yield();
   if (EndGameReason) PushMode(gmShowEndGame);
   FreeMusicTrack();
 }

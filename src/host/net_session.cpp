@@ -33,6 +33,7 @@ struct Head {
   uint8_t kind;
   uint8_t pad[3];
   uint8_t instance[16];
+  uint64_t key;  // the sender's key (0 before it has joined)
 };
 struct WireDesc {
   uint8_t instance[16];
@@ -44,6 +45,7 @@ struct WirePlayer {
   uint32_t id;
   uint32_t ip;  // network order
   uint16_t port;  // network order
+  uint64_t key;
 };
 #pragma pack(pop)
 
@@ -197,11 +199,12 @@ void HostNetSession::SendRaw(const sockaddr_in& to, const uint8_t* p, uint32_t n
   sendto(fd_, p, n, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
-static void FillHead(uint8_t* p, uint8_t kind, const uint8_t instance[16]) {
+static void FillHead(uint8_t* p, uint8_t kind, const uint8_t instance[16], uint64_t key = 0) {
   Head h{};
   h.magic = Magic;
   h.kind = kind;
   if (instance) std::memcpy(h.instance, instance, 16);
+  h.key = key;
   std::memcpy(p, &h, sizeof h);
 }
 
@@ -240,6 +243,31 @@ uint32_t HostNetSession::NewPlayerId() {
   }
 }
 
+uint64_t HostNetSession::NewKey() {
+  uint64_t k = 0;
+  while (k == 0) k = (uint64_t(rng_()) << 32) ^ rng_();
+  return k;
+}
+
+HostNetSession::Player* HostNetSession::PlayerAt(const sockaddr_in& from) {
+  for (Player& q : players_)
+    if (q.id != myId_ && SameAddr(q.addr, from)) return &q;
+  return nullptr;
+}
+
+void HostNetSession::SetHostMigration(bool on) {
+  std::lock_guard guard(lock_);
+  migrate_ = on;
+}
+
+void HostNetSession::Inject(const uint8_t* data, uint32_t size, const sockaddr_in& from) {
+  if (size > MaxDatagram) {
+    stats.oversize += 1;
+    return;
+  }
+  Handle(data, size, from);
+}
+
 bool HostNetSession::Create(const HostSessionDesc& desc) {
   if (fd_ < 0) return false;
   std::lock_guard guard(lock_);
@@ -250,15 +278,16 @@ bool HostNetSession::Create(const HostSessionDesc& desc) {
   if (desc_.maxPlayers == 0 || desc_.maxPlayers > MaxPlayers) desc_.maxPlayers = MaxPlayers;
   role_ = Role::Host;
   uint32_t id = NewPlayerId();
-  players_.push_back({id, MakeAddr(0, 0), NowMs()});
+  myKey_ = NewKey();
+  players_.push_back({id, MakeAddr(0, 0), NowMs(), myKey_});
   desc_.curPlayers = 1;
   myId_ = id;
   return true;
 }
 
-bool HostNetSession::Join(const uint8_t instance[16]) {
+bool HostNetSession::BeginJoin(const uint8_t instance[16]) {
   if (fd_ < 0) return false;
-  std::unique_lock guard(lock_);
+  std::lock_guard guard(lock_);
   sockaddr_in host{};
   bool known = false;
   for (size_t i = 0; i < foundAt_.size(); ++i)
@@ -272,20 +301,25 @@ bool HostNetSession::Join(const uint8_t instance[16]) {
   hostAddr_ = host;
   joinNonce_ = uint32_t(rng_()) | 1u;
   joinAnswer_ = 0;
-  int64_t until = NowMs() + config_.joinWaitMs;
-  while (joinAnswer_ == 0 && NowMs() < until) {
-    uint8_t msg[HeadSize + 4];
-    FillHead(msg, kJoinReq, instance);
-    Put32(msg + HeadSize, joinNonce_);
-    SendRaw(hostAddr_, msg, sizeof msg, false);
-    joined_.wait_for(guard, std::chrono::milliseconds(100));
-  }
-  if (joinAnswer_ != 1) {
-    role_ = Role::None;
-    joinNonce_ = 0;
-    return false;
-  }
+  joinUntil_ = NowMs() + config_.joinWaitMs;
+  joinNextAsk_ = 0;  // the receive thread asks at once
+  Wake();
   return true;
+}
+
+HostJoinState HostNetSession::JoinState() {
+  std::lock_guard guard(lock_);
+  if (joinAnswer_ == 1) return HostJoinState::Joined;
+  if (joinAnswer_ == -1) return HostJoinState::Refused;
+  return joinNonce_ ? HostJoinState::Waiting : HostJoinState::None;
+}
+
+bool HostNetSession::Join(const uint8_t instance[16]) {
+  if (!BeginJoin(instance)) return false;
+  std::unique_lock guard(lock_);
+  joined_.wait_for(guard, std::chrono::milliseconds(config_.joinWaitMs + 200),
+                   [this] { return joinAnswer_ != 0 || joinNonce_ == 0; });
+  return joinAnswer_ == 1;
 }
 
 void HostNetSession::SetSessionDesc(const HostSessionDesc& desc) {
@@ -302,20 +336,21 @@ void HostNetSession::SetSessionDesc(const HostSessionDesc& desc) {
 }
 
 void HostNetSession::LeaveLocked() {
-  if (role_ == Role::Member) {
+  if (role_ != Role::None) {
+    // Every other player hears it: the host drops the member, and members
+    // whose host leaves take a new one (or, without migration, end).
     uint8_t msg[HeadSize];
-    FillHead(msg, kLeave, desc_.instance);
-    for (int i = 0; i < 2; ++i) SendRaw(hostAddr_, msg, sizeof msg, false);
-  } else if (role_ == Role::Host) {
-    uint8_t msg[HeadSize];
-    FillHead(msg, kLeave, desc_.instance);
+    FillHead(msg, kLeave, desc_.instance, myKey_);
     for (const Player& p : players_)
       if (p.id != myId_)
         for (int i = 0; i < 2; ++i) SendRaw(p.addr, msg, sizeof msg, false);
+    if (role_ == Role::Member && players_.empty())
+      for (int i = 0; i < 2; ++i) SendRaw(hostAddr_, msg, sizeof msg, false);
   }
   role_ = Role::None;
   players_.clear();
   myId_ = 0;
+  myKey_ = 0;
   joinNonce_ = 0;
   std::memset(desc_.instance, 0, sizeof desc_.instance);
 }
@@ -331,7 +366,7 @@ int32_t HostNetSession::Send(uint32_t toId, const uint8_t* data, uint32_t size) 
   uint8_t msg[MaxDatagram];
   std::lock_guard guard(lock_);
   if (role_ == Role::None) return 3;
-  FillHead(msg, kData, desc_.instance);
+  FillHead(msg, kData, desc_.instance, myKey_);
   Put32(msg + HeadSize, toId);
   std::memcpy(msg + HeadSize + 4, data, size);
   bool any = false;
@@ -359,17 +394,37 @@ std::vector<uint32_t> HostNetSession::Players() {
   return ids;
 }
 
+static WirePlayer ToWire(uint32_t id, const sockaddr_in& a, uint64_t key) {
+  WirePlayer w{};
+  w.id = id;
+  w.ip = a.sin_addr.s_addr;
+  w.port = a.sin_port;
+  w.key = key;
+  return w;
+}
+
 void HostNetSession::SendRoster() {
   uint8_t msg[HeadSize + 4 + MaxPlayers * sizeof(WirePlayer)];
-  FillHead(msg, kRoster, desc_.instance);
+  FillHead(msg, kRoster, desc_.instance, myKey_);
   uint32_t n = uint32_t(players_.size());
   Put32(msg + HeadSize, n);
   for (uint32_t i = 0; i < n; ++i) {
-    WirePlayer w{players_[i].id, players_[i].addr.sin_addr.s_addr, players_[i].addr.sin_port};
+    // The host's own entry has no address: it is the sender's.
+    const Player& q = players_[i];
+    WirePlayer w = ToWire(q.id, q.id == myId_ ? MakeAddr(0, 0) : q.addr, q.key);
     std::memcpy(msg + HeadSize + 4 + i * sizeof w, &w, sizeof w);
   }
   for (const Player& p : players_)
     if (p.id != myId_) SendRaw(p.addr, msg, HeadSize + 4 + n * sizeof(WirePlayer), false);
+}
+
+// Members tell every other player they are there, so that each knows whom it
+// still hears when the host goes.
+void HostNetSession::SendKeepAlives() {
+  uint8_t msg[HeadSize];
+  FillHead(msg, kKeepAlive, desc_.instance, myKey_);
+  for (const Player& p : players_)
+    if (p.id != myId_) SendRaw(p.addr, msg, sizeof msg, false);
 }
 
 void HostNetSession::DropPlayer(size_t i) {
@@ -377,6 +432,38 @@ void HostNetSession::DropPlayer(size_t i) {
   players_.erase(players_.begin() + long(i));
   desc_.curPlayers = uint32_t(players_.size());
   if (onSystem_) onSystem_(HostSysMsg::DestroyPlayer, id);
+}
+
+// The host has left or fallen silent. Without migration the session is lost;
+// with it the host and every player not heard within the time-out are
+// dropped, and the lowest id left hosts: every member that hears the same
+// players picks the same one.
+void HostNetSession::LoseHost(int64_t now) {
+  if (!migrate_) {
+    for (size_t i = players_.size(); i-- > 0;)
+      if (players_[i].id != myId_) DropPlayer(i);
+    role_ = Role::None;
+    players_.clear();
+    myId_ = 0;
+    return;
+  }
+  for (size_t i = players_.size(); i-- > 0;)
+    if (players_[i].id != myId_ && (SameAddr(players_[i].addr, hostAddr_) || now - players_[i].lastHeard > config_.timeoutMs))
+      DropPlayer(i);
+  stats.hostChanges += 1;
+  const Player* best = nullptr;
+  for (const Player& p : players_)
+    if (!best || int32_t(p.id) < int32_t(best->id)) best = &p;
+  if (!best || best->id == myId_) {
+    role_ = Role::Host;
+    for (Player& p : players_)
+      if (p.id == myId_) p.addr = MakeAddr(0, 0);
+    desc_.curPlayers = uint32_t(players_.size());
+    SendRoster();
+  } else {
+    hostAddr_ = best->addr;
+    hostHeard_ = now;
+  }
 }
 
 // A member takes the host's list: the host's own entry has no address (it is the sender's).
@@ -387,7 +474,7 @@ void HostNetSession::SetRoster(const uint8_t* p, uint32_t count, int64_t now) {
     std::memcpy(&w, p + i * sizeof w, sizeof w);
     if (w.id == 0) continue;
     sockaddr_in a = w.ip == 0 && w.port == 0 ? hostAddr_ : MakeAddr(w.ip, w.port);
-    next.push_back({w.id, a, now});
+    next.push_back({w.id, a, now, w.key});
   }
   for (size_t i = players_.size(); i-- > 0;) {
     bool kept = false;
@@ -399,6 +486,7 @@ void HostNetSession::SetRoster(const uint8_t* p, uint32_t count, int64_t now) {
     for (Player& p2 : players_)
       if (p2.id == q.id) {
         p2.addr = q.addr;
+        p2.key = q.key;
         had = true;
       }
     if (!had) {
@@ -424,6 +512,17 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
   int64_t now = NowMs();
   std::unique_lock guard(lock_);
   bool ours = role_ != Role::None && std::memcmp(h.instance, desc_.instance, 16) == 0;
+  // Traffic of the session from a player's address counts only with that
+  // player's key: anyone can put a player's address on a datagram.
+  Player* sender = nullptr;
+  if (ours && h.kind >= kRoster && h.kind <= kData) {
+    sender = PlayerAt(from);
+    if (sender && sender->key != h.key) {
+      stats.forged += 1;
+      return;
+    }
+    if (sender) sender->lastHeard = now;
+  }
   switch (h.kind) {
     case kEnumReq: {
       if (len != 16) break;
@@ -482,31 +581,30 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
       if (len != 4) break;
       if (!ours || role_ != Role::Host) return;
       uint32_t nonce = Get32(body);
-      Player* joiner = nullptr;
-      for (Player& q : players_)
-        if (q.id != myId_ && SameAddr(q.addr, from)) joiner = &q;
+      Player* joiner = PlayerAt(from);
       uint8_t msg[HeadSize + 8 + 4 + MaxPlayers * sizeof(WirePlayer)];
       if (!joiner) {
         if (players_.size() >= desc_.maxPlayers) {
-          FillHead(msg, kJoinNak, desc_.instance);
+          FillHead(msg, kJoinNak, desc_.instance, myKey_);
           Put32(msg + HeadSize, nonce);
           SendRaw(from, msg, HeadSize + 4, false);
           return;
         }
-        players_.push_back({NewPlayerId(), from, now});
+        players_.push_back({NewPlayerId(), from, now, NewKey()});
         desc_.curPlayers = uint32_t(players_.size());
         joiner = &players_.back();
         if (onSystem_) onSystem_(HostSysMsg::CreatePlayer, joiner->id);
         SendRoster();
       }
-      joiner->lastHeard = now;
-      FillHead(msg, kJoinAck, desc_.instance);
+      // The answer goes to the joiner's address alone: only it learns its key.
+      FillHead(msg, kJoinAck, desc_.instance, myKey_);
       Put32(msg + HeadSize, nonce);
       Put32(msg + HeadSize + 4, joiner->id);
       uint32_t cnt = uint32_t(players_.size());
       Put32(msg + HeadSize + 8, cnt);
       for (uint32_t i = 0; i < cnt; ++i) {
-        WirePlayer w{players_[i].id, players_[i].addr.sin_addr.s_addr, players_[i].addr.sin_port};
+        const Player& q = players_[i];
+        WirePlayer w = ToWire(q.id, q.id == myId_ ? MakeAddr(0, 0) : q.addr, q.key);
         std::memcpy(msg + HeadSize + 12 + i * sizeof w, &w, sizeof w);
       }
       SendRaw(from, msg, HeadSize + 12 + cnt * sizeof(WirePlayer), false);
@@ -523,8 +621,17 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
         if (len < 12) break;
         uint32_t cnt = Get32(body + 8);
         if (cnt > MaxPlayers || len != 12 + cnt * sizeof(WirePlayer)) break;
+        uint32_t id = Get32(body + 4);
+        uint64_t key = 0;
+        for (uint32_t i = 0; i < cnt; ++i) {
+          WirePlayer w;
+          std::memcpy(&w, body + 12 + i * sizeof w, sizeof w);
+          if (w.id == id) key = w.key;
+        }
+        if (id == 0 || key == 0) break;
         role_ = Role::Member;
-        myId_ = Get32(body + 4);
+        myId_ = id;
+        myKey_ = key;
         hostHeard_ = now;
         SetRoster(body + 12, cnt, now);
         joinAnswer_ = 1;
@@ -535,10 +642,18 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
       return;
     }
     case kRoster: {
-      if (!ours || role_ != Role::Member || !SameAddr(from, hostAddr_)) return;
+      if (!ours || !sender) return;
       if (len < 4) break;
       uint32_t cnt = Get32(body);
       if (cnt > MaxPlayers || len != 4 + cnt * sizeof(WirePlayer)) break;
+      if (role_ == Role::Host) {
+        // Two hosts after a split: the lower id goes on hosting.
+        if (!migrate_ || int32_t(sender->id) > int32_t(myId_)) return;
+        role_ = Role::Member;
+        hostAddr_ = from;
+        stats.hostChanges += 1;
+      }
+      if (role_ != Role::Member || !SameAddr(from, hostAddr_)) return;
       hostHeard_ = now;
       SetRoster(body + 4, cnt, now);
       return;
@@ -546,27 +661,26 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
     case kKeepAlive:
     case kLeave: {
       if (!ours) return;
+      if (!sender) {
+        stats.strangers += 1;
+        return;
+      }
+      if (h.kind == kKeepAlive) {
+        if (role_ == Role::Member && SameAddr(from, hostAddr_)) hostHeard_ = now;
+        return;
+      }
       if (role_ == Role::Host) {
         for (size_t i = 0; i < players_.size(); ++i)
-          if (players_[i].id != myId_ && SameAddr(players_[i].addr, from)) {
-            if (h.kind == kKeepAlive) {
-              players_[i].lastHeard = now;
-            } else {
-              DropPlayer(i);
-              SendRoster();
-            }
-            return;
+          if (&players_[i] == sender) {
+            DropPlayer(i);
+            break;
           }
-        stats.strangers += 1;
-      } else if (role_ == Role::Member && SameAddr(from, hostAddr_)) {
-        if (h.kind == kLeave) {  // the host has ended the session
-          for (size_t i = players_.size(); i-- > 0;)
-            if (players_[i].id != myId_) DropPlayer(i);
-          role_ = Role::None;
-          players_.clear();
-          myId_ = 0;
+        SendRoster();
+      } else if (role_ == Role::Member) {
+        if (SameAddr(from, hostAddr_)) {
+          LoseHost(now);
         } else {
-          hostHeard_ = now;
+          sender->lastHeard = now - config_.timeoutMs - 1;  // gone if the host goes now too
         }
       }
       return;
@@ -580,17 +694,12 @@ void HostNetSession::Handle(const uint8_t* p, uint32_t n, const sockaddr_in& fro
       uint32_t to = Get32(body);
       if (to != 0 && to != myId_) return;
       // The sender is the player at the datagram's address, whatever it claims.
-      uint32_t fromId = 0;
-      for (Player& q : players_)
-        if (q.id != myId_ && SameAddr(q.addr, from)) {
-          fromId = q.id;
-          q.lastHeard = now;
-        }
       if (role_ == Role::Member && SameAddr(from, hostAddr_)) hostHeard_ = now;
-      if (fromId == 0) {
+      if (!sender) {
         stats.strangers += 1;
         return;
       }
+      uint32_t fromId = sender->id;
       stats.received += 1;
       guard.unlock();
       if (onMessage_) onMessage_(fromId, body + 4, len - 4);
@@ -613,6 +722,19 @@ void HostNetSession::Periodic(int64_t now) {
       ++i;
     }
   }
+  if (joinNonce_ != 0 && now >= joinNextAsk_) {
+    if (now >= joinUntil_) {  // no answer: the join is over
+      joinNonce_ = 0;
+      role_ = Role::None;
+      joined_.notify_all();
+    } else {
+      joinNextAsk_ = now + 100;
+      uint8_t msg[HeadSize + 4];
+      FillHead(msg, kJoinReq, desc_.instance);
+      Put32(msg + HeadSize, joinNonce_);
+      SendRaw(hostAddr_, msg, sizeof msg, false);
+    }
+  }
   if (now < nextPeriodic_) return;
   nextPeriodic_ = now + config_.keepAliveMs;
   if (role_ == Role::Host) {
@@ -620,17 +742,11 @@ void HostNetSession::Periodic(int64_t now) {
       if (players_[i].id != myId_ && now - players_[i].lastHeard > config_.timeoutMs) DropPlayer(i);
     SendRoster();
   } else if (role_ == Role::Member) {
-    if (now - hostHeard_ > config_.timeoutMs) {  // the session is lost
-      for (size_t i = players_.size(); i-- > 0;)
-        if (players_[i].id != myId_) DropPlayer(i);
-      role_ = Role::None;
-      players_.clear();
-      myId_ = 0;
-      return;
+    if (now - hostHeard_ > config_.timeoutMs) {
+      LoseHost(now);
+      if (role_ != Role::Member) return;
     }
-    uint8_t msg[HeadSize];
-    FillHead(msg, kKeepAlive, desc_.instance);
-    SendRaw(hostAddr_, msg, sizeof msg, false);
+    SendKeepAlives();
   }
 }
 
@@ -643,6 +759,7 @@ void HostNetSession::Thread() {
       std::lock_guard guard(lock_);
       wait = nextPeriodic_ - now;
       for (const Held& h : held_) wait = std::min(wait, h.due - now);
+      if (joinNonce_ != 0) wait = std::min(wait, joinNextAsk_ - now);
     }
     if (wait < 0) wait = 0;
     if (wait > config_.keepAliveMs) wait = config_.keepAliveMs;

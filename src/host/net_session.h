@@ -58,7 +58,12 @@ struct HostNetStats {
   std::atomic<uint32_t> strangers{0};  // messages from an address that is no player
   std::atomic<uint32_t> malformed{0};  // session traffic of a wrong size or kind
   std::atomic<uint32_t> received{0};   // messages handed on
+  std::atomic<uint32_t> forged{0};     // from a player's address without that player's key
+  std::atomic<uint32_t> hostChanges{0};  // times this member took a new session host
 };
+
+// Where a join stands.
+enum class HostJoinState { None, Waiting, Joined, Refused };
 
 // A session of up to four players over UDP: enumerate, create, join, send, receive.
 class HostNetSession {
@@ -95,6 +100,17 @@ class HostNetSession {
   // Joins a session found by EnumSessions; waits for the host's answer. False
   // when the host refused (full) or did not answer.
   bool Join(const uint8_t instance[16]);
+  // The same without waiting: asks the host (again and again until joinWaitMs
+  // has passed) and returns at once; JoinState tells how it went.
+  bool BeginJoin(const uint8_t instance[16]);
+  HostJoinState JoinState();
+  // With migration on, the session outlives its host: when the host leaves or
+  // falls silent the members drop it, and every player not heard within the
+  // time-out, and the one with the lowest id (as a signed number) hosts.
+  // Off, a member whose host is gone is in no session.
+  void SetHostMigration(bool on);
+  // Handles a datagram as if it had come from the address (tests forge senders with it).
+  void Inject(const uint8_t* data, uint32_t size, const sockaddr_in& from);
   // This computer's player id in its session; 0 when in none.
   uint32_t PlayerId() const { return myId_; }
   // The player id of the session's host (this computer's own when it hosts); 0 in none.
@@ -116,6 +132,7 @@ class HostNetSession {
     uint32_t id;
     sockaddr_in addr;
     int64_t lastHeard;
+    uint64_t key;  // carried in every datagram the player sends
   };
   struct Held {
     int64_t due;
@@ -132,6 +149,10 @@ class HostNetSession {
   void SetRoster(const uint8_t* p, uint32_t count, int64_t now);
   void DropPlayer(size_t i);
   void LeaveLocked();
+  void LoseHost(int64_t now);
+  void SendKeepAlives();
+  uint64_t NewKey();
+  Player* PlayerAt(const sockaddr_in& from);
   uint32_t NewPlayerId();
   void Wake();
 
@@ -151,8 +172,11 @@ class HostNetSession {
   int64_t hostHeard_ = 0;
   std::vector<Player> players_;
   std::atomic<uint32_t> myId_{0};
+  uint64_t myKey_ = 0;
+  bool migrate_ = false;
   uint32_t joinNonce_ = 0;
   int32_t joinAnswer_ = 0;  // 0 waiting, 1 accepted, -1 refused
+  int64_t joinUntil_ = 0, joinNextAsk_ = 0;
   std::vector<HostSessionDesc> found_;  // answers since the last TakeSessions
   std::vector<HostSessionDesc> known_;  // every session heard of, with its address
   std::vector<sockaddr_in> foundAt_;

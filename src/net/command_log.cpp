@@ -8,6 +8,7 @@
 #include "game/team_info.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
 #include "platform/random.h"
@@ -26,6 +27,9 @@ int32_t fLogging = 0;
 static std::FILE* CommandLogFile = nullptr;
 static std::FILE* NetLogFile = nullptr;
 static int32_t NetLogCounter = 0;
+static int32_t NetLogFlushed = 0;  // InternalClock when the network log last reached the disk
+// Clock ticks between two flushes of the network log: a killed computer loses at most a second of it.
+constexpr int32_t NetLogFlushTicks = 60;
 
 static const char* const BuildText = "Version " __DATE__ " - " __TIME__ "\r\n";
 
@@ -69,6 +73,8 @@ void OpenLogFiles() {
   if (!NetLogFile) {
     NetLogFile = CreateLog("NETFILE.TXT", "Unable to open Net file");
     Put(NetLogFile, "%s", BuildText);
+    std::fflush(NetLogFile);
+    NetLogFlushed = InternalClock;
   }
 }
 
@@ -154,6 +160,10 @@ void NetLogWord(uint16_t word) {
     Put(f, ":%X", unsigned(word));
   }
   NetLogCounter -= 1;
+  if (InternalClock - NetLogFlushed >= NetLogFlushTicks || InternalClock < NetLogFlushed) {
+    NetLogFlushed = InternalClock;
+    std::fflush(f);
+  }
 }
 
 void ResetNetLogCounter() { NetLogCounter = 0; }

@@ -106,7 +106,7 @@ uint32_t RingRoom(int rec) {
 }
 
 void AddCommandWord(uint16_t word) {
-  if (NewServer >= 0) return;
+  if (StreamHeld()) return;
   BeginQueue();
   int32_t team = MyTeam;
   if (!TeamInRange(uint32_t(team))) return;
@@ -125,7 +125,7 @@ void AddCommandLong(uint32_t value) {
 }
 
 bool AddServerWord(uint16_t word) {
-  if (NewServer >= 0) return false;
+  if (StreamHeld()) return false;
   std::lock_guard guard(RingLock);
   if (RingRoom(0) == 0) return false;
   fNetworkBusy = 1;
@@ -140,7 +140,7 @@ bool CopyRunToMaster(int rec) {
   NetTeamRecord& src = NetTeam[rec];
   uint32_t n = src.E - src.R;
   if (n == 0) return true;
-  if (NewServer >= 0 || RingRoom(0) < n) return false;
+  if (StreamHeld() || RingRoom(0) < n) return false;
   const uint16_t* ring = RingOf(rec);
   for (uint32_t i = 0; i < n; ++i) AddServerWord(ring[RingIndex(src.R + i)]);
   NetTeam[0].E = NetTeam[0].W;
@@ -158,7 +158,7 @@ void SendCommands() {
       QueueRefused = false;
     }
     mine.E = mine.W;
-    if (NewServer < 0) {
+    if (!StreamHeld()) {
       if (IsServer()) {
         // Checked like a client's run, and refused whole when it is not
         // well-formed or the master stream has no room: the words are lost.

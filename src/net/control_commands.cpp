@@ -37,8 +37,21 @@ void DoReqPullout(const Command& c) {
   NetTeam[t].PulloutTime = InternalClock + 30;
 }
 
+// Teams (bit t) whose computer's leaving the players have been told of.
+static uint32_t DeparturesTold = 0;
+void ResetDeparturesTold() { DeparturesTold = 0; }
+
+static void TellDeparture(uint32_t t) {
+  if (DeparturesTold & (1u << t)) return;
+  DeparturesTold |= 1u << t;
+  GameMsg* m = AddMessage(12, 0, MyTeam, 0, 0, TXT_END_LEFT_NETWORK, SND_INFO, 0, 10);
+  if (m) m->arg = int32_t(t);
+}
+
 void DoConfirmPullout(const Command& c) {
   uint32_t t = c[1];
+  // A player who left through the screens: the others are told as of a computer that left.
+  if (int32_t(t) != MyTeam && fNetworkGame && !TeamInfo[t].Computer) TellDeparture(t);
   TeamInfo[t].Computer = 1;
   KillTeamHoldings(int32_t(t));
 }
@@ -204,13 +217,14 @@ void DoEndGameForPlayer(const Command& c) {
     EndGameReason = reason;
     return;
   }
+  if (reason == ReasonComputerLeft) {
+    TellDeparture(t);
+    if (IsServer()) QueueTeamCommand(cmdReqPullout, t);
+    return;
+  }
   GameMsg* m = AddMessage(12, 0, MyTeam, 0, 0, EndOfGameText(reason), SND_INFO, 0, 10);
   if (m) m->arg = int32_t(t);
-  if (reason == ReasonComputerLeft) {
-    if (IsServer()) QueueTeamCommand(cmdReqPullout, t);
-  } else {
-    TeamRecords[t].Status |= 0x2;
-  }
+  TeamRecords[t].Status |= 0x2;
 }
 
 // The text's bytes have been checked whole by the row.

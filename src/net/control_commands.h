@@ -23,3 +23,6 @@ void DoNewTeam(const Command& c);           // changes nothing
 void DoAdjustSpeed(const Command& c);       // sets the game speed
 void DoEndGameForPlayer(const Command& c);  // ends one team's game
 void DoSendMessage(const Command& c);       // a chat message
+
+// A new game: no team's departure has been told yet.
+void ResetDeparturesTold();

@@ -90,7 +90,10 @@ bool StartNetworkLink() {
 }
 
 void NetClose() {
-  if (pDirectPlay) pDirectPlay->session.Close();
+  if (pDirectPlay) {
+    pDirectPlay->session.Close();
+    pDirectPlay->session.SetHostMigration(false);
+  }
   ClearNodeTable();
   myIDs = 0;
   fJoinedSession = 0;
@@ -99,14 +102,12 @@ void NetClose() {
 void NetSystemMessages() {
   NetTransport* link = CurrentNetTransport();
   if (!link) return;
+  // Every computer notes who is gone: the server turns it into a departure
+  // in the stream, and a client whose server is gone starts a handover.
   for (uint32_t id : link->TakeDestroyedPlayers()) {
-    if (!fSessionHost) continue;
     int32_t n = FindNodeId(id);
-    if (n < 0) continue;
+    if (n < 0 || n == LocalNode) continue;
     for (int32_t t = 1; t < NumNetTeams; ++t)
-      if (NetTeam[t].Node == n) {
-        PostDepartedTeam(t);
-        break;
-      }
+      if (NetTeam[t].Node == n) GoneTeams |= 1 << t;
   }
 }

@@ -8,6 +8,7 @@
 #include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
+#include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
@@ -54,15 +55,35 @@ int32_t CommandLengthAt(const uint16_t* ring, uint32_t pos, uint32_t end) {
   return len <= avail ? int32_t(len) : 0;
 }
 
-bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end) {
+bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end, bool fromServer) {
   while (pos != end) {
     int32_t len = CommandLengthAt(ring, pos, end);
     if (len <= 0) return false;
     const CommandDef* def = FindCommandDef(ring[RingIndex(pos)]);
-    if (def->code == cmdAdvanceSync) return false;  // markers come from the server alone
+    if (def->code == cmdAdvanceSync && !fromServer) return false;  // markers come from the server alone
     if (def->rule == LengthRule::Text) {
       uint16_t n = ring[RingIndex(pos + 3)];
       if (n == 0 || n > MaxTextBytes) return false;
+    }
+    pos += uint32_t(len);
+  }
+  return true;
+}
+
+bool RunActsForTeam(const uint16_t* ring, uint32_t pos, uint32_t end, uint32_t team, bool oldServer) {
+  while (pos != end) {
+    int32_t len = CommandLengthAt(ring, pos, end);
+    if (len <= 0) return false;
+    const uint16_t code = ring[RingIndex(pos)];
+    const CommandDef* def = FindCommandDef(code);
+    if (code == cmdConfirmPullout || code == cmdKillNode) return false;
+    const bool departure = code == cmdEndGameForPlayer && len >= 3 && ring[RingIndex(pos + 2)] == ReasonComputerLeft;
+    if (departure && !oldServer) return false;
+    // The commands whose first operand is the team that acts (a chat line's sender).
+    for (const OperandCheck& k : def->checks) {
+      if (departure) break;
+      if (k.kind == CheckKind::None) break;
+      if (k.kind == CheckKind::Team && k.word == 1 && len > 1 && ring[RingIndex(pos + 1)] != team) return false;
     }
     pos += uint32_t(len);
   }
@@ -103,14 +124,11 @@ static void RunCommand(const CommandDef& def, const Command& c) {
 // ---------------------------------------------------------------------------
 // The loop
 
-// An unrecognised code ends the game here, and every computer reads the same stream.
-static void UnrecognisedCode() {
-  fGameActive = 0;
-  fGamePaused = 0;
-  EndMouseDrag();
-  CloseLogFiles();
-  StopCurrentSound();
-  JumpToMode(gmEndGame);
+// An unrecognised code is refused and logged, alike on every computer: the
+// words behind it up to the stream's end are dropped with it.
+static void UnrecognisedCode(uint16_t code) {
+  CommandsRefused += 1;
+  LogCommand(code, nullptr, nullptr, "Unknown command");
 }
 
 static Command Current;
@@ -133,9 +151,10 @@ void DoCommands() {
       if (m.R == m.E) break;
       len = CommandLengthAt(RingOf(0), m.R, m.E);
       if (len <= 0) {
-        // The words behind an unknown code cannot be told apart: stop reading here.
+        // The words behind an unknown code cannot be told apart: they go with it.
         CrashAction = GetCommandWord();
         m.R = m.E;
+        Current.code = uint16_t(CrashAction);
       } else {
         Current.count = uint32_t(len);
         for (int32_t i = 0; i < len; ++i) Current.w[i] = GetCommandWord();
@@ -143,8 +162,8 @@ void DoCommands() {
       }
     }
     if (len <= 0) {
-      UnrecognisedCode();
-      break;
+      UnrecognisedCode(Current.code);
+      continue;
     }
     CrashAction = Current.code;
     RunCommand(*FindCommandDef(Current.code), Current);

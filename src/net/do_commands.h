@@ -23,8 +23,14 @@ struct Command {
 // end, by its row's length rule: 0 when it is not complete yet, -1 for a code
 // that has no executor.
 int32_t CommandLengthAt(const uint16_t* ring, uint32_t pos, uint32_t end);
-// A whole run [pos, end) consists of complete, well-formed commands.
-bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end);
+// A whole run [pos, end) consists of complete, well-formed commands. Markers
+// may come only from the server: in its master stream (fromServer) alone.
+bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end, bool fromServer = false);
+// A client's run acts for its own team alone: no command of it names another
+// team as the one that acts, and none is the server's own (pull-out
+// confirmation, node removal, a departure for a computer that left; the old
+// server of a change may still send those of the clients it waited for in vain).
+bool RunActsForTeam(const uint16_t* ring, uint32_t pos, uint32_t end, uint32_t team, bool oldServer);
 
 // Executes complete commands while the allowed step's game logic has run.
 void DoCommands();

@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "net/command_rings.h"
+#include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
 #include "net/node_table.h"
@@ -96,6 +97,8 @@ void FinishGameSetup(int32_t (*handshake)()) {
       FillTeamSlots();
     }
     if (fStartGame) ChooseServer();
+    // From the start on the session outlives any computer that leaves it.
+    if (fStartGame && fNetworkGame && pDirectPlay) pDirectPlay->session.SetHostMigration(true);
   }
   ResetSyncState();
   LastSwap = 0;

@@ -17,6 +17,12 @@ class InProcessNetwork::Port : public NetTransport {
     return size;
   }
   uint32_t LastSenderId() const override { return last_; }
+  std::vector<uint32_t> TakeDestroyedPlayers() override {
+    std::lock_guard guard(net_->lock_);
+    std::vector<uint32_t> out;
+    out.swap(net_->departed_.at(computer_));
+    return out;
+  }
   int32_t SendToPlayer(uint32_t id, const uint8_t* data, uint32_t size) override {
     if (id != 0) return net_->Deliver(computer_, id, data, size);
     for (int32_t k = 0; k < int32_t(net_->inbox_.size()); ++k)
@@ -32,7 +38,7 @@ class InProcessNetwork::Port : public NetTransport {
 
 InProcessNetwork::InProcessNetwork(int32_t nodes, uint32_t seed, int32_t lossPercent,
                                    int32_t reorderPercent)
-    : rng_(seed), loss_(lossPercent), reorder_(reorderPercent), inbox_(nodes), cut_(nodes, false) {
+    : rng_(seed), loss_(lossPercent), reorder_(reorderPercent), inbox_(nodes), cut_(nodes, false), departed_(nodes) {
   for (int32_t n = 0; n < nodes; ++n) ports_.push_back(std::make_unique<Port>(this, n));
 }
 
@@ -43,6 +49,19 @@ NetTransport* InProcessNetwork::Endpoint(int32_t computer) { return ports_.at(co
 void InProcessNetwork::SetCut(int32_t node, bool cut) {
   std::lock_guard guard(lock_);
   cut_.at(node) = cut;
+}
+
+void InProcessNetwork::Depart(int32_t computer) {
+  std::lock_guard guard(lock_);
+  cut_.at(computer) = true;
+  for (int32_t k = 0; k < int32_t(departed_.size()); ++k)
+    if (k != computer) departed_[k].push_back(PlayerId(computer));
+}
+
+void InProcessNetwork::Isolate(int32_t computer) {
+  std::lock_guard guard(lock_);
+  for (int32_t k = 0; k < int32_t(departed_.size()); ++k)
+    if (k != computer) departed_.at(computer).push_back(PlayerId(k));
 }
 
 int32_t InProcessNetwork::Deliver(int32_t from, uint32_t toId, const uint8_t* data,

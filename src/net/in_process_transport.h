@@ -26,6 +26,10 @@ class InProcessNetwork {
   NetTransport* Endpoint(int32_t computer);
   // Stops (or resumes) everything to and from a node, as if its cable were pulled.
   void SetCut(int32_t node, bool cut);
+  // The computer is gone for good: cut, and every other one's session reports it gone.
+  void Depart(int32_t computer);
+  // The computer's own session reports every other one gone (its network is gone).
+  void Isolate(int32_t computer);
   uint64_t Sent() const { return sent_; }
   uint64_t Lost() const { return lost_; }
 
@@ -44,5 +48,6 @@ class InProcessNetwork {
   std::vector<std::deque<Message>> inbox_;
   std::vector<std::unique_ptr<Port>> ports_;
   std::vector<bool> cut_;
+  std::vector<std::vector<uint32_t>> departed_;  // ids each computer is yet to be told are gone
   uint64_t sent_ = 0, lost_ = 0;
 };

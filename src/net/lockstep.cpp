@@ -3,6 +3,7 @@
 #include "net/network.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/game_state.h"
 #include "game/housekeeping.h"
@@ -10,6 +11,7 @@
 #include "net/command_checks.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
+#include "net/control_commands.h"
 #include "net/do_commands.h"
 #include "net/end_game_reasons.h"
 #include "net/net_team.h"
@@ -56,6 +58,15 @@ std::atomic<int32_t> ServerStreamEnd{0};
 std::atomic<int32_t> ChangeOldServerId{0};
 
 std::atomic<int32_t> DepartedTeams{0};
+std::atomic<int32_t> GoneTeams{0};
+std::atomic<int32_t> GonePosted{0};
+std::atomic<int32_t> LostServer{-1};
+std::atomic<int32_t> LostServerTeam{0};
+std::atomic<int32_t> HandoverWaiting{0};
+std::atomic<int32_t> HandoverEnd{-1};
+std::atomic<int32_t> HandoverTeam{0};
+std::atomic<int32_t> HandoverTime{0};
+std::atomic<int32_t> HandoverHeld[5];
 
 void PostDepartedTeam(int32_t team) {
   if (GangInRange(uint32_t(team))) DepartedTeams.fetch_or(1 << team);
@@ -80,7 +91,7 @@ void NetworkTick() {
       // server change holds the stream (else the new server's first marker
       // would skip the step numbers of the periods it waited).
       bool mayIssue = !fGamePaused && !fGameHalted && fAllTeamsReady && IsServer() && !fOverflow &&
-                      NewServer < 0 && RingRoom(0) >= 6;
+                      !StreamHeld() && RingRoom(0) >= 6;
       if (TimeTillBroadcast <= 0) {
         TimeTillBroadcast = int32_t(TicksPerSync);
         if (mayIssue)
@@ -102,7 +113,7 @@ void NetworkTick() {
 
 void AddAdvanceSync() {
   std::lock_guard guard(NetRingLock());
-  if (NewServer >= 0 || RingRoom(0) < 6) return;
+  if (StreamHeld() || RingRoom(0) < 6) return;
   int32_t step = TimerSyncCount;
   uint16_t check = 0;
   if (SyncCount >= step - 5) check = uint16_t(SyncSeedHistory[(step - 5) & 15] & 0xffff);
@@ -207,7 +218,11 @@ static void ServerChangeStages() {
       ReportToOldServer(NetTeam[0].RecvPos);
     }
     if (InternalClock <= NewServerTime - 15) return;
-    bool lapsed = InternalClock > NewServerTime + ServerChangeTimeout;
+    // Waiting for a computer that is gone is of no use.
+    bool oldGone = false;
+    for (int32_t t = 1; t < NumNetTeams; ++t)
+      oldGone = oldGone || (NetTeam[t].Node == ChangeOldServer && (GoneTeams & (1 << t)));
+    bool lapsed = InternalClock > NewServerTime + ServerChangeTimeout || oldGone;
     if (oldServer) {
       uint32_t waiting = TeamsToReport() & ~uint32_t(int32_t(ChangeReported));
       if (waiting && !lapsed) return;
@@ -234,12 +249,148 @@ static void ServerChangeStages() {
   }
 }
 
+// A human team still played from a computer of the game, other than this one's.
+static bool PlayedElsewhere(int32_t t, uint32_t gone) {
+  const int32_t node = NetTeam[t].Node;
+  return TeamInfo[t].Active && !TeamInfo[t].Computer && node >= 0 && node != LocalNode && !(gone & (1u << t));
+}
+
+// The game's own rule for the next server: the next human team after the
+// lost server's, cyclically, whose computer is still here.
+static int32_t NextServerTeam(int32_t from, uint32_t gone) {
+  for (int32_t k = 1; k <= 4; ++k) {
+    int32_t u = (from + k - 1) % 4 + 1;
+    if (u == MyTeam || PlayedElsewhere(u, gone)) return u;
+  }
+  return MyTeam;
+}
+
+static void BeginHandover() {
+  std::lock_guard guard(NetRingLock());
+  fNetworkBusy = 1;
+  const uint32_t gone = uint32_t(GoneTeams.load());
+  const int32_t u = NextServerTeam(ServerTeam, gone);
+  LostServer = int32_t(ServerNode);
+  LostServerTeam = int32_t(ServerTeam);
+  ServerNode = NetTeam[u].Node;
+  ServerTeam = u;
+  HandoverTime = int32_t(InternalClock);
+  NetTeamRecord& m = NetTeam[0];
+  m.RecvPos = m.W = m.E;  // a run half received is asked for again
+  m.Req = -1;
+  for (int32_t t = 1; t < NumNetTeams; ++t) {
+    NetTeamRecord& r = NetTeam[t];
+    r.R = r.W = r.E = r.SendPos = r.SendStart = r.RecvPos = 0;
+    r.Req = -1;
+    HandoverHeld[t] = int32_t(m.E);
+  }
+  if (IsServer()) {
+    uint32_t waiting = 0;
+    for (int32_t t = 1; t < NumNetTeams; ++t)
+      if (PlayedElsewhere(t, gone) && NetTeam[t].Node != LostServer) waiting |= 1u << t;
+    HandoverWaiting = int32_t(waiting);
+    HandoverEnd = int32_t(m.E);
+    HandoverTeam = int32_t(MyTeam);
+  } else {
+    HandoverEnd = -1;
+  }
+  ChangeReportTime = int32_t(InternalClock) - TicksPerSync;
+  fNetworkBusy = 0;
+}
+
+void SendHandoverReport() {
+  const NetTeamRecord& m = NetTeam[0];
+  uint32_t from = m.E;
+  const int32_t ask = HandoverEnd;
+  if (ask >= 0 && int32_t(m.E - uint32_t(ask)) > 0 && int32_t(m.E - uint32_t(ask)) <= int32_t(RingWords))
+    from = uint32_t(ask);
+  uint32_t n = m.E - from;
+  if (n > MaxRunWords) n = MaxRunWords;
+  uint8_t msg[sizeof(NetMsgHeader) + 2 * MaxRunWords];
+  NetMsgHeader h{uint32_t(int32_t(NextSync)), XFER_HANDOVER, uint16_t(2 * n), uint16_t(int32_t(MyTeam)),
+                 from, m.E, -1};
+  std::memcpy(msg, &h, sizeof h);
+  const uint16_t* ring = RingOf(0);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint16_t w = ring[RingIndex(from + i)];
+    std::memcpy(msg + sizeof h + 2 * i, &w, 2);
+  }
+  SendHandoverMessage(ServerNode, msg, uint32_t(sizeof h + 2 * n));
+}
+
+void TakeHandoverReport(int32_t team, uint32_t first, uint32_t end, const uint16_t* words, uint32_t n) {
+  if (LostServer < 0 || !IsServer() || !GangInRange(uint32_t(team))) return;
+  NetTeamRecord& m = NetTeam[0];
+  HandoverHeld[team] = int32_t(end);
+  HandoverWaiting &= ~(1 << team);
+  if (int32_t(end - uint32_t(int32_t(HandoverEnd))) > 0) {
+    HandoverEnd = int32_t(end);
+    HandoverTeam = team;
+  }
+  if (team != HandoverTeam || int32_t(first - m.W) > 0 || int32_t(first + n - m.W) <= 0) return;
+  // The words this computer lacks, up to the end that client holds.
+  uint32_t skip = m.W - first;
+  if (RingRoom(0) < n - skip) return;
+  uint16_t* ring = RingOf(0);
+  for (uint32_t i = skip; i < n; ++i) ring[RingIndex(m.W++)] = words[i];
+  m.RecvPos = m.W;
+  if (m.W == end) m.E = m.W;  // the client's end is a command's end
+}
+
+// The handover's steps at every SyncStep: the client reports, the new
+// server asks for the tail it lacks and, once it holds and has run the
+// longest stream, issues steps again.
+static void HandoverStages() {
+  std::lock_guard guard(NetRingLock());
+  const bool due = InternalClock - ChangeReportTime >= TicksPerSync;
+  if (due) ChangeReportTime = int32_t(InternalClock);
+  if (!IsServer()) {
+    if (due) SendHandoverReport();
+    return;
+  }
+  NetTeamRecord& m = NetTeam[0];
+  // Reports are waited for a while; a tail a client has reported, twice as long.
+  const int32_t since = InternalClock - HandoverTime;
+  const bool lapsed = since > HandoverTimeout;
+  const bool whole = m.E == uint32_t(int32_t(HandoverEnd)) || since > 2 * HandoverTimeout;
+  if (!whole && due) {
+    NetMsgHeader h{uint32_t(int32_t(NextSync)), XFER_HANDOVER, 0, uint16_t(int32_t(MyTeam)), m.E, m.E, int32_t(m.W)};
+    SendHandoverMessage(NetTeam[HandoverTeam].Node, reinterpret_cast<const uint8_t*>(&h), sizeof h);
+  }
+  if ((!lapsed && HandoverWaiting != 0) || !whole) return;
+  if (m.R != m.E) return;  // what it holds is run first, even after the time-out
+  const uint32_t waiting = uint32_t(HandoverWaiting.exchange(0));
+  GoneTeams |= int32_t(waiting);  // not heard from: gone
+  fNetworkBusy = 1;
+  m.W = m.RecvPos = m.E;
+  for (int32_t t = 1; t < NumNetTeams; ++t) {
+    NetTeamRecord& r = NetTeam[t];
+    const uint32_t held = uint32_t(int32_t(HandoverHeld[t]));
+    r.SendStart = r.SendPos = int32_t(m.E - held) >= 0 && m.E - held <= RingWords ? held : m.E;
+  }
+  TimerSyncCount = int32_t(AllowedSyncCount);
+  LostServer = -1;
+  fNetworkBusy = 0;
+}
+
 void SyncStep(int32_t force) {
   if (fInGameStep) return;  // a pop-up inside the game step: no second step inside it
   if (!force && fPauseWait && NumNodes == 1) return;
 
+  // The server's computer is gone: every computer takes the next one on its own.
+  // (During a server change the change goes on without it.)
+  if (fNetworkGame && !StreamHeld() && !IsServer() && (GoneTeams & (1 << ServerTeam))) BeginHandover();
+  if (LostServer >= 0) HandoverStages();
+  // The server turns every computer the session reports gone into a departure.
+  if (IsServer() && !StreamHeld()) {
+    const uint32_t fresh = uint32_t(GoneTeams.load() & ~GonePosted.load());
+    GonePosted |= int32_t(fresh);
+    for (int32_t t = 1; t < NumNetTeams; ++t)
+      if ((fresh & (1u << t)) && t != MyTeam && TeamInfo[t].Active && !TeamInfo[t].Computer) PostDepartedTeam(t);
+  }
+
   // Nothing can be queued while a server change is pending: departures wait for its end.
-  uint32_t departed = NewServer >= 0 ? 0 : uint32_t(DepartedTeams.exchange(0));
+  uint32_t departed = StreamHeld() ? 0 : uint32_t(DepartedTeams.exchange(0));
   for (int32_t t = 1; t < NumNetTeams; ++t) {
     if (!(departed & (1u << t))) continue;
     AddCommandWord(cmdEndGameForPlayer);
@@ -322,9 +473,16 @@ void ResetSyncState() {
   NewServerStage = 0;
   ChangeOldServer = -1;
   ChangeReported = 0;
+  ChangeReportTime = 0;
   ServerStreamEnd = 0;
   for (auto& h : SyncSeedHistory) h = 0;
   DepartedTeams = 0;
+  ResetDeparturesTold();
+  GoneTeams = 0;
+  GonePosted = 0;
+  LostServer = -1;
+  HandoverWaiting = 0;
+  HandoverEnd = -1;
   fAllTeamsReady = (IsServer() && NumNodes > 1) ? 0 : 1;
 }
 

@@ -50,6 +50,32 @@ extern std::atomic<int32_t> ChangeOldServerId; // player id of the old server (i
 // Teams whose computers have left, posted by the receive thread (bit t, team t).
 extern std::atomic<int32_t> DepartedTeams;
 
+// A handover after the server's computer was lost (crashed, cut off, gone
+// without a server change): every computer that sees it gone takes the next
+// human team's computer as the server at once, on its own. The new server
+// collects what each client holds of the old master stream, fetches the
+// longest one's tail, runs it, and only then issues steps again; the clients
+// report to it until its stream reaches them. Stream positions stay as they
+// were; the teams' rings start again from 0.
+extern std::atomic<int32_t> GoneTeams;       // bit t: the session reported team t's computer gone
+extern std::atomic<int32_t> GonePosted;      // server: bit t, already turned into a departure
+extern std::atomic<int32_t> LostServer;      // node of the lost server during a handover; -1 none
+extern std::atomic<int32_t> LostServerTeam;  // its team
+extern std::atomic<int32_t> HandoverWaiting; // new server: teams whose report is still to come
+extern std::atomic<int32_t> HandoverEnd;     // new server: the longest end reported; client: where it is asked from (-1 none)
+extern std::atomic<int32_t> HandoverTeam;    // new server: the team that holds it
+extern std::atomic<int32_t> HandoverTime;    // InternalClock at the start of the handover
+extern std::atomic<int32_t> HandoverHeld[5]; // new server: the end each client reported
+// Ticks the new server waits for the clients' reports before it goes on without them.
+constexpr int32_t HandoverTimeout = 300;
+
+// Nothing may be queued or merged: a server change or a handover holds the stream.
+inline bool StreamHeld() { return NewServer >= 0 || LostServer >= 0; }
+// The client's report to the new server in a handover (lock held).
+void SendHandoverReport();
+// The new server: a client's report of the old stream (end, and words from first on).
+void TakeHandoverReport(int32_t team, uint32_t first, uint32_t end, const uint16_t* words, uint32_t n);
+
 // Ticks past NewServerTime that the old server waits for a client's report.
 constexpr int32_t ServerChangeTimeout = 600;
 // Ticks after its switch that a client goes on reporting to the old server.

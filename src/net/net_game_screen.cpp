@@ -194,7 +194,8 @@ void DrawSetupButton(BUTTON* b) {
     RestoreRect(x, y, w, h);
     if (SessionEntries[code - scJoinLabel].InUse) {
       FillPixelRegn(x, y, w, h, FillOwn);
-      PrintCentred(GetMessageText(TXT_SETUP_JOIN), cx);
+      // While its host has not answered: "joining...".
+      PrintCentred(JoiningEntry == code - scJoinLabel ? "joining..." : GetMessageText(TXT_SETUP_JOIN), cx);
     }
   } else if (code == scCreate) {
     FillPixelRegn(x, y, w, h, FillOwn);

@@ -119,22 +119,44 @@ void PublishSessionDesc(int32_t closed) {
   s->SetSessionDesc(d);
 }
 
-void JoinNetGame(int32_t e) {
-  if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
-  if (!fJoinedSession) {
-    HostNetSession* s = Session();
-    // A refused or unanswered join leaves the computer browsing, free to try again.
-    if (!s || !s->Join(SessionEntries[e].identity.guid)) return;
-    ClearNodeTable();
-    myIDs = s->PlayerId();
-    AddNodeId(myIDs);
-    RefreshNodes();
-    NodeInfo[LocalNode].identity = MyIdentity;
-    fJoinedSession = 1;
-  }
+int32_t JoiningEntry = -1;
+
+static void SendJoin(int32_t e) {
   std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
   std::memcpy(SetupOut.Data, PlayerName, NodeNameBytes);
   SendSetupToSession(SetupJoin, &SessionEntries[e].identity);
+}
+
+void JoinNetGame(int32_t e) {
+  if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
+  if (!fJoinedSession) {
+    if (JoiningEntry >= 0) return;  // the host has been asked already
+    HostNetSession* s = Session();
+    if (!s || !s->BeginJoin(SessionEntries[e].identity.guid)) return;
+    JoiningEntry = e;
+    fSetupChanged = 1;
+    return;
+  }
+  SendJoin(e);
+}
+
+// The host's answer to a join: the session opened, or (refused, unanswered)
+// the computer browsing again, free to try once more.
+static void TakeJoinAnswer() {
+  HostNetSession* s = Session();
+  const HostJoinState state = s ? s->JoinState() : HostJoinState::None;
+  if (state == HostJoinState::Waiting) return;
+  const int32_t e = JoiningEntry;
+  JoiningEntry = -1;
+  fSetupChanged = 1;
+  if (state != HostJoinState::Joined) return;
+  ClearNodeTable();
+  myIDs = s->PlayerId();
+  AddNodeId(myIDs);
+  RefreshNodes();
+  NodeInfo[LocalNode].identity = MyIdentity;
+  fJoinedSession = 1;
+  if (SessionEntries[e].InUse) SendJoin(e);
 }
 
 bool CreateNetGame() {
@@ -197,12 +219,14 @@ void BeginNetworkSetup() {
   fInSession = 0;
   fBrowsing = 1;
   myIDs = 0;
+  JoiningEntry = -1;
   fSetupChanged = 1;
   LastPublishTime = InternalClock;
   if (StartNetworkLink()) SetNetTransport(pDirectPlay);
 }
 
 void NetworkSetupPass() {
+  if (JoiningEntry >= 0) TakeJoinAnswer();
   ReceiveNetMessages();
   if (HostNetSession* s = Session())
     for (const HostSessionDesc& d : s->TakeSessions()) EnumSessionsCallback(d);

@@ -39,8 +39,12 @@ void AgeSessions();
 void ForgetSession(const Identity* who);
 // Host: renews the session's description (name, closed flag, fingerprint).
 void PublishSessionDesc(int32_t closed);
-// Joins game e of the browse list (opening its session on the first click).
+// Joins game e of the browse list: the first click asks its host and
+// returns at once; a later pass that has the answer opens the session.
 void JoinNetGame(int32_t e);
+// The browse list's entry whose host has been asked to let this computer
+// join and has not answered yet; -1 none.
+extern int32_t JoiningEntry;
 // Creates a session with this computer as host; false when it could not.
 bool CreateNetGame();
 // Host: closes its session and goes back to browsing (with the Leave button also reducing the node table).

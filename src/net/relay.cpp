@@ -75,8 +75,18 @@ void SendChangeReport(int32_t node, uint32_t pos) {
   }
 }
 
+void SendHandoverMessage(int32_t node, const uint8_t* msg, uint32_t size) {
+  int32_t result = Transport ? Transport->SendTo(node, msg, size) : -1;
+  MessSent += 1;
+  if (result != 0) {
+    NetTeamRecord& ch = NetTeam[ServerTeam];
+    ch.snd += 1;
+    ch.res = result;
+  }
+}
+
 void ServerBroadcast() {
-  if (!IsServer() || !fGameActive || NumNodes <= 1) return;
+  if (!IsServer() || !fGameActive || NumNodes <= 1 || LostServer >= 0) return;
   // The old server goes on sending its stream until it switches; the new one
   // starts once queuing is open again.
   if (NewServer >= 0 && NewServerStage != 0) return;
@@ -84,7 +94,14 @@ void ServerBroadcast() {
   for (int t = 1; t < NumNetTeams; ++t) {
     int32_t node = NetTeam[t].Node;
     if (node < 0 || node == LocalNode) continue;
-    SendRun(node, XFER_FROMSERVER, t, 0, t, fAllTeamsReady != 0);
+    // More words than a message holds go in more messages, a few a period:
+    // under load the stream slows down instead of falling behind for good.
+    const int32_t req = NetTeam[t].Req;  // every message of the period asks for it
+    for (int i = 0; i < BroadcastRunsPerPeriod; ++i) {
+      NetTeam[t].Req = req;
+      SendRun(node, XFER_FROMSERVER, t, 0, t, fAllTeamsReady != 0);
+      if (int32_t(NetTeam[0].E - NetTeam[t].SendPos) <= 0 || !fAllTeamsReady) break;
+    }
   }
 }
 
@@ -93,6 +110,20 @@ static bool ResendInRange(int ringRec, int32_t p) {
   const NetTeamRecord& r = NetTeam[ringRec];
   int64_t lowest = int64_t(r.W) - int64_t(RingWords);
   return p >= 0 && p >= lowest && uint32_t(p) <= r.E;
+}
+
+// The end of the whole commands received from pos on. The master stream is
+// taken as far as its commands are whole: under load the server has more
+// words for a client than one message holds, and a client that waited for
+// a run's end would wait for ever.
+static uint32_t WholeCommandsEnd(int rec, uint32_t pos, uint32_t end) {
+  const uint16_t* ring = RingOf(rec);
+  while (pos != end) {
+    int32_t len = CommandLengthAt(ring, pos, end);
+    if (len <= 0) break;  // incomplete, or no command: the rest waits for the whole run
+    pos += uint32_t(len);
+  }
+  return pos;
 }
 
 // Takes a run into ring rec; the link's state is in record ch. True when the run is complete.
@@ -139,9 +170,20 @@ static void HandleFromServer(const NetMsgHeader& h, const uint16_t* payload, int
     MessDropped += 1;
     return;
   }
+  if (LostServer >= 0) LostServer = -1;  // the new server's stream: the handover is over here
   if (int32_t(h.NextSync) > NextSync) fSkippedSync = 1;
   if (int32_t(h.end - uint32_t(int32_t(ServerStreamEnd))) > 0) ServerStreamEnd = int32_t(h.end);
-  if (ReceiveRun(0, ServerTeam, MyTeam, h, payload)) NetTeam[0].E = NetTeam[0].RecvPos;
+  NetTeamRecord& m = NetTeam[0];
+  const uint32_t end = ReceiveRun(0, ServerTeam, MyTeam, h, payload) ? m.RecvPos : WholeCommandsEnd(0, m.E, m.RecvPos);
+  if (end == m.E) return;
+  // Checked as the server checks a client's: whole commands of the table.
+  if (!RunIsWellFormed(RingOf(0), m.E, end, true)) {
+    MessDropped += 1;
+    m.RecvPos = m.E;
+    NetTeam[ServerTeam].Req = int32_t(m.E);
+    return;
+  }
+  m.E = end;
 }
 
 static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32_t from) {
@@ -156,7 +198,8 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
   NoteChangeReport(int32_t(t), h.resend);
   if (!ReceiveRun(int(t), int(t), 0, h, payload)) return;
   c.E = c.RecvPos;
-  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E)) {  // not whole, well-formed commands: dropped
+  // Not whole, well-formed commands, or commands for another team: dropped.
+  if (!RunIsWellFormed(RingOf(int(t)), c.R, c.E) || !RunActsForTeam(RingOf(int(t)), c.R, c.E, t, from == ChangeOldServer)) {
     MessDropped += 1;
     c.R = c.E;
   } else if (!CopyRunToMaster(int(t))) {
@@ -166,6 +209,24 @@ static void HandleToServer(const NetMsgHeader& h, const uint16_t* payload, int32
     c.Req = int32_t(c.R);
   }
   fNetworkBusy = 0;
+}
+
+static void HandleHandover(const NetMsgHeader& h, const uint16_t* payload, int32_t from) {
+  if (LostServer < 0) return;  // none here (yet): the sender asks again
+  if (IsServer()) {
+    uint32_t t = h.team;
+    if (!GangInRange(t) || NetTeam[t].Node != from || from == LocalNode || h.resend != -1) {
+      MessDropped += 1;
+      return;
+    }
+    TakeHandoverReport(int32_t(t), h.first, h.end, payload, h.bytes / 2);
+  } else {
+    if (from != ServerNode || h.bytes != 0) {
+      MessDropped += 1;
+      return;
+    }
+    HandoverEnd = h.resend;
+  }
 }
 
 void ReceiveNetMessages() {
@@ -191,7 +252,7 @@ void ReceiveNetMessages() {
         HandleSetupMessage(payload, Transport->LastSenderId());
       continue;
     }
-    if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER) continue;
+    if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER && h.kind != XFER_HANDOVER) continue;
     if (!fGameActive) {
       // A client still waiting for its Go whose host already plays: the stream counts as Go.
       if (h.kind == XFER_FROMSERVER && fStartGame && !fSessionHost && ServerIdentity.id != 0 &&
@@ -207,7 +268,9 @@ void ReceiveNetMessages() {
     uint16_t words[MaxRunWords];
     std::memcpy(words, payload, h.bytes);
     std::lock_guard guard(NetRingLock());
-    if (h.kind == XFER_FROMSERVER)
+    if (h.kind == XFER_HANDOVER)
+      HandleHandover(h, words, from);
+    else if (h.kind == XFER_FROMSERVER)
       HandleFromServer(h, words, from);
     else
       HandleToServer(h, words, from);

@@ -24,10 +24,15 @@ static_assert(sizeof(NetMsgHeader) == 22 && offsetof(NetMsgHeader, resend) == 18
 constexpr uint16_t XFER_SETUP = 9611;
 constexpr uint16_t XFER_FROMSERVER = 9612;
 constexpr uint16_t XFER_TOSERVER = 9613;
+// A handover after the server was lost: a client's report of the old master
+// stream (its end, and words asked for), or the new server's request (resend).
+constexpr uint16_t XFER_HANDOVER = 9614;
 // Words a run carries; a set-up payload's bytes; a received message's slot.
 constexpr uint32_t MaxRunWords = 245;
 constexpr uint32_t SetupPayloadBytes = 93;
 constexpr uint32_t ReceiveSlotBytes = 534;
+// Messages the server sends a client at most in one period when it has more words than one holds.
+constexpr int BroadcastRunsPerPeriod = 4;
 
 // Messages sent, received and checked.
 extern int32_t MessSent, MessRcd, MessChk;
@@ -40,5 +45,7 @@ void ServerBroadcast();
 // A client's report to the old server during a server change: a message with
 // no words that asks for the old stream from pos (lock held).
 void SendChangeReport(int32_t node, uint32_t pos);
+// Sends a handover message to a node.
+void SendHandoverMessage(int32_t node, const uint8_t* msg, uint32_t size);
 // Takes and handles every message that has arrived (lock held during a game).
 void ReceiveNetMessages();

@@ -2,6 +2,10 @@
 // set-up screen, played with orders from every computer, every world alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
 #include "net/commands.h"
 #include "support/net_peers.h"
 
@@ -132,5 +136,107 @@ TEST(RealProcessViews, ComputersThatDrawDifferentlyKeepTheSameWorld) {
 INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,
                          ::testing::Values(Case{"clean", 0, 0, 0}, Case{"lossy", 10, 5, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The longest time a computer stood still between two game steps in the
+// seconds after a fault. For the report only: speed is never a test's verdict.
+int64_t LongestStallMs(const PeerResult& r, int64_t faultMs) {
+  int64_t longest = 0, last = -1;
+  for (const auto& [step, ms] : r.clock) {
+    if (last >= 0 && ms >= faultMs && last <= faultMs + 8000) longest = std::max(longest, ms - last);
+    last = ms;
+  }
+  return longest;
+}
+
+struct FaultCase {
+  const char* name;
+  int32_t computers;
+  std::vector<PeerFault> faults;  // 200 steps apart
+};
+
+// Its name in test listings.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessFaults : public ::testing::TestWithParam<FaultCase> {};
+
+// Computers of a game leave one after the other (killed, or through their
+// screens): after each departure the others play on in step for 200 steps
+// and more, their commands run alike, and each shows the departure of the
+// team that left.
+TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
+  const FaultCase& c = GetParam();
+  PeerGame g;
+  g.faults = c.faults;
+  g.steps = c.faults.back().step + 205;
+  g.sessionTimeoutMs = 3000;
+  g.trace = true;
+  g.faultSeed = 9;
+  for (int32_t team = 1; team <= c.computers; ++team) {
+    PeerPlan p;
+    p.team = team;
+    for (size_t i = 0; i < c.faults.size(); ++i)
+      p.orders.push_back({c.faults[i].step + 30 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  // Who is left after each fault, and what every one of them must show.
+  const size_t n = size_t(c.computers);
+  std::vector<bool> gone(n, false);
+  for (size_t i = 0; i < c.faults.size(); ++i) {
+    const PeerFault& f = c.faults[i];
+    gone[size_t(f.computer)] = true;
+    const int32_t until = i + 1 < c.faults.size() ? c.faults[i + 1].step : g.steps;
+    std::vector<size_t> left;
+    for (size_t k = 0; k < n; ++k)
+      if (!gone[k]) left.push_back(k);
+    for (size_t k : left) {
+      SCOPED_TRACE("computer " + std::to_string(k) + " after fault " + std::to_string(i));
+      const PeerResult& p = r[k];
+      ASSERT_FALSE(p.worlds.empty()) << p.log;
+      EXPECT_GE(p.worlds.rbegin()->first, f.step + 200) << p.log;
+      bool shown = false;
+      for (const auto& [step, team] : p.departures) shown = shown || team == f.computer + 1;
+      EXPECT_TRUE(shown) << "the departure of team " << f.computer + 1 << " is shown\n" << p.log;
+      if (i < p.faultMs.size() && p.faultMs[i])
+        std::printf("[ stall    ] %s, fault %zu (%zu left): computer %zu stood still %lld ms at the longest\n", c.name,
+                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i]));
+    }
+    // One world on every computer left, at every step up to the next fault.
+    for (size_t j = 1; j < left.size(); ++j) {
+      int32_t compared = 0;
+      for (const auto& [step, world] : r[left[0]].worlds) {
+        if (step < f.step || step > until) continue;
+        auto it = r[left[j]].worlds.find(step);
+        if (it == r[left[j]].worlds.end()) continue;
+        ASSERT_EQ(it->second, world) << "computer " << left[j] << " differs at step " << step << "\n" << r[left[j]].log;
+        compared++;
+      }
+      EXPECT_GE(compared, 150) << "computer " << left[j] << " after fault " << i;
+    }
+  }
+  // The commands every computer ran, as far as each ran them, are the same.
+  for (size_t k = 1; k < n; ++k) {
+    const size_t common = std::min(r[0].runs.size(), r[k].runs.size());
+    EXPECT_GT(common, 0u);
+    for (size_t j = 0; j < common; ++j) ASSERT_EQ(r[k].runs[j], r[0].runs[j]) << "command " << j << " of computer " << k;
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (!gone[k]) EXPECT_TRUE(r[k].finished) << r[k].log;
+}
+
+// Computer 0 created the game; 3 is a client throughout. Four computers
+// lose one, then three lose one: every way of leaving at each count.
+INSTANTIATE_TEST_SUITE_P(
+    Departures, ProcessFaults,
+    ::testing::Values(FaultCase{"KillCreatorThenAClientLeaves", 4, {{0, 15, true}, {3, 215, false}}},
+                      FaultCase{"CreatorLeavesThenKillAClient", 4, {{0, 15, false}, {3, 215, true}}},
+                      FaultCase{"KillAClientThenKillTheCreator", 4, {{3, 15, true}, {0, 215, true}}},
+                      FaultCase{"AClientLeavesThenTheCreatorLeaves", 4, {{3, 15, false}, {0, 215, false}}},
+                      FaultCase{"TwoComputersKillCreator", 2, {{0, 15, true}}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

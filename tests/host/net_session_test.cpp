@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -204,10 +205,11 @@ TEST(NetSession, HostileDatagramsAreCountedAndTheRestStillArrives) {
     sendto(raw, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   };
   // A message of this session from an address that is no player's: the
-  // layer's header (magic, kind 9, three pad bytes, the instance), then the
-  // addressee 0 and a payload.
+  // layer's header (magic, kind 9, three pad bytes, the instance, a key),
+  // then the addressee 0 and a payload.
   std::vector<uint8_t> forged = {'B', 'F', '2', 'N', 9, 0, 0, 0};
   forged.insert(forged.end(), found[0].instance, found[0].instance + 16);
+  forged.insert(forged.end(), 8, 0x5a);
   forged.insert(forged.end(), {0, 0, 0, 0, 7, 7});
   send(forged);
   send(std::vector<uint8_t>(3000, 0x41));  // larger than any message
@@ -223,6 +225,150 @@ TEST(NetSession, HostileDatagramsAreCountedAndTheRestStillArrives) {
   }));
   EXPECT_EQ(host.got[0].bytes, std::vector<uint8_t>({9}));
   close(raw);
+}
+
+// A game's session outlives its host: when the host falls silent (a crash)
+// or leaves, the members drop it and agree on the lowest id as the new host,
+// and messages between them go on. Without migration (before a game) the
+// host going ends the session, as above.
+TEST(NetSession, WithMigrationTheMembersAgreeOnANewHostWhenTheHostGoes) {
+  for (bool crash : {true, false}) {
+    SCOPED_TRACE(crash ? "host falls silent" : "host leaves");
+    HostNetConfig c;
+    c.timeoutMs = 600;
+    HostNetConfig mute = c;
+    if (crash) mute.keepAliveMs = 600000;  // says nothing after the joins
+    Peer host, p[3];
+    ASSERT_TRUE(host.Start(mute));
+    ASSERT_TRUE(host.s.Create(Desc("Migrating")));
+    uint32_t hostId = host.s.PlayerId();
+    for (auto& q : p) {
+      ASSERT_TRUE(q.Start(c));
+      auto found = Find(q, host);
+      ASSERT_EQ(found.size(), 1u);
+      ASSERT_TRUE(q.s.Join(found[0].instance));
+      q.s.SetHostMigration(true);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      for (auto& q : p)
+        if (q.s.Players().size() != 4) return false;
+      return true;
+    }));
+    uint32_t lowest = p[0].s.PlayerId();
+    for (auto& q : p)
+      if (int32_t(q.s.PlayerId()) < int32_t(lowest)) lowest = q.s.PlayerId();
+    if (!crash) host.s.Close();
+    for (auto& q : p) {
+      EXPECT_TRUE(WaitFor([&] { return q.HasSys(HostSysMsg::DestroyPlayer, hostId); }));
+      EXPECT_TRUE(WaitFor([&] { return q.s.HostPlayerId() == lowest; }));
+      EXPECT_EQ(q.s.Players().size(), 3u);
+      EXPECT_NE(q.s.PlayerId(), 0u) << "still in the session";
+    }
+    // Nobody else was taken for gone, and all still talk to all.
+    for (auto& q : p)
+      for (auto& r : p) EXPECT_FALSE(q.HasSys(HostSysMsg::DestroyPlayer, r.s.PlayerId()));
+    const uint8_t hello[] = {4, 5};
+    size_t before[3];
+    for (int k = 0; k < 3; ++k) before[k] = p[k].GotCount();
+    for (auto& q : p) EXPECT_EQ(q.s.Send(0, hello, sizeof hello), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(WaitFor([&] { return p[k].GotCount() == before[k] + 2; })) << k;
+    for (auto& q : p) q.s.Stop();
+    host.s.Stop();
+  }
+}
+
+// A member alone after all others fell silent hosts a session of one: it
+// learns after the time-out that everyone else is gone.
+TEST(NetSession, AMemberCutOffFromEveryoneFindsItselfAlone) {
+  HostNetConfig c;
+  c.timeoutMs = 500;
+  HostNetConfig mute = c;
+  mute.keepAliveMs = 600000;
+  Peer host, quiet, a;
+  ASSERT_TRUE(host.Start(mute) && quiet.Start(mute) && a.Start(c));
+  ASSERT_TRUE(host.s.Create(Desc("Alone")));
+  auto found = Find(quiet, host);
+  ASSERT_TRUE(quiet.s.Join(found[0].instance));
+  ASSERT_EQ(Find(a, host).size(), 1u);
+  ASSERT_TRUE(a.s.Join(found[0].instance));
+  a.s.SetHostMigration(true);
+  ASSERT_TRUE(WaitFor([&] { return a.s.Players().size() == 3; }));
+  EXPECT_TRUE(WaitFor([&] { return a.s.Players().size() == 1; }));
+  EXPECT_TRUE(a.HasSys(HostSysMsg::DestroyPlayer, host.s.PlayerId()));
+  EXPECT_TRUE(a.HasSys(HostSysMsg::DestroyPlayer, quiet.s.PlayerId()));
+  EXPECT_EQ(a.s.HostPlayerId(), a.s.PlayerId());
+}
+
+// Datagrams with a member's source address but not its key: messages, a
+// leave, a roster, a keep-alive. Each is counted as forged and acted on by
+// nobody: no message is handed on and nobody is dropped.
+TEST(NetSession, DatagramsFromAMembersAddressWithoutItsKeyChangeNothing) {
+  Peer host, a, b;
+  ASSERT_TRUE(host.Start() && a.Start() && b.Start());
+  ASSERT_TRUE(host.s.Create(Desc("Keyed")));
+  auto found = Find(a, host);
+  ASSERT_TRUE(a.s.Join(found[0].instance));
+  ASSERT_EQ(Find(b, host).size(), 1u);
+  ASSERT_TRUE(b.s.Join(found[0].instance));
+  ASSERT_TRUE(WaitFor([&] { return a.s.Players().size() == 3 && b.s.Players().size() == 3; }));
+  const sockaddr_in aAddr = Loopback(a.s.Port());
+  const sockaddr_in hostAddr = Loopback(host.s.Port());
+  std::mt19937 rng(11);
+  auto datagram = [&](uint8_t kind, std::vector<uint8_t> body) {
+    std::vector<uint8_t> d = {'B', 'F', '2', 'N', kind, 0, 0, 0};
+    d.insert(d.end(), found[0].instance, found[0].instance + 16);
+    for (int i = 0; i < 8; ++i) d.push_back(uint8_t(rng()));  // a guessed key
+    d.insert(d.end(), body.begin(), body.end());
+    return d;
+  };
+  const std::vector<std::vector<uint8_t>> forged = {
+      datagram(9, {0, 0, 0, 0, 1, 2, 3}),  // a message to all
+      datagram(8, {}),                     // a leave
+      datagram(7, {}),                     // a keep-alive
+      datagram(6, {0, 0, 0, 0}),           // an empty roster
+  };
+  for (int round = 0; round < 50; ++round)
+    for (const auto& d : forged) {
+      host.s.Inject(d.data(), uint32_t(d.size()), aAddr);   // "from a" to the host
+      b.s.Inject(d.data(), uint32_t(d.size()), aAddr);      // "from a" to b
+      b.s.Inject(d.data(), uint32_t(d.size()), hostAddr);   // "from the host" to b
+    }
+  EXPECT_EQ(host.s.stats.forged, 200u);
+  EXPECT_EQ(b.s.stats.forged, 400u);
+  EXPECT_EQ(host.GotCount(), 0u);
+  EXPECT_EQ(b.GotCount(), 0u);
+  EXPECT_EQ(host.s.Players().size(), 3u);
+  EXPECT_EQ(b.s.Players().size(), 3u);
+  EXPECT_FALSE(host.HasSys(HostSysMsg::DestroyPlayer, a.s.PlayerId()));
+  EXPECT_FALSE(b.HasSys(HostSysMsg::DestroyPlayer, a.s.PlayerId()));
+  // The real ones still count.
+  const uint8_t real[] = {8};
+  a.s.Send(0, real, 1);
+  EXPECT_TRUE(WaitFor([&] { return host.GotCount() == 1 && b.GotCount() == 1; }));
+}
+
+// A join asks the host and returns at once: the answer comes in on the
+// receive thread, and a host that never answers leaves the joiner in no
+// session once the wait is over.
+TEST(NetSession, AJoinReturnsAtOnceAndTheAnswerComesLater) {
+  Peer host, a, late;
+  HostNetConfig c;
+  c.joinWaitMs = 400;
+  ASSERT_TRUE(host.Start() && a.Start(c) && late.Start(c));
+  ASSERT_TRUE(host.s.Create(Desc("Async")));
+  auto found = Find(a, host);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(a.s.JoinState(), HostJoinState::None);
+  ASSERT_TRUE(a.s.BeginJoin(found[0].instance));
+  EXPECT_NE(a.s.JoinState(), HostJoinState::None);
+  EXPECT_TRUE(WaitFor([&] { return a.s.JoinState() == HostJoinState::Joined; }));
+  EXPECT_NE(a.s.PlayerId(), 0u);
+
+  ASSERT_EQ(Find(late, host).size(), 1u);
+  host.s.Stop();  // nobody answers any more
+  ASSERT_TRUE(late.s.BeginJoin(found[0].instance));
+  EXPECT_TRUE(WaitFor([&] { return late.s.JoinState() == HostJoinState::None; }));
+  EXPECT_EQ(late.s.PlayerId(), 0u);
 }
 
 TEST(NetSession, PeerListsAreParsed) {

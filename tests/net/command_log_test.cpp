@@ -16,6 +16,7 @@
 #include "net/lockstep.h"
 #include "net_harness.h"
 #include "sim/intelligence.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/window_proc.h"
 #include "support/fatal_catch.h"
@@ -159,6 +160,19 @@ TEST_F(Logs, TheNetworkLogHasOneLinePerCommand) {
   }() + "Move:5:9:64:64:0:B:1:C:2:0");
   ASSERT_EQ(speeds.size(), 1u);
   EXPECT_EQ(speeds[0].substr(speeds[0].size() - 14), ":AdjustSpeed:4") << speeds[0];
+}
+
+// A computer that is killed keeps its logs up to its last second: the
+// network log reaches the disk at least once a game second while the game
+// runs, not only when it is closed.
+TEST_F(Logs, TheNetworkLogReachesTheDiskEverySecond) {
+  Run({cmdAdjustSpeed, 2});
+  const size_t opened = ReadAll("NETFILE.TXT").size();
+  for (int i = 0; i < 61; ++i) InternalClock += 1;
+  Run({cmdAdjustSpeed, 4});
+  const std::string onDisk = ReadAll("NETFILE.TXT");  // the file is still open
+  EXPECT_GT(onDisk.size(), opened);
+  EXPECT_NE(onDisk.find("AdjustSpeed:2"), std::string::npos) << onDisk;
 }
 
 TEST_F(Logs, AnUnlistedCodeAndCtrlHeld) {

@@ -118,17 +118,23 @@ class Executor : public ::testing::Test {
   }
 };
 
-TEST_F(Executor, AnUnrecognisedCodeEndsTheGameAndStopsTheStream) {
+// An unknown code (or one with no executor) in the stream is refused and
+// counted alike on every computer; the game goes on with what follows.
+TEST_F(Executor, AnUnrecognisedCodeIsRefusedAndTheGameGoesOn) {
   for (uint16_t code : {uint16_t(cmdRepair), uint16_t(1234)}) {
     SCOPED_TRACE(code);
     fGameActive = 1;
+    const int32_t refused = CommandsRefused;
     Queue({cmdAdjustSpeed, 2});
     PutInMasterStream({code, 7, 7});
-    Queue({cmdAdjustSpeed, 8});
     SyncStep(1);
     EXPECT_EQ(GameSpeed, 2);
-    EXPECT_EQ(fGameActive, 0);
-    EXPECT_EQ(+NetTeam[0].R, +NetTeam[0].E) << "nothing behind the code is read";
+    EXPECT_EQ(fGameActive, 1) << "the game is not ended";
+    EXPECT_EQ(CommandsRefused, refused + 1);
+    EXPECT_EQ(+NetTeam[0].R, +NetTeam[0].E) << "nothing behind the code is run";
+    Queue({cmdAdjustSpeed, 8});
+    SyncStep(1);
+    EXPECT_EQ(GameSpeed, 8) << "commands after it run";
   }
 }
 

@@ -26,6 +26,9 @@ static std::atomic<int32_t>* const SharedInts[] = {
     &LocalNode,     &NumNodes,         &MyTeam,           &fGameActive,      &fNetworkGame,
     &InternalClock, &ChangeOldServer,  &ChangeReported,   &ChangeOldEnd,     &ChangeSwitchTime,
     &ChangeReportTime, &ServerStreamEnd, &ChangeOldServerId, &DepartedTeams,
+    &GoneTeams,     &GonePosted,       &LostServer,       &LostServerTeam,   &HandoverWaiting,
+    &HandoverEnd,   &HandoverTeam,     &HandoverTime,     &HandoverHeld[0],  &HandoverHeld[1],
+    &HandoverHeld[2], &HandoverHeld[3], &HandoverHeld[4],
 };
 static_assert(std::size(SharedInts) <= sizeof(NetComputer::atomics) / sizeof(int32_t));
 
@@ -66,6 +69,10 @@ void NetComputer::Enter() {
   RndSeed = seed;
   RndSeed2 = seed2;
   GameSpeed = gameSpeed;
+  LoopCounter = gameClock[0];
+  IntervalCount = gameClock[1];
+  GameTime = gameClock[2];
+  EventCounter = gameClock[3];
   EndGameReason = endGameReason;
   SavedModeChanged = savedModeChanged;
   CheatMask = cheatMask;
@@ -94,6 +101,10 @@ void NetComputer::Leave() {
   seed = RndSeed;
   seed2 = RndSeed2;
   gameSpeed = GameSpeed;
+  gameClock[0] = LoopCounter;
+  gameClock[1] = IntervalCount;
+  gameClock[2] = GameTime;
+  gameClock[3] = EventCounter;
   endGameReason = EndGameReason;
   savedModeChanged = SavedModeChanged;
   cheatMask = CheatMask;

@@ -19,10 +19,11 @@ struct NetComputer {
   void Leave();  // keeps the current state as this computer's
 
   NetTeamRecord teams[NumNetTeams];
-  int32_t atomics[40];
+  int32_t atomics[56];
   uint32_t history[16];
   uint32_t seed = 0, seed2 = 0;
   int32_t gameSpeed = 1, endGameReason = 0, savedModeChanged = 0;
+  int32_t gameClock[4] = {};  // the housekeeping's day and sub-tick counters
   uint32_t cheatMask = 0;
   TeamInfoRecord teamInfo[5];
   uint32_t teamStatus[6] = {};

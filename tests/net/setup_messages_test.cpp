@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 // The set-up state of one computer, kept while another one runs.
 struct SetupCopy {
-  int32_t ints[10];
+  int32_t ints[11];
   Identity server, me;
   NodeInfoRecord info[4];
   char lines[4][ChatLineBytes], input[ChatLineBytes];
@@ -38,10 +38,10 @@ struct SetupCopy {
 
 int32_t* const SetupInts[] = {&fSessionHost, &fInSession,        &fBrowsing,  &fJoinedSession,
                               &fStartGame,   &fGoReceived,       &fSetupChanged, &MyTeamChoice,
-                              &LastServerContact, &LastPublishTime};
+                              &LastServerContact, &LastPublishTime, &JoiningEntry};
 
 void Save(SetupCopy& c) {
-  for (int i = 0; i < 10; ++i) c.ints[i] = *SetupInts[i];
+  for (int i = 0; i < 11; ++i) c.ints[i] = *SetupInts[i];
   c.server = ServerIdentity;
   c.me = MyIdentity;
   std::memcpy(c.info, NodeInfo, sizeof c.info);
@@ -56,7 +56,7 @@ void Save(SetupCopy& c) {
 }
 
 void Load(const SetupCopy& c) {
-  for (int i = 0; i < 10; ++i) *SetupInts[i] = c.ints[i];
+  for (int i = 0; i < 11; ++i) *SetupInts[i] = c.ints[i];
   ServerIdentity = c.server;
   MyIdentity = c.me;
   std::memcpy(NodeInfo, c.info, sizeof c.info);

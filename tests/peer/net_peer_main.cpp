@@ -45,6 +45,12 @@
 //   BF_PEER_DRAW    0: this computer never draws the objects of its map view
 //   BF_PEER_STEP_MS milliseconds each game step takes on this computer on top
 //                   of its own work (a computer slower than the game's pace)
+//   BF_PEER_LEAVE   the game step at which its player leaves the game through
+//                   the screens (Esc, then y); absent: never
+//   BF_PEER_TIMEOUT the session's time-out in milliseconds (absent: 20000)
+//   The results also hold "clock S MS" (the monotonic clock at the start of
+//   each step) and "departure S T" (the message that team T's computer left,
+//   at step S).
 //   The results also hold "drawn D": the characters shown in houses that
 //   the map view drew.
 #include <cctype>
@@ -100,6 +106,10 @@
 #include "sim/product_types.h"
 #include "support/corner_plot.h"
 #include "ui/gadget_screens.h"
+#include "ui/text_ids.h"
+#include "host/window.h"
+#include <SDL.h>
+#include <time.h>
 
 // The game step's housekeeping, the drawing of the objects and the frame,
 // reached through the linker's wrapping.
@@ -122,6 +132,7 @@ struct Chat {
 struct Plan {
   bool host = false, draw = true;
   int team = 1, nodes = 2, steps = 100, slot = -1, level = -1, computers = 0, expect = 0, stepMs = 0, loan = 0;
+  int leave = -1;
   std::map<int, std::vector<std::vector<std::string>>> orders;  // words by game step
   std::multimap<int, Chat> chats;                               // by game step
   std::vector<std::string> until;                               // end conditions over the stats
@@ -156,6 +167,7 @@ void ReadPlan() {
   P.loan = EnvInt("BF_PEER_LOAN", 0);
   P.draw = EnvInt("BF_PEER_DRAW", 1) != 0;
   P.stepMs = EnvInt("BF_PEER_STEP_MS", 0);
+  P.leave = EnvInt("BF_PEER_LEAVE", -1);
   ReadChats(EnvText("BF_PEER_CHATS"));
   P.game = EnvText("BF_PEER_GAME").substr(0, sizeof GameName - 1);
   if (P.game.empty()) P.game = "Test game";
@@ -473,6 +485,7 @@ void WriteNewChats() {
   if (!Out || !MessageRing) return;
   for (; MessagesRead != MsgWrite; MessagesRead = (MessagesRead + 1) % MessageLogCount) {
     const GameMsg& m = MessageRing[MessagesRead];
+    if (m.text == TXT_END_LEFT_NETWORK) std::fprintf(Out, "departure %d %d\n", int(SyncCount), int(m.arg));
     if (!(m.kind & 0x400)) continue;
     std::fprintf(Out, "chat %d %d %s\n", int(SyncCount), int(m.sender), FormatText(GetMessageText(m.text), 700, m.arg, 0));
     ChatsSeen++;
@@ -492,6 +505,29 @@ void WriteResults() {
   std::fprintf(Out, "done\n");
   std::fflush(Out);
 }
+
+// A key pressed and let go, through SDL's event queue.
+void PushKey(SDL_Keycode k) {
+  HostWindowHandle* w = HostWindow();
+  SDL_Event e{};
+  e.key.windowID = w && w->window ? SDL_GetWindowID(w->window) : 0;
+  e.key.keysym.sym = k;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  if (k >= 32 && k < 127) {  // a printable key gives its character too, as a keyboard does
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = e.key.windowID;
+    t.text.text[0] = char(k);
+    SDL_PushEvent(&t);
+  }
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+int32_t LeaveAsked = -1;  // InternalClock of the Esc that asks to leave; -1 none
 
 // The player: one look per frame.
 int32_t LastLook = -1;
@@ -550,6 +586,10 @@ void Player() {
     return;
   }
   if (CurrMode != gmScrollMap || !fGameActive) return;
+  // Esc and y in turn until the game is left: an Esc may first close a
+  // message box that was up, the next one asks, and y answers.
+  if (LeaveAsked >= 0 && InternalClock - LeaveAsked >= 5 && (InternalClock - LeaveAsked) % 5 == 0)
+    PushKey((InternalClock - LeaveAsked) % 10 == 0 ? SDLK_ESCAPE : SDLK_y);
   if (SyncCount != LastStepSeen) {
     LastStepSeen = SyncCount;
     // The orders of one step at a time, each as many steps after the one
@@ -595,6 +635,14 @@ void Player() {
       }
       SendCommands();
       P.orders.erase(P.orders.begin());
+    }
+    // Leaving through the screens: Esc on the map view, then y to the question.
+    if (P.leave >= 0 && SyncCount >= P.leave) {
+      P.leave = -1;
+      LeaveAsked = InternalClock;
+      std::fprintf(Out, "leaving at %d\n", int(SyncCount));
+      std::fflush(Out);
+      PushKey(SDLK_ESCAPE);
     }
     // Chat lines, typed on the messages screen's chat line and sent with Enter.
     while (!P.chats.empty() && P.chats.begin()->first <= SyncCount) {
@@ -646,6 +694,9 @@ extern "C" void __wrap__Z12Housekeepingv() {
       if (Dump) std::fwrite(header, sizeof header, 1, Dump);
     }
     std::fprintf(Out, "step %d world %08x\n", int(SyncCount), WorldFingerprint());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(Out, "clock %d %lld\n", int(SyncCount), (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000);
     if (!EndStep && SyncCount > P.steps && EndReached()) {
       EndStep = true;
       std::fprintf(Out, "end at %d\n", int(SyncCount));
@@ -724,7 +775,7 @@ int main(int, char** argv) {
   c.duplicatePercent = EnvInt("BF_PEER_DUP", 0);
   c.latePercent = EnvInt("BF_PEER_LATE", 0);
   c.faultSeed = uint32_t(EnvInt("BF_PEER_SEED", 1));
-  c.timeoutMs = 20000;  // a slow test machine drops nobody
+  c.timeoutMs = EnvInt("BF_PEER_TIMEOUT", 20000);  // by default a slow test machine drops nobody
   pDirectPlay = new DirectPlayLink;
   if (!pDirectPlay->Start(c)) return 4;
   std::snprintf(PlayerName, sizeof PlayerName, "%s%d", P.host ? "Host" : "Guest", P.team);

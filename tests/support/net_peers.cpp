@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <time.h>
 #include <thread>
 
 #include "support/game_process.h"
@@ -39,6 +40,13 @@ std::string ChatsText(const PeerPlan& p) {
 }
 
 bool Done(const fs::path& out) { return ReadFile(out).find("done\n") != std::string::npos; }
+
+// The step at which the computer's player leaves through the screens; empty: never.
+std::string LeaveStep(const PeerGame& game, int32_t k) {
+  for (const PeerFault& f : game.faults)
+    if (f.computer == k && !f.kill) return std::to_string(f.step);
+  return "";
+}
 
 }  // namespace
 
@@ -87,15 +95,41 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_EXPECT", std::to_string(p.expectChats)},
                {"BF_PEER_DRAW", p.draws ? "1" : "0"},
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
+               {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
+               {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
+               {"BF_PEER_TRACE", game.trace ? "1" : ""},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.
     if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   const auto end = std::chrono::steady_clock::now() + game.limit;
+  std::vector<int64_t> faultMs(game.faults.size(), 0);
+  auto leaves = [&](size_t k) {
+    for (const PeerFault& f : game.faults)
+      if (f.computer == int32_t(k)) return true;
+    return false;
+  };
   for (;;) {
     bool all = true, ended = false;
+    for (size_t i = 0; i < game.faults.size(); ++i) {
+      const PeerFault& f = game.faults[i];
+      if (faultMs[i] || f.computer < 0 || size_t(f.computer) >= n) continue;
+      const std::string text = ReadFile(folders[size_t(f.computer)].runtime / "results.txt");
+      const std::string at = "\nclock " + std::to_string(f.step) + " ";
+      const size_t pos = text.find(at);
+      if (pos == std::string::npos) continue;
+      if (f.kill) {
+        kill(pids[size_t(f.computer)], SIGKILL);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        faultMs[i] = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+      } else {
+        faultMs[i] = std::atoll(text.c_str() + pos + at.size());  // its player leaves at that step
+      }
+    }
     for (size_t k = 0; k < n; ++k) {
+      if (leaves(k)) continue;  // the others play to the end
       all = all && Done(folders[k].runtime / "results.txt");
       // A computer that stopped (left unreaped until the end) ends the game.
       siginfo_t info{};
@@ -119,6 +153,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
     }
     WaitForExit(pids[k], std::chrono::seconds(20));
     PeerResult& r = results[k];
+    r.faultMs = faultMs;
     const std::string text = ReadFile(folders[k].runtime / "results.txt");
     r.finished = text.find("done\n") != std::string::npos;
     std::istringstream in(text);
@@ -133,6 +168,23 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
       if (word == "seed") {
         std::string w;
         if (in >> w && w == "moved") r.seedMoves++;
+        continue;
+      }
+      if (word == "clock") {
+        int32_t step;
+        long long ms;
+        if (in >> step >> ms) r.clock[step] = ms;
+        continue;
+      }
+      if (word == "departure") {
+        int32_t step, team;
+        if (in >> step >> team) r.departures.push_back({step, team});
+        continue;
+      }
+      if (word == "run") {
+        std::string line;
+        std::getline(in, line);
+        r.runs.push_back(line);
         continue;
       }
       if (word == "drawn") {

@@ -31,6 +31,14 @@ struct PeerPlan {
   int32_t stepMs = 0;       // extra milliseconds per game step (a slow computer)
 };
 
+// A computer that leaves the game: killed with SIGKILL when it reaches a
+// game step, or its player leaving through the screens at that step.
+struct PeerFault {
+  int32_t computer = -1;  // -1 none
+  int32_t step = 0;
+  bool kill = true;
+};
+
 // The whole game: computer 0 hosts.
 struct PeerGame {
   std::vector<PeerPlan> computers;
@@ -47,6 +55,9 @@ struct PeerGame {
   // stats of PeerResult, seen at the start of a step (the same step everywhere)
   std::vector<std::string> until;
   std::chrono::seconds limit{900};  // only a guard against a hung game: the game ends on its conditions
+  std::vector<PeerFault> faults;    // each in turn; the others play on to the end without them
+  int32_t sessionTimeoutMs = 20000; // silence after which the session takes a player for gone
+  bool trace = false;               // every computer writes each command it runs
 };
 
 // What one computer ended with.
@@ -60,6 +71,10 @@ struct PeerResult {
   int32_t insideDrawn = 0;               // characters shown in houses that its view drew
   int32_t seedMoves = 0;                 // times the shared seed moved outside the game steps and commands
   std::string log;                       // its results file and its output, for failure messages
+  std::map<int32_t, int64_t> clock;      // the monotonic clock (ms) at the start of each game step
+  std::vector<std::pair<int32_t, int32_t>> departures;  // (step, team) of each "left the game" message
+  std::vector<std::string> runs;         // "code at step seed" of each command run (with trace)
+  std::vector<int64_t> faultMs;          // the monotonic clock (ms) when each fault was made
 };
 
 // A stat of the result, 0 when it was not written.

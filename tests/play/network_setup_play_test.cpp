@@ -1,0 +1,117 @@
+// The network set-up screen as a player meets it when a game's host is slow
+// to answer: the join does not hold the screen up, and the entry says so.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "net/direct_play.h"
+#include "net/setup_messages.h"
+#include "platform/mode_stack.h"
+#include "support/player.h"
+#include "ui/front_end.h"
+
+namespace {
+
+constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
+
+// A UDP socket on the loopback address at a port of the system's choosing.
+int LoopbackSocket(uint16_t& port) {
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    return -1;
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+// A game's host that tells anyone who looks about its game and never answers
+// a join: the session layer's header (magic, kind, three pad bytes, the
+// session's id, the sender's key), then the description.
+struct SilentHost {
+  int fd = -1;
+  uint16_t port = 0;
+  std::atomic<bool> stop{false};
+  std::atomic<int> joinsAsked{0};
+  std::thread thread;
+
+  bool Start() {
+    fd = LoopbackSocket(port);
+    if (fd < 0) return false;
+    thread = std::thread([this] { Serve(); });
+    return true;
+  }
+  void Serve() {
+    uint8_t buf[2048];
+    while (!stop) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      sockaddr_in from{};
+      socklen_t flen = sizeof from;
+      ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &flen);
+      if (n < 32 || std::memcmp(buf, "BF2N", 4) != 0) continue;
+      if (buf[4] == 3) joinsAsked++;
+      if (buf[4] != 1) continue;
+      std::string reply = {'B', 'F', '2', 'N', 2, 0, 0, 0};
+      const char instance[16] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+      reply.append(instance, 16);
+      reply.append(8, '\0');
+      reply.append(instance, 16);
+      reply.append(reinterpret_cast<const char*>(GameApplicationId), 16);
+      const uint32_t words[4] = {4, 1, 0, BuildFingerprint};  // most and present players, open, this build
+      reply.append(reinterpret_cast<const char*>(words), sizeof words);
+      char name[64] = "Den|Ann|||";
+      reply.append(name, sizeof name);
+      sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), flen);
+    }
+  }
+  ~SilentHost() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    if (fd >= 0) close(fd);
+  }
+};
+
+TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
+  SilentHost host;
+  ASSERT_TRUE(host.Start());
+  uint16_t gamePort = 0;
+  const int probe = LoopbackSocket(gamePort);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  PlayGame({}, [&](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    // The screen goes on drawing frames while the host says nothing.
+    ASSERT_TRUE(p.WaitForText("joining..."));
+    const uint32_t asked = p.Frame();
+    p.Frames(5);
+    EXPECT_GE(p.Frame(), asked + 5);
+    EXPECT_TRUE(p.Shows("joining..."));
+    EXPECT_GT(host.joinsAsked.load(), 0);
+    // No answer in time: the entry is offered for a join again.
+    for (int i = 0; i < 200000 && p.Shows("joining..."); ++i) p.Frames(1);
+    EXPECT_FALSE(p.Shows("joining..."));
+    EXPECT_TRUE(p.Shows("Den"));
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
+}  // namespace
