@@ -3,6 +3,7 @@
 // second computer that only receives the stream, and hostile order words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -500,6 +501,68 @@ TEST_F(Orders, AWaylaidOfficerWaitsForTheFlagThenResumesHisTask) {
   for (int i = 0; i < 4; i++) ServerStep();
   EXPECT_FALSE(cop->sqf_interrupted);
   EXPECT_TRUE(InList(cop, alStand, 2));
+}
+
+
+constexpr int32_t ActPossess = 8, ActInvis = 10;  // rows of the act table
+
+// An undesirable sent at a spot where its act finds no victim (nobody there,
+// or the victim walked off before the order's step) is left free: the next
+// order, aimed well, starts the act, and he does not idle on the map for good.
+TEST_F(Orders, AnActThatFindsNoVictimLeavesTheUndesirableFreeForTheNextOrder) {
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  auto send = [&](OPPN* u, int32_t act, int32_t x, int32_t y) {
+    for (uint16_t word : {uint16_t(cmdTargetUndes), idx(u), id(u), uint16_t(act), uint16_t(x), uint16_t(y)})
+      AddCommandWord(word);
+    SendCommands();
+    ServerStep();
+  };
+  OPPN* g = w.mine[0];
+  OPPN* cop = CreateChar(0, ctPolice, w.foreign[1]->xpos + 40, w.foreign[1]->ypos);
+  StartTask(cop, tkWork, ActListAt(alStand));
+  // A street far from every man of the test.
+  int32_t ex = 0, ey = 0;
+  for (int32_t c : w.streets) {
+    const int32_t x = (c % MapWidth) * 16 + 8, y = (c / MapWidth) * 16 + 8;
+    bool far = true;
+    for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next && far; o = o->next)
+      far = o->id == 0 || std::abs(o->xpos - x) > 96 || std::abs(o->ypos - y) > 96;
+    if (far) {
+      ex = x, ey = y;
+      break;
+    }
+  }
+  ASSERT_NE(ex, 0);
+  struct Case {
+    const char* what;
+    int32_t type, act;
+    OPPN* victim;  // who the well-aimed order finds
+    uint32_t list, words;
+  };
+  const Case cases[] = {
+      {"a ghost hiding nobody", ctGhost, ActInvis, w.foreign[0], 0, 0},
+      {"a ghost possessing nobody", ctGhost, ActPossess, w.foreign[0], 0, 0},
+      {"a hooker distracting no officer", ctHooker, ActDistract, cop, alWaylay, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* u = CreateChar(1, c.type, g->xpos, g->ypos + 16);
+    u->flags |= 0x80;
+    u->actioncode = uint32_t(c.act);
+    StartTask(u, tkWork, ActListAt(alAbodeOut));
+    const int32_t refused = CommandsRefused;
+    send(u, c.act, ex, ey);
+    EXPECT_TRUE(InList(u, alAbodeOut, 3)) << "no act begun";
+    EXPECT_EQ(u->actioncode & 0x100, 0u) << "not marked as acting";
+    send(u, c.act, c.victim->xpos, c.victim->ypos);
+    EXPECT_EQ(CommandsRefused, refused) << "the well-aimed order is taken";
+    EXPECT_EQ(u->task, tkAttack);
+    EXPECT_EQ(u->destOppn.get(), c.victim);
+    if (c.list) EXPECT_TRUE(InList(u, c.list, c.words));
+    EXPECT_NE(u->actioncode & 0x100, 0u);
+    KillOppn(u);
+  }
 }
 
 }  // namespace
