@@ -270,14 +270,12 @@ void DoTargetUndes(const Command& c) {
       if (act > actDeliverGoods) {
         StartTask(p, tkWork, List(alUndesIdle1));
         RandomSpotNear(p, HouseAtMapPos(x, y), x, y, nullptr, 0);
-      } else if (HOUSE* h = HouseAtMapPos(x, y)) {
-        StartTask(p, tkWork, list);
-        p->targetSite = h;
-        p->taskcount = 0;
       } else {
-        // No house there (it fell between the click and the order): these acts
-        // all work on their house, so no task, as for a place that suits no act.
-        started = false;
+        // With no house there (it fell between the click and the order) the
+        // act's first step finds no target and sends the group home.
+        StartTask(p, tkWork, list);
+        p->targetSite = HouseAtMapPos(x, y);
+        p->taskcount = 0;
       }
       break;
   }
