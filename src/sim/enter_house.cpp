@@ -96,8 +96,9 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           if (TeamOk(h->team)) {
             SpendMoney(-amount, h->team, SpendBribes);
             if (h->team != o->teamno) {  // paid in by another team: the house owner's takings
-              TeamRecords[h->team].TakingsTotal += amount;
-              TeamRecords[h->team].TakingsMission += amount;
+              TeamData& d = TeamRecords[h->team];
+              d.TakingsTotal = ClampMoney(int64_t(d.TakingsTotal) + amount);
+              d.TakingsMission = ClampMoney(int64_t(d.TakingsMission) + amount);
             }
           }
           KillCharacter(o);
@@ -270,7 +271,8 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     const int32_t amount = (h->FLAGS & 0x400) ? 25 : h->rent / 2;
     if (amount != 0 && TeamOk(h->team)) {
       const int32_t share = h->wastershare;
-      TeamRecords[h->team].VisitIncome += amount;  // the owner's waster takings
+      TeamData& d = TeamRecords[h->team];
+      d.VisitIncome = ClampMoney(int64_t(d.VisitIncome) + amount);  // the owner's waster takings
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);

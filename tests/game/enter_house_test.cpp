@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ostream>
 
 #include "game/team_data.h"
@@ -333,6 +335,40 @@ TEST_F(EnterHouseTest, WhichTotalsAnArrivalMoves) {
     }
     for (int32_t t = 0; t < TeamCount; t++)
       EXPECT_EQ(Gain(before[t], TotalsOf(t)), t == c.owner ? c.ownerGain : Totals{}) << "team " << t;
+  }
+}
+
+// Takings already near the top of their range stay at the top when more is
+// paid in, as the team's money does, rather than turning negative (mission
+// goals read them: a negative total would undo a goal already met).
+TEST_F(EnterHouseTest, TakingsNearTheTopStayThere) {
+  constexpr int32_t Top = INT32_MAX;
+  struct Case {
+    const char* what;
+    bool bribe;
+  } cases[] = {{"another team's bribe", true}, {"a waster's spending", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = MakeHouse(2, HK_DINER2);
+    TeamData& d = TeamRecords[2];
+    d.Cash = 5000;
+    d.VisitIncome = d.TakingsTotal = d.TakingsMission = Top - 100;
+    if (c.bribe) {
+      OPPN* man = Arrive(1, ctWorker, h, nullptr);
+      OPPN* bribe = CreateChar(1, ctBribe, man->xpos, man->ypos);
+      bribe->taskcount = 500;
+      PickUpItem(man, bribe);
+      EnterHouse(man, 0);
+      EXPECT_EQ(d.TakingsTotal, Top);
+      EXPECT_EQ(d.TakingsMission, Top);
+    } else {
+      h->FLAGS |= HF_LOWCLASS;
+      h->FLAGS2 |= HF2_UPGRADED;
+      h->rent = 400;
+      h->wastershare = 20;
+      EnterHouse(Arrive(TEAM_COUNCIL, ctWaster, h, nullptr), 0);
+      EXPECT_EQ(d.VisitIncome, Top);
+    }
   }
 }
 
