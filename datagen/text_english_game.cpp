@@ -74,7 +74,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {124, "Chosen: "}, {125, "Police"}, {126, "Gadgets"}, {127, " estate"},
       {130, "Officers on your side: "}, {131, "Cost a month: $"}, {132, "No police station"},
       {133, "Build one first"}, {134, "Inmate"}, {135, "Kind"}, {136, "Days left"}, {137, "Free places: "},
-      {138, "Braziers: {N}"}, {139, "Full: "}, {140, "Graves: "}, {141, "Patient"}, {142, "Days to recover"},
+      {138, "Beacons: {N}"}, {139, "Full: "}, {140, "Graves: "}, {141, "Patient"}, {142, "Days to recover"},
       {143, "ready"}, {144, "Nobody is inside"}, {145, "Messages"}, {146, "Help messages"}, {147, "Hints"},
       {148, "Help boxes"}, {149, "Chat"}, {150, "No messages yet"}, {151, "Message sent"},
       {152, "Message dropped"}, {153, "Your message:"}, {154, "Help messages off"}, {155, "Help messages on"},
