@@ -249,7 +249,7 @@ TEST_F(GameConstants, TeamsAndDefaultTeam) {
 }
 
 TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
-  Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 76, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 76, 30, 0, 0, 0,");
+  Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 30, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 30, 30, 0, 0, 0,");
   Edit(Kv, "GUzi = 4000, 0, 2, 6,", "GUzi = 4000, 0, 2, 0,");
   ReadKVFile();
   EXPECT_EQ(CharTypes[ctWorker].forceBase, 1);
