@@ -477,6 +477,38 @@ TEST_F(Objectives, ATaskDoneBeforeTheMissionBeganDoesNotCount) {
   EXPECT_EQ(CheckObjectives(Me, 0), 1);
 }
 
+// Mission 47's keepers: the goal holds with two of the Reds' abode keepers
+// locked up, or with every one of them when they have fewer (none at all
+// included), and not while one of two is still free.
+TEST_F(Objectives, TheRedsKeepersAreLockedUpWithTwoOrWithAllOfThem) {
+  struct Case {
+    const char* what;
+    int32_t abodes, locked;
+    bool holds;
+  } cases[] = {
+      {"the only keeper locked up", 1, 1, true},
+      {"two of three locked up", 3, 2, true},
+      {"one of two locked up", 2, 1, false},
+      {"no abode, nobody to lock up", 0, 0, true},
+      {"the only keeper free", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    houses_.Init();
+    LevelNo = 47;
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    for (int32_t i = 0; i < c.abodes; i++) {
+      HOUSE* h = houses_.Add(HK_HOODS, 2);
+      h->FLAGS |= 0x10;
+      OPPN* keeper = CreateChar(2, ctHoods, 40, 40);
+      h->tenantOppn = keeper;
+      if (i < c.locked) keeper->flags |= 0x800;
+    }
+    CheckObjectives(Me, 0);
+    EXPECT_EQ(ObjectiveFlags[1], c.holds ? 1 : 0);
+  }
+}
+
 TEST_F(Objectives, PastTheCampaignNothingHolds) {
   LevelNo = NoMission;
   ObjectiveFlags[3] = 1;
