@@ -103,7 +103,7 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           }
           KillCharacter(o);
           InitSeq(o, EmptyScript);
-          CreateEffect(o->xpos + 16, o->ypos + 16, MoneyScript);
+          if (OPPN* e = CreateEffect(o->xpos + 16, o->ypos + 16, MoneyScript)) e->zadjust -= 40;
           if ((h->kind == HK_TOWNHALL || h->kind == HK_POLICE) && h->team == TEAM_COUNCIL && TeamOk(p->teamno) &&
               TeamRecords[p->teamno].PeopleCount[ctBeacon] < 8 && TeamRecords[p->teamno].HQ)
             StartChar(1, p->teamno, ctBeacon, TeamRecords[p->teamno].HQ, nullptr, TypesOwnTool);

@@ -10,6 +10,8 @@
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
+#include "sim/scheduler.h"
+#include "sim/script_data.h"
 #include "sim/act_lists.h"
 #include "sim/carried_items.h"
 #include "sim/char_types.h"
@@ -385,6 +387,25 @@ TEST_F(EnterHouseTest, AWastersMoneyEffectShowsWhatTheOwnerKeeps) {
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->specialaction == 3) shown = o->taskcount == 80;
   EXPECT_TRUE(shown) << "the money effect shows 100 less the 20 per cent share";
+}
+
+// The money a bribe pays in shows 16 units beyond where the bribe was, raised
+// 40 above the ground like a thing held up (a plain effect there sits lower).
+TEST_F(EnterHouseTest, ABribesMoneyShowsRaisedBeyondTheBribe) {
+  HOUSE* h = MakeHouse(2, HK_DINER2);
+  OPPN* man = Arrive(1, ctWorker, h, nullptr);
+  OPPN* bribe = CreateChar(1, ctBribe, man->xpos, man->ypos);
+  bribe->taskcount = 500;
+  PickUpItem(man, bribe);
+  EnterHouse(man, 0);
+  const int32_t x = bribe->xpos + 16, y = bribe->ypos + 16;
+  OPPN* plain = CreateEffect(x, y, MoneyScript);
+  ASSERT_TRUE(plain);
+  OPPN* shown = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o != plain && o->xpos == x && o->ypos == y && o->seq_start.get() == plain->seq_start.get()) shown = o;
+  ASSERT_TRUE(shown) << "the money effect beyond the bribe";
+  EXPECT_EQ(shown->zadjust, plain->zadjust - 40);
 }
 
 // A waster spends nothing where the house is not upgraded, has no tenant at
