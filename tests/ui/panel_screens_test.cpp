@@ -320,6 +320,46 @@ TEST_F(PanelScreens, CityHallsLastLineNamesWhatItCounts) {
   }
 }
 
+// The cemetery screen's fullness: its graves against a capacity of a grave
+// for every four cells of the plot's inside less four, at least one, and
+// never more than full.
+TEST_F(PanelScreens, TheCemeteryShowsHowFullItIs) {
+  struct Case {
+    const char* what;
+    int32_t size, graves;
+    const char* full;  // the percentage shown
+  } cases[] = {
+      {"a 3 x 3 plot holds one grave", 3, 1, "100"},
+      {"a 3 x 3 plot with none", 3, 0, "0"},
+      {"a 7 x 7 plot holds eight", 7, 4, "50"},
+      {"a 7 x 7 plot overfull", 7, 12, "100"},
+      {"an 11 x 11 plot holds twenty-four", 11, 6, "25"},
+  };
+  HOUSE* house = pHouseList->next.get();
+  const HOUSE kept = *house;
+  UtilityScreen screen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    house->kind = HK_CEMETERY;
+    house->sizex = house->sizey = c.size;
+    for (uint8_t& d : house->DeathCounts) d = 0;
+    house->DeathCounts[0] = uint8_t(c.graves);
+    Open(gmUtility);
+    CurrHouse = house;
+    screen.Enter();
+    screen.BeforePicture();
+    DrawPanelPicture(screen.Picture());
+    const std::vector<std::string> texts = PrintedWhile([&] { screen.Draw(); });
+    FreePanelPicture();
+    std::string shown;
+    for (size_t i = 0; i + 1 < texts.size(); i++)
+      if (texts[i] == GetMessageText(TXT_CEMETERY_FULL)) shown = texts[i + 1];
+    EXPECT_EQ(shown, c.full);
+  }
+  *house = kept;
+  CurrHouse = nullptr;
+}
+
 TEST_F(PanelScreens, MissionsScreenLeavesOnARightPressAndGoesToTheTasksMarker) {
   MissionsScreen s;
   OPPN* cousin = CreateChar(0, ctCousin, 600, 520);
