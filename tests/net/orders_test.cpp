@@ -565,4 +565,96 @@ TEST_F(Orders, AnActThatFindsNoVictimLeavesTheUndesirableFreeForTheNextOrder) {
   }
 }
 
+
+// The words of one order, queued and carried out at the next step.
+void Order(std::initializer_list<uint16_t> words) {
+  for (uint16_t w : words) AddCommandWord(w);
+  SendCommands();
+  ServerStep();
+}
+uint16_t Ix(const OPPN* o) { return uint16_t(OppnIndex(o)); }
+uint16_t Id(const OPPN* o) { return uint16_t(o->id); }
+
+// A Fixer's automatic repair switch: on gives him the automatic tool, off
+// gives the plain tool back and stops him where he is.
+TEST_F(Orders, AutoRepairSwitchesTheFixersToolBothWaysAndOffStopsHim) {
+  OPPN* f = CreateChar(1, ctFixer, w.mine[0]->xpos, w.mine[0]->ypos + 16);
+  f->flags |= 0x80;
+  SetOppnTool(f, 10);
+  StartTask(f, tkWork, ActListAt(alWalk));
+  Order({cmdAutoRepair, Ix(f), Id(f)});
+  EXPECT_EQ(f->tool, 11) << "on";
+  StartTask(f, tkWork, ActListAt(alWalk));
+  Order({cmdAutoRepair, Ix(f), Id(f)});
+  EXPECT_EQ(f->tool, 10) << "off";
+  EXPECT_TRUE(InList(f, alStand, 2)) << "and stopped";
+}
+
+// A house the men may not act on never sends Gangsters to its front garden,
+// whatever the order's mode says; one they may act on does.
+TEST_F(Orders, AttackHouseSendsGangstersToTheFrontGardenOnlyOfAHouseMenMayActOn) {
+  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
+  ASSERT_TRUE(h && h->next) << "a house on the map";
+  OPPN* g = w.mine[0];
+  const uint32_t flags = h->FLAGS;
+  for (bool actable : {false, true}) {
+    SCOPED_TRACE(actable ? "may act on it" : "may not act on it");
+    h->FLAGS = actable ? (flags | 0x2000000u) : (flags & ~0x2000000u);
+    StartTask(g, tkWork, ActListAt(alStand));
+    Order({cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0x8000, Id(g), Ix(g), 0});
+    EXPECT_EQ(InList(g, alFrontGarden, 4), actable);
+    EXPECT_EQ(g->task == tkAttackHouse, !actable);
+    EXPECT_EQ(g->targetSite.get(), h);
+  }
+  h->FLAGS = flags;
+}
+
+// Move with flag 1 and no house: every man walks to the spot itself, into no
+// house, at his walking speed; Flee is the same at the slowed speed.
+TEST_F(Orders, MoveWithFlagOneSendsEveryManToTheSpotAndFleeSlowsThem) {
+  const int32_t c = OpenStreet(w.streets, 30);
+  const uint16_t x = uint16_t((c % MapWidth) * 16 + 8), y = uint16_t((c / MapWidth) * 16 + 8);
+  for (uint16_t code : {uint16_t(cmdMove), uint16_t(cmdFlee)}) {
+    SCOPED_TRACE(code == cmdMove ? "move" : "flee");
+    for (OPPN* o : w.mine) SetMoveSpeed(o, 4, 2);
+    Order({code, 0xffff, 0xffff, x, y, 1, Id(w.mine[0]), Ix(w.mine[0]), Id(w.mine[1]), Ix(w.mine[1]),
+           Id(w.mine[2]), Ix(w.mine[2]), 0});
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(w.mine[i]->DestnX, x) << i;
+      EXPECT_EQ(w.mine[i]->DestnY, y) << i;
+      EXPECT_EQ(w.mine[i]->destSite.get(), nullptr) << i;
+      EXPECT_TRUE(InList(w.mine[i], alWalkIn, 3)) << i;
+      EXPECT_EQ(w.mine[i]->movespeed, code == cmdFlee ? CharTypes[ctGangster].slowSpeed : 4) << i;
+    }
+  }
+}
+
+// GroupTeam with no pairs only dissolves the group's present members; with
+// more than 40 pairs the first 40 make the group, the rest are read past, and
+// the words after it are carried out as they come.
+TEST_F(Orders, GroupTeamWithNoPairsDissolvesAndWithTooManyReadsThemAll) {
+  Order({cmdGroupTeam, 1, 3, 2, Id(w.mine[0]), Ix(w.mine[0]), Id(w.mine[1]), Ix(w.mine[1])});
+  ASSERT_EQ(w.mine[1]->leader.get(), w.mine[0]);
+  Order({cmdGroupTeam, 1, 3, 0});
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(w.mine[i]->groups, 0) << i;
+    EXPECT_EQ(w.mine[i]->leader.get(), nullptr) << i;
+  }
+  std::vector<OPPN*> men(w.mine.begin(), w.mine.end());
+  while (men.size() < 45) men.push_back(CreateChar(1, ctGangster, w.mine[0]->xpos, w.mine[0]->ypos));
+  for (OPPN* o : men) StartTask(o, tkWork, ActListAt(alWalk));
+  AddCommandWord(cmdGroupTeam), AddCommandWord(1), AddCommandWord(4), AddCommandWord(uint16_t(men.size()));
+  for (OPPN* o : men) AddCommandWord(Id(o)), AddCommandWord(Ix(o));
+  for (uint16_t word : {uint16_t(cmdWait), Id(men[44]), Ix(men[44]), uint16_t(0)}) AddCommandWord(word);
+  SendCommands();
+  ServerStep();
+  EXPECT_EQ(NetTeam[0].R, NetTeam[0].E) << "every word read";
+  int32_t grouped = 0;
+  for (OPPN* o : men) grouped += o->groups == 4;
+  EXPECT_EQ(grouped, 40);
+  EXPECT_EQ(men[39]->leader.get(), men[0]);
+  EXPECT_EQ(men[40]->groups, 0);
+  EXPECT_TRUE(InList(men[44], alStand, 2)) << "the order after the group is carried out";
+}
+
 }  // namespace
