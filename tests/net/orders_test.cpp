@@ -29,6 +29,7 @@
 #include "ui/screen_state.h"
 #include "ui/ui_state.h"
 #include "world/houses.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 
 namespace {
@@ -655,6 +656,45 @@ TEST_F(Orders, GroupTeamWithNoPairsDissolvesAndWithTooManyReadsThemAll) {
   EXPECT_EQ(men[39]->leader.get(), men[0]);
   EXPECT_EQ(men[40]->groups, 0);
   EXPECT_TRUE(InList(men[44], alStand, 2)) << "the order after the group is carried out";
+}
+
+
+// A Gangster standing idle on his team's ground goes for an enemy man close
+// by, unless a police officer stands within 144 screen pixels across.
+TEST_F(Orders, AGangsterGuardsHisGroundUnlessThePoliceAreNear) {
+  ASSERT_TRUE(ControlMap);
+  const int32_t c0 = OpenStreet(w.streets, 20);
+  const int32_t cx = c0 % MapWidth, cy = c0 / MapWidth, x = cx * 16 + 8, y = cy * 16 + 8;
+  uint8_t& ground = ControlMap[(cy + 10) * (MapWidth + 20) + cx + 10];
+  const uint8_t kept = ground;
+  ground = uint8_t((ground & ~0x1C) | (1 << 2));
+  struct Case {
+    const char* what;
+    int32_t policeDx;  // map units along x from the gangster; 0: no officer
+    bool attacks;
+  } cases[] = {
+      {"no officer about", 0, true},
+      {"an officer 100 across", 100, false},
+      {"an officer 143 across", 143, false},
+      {"an officer 150 across", 150, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* g = CreateChar(1, ctGangster, x, y);
+    StartTask(g, tkWork, ActListAt(0));  // nothing to do
+    OPPN* enemy = CreateChar(2, ctGangster, x + 20, y);
+    StartTask(enemy, tkWork, ActListAt(alStand));
+    OPPN* cop = c.policeDx ? CreateChar(0, ctPolice, x + c.policeDx, y) : nullptr;
+    if (cop) StartTask(cop, tkWork, ActListAt(alStand)), cop->htk = 100;
+    for (int i = 0; i < 2; i++) ServerStep();
+    EXPECT_EQ(g->task == tkDefendGround && g->destOppn.get() == enemy, c.attacks)
+        << "task " << g->task;
+    KillOppn(g);
+    KillOppn(enemy);
+    if (cop) KillOppn(cop);
+    ServerStep();
+  }
+  ground = kept;
 }
 
 }  // namespace
