@@ -6,6 +6,8 @@
 #include "campaign_fixture.h"
 #include "game/house_values.h"
 #include "game/team_data.h"
+#include "game/team_money.h"
+#include "world/fences_tenants.h"
 #include "net/commands.h"
 #include "platform/game_constants.h"
 #include "sim/undes_acts.h"
@@ -135,6 +137,32 @@ TEST(TeamCommands, SendingAnUndesirableCountsTheActOnceInEachCounter) {
   EXPECT_EQ(abode->ActsOrdered[1] - used1, 1);
   EXPECT_EQ(abode->ActsOrdered[0], used0);
   EXPECT_TRUE(abode->tenantOppn) << "the undesirable out";
+}
+
+
+// A tenant bought for a house walks there from the headquarters while the
+// team has fewer tenants about than its limit; at the limit the tenant is at
+// home in the house at once and nobody walks.
+TEST(TeamCommands, ABoughtTenantWalksInUnlessTheTeamHasItsFillOfTenantsAbout) {
+  for (bool atLimit : {false, true}) {
+    SCOPED_TRACE(atLimit ? "at the limit" : "below the limit");
+    Mission m(9);
+    HOUSE* h = m.BuildOne(HK_DINER1);
+    ASSERT_TRUE(h);
+    if (h->FLAGS & HF_LOWCLASS) RemoveTenant(h, nullptr, 0);
+    TeamData& d = TeamRecords[Me];
+    d.Cadets[0] = 1;
+    const int32_t limit = CharTypeCost(ctTenantM, Me);
+    ASSERT_GT(limit, 0);
+    d.PeopleCount[4] = int8_t(atLimit ? limit : 0);
+    m.Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), 0, 1, 1});
+    m.RunTicks(3);
+    ASSERT_NE(h->FLAGS & HF_LOWCLASS, 0u) << "let";
+    EXPECT_EQ((h->FLAGS2 & 0x4000000) != 0, atLimit) << "at home";
+    const OPPN* t = h->tenantOppn.get();
+    EXPECT_EQ(t == nullptr, atLimit) << "a tenant on the way";
+    if (t) EXPECT_EQ(t->destSite.get(), h);
+  }
 }
 
 }  // namespace
