@@ -3,10 +3,14 @@
 // counters, cadets and men.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "campaign_fixture.h"
 #include "game/house_values.h"
 #include "game/team_data.h"
 #include "game/team_money.h"
+#include "game/game_state.h"
+#include "world/hblk_list.h"
 #include "world/fences_tenants.h"
 #include "net/commands.h"
 #include "platform/game_constants.h"
@@ -163,6 +167,43 @@ TEST(TeamCommands, ABoughtTenantWalksInUnlessTheTeamHasItsFillOfTenantsAbout) {
     EXPECT_EQ(t == nullptr, atLimit) << "a tenant on the way";
     if (t) EXPECT_EQ(t->destSite.get(), h);
   }
+}
+
+
+// A team put out of the game loses its holdings: its men go, its houses are
+// left to be taken off the map, its blocks go back to the council, and it
+// counts as out; the other teams keep theirs.
+TEST(TeamCommands, ATeamPutOutLosesItsMenHousesAndBlocks) {
+  Mission m(9);
+  const int32_t rival = m.Slot(3);
+  auto men = [](int32_t team) {
+    int32_t n = 0;
+    for (OPPN* o = OppnList->nextchar; o && o->nextchar; o = o->nextchar) n += o->teamno == team && o->htk > 0;
+    return n;
+  };
+  auto blocks = [](int32_t team) {
+    int32_t n = 0;
+    for (int32_t b = 0; b < HBlkCount; b++) n += HBlkList[b].Owner == team;
+    return n;
+  };
+  ASSERT_GT(men(rival), 0);
+  ASSERT_GT(blocks(rival), 0);
+  const int32_t mine = men(Me), myBlocks = blocks(Me);
+  std::vector<HOUSE*> houses;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == rival && h->STATE < HS_DESTROYED) houses.push_back(h);
+  KillTeamHoldings(rival);
+  EXPECT_EQ(men(rival), 0);
+  EXPECT_EQ(blocks(rival), 0);
+  EXPECT_NE(TeamRecords[rival].Status & 0x1, 0u) << "out of the game";
+  const int32_t left = int32_t(houses.size());
+  for (HOUSE* h : houses) {
+    EXPECT_LE(h->SoldTime, GameTime - SellTimeToRemove) << "due to be taken off the map";
+    EXPECT_EQ(h->FLAGS & 0x80, 0u) << "no tenant left";
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(men(Me), mine);
+  EXPECT_EQ(blocks(Me), myBlocks);
 }
 
 }  // namespace
