@@ -19,6 +19,7 @@
 #include "net/command_checks.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "game/mission_tables.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "sim/characters.h"
@@ -285,6 +286,40 @@ TEST_F(Economy, NeighboursAndStrangersAddTheirStressParts) {
   TenantClasses[0] = keptLow, TenantClasses[4] = keptHigh;
   HouseKinds[HK_DINER1].wealth = keptWealth[0], HouseKinds[HK_BOOZE1].wealth = keptWealth[1];
   BuildingSiteStress = keptConstants[0], PresenceStress = keptConstants[1];
+}
+
+// A new tenant's patience with a house under too much stress is its class's
+// running cost at the difficulty's rate for human or computer teams, whatever
+// the tenant before it had left of its own; while the stress stays too high
+// it runs down a day at a time, and the tenant leaves once it is spent.
+TEST_F(Economy, ANewTenantBearsHighStressForItsOwnDaysBeforeLeaving) {
+  const TenantClass kept = TenantClasses[0];
+  TenantClasses[0].LeaseTime = 0;
+  TenantClasses[0].StressLimit = 100000;
+  TenantClasses[0].RunningCost = 20;
+  struct Case {
+    const char* what;
+    int32_t team;
+    int32_t rateWord;  // the difficulty word of the team's rate
+  } cases[] = {{"the player's tenant", 1, 13}, {"a computer team's tenant", 2, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = House(c.team);
+    h->FLAGS |= 0x2;
+    h->LeaveCountdown = 0;  // spent by the tenant before
+    AddTenant(h, 0, 1);
+    const int32_t days = TenantClasses[0].RunningCost * DifficultyWord(c.rateWord) / 100;
+    ASSERT_GT(days, 0);
+    EXPECT_EQ(h->LeaveCountdown, days);
+    h->stress = 5000;  // far too much, every day
+    int32_t stayed = 0;
+    for (; stayed < days + 5 && (h->FLAGS & 0x80); stayed++) {
+      GameTime++;
+      UpdateHouses();
+    }
+    EXPECT_EQ(stayed, days + 1) << "the tenant bears the days, then leaves";
+  }
+  TenantClasses[0] = kept;
 }
 
 TEST_F(Economy, HighStressDamagesACompleteHouseEveryDay) {
