@@ -171,7 +171,7 @@ void Tools(Text& t) {
 }
 
 // Character types: strength, lives, force base, starting numbers (from
-// mission 11, before it), limit, spare, weak strength, move, slow move and
+// mission 11, before it), limit, fit strength (set below), tired strength, move, slow move and
 // slowed speeds, recoil time, experience of a man the game starts (the
 // Gangsters' is also where the tool shop's weapon dials start), experience
 // at creation, for work and for a defeat, aggressor weight. Experience runs
@@ -215,7 +215,9 @@ void Characters(Text& t) {
   };
   for (const Char& c : chars) {
     int32_t slow = c.speed > 1 ? c.speed / 2 : 1;
-    t.Row(c.name, {c.htk, c.lives, c.force, c.late, c.early, c.limit, 0, c.low, c.speed, slow, 1, c.recoil, c.shop,
+    // A man walks at his speeds until he is tired (the fit strength is the tired one).
+    const int32_t fit = c.low;
+    t.Row(c.name, {c.htk, c.lives, c.force, c.late, c.early, c.limit, fit, c.low, c.speed, slow, 1, c.recoil, c.shop,
                    c.startExp, c.workExp, c.killExp, c.weight});
   }
 }

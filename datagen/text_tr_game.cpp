@@ -179,7 +179,7 @@ void PanelRows(Rows& t) {
       {"Team", {"Équipe", "Bande", "Banda", "Banda", "Gangue", "隊伍"}},
       {"Days left", {"Jours restants", "Tage übrig", "Giorni rimasti", "Días restantes", "Dias restantes", "剩餘天數"}},
       {"Free places: ", {"Places libres : ", "Freie Plätze: ", "Posti liberi: ", "Plazas libres: ", "Vagas livres: ", "空位："}},
-      {"Braziers: {N}", {"Braseros : {N}", "Kohlebecken: {N}", "Bracieri: {N}", "Braseros: {N}", "Braseiros: {N}", "火盆：{N}"}},
+      {"Beacons: {N}", {"Balises : {N}", "Leuchtfeuer: {N}", "Fari: {N}", "Balizas: {N}", "Faróis: {N}", "信標們：{N}"}},
       {"Full: ", {"Plein : ", "Voll: ", "Pieno: ", "Lleno: ", "Cheio: ", "已滿："}},
       {"Graves: ", {"Tombes : ", "Gräber: ", "Tombe: ", "Tumbas: ", "Túmulos: ", "墓穴："}},
       {"Patient", {"Patient", "Patient", "Paziente", "Paciente", "Paciente", "病人"}},

@@ -418,7 +418,7 @@ void Chk_Fatigue() {
     if (p->id == 0 || p->oppntype < ctWorker || p->oppntype > ctTenantF) continue;
     const CharType& type = CharTypes[p->oppntype];
     if (!(p->flags & 0x211000)) {
-      if (p->htk >= type.lowHtk) SetMoveSpeed(p, type.moveSpeed, type.slowMoveSpeed);
+      if (p->htk >= type.FitStrength) SetMoveSpeed(p, type.moveSpeed, type.slowMoveSpeed);
       else SetMoveSpeed(p, 1, 1);
     }
     int32_t t = p->teamno;

@@ -13,6 +13,8 @@ constexpr int32_t LevelPicture(int32_t level) { return spr::Id(spr::BankMisc, sp
 
 // The program's own column: the occupant types a class holds (its usual one,
 // the alternative, and the one in place of the usual in an upgraded house).
+// No class has a running cost: a tenant leaves on the first day of too much
+// stress.
 // Each level's tenants raise children of their level, Workers or Fixers
 // (Gangsters from level 4); cousins raise Gangsters.
 TenantClass TenantClasses[TenantClassCount] = {

@@ -16,7 +16,8 @@ struct TenantClass {
   int32_t NameSet;
   int32_t QuestionText;
   int32_t OccupantTypes[3];  // usual, alternative, with FLAGS2 0x400
-  int32_t fixed8[3];
+  int32_t RunningCost;  // days of too much stress a tenant bears, at a difficulty rate of 100
+  int32_t fixed9[2];
   // TENANTS
   int32_t Rents[3];
   int32_t MaxIncome, IncomeFactor;

@@ -278,9 +278,9 @@ namespace {
 
 // The missions in which slot 3's cousins are under protection, and the text that says so.
 int32_t ProtectedCousinText() {
-  if (LevelNo >= 11 && LevelNo <= 19) return TXT_REDS_PROTECTED;
+  if (LevelNo >= 11 && LevelNo <= 19) return TXT_COUSINS_PROTECTED;
   if (LevelNo >= 21 && LevelNo <= 27) return TXT_BLUES_PROTECTED;
-  if ((LevelNo >= 43 && LevelNo <= 44) || (LevelNo >= 49 && LevelNo <= 50)) return TXT_YELLOWS_PROTECTED;
+  if ((LevelNo >= 43 && LevelNo <= 44) || (LevelNo >= 49 && LevelNo <= 50)) return TXT_COUSINS_PROTECTED_LATE;
   return 0;
 }
 

@@ -201,6 +201,7 @@ void DoTargetUndes(const Command& c) {
   const int32_t cx = x >> 4, cy = y >> 4;
   const UndesAct& a = UndesActs[act];
   const ActListRef list = ListOf(a.actList);
+  bool started = true;
   switch (act) {
     case actHood1Extort:
       if (ColdAt(cx, cy) & COLD_FLAG4) {
@@ -209,6 +210,8 @@ void DoTargetUndes(const Command& c) {
         p->taskcount = h ? h->hblk : -1;
         p->DestnX = x, p->DestnY = y;
         p->destSite = p->targetSite = h;
+      } else {
+        started = false;
       }
       break;
     case actGhost2Possess:
@@ -220,7 +223,10 @@ void DoTargetUndes(const Command& c) {
         if (act == actHooker5Distract) return o->oppntype == ctPolice;
         return true;
       });
-      if (!v) break;
+      if (!v) {
+        started = false;
+        break;
+      }
       StartTask(p, tkAttack, act == actHooker5Distract ? List(alWaylay) : list);
       p->DestnX = v->xpos, p->DestnY = v->ypos;
       SetDestOppn(p, v);
@@ -233,6 +239,8 @@ void DoTargetUndes(const Command& c) {
         StartTask(p, tkWork, list);
         p->taskcount = b;
         p->DestnX = x, p->DestnY = y;
+      } else {
+        started = false;
       }
       break;
     case actHooker4Strip: {
@@ -248,6 +256,8 @@ void DoTargetUndes(const Command& c) {
       if (ColdAt(tx, ty) & COLD_FLAG1) {
         StartTask(p, tkWork, list);
         p->DestnX = x, p->DestnY = y;
+      } else {
+        started = false;
       }
       break;
     }
@@ -260,16 +270,17 @@ void DoTargetUndes(const Command& c) {
       if (act > actDeliverGoods) {
         StartTask(p, tkWork, List(alUndesIdle1));
         RandomSpotNear(p, HouseAtMapPos(x, y), x, y, nullptr, 0);
-      } else if (HOUSE* h = HouseAtMapPos(x, y)) {
+      } else {
+        // With no house there (it fell between the click and the order) the
+        // act's first step finds no target and sends the group home.
         StartTask(p, tkWork, list);
-        p->targetSite = h;
+        p->targetSite = HouseAtMapPos(x, y);
         p->taskcount = 0;
       }
-      // No house there (it fell between the click and the order): these acts
-      // all work on their house, so no task, as for a place that suits no act.
       break;
   }
-  MarkGroupActing(p);
+  // An act that found nothing to work on leaves the group free for the next order.
+  if (started) MarkGroupActing(p);
 }
 
 void DoMove(const Command& c) {

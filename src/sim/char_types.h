@@ -60,8 +60,8 @@ struct CharType {
   int32_t forceBase;  // times the tool's force factor gives an object's force
   int32_t startFrom11, startBelow11;  // starting characters from mission 11 on / before
   int32_t limit;      // what CharTypeCost returns
-  int32_t unused26;
-  int32_t lowHtk;
+  int32_t FitStrength;  // at or above it a man walks at his type's speeds, below it slowly
+  int32_t lowHtk;       // the tired strength: below it a builder goes home
   int32_t moveSpeed, slowMoveSpeed, slowSpeed;
   int32_t recoilTime;
   int32_t value32;    // read by StartChar and the tool screen

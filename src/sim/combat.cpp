@@ -17,6 +17,7 @@
 #include "sim/characters.h"
 #include "sim/house_work.h"
 #include "sim/intelligence.h"
+#include "sim/movement.h"
 #include "sim/product_ids.h"
 #include "sim/sat_cases.h"
 #include "sim/product_types.h"
@@ -365,6 +366,7 @@ void SatStealWeapon(OPPN* p, bool& again) {
 }
 
 void SatChooseHseAttPosn(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   CheckPtr(p, p->targetSite.get(), "targetSite in satChooseHseAttPosn");
   HOUSE* h = p->targetSite;
   const HouseKind& k = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : HK_BUILDING];
@@ -409,6 +411,7 @@ void SatRepHouseDestroy(OPPN* p, bool& again) {
 }
 
 void SatChooseFencePosn(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   CheckPtr(p, p->targetSite.get(), "targetSite in satChooseFencePosn");
   if (!ChooseFencePosn(p, p->targetSite) && p->subactionList) {
     // No panel left: past the next satUntilFlag word and its label.

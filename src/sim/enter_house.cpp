@@ -96,13 +96,14 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           if (TeamOk(h->team)) {
             SpendMoney(-amount, h->team, SpendBribes);
             if (h->team != o->teamno) {  // paid in by another team: the house owner's takings
-              TeamRecords[h->team].TakingsTotal += amount;
-              TeamRecords[h->team].TakingsMission += amount;
+              TeamData& d = TeamRecords[h->team];
+              d.TakingsTotal = ClampMoney(int64_t(d.TakingsTotal) + amount);
+              d.TakingsMission = ClampMoney(int64_t(d.TakingsMission) + amount);
             }
           }
           KillCharacter(o);
           InitSeq(o, EmptyScript);
-          CreateEffect(o->xpos + 16, o->ypos + 16, MoneyScript);
+          if (OPPN* e = CreateEffect(o->xpos + 16, o->ypos + 16, MoneyScript)) e->zadjust -= 40;
           if ((h->kind == HK_TOWNHALL || h->kind == HK_POLICE) && h->team == TEAM_COUNCIL && TeamOk(p->teamno) &&
               TeamRecords[p->teamno].PeopleCount[ctBeacon] < 8 && TeamRecords[p->teamno].HQ)
             StartChar(1, p->teamno, ctBeacon, TeamRecords[p->teamno].HQ, nullptr, TypesOwnTool);
@@ -270,7 +271,8 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     const int32_t amount = (h->FLAGS & 0x400) ? 25 : h->rent / 2;
     if (amount != 0 && TeamOk(h->team)) {
       const int32_t share = h->wastershare;
-      TeamRecords[h->team].VisitIncome += amount;  // the owner's waster takings
+      TeamData& d = TeamRecords[h->team];
+      d.VisitIncome = ClampMoney(int64_t(d.VisitIncome) + amount);  // the owner's waster takings
       int32_t rise = (50 - share) * 4000 / 100;
       h->PoliceInterest += rise < 0 ? 0 : rise;
       ChargeMoney(share * amount / 100, h->team, SpendBribes);

@@ -23,6 +23,7 @@ namespace {
 
 // Draws of a random search that finds no fitting cell end here; the same on every computer.
 constexpr int32_t SearchCap = 1000;
+constexpr uint32_t OF_UNDESIRABLE = 0x800000;  // flags: an undesirable
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 int32_t Rnd(int32_t n) { return int32_t(Random(uint32_t(n > 0 ? n : 0))); }
@@ -302,6 +303,16 @@ HOUSE* Target(OPPN* p, const char* what) {
   CheckPtr(p, p->targetSite, what);
   return p->targetSite;
 }
+
+}  // namespace
+
+bool ActTargetGone(OPPN* p) {
+  if (p->targetSite || !(p->flags & OF_UNDESIRABLE)) return false;
+  RestartGroupAction(p);
+  return true;
+}
+
+namespace {
 
 // A random point drawn by `draw` until `fits`, at most SearchCap draws; false when none fitted.
 template <class Draw, class Fits>
@@ -650,6 +661,7 @@ void SatFindRHS(OPPN* p, bool& again) {
 }
 
 void SatChoosePosnOnSite(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satChoosePosnOnSite");
   int32_t x, y;
   if (!DrawPoint(
@@ -665,6 +677,7 @@ void SatChoosePosnOnSite(OPPN* p, bool& again) {
 }
 
 void SatFindTargetDoor(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satFindTargetDoor");
   HouseDoorPosn(h, &p->DestnX, &p->DestnY, 0);
   p->destSite = h;
@@ -672,12 +685,14 @@ void SatFindTargetDoor(OPPN* p, bool& again) {
 }
 
 void SatFindTargetGate(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satFindTargetGate");
   SetDest(p, h->doorx * 16 + 8, h->doory * 16 + 8, h);
   Done(p, again);
 }
 
 void SatFindTargetSide(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satFindTargetSide");
   const int32_t bodyh = h->kind >= 0 && h->kind < HouseKindCount ? HouseKinds[h->kind].bodyh : 0;
   SetDest(p, h->cornerx * 16 + 24, h->cornery * 16 - bodyh + 8, h);
@@ -685,6 +700,7 @@ void SatFindTargetSide(OPPN* p, bool& again) {
 }
 
 void SatFindTargetDoorOff(OPPN* p, bool& again) {
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satFindTargetDoorOff");
   const int32_t bx = h->cornerx * 16 + 15, by = h->cornery * 16 + 15;
   const int32_t o = h->kind >= 0 && h->kind < HouseKindCount ? HouseKinds[h->kind].dooroffset : 0;
@@ -851,6 +867,7 @@ void SatAvoid(OPPN* p, bool& again) {
     Done(p, again);
     return;
   }
+  if (ActTargetGone(p)) return;
   HOUSE* h = Target(p, "targetSite in satAvoid");
   p->subactionLoop = p->subactionList;
   const int32_t ox = p->xpos >> 4, oy = p->ypos >> 4, gx = h->doorx, gy = h->doory;

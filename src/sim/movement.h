@@ -69,6 +69,10 @@ void SatFollowLeader(OPPN* p, bool& again);
 void SatFindLHS(OPPN* p, bool& again);
 void SatFindRHS(OPPN* p, bool& again);
 void SatChoosePosnOnSite(OPPN* p, bool& again);
+// An undesirable whose act has no target house (none stood where it was sent,
+// or it fell since) breaks the act off and goes home: true then, and the
+// target step does nothing more.
+bool ActTargetGone(OPPN* p);
 void SatFindTargetDoor(OPPN* p, bool& again);
 void SatFindTargetGate(OPPN* p, bool& again);
 void SatFindTargetSide(OPPN* p, bool& again);

@@ -650,7 +650,8 @@ void DrawHouseBar(HOUSE* h) {
   TextBack = TextBackNone;
   SetTextPosn(x, 432);
   PrintCentred(IntToStr(HouseDaysLeft(h)), x);
-  const int32_t damage = h->maxhtk > 0 ? int32_t((int64_t(h->maxhtk) - h->HTK) * 380 / h->maxhtk) : 0;
+  const int64_t lost = h->maxhtk > 0 ? (int64_t(h->maxhtk) - h->HTK) * 380 / h->maxhtk : 0;
+  const int32_t damage = int32_t(std::clamp<int64_t>(lost, 0, 380));  // the bar's frame holds 380 pixels
   Fill(x, 48, 5, 380 - damage, Col(106));
   Fill(x, 428 - damage, 5, damage, Col(107));
   CurrFont = font;

@@ -180,11 +180,11 @@ enum TextId : int32_t {
   TXT_TASK_NO_DEADLINE = 485,
   TXT_TASK_OFFER_FIRST = 461,      // 461 .. 472: per council-task kind 1 .. 4 its offer, success and deadline
   TXT_NO_KILLING_6 = 497,          // a mission lost: a rival killed where killing was forbidden
-  TXT_REDS_PROTECTED = 515,        // a mission lost: a protected cousin killed
+  TXT_COUSINS_PROTECTED = 515,     // a mission lost: a protected cousin of the Blues killed
   TXT_BLUES_PROTECTED = 519,       // a mission lost: the Blues were not to be put out
   TXT_REWARD_GANGSTERS = 527,      // two gangsters join as a reward
   TXT_NO_KILLING_29 = 538,
-  TXT_YELLOWS_PROTECTED = 555,
+  TXT_COUSINS_PROTECTED_LATE = 555,  // the same in the later chapters
 
   TXT_FIRST_CHAPTER_INTRO = 489,   // the first chapter's intro; missions and chapters follow (mission tables)
 

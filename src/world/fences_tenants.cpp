@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
+#include "game/mission_tables.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
@@ -150,6 +151,10 @@ void AddTenant(HOUSE* h, int32_t cls, int32_t setup) {
   h->StressTotal = 0;
   h->RentTakings = 0;
   h->stressadd = 0;
+  // The days of too much stress the new tenant bears: its class's running
+  // cost at the difficulty's rate for computer or human teams.
+  const int32_t rate = pDifficultyDef ? DifficultyWord(TeamOk(team) && TeamInfo[team].Computer ? 14 : 13) : 100;
+  h->RunningCost = int32_t(int64_t(TenantClasses[cls].RunningCost) * rate / 100);
   if (cls < 14) h->FLAGS |= HF_LOWCLASS;
   h->FLAGS &= ~(HF_EMPTY | 0x400u);
   h->rent = CalcHouseIncome(h, -1, nullptr, nullptr);

@@ -105,8 +105,9 @@ HOUSE* HouseAtCorner(int32_t team, int32_t x, int32_t y, uint32_t state = HS_COM
 }
 
 // A builder on a plot tires by his tool's fatigue a day and goes home below
-// his type's low strength; computer teams, finished houses, held work and a
-// tool that does not tire leave him as he is. He is never worn to nothing.
+// his type's tired strength; below its fit strength he walks slowly, still at
+// work. Computer teams, finished houses, held work and a tool that does not
+// tire leave his strength as it is. He is never worn to nothing.
 TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
   DataSetTables();
   struct {
@@ -124,10 +125,12 @@ TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
       {"on a finished house", false, false, false, TOOL_DRILL, 45, 45, 4, false},
       {"the plot's work is held", false, true, true, TOOL_DRILL, 45, 45, 4, false},
       {"bare hands do not tire", false, true, false, TOOL_HANDS, 45, 45, 4, false},
+      {"less than fit, not yet tired: slow, at work", false, true, false, TOOL_HANDS, 44, 44, 1, false},
   };
   Kept<CharType> worker(CharTypes[ctWorker]);
   Kept<ToolType> drill(ToolTypes[TOOL_DRILL]), hands(ToolTypes[TOOL_HANDS]);
   CharTypes[ctWorker].lowHtk = 40;
+  CharTypes[ctWorker].FitStrength = 45;
   CharTypes[ctWorker].moveSpeed = 4;
   CharTypes[ctWorker].slowMoveSpeed = 3;
   ToolTypes[TOOL_DRILL].Fatigue = 10;

@@ -2,6 +2,8 @@
 // the house and economy commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "net/command_checks.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
+#include "game/mission_tables.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "sim/characters.h"
@@ -233,6 +236,90 @@ TEST_F(Economy, ALetHouseCollectsItsRentEveryThirtyDays) {
   TenantClasses[0] = saved;
   HouseKinds[HK_DINER1].incomepercent = savedPercent;
   RentablePercentage = savedRentable;
+}
+
+// A house's stress from its block: a better class of tenant next door, a
+// wealthier neighbour counted for wealth, a building site in the ring, and
+// other teams' men present; its own team's men add nothing.
+TEST_F(Economy, NeighboursAndStrangersAddTheirStressParts) {
+  const TenantClass keptLow = TenantClasses[0], keptHigh = TenantClasses[4];
+  const int32_t keptWealth[2] = {HouseKinds[HK_DINER1].wealth, HouseKinds[HK_BOOZE1].wealth};
+  const int32_t keptConstants[2] = {BuildingSiteStress, PresenceStress};
+  TenantClasses[0].SocialLevel = 1;
+  TenantClasses[4].SocialLevel = 4;
+  HouseKinds[HK_DINER1].wealth = 10;
+  HouseKinds[HK_BOOZE1].wealth = 17;
+  BuildingSiteStress = 25;
+  PresenceStress = 6;
+  struct Case {
+    const char* what;
+    std::function<void(HOUSE* h, HOUSE* n)> set;
+    int32_t cls, neighbours, misc;
+  } cases[] = {
+      {"a better class next door", [](HOUSE*, HOUSE* n) { n->FLAGS |= 0x2, n->tenantclass = 4; }, 3, 0, 0},
+      {"a lower class next door", [](HOUSE* h, HOUSE* n) { h->tenantclass = 4, n->FLAGS |= 0x2, n->tenantclass = 0; }, 0, 0, 0},
+      {"a better class not let", [](HOUSE*, HOUSE* n) { n->tenantclass = 4; }, 0, 0, 0},
+      {"a wealthier neighbour", [](HOUSE*, HOUSE* n) { n->kind = HK_BOOZE1, n->FLAGS |= 0x4; }, 0, 7, 0},
+      {"a wealthier neighbour not counted", [](HOUSE*, HOUSE* n) { n->kind = HK_BOOZE1; }, 0, 0, 0},
+      {"a building site next door", [](HOUSE*, HOUSE* n) { n->STATE = 1; }, 0, 25, 0},
+      {"two strangers and three of its own", [](HOUSE* h, HOUSE*) { h->teampresent[2] = 2, h->teampresent[1] = 3; }, 0, 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetHouseList();
+    HOUSE* h = House(1);
+    HOUSE* n = House(2);
+    h->ringnext = h->ringprev = n;
+    n->ringnext = n->ringprev = h;
+    h->tenantclass = 0;
+    h->FLAGS |= 0x2;
+    c.set(h, n);
+    CalcHouseStress(h);
+    EXPECT_EQ(h->StressClass, c.cls);
+    EXPECT_EQ(h->StressNeighbours, c.neighbours);
+    EXPECT_EQ(h->StressMisc, c.misc);
+    const int32_t total = h->StressTotal;
+    h->StressClass = h->StressNeighbours = h->StressMisc = 0;
+    CalcHouseStress(h);
+    EXPECT_EQ(h->StressTotal, total) << "the total is made again from the parts";
+  }
+  TenantClasses[0] = keptLow, TenantClasses[4] = keptHigh;
+  HouseKinds[HK_DINER1].wealth = keptWealth[0], HouseKinds[HK_BOOZE1].wealth = keptWealth[1];
+  BuildingSiteStress = keptConstants[0], PresenceStress = keptConstants[1];
+}
+
+// A new tenant's patience with a house under too much stress is its class's
+// running cost at the difficulty's rate for human or computer teams, whatever
+// the tenant before it had left of its own; while the stress stays too high
+// it runs down a day at a time, and the tenant leaves once it is spent.
+TEST_F(Economy, ANewTenantBearsHighStressForItsOwnDaysBeforeLeaving) {
+  const TenantClass kept = TenantClasses[0];
+  TenantClasses[0].LeaseTime = 0;
+  TenantClasses[0].StressLimit = 100000;
+  TenantClasses[0].RunningCost = 20;
+  struct Case {
+    const char* what;
+    int32_t team;
+    int32_t rateWord;  // the difficulty word of the team's rate
+  } cases[] = {{"the player's tenant", 1, 13}, {"a computer team's tenant", 2, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = House(c.team);
+    h->FLAGS |= 0x2;
+    h->LeaveCountdown = 0;  // spent by the tenant before
+    AddTenant(h, 0, 1);
+    const int32_t days = TenantClasses[0].RunningCost * DifficultyWord(c.rateWord) / 100;
+    ASSERT_GT(days, 0);
+    EXPECT_EQ(h->LeaveCountdown, days);
+    h->stress = 5000;  // far too much, every day
+    int32_t stayed = 0;
+    for (; stayed < days + 5 && (h->FLAGS & 0x80); stayed++) {
+      GameTime++;
+      UpdateHouses();
+    }
+    EXPECT_EQ(stayed, days + 1) << "the tenant bears the days, then leaves";
+  }
+  TenantClasses[0] = kept;
 }
 
 TEST_F(Economy, HighStressDamagesACompleteHouseEveryDay) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ostream>
 
 #include "game/team_data.h"
@@ -8,6 +10,8 @@
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
+#include "sim/scheduler.h"
+#include "sim/script_data.h"
 #include "sim/act_lists.h"
 #include "sim/carried_items.h"
 #include "sim/char_types.h"
@@ -336,6 +340,40 @@ TEST_F(EnterHouseTest, WhichTotalsAnArrivalMoves) {
   }
 }
 
+// Takings already near the top of their range stay at the top when more is
+// paid in, as the team's money does, rather than turning negative (mission
+// goals read them: a negative total would undo a goal already met).
+TEST_F(EnterHouseTest, TakingsNearTheTopStayThere) {
+  constexpr int32_t Top = INT32_MAX;
+  struct Case {
+    const char* what;
+    bool bribe;
+  } cases[] = {{"another team's bribe", true}, {"a waster's spending", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = MakeHouse(2, HK_DINER2);
+    TeamData& d = TeamRecords[2];
+    d.Cash = 5000;
+    d.VisitIncome = d.TakingsTotal = d.TakingsMission = Top - 100;
+    if (c.bribe) {
+      OPPN* man = Arrive(1, ctWorker, h, nullptr);
+      OPPN* bribe = CreateChar(1, ctBribe, man->xpos, man->ypos);
+      bribe->taskcount = 500;
+      PickUpItem(man, bribe);
+      EnterHouse(man, 0);
+      EXPECT_EQ(d.TakingsTotal, Top);
+      EXPECT_EQ(d.TakingsMission, Top);
+    } else {
+      h->FLAGS |= HF_LOWCLASS;
+      h->FLAGS2 |= HF2_UPGRADED;
+      h->rent = 400;
+      h->wastershare = 20;
+      EnterHouse(Arrive(TEAM_COUNCIL, ctWaster, h, nullptr), 0);
+      EXPECT_EQ(d.VisitIncome, Top);
+    }
+  }
+}
+
 // The money shown over the door when a waster spends is what the owner keeps
 // after the house's share.
 TEST_F(EnterHouseTest, AWastersMoneyEffectShowsWhatTheOwnerKeeps) {
@@ -349,6 +387,25 @@ TEST_F(EnterHouseTest, AWastersMoneyEffectShowsWhatTheOwnerKeeps) {
   for (OPPN* o = OppnList->next; o && o->next; o = o->next)
     if (o->specialaction == 3) shown = o->taskcount == 80;
   EXPECT_TRUE(shown) << "the money effect shows 100 less the 20 per cent share";
+}
+
+// The money a bribe pays in shows 16 units beyond where the bribe was, raised
+// 40 above the ground like a thing held up (a plain effect there sits lower).
+TEST_F(EnterHouseTest, ABribesMoneyShowsRaisedBeyondTheBribe) {
+  HOUSE* h = MakeHouse(2, HK_DINER2);
+  OPPN* man = Arrive(1, ctWorker, h, nullptr);
+  OPPN* bribe = CreateChar(1, ctBribe, man->xpos, man->ypos);
+  bribe->taskcount = 500;
+  PickUpItem(man, bribe);
+  EnterHouse(man, 0);
+  const int32_t x = bribe->xpos + 16, y = bribe->ypos + 16;
+  OPPN* plain = CreateEffect(x, y, MoneyScript);
+  ASSERT_TRUE(plain);
+  OPPN* shown = nullptr;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o != plain && o->xpos == x && o->ypos == y && o->seq_start.get() == plain->seq_start.get()) shown = o;
+  ASSERT_TRUE(shown) << "the money effect beyond the bribe";
+  EXPECT_EQ(shown->zadjust, plain->zadjust - 40);
 }
 
 // A waster spends nothing where the house is not upgraded, has no tenant at

@@ -97,9 +97,10 @@ TEST(HoodsAbodeGame, TheGangFollowsItsLeaderToTheTarget) {
 }
 
 // The pointer's order aimed where no house stands (open ground, or a house
-// that burnt down between the click and the order) gives the gang no act:
-// the game goes on, and the gang, called off, walks home.
-TEST(HoodsAbodeGame, AnActAimedWhereNoHouseStandsGivesNoAct) {
+// that burnt down between the click and the order) starts the act with no
+// target house; the act, finding nothing to work on, is broken off and the
+// gang walks home by itself. The game goes on and the abode counts no act.
+TEST(HoodsAbodeGame, AnActAimedWhereNoHouseStandsBreaksOffAndTheGangWalksHome) {
   struct Case {
     const char* name;
     int32_t act;
@@ -125,18 +126,16 @@ TEST(HoodsAbodeGame, AnActAimedWhereNoHouseStandsGivesNoAct) {
       ASSERT_TRUE(campaign::OpenGround(&x, &y));
       ASSERT_EQ(HouseAtMapPos(x, y), nullptr);
     }
+    uint8_t* mark = campaign::AbodeMark(abode, c.act);
+    ASSERT_TRUE(mark);
+    const uint8_t marked = *mark;
     OPPN* lead = campaign::SendFromAbode(m, abode, c.act);
     ASSERT_TRUE(lead) << "the gang out";
     ASSERT_TRUE(campaign::AimUndes(m, lead, x, y));
     if (target) DestroyHouse(target, 0);
-    m.RunDays(2);
-    ASSERT_EQ(HouseAtMapPos(x, y), nullptr);
-    EXPECT_EQ(lead->targetSite.get(), nullptr);
-    EXPECT_EQ(lead->subactionLoop.get(), reinterpret_cast<const uint32_t*>(UndesActs[c.act].abodeList.get()))
-        << "still at the abode's door, no act begun";
-    m.Queue({cmdAbortTask, uint16_t(OppnIndex(lead)), uint16_t(lead->id)});
     for (int32_t d = 0; d < 30 && abode->tenantOppn; d++) m.RunDays(1);
-    EXPECT_EQ(abode->tenantOppn.get(), nullptr) << "the gang home";
+    EXPECT_EQ(abode->tenantOppn.get(), nullptr) << "the gang home without being called off";
+    EXPECT_EQ(*mark, marked) << "no act done";
     EXPECT_EQ(EndGameReason, ReasonNone);
   }
 }

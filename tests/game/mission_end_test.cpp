@@ -353,9 +353,9 @@ TEST_F(MissionEnd, KillsAreCountedAndSomeEndTheMission) {
       {"a worker does not count for it", 22, Me, ctWorker, rival, ctGangster, 0, 0, false, true, false, 0, 134, 0},
       {"a marked fixer by a gangster", 40, Me, ctGangster, rival, ctFixer, 0x200000, 0, false, true, false, 0, 133, 1},
       {"an unmarked fixer", 40, Me, ctGangster, rival, ctFixer, 0, 0, false, true, false, 0, 133, 0},
-      {"a protected cousin", 12, Me, ctGangster, 3, ctCousin, 0, 0, false, true, true, TXT_REDS_PROTECTED, 0, 0},
+      {"a protected cousin", 12, Me, ctGangster, 3, ctCousin, 0, 0, false, true, true, TXT_COUSINS_PROTECTED, 0, 0},
       {"a protected cousin later", 22, Me, ctGangster, 3, ctCousin, 0, 0, false, true, true, TXT_BLUES_PROTECTED, 0, 0},
-      {"a protected cousin late", 44, Me, ctGangster, 3, ctCousin, 0, 0, false, true, true, TXT_YELLOWS_PROTECTED, 0,
+      {"a protected cousin late", 44, Me, ctGangster, 3, ctCousin, 0, 0, false, true, true, TXT_COUSINS_PROTECTED_LATE, 0,
        0},
       {"a cousin no mission protects", 30, Me, ctGangster, 3, ctCousin, 0, 0, false, true, false, 0, 0, 0},
       {"a person the mission needs", 30, Me, ctGangster, rival, ctWorker, 0, 0x2000000, false, true, true, 0, 0, 0},
@@ -475,6 +475,38 @@ TEST_F(Objectives, ATaskDoneBeforeTheMissionBeganDoesNotCount) {
     c.DoneTime = 560;
   });
   EXPECT_EQ(CheckObjectives(Me, 0), 1);
+}
+
+// Mission 47's keepers: the goal holds with two of the Reds' abode keepers
+// locked up, or with every one of them when they have fewer (none at all
+// included), and not while one of two is still free.
+TEST_F(Objectives, TheRedsKeepersAreLockedUpWithTwoOrWithAllOfThem) {
+  struct Case {
+    const char* what;
+    int32_t abodes, locked;
+    bool holds;
+  } cases[] = {
+      {"the only keeper locked up", 1, 1, true},
+      {"two of three locked up", 3, 2, true},
+      {"one of two locked up", 2, 1, false},
+      {"no abode, nobody to lock up", 0, 0, true},
+      {"the only keeper free", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    houses_.Init();
+    LevelNo = 47;
+    for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;
+    for (int32_t i = 0; i < c.abodes; i++) {
+      HOUSE* h = houses_.Add(HK_HOODS, 2);
+      h->FLAGS |= 0x10;
+      OPPN* keeper = CreateChar(2, ctHoods, 40, 40);
+      h->tenantOppn = keeper;
+      if (i < c.locked) keeper->flags |= 0x800;
+    }
+    CheckObjectives(Me, 0);
+    EXPECT_EQ(ObjectiveFlags[1], c.holds ? 1 : 0);
+  }
 }
 
 TEST_F(Objectives, PastTheCampaignNothingHolds) {

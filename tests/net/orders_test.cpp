@@ -3,6 +3,7 @@
 // second computer that only receives the stream, and hostile order words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "ui/screen_state.h"
 #include "ui/ui_state.h"
 #include "world/houses.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 
 namespace {
@@ -500,6 +502,199 @@ TEST_F(Orders, AWaylaidOfficerWaitsForTheFlagThenResumesHisTask) {
   for (int i = 0; i < 4; i++) ServerStep();
   EXPECT_FALSE(cop->sqf_interrupted);
   EXPECT_TRUE(InList(cop, alStand, 2));
+}
+
+
+constexpr int32_t ActPossess = 8, ActInvis = 10;  // rows of the act table
+
+// An undesirable sent at a spot where its act finds no victim (nobody there,
+// or the victim walked off before the order's step) is left free: the next
+// order, aimed well, starts the act, and he does not idle on the map for good.
+TEST_F(Orders, AnActThatFindsNoVictimLeavesTheUndesirableFreeForTheNextOrder) {
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  auto send = [&](OPPN* u, int32_t act, int32_t x, int32_t y) {
+    for (uint16_t word : {uint16_t(cmdTargetUndes), idx(u), id(u), uint16_t(act), uint16_t(x), uint16_t(y)})
+      AddCommandWord(word);
+    SendCommands();
+    ServerStep();
+  };
+  OPPN* g = w.mine[0];
+  OPPN* cop = CreateChar(0, ctPolice, w.foreign[1]->xpos + 40, w.foreign[1]->ypos);
+  StartTask(cop, tkWork, ActListAt(alStand));
+  // A street far from every man of the test.
+  int32_t ex = 0, ey = 0;
+  for (int32_t c : w.streets) {
+    const int32_t x = (c % MapWidth) * 16 + 8, y = (c / MapWidth) * 16 + 8;
+    bool far = true;
+    for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next && far; o = o->next)
+      far = o->id == 0 || std::abs(o->xpos - x) > 96 || std::abs(o->ypos - y) > 96;
+    if (far) {
+      ex = x, ey = y;
+      break;
+    }
+  }
+  ASSERT_NE(ex, 0);
+  struct Case {
+    const char* what;
+    int32_t type, act;
+    OPPN* victim;  // who the well-aimed order finds
+    uint32_t list, words;
+  };
+  const Case cases[] = {
+      {"a ghost hiding nobody", ctGhost, ActInvis, w.foreign[0], 0, 0},
+      {"a ghost possessing nobody", ctGhost, ActPossess, w.foreign[0], 0, 0},
+      {"a hooker distracting no officer", ctHooker, ActDistract, cop, alWaylay, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* u = CreateChar(1, c.type, g->xpos, g->ypos + 16);
+    u->flags |= 0x80;
+    u->actioncode = uint32_t(c.act);
+    StartTask(u, tkWork, ActListAt(alAbodeOut));
+    const int32_t refused = CommandsRefused;
+    send(u, c.act, ex, ey);
+    EXPECT_TRUE(InList(u, alAbodeOut, 3)) << "no act begun";
+    EXPECT_EQ(u->actioncode & 0x100, 0u) << "not marked as acting";
+    send(u, c.act, c.victim->xpos, c.victim->ypos);
+    EXPECT_EQ(CommandsRefused, refused) << "the well-aimed order is taken";
+    EXPECT_EQ(u->task, tkAttack);
+    EXPECT_EQ(u->destOppn.get(), c.victim);
+    if (c.list) EXPECT_TRUE(InList(u, c.list, c.words));
+    EXPECT_NE(u->actioncode & 0x100, 0u);
+    KillOppn(u);
+  }
+}
+
+
+// The words of one order, queued and carried out at the next step.
+void Order(std::initializer_list<uint16_t> words) {
+  for (uint16_t w : words) AddCommandWord(w);
+  SendCommands();
+  ServerStep();
+}
+uint16_t Ix(const OPPN* o) { return uint16_t(OppnIndex(o)); }
+uint16_t Id(const OPPN* o) { return uint16_t(o->id); }
+
+// A Fixer's automatic repair switch: on gives him the automatic tool, off
+// gives the plain tool back and stops him where he is.
+TEST_F(Orders, AutoRepairSwitchesTheFixersToolBothWaysAndOffStopsHim) {
+  OPPN* f = CreateChar(1, ctFixer, w.mine[0]->xpos, w.mine[0]->ypos + 16);
+  f->flags |= 0x80;
+  SetOppnTool(f, 10);
+  StartTask(f, tkWork, ActListAt(alWalk));
+  Order({cmdAutoRepair, Ix(f), Id(f)});
+  EXPECT_EQ(f->tool, 11) << "on";
+  StartTask(f, tkWork, ActListAt(alWalk));
+  Order({cmdAutoRepair, Ix(f), Id(f)});
+  EXPECT_EQ(f->tool, 10) << "off";
+  EXPECT_TRUE(InList(f, alStand, 2)) << "and stopped";
+}
+
+// A house the men may not act on never sends Gangsters to its front garden,
+// whatever the order's mode says; one they may act on does.
+TEST_F(Orders, AttackHouseSendsGangstersToTheFrontGardenOnlyOfAHouseMenMayActOn) {
+  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
+  ASSERT_TRUE(h && h->next) << "a house on the map";
+  OPPN* g = w.mine[0];
+  const uint32_t flags = h->FLAGS;
+  for (bool actable : {false, true}) {
+    SCOPED_TRACE(actable ? "may act on it" : "may not act on it");
+    h->FLAGS = actable ? (flags | 0x2000000u) : (flags & ~0x2000000u);
+    StartTask(g, tkWork, ActListAt(alStand));
+    Order({cmdAttackHouse, uint16_t(HouseIndex(h)), uint16_t(h->id), 0x8000, Id(g), Ix(g), 0});
+    EXPECT_EQ(InList(g, alFrontGarden, 4), actable);
+    EXPECT_EQ(g->task == tkAttackHouse, !actable);
+    EXPECT_EQ(g->targetSite.get(), h);
+  }
+  h->FLAGS = flags;
+}
+
+// Move with flag 1 and no house: every man walks to the spot itself, into no
+// house, at his walking speed; Flee is the same at the slowed speed.
+TEST_F(Orders, MoveWithFlagOneSendsEveryManToTheSpotAndFleeSlowsThem) {
+  const int32_t c = OpenStreet(w.streets, 30);
+  const uint16_t x = uint16_t((c % MapWidth) * 16 + 8), y = uint16_t((c / MapWidth) * 16 + 8);
+  for (uint16_t code : {uint16_t(cmdMove), uint16_t(cmdFlee)}) {
+    SCOPED_TRACE(code == cmdMove ? "move" : "flee");
+    for (OPPN* o : w.mine) SetMoveSpeed(o, 4, 2);
+    Order({code, 0xffff, 0xffff, x, y, 1, Id(w.mine[0]), Ix(w.mine[0]), Id(w.mine[1]), Ix(w.mine[1]),
+           Id(w.mine[2]), Ix(w.mine[2]), 0});
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(w.mine[i]->DestnX, x) << i;
+      EXPECT_EQ(w.mine[i]->DestnY, y) << i;
+      EXPECT_EQ(w.mine[i]->destSite.get(), nullptr) << i;
+      EXPECT_TRUE(InList(w.mine[i], alWalkIn, 3)) << i;
+      EXPECT_EQ(w.mine[i]->movespeed, code == cmdFlee ? CharTypes[ctGangster].slowSpeed : 4) << i;
+    }
+  }
+}
+
+// GroupTeam with no pairs only dissolves the group's present members; with
+// more than 40 pairs the first 40 make the group, the rest are read past, and
+// the words after it are carried out as they come.
+TEST_F(Orders, GroupTeamWithNoPairsDissolvesAndWithTooManyReadsThemAll) {
+  Order({cmdGroupTeam, 1, 3, 2, Id(w.mine[0]), Ix(w.mine[0]), Id(w.mine[1]), Ix(w.mine[1])});
+  ASSERT_EQ(w.mine[1]->leader.get(), w.mine[0]);
+  Order({cmdGroupTeam, 1, 3, 0});
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(w.mine[i]->groups, 0) << i;
+    EXPECT_EQ(w.mine[i]->leader.get(), nullptr) << i;
+  }
+  std::vector<OPPN*> men(w.mine.begin(), w.mine.end());
+  while (men.size() < 45) men.push_back(CreateChar(1, ctGangster, w.mine[0]->xpos, w.mine[0]->ypos));
+  for (OPPN* o : men) StartTask(o, tkWork, ActListAt(alWalk));
+  AddCommandWord(cmdGroupTeam), AddCommandWord(1), AddCommandWord(4), AddCommandWord(uint16_t(men.size()));
+  for (OPPN* o : men) AddCommandWord(Id(o)), AddCommandWord(Ix(o));
+  for (uint16_t word : {uint16_t(cmdWait), Id(men[44]), Ix(men[44]), uint16_t(0)}) AddCommandWord(word);
+  SendCommands();
+  ServerStep();
+  EXPECT_EQ(NetTeam[0].R, NetTeam[0].E) << "every word read";
+  int32_t grouped = 0;
+  for (OPPN* o : men) grouped += o->groups == 4;
+  EXPECT_EQ(grouped, 40);
+  EXPECT_EQ(men[39]->leader.get(), men[0]);
+  EXPECT_EQ(men[40]->groups, 0);
+  EXPECT_TRUE(InList(men[44], alStand, 2)) << "the order after the group is carried out";
+}
+
+
+// A Gangster standing idle on his team's ground goes for an enemy man close
+// by, unless a police officer stands within 144 screen pixels across.
+TEST_F(Orders, AGangsterGuardsHisGroundUnlessThePoliceAreNear) {
+  ASSERT_TRUE(ControlMap);
+  const int32_t c0 = OpenStreet(w.streets, 20);
+  const int32_t cx = c0 % MapWidth, cy = c0 / MapWidth, x = cx * 16 + 8, y = cy * 16 + 8;
+  uint8_t& ground = ControlMap[(cy + 10) * (MapWidth + 20) + cx + 10];
+  const uint8_t kept = ground;
+  ground = uint8_t((ground & ~0x1C) | (1 << 2));
+  struct Case {
+    const char* what;
+    int32_t policeDx;  // map units along x from the gangster; 0: no officer
+    bool attacks;
+  } cases[] = {
+      {"no officer about", 0, true},
+      {"an officer 100 across", 100, false},
+      {"an officer 143 across", 143, false},
+      {"an officer 150 across", 150, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* g = CreateChar(1, ctGangster, x, y);
+    StartTask(g, tkWork, ActListAt(0));  // nothing to do
+    OPPN* enemy = CreateChar(2, ctGangster, x + 20, y);
+    StartTask(enemy, tkWork, ActListAt(alStand));
+    OPPN* cop = c.policeDx ? CreateChar(0, ctPolice, x + c.policeDx, y) : nullptr;
+    if (cop) StartTask(cop, tkWork, ActListAt(alStand)), cop->htk = 100;
+    for (int i = 0; i < 2; i++) ServerStep();
+    EXPECT_EQ(g->task == tkDefendGround && g->destOppn.get() == enemy, c.attacks)
+        << "task " << g->task;
+    KillOppn(g);
+    KillOppn(enemy);
+    if (cop) KillOppn(cop);
+    ServerStep();
+  }
+  ground = kept;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "net/lockstep.h"
 #include "net/net_team.h"
 #include "net/node_table.h"
+#include "net/direct_play.h"
+#include "net/setup_messages.h"
+#include "net/transport.h"
 #include "net/relay.h"
 #include "net_harness.h"
 #include "platform/clock.h"
@@ -548,6 +551,59 @@ TEST_F(Relay, AskingForWordsThatAreGoneEndsThatPlayersGame) {
   Tick();
   EXPECT_EQ(+NetTeam[2].SendPos, NetTeam[0].E - 100);
   pc[0]->Leave();
+}
+
+
+// The session's word that a player has gone, as the hosting computer's
+// transport hands it on; everything else goes through the real endpoint.
+class LosingTransport : public NetTransport {
+ public:
+  LosingTransport(NetTransport* link, std::vector<uint32_t> gone) : link_(link), gone_(std::move(gone)) {}
+  int32_t SendTo(int32_t node, const uint8_t* data, uint32_t size) override { return link_->SendTo(node, data, size); }
+  int32_t Receive(uint8_t* buf, uint32_t cap, int32_t* fromNode) override { return link_->Receive(buf, cap, fromNode); }
+  std::vector<uint32_t> TakeDestroyedPlayers() override { return std::exchange(gone_, {}); }
+
+ private:
+  NetTransport* link_;
+  std::vector<uint32_t> gone_;
+};
+
+// A player the session reports gone ends that player's game for the others
+// (EndGameForPlayer with the reason that its computer left), queued by the
+// host at its next step; a computer that does not host, or a player the node
+// table does not know, queues nothing.
+TEST_F(Relay, APlayerTheSessionLosesEndsHisGameWithTheReasonHisComputerLeft) {
+  struct Case {
+    const char* what;
+    bool host;
+    uint32_t gone;
+    bool ends;
+  } cases[] = {
+      {"the host hears the client has gone", true, InProcessNetwork::PlayerId(1), true},
+      {"a computer that does not host", false, InProcessNetwork::PlayerId(1), false},
+      {"a player nobody knows", true, 0x7777, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc[0]->Enter();
+    LosingTransport link(net->Endpoint(0), {c.gone});
+    SetNetTransport(&link);
+    const int32_t host = fSessionHost;
+    fSessionHost = c.host ? 1 : 0;
+    NetSystemMessages();
+    const uint32_t from = NetTeam[0].E;
+    SyncStep(1);
+    const std::vector<uint16_t> codes = CommandsBetween(from, NetTeam[0].E);
+    const bool ended = !codes.empty() && codes[0] == cmdEndGameForPlayer;
+    EXPECT_EQ(ended, c.ends);
+    if (ended) {
+      EXPECT_EQ(RingOf(0)[RingIndex(from + 1)], 2) << "the client's team";
+      EXPECT_EQ(RingOf(0)[RingIndex(from + 2)], ReasonComputerLeft);
+    }
+    fSessionHost = host;
+    SetNetTransport(net->Endpoint(0));
+    pc[0]->Leave();
+  }
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ std::vector<TableView> Views() {
        [](int32_t i) {
          const CharType& c = CharTypes[i];
          return std::vector<int32_t>{c.maxHtk,          c.lives,          c.forceBase,       c.startFrom11,
-                                     c.startBelow11,    c.limit,          c.unused26,        c.lowHtk,
+                                     c.startBelow11,    c.limit,          c.FitStrength,        c.lowHtk,
                                      c.moveSpeed,       c.slowMoveSpeed,  c.slowSpeed,       c.recoilTime,
                                      c.value32,         c.startExperience, c.workExperience, c.killExperience,
                                      c.aggressorWeight};
@@ -281,7 +281,7 @@ TEST_F(GameConstants, WrongValuesAreRefusedWithTheirPlace) {
 }
 
 TEST_F(GameConstants, ZeroSpeedsAndForcesBecomeOne) {
-  Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 0, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 0, 30, 0, 0, 0,");
+  Edit(Kv, "Worker = 100, 1, 2, 4, 2, 20, 30, 30, 4, 2, 1,", "Worker = 100, 1, 0, 4, 2, 20, 30, 30, 0, 0, 0,");
   Edit(Kv, "GUzi = 4000, 0, 2, 6,", "GUzi = 4000, 0, 2, 0,");
   ReadKVFile();
   EXPECT_EQ(CharTypes[ctWorker].forceBase, 1);

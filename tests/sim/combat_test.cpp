@@ -10,6 +10,7 @@
 #include "sim/characters.h"
 #include "sim/combat.h"
 #include "sim/programs.h"
+#include "sim/sat_cases.h"
 #include "world/house.h"
 #include "world/houses.h"
 
@@ -123,6 +124,39 @@ TEST_F(Combat, TheDeathOfAChasedGangsterSendsItsChasersHome) {
   EXPECT_EQ(chaser->subactionLoop.get(), ActListAt(alFleeHome));
   EXPECT_EQ(dead->destOppn.get(), nullptr);
   EXPECT_NE(dead->subactionLoop.get(), ActListAt(alFleeHome));
+}
+
+
+// A man set on another strikes once within his stop range; a Gangster also
+// strikes from up to 36 units off whatever his stop range, and walks on
+// beyond that.
+TEST_F(Combat, AGangsterStrikesFromUpTo36UnitsOffAndWalksOnBeyond) {
+  constexpr int32_t ActAttack = 16;
+  struct Case {
+    const char* what;
+    int32_t type, stopRange, dx;
+    bool strikes;
+  } cases[] = {
+      {"gangster 36 off", ctGangster, 4, 36, true},
+      {"gangster 37 off", ctGangster, 4, 37, false},
+      {"gangster 200 off", ctGangster, 4, 200, false},
+      {"worker 30 off", ctWorker, 4, 30, false},
+      {"worker within his range", ctWorker, 40, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPPN* p = CreateChar(1, c.type, 200, 200);
+    OPPN* t = CreateChar(2, ctWorker, 200 + c.dx, 200);
+    ASSERT_TRUE(StartAttackOppn(p, t, 0));
+    p->stopRange = c.stopRange;
+    p->subcount = 0;
+    p->action = 2;  // standing
+    bool again = false;
+    SatAttackPerson(p, again);
+    EXPECT_EQ(p->action == ActAttack, c.strikes) << "action " << p->action;
+    KillOppn(p);
+    KillOppn(t);
+  }
 }
 
 }  // namespace

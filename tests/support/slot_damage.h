@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "game/team_data.h"
+#include "game/team_info.h"
 #include "sim/act_lists.h"
 #include "sim/programs.h"
 #include "sim/sat_cases.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
@@ -95,6 +97,11 @@ inline std::vector<DamageCase> SlotDamages(const std::vector<uint8_t>& good) {
       {"object index out of the pool", [=](auto& b) { Set32(b, FirstOppn(b) + 0, 0x4000 + OppnSlots); }},
       {"object tag past the pool", [=](auto& b) { Set32(b, obj + 4 + offsetof(OPPN, targetOppn), CNV_OPPN_START + OppnSlots); }},
       {"house index out of the pool", [=](auto& b) { Set32(b, size_t(houses) + 8, HouseSlots); }},
+      {"house kind past the table", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, kind), HouseKindCount); }},
+      {"house kind -1", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, kind), 0xFFFFFFFFu); }},
+      {"house team 5", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, team), TeamCount); }},
+      {"house team -2", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, team), 0xFFFFFFFEu); }},
+      {"house block -2", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, hblk), 0xFFFFFFFEu); }},
       {"house index repeated", [=](auto& b) {
          const uint32_t first = Get32(b, size_t(houses) + 8);
          Set32(b, size_t(houses) + 8 + 4 + sizeof(HOUSE), first);

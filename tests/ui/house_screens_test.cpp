@@ -31,6 +31,7 @@
 #include "platform/window_proc.h"
 #include "sim/characters.h"
 #include "sim/house_work.h"
+#include "sim/product_ids.h"
 #include "world/map_file.h"
 #include "support/walker_world.h"
 #include "ui/buttons.h"
@@ -44,6 +45,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
 #include "ui/panel_layout.h"
+#include "ui/radar.h"
 #include "ui/text_ids.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -671,6 +673,50 @@ TEST_F(HouseScreens, TheViewPanelPlaysEachKindsOwnAnimation) {
   EXPECT_STREQ(SpoolName, "INFESTED.");
   FreePanelPicture();
   CloseSpoolFlic();
+}
+
+
+// The strength bar of a house's screen stays inside its frame: a house
+// stronger than its full strength shows a full bar, one below nothing an
+// empty bar, and neither spills over the days-left figure or above the frame.
+TEST_F(HouseScreens, TheStrengthBarStaysInsideItsFrameWhateverTheHousesStrength) {
+  HOUSE* h = FirstLetHouse();
+  ASSERT_TRUE(h);
+  h->FLAGS |= 0x4000;
+  h->maxhtk = 15000;
+  h->AgeDecayToday = h->ExtraDamage = h->FloodDamageToday = h->StressDamageToday = 0;
+  h->ObjectBytes[PROD_MOUSETRAP] = 1;  // no nest to wait for: the figure is the same in every case
+  HouseDataScreen data;
+  Open(gmHouseData);
+  CurrHouse = h;
+  auto strip = [&](int32_t htk) {
+    h->HTK = htk;
+    EXPECT_EQ(HouseDaysLeft(h), 999);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = uint16_t(i * 7 + 1);
+    data.Enter();
+    data.BeforePicture();
+    DrawPanelPicture(data.Picture());
+    data.Draw();
+    FreePanelPicture();
+    const int32_t x = PanelX + PanelW - 12;  // the bar's column
+    std::vector<uint16_t> v;
+    for (int32_t y = 0; y < 470; y++)
+      for (int32_t i = -8; i < 12 && x + i < ScreenWidth; i++) v.push_back(WorkScreen[y * ScreenWidth + x + i]);
+    return v;
+  };
+  struct Case {
+    const char* what;
+    int32_t htk, looksLike;
+  } cases[] = {
+      {"twice its full strength", 30000, 15000},
+      {"a little over full", 16000, 15000},
+      {"below nothing", -15000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(strip(c.htk), strip(c.looksLike));
+  }
+  EXPECT_NE(strip(15000), strip(0)) << "the bar shows the strength";
 }
 
 }  // namespace

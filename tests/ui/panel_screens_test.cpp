@@ -2,6 +2,7 @@
 // with an input code, why the shared inner loop ends, help boxes at the
 // screen's edges and the choice of tutorial hint.
 #include <gtest/gtest.h>
+#include "media/fonts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@
 #include "ui/panel_layout.h"
 #include "ui/panel_screen_kinds.h"
 #include "ui/text_ids.h"
+#include "support/language_files.h"
 #include "ui/ui_state.h"
 #include "world/house.h"
 #include "world/houses.h"
@@ -274,6 +276,88 @@ TEST_F(PanelScreens, CityHallPaysTheTaxOnlyWithTheCashForIt) {
                 nullptr},
            },
            [] {});
+}
+
+// The texts a screen prints while drawn, in order, the line breaks left out.
+std::vector<std::string> PrintedWhile(const std::function<void()>& draw) {
+  static std::vector<std::string>* out = nullptr;
+  std::vector<std::string> texts;
+  out = &texts;
+  auto* kept = PrintWitness;
+  PrintWitness = [](const char* text, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    if (uint8_t(text[0]) >= 24) out->push_back(text);  // new lines and colour changes apart
+  };
+  draw();
+  PrintWitness = kept;
+  out = nullptr;
+  return texts;
+}
+
+// The city hall's last line counts the beacons of every team and says so:
+// the player's braziers are another count, told on the lines above it.
+TEST_F(PanelScreens, CityHallsLastLineNamesWhatItCounts) {
+  CityHallScreen hall;
+  for (int32_t t = 0; t < TeamCount; t++) TeamRecords[t].PeopleCount[ctBeacon] = 0;
+  TeamRecords[Me].PeopleCount[ctBeacon] = 2;
+  TeamRecords[2].PeopleCount[ctBeacon] = 1;
+  TeamRecords[Me].PeopleCount[ctBrazier] = 5;
+  Open(gmCityHall);
+  hall.Enter();
+  hall.BeforePicture();
+  DrawPanelPicture(hall.Picture());
+  const std::vector<std::string> texts = PrintedWhile([&] { hall.Draw(); });
+  FreePanelPicture();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), std::string(GetMessageText(838)) + ": 3") << "the beacons, by their name";
+  for (const std::string& t : texts) EXPECT_EQ(t.find("Brazier"), std::string::npos) << t;
+  for (int32_t t = 0; t < TeamCount; t++) TeamRecords[t].PeopleCount[ctBeacon] = 0;
+  TeamRecords[Me].PeopleCount[ctBrazier] = 0;
+  // Every language's line names the beacons as its own word for them does.
+  for (const std::string& ext : LanguageExts()) {
+    const LanguageFile f(ext);
+    ASSERT_TRUE(f.Read()) << ext;
+    EXPECT_EQ(f.Entry(TXT_BEACONS).rfind(f.Entry(838), 0), 0u) << ext << ": " << f.Entry(TXT_BEACONS);
+  }
+}
+
+// The cemetery screen's fullness: its graves against a capacity of a grave
+// for every four cells of the plot's inside less four, at least one, and
+// never more than full.
+TEST_F(PanelScreens, TheCemeteryShowsHowFullItIs) {
+  struct Case {
+    const char* what;
+    int32_t size, graves;
+    const char* full;  // the percentage shown
+  } cases[] = {
+      {"a 3 x 3 plot holds one grave", 3, 1, "100"},
+      {"a 3 x 3 plot with none", 3, 0, "0"},
+      {"a 7 x 7 plot holds eight", 7, 4, "50"},
+      {"a 7 x 7 plot overfull", 7, 12, "100"},
+      {"an 11 x 11 plot holds twenty-four", 11, 6, "25"},
+  };
+  HOUSE* house = pHouseList->next.get();
+  const HOUSE kept = *house;
+  UtilityScreen screen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    house->kind = HK_CEMETERY;
+    house->sizex = house->sizey = c.size;
+    for (uint8_t& d : house->DeathCounts) d = 0;
+    house->DeathCounts[0] = uint8_t(c.graves);
+    Open(gmUtility);
+    CurrHouse = house;
+    screen.Enter();
+    screen.BeforePicture();
+    DrawPanelPicture(screen.Picture());
+    const std::vector<std::string> texts = PrintedWhile([&] { screen.Draw(); });
+    FreePanelPicture();
+    std::string shown;
+    for (size_t i = 0; i + 1 < texts.size(); i++)
+      if (texts[i] == GetMessageText(TXT_CEMETERY_FULL)) shown = texts[i + 1];
+    EXPECT_EQ(shown, c.full);
+  }
+  *house = kept;
+  CurrHouse = nullptr;
 }
 
 TEST_F(PanelScreens, MissionsScreenLeavesOnARightPressAndGoesToTheTasksMarker) {
