@@ -94,7 +94,7 @@ TEST(DatagenCommandLine, HelpPrintsTheUsageAndAnOptionIsNeverAFolder) {
     int exitCode;
     std::string output;  // in what it prints
   } cases[] = {
-      {"--help", 0, "usage: bfdatagen [--language CODE] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n"},
+      {"--help", 0, "usage: bfdatagen [--language CODE] [--only WRITER,...] OUTPUT-FOLDER [RENDERED-MUSIC-FOLDER]\n"},
       {"-h", 0, "  --language CODE"},
       {"--folder", 2, "unknown option \"--folder\""},
       {"-x tree", 2, "a folder name may not start with '-'"},
