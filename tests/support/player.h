@@ -80,6 +80,9 @@ class Player {
   std::optional<ScreenRect> ButtonRect(int32_t code) const;
   // Codes of every button shown now, front list first.
   std::vector<int32_t> ButtonsShown() const;
+  // Where the middle of the map cell stands on the screen as the map view
+  // shows it now; nothing when the view does not show it.
+  std::optional<ScreenRect> CellOnScreen(int32_t cx, int32_t cy) const;
 
   // ---- waiting ----
   // Lets n frames pass.
