@@ -350,6 +350,16 @@ std::optional<ScreenRect> Player::CellOnScreen(int32_t cx, int32_t cy) const {
   return std::nullopt;
 }
 
+bool Player::ClickArea(int32_t code) {
+  for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b))
+    if (b->code == code && b->enabled && b->w > 0 && b->h > 0) {
+      Click(b->x + b->w / 2, b->y + b->h / 2);
+      return true;
+    }
+  ADD_FAILURE() << "no button " << code << " is active in mode " << Mode() << "\n" << TextDump();
+  return false;
+}
+
 bool Player::ClickButton(int32_t code) {
   const std::optional<ScreenRect> r = ButtonRect(code);
   if (!r) {

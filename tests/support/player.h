@@ -76,6 +76,10 @@ class Player {
   // A left click at the centre of the shown button with the code; a failure
   // (and false) when no button with it is shown.
   bool ClickButton(int32_t code);
+  // A left click at the centre of the active button with the code, also where
+  // the screen draws it itself (a hot area of its picture that the button
+  // list does not draw); a failure (and false) when none is active.
+  bool ClickArea(int32_t code);
   // The shown, active button with the code, or nothing.
   std::optional<ScreenRect> ButtonRect(int32_t code) const;
   // Codes of every button shown now, front list first.
