@@ -523,8 +523,8 @@ int32_t EditSlotName(int32_t slot) {
         text[len + 1] = 0;
       }
     }
-    Display();
-    FlushInput();
+    Display();  // pumps the next key into the pending key
+    FlushMouseButtons();  // clicks do nothing here
     if (key == keyEsc) return 0;
     if (key == keyEnter) {
       len = std::strlen(text);

@@ -17,7 +17,7 @@ namespace play {
 // The set-up screen's buttons.
 enum SetUp : int32_t { GangPictureFirst = 800, DifficultyFirst = 812, Start = 816 };
 // The control panel's page buttons.
-enum Page : int32_t { HeadquartersPage = 541, TenantsPage = 724, BuildPage = 656, OptionsPage = 647 };
+enum Page : int32_t { HeadquartersPage = 541, TenantsPage = 724, BuildPage = 656, OptionsPage = 527 };
 
 // From the title to the map view of the campaign's first mission: the title
 // skipped with keys, New campaign, the gang and the difficulty picked, Start,

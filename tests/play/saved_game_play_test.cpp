@@ -1,0 +1,63 @@
+// A game saved under a name the player types in the in-game options, left
+// for the main menu and loaded again from the load screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/team_money.h"
+#include "play_steps.h"
+#include "world/houses.h"
+
+namespace {
+
+struct World {
+  int32_t day, cash, houses;
+};
+World Now() {
+  int32_t houses = 0;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) houses += h->team == MyTeam;
+  return {GameTime, GetTeamCash(MyTeam), houses};
+}
+
+TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
+  const std::string name = "Diner Plan 2";
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.WaitDays(4));
+    ASSERT_TRUE(p.ClickButton(play::OptionsPage));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    const World saved = Now();
+    ASSERT_TRUE(p.ClickButton(mcSaveGame));
+    ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    // The second slot: its seed name wiped with Backspace, the name typed, Enter.
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    for (int32_t i = 0; i < 12; i++) p.Key(SDLK_BACKSPACE);
+    p.Type(name);
+    ASSERT_TRUE(p.WaitForText(name + "_", 10)) << "the typed name shows with its cursor";
+    p.Key(SDLK_RETURN);
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts)) << "saved, the options show again";
+    // Left for the main menu.
+    ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+    p.Key(SDLK_y);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    // The slot loaded.
+    ASSERT_TRUE(p.ClickButton(mcLoadGame));
+    ASSERT_TRUE(p.WaitForMode(gmLoadGame));
+    ASSERT_TRUE(p.WaitForText(name));
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
+                          3000, "the game again"));
+    while (p.Mode() != gmScrollMap) {
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
+                            "Continue"));
+      if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
+    }
+    const World loaded = Now();
+    EXPECT_EQ(loaded.day, saved.day);
+    EXPECT_EQ(loaded.cash, saved.cash);
+    EXPECT_EQ(loaded.houses, saved.houses);
+    ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+  });
+}
+
+}  // namespace
