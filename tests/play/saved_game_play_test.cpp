@@ -6,7 +6,9 @@
 
 #include "game/team_money.h"
 #include "play_steps.h"
+#include "ui/text_layout.h"
 #include "world/houses.h"
+#include "world/saved_slots.h"
 
 namespace {
 
@@ -23,12 +25,17 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
   const std::string name = "Diner Plan 2";
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    ASSERT_TRUE(p.WaitDays(4));
+    const std::string startDate = DateText(SlotHeader[AutoSaveSlot].gameTime);
+    ASSERT_TRUE(p.WaitDays(35));  // into the next month: today's date is not the start's
     ASSERT_TRUE(p.ClickButton(play::OptionsPage));
     ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
     const World saved = Now();
     ASSERT_TRUE(p.ClickButton(mcSaveGame));
     ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    // The mission start's row shows its own date, not today's.
+    ASSERT_TRUE(p.WaitForText("The start of the mission"));
+    EXPECT_TRUE(p.Shows(startDate)) << p.TextDump();
+    EXPECT_FALSE(p.Shows(DateText(saved.day))) << p.TextDump();
     // The second slot: its seed name wiped with Backspace, the name typed, Enter.
     ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
     for (int32_t i = 0; i < 12; i++) p.Key(SDLK_BACKSPACE);
