@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "play_steps.h"
+#include "ui/game_messages.h"
 
 namespace {
 
@@ -46,6 +48,46 @@ TEST(MainMenuPlay, ChapterTwoIsOfferedOnlyOnceTheFirstChapterIsWon) {
       EXPECT_EQ(p.Shows("Campaign from chapter two"), c.won);
     });
   }
+}
+
+// The quit box answered "stay" in each of its ways: the box is gone from the
+// screen, the menu shows as before it opened, and its buttons answer again.
+TEST(MainMenuPlay, TheQuitBoxLeavesTheMenuAsItWasWhenThePlayerStays) {
+  struct Way {
+    const char* name;
+    std::function<void(Player&)> answer;
+  };
+  const Way ways[] = {
+      {"n", [](Player& p) { p.Key(SDLK_n); }},
+      {"Esc", [](Player& p) { p.Key(SDLK_ESCAPE); }},
+      {"the No button", [](Player& p) { p.ClickButton(PopUpClose); }},
+  };
+  PlayGame({}, [&](Player& p) {
+    ToMenu(p);
+    for (const Way& w : ways) {
+      SCOPED_TRACE(w.name);
+      p.MoveTo(20, 20);  // off every button
+      p.Frames(3);
+      const Picture menu = p.Screen();
+      ASSERT_TRUE(p.ClickButton(mcQuit));
+      ASSERT_TRUE(p.WaitForText("Quit Brickfeud 2?"));
+      const std::optional<ScreenRect> box = p.WhereIs("Quit Brickfeud 2?");
+      ASSERT_TRUE(box);
+      w.answer(p);
+      p.MoveTo(20, 20);
+      p.Frames(3);
+      ASSERT_EQ(p.Mode(), gmMainMenu);
+      EXPECT_FALSE(p.Shows("Quit Brickfeud 2?"));
+      const Picture after = p.Screen();
+      int32_t changed = 0;
+      for (int32_t y = box->y; y < box->y + box->h; y++)
+        for (int32_t x = box->x; x < box->x + box->w; x++) changed += after.at(x, y) != menu.at(x, y);
+      EXPECT_EQ(changed, 0) << "pixels of the box's text still on the screen";
+    }
+    // The menu's buttons answer again.
+    ASSERT_TRUE(p.ClickButton(mcOptions));
+    EXPECT_TRUE(p.WaitForMode(gmChangeOpts));
+  });
 }
 
 }  // namespace
