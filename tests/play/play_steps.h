@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/game_state.h"
 #include "game/team_data.h"
 #include "platform/mode_stack.h"
@@ -66,6 +68,23 @@ inline bool ClickCell(Player& p, int32_t cx, int32_t cy) {
   if (!at) return false;
   p.Click(at->cx(), at->cy());
   return true;
+}
+
+// Whether a shown text holds the words, however its lines were broken (the
+// runs of spaces a line break leaves count as one).
+inline bool ShowsWrapped(const Player& p, const std::string& words) {
+  auto squeeze = [](const std::string& t) {
+    std::string out;
+    for (char c : t)
+      if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+  };
+  for (const ShownText& t : p.Texts()) {
+    std::string plain;
+    for (char c : t.text) plain += uint8_t(c) < 32 ? ' ' : c;
+    if (squeeze(plain).find(words) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace play
