@@ -175,6 +175,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {359, "Lease ended"}, {360, "A lease has ended and no tenants of that kind are ready to move in."},
       {361, "Tenants left: too much stress"},
       {363, "Upgrade waiting for workers"}, {367, "The tenants are too unhappy to change."},
+      {TXT_GARDEN_MOOD, "Garden: mood "}, {TXT_GARDEN_TOO_SMALL, "Garden too small"},
       {TXT_CLEARING_WASTE, "Clearing waste"}, {368, "Clear the cockroaches first."}, {TXT_TIRED, "Tired:"}, {372, "Collecting"}, {373, "Nothing to collect"},
       {374, "Nothing there"},
       {457, "Sent out:"}, {458, "Hooker sent out:"}, {459, "Hoods sent out:"},

@@ -397,6 +397,8 @@ void MessageRows(Rows& t) {
       {"A lease has ended and no tenants of that kind are ready to move in.", {"Un bail a pris fin et aucun locataire de ce genre n'est prêt à emménager.", "Eine Pacht ist abgelaufen, und keine Mieter dieser Art sind bereit einzuziehen.", "Un contratto è scaduto e nessun inquilino di quel tipo è pronto a entrare.", "Un contrato ha terminado y no hay inquilinos de ese tipo listos para mudarse.", "Um contrato terminou e não há inquilinos desse tipo prontos para se mudar.", "租約已到期，沒有這類租戶可以搬入。"}},
       {"Tenants left: too much stress", {"Locataires partis : trop de stress", "Mieter ausgezogen: zu viel Stress", "Inquilini andati: troppo stress", "Inquilinos idos: demasiado estrés", "Inquilinos saíram: estresse demais", "租戶已搬走：壓力太大"}},
       {"Clearing waste", {"Déblayage", "Räumt Schutt", "Sgombero", "Desescombro", "Limpando entulho", "清除廢料"}},
+      {"Garden: mood ", {"Jardin : moral ", "Garten: Laune ", "Giardino: umore ", "Jardín: ánimo ", "Jardim: humor ", "花園：心情"}},
+      {"Garden too small", {"Jardin trop petit", "Garten zu klein", "Giardino piccolo", "Jardín pequeño", "Jardim pequeno", "花園太小"}},
       {"The tenants are too unhappy to change.", {"Les locataires sont trop mécontents pour changer.", "Die Mieter sind zu unzufrieden zum Wechseln.", "Gli inquilini sono troppo scontenti per cambiare.", "Los inquilinos están demasiado descontentos.", "Os inquilinos estão descontentes demais.", "租戶太不滿，無法改變。"}},
       {"Clear the cockroaches first.", {"Chassez d'abord les cafards.", "Erst die Kakerlaken beseitigen.", "Prima elimina gli scarafaggi.", "Primero acaba con las cucarachas.", "Primeiro acabe com as baratas.", "請先清除蟑螂。"}},
       {"Tired", {"Fatigué", "Müde", "Stanco", "Cansado", "Cansado", "疲倦"}},

@@ -2,7 +2,11 @@
 // placed on the estate, dragged bigger and bought.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/game_constants.h"
 #include "play_steps.h"
+#include "world/houses.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/house_plot.h"
@@ -61,6 +65,40 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
       p.RightClick(to->cx(), to->cy());
       ASSERT_EQ(PlayerPlot.fitphase, 0);
       ASSERT_EQ(p.Mode(), gmEstateAgent);
+    }
+  });
+}
+
+// While the plot is placed the view panel says what its garden does to the
+// tenants: too small for them to grow at the least size, and more cheerful
+// the bigger the plot is dragged.
+TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0; }, 20, "the plot fitting"));
+    ASSERT_EQ((PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1), (HouseKinds[HK_DINER1].footw + 4) * (HouseKinds[HK_DINER1].footh + 4))
+        << "the least plot";
+    EXPECT_TRUE(p.WaitForText("Garden too small", 40));
+    struct Step {
+      int32_t dx, dy;
+    };
+    for (const Step s : {Step{3, 3}, Step{5, 5}}) {
+      SCOPED_TRACE(s.dx);
+      const std::optional<ScreenRect> from = p.CellOnScreen(cx, cy), to = p.CellOnScreen(cx + s.dx, cy + s.dy);
+      ASSERT_TRUE(from && to);
+      p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
+      const int32_t extra = (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1) - StandardPlotArea(HK_DINER1);
+      char mood[32];
+      std::snprintf(mood, sizeof mood, "Garden: mood %+d%%", extra * GardenStressRelief / 20);
+      EXPECT_TRUE(p.WaitForText(mood, 40));
+      p.RightClick(to->cx(), to->cy());  // back to the least plot
+      ASSERT_TRUE(play::PointAt(p, cx, cy));
     }
   });
 }
