@@ -2,23 +2,28 @@
 // for the main menu and loaded again from the load screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/team_money.h"
 #include "play_steps.h"
 #include "ui/text_layout.h"
+#include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/saved_slots.h"
 
 namespace {
 
 struct World {
-  int32_t day, cash, houses;
+  int32_t day, cash;
+  std::vector<std::array<int32_t, 4>> houses;  // the player's: kind, far corner, state
 };
 World Now() {
-  int32_t houses = 0;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) houses += h->team == MyTeam;
-  return {GameTime, GetTeamCash(MyTeam), houses};
+  World w{GameTime, GetTeamCash(MyTeam), {}};
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == MyTeam) w.houses.push_back({h->kind, h->farx, h->fary, h->STATE});
+  return w;
 }
 
 TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
@@ -26,10 +31,19 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
     const std::string startDate = DateText(SlotHeader[AutoSaveSlot].gameTime);
+    // A diner's site bought by the estate's edge, so that the world holds more than it started with.
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    for (int32_t i = 0; i < 3; i++) ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
     ASSERT_TRUE(p.WaitDays(35));  // into the next month: today's date is not the start's
     ASSERT_TRUE(p.ClickButton(play::OptionsPage));
     ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
     const World saved = Now();
+    ASSERT_EQ(saved.houses.size(), 2u) << "the headquarters and the diner's site";
     ASSERT_TRUE(p.ClickButton(mcSaveGame));
     ASSERT_TRUE(p.WaitForMode(gmSaveGame));
     // The mission start's row shows its own date, not today's.
