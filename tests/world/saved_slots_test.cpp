@@ -267,7 +267,15 @@ TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
   const int64_t tubes = SlotSectionAt(good.data(), good.size(), ssTubes);
   const int64_t teams = SlotSectionAt(good.data(), good.size(), ssTeams);
   const int64_t vars = SlotSectionAt(good.data(), good.size(), ssVariables);
+  const int64_t maps = SlotSectionAt(good.data(), good.size(), ssMaps);
   ASSERT_GT(houses, 0);
+  ASSERT_GT(maps, 0);
+  // The overlay value of the map's first cell.
+  const size_t overlay = size_t(maps) + 8 + 3 * size_t(Get32(good, size_t(maps))) * Get32(good, size_t(maps) + 4);
+  auto setOverlay = [overlay](std::vector<uint8_t>& b, uint16_t v) {
+    b[overlay] = uint8_t(v);
+    b[overlay + 1] = uint8_t(v >> 8);
+  };
   ASSERT_GT(hblks, 0);
   const size_t obj = FirstOppn(good, 5);  // an object between the sentinels
   uint32_t operand = 0;
@@ -316,6 +324,8 @@ TEST_F(SavedSlots, DamagedSlotsAreRefusedWithTheLiveGameUntouched) {
       {"mission 99", [&](auto& b) { Set32(b, size_t(vars) + 4 * 57, 99); }},
       {"condition slot 150", [&](auto& b) { Set32(b, size_t(vars) + 4 * 38, 150); }},
       {"current house of the wrong kind", [&](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_OPPN_START + 3); }},
+      {"overlay item past the item rows", [&](auto& b) { setOverlay(b, uint16_t(SpfxTypeCount * 5 + 2)); }},
+      {"overlay house with no record", [&](auto& b) { setOverlay(b, uint16_t(SPFX_HOUSE + HouseSlots - 1)); }},
   };
   ASSERT_STREQ(SaveVarTable[33].name, "MyTeam");
   ASSERT_STREQ(SaveVarTable[57].name, "LevelNo");
