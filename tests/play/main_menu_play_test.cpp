@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/user_settings.h"
 #include "play_steps.h"
 #include "ui/game_messages.h"
 
@@ -87,6 +88,21 @@ TEST(MainMenuPlay, TheQuitBoxLeavesTheMenuAsItWasWhenThePlayerStays) {
     // The menu's buttons answer again.
     ASSERT_TRUE(p.ClickButton(mcOptions));
     EXPECT_TRUE(p.WaitForMode(gmChangeOpts));
+  });
+}
+
+// The option that switches scrolling at the screen's edge says so, and a
+// click on it switches it.
+TEST(MainMenuPlay, TheEdgeScrollingOptionSaysWhatItSwitches) {
+  PlayGame({}, [&](Player& p) {
+    ToMenu(p);
+    ASSERT_TRUE(p.ClickButton(mcOptions));
+    ASSERT_TRUE(p.WaitForMode(gmChangeOpts));
+    ASSERT_EQ(fAutoScroll, 1) << "on in a fresh installation";
+    EXPECT_TRUE(p.WaitForText("Scroll at the screen's edge: Yes"));
+    ASSERT_TRUE(p.ClickButton(mcAutoScroll));
+    EXPECT_TRUE(p.WaitForText("Scroll at the screen's edge: No"));
+    EXPECT_EQ(fAutoScroll, 0);
   });
 }
 
