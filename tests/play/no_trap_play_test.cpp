@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "play_steps.h"
+#include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/houses.h"
 
 namespace {
 
@@ -123,6 +125,54 @@ TEST(NoTrapPlay, EveryScreenAndEditorCanBeLeft) {
                     },
                     gmSiteData, nullptr, gmScrollMap});
     Walk(p, game);
+  });
+}
+
+// The screens of a built house: its data screen and the tenant choice, opened
+// from the tenants' list and from the map.
+TEST(NoTrapPlay, AHousesScreensCanBeLeft) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    for (int32_t i = 0; i < 3; i++) ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    // The site's screen sends a worker; the diner stands some days later.
+    ASSERT_TRUE(p.WaitDays(3));
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(p.WaitForMode(gmSiteData));
+    ASSERT_TRUE(p.ClickButton(566));
+    p.Key(SDLK_ESCAPE);
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    ASSERT_TRUE(p.WaitFor(
+        [] {
+          for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+            if (h->team == MyTeam && h->kind == HK_DINER1) return (h->FLAGS & HF_COMPLETE) != 0;
+          return false;
+        },
+        3000, "the diner built"));
+    auto toTenants = [](Player& q) {
+      q.ClickButton(play::TenantsPage);
+      q.WaitForMode(gmViewTenants);
+    };
+    auto toHouse = [](Player& q) {
+      q.ClickArea(728);
+      q.ClickButton(727);
+    };
+    Walk(p, {
+                {"house data from the list", [&](Player& q) { toTenants(q), toHouse(q); }, gmHouseData, nullptr,
+                 gmViewTenants},
+                {"tenant choice", [&](Player& q) { toHouse(q), q.WaitForMode(gmHouseData), q.ClickButton(604); },
+                 gmAssignTenant, nullptr, gmHouseData},
+                {"tenant choice, by Back", Click(604), gmAssignTenant, Click(565), gmHouseData},
+                {"house data, by Back", [](Player&) {}, gmHouseData, Click(565), gmViewTenants},
+                {"tenants' list", [](Player&) {}, gmViewTenants, nullptr, gmScrollMap},
+                {"house data from the map", [&](Player& q) { play::ClickCell(q, cx, cy); }, gmHouseData, nullptr,
+                 gmScrollMap},
+            });
   });
 }
 
