@@ -46,11 +46,10 @@ void Walk(Player& p, const std::vector<Way>& ways) {
   }
 }
 
-TEST(NoTrapPlay, EveryScreenAndEditorCanBeLeft) {
+TEST(NoTrapPlay, TheFrontEndsScreensCanBeLeft) {
   PlayGame({}, [&](Player& p) {
     while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    // The front end.
     Walk(p, {
                 {"options", Click(mcOptions), gmChangeOpts, nullptr, gmMainMenu},
                 {"options, by Back", Click(mcOptions), gmChangeOpts, Click(mcBack), gmMainMenu},
@@ -61,16 +60,20 @@ TEST(NoTrapPlay, EveryScreenAndEditorCanBeLeft) {
                 {"title", Click(mcTitle), gmShowTitle, [](Player& q) { q.Key(SDLK_SPACE); }, gmMainMenu},
                 {"quit box", Click(mcQuit), gmMainMenu, [](Player& q) { q.Key(SDLK_ESCAPE); }, gmMainMenu},
             });
-    if (HasFailure()) return;
+  });
+}
+
+// The leave-game box over the map, then every panel page, each left with Esc
+// and with its Back.
+TEST(NoTrapPlay, ThePanelPagesCanBeLeft) {
+  PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    // The leave-game box over the map: Esc asks, n stays.
     p.Key(SDLK_ESCAPE);
     ASSERT_TRUE(p.WaitForText("Leave this game?"));
     p.Key(SDLK_n);
     p.Frames(3);
     ASSERT_EQ(p.Mode(), gmScrollMap);
     ASSERT_TRUE(NoBox(p));
-    // Every panel page, each left with Esc and with its Back.
     const struct {
       const char* name;
       int32_t page, mode;
@@ -82,10 +85,18 @@ TEST(NoTrapPlay, EveryScreenAndEditorCanBeLeft) {
     std::vector<Way> game;
     for (const auto& pg : pages) {
       game.push_back({pg.name, Click(pg.page), pg.mode, nullptr, gmScrollMap});
-      if (pg.mode != gmBriefing2)
-        game.push_back({pg.name, Click(pg.page), pg.mode, Click(565), gmScrollMap});
+      if (pg.mode != gmBriefing2) game.push_back({pg.name, Click(pg.page), pg.mode, Click(565), gmScrollMap});
     }
-    // The in-game options, their save screen and its name editor.
+    Walk(p, game);
+  });
+}
+
+// The in-game options, their save screen and its name editor, and a
+// building site's screen.
+TEST(NoTrapPlay, TheOptionsTheSaveScreenAndItsEditorCanBeLeft) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    std::vector<Way> game;
     game.push_back({"in-game options", Click(play::OptionsPage), gmInGameOpts, nullptr, gmScrollMap});
     game.push_back({"in-game options, by Back", Click(play::OptionsPage), gmInGameOpts, Click(mcBack), gmScrollMap});
     game.push_back({"save screen", [](Player& q) {
