@@ -10,7 +10,7 @@ void WriteSystemIni(const fs::path& root) {
                "ScrollSpeed=3",
                "MusicVolume=128",
                "PauseWait=No",
-               "CDFlics=No",
+               "CDFlics=Yes",  // chapter two locked until the first chapter is won
                "IgnoreHelpMessages=No",
                "IgnoreHints=No",
                "IgnoreHelpBox=No",

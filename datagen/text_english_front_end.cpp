@@ -20,7 +20,7 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_DIFFICULTY_FIRST + 0, "Easy"},
       {TXT_DIFFICULTY_FIRST + 1, "Medium"},
       {TXT_DIFFICULTY_FIRST + 2, "Hard"},
-      {TXT_OPT_AUTO_SCROLL, "Follow the action: "},
+      {TXT_OPT_AUTO_SCROLL, "Scroll at the screen's edge: "},
       {TXT_OPT_UNDES_FLICS, "Show the undesirables' films: "},
       {TXT_YES, "Yes"},
       {TXT_NO, "No"},

@@ -24,7 +24,7 @@ void MenuRows(Rows& t) {
       {"Easy", {"Facile", "Leicht", "Facile", "Fácil", "Fácil", "簡單"}},
       {"Medium", {"Moyen", "Mittel", "Medio", "Normal", "Médio", "中等"}},
       {"Hard", {"Difficile", "Schwer", "Difficile", "Difícil", "Difícil", "困難"}},
-      {"Follow the action: ", {"Suivre l'action : ", "Geschehen folgen: ", "Segui l'azione: ", "Seguir la acción: ", "Seguir a ação: ", "跟隨動態："}},
+      {"Scroll at the screen's edge: ", {"Défiler au bord de l'écran : ", "Am Bildrand scrollen: ", "Scorri al bordo dello schermo: ", "Desplazar en el borde: ", "Rolar na borda da tela: ", "螢幕邊緣捲動："}},
       {"Show the undesirables' films: ", {"Films des indésirables : ", "Filme der Unerwünschten: ", "Filmati indesiderabili: ", "Películas indeseables: ", "Filmes dos indesejáveis: ", "播放不良分子影片："}},
       {"Yes", {"Oui", "Ja", "Sì", "Sí", "Sim", "是"}},
       {"No", {"Non", "Nein", "No", "No", "Não", "否"}},

@@ -249,15 +249,17 @@ int32_t CursorFitHouse(int32_t x, int32_t y, int32_t dragging) {
     if (d != 2) p.sizex = p.footw + p.cornerdx + 1;
     if (d != 3) p.sizey = p.footh + p.cornerdy + 1;
     if (Free(p)) {
-      // It grows one cell at a time towards the pointer: low x, low y, far x, far y.
+      // It grows one cell at a time towards the pointer: low x, low y, far x,
+      // far y. The house keeps its cell, so the same pointer gives the same
+      // plot at the next step.
       for (bool grew = true; grew;) {
         grew = false;
         for (int32_t side = 0; side < 4; side++) {
           HousePlot q = p;
           if (side == 0 && x < LowX(q)) q.sizex++;
           else if (side == 1 && y < LowY(q)) q.sizey++;
-          else if (side == 2 && x > q.farx) q.farx++, q.sizex++;
-          else if (side == 3 && y > q.fary) q.fary++, q.sizey++;
+          else if (side == 2 && x > q.farx) q.farx++, q.sizex++, q.cornerdx++;
+          else if (side == 3 && y > q.fary) q.fary++, q.sizey++, q.cornerdy++;
           else continue;
           if (!Free(q) || !WithinLargest(q, SX, SY, k)) continue;
           p = q;

@@ -317,9 +317,8 @@ bool EstateAgentScreen::Handle(int32_t code) {
       FitPlotAtPointer();
       switch (PlacementClick(PlayerPlot.placed, PlayerPlot.fitphase)) {
         case PlacementStep::FacingPoint: {
-          const MousePointerObject* mp = MousePointer;
           int32_t x = 0, y = 0;
-          ScreenToMap(mp ? mp->x - ViewX : 0, mp ? mp->y - ViewY : 0, &x, &y);
+          ScreenToMap(0, 0, &x, &y);  // the pointer's own place on the map
           ChooseFacingPoint(x / 16, y / 16, &PlayerPlot.teamslot, &PlayerPlot.tenantclass);
           break;
         }

@@ -127,11 +127,15 @@ const char* Label(int32_t code, char* buf, size_t size) {
   return nullptr;
 }
 
+// The mission start's slot header as the last scan read it.
+SlotHeaderRecord ScannedAutoSlot;
+
 // Slot rows from the scanned headers: a used slot's description, mission,
 // cash and date; an empty slot's description centred.
 void DrawSlotRow(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   const int32_t slot = b->code == mcSlotDim ? AutoSaveSlot : b->code - mcSlotFirst;
-  const SlotHeaderRecord& h = SlotHeader[slot];
+  // The save screen fills the mission start's header for the running game: its row shows the slot as read.
+  const SlotHeaderRecord& h = slot == AutoSaveSlot ? ScannedAutoSlot : SlotHeader[slot];
   if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
   if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
   CurrFont = pBodyFont;
@@ -166,6 +170,7 @@ void DrawSlotRow(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
 // Reads every slot's header and takes the descriptions the rows show.
 void RescanSlots() {
   ScanSlots();
+  ScannedAutoSlot = SlotHeader[AutoSaveSlot];
   for (int32_t s = 0; s < SlotCount; s++) {
     std::memcpy(SlotNames[s], SlotHeader[s].desc, sizeof SlotNames[s]);
     SlotNames[s][sizeof SlotNames[s] - 1] = 0;
@@ -504,7 +509,6 @@ int32_t EditSlotName(int32_t slot) {
       SetTextPosn(b->x + 8, b->y + 4);
       PrintString(text);
     }
-    Display();  // takes in the keys typed since the last picture
     const int32_t key = GetKey();
     size_t len = std::strlen(text);  // the cursor is last
     if (key == keyBackspace || key == keyDelete) {
@@ -524,7 +528,8 @@ int32_t EditSlotName(int32_t slot) {
         text[len + 1] = 0;
       }
     }
-    FlushInput();
+    Display();  // pumps the next key into the pending key
+    FlushMouseButtons();  // clicks do nothing here
     if (key == keyEsc) return 0;
     if (key == keyEnter) {
       len = std::strlen(text);

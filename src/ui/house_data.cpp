@@ -503,6 +503,12 @@ void HouseDataScreen::Draw() {
     if (h->STATE != HS_UPGRADING && (HouseOccupancy(h) & 1)) notice(Text(TXT_WORKER_AT_HOUSE), TextBackNone);
   }
   SetPanelGadgets(hbHouseData, 0, 0);
+  // The product buttons stand over the choices drawn above, up to the first none.
+  const bool products = h->STATE != HS_UPGRADING && (h->FLAGS & HF_LOWCLASS) && c;
+  for (int32_t i = 0, shown = products; i < 3; i++) {
+    shown = shown && choices[i] != OccNone;
+    ShowButton(hbProductFirst + i, shown ? 1 : 0);
+  }
   if (h->team != MyTeam) DarkenRect(PanelX, PanelY, PanelW, PanelH);
   DrawHouseBar(h);
   const char* name = HouseFlicName(h);

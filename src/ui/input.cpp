@@ -244,6 +244,11 @@ void FlushKeys() {
   ClearCounts(ButtonPressCount);
 }
 
+void FlushMouseButtons() {
+  ClearCounts(ButtonPressCount);
+  ClearCounts(ButtonReleaseCount);
+}
+
 void ResetInput() {
   fGamePaused = 0;
   if (MousePointer) MousePointer.load()->animatedFrame = nullptr;

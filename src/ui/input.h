@@ -16,6 +16,8 @@ int32_t GetKey();
 void FlushInput();
 // Empties the pending key and both buttons' press counts.
 void FlushKeys();
+// Empties both buttons' press and release counts; the pending key stays.
+void FlushMouseButtons();
 // Clears the pause, the pointer's animated frame and every pending button press and release.
 void ResetInput();
 // Takes a key and both press counts; true when there was input and

@@ -415,6 +415,12 @@ int32_t PopUpMessage(int32_t immediate) {
   }
   fRedrawMap = 1;
   fPanelChanged = 1;
+  if (!fGameActive) {
+    // Outside a game nothing redraws the map under the box: the screen's saved picture comes back.
+    if (k.darken) RestoreRect(0, 32, ScreenWidth, 416), AddUpdateRect(0, 32, ScreenWidth, 416);
+    RestoreRect(l.frameX, l.frameY, l.frameW, l.frameH);
+    AddUpdateRect(l.frameX, l.frameY, l.frameW, l.frameH);
+  }
   ModeChanged = SavedModeChanged;
   SavedModeChanged = outerSaved | ModeChanged;
   GameWindowMode = keptWindowMode;

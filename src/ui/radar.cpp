@@ -14,6 +14,7 @@
 #include "media/spool.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
+#include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include "ui/mouse_pointer.h"
 #include "ui/radar_save.h"
+#include "ui/text_ids.h"
 #include "ui/text_layout.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
@@ -314,6 +316,18 @@ void KindPreview() {
       std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&PlayerPlot, MyTeam));
       PrintCentred(line, VPCentre);
       PrintNewLine();
+      if (PlayerPlot.placed && PlayerPlot.farx >= 0) {
+        // What the plot's garden does to the tenants, as the house will count it.
+        const int32_t extra = (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1) - StandardPlotArea(kind);
+        const int32_t strain = -extra * GardenStressRelief;
+        const int32_t let = k.lettenant >= 0 && k.lettenant < TenantClassCount ? k.lettenant : -1;
+        char garden[48];
+        if (let >= 0 && strain >= TenantClasses[let].GrowthStress)
+          std::snprintf(garden, sizeof garden, "%s", GetMessageText(TXT_GARDEN_TOO_SMALL));
+        else
+          std::snprintf(garden, sizeof garden, "%s%+d%%", GetMessageText(TXT_GARDEN_MOOD), -strain / 20);
+        PrintCentred(garden, VPCentre);
+      }
       if (SyncCount & 8) {
         int32_t warn = 0;
         if (r < 0) warn = txLimitReached;

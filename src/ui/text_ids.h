@@ -56,6 +56,8 @@ enum TextId : int32_t {
   TXT_TENANT_INSTITUTION = 296,
   TXT_UPGRADE_WAITING = 363,
   TXT_TOO_STRESSED_TO_CHANGE = 367,
+  TXT_GARDEN_MOOD = 449,       // the estate agent's plot: what its garden does to the tenants' mood
+  TXT_GARDEN_TOO_SMALL = 450,  // ... and when it alone stops them growing
   TXT_HOUSE_WORTH = 722,
   TXT_HOUSE_WORTHLESS = 723,
   TXT_HOUSE_CLOSED_DAYS = 737,

@@ -66,6 +66,8 @@ void SetHouseSign(HOUSE* h, int32_t type) {
   const int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
   const int32_t post = FenceTypes[type].postRow * 5 + t, end = FenceTypes[type].endRow * 5 + t;
   const int32_t sign = TeamInfo[t].spfxindex * 5 + t;
+  // A team whose sign code names no overlay row puts up no sign: its value would be no item.
+  const auto signAt = [&](int32_t row) { return row > 0 && row < SpfxTypeRows; };
   const int32_t G = FenceTypes[FENCE_CORDON].postRow;
   const int32_t dx = h->doorx, dy = h->doory;
   h->fence = type;
@@ -95,7 +97,7 @@ void SetHouseSign(HOUSE* h, int32_t type) {
     }
     if (dx + kk + 1 < x1) PutItem(dx + kk + 1, dy, dx + kk + 1 == x1 - 1 ? gate : post);
     if (dx - 1 - kk > x0) PutItem(dx - 1 - kk, dy, dx - 1 - kk == x0 + 1 ? gate : end);
-    if (type == FENCE_SITE) {
+    if (type == FENCE_SITE && signAt(TeamInfo[t].spfxindex)) {
       int32_t m = kk + 2;
       if (dx + m >= x1 - 1) {
         if (dx - m > x0 + 1) m = kk + 3;
@@ -114,7 +116,7 @@ void SetHouseSign(HOUSE* h, int32_t type) {
     }
     if (dy + kk + 1 < y1) PutItem(dx, dy + kk + 1, dy + kk + 1 == y1 - 1 ? gate : post);
     if (dy - 1 - kk > y0) PutItem(dx, dy - 1 - kk, dy - 1 - kk == y0 + 1 ? gate : post);
-    if (type == FENCE_SITE) {
+    if (type == FENCE_SITE && signAt(TeamInfo[t].spfxindex + 1)) {
       int32_t m = kk + 2;
       if (dy + m >= y1 - 1) {
         if (dy - m > y0 + 1) m = kk + 3;

@@ -138,7 +138,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15841331009160506393ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15905914794569405490ull);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(UserSettingsRead, GeneratedFileAndItsRewrite) {
   EXPECT_EQ(ScrollSpeed, 3);
   EXPECT_EQ(MusicVolume, 128);
   EXPECT_EQ(fPauseWait, 0);
-  EXPECT_EQ(fCDFlics, 0);
+  EXPECT_EQ(fCDFlics, 1);  // chapter two locked on a fresh installation
   EXPECT_EQ(fIgnoreHelpMess, 0);
   EXPECT_EQ(fIgnoreHints, 0);
   EXPECT_EQ(fIgnoreHelpBox, 0);
@@ -192,7 +192,7 @@ TEST_F(UserSettingsRead, NamesAreCutAndWrittenBackCut) {
 
 TEST_F(UserSettingsRead, MissingOptionalKeysStayMissing) {
   Edit(System, "AutoScroll=Yes\r\n", "");
-  Edit(System, "CDFlics=No\r\n", "CDFlics\r\n");  // a key without "=" reads as off and is not written
+  Edit(System, "CDFlics=Yes\r\n", "CDFlics\r\n");  // a key without "=" reads as off and is not written
   Edit(System, "MusicVolume=128", "MusicVolume=0x80");
   ReadSystemINI();
   EXPECT_EQ(fAutoScroll, 0);

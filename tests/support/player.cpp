@@ -24,6 +24,7 @@
 #include "support/game_process.h"
 #include "ui/buttons.h"
 #include "ui/frame_pacing.h"
+#include "ui/map_view.h"
 
 namespace fs = std::filesystem;
 
@@ -334,6 +335,29 @@ std::vector<int32_t> Player::ButtonsShown() const {
   for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b))
     if (b->visible && b->enabled && b->w > 0 && b->h > 0) out.push_back(b->code);
   return out;
+}
+
+std::optional<ScreenRect> Player::CellOnScreen(int32_t cx, int32_t cy) const {
+  // The inverse of the view's pointer-to-map step (ScreenToMap).
+  for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b)) {
+    if (!b->visible || !b->enabled || (b->code != 528 && b->code != 655 && b->code != 663)) continue;
+    const int32_t a = cx * 16 + 8 - Xorigin * 16, c = cy * 16 + 8 - Yorigin * 16;
+    const int32_t oy = (a + c) / 2, ox = a - c;
+    ScreenRect r{b->x + ox - 16, b->y + oy - 8 - 8, 32, 16};
+    if (!ScreenRect{b->x, b->y, b->w, b->h}.Contains(r.cx(), r.cy())) return std::nullopt;
+    return r;
+  }
+  return std::nullopt;
+}
+
+bool Player::ClickArea(int32_t code) {
+  for (BUTTON* b = FirstActiveButton(); b; b = NextButton(b))
+    if (b->code == code && b->enabled && b->w > 0 && b->h > 0) {
+      Click(b->x + b->w / 2, b->y + b->h / 2);
+      return true;
+    }
+  ADD_FAILURE() << "no button " << code << " is active in mode " << Mode() << "\n" << TextDump();
+  return false;
 }
 
 bool Player::ClickButton(int32_t code) {

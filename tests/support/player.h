@@ -76,10 +76,17 @@ class Player {
   // A left click at the centre of the shown button with the code; a failure
   // (and false) when no button with it is shown.
   bool ClickButton(int32_t code);
+  // A left click at the centre of the active button with the code, also where
+  // the screen draws it itself (a hot area of its picture that the button
+  // list does not draw); a failure (and false) when none is active.
+  bool ClickArea(int32_t code);
   // The shown, active button with the code, or nothing.
   std::optional<ScreenRect> ButtonRect(int32_t code) const;
   // Codes of every button shown now, front list first.
   std::vector<int32_t> ButtonsShown() const;
+  // Where the middle of the map cell stands on the screen as the map view
+  // shows it now; nothing when the view does not show it.
+  std::optional<ScreenRect> CellOnScreen(int32_t cx, int32_t cy) const;
 
   // ---- waiting ----
   // Lets n frames pass.

@@ -129,6 +129,10 @@ inline std::vector<DamageCase> SlotDamages(const std::vector<uint8_t>& good) {
       {"current house of the wrong kind", [=](auto& b) { Set32(b, size_t(vars) + 4 * 22, CNV_OPPN_START + 3); }},
       {"map narrower than the mission's", narrower},
       {"map tile out of range", [=](auto& b) { b[tileAt + 2 * (cells / 2)] = 0xFF, b[tileAt + 2 * (cells / 2) + 1] = 0x1F; }},
+      {"overlay item past the item rows", [=](auto& b) {
+         const uint16_t v = uint16_t(SpfxTypeCount * 5 + 2);
+         b[spfxAt] = uint8_t(v), b[spfxAt + 1] = uint8_t(v >> 8);
+       }},
       {"overlay of no kind", [=](auto& b) { b[spfxAt + 2 * 7] = 0x00, b[spfxAt + 2 * 7 + 1] = SPFX_BUILDING >> 8; }},
       {"overlay naming a free house", [=](auto& b) {
          const uint16_t v = uint16_t(SPFX_HOUSE + freeHouse);

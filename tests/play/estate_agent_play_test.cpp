@@ -1,0 +1,106 @@
+// The estate agent as a player uses it: a house kind picked, its plot
+// placed on the estate, dragged bigger and bought.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/game_constants.h"
+#include "play_steps.h"
+#include "world/houses.h"
+#include "world/house_kind_ids.h"
+#include "world/house_kinds.h"
+#include "world/house_plot.h"
+
+namespace {
+
+// Cells of the plot's sides.
+int32_t LowX(const HousePlot& q) { return q.farx - q.sizex; }
+int32_t LowY(const HousePlot& q) { return q.fary - q.sizey; }
+
+struct DragCase {
+  const char* side;
+  int32_t dx, dy;  // cells the pointer is dragged from the house cell
+};
+
+// Pressed on a fitting plot, the pointer dragged past one of its sides and let
+// go: the plot reaches out to the pointer on that side and keeps its other
+// sides where they were, as long as the pointer stays there.
+TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
+  const DragCase cases[] = {{"far x", 4, 0}, {"far y", 0, 4}, {"low x", -4, 0}, {"far x and y", 3, 3}};
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    // A cell near the estate's edge, with room on the other sides; a first
+    // click there turns the door to the nearest edge.
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    for (const DragCase& c : cases) {
+      SCOPED_TRACE(c.side);
+      ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+      ASSERT_TRUE(play::PointAt(p, cx, cy));
+      p.Frames(2);
+      ASSERT_TRUE(PlayerPlot.placed) << "the plot fits by the estate's edge";
+      ASSERT_EQ(PlayerPlot.fitphase, 0);
+      const HousePlot before = PlayerPlot;
+      const int32_t hx = before.farx - before.cornerdx, hy = before.fary - before.cornerdy;
+      const std::optional<ScreenRect> from = p.CellOnScreen(hx, hy), to = p.CellOnScreen(hx + c.dx, hy + c.dy);
+      ASSERT_TRUE(from && to);
+      p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
+      p.Frames(4);
+      const HousePlot after = PlayerPlot;
+      ASSERT_EQ(after.fitphase, 1) << "the press took the plot to its first step";
+      ASSERT_TRUE(after.placed);
+      if (c.dx > 0) EXPECT_GE(after.farx, hx + c.dx);
+      if (c.dx < 0) EXPECT_LE(LowX(after), hx + c.dx);
+      if (c.dy > 0) EXPECT_GE(after.fary, hy + c.dy);
+      EXPECT_GT((after.sizex + 1) * (after.sizey + 1), (before.sizex + 1) * (before.sizey + 1)) << "the plot grew";
+      if (c.dx >= 0) EXPECT_EQ(LowX(after), LowX(before)) << "its low x side stays";
+      if (c.dy >= 0) EXPECT_EQ(LowY(after), LowY(before)) << "its low y side stays";
+      if (c.dx == 0) EXPECT_EQ(after.farx, before.farx) << "its far x side stays";
+      if (c.dy == 0) EXPECT_EQ(after.fary, before.fary) << "its far y side stays";
+      EXPECT_EQ(after.farx - after.cornerdx, hx) << "the house keeps its cell";
+      EXPECT_EQ(after.fary - after.cornerdy, hy);
+      // A right click takes the plot back to the pointer.
+      p.RightClick(to->cx(), to->cy());
+      ASSERT_EQ(PlayerPlot.fitphase, 0);
+      ASSERT_EQ(p.Mode(), gmEstateAgent);
+    }
+  });
+}
+
+// While the plot is placed the view panel says what its garden does to the
+// tenants: too small for them to grow at the least size, and more cheerful
+// the bigger the plot is dragged.
+TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0; }, 20, "the plot fitting"));
+    ASSERT_EQ((PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1), (HouseKinds[HK_DINER1].footw + 4) * (HouseKinds[HK_DINER1].footh + 4))
+        << "the least plot";
+    EXPECT_TRUE(p.WaitForText("Garden too small", 40));
+    struct Step {
+      int32_t dx, dy;
+    };
+    for (const Step s : {Step{3, 3}, Step{5, 5}}) {
+      SCOPED_TRACE(s.dx);
+      const std::optional<ScreenRect> from = p.CellOnScreen(cx, cy), to = p.CellOnScreen(cx + s.dx, cy + s.dy);
+      ASSERT_TRUE(from && to);
+      p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
+      const int32_t extra = (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1) - StandardPlotArea(HK_DINER1);
+      char mood[32];
+      std::snprintf(mood, sizeof mood, "Garden: mood %+d%%", extra * GardenStressRelief / 20);
+      EXPECT_TRUE(p.WaitForText(mood, 40));
+      p.RightClick(to->cx(), to->cy());  // back to the least plot
+      ASSERT_TRUE(play::PointAt(p, cx, cy));
+    }
+  });
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// A game saved under a name the player types in the in-game options, left
+// for the main menu and loaded again from the load screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/team_money.h"
+#include "play_steps.h"
+#include "ui/text_layout.h"
+#include "world/house_kind_ids.h"
+#include "world/houses.h"
+#include "world/saved_slots.h"
+
+namespace {
+
+struct World {
+  int32_t day, cash;
+  std::vector<std::array<int32_t, 4>> houses;  // the player's: kind, far corner, state
+};
+World Now() {
+  World w{GameTime, GetTeamCash(MyTeam), {}};
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == MyTeam) w.houses.push_back({h->kind, h->farx, h->fary, h->STATE});
+  return w;
+}
+
+TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
+  const std::string name = "Diner Plan 2";
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    const std::string startDate = DateText(SlotHeader[AutoSaveSlot].gameTime);
+    // A diner's site bought by the estate's edge, so that the world holds more than it started with.
+    play::ChooseKind(p, HK_DINER1);
+    const HBlk& home = play::HomeEstate();
+    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    for (int32_t i = 0; i < 3; i++) ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    ASSERT_TRUE(p.WaitDays(35));  // into the next month: today's date is not the start's
+    ASSERT_TRUE(p.ClickButton(play::OptionsPage));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    const World saved = Now();
+    ASSERT_EQ(saved.houses.size(), 2u) << "the headquarters and the diner's site";
+    ASSERT_TRUE(p.ClickButton(mcSaveGame));
+    ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    // The mission start's row shows its own date, not today's.
+    ASSERT_TRUE(p.WaitForText("The start of the mission"));
+    EXPECT_TRUE(p.Shows(startDate)) << p.TextDump();
+    EXPECT_FALSE(p.Shows(DateText(saved.day))) << p.TextDump();
+    // The second slot: its seed name wiped with Backspace, the name typed, Enter.
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    for (int32_t i = 0; i < 12; i++) p.Key(SDLK_BACKSPACE);
+    p.Type(name);
+    ASSERT_TRUE(p.WaitForText(name + "_", 10)) << "the typed name shows with its cursor";
+    p.Key(SDLK_RETURN);
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts)) << "saved, the options show again";
+    // Left for the main menu.
+    ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+    p.Key(SDLK_y);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    // The slot loaded.
+    ASSERT_TRUE(p.ClickButton(mcLoadGame));
+    ASSERT_TRUE(p.WaitForMode(gmLoadGame));
+    ASSERT_TRUE(p.WaitForText(name));
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
+                          3000, "the game again"));
+    while (p.Mode() != gmScrollMap) {
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
+                            "Continue"));
+      if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
+    }
+    const World loaded = Now();
+    EXPECT_EQ(loaded.day, saved.day);
+    EXPECT_EQ(loaded.cash, saved.cash);
+    EXPECT_EQ(loaded.houses, saved.houses);
+    ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+  });
+}
+
+}  // namespace
