@@ -600,7 +600,9 @@ void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
     portrait = spr::MiscPortraitGangster, back = spr::MiscBackGangster;
   }
   if (!lit) back += 1;
+  PrintTeam = MyTeam;
   PrintFrame(spr::Id(spr::BankMisc, back), x + 1, y);
+  PrintTeam = MyTeam;
   if (portrait) PrintFrame(spr::Id(spr::BankMisc, portrait), x + 1, y);
   if (!c) return;
   if (c->leader) PrintFrame(spr::Id(spr::BankMisc, spr::MiscLeaderMark), x + 2, y + 1);
@@ -616,6 +618,7 @@ void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 92, y + 2);
   static const int32_t icons[] = {0, 1, 4, 2, 3, 8, 6, 7, 10, 10, 3};  // by OppnState, from spr::MiscStateFirst
   const int32_t st = GetOppnState(c);
+  PrintTeam = MyTeam;  // the man in the icon wears the player's colour
   if (st >= 0 && st <= osNotAMan) PrintFrame(spr::Id(spr::BankMisc, spr::MiscStateFirst + icons[st]), x + 94, y + 4);
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscColumnFrame), x + 128, y + 2);
   const int32_t s = t >= 0 && t < CharTypeCount ? CharTypes[t].startExperience : 100;

@@ -2,10 +2,21 @@
 // pressed, read and closed through the real program's screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
+#include "game/game_state.h"
+#include "game/team_data.h"
+#include "game/team_info.h"
+#include "media/colour_tables.h"
+#include "media/display.h"
 #include "platform/mode_stack.h"
+#include "ui/radar.h"
+#include "ui/world_radar.h"
+#include "world/house.h"
+#include "media/work_screen.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
@@ -54,6 +65,42 @@ std::vector<uint32_t> Pixels(const Picture& pic, const ScreenRect& r) {
   return out;
 }
 
+// A pixel of the display's format as 0xRRGGBB.
+uint32_t Rgb(uint16_t p) {
+  auto channel = [p](uint32_t mask) -> uint32_t {
+    int shift = 0;
+    while (mask && !((mask >> shift) & 1)) shift++;
+    return mask ? ((uint32_t(p) & mask) >> shift) * 255 / (mask >> shift) : 0;
+  };
+  return channel(RedMask) << 16 | channel(GreenMask) << 8 | channel(BlueMask);
+}
+
+// The gang a strong colour reads as: 0 none (greys, browns, skin), else 1 Green,
+// 2 Red, 3 Blue, 4 Yellow, 5 purple (no gang's).
+int32_t GangHue(uint32_t rgb) {
+  const int32_t r = int32_t(rgb >> 16 & 255), g = int32_t(rgb >> 8 & 255), b = int32_t(rgb & 255);
+  const int32_t hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi < 110 || hi - lo < 90) return 0;
+  if (r > b + 60 && g > b + 60 && std::abs(r - g) < 70) return 4;
+  if (r > g + 70 && b > g + 70) return 5;
+  if (r == hi && r > g + 70 && r > b + 70) return 2;
+  if (g == hi && g > r + 50 && g > b + 40) return 1;
+  if (b == hi && b > r + 60) return 3;
+  return 0;
+}
+
+// How many pixels of the rectangle read as each gang's colour.
+std::array<int32_t, 6> GangHues(const Picture& pic, const ScreenRect& r) {
+  std::array<int32_t, 6> n{};
+  for (uint32_t c : Pixels(pic, r)) n[size_t(GangHue(c))]++;
+  return n;
+}
+
+std::string HueCounts(const std::array<int32_t, 6>& n) {
+  return "green " + std::to_string(n[1]) + ", red " + std::to_string(n[2]) + ", blue " + std::to_string(n[3]) +
+         ", yellow " + std::to_string(n[4]) + ", purple " + std::to_string(n[5]);
+}
+
 void Keep(const Picture& pic, const std::string& name) {
   if (const char* dir = std::getenv("BF_PLAY_SHOTS")) pic.SavePpm(std::string(dir) + "/" + name + ".ppm");
 }
@@ -87,6 +134,60 @@ TEST(PanelsPlay, EveryPanelDrawsItsBackButtonAndBackLeavesIt) {
         EXPECT_TRUE(Pixels(shot, inner) == face) << "the Back button is not drawn as on the first screen";
       ASSERT_TRUE(p.ClickButton(btBack));
       EXPECT_TRUE(p.WaitForMode(gmScrollMap, 100));
+    }
+  });
+}
+
+// Playing the Reds, what stands for the player's gang is red: its houses and
+// men on the radar, its houses on the estates map, the men list's figures;
+// and the council's men read as no gang.
+TEST(PanelsPlay, TeamColoursFollowTheGangPicked) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p, Reds));
+    const int32_t me = 2;  // the Reds' team
+    ASSERT_EQ(int32_t(MyTeam), me);
+    const HOUSE* hq = TeamRecords[me].HQ.get();
+    ASSERT_NE(hq, nullptr);
+    p.Frames(2);
+
+    // The radar: the headquarters' plot.
+    int32_t rx = 0, ry = 0;
+    RadarPointOfCell(hq->farx - hq->sizex / 2, hq->fary - hq->sizey / 2, &rx, &ry);
+    Picture shot = p.Screen();
+    Keep(shot, "colours-map");
+    EXPECT_EQ(GangHue(shot.at(6 + rx, 454 + ry)), Reds + 1) << "the radar shows the headquarters in " << std::hex
+                                                           << shot.at(6 + rx, 454 + ry);
+
+    // The estates map: the headquarters' outline.
+    ASSERT_TRUE(OpenPage(p, pgWorldRadar, gmWorldRadar));
+    shot = p.Screen();
+    Keep(shot, "colours-estates");
+    const uint16_t* corner = WorldRadarPixelAddr(hq->farx * 16 + 15, hq->fary * 16 + 15);
+    ASSERT_NE(corner, nullptr);
+    const int32_t at = int32_t(corner - WorkScreen);
+    const ScreenRect around{at % ScreenWidth - 3, at / ScreenWidth - 3, 7, 7};
+    const auto estates = GangHues(shot, around);
+    EXPECT_GT(estates[2], 0) << HueCounts(estates);
+    EXPECT_EQ(estates[1] + estates[3] + estates[4] + estates[5], 0) << HueCounts(estates);
+    ASSERT_TRUE(p.ClickButton(btBack));
+
+    // The men list: every figure in the Reds' colours, none in another gang's.
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    shot = p.Screen();
+    Keep(shot, "colours-men");
+    // Each row: the portrait at its left, the state icon's box from 92 on.
+    for (const ScreenRect& column : {ScreenRect{PanelX + 80, PanelY + 16, 44, 3 * 44 - 5},
+                                     ScreenRect{PanelX + 80 + 92, PanelY + 16, 36, 3 * 44 - 5}}) {
+      const auto men = GangHues(shot, column);
+      EXPECT_GT(men[2], 0) << HueCounts(men);
+      EXPECT_EQ(men[1] + men[3] + men[5], 0) << HueCounts(men);
+    }
+    ASSERT_TRUE(p.ClickButton(btBack));
+
+    // The council's men: their colour ramp is no gang's.
+    for (int32_t i = 0; i < 8; i++) {
+      const uint32_t rgb = Rgb(ColourTable(MenSetSlot)[248 + i]);
+      EXPECT_EQ(GangHue(rgb), 0) << "the council's men in " << std::hex << rgb;
     }
   });
 }
