@@ -15,7 +15,9 @@
 #include "platform/mode_stack.h"
 #include "ui/radar.h"
 #include "ui/world_radar.h"
+#include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_blocks.h"
 #include "media/work_screen.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -188,6 +190,43 @@ TEST(PanelsPlay, TeamColoursFollowTheGangPicked) {
     for (int32_t i = 0; i < 8; i++) {
       const uint32_t rgb = Rgb(ColourTable(MenSetSlot)[248 + i]);
       EXPECT_EQ(GangHue(rgb), 0) << "the council's men in " << std::hex << rgb;
+    }
+  });
+}
+
+int32_t ColourDistance(uint32_t a, uint32_t b) {
+  int32_t d = 0;
+  for (int32_t s = 0; s < 24; s += 8) d += std::abs(int32_t(a >> s & 255) - int32_t(b >> s & 255));
+  return d;
+}
+
+// The police and tenants pages draw the radar without terrain: the house
+// blocks stay in their earth's colour as the map view's radar shows them,
+// and the headquarters' plot stands apart from its block.
+TEST(PanelsPlay, RadarOfThePoliceAndTenantsPagesShowsTheBlocks) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    const HOUSE* hq = TeamRecords[int32_t(MyTeam)].HQ.get();
+    ASSERT_NE(hq, nullptr);
+    const HBlk& block = HBlkList[hq->hblk];
+    auto radarAt = [&](int32_t x, int32_t y) {
+      int32_t rx = 0, ry = 0;
+      RadarPointOfCell(x, y, &rx, &ry);
+      return p.Screen().at(6 + rx, 454 + ry);
+    };
+    const uint32_t earth = radarAt(block.x0 + 2, block.y0 + 2);
+    for (const auto& [page, mode] : {std::pair{pgPolice, gmPolice}, std::pair{pgTenants, gmViewTenants}}) {
+      SCOPED_TRACE(page);
+      ASSERT_TRUE(OpenPage(p, page, mode));
+      Keep(p.Screen(), "radar-" + std::to_string(page));
+      const uint32_t shown = radarAt(block.x0 + 2, block.y0 + 2);
+      EXPECT_LT(ColourDistance(shown, earth), 150) << std::hex << "the block in " << shown << ", its earth " << earth;
+      if (mode == gmPolice) {
+        const uint32_t plot = radarAt(hq->farx - hq->sizex / 2, hq->fary - hq->sizey / 2);
+        EXPECT_GT(ColourDistance(plot, shown), 120) << std::hex << "the plot in " << plot << " on " << shown;
+      }
+      ASSERT_TRUE(p.ClickButton(btBack));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
     }
   });
 }
