@@ -17,6 +17,9 @@
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/oppn.h"
+#include "ui/map_view.h"
+#include "ui/ui_state.h"
 #include "world/house_blocks.h"
 #include "media/work_screen.h"
 #include "support/player.h"
@@ -228,6 +231,85 @@ TEST(PanelsPlay, RadarOfThePoliceAndTenantsPagesShowsTheBlocks) {
       ASSERT_TRUE(p.ClickButton(btBack));
       ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
     }
+  });
+}
+
+struct ScreenPoint {
+  int32_t x, y;
+};
+
+// Where the map view shows a map position (map units).
+ScreenPoint OnScreen(int32_t x, int32_t y) {
+  const int32_t mx = x - Xorigin * 16, my = y - Yorigin * 16;
+  return {ViewX + (mx - my), ViewY + (mx + my) / 2 - 8};
+}
+
+// One of the player's men who stands outside on the map view, or none.
+OPPN* OwnManOutside() {
+  for (OPPN* o = TeamRecords[int32_t(MyTeam)].ManList.get(); o; o = o->nextteam.get()) {
+    const ScreenPoint at = OnScreen(o->xpos, o->ypos);
+    if (!o->sqf_inhouse && o->htk > 0 && at.x > 40 && at.x < 420 && at.y > 80 && at.y < 420) return o;
+  }
+  return nullptr;
+}
+
+struct Where {
+  int32_t x, y;
+  bool operator==(const Where&) const = default;
+};
+
+// The map position the map view shows at a screen point (map units).
+Where OnMap(int32_t sx, int32_t sy) {
+  const int32_t ox = sx - ViewX, oy = sy - ViewY + 8;
+  return {ox / 2 + oy + Xorigin * 16, oy - ox / 2 + Yorigin * 16};
+}
+
+// Whether one of the player's selected men is bound for (near) the place.
+bool SelectedManBoundFor(const Where& place) {
+  for (OPPN* o = TeamRecords[int32_t(MyTeam)].ManList.get(); o; o = o->nextteam.get())
+    if (o->sqf_selected && std::abs(o->DestnX - place.x) < 48 && std::abs(o->DestnY - place.y) < 48) return true;
+  return false;
+}
+
+// A panel opens and closes over the map view without moving it, and the
+// right click on the map that closes a panel gives the selected men no order.
+TEST(PanelsPlay, PanelsOpenAndCloseOverAStillMapAndTheClosingClickOrdersNobody) {
+  struct Case {
+    const char* name;
+    int32_t page, mode;
+  } const cases[] = {
+      {"police", pgPolice, gmPolice},          {"city hall", pgCityHall, gmCityHall},
+      {"messages", pgMessages, gmMessages},    {"tenants", pgTenants, gmViewTenants},
+      {"headquarters", pgHomebase, gmHomebase}, {"estates", pgWorldRadar, gmWorldRadar},
+      {"estate agent", pgEstateAgent, gmEstateAgent}, {"all men", pgAllMen, gmAllMen},
+  };
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    // The men list's first man picked, the list left.
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    p.Click(PanelX + 100, PanelY + 30);
+    ASSERT_TRUE(p.ClickButton(btBack));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
+    ASSERT_GT(NumSelected, 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Where view{Xorigin, Yorigin};
+      ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      EXPECT_TRUE((Where{Xorigin, Yorigin} == view)) << "the map moved from " << view.x << "," << view.y << " to "
+                                                     << Xorigin << "," << Yorigin << " as the panel opened";
+      const Where place = OnMap(200, 330);  // a street left of every panel
+      p.RightClick(200, 330);
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
+      EXPECT_TRUE((Where{Xorigin, Yorigin} == view)) << "the map moved from " << view.x << "," << view.y << " to "
+                                                     << Xorigin << "," << Yorigin << " as the panel closed";
+      p.Frames(30);
+      EXPECT_FALSE(SelectedManBoundFor(place)) << "the click that closed the panel sent a man there";
+    }
+    // On the bare map view the same click is an order.
+    const Where place = OnMap(200, 330);
+    p.RightClick(200, 330);
+    p.Frames(30);
+    EXPECT_TRUE(SelectedManBoundFor(place)) << "a right click on the map sent nobody";
   });
 }
 
