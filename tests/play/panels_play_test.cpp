@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "game/game_state.h"
@@ -17,6 +18,8 @@
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kinds.h"
+#include "world/houses.h"
 #include "world/oppn.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
@@ -310,6 +313,48 @@ TEST(PanelsPlay, PanelsOpenAndCloseOverAStillMapAndTheClosingClickOrdersNobody) 
     p.RightClick(200, 330);
     p.Frames(30);
     EXPECT_TRUE(SelectedManBoundFor(place)) << "a right click on the map sent nobody";
+  });
+}
+
+// The estate agent's list as a mouse player uses it: it opens on a kind the
+// gang can build, a click on a row picks the kind shown there, the arrow keys
+// step, and the category button takes the list back to its top.
+TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgEstateAgent, gmEstateAgent));
+    Keep(p.Screen(), "estate-agent");
+    EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the list opens on kind " << CurrHouseNo;
+    const std::optional<ScreenRect> list = p.ButtonRect(662);
+    ASSERT_TRUE(list.has_value());
+    const int32_t pitch = 76;  // the rows of the first categories, 75 high
+    auto clickRow = [&](int32_t row) {
+      p.Click(list->cx(), list->y + row * pitch + pitch / 2);
+      p.Frames(2);
+    };
+    // Clicking the last row again and again walks the list down to its end,
+    // the first row back up to its start: every kind of the category is met.
+    std::set<int32_t> met{CurrHouseNo}, listed;
+    for (int32_t k = 0; k < HouseKindCount; k++)
+      if (CanBuyHouseType(k, CurrHouseSet, 1)) listed.insert(k);
+    for (int32_t i = 0; i < int32_t(listed.size()) + 2; i++) clickRow(4), met.insert(CurrHouseNo);
+    EXPECT_EQ(CurrHouseNo, *listed.rbegin()) << "the last row did not lead to the list's end";
+    for (int32_t i = 0; i < int32_t(listed.size()) + 2; i++) clickRow(0), met.insert(CurrHouseNo);
+    EXPECT_EQ(CurrHouseNo, *listed.begin()) << "the first row did not lead to the list's start";
+    EXPECT_EQ(met, listed);
+    // A click on a row picks the kind drawn there: the one after the chosen.
+    const int32_t box = BoxPosn, chosen = CurrHouseNo;
+    clickRow(box + 1);
+    EXPECT_GT(CurrHouseNo, chosen);
+    const int32_t top = CurrHouseNo;
+    p.Key(SDLK_DOWN);
+    p.Frames(2);
+    EXPECT_NE(CurrHouseNo, top) << "Down did not step";
+    ASSERT_TRUE(p.ClickButton(657));
+    p.Frames(2);
+    EXPECT_EQ(CurrHouseSet, 1);
+    EXPECT_EQ(BoxPosn, 0) << "the category button left the list where it was";
+    EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the category's top is kind " << CurrHouseNo;
   });
 }
 

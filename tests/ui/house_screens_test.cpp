@@ -199,6 +199,7 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
   for (const Case& c : cases) {
     Open(gmEstateAgent);
     s.Enter();
+    CurrHouseNo = HK_DINER1;  // the kind shown, whether the mission offers it or not
     PlayerPlot.kind = CurrHouseNo;
     PlayerPlot.placed = c.fits;
     PlayerPlot.fitphase = c.stage;
@@ -234,6 +235,7 @@ TEST_F(HouseScreens, APlacementPressRightAfterAMoveTakesThePlotAtThePointer) {
   CurrHouseNo = HK_DINER1;
   Open(gmEstateAgent);
   s.Enter();
+  CurrHouseNo = HK_DINER1;  // the kind shown, whether the mission offers it or not
   CurrFunction = 3;  // the map cursor shows the plot
   BUTTON* map = FindMessage(hbMapView);
   ASSERT_NE(map, nullptr);
