@@ -114,6 +114,15 @@ static Palette TextPalette(int variant) {
     int percent = 100 - step * 4;  // 100% .. 40%: never black
     Set(p, i, Scale(Rows[row][0], percent), Scale(Rows[row][1], percent), Scale(Rows[row][2], percent));
   }
+  // The teams' text colours (32, 64, 96, 128, 160) are their colours, lightened
+  // a little to read on the dark panels.
+  for (int t = 0; t < 5; t++)
+    for (int step = 0; step < 16; step++) {
+      int c[3];
+      for (int k = 0; k < 3; k++) c[k] = (TeamColour[t][k] * 3 + 255) / 4;
+      const int percent = 100 - step * 4;
+      Set(p, 32 * (t + 1) + step, Scale(c[0], percent), Scale(c[1], percent), Scale(c[2], percent));
+    }
   return p;
 }
 

@@ -192,6 +192,18 @@ TEST(PanelsPlay, TeamColoursFollowTheGangPicked) {
     }
     ASSERT_TRUE(p.ClickButton(btBack));
 
+    // The view panel: a man picked from the list has his name in the gang's colour.
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    p.Click(PanelX + 100, PanelY + 30);
+    ASSERT_TRUE(p.ClickButton(btBack));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
+    p.Frames(4);
+    shot = p.Screen();
+    Keep(shot, "colours-view-panel");
+    const auto name = GangHues(shot, {652, 454, 140, 13});
+    EXPECT_GT(name[2], 0) << HueCounts(name);
+    EXPECT_EQ(name[1] + name[3] + name[4] + name[5], 0) << HueCounts(name);
+
     // The council's men: their colour ramp is no gang's.
     for (int32_t i = 0; i < 8; i++) {
       const uint32_t rgb = Rgb(ColourTable(MenSetSlot)[248 + i]);
@@ -355,6 +367,44 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
     EXPECT_EQ(CurrHouseSet, 1);
     EXPECT_EQ(BoxPosn, 0) << "the category button left the list where it was";
     EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the category's top is kind " << CurrHouseNo;
+  });
+}
+
+std::string Describe(const std::vector<std::pair<ShownText, ShownText>>& over) {
+  std::string out;
+  auto one = [](const ShownText& t) {
+    return "\"" + t.text + "\" at " + std::to_string(t.rect.x) + "," + std::to_string(t.rect.y) + " " +
+           std::to_string(t.rect.w) + "x" + std::to_string(t.rect.h);
+  };
+  for (const auto& [a, b] : over) out += "  " + one(a) + " under " + one(b) + "\n";
+  return out;
+}
+
+// No panel prints one text over another.
+TEST(PanelsPlay, TextsOfEveryPanelStandApart) {
+  struct Case {
+    const char* name;
+    int32_t page, mode;
+  } const cases[] = {
+      {"headquarters", pgHomebase, gmHomebase}, {"police", pgPolice, gmPolice},     {"city hall", pgCityHall, gmCityHall},
+      {"factory", pgFactory, gmFactory},        {"estates", pgWorldRadar, gmWorldRadar},
+      {"estate agent", pgEstateAgent, gmEstateAgent}, {"all men", pgAllMen, gmAllMen},
+      {"tenants", pgTenants, gmViewTenants},    {"messages", pgMessages, gmMessages},
+  };
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    p.Frames(4);
+    EXPECT_TRUE(p.TakeOverprints().empty());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      p.Frames(30);
+      const auto over = p.TakeOverprints();
+      EXPECT_TRUE(over.empty()) << Describe(over);
+      ASSERT_TRUE(p.ClickButton(btBack));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
+      p.TakeOverprints();
+    }
   });
 }
 
