@@ -342,6 +342,7 @@ void HomebaseScreen::Draw() {
       auto row = [&](int32_t picture, int32_t clipH, const char* first, int32_t second, int32_t third, bool over) {
         DarkenRect(TL + 64, y, 176, 24);
         SetClipRect(TL + 65, y, 174, clipH, 0);
+        PrintTeam = MyTeam;  // the men in the gang's colours
         if (picture) PrintFrame(picture, TL + 60, y - 10);
         SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
         const char* figures[3] = {first, nullptr, nullptr};

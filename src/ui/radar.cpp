@@ -652,7 +652,9 @@ void DrawHouseBar(HOUSE* h) {
   TextColour = 176;
   TextBack = TextBackNone;
   SetTextPosn(x, 432);
-  PrintCentred(IntToStr(HouseDaysLeft(h)), x);
+  // The days are shown only while something wears the house down: a lone 999
+  // under a full bar reads as a stray figure.
+  if (const int32_t days = HouseDaysLeft(h); days < 999) PrintCentred(IntToStr(days), x);
   const int32_t damage = h->maxhtk > 0 ? int32_t((int64_t(h->maxhtk) - h->HTK) * 380 / h->maxhtk) : 0;
   Fill(x, 48, 5, 380 - damage, Col(106));
   Fill(x, 428 - damage, 5, damage, Col(107));

@@ -22,6 +22,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "ui/map_view.h"
+#include "ui/panel_layout.h"
 #include "ui/ui_state.h"
 #include "world/house_blocks.h"
 #include "media/work_screen.h"
@@ -367,6 +368,30 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
     EXPECT_EQ(CurrHouseSet, 1);
     EXPECT_EQ(BoxPosn, 0) << "the category button left the list where it was";
     EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the category's top is kind " << CurrHouseNo;
+  });
+}
+
+std::string Describe(const std::vector<std::pair<ShownText, ShownText>>& over);
+
+// The headquarters page: its men rows' pictures in the gang's colours, its
+// headings apart, and no figure without a label in its corner while nothing
+// wears the house down.
+TEST(PanelsPlay, HeadquartersPageReadsAsATable) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));
+    p.Frames(4);
+    const Picture shot = p.Screen();
+    Keep(shot, "headquarters");
+    // The worker, fixer and gangster rows from y 150, 26 apart.
+    const auto icons = GangHues(shot, {PanelTextLeft + 62, 150, 36, 3 * 26 - 2});
+    EXPECT_GT(icons[2], 0) << HueCounts(icons);
+    EXPECT_EQ(icons[1] + icons[3] + icons[5], 0) << HueCounts(icons);
+    const ScreenRect corner{PanelX + PanelW - 30, 420, 30, 28};
+    for (const ShownText& t : p.Texts())
+      EXPECT_FALSE(corner.Contains(t.rect.cx(), t.rect.cy())) << "\"" << t.text << "\" stands in the corner";
+    const auto over = p.TakeOverprints();
+    EXPECT_TRUE(over.empty()) << Describe(over);
   });
 }
 
