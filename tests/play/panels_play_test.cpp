@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -372,6 +373,51 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
 }
 
 std::string Describe(const std::vector<std::pair<ShownText, ShownText>>& over);
+
+// Sets the language of the installation.
+void SetLanguage(const std::filesystem::path& folder, int32_t language) {
+  const std::filesystem::path file = folder / "SETTINGS" / "INSTALL.DAT";
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const size_t at = text.find("Language=");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + 9, 1, std::to_string(language));
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// In Chinese the buttons' captions stay inside their buttons, clear of the
+// bevel: the panel row, and the headquarters page's column and order row.
+TEST(PanelsPlay, ChineseCaptionsFitTheirButtons) {
+  PlayOptions o;
+  o.prepare = [](const std::filesystem::path& f) { SetLanguage(f, 6); };
+  PlayGame(o, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    auto check = [&](const std::vector<int32_t>& codes, const std::string& where) {
+      p.MoveTo(400, 200);  // no button lit under the pointer
+      p.Frames(2);
+      const Picture shot = p.Screen();
+      Keep(shot, "chinese-" + where);
+      for (int32_t code : codes) {
+        const std::optional<ScreenRect> r = p.ButtonRect(code);
+        ASSERT_TRUE(r.has_value()) << code;
+        int32_t onBevel = 0;
+        for (int32_t y = r->y; y < r->y + r->h; y++)
+          for (int32_t x = r->x; x < r->x + r->w; x++) {
+            const bool ring = y < r->y + 2 || y >= r->y + r->h - 2 || x < r->x + 2 || x >= r->x + r->w - 2;
+            const uint32_t c = shot.at(x, y);
+            onBevel += ring && (c >> 16 & 255) >= 240 && (c >> 8 & 255) >= 240;  // the captions' white
+          }
+        EXPECT_EQ(onBevel, 0) << where << ": the caption of button " << code << " runs onto its edge";
+      }
+    };
+    check({pgHomebase, pgPolice, pgCityHall, pgFactory, pgWorldRadar, pgEstateAgent, pgAllMen, pgTenants,
+           pgMessages, pgBriefing, 533, 534, 527, 526},
+          "panel-row");
+    ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));
+    check({567, 701, 699, 700, 702, 631, 557, btBack, 677, 678, 574, 589}, "headquarters");
+  });
+}
 
 // The headquarters page: its men rows' pictures in the gang's colours, its
 // headings apart, and no figure without a label in its corner while nothing
