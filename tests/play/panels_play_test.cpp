@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -19,9 +20,12 @@
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/map_file.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/oppn.h"
+#include "platform/user_settings.h"
+#include "ui/homebase.h"
 #include "ui/map_view.h"
 #include "ui/panel_layout.h"
 #include "ui/ui_state.h"
@@ -475,6 +479,144 @@ TEST(PanelsPlay, TextsOfEveryPanelStandApart) {
       ASSERT_TRUE(p.ClickButton(btBack));
       ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
       p.TakeOverprints();
+    }
+  });
+}
+
+// Picks the men list's first man (the fixer) and goes back to the map view.
+bool PickFirstMan(Player& p) {
+  if (!OpenPage(p, pgAllMen, gmAllMen)) return false;
+  p.Click(PanelX + 100, PanelY + 30);
+  return p.ClickButton(btBack) && p.WaitForMode(gmScrollMap, 100) && NumSelected == 1;
+}
+
+bool Shown(const Player& p, int32_t code) { return p.ButtonRect(code).has_value(); }
+
+// Each panel (and the map view's order row) shows the buttons its state calls
+// for and hides the others: the first mission's start, the Reds on Easy, two
+// workers and a fixer at home, no loan, no police station, no factory, no
+// houses yet, nothing owed.
+TEST(PanelsPlay, EveryPanelShowsTheButtonsItsStateCallsFor) {
+  struct Case {
+    const char* name;
+    int32_t page, mode;  // page 0: the map view
+    bool pickMan;        // with the fixer picked from the men list first
+    std::vector<int32_t> shown, hidden;
+  } const cases[] = {
+      // Home base: loan, repay, bribe; to tenant, to fixer, to gangster, back to a worker; no worker to buy
+      // with two at home; the upgrade or its explanation; the money page's button in the men page.
+      {"headquarters", pgHomebase, gmHomebase, false,
+       {567, 701, 699, 700, 702, 631, 557, btBack, 677, 678, 680, 589}, {703, 679, 681, 682, 687, 688}},
+      {"police without a station", pgPolice, gmPolice, false, {btBack}, {}},
+      {"city hall, no tax due", pgCityHall, gmCityHall, false, {btBack}, {689}},
+      {"no factory", pgFactory, gmFactory, false, {btBack}, {663, 567, 672, 570, 673, 664, 583, 571}},
+      {"own block on the estates map", pgWorldRadar, gmWorldRadar, false, {706, btBack}, {705}},
+      // Only the first category offers kinds in the first mission.
+      {"estate agent", pgEstateAgent, gmEstateAgent, false, {654, 657, 653, btBack}, {658, 659, 660, 661}},
+      {"men list, nobody picked", pgAllMen, gmAllMen, false, {btBack}, {695, 692, 694, 560, 559, 696, 693}},
+      {"men list, one picked", pgAllMen, gmAllMen, true, {694, 559, 696, btBack}, {692, 693, 560}},
+      {"tenants, no houses", pgTenants, gmViewTenants, false, {btBack}, {726, 725, 727}},
+      {"messages alone", pgMessages, gmMessages, false, {649, 650, 651, btBack}, {652}},
+      // A fixer's orders; no hospital to send him to.
+      {"map view, the fixer picked", 0, gmScrollMap, true, {551, 555, 554, 559, 531, 556}, {560, 592, 583}},
+  };
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.pickMan) ASSERT_TRUE(PickFirstMan(p));
+      if (c.page) ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      p.Frames(2);
+      for (int32_t code : c.shown) EXPECT_TRUE(Shown(p, code)) << code << " is not shown";
+      for (int32_t code : c.hidden) EXPECT_FALSE(Shown(p, code)) << code << " is shown";
+      if (c.page) {
+        ASSERT_TRUE(p.ClickButton(btBack));
+        ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
+      }
+      if (NumSelected) {  // the map view's deselect order
+        ASSERT_TRUE(p.ClickButton(556));
+        p.Frames(2);
+      }
+    }
+  });
+}
+
+// One press of each button does what its screen's switch says.
+TEST(PanelsPlay, OnePressOfEachButtonDoesWhatItsScreenSays) {
+  struct Case {
+    const char* name;
+    int32_t page, mode;  // the screen the button is on (page 0: the map view with the fixer picked)
+    int32_t button;
+    std::function<bool(Player&)> done;
+    std::string what;
+  };
+  const int32_t me = 2;
+  auto loan = [me] { return TeamRecords[me].Loan; };
+  const Case cases[] = {
+      {"money page", pgHomebase, gmHomebase, 680, [](Player& p) { return HomebasePage == 1 && Shown(p, 681); },
+       "the money page with its button to the graph"},
+      {"graph page", pgHomebase, gmHomebase, 681, [](Player& p) { return HomebasePage == 2 && Shown(p, 682); },
+       "the graph page with its kinds"},
+      {"men page", pgHomebase, gmHomebase, 679, [](Player& p) { return HomebasePage == 0 && Shown(p, 680); },
+       "the men page again"},
+      {"to fixer with two workers", pgHomebase, gmHomebase, 699,
+       [](Player& p) { return p.Shows("Not enough workers at home"); }, "the refusal at the pointer"},
+      {"repay without a loan", pgHomebase, gmHomebase, 678, [](Player& p) { return p.Shows("You have no loan"); },
+       "the refusal at the pointer"},
+      {"loan", pgHomebase, gmHomebase, 677, [&](Player&) { return loan() > 0; }, "a loan taken"},
+      {"repay", pgHomebase, gmHomebase, 678, [&](Player&) { return loan() == 0; }, "the loan repaid"},
+      {"repair an unworn headquarters", pgHomebase, gmHomebase, 557,
+       [](Player& p) { return p.Shows("Nothing to repair."); }, "the pop-up saying so"},
+      {"gadgets", pgHomebase, gmHomebase, 631, [](Player& p) { return p.Mode() == gmEditGadgets; },
+       "the gadgets screen"},
+      {"headquarters' Back", pgHomebase, gmHomebase, btBack, [](Player& p) { return p.Mode() == gmScrollMap; },
+       "the map view"},
+      {"go to the block", pgWorldRadar, gmWorldRadar, 706, [](Player& p) { return p.Mode() == gmScrollMap; },
+       "the map view on the block"},
+      {"details", pgEstateAgent, gmEstateAgent, 654, [](Player&) { return fEstateInfo && PanelW == 288; },
+       "the wide estate agent"},
+      {"details off", pgEstateAgent, gmEstateAgent, 654, [](Player&) { return !fEstateInfo && PanelW == 160; },
+       "the narrow estate agent"},
+      {"door", pgEstateAgent, gmEstateAgent, 653, [](Player&) { return CurrDirn == 1; }, "the door turned"},
+      {"help messages", pgMessages, gmMessages, 649, [](Player&) { return fIgnoreHelpMess == 1; },
+       "help messages off"},
+      {"help messages again", pgMessages, gmMessages, 649, [](Player&) { return fIgnoreHelpMess == 0; },
+       "help messages on"},
+      {"hints", pgMessages, gmMessages, 650, [](Player&) { return fIgnoreHints == 1; }, "hints off"},
+      {"hints again", pgMessages, gmMessages, 650, [](Player&) { return fIgnoreHints == 0; }, "hints on"},
+      {"help boxes", pgMessages, gmMessages, 651, [](Player&) { return fIgnoreHelpBox == 1; }, "help boxes off"},
+      {"help boxes again", pgMessages, gmMessages, 651, [](Player&) { return fIgnoreHelpBox == 0; },
+       "help boxes on"},
+      {"demolish", 0, gmScrollMap, 555, [](Player&) { return CurrFunction == 6; }, "a house to pick"},
+      {"demolish again", 0, gmScrollMap, 555, [](Player&) { return CurrFunction == 0; }, "no house to pick"},
+      {"deselect", 0, gmScrollMap, 556, [](Player& p) { return NumSelected == 0 && !Shown(p, 551); },
+       "nobody picked, no orders"},
+      {"police's Back", pgPolice, gmPolice, btBack, [](Player& p) { return p.Mode() == gmScrollMap; }, "the map view"},
+      {"city hall's Back", pgCityHall, gmCityHall, btBack, [](Player& p) { return p.Mode() == gmScrollMap; },
+       "the map view"},
+      {"briefing", 0, gmScrollMap, pgBriefing, [](Player& p) { return p.Mode() == gmBriefing2; }, "the briefing"},
+  };
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(PickFirstMan(p));
+    CurrDirn = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // Back to the map view screen by screen, unless the case's screen is open.
+      while (p.Mode() != c.mode && p.Mode() != gmScrollMap) {
+        const int32_t was = p.Mode();
+        ASSERT_TRUE(p.ClickButton(p.ButtonRect(btBack) ? btBack : mcContinue));
+        ASSERT_TRUE(p.WaitFor([&] { return p.Mode() != was && !ModeChanged; }, 300, "the screen left"));
+      }
+      if (p.Mode() != c.mode) ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      ASSERT_TRUE(p.ClickButton(c.button));
+      EXPECT_TRUE(p.WaitFor([&] { return c.done(p); }, 60, c.what));
+      // A pop-up is answered with Esc; a text at the pointer is let go by.
+      if (p.Mode() == c.mode && c.page && !Shown(p, btBack)) {
+        p.Key(SDLK_ESCAPE);
+        EXPECT_TRUE(p.WaitFor([&] { return Shown(p, btBack); }, 100, "the pop-up closed"));
+      }
+      if (c.what == "the refusal at the pointer") p.Frames(150);  // its box held, so the next one shows
     }
   });
 }
