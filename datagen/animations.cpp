@@ -550,8 +550,9 @@ void WritePanelAnimations(const fs::path& root) {
       {"HOODS", "HOODS", "KEEP OUT", Red, 1, 0, Red},          {"PRIEST", "PRIEST", "CHAPEL", White, 1, 0, Black},
       {"GHOST", "GHOSTS", "BOO", Sky(10), 1, 0, White},        {"HOOKER", "HOOKERS", "PARLOUR", Red, 1, 0, Red},
       {"NUTTER", "BRUTO", "GARAGE", Brown, 1, 0, Red},         {"SABOTR", "SABOTEUR", "SHED", Yellow, 1, 0, Yellow},
-      {"HOMEBASE1", "HEADQUARTERS", "HQ", Green, 1, 0, Green}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Green, 2, 0, Blue},
-      {"HOMEBASE3", "HEADQUARTERS", "HQ", Green, 3, 0, Red},   {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
+      // Every gang's headquarters plays these: stone and a visitor in brown, no gang's colour.
+      {"HOMEBASE1", "HEADQUARTERS", "HQ", Grey, 1, 0, Brown}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Grey, 2, 0, Brown},
+      {"HOMEBASE3", "HEADQUARTERS", "HQ", Grey, 3, 0, Brown},  {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
   };
   for (const auto& o : others) KindAnimation(root, o.name, ArtWord(o.title), o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 

@@ -185,6 +185,15 @@ TEST(PanelsPlay, TeamColoursFollowTheGangPicked) {
     EXPECT_EQ(estates[1] + estates[3] + estates[4] + estates[5], 0) << HueCounts(estates);
     ASSERT_TRUE(p.ClickButton(btBack));
 
+    // The headquarters' film in the view panel: no other gang's colour.
+    ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));
+    p.Frames(20);
+    shot = p.Screen();
+    Keep(shot, "colours-headquarters");
+    const auto film = GangHues(shot, {652, 454, 140, 140});
+    EXPECT_EQ(film[1] + film[3] + film[4] + film[5], 0) << HueCounts(film);
+    ASSERT_TRUE(p.ClickButton(btBack));
+
     // The men list: every figure in the Reds' colours, none in another gang's.
     ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
     shot = p.Screen();
