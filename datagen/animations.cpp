@@ -133,11 +133,12 @@ void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour,
 // A looping view-panel animation of 140 x 140. A character type given
 // (type >= 0) walks on the spot as the map draws it, in the rows between the
 // strips the panel darkens at the top and the bottom of a man's film.
+// under: the picture is also the backdrop a man's name is printed over.
 void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind,
-               int32_t type = -1) {
+               int32_t type = -1, bool under = false) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
-  c.Text(ArtWord(title), 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
+  c.Text(ArtWord(title), 70, kind == 0 || under ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
   if (type < 0) return Flic(root, rel, Moving(c, 6, colour, kind));
   std::vector<Canvas> frames;
   for (int32_t f = 0; f < 6; f++) {
@@ -492,7 +493,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // View-panel animations: the default, the character types, the houses'
   // states and the city's offices.
-  ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1);
+  ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1, -1, true);
   const struct {
     const char* name;
     const char* title;

@@ -479,6 +479,14 @@ TEST(PanelsPlay, TextsOfEveryPanelStandApart) {
     ASSERT_TRUE(EnterMission(p));
     p.Frames(4);
     EXPECT_TRUE(p.TakeOverprints().empty());
+    // The view panel's picture without a man keeps its top rows clear: a man's
+    // name is printed there over it.
+    {
+      const Picture shot = p.Screen();
+      int32_t letters = 0;
+      for (uint32_t c : Pixels(shot, {654, 456, 136, 12})) letters += (c >> 16 & 255) > 200 && (c >> 8 & 255) > 200 && (c & 255) > 200;
+      EXPECT_EQ(letters, 0) << "the view panel's picture has words where a man's name goes";
+    }
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       ASSERT_TRUE(OpenPage(p, c.page, c.mode));
