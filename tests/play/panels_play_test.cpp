@@ -19,12 +19,14 @@
 #include "ui/radar.h"
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
+#include "sim/map_cursor.h"
 #include "world/house.h"
 #include "world/map_file.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "platform/user_settings.h"
+#include "ui/help_boxes.h"
 #include "ui/homebase.h"
 #include "ui/map_view.h"
 #include "ui/panel_layout.h"
@@ -635,6 +637,87 @@ TEST(PanelsPlay, OnePressOfEachButtonDoesWhatItsScreenSays) {
       }
       if (c.what == "the refusal at the pointer") p.Frames(150);  // its box held, so the next one shows
     }
+  });
+}
+
+// The player's newest house, or none.
+HOUSE* NewestOwnHouse() {
+  HOUSE* found = nullptr;
+  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+    if (h->team == int32_t(MyTeam) && !(h->FLAGS & HF_HQ) && (!found || h->id > found->id)) found = h;
+  return found;
+}
+
+// Buys the kind the estate agent opens on: the pointer goes over the map view
+// until the plot fits, and three clicks place, size and buy it.
+bool BuyFirstKind(Player& p) {
+  if (!OpenPage(p, pgEstateAgent, gmEstateAgent)) return false;
+  for (int32_t y = 80; y < 430; y += 12)
+    for (int32_t x = 20; x < PanelX - 20; x += 12) {
+      p.MoveTo(x, y);
+      p.Frames(1);
+      if (!PlayerPlot.placed) continue;
+      for (int32_t i = 0; i < 3 && p.Mode() == gmEstateAgent; i++) p.Click(x, y);
+      return p.WaitForMode(gmScrollMap, 100) && p.WaitFor([] { return NewestOwnHouse() != nullptr; }, 100, "the site");
+    }
+  ADD_FAILURE() << "no plot fits in sight";
+  return false;
+}
+
+// Clicks the house's building where the map view shows it.
+bool ClickHouse(Player& p, const HOUSE* h) {
+  const HouseKind& k = HouseKinds[h->kind];
+  const ScreenPoint at = OnScreen((h->cornerx - k.footw / 2) * 16 + 8, (h->cornery - k.footh / 2) * 16 + 8);
+  if (at.x < 0 || at.x >= ViewX + ViewW || at.y < ViewY || at.y >= ViewY + ViewH) {
+    ADD_FAILURE() << "the house is out of sight at " << at.x << "," << at.y;
+    return false;
+  }
+  p.Click(at.x, at.y);
+  return true;
+}
+
+// The building site's screen as a player meets it after buying a house and
+// sending a worker: no hint or text printed over another.
+TEST(PanelsPlay, SiteScreenTextsStandApart) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(BuyFirstKind(p));
+    HOUSE* site = NewestOwnHouse();
+    p.Frames(10);
+    p.TakeOverprints();
+    ASSERT_TRUE(ClickHouse(p, site));
+    ASSERT_TRUE(p.WaitForMode(gmSiteData, 100));
+    p.Frames(2);
+    p.TakeOverprints();  // the map view's last help box is drawn as the frame is shown: not over the panel
+    p.Frames(10);
+    Keep(p.Screen(), "site");
+    auto over = p.TakeOverprints();
+    EXPECT_TRUE(over.empty()) << Describe(over);
+    // The worker button's hint, with the pointer resting on it, leaves the screen's texts readable.
+    ASSERT_TRUE(p.Shows("Diner"));
+    const std::optional<ScreenRect> worker = p.ButtonRect(566);
+    ASSERT_TRUE(worker.has_value());
+    p.MoveTo(worker->cx(), worker->cy());
+    ASSERT_TRUE(p.WaitForText("Send a worker", 60));
+    Keep(p.Screen(), "site-hint");
+    // The hint's box stands clear of the column the screen's texts start in.
+    const HelpSlot& hint = HelpSlots[1];
+    EXPECT_LE(hint.x + hint.w, PanelTextLeft - 2) << "the hint's box reaches over the screen's texts";
+    EXPECT_TRUE(p.Shows("Diner"));
+    ASSERT_TRUE(p.ClickButton(566));  // a worker to the site
+    // His line under "Men at work": a name, and his job in the share column.
+    auto workerLine = [&] {
+      for (const ShownText& t : p.Texts())
+        if (t.rect.y >= 316 && t.rect.y < 420 && t.rect.x >= PanelX && t.rect.w > 20 && t.text.find("No worker") == std::string::npos)
+          return true;
+      return false;
+    };
+    ASSERT_TRUE(p.WaitFor(workerLine, 2000, "a worker on the site"));
+    p.Frames(10);
+    Keep(p.Screen(), "site-worker");
+    over = p.TakeOverprints();
+    EXPECT_TRUE(over.empty()) << Describe(over);
+    std::printf("%s", p.TextDump().c_str());
   });
 }
 
