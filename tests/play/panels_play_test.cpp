@@ -276,15 +276,6 @@ ScreenPoint OnScreen(int32_t x, int32_t y) {
   return {ViewX + (mx - my), ViewY + (mx + my) / 2 - 8};
 }
 
-// One of the player's men who stands outside on the map view, or none.
-OPPN* OwnManOutside() {
-  for (OPPN* o = TeamRecords[int32_t(MyTeam)].ManList.get(); o; o = o->nextteam.get()) {
-    const ScreenPoint at = OnScreen(o->xpos, o->ypos);
-    if (!o->sqf_inhouse && o->htk > 0 && at.x > 40 && at.x < 420 && at.y > 80 && at.y < 420) return o;
-  }
-  return nullptr;
-}
-
 struct Where {
   int32_t x, y;
   bool operator==(const Where&) const = default;
@@ -543,8 +534,12 @@ TEST(PanelsPlay, EveryPanelShowsTheButtonsItsStateCallsFor) {
     ASSERT_TRUE(EnterMission(p));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      if (c.pickMan) ASSERT_TRUE(PickFirstMan(p));
-      if (c.page) ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      if (c.pickMan) {
+        ASSERT_TRUE(PickFirstMan(p));
+      }
+      if (c.page) {
+        ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      }
       p.Frames(2);
       for (int32_t code : c.shown) EXPECT_TRUE(Shown(p, code)) << code << " is not shown";
       for (int32_t code : c.hidden) EXPECT_FALSE(Shown(p, code)) << code << " is shown";
@@ -624,10 +619,12 @@ TEST(PanelsPlay, OnePressOfEachButtonDoesWhatItsScreenSays) {
       // Back to the map view screen by screen, unless the case's screen is open.
       while (p.Mode() != c.mode && p.Mode() != gmScrollMap) {
         const int32_t was = p.Mode();
-        ASSERT_TRUE(p.ClickButton(p.ButtonRect(btBack) ? btBack : mcContinue));
+        ASSERT_TRUE(p.ClickButton(p.ButtonRect(btBack) ? int32_t(btBack) : int32_t(mcContinue)));
         ASSERT_TRUE(p.WaitFor([&] { return p.Mode() != was && !ModeChanged; }, 300, "the screen left"));
       }
-      if (p.Mode() != c.mode) ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      if (p.Mode() != c.mode) {
+        ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      }
       ASSERT_TRUE(p.ClickButton(c.button));
       EXPECT_TRUE(p.WaitFor([&] { return c.done(p); }, 60, c.what));
       // A pop-up is answered with Esc; a text at the pointer is let go by.
