@@ -301,15 +301,11 @@ void HomebaseScreen::Draw() {
     TextBack = TextBackNone;
   } else if (d) {
     SetTextPosn(TL, TextY + 8);
-    int32_t worth = 0, rent = 0, income = 0;
-    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
-      if (h->team != MyTeam) continue;
-      worth += std::abs(HouseValue(h));
-      if ((h->FLAGS & 0x82) == 0x82) {
-        income += h->rent;
-        if (!(h->FLAGS & 0x400200) && h->OccupantType == 8 && h->stamp == 0) rent += h->rent;
-      }
-    }
+    int32_t worth = 0;
+    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+      if (h->team == MyTeam) worth += std::abs(HouseValue(h));
+    const HomebaseTakings takings = CountHomebaseTakings(MyTeam);
+    const int32_t rent = takings.rent, income = takings.income;
     Print(BodyColour, GetMessageText(TxtLoan));
     PrintNum(FigureColour, d->Loan);
     TextX = TL + 130;
@@ -446,6 +442,18 @@ void HomebaseScreen::Draw() {
     ShowViewPanelFilm(name, 0);
   }
   if (hq) hq->Redraw = 0;
+}
+
+HomebaseTakings CountHomebaseTakings(int32_t team) {
+  HomebaseTakings t;
+  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+    if (h->team != team || (h->FLAGS & 0x82) != 0x82) continue;
+    t.income += h->rent;
+    // Let for its rent. (The house's stamp holds the day it was finished, so
+    // it is no sign of a tenant who has not moved in.)
+    if (!(h->FLAGS & 0x400200) && h->OccupantType == OccRentedOut) t.rent += h->rent;
+  }
+  return t;
 }
 
 bool HomebaseScreen::Handle(int32_t code) {

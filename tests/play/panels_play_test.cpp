@@ -432,7 +432,8 @@ TEST(PanelsPlay, HeadquartersPageReadsAsATable) {
   PlayGame({}, [&](Player& p) {
     ASSERT_TRUE(EnterMission(p));
     ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));
-    p.Frames(4);
+    p.TakeOverprints();  // the front end's and the map view's frames are not this page's
+    p.Frames(30);
     const Picture shot = p.Screen();
     Keep(shot, "headquarters");
     // The worker, fixer and gangster rows from y 150, 26 apart.
@@ -470,8 +471,9 @@ TEST(PanelsPlay, TextsOfEveryPanelStandApart) {
   };
   PlayGame({}, [&](Player& p) {
     ASSERT_TRUE(EnterMission(p));
+    p.TakeOverprints();  // the front end's screens are not these
     p.Frames(4);
-    EXPECT_TRUE(p.TakeOverprints().empty());
+    EXPECT_TRUE(p.TakeOverprints().empty()) << "the map view";
     // The view panel's picture without a man keeps its top rows clear: a man's
     // name is printed there over it.
     {
@@ -483,6 +485,7 @@ TEST(PanelsPlay, TextsOfEveryPanelStandApart) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       ASSERT_TRUE(OpenPage(p, c.page, c.mode));
+      p.TakeOverprints();  // the map view's last help box is drawn as its frame is shown
       p.Frames(30);
       const auto over = p.TakeOverprints();
       EXPECT_TRUE(over.empty()) << Describe(over);
