@@ -27,6 +27,7 @@ constexpr int CubeIndex(int r, int g, int b) { return CubeFirst + 36 * r + 6 * g
 Palette BasePalette();
 constexpr int SystemGraphBack = 8;
 constexpr int SystemBlock = 7;
+constexpr int SystemUnderText = 3;
 constexpr int SystemInterest0 = 110, SystemInterest1 = 109, SystemInterest2 = 108;
 constexpr int SystemStrength = 106, SystemDamage = 107;
 Palette SystemPalette();
