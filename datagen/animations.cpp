@@ -133,11 +133,12 @@ void AbodePicture(const fs::path& root, const std::string& name, uint8_t colour,
 // A looping view-panel animation of 140 x 140. A character type given
 // (type >= 0) walks on the spot as the map draws it, in the rows between the
 // strips the panel darkens at the top and the bottom of a man's film.
+// under: the picture is also the backdrop a man's name is printed over.
 void ViewPanel(const fs::path& root, const std::string& rel, const std::string& title, uint8_t colour, int32_t kind,
-               int32_t type = -1) {
+               int32_t type = -1, bool under = false) {
   Canvas c(140, 140, Sky(4));
   c.Frame(0, 0, 140, 140, 2, colour);
-  c.Text(ArtWord(title), 70, kind == 0 ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
+  c.Text(ArtWord(title), 70, kind == 0 || under ? 20 : 8, 2, White);  // below the name strip the panel draws over a man's film
   if (type < 0) return Flic(root, rel, Moving(c, 6, colour, kind));
   std::vector<Canvas> frames;
   for (int32_t f = 0; f < 6; f++) {
@@ -492,7 +493,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // View-panel animations: the default, the character types, the houses'
   // states and the city's offices.
-  ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1);
+  ViewPanel(root, "GFX/DEFAULT.FLC", "BRICKFEUD", Sky(12), 1, -1, true);
   const struct {
     const char* name;
     const char* title;
@@ -550,8 +551,9 @@ void WritePanelAnimations(const fs::path& root) {
       {"HOODS", "HOODS", "KEEP OUT", Red, 1, 0, Red},          {"PRIEST", "PRIEST", "CHAPEL", White, 1, 0, Black},
       {"GHOST", "GHOSTS", "BOO", Sky(10), 1, 0, White},        {"HOOKER", "HOOKERS", "PARLOUR", Red, 1, 0, Red},
       {"NUTTER", "BRUTO", "GARAGE", Brown, 1, 0, Red},         {"SABOTR", "SABOTEUR", "SHED", Yellow, 1, 0, Yellow},
-      {"HOMEBASE1", "HEADQUARTERS", "HQ", Green, 1, 0, Green}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Green, 2, 0, Blue},
-      {"HOMEBASE3", "HEADQUARTERS", "HQ", Green, 3, 0, Red},   {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
+      // Every gang's headquarters plays these: stone and a visitor in brown, no gang's colour.
+      {"HOMEBASE1", "HEADQUARTERS", "HQ", Grey, 1, 0, Brown}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Grey, 2, 0, Brown},
+      {"HOMEBASE3", "HEADQUARTERS", "HQ", Grey, 3, 0, Brown},  {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
   };
   for (const auto& o : others) KindAnimation(root, o.name, ArtWord(o.title), o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 

@@ -159,11 +159,13 @@ std::vector<std::pair<int, int>> MarkPixels(Mark m) {
   }
 }
 
-int32_t Advance(uint32_t cp, int32_t scale) { return IsWide(cp) ? WideSize(scale) + scale : 4 * scale; }
+int32_t Advance(uint32_t cp, int32_t scale, int32_t wideSize = 0) {
+  return IsWide(cp) ? (wideSize ? wideSize : WideSize(scale)) + scale : 4 * scale;
+}
 
-int32_t ScaledWidth(const std::string& text, int32_t scale) {
+int32_t ScaledWidth(const std::string& text, int32_t scale, int32_t wideSize = 0) {
   int32_t w = 0;
-  for (uint32_t cp : CodePoints(text)) w += Advance(cp, scale);
+  for (uint32_t cp : CodePoints(text)) w += Advance(cp, scale, wideSize);
   return w > 0 ? w - scale : 0;
 }
 
@@ -175,7 +177,7 @@ bool HasWideLetters(const std::string& text) {
   return false;
 }
 
-int32_t BlockTextWidth(const std::string& text) { return ScaledWidth(text, 1); }
+int32_t BlockTextWidth(const std::string& text, int32_t wideSize) { return ScaledWidth(text, 1, wideSize); }
 
 void Canvas::Box(int32_t x, int32_t y, int32_t bw, int32_t bh, uint8_t c) {
   for (int32_t yy = y; yy < y + bh; yy++)
@@ -216,22 +218,24 @@ void ReportTextsTooWide() {
     std::fprintf(stderr, "bfdatagen: \"%s\" does not fit: %d pixels in a room of %d\n", t.text.c_str(), t.width, t.room);
 }
 
-void Canvas::Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre) {
-  const int32_t width = ScaledWidth(text, scale);
+void Canvas::Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre,
+                  int32_t wideSize) {
+  const int32_t wideRows = wideSize ? wideSize : WideSize(scale);
+  const int32_t width = ScaledWidth(text, scale, wideSize);
   int32_t x = centre ? cx - width / 2 : cx;
   if (x < 0 || x + width > w) NoteTooWide(text, width, w);
   // The rows the letters take: the double-byte letters are taller than the block font's.
   const bool wide = HasWideLetters(text);
-  const int32_t top = wide ? y + (5 * scale - WideSize(scale)) / 2 : y, rows = wide ? WideSize(scale) : 5 * scale;
+  const int32_t top = wide ? y + (5 * scale - wideRows) / 2 : y, rows = wide ? wideRows : 5 * scale;
   if (top < 0 || top + rows > h) NoteTooWide(text, top + rows - std::min(top, 0), h);
   for (uint32_t cp : CodePoints(text)) {
     if (IsWide(cp)) {
-      const int32_t size = WideSize(scale), top = y + (5 * scale - size) / 2;
+      const int32_t size = wideRows, top = y + (5 * scale - size) / 2;
       const std::vector<uint8_t>& g = WideGlyph(cp, size);
       for (int32_t r = 0; r < size; r++)
         for (int32_t k = 0; k < size; k++)
           if (g[size_t(r) * size + k]) Dot(x + k, top + r, c);
-      x += Advance(cp, scale);
+      x += Advance(cp, scale, wideSize);
       continue;
     }
     Mark mark;

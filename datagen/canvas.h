@@ -19,7 +19,9 @@ struct Canvas {
   void Shade(uint8_t first, int32_t steps);
   // Text in the block font, each font pixel a scale x scale square; centred
   // on cx when centre is set, else starting at cx.
-  void Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre = true);
+  // wideSize: the double-byte letters' height instead of the scale's (0 keeps it).
+  void Text(const std::string& text, int32_t cx, int32_t y, int32_t scale, uint8_t c, bool centre = true,
+            int32_t wideSize = 0);
   // A little house: a block with a roof and a door.
   void House(int32_t x, int32_t y, int32_t size, uint8_t wall, uint8_t roof);
   // A little person of the colour.
@@ -28,8 +30,8 @@ struct Canvas {
 
 // The text holds double-byte letters, drawn taller than the block font.
 bool HasWideLetters(const std::string& text);
-// The width of a text in the block font at scale 1.
-int32_t BlockTextWidth(const std::string& text);
+// The width of a text in the block font at scale 1 (wideSize as for Canvas::Text).
+int32_t BlockTextWidth(const std::string& text, int32_t wideSize = 0);
 
 // A text drawn wider or taller than the room it was given (its picture, or a
 // button face it was squeezed into): the text, its size and the room.

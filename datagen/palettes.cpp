@@ -15,7 +15,7 @@ const int SpriteColourIndex[5][5] = {
 };
 
 static const uint8_t TeamColour[6][3] = {
-    {150, 60, 190},  // Council: purple
+    {215, 215, 205}, // Council: off-white, no gang's colour
     {40, 170, 60},   // Green
     {205, 40, 40},   // Red
     {50, 90, 215},   // Blue
@@ -56,9 +56,27 @@ Palette BasePalette() {
   return p;
 }
 
+// The radar's, the estates map's and the graph's colours. The teams' entries
+// (text, mark and house colour of each, fixed by the game) carry the team's
+// colour: the mark bright, the house a little darker; the council's stands
+// apart from every gang.
 Palette SystemPalette() {
   Palette p = BasePalette();
   Set(p, SystemGraphBack, 24, 32, 48);  // under light text and the teams' graph lines
+  static const int Text[5] = {32, 64, 96, 128, 160}, Mark[5] = {1, 2, 6, 4, 5}, House[5] = {33, 65, 97, 41, 73};
+  for (int t = 0; t < 5; t++) {
+    const uint8_t* c = TeamColour[t];
+    Set(p, Text[t], c[0], c[1], c[2]);
+    Set(p, Mark[t], Scale(c[0], 115), Scale(c[1], 115), Scale(c[2], 115));
+    Set(p, House[t], Scale(c[0], 80), Scale(c[1], 80), Scale(c[2], 80));
+  }
+  Set(p, SystemBlock, 112, 92, 60);      // house blocks on the police and tenants radar: their earth
+  Set(p, SystemInterest0, 70, 180, 70);  // police interest, and a man's energy: green, amber, red
+  Set(p, SystemInterest1, 230, 170, 40);
+  Set(p, SystemInterest2, 220, 60, 40);
+  Set(p, SystemUnderText, 64, 72, 92);   // bars and boxes light text is printed on: a dark slate
+  Set(p, SystemStrength, 70, 180, 70);   // a house's strength bar and its damage
+  Set(p, SystemDamage, 170, 30, 30);
   return p;
 }
 
@@ -97,6 +115,15 @@ static Palette TextPalette(int variant) {
     int percent = 100 - step * 4;  // 100% .. 40%: never black
     Set(p, i, Scale(Rows[row][0], percent), Scale(Rows[row][1], percent), Scale(Rows[row][2], percent));
   }
+  // The teams' text colours (32, 64, 96, 128, 160) are their colours, lightened
+  // a little to read on the dark panels.
+  for (int t = 0; t < 5; t++)
+    for (int step = 0; step < 16; step++) {
+      int c[3];
+      for (int k = 0; k < 3; k++) c[k] = (TeamColour[t][k] * 3 + 255) / 4;
+      const int percent = 100 - step * 4;
+      Set(p, 32 * (t + 1) + step, Scale(c[0], percent), Scale(c[1], percent), Scale(c[2], percent));
+    }
   return p;
 }
 

@@ -7,7 +7,8 @@
 //   232..247 a grey ramp from dark to light
 //   248..255 the palette's team ramp, dark to light (men and headquarters)
 // SYSTEM (the panel's fills and lines) has a dark slate at 8, the statistics
-// graph's background, instead of yellow.
+// graph's background, instead of yellow, and the teams' colours at their
+// text, mark and house colour entries.
 // SPRITE1 also carries the five entries of each team at SpriteColours' indexes
 // (they replace the entries of the layout there).
 #pragma once
@@ -25,6 +26,10 @@ constexpr int CubeIndex(int r, int g, int b) { return CubeFirst + 36 * r + 6 * g
 // Teams 0..4 (Council, Green, Red, Blue, Yellow); 5 is grey.
 Palette BasePalette();
 constexpr int SystemGraphBack = 8;
+constexpr int SystemBlock = 7;
+constexpr int SystemUnderText = 3;
+constexpr int SystemInterest0 = 110, SystemInterest1 = 109, SystemInterest2 = 108;
+constexpr int SystemStrength = 106, SystemDamage = 107;
 Palette SystemPalette();
 Palette TeamPalette(int team);
 Palette SpritePalette();

@@ -13,13 +13,16 @@ namespace {
 
 using Colour = uint8_t (*)(int, int, int, int);
 
+constexpr int RowWideSize = 10;  // the double-byte captions' height on the panel row's buttons
+
 // A word in the block font on a picture, its pixels only; a word wider than
 // the picture is squeezed to fit across it.
-void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c) {
-  const int tw = BlockTextWidth(text), room = p.w - 2;
+// wideSize: the double-byte letters' height (0 the block font's usual one).
+void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c, int wideSize = 0) {
+  const int tw = BlockTextWidth(text, wideSize), room = p.w - 2;
   if (tw <= room) {
     Canvas k(p.w, p.h, 0);
-    k.Text(text, cx, y, 1, 255);
+    k.Text(text, cx, y, 1, 255, true, wideSize);
     for (int yy = 0; yy < p.h; yy++)
       for (int xx = 0; xx < p.w; xx++)
         if (k.px[size_t(yy) * p.w + xx] == 255) p.Set(xx + p.xoff, yy + p.yoff, c);
@@ -27,7 +30,7 @@ void Word(Picture& p, const std::string& text, int cx, int y, uint8_t c) {
   }
   NoteTooWide(text, tw, room);
   Canvas k(tw, p.h, 0);
-  k.Text(text, 0, y, 1, 255, false);
+  k.Text(text, 0, y, 1, 255, false, wideSize);
   for (int yy = 0; yy < p.h; yy++)
     for (int sx = 0; sx < tw; sx++)
       if (k.px[size_t(yy) * tw + sx] == 255) p.Set(1 + sx * room / tw + p.xoff, yy + p.yoff, c);
@@ -253,11 +256,12 @@ void PutButtonFaces(SpriteFile& f, Colour col) {
     if (small) {
       Draw(p, a.shape, 13, 11, 8, col);
     } else {
-      // The double-byte letters are 12 rows tall: a smaller drawing above them.
+      // The double-byte letters, 10 rows tall here, take the face's lower half
+      // inside its bevel: a smaller drawing above them.
       const std::string word = ArtWord(a.word);
       const bool wide = HasWideLetters(word);
-      Draw(p, a.shape, 17, wide ? 7 : 9, wide ? 5 : 7, col);
-      Word(p, word, 17, wide ? 16 : 18, col(250, 250, 250, 100));
+      Draw(p, a.shape, 17, wide ? 6 : 9, wide ? 4 : 7, col);
+      Word(p, word, 17, wide ? 15 : 18, col(250, 250, 250, 100), wide ? RowWideSize : 0);
     }
     f.Put(a.code, p);
   }

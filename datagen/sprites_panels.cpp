@@ -52,7 +52,8 @@ Picture Face(bool happy, Colour col) {
 // Head and shoulders centred on x in a picture from its top left: coat and
 // shirt colours (shirt 0 none), and a hat: 0 none, 1 hard hat, 2 cap, 3 hat.
 // Scale 1 draws the portrait size (42 high), else the cadet size (34 high).
-void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale = 0) {
+// The cap's colour, 0 its usual blue.
+void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale = 0, uint8_t cap = 0) {
   const int top = scale ? 8 : 8, headR = scale ? 8 : 6, body = scale ? 42 : 34;
   const int neck = top + 2 * headR, halfW = scale ? 17 : 12;
   p.Polygon({x - halfW, body, x + halfW, body, x + halfW - 3, neck + 2, x - halfW + 3, neck + 2}, coat);
@@ -68,8 +69,8 @@ void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale =
       p.Fill(x - headR - 3, top + 3, 2 * headR + 7, 2, S(250, 210, 40));
       break;
     case 2:  // cap with a peak
-      p.Ellipse(x, top + 1, headR, headR / 2 + 1, S(40, 70, 140));
-      p.Fill(x, top + 2, headR + 5, 2, S(40, 70, 140));
+      p.Ellipse(x, top + 1, headR, headR / 2 + 1, cap ? cap : S(40, 70, 140));
+      p.Fill(x, top + 2, headR + 5, 2, cap ? cap : S(40, 70, 140));
       break;
     case 3:  // brimmed hat
       p.Fill(x - headR + 1, top - 4, 2 * headR - 1, 6, S(30, 30, 30));
@@ -84,7 +85,8 @@ void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale =
 // The state icons of the status strip, from MiscStateFirst.
 Picture StateIcon(int state) {
   Picture p(32, 32, 0, 0);
-  const uint8_t dark = S(20, 20, 20), wall = S(220, 200, 160), roof = S(190, 60, 40), man = S(70, 130, 240),
+  // The man wears the team's colour: the game draws the strip with the player's remap.
+  const uint8_t dark = S(20, 20, 20), wall = S(220, 200, 160), roof = S(190, 60, 40), man = TeamColour(0),
                 tool = S(170, 170, 180), red = S(220, 30, 30);
   auto house = [&](int doorColour) {
     p.Fill(6, 14, 20, 14, wall);
@@ -217,7 +219,9 @@ void WriteMisc(const fs::path& dir) {
   for (int t : {spr::MiscPortraitFixer, spr::MiscPortraitGangster}) {
     Picture man(42, 42, 0, 0);
     const bool fixer = t == spr::MiscPortraitFixer;
-    Person(man, 21, fixer ? S(50, 90, 170) : S(50, 50, 60), fixer ? 0 : S(240, 240, 240), fixer ? 2 : 3, 1);
+    // The fixer's overalls in the team's colour (remapped for the player's team).
+    Person(man, 21, fixer ? TeamColour(3) : S(50, 50, 60), fixer ? 0 : S(240, 240, 240), fixer ? 2 : 3, 1,
+           TeamColour(1));
     man.Outline(S(20, 20, 20));
     f.Put(t, man);
   }

@@ -114,6 +114,8 @@ void PoliceScreen::Enter() {
 const char* PoliceScreen::Picture() { return PoliceHQ ? "BGPOLICE." : "BGNOPOLI."; }
 
 void PoliceScreen::Draw() {
+  // The picture covers the page's buttons: set the page again over it.
+  SetPanelGadgets(pbPolice, PoliceHQ ? 1 : 0, 0);
   TextBack = TextBackNone;
   Title(Text(HouseKinds[HK_POLICE].nametext));
   CurrFont = pBodyFont;

@@ -85,6 +85,12 @@ int32_t StepHouseKind(int32_t kind, int32_t set, int32_t dir, int32_t steps) {
   return kind;
 }
 
+int32_t FirstBuildableKind(int32_t set) {
+  for (int32_t k = FirstKind; k <= LastKind; k++)
+    if (CanBuyHouseType(k, set, 0) > 0) return k;
+  return -1;
+}
+
 void KeepValidHouseKind() {
   if (CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0) == 0) {
     PlayerPlot.fitphase = 0;
@@ -149,6 +155,13 @@ int32_t EstateAgentScreen::RowHeight() const { return CurrHouseSet == LastCatego
 int32_t EstateAgentScreen::LastRow() const { return CurrHouseSet == LastCategory ? 5 : 4; }
 
 void EstateAgentScreen::Enter() {
+  // The screen opens on a kind the gang can build when the last one shown
+  // cannot be built, from the list's top.
+  if (CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0) == 0) {
+    int32_t k = FirstBuildableKind(CurrHouseSet);
+    if (k < 0 && (k = FirstBuildableKind(1)) >= 0) CurrHouseSet = 1;
+    if (k >= 0) CurrHouseNo = k, BoxPosn = 0;
+  }
   PlayerPlot.fitphase = 0;
   PlayerPlot.farx = -1;
   PlayerPlot.teamslot = PlayerPlot.tenantclass = 0;  // the facing point: none
@@ -329,21 +342,29 @@ bool EstateAgentScreen::Handle(int32_t code) {
     }
     default: break;
   }
+  // A category button, or a press on the one already chosen: the category's
+  // list from its top, on the first kind the gang can build.
   for (int32_t s = 0; s < 5; s++)
-    if (code == LeftClickCode(hbSetFirst + s)) {
+    if (code == LeftClickCode(hbSetFirst + s) || (code == LeftPressCode(hbSetFirst + s) && CurrHouseSet == 1 << s)) {
       PlayTone3();
       CurrHouseSet = 1 << s;
+      if (const int32_t k = FirstBuildableKind(CurrHouseSet); k >= 0) CurrHouseNo = PlayerPlot.kind = k;
+      PlayerPlot.fitphase = 0;
       BoxPosn = 0;
       return true;
     }
   if (code == LeftPressCode(hbKindList)) {
     const MousePointerObject* mp = MousePointer;
-    const int32_t r = RowAt(mp ? mp->offsetY : 0);
+    int32_t r = RowAt(mp ? mp->offsetY : 0);
     if (r < firstDrawn || r > lastDrawn) return false;
     CurrHouseNo = PlayerPlot.kind =
         StepHouseKind(CurrHouseNo, CurrHouseSet, r < BoxPosn ? -1 : 1, std::abs(BoxPosn - r));
     if (CanBuyHouseType(CurrHouseNo, -1, 0) != 0 && Flags[HintEstateKind] == 0) Flags[HintEstateKind] = -1;
     PlayerPlot.fitphase = 0;
+    // The list scrolls: a kind chosen on its first or last row moves one row
+    // in while there are more kinds beyond it.
+    if (r == LastRow() && StepHouseKind(CurrHouseNo, CurrHouseSet, 1) != CurrHouseNo) r--;
+    if (r == 0 && StepHouseKind(CurrHouseNo, CurrHouseSet, -1) != CurrHouseNo) r++;
     BoxPosn = r;
     PlayTone3();
     return true;

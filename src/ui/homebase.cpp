@@ -301,15 +301,11 @@ void HomebaseScreen::Draw() {
     TextBack = TextBackNone;
   } else if (d) {
     SetTextPosn(TL, TextY + 8);
-    int32_t worth = 0, rent = 0, income = 0;
-    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
-      if (h->team != MyTeam) continue;
-      worth += std::abs(HouseValue(h));
-      if ((h->FLAGS & 0x82) == 0x82) {
-        income += h->rent;
-        if (!(h->FLAGS & 0x400200) && h->OccupantType == 8 && h->stamp == 0) rent += h->rent;
-      }
-    }
+    int32_t worth = 0;
+    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+      if (h->team == MyTeam) worth += std::abs(HouseValue(h));
+    const HomebaseTakings takings = CountHomebaseTakings(MyTeam);
+    const int32_t rent = takings.rent, income = takings.income;
     Print(BodyColour, GetMessageText(TxtLoan));
     PrintNum(FigureColour, d->Loan);
     TextX = TL + 130;
@@ -342,6 +338,7 @@ void HomebaseScreen::Draw() {
       auto row = [&](int32_t picture, int32_t clipH, const char* first, int32_t second, int32_t third, bool over) {
         DarkenRect(TL + 64, y, 176, 24);
         SetClipRect(TL + 65, y, 174, clipH, 0);
+        PrintTeam = MyTeam;  // the men in the gang's colours
         if (picture) PrintFrame(picture, TL + 60, y - 10);
         SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
         const char* figures[3] = {first, nullptr, nullptr};
@@ -445,6 +442,18 @@ void HomebaseScreen::Draw() {
     ShowViewPanelFilm(name, 0);
   }
   if (hq) hq->Redraw = 0;
+}
+
+HomebaseTakings CountHomebaseTakings(int32_t team) {
+  HomebaseTakings t;
+  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+    if (h->team != team || (h->FLAGS & 0x82) != 0x82) continue;
+    t.income += h->rent;
+    // Let for its rent. (The house's stamp holds the day it was finished, so
+    // it is no sign of a tenant who has not moved in.)
+    if (!(h->FLAGS & 0x400200) && h->OccupantType == OccRentedOut) t.rent += h->rent;
+  }
+  return t;
 }
 
 bool HomebaseScreen::Handle(int32_t code) {

@@ -38,6 +38,13 @@ HomebaseFigures CountHomebaseFigures(const HOUSE* hq);
 // Whether a figure flashes: a limit that is set and lies below what is held plus what is growing.
 inline bool HomebaseOverLimit(int32_t limit, int32_t held, int32_t growing) { return limit != 0 && limit < held + growing; }
 
+// The headquarters page's takings of a team's let houses: the rent of those
+// let for their rent, and the income of them all.
+struct HomebaseTakings {
+  int32_t rent = 0, income = 0;
+};
+HomebaseTakings CountHomebaseTakings(int32_t team);
+
 // The headquarters screen's buttons that buy a worker and turn workers into a fixer or a gangster.
 constexpr int32_t pbBuyWorker = 703, pbMakeFixer = 699, pbMakeGangster = 700;
 

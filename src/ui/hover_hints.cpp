@@ -1,5 +1,7 @@
 #include "ui/hover_hints.h"
 
+#include <algorithm>
+
 #include "game/game_state.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
@@ -8,6 +10,7 @@
 #include "ui/buttons.h"
 #include "ui/game_messages.h"
 #include "ui/help_boxes.h"
+#include "ui/panel_layout.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/select_box.h"
@@ -149,6 +152,14 @@ void UpdateHoverHint() {
   int32_t x = h->x + h->w / 2, y = h->y + h->hy + h->hh + 2;
   if (const char* text = HintText(*row, &x, &y)) {
     SetHelpBox(1, text, x, y, 0);
+    // A button in an open panel's left column has its hint to its left, over
+    // the map view, so that the box does not cover the screen's texts.
+    HelpSlot& s = HelpSlots[1];
+    if (PanelW > 0 && PanelW < ScreenWidth && h->x >= PanelX && h->x + h->w <= PanelTextLeft &&
+        s.x + s.w > PanelTextLeft - 2) {
+      s.x = std::max(PanelTextLeft - 2 - s.w, 0);
+      s.tailX = std::clamp(s.tailX, s.x + 8, s.x + s.w - 8);
+    }
     HelpSlots[1].holdUntil = 0;  // the hint goes with the pointer, not after a remark's time
     HoverHintShown = true;
   }

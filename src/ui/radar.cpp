@@ -614,7 +614,9 @@ void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
     portrait = spr::MiscPortraitGangster, back = spr::MiscBackGangster;
   }
   if (!lit) back += 1;
+  PrintTeam = MyTeam;
   PrintFrame(spr::Id(spr::BankMisc, back), x + 1, y);
+  PrintTeam = MyTeam;
   if (portrait) PrintFrame(spr::Id(spr::BankMisc, portrait), x + 1, y);
   if (!c) return;
   if (c->leader) PrintFrame(spr::Id(spr::BankMisc, spr::MiscLeaderMark), x + 2, y + 1);
@@ -630,6 +632,7 @@ void DrawManStatus(OPPN* c, int32_t x, int32_t y, int32_t lit) {
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscBoxFrame), x + 92, y + 2);
   static const int32_t icons[] = {0, 1, 4, 2, 3, 8, 6, 7, 10, 10, 3};  // by OppnState, from spr::MiscStateFirst
   const int32_t st = GetOppnState(c);
+  PrintTeam = MyTeam;  // the man in the icon wears the player's colour
   if (st >= 0 && st <= osNotAMan) PrintFrame(spr::Id(spr::BankMisc, spr::MiscStateFirst + icons[st]), x + 94, y + 4);
   PrintFrame(spr::Id(spr::BankMisc, spr::MiscColumnFrame), x + 128, y + 2);
   const int32_t s = t >= 0 && t < CharTypeCount ? CharTypes[t].startExperience : 100;
@@ -663,7 +666,9 @@ void DrawHouseBar(HOUSE* h) {
   TextColour = 176;
   TextBack = TextBackNone;
   SetTextPosn(x, 432);
-  PrintCentred(IntToStr(HouseDaysLeft(h)), x);
+  // The days are shown only while something wears the house down: a lone 999
+  // under a full bar reads as a stray figure.
+  if (const int32_t days = HouseDaysLeft(h); days < 999) PrintCentred(IntToStr(days), x);
   const int64_t lost = h->maxhtk > 0 ? (int64_t(h->maxhtk) - h->HTK) * 380 / h->maxhtk : 0;
   const int32_t damage = int32_t(std::clamp<int64_t>(lost, 0, 380));  // the bar's frame holds 380 pixels
   Fill(x, 48, 5, 380 - damage, Col(106));

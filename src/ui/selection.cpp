@@ -740,7 +740,8 @@ int32_t ProcessMapMouse(int32_t code) {
   }
   if (code & InRightPress) {
     fPanelCloseRequest = 1;
-    if (barred) return 0;
+    // The click that closes a panel screen is no order as well.
+    if (barred || CurrMode != gmScrollMap) return 0;
     RightClick(MousePointer && MousePointer.load()->hoveredCode == MapViewButton);
   }
   return 0;

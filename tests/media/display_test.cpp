@@ -136,7 +136,7 @@ TEST_F(DisplayTest, HeadlessFrameInBothFormats) {
     EXPECT_LT(rgb[1], 16);
     EXPECT_GT(rgb[2], 240);
     // The colour tables follow the display's format.
-    EXPECT_EQ(ColourTable(0)[4], c.format == 2 ? 0xFFFF : 0x7FFF);  // SYSTEM.COL entry 4 is white
+    EXPECT_EQ(ColourTable(0)[231], c.format == 2 ? 0xFFFF : 0x7FFF);  // SYSTEM.COL entry 231 is white
     FreePalettes();
     FreeScreenBuffers();
     gcEnd();

@@ -61,6 +61,14 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// Overlapping by more than the spare rows a line's box has above and below
+// its letters (lines set 3 pixels closer than a line still stand apart).
+bool OverlapDeep(const ScreenRect& a, const ScreenRect& b) {
+  const int32_t w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const int32_t h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 0 && h > 3;
+}
+
 // The words of a printed text: control bytes (and their operands) dropped.
 std::string Words(const std::string& text) {
   std::string out;
@@ -109,6 +117,7 @@ struct Player::Impl {
   int64_t frameLimit = 0;
   fs::path folder;
   std::vector<Printed> printed;
+  std::vector<std::pair<ShownText, ShownText>> overprints;
 
   // Game thread: the script's turn, once a frame.
   void GiveToScript() {
@@ -193,6 +202,11 @@ void OnPrint(const char* text, int32_t x, int32_t y, int32_t endX, int32_t endY,
     const int32_t w = TextWidth(text, 0);
     r = {TextLineX, y, std::max(w, 1), endY - y + lineHeight};
   }
+  for (const Printed& p : s.printed)
+    if (!p.fixed && OverlapDeep(p.shown.rect, r) && Words(p.shown.text) != Words(text) && !Words(text).empty() &&
+        !Words(p.shown.text).empty() && Words(text).find_first_not_of(' ') != std::string::npos &&
+        Words(p.shown.text).find_first_not_of(' ') != std::string::npos && s.overprints.size() < 64)
+      s.overprints.push_back({p.shown, {text, r, s.frames}});
   std::erase_if(s.printed, [&](const Printed& p) { return Overlap(p.shown.rect, r); });
   s.printed.push_back({{text, r, s.frames}, 0, false});
   if (s.printed.size() > 4000) s.printed.erase(s.printed.begin(), s.printed.begin() + 1000);
@@ -450,6 +464,12 @@ std::string Player::TextDump() const {
   for (const ShownText& t : impl_->Shown())
     out += "  (" + std::to_string(t.rect.x) + "," + std::to_string(t.rect.y) + " " + std::to_string(t.rect.w) +
            "x" + std::to_string(t.rect.h) + ") " + Words(t.text) + "\n";
+  return out;
+}
+
+std::vector<std::pair<ShownText, ShownText>> Player::TakeOverprints() {
+  std::vector<std::pair<ShownText, ShownText>> out;
+  out.swap(impl_->overprints);
   return out;
 }
 

@@ -122,6 +122,9 @@ class Player {
   const std::filesystem::path& Folder() const;
   // Every shown text, one a line, for a failure message.
   std::string TextDump() const;
+  // Pairs of different texts printed over each other within one frame since
+  // the last call (their boxes overlapping by more than 3 rows), and forgets them.
+  std::vector<std::pair<ShownText, ShownText>> TakeOverprints();
 
   // ---- for the harness ----
   struct Impl;

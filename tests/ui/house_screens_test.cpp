@@ -16,6 +16,7 @@
 #include "game/game_tables.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
+#include "media/display.h"
 #include "media/spool.h"
 #include "media/sprite_fixture.h"
 #include "media/work_screen.h"
@@ -201,6 +202,7 @@ TEST_F(HouseScreens, PlacementClicksRunTheStagesAndTheThirdBuys) {
   for (const Case& c : cases) {
     Open(gmEstateAgent);
     s.Enter();
+    CurrHouseNo = HK_DINER1;  // the kind shown, whether the mission offers it or not
     PlayerPlot.kind = CurrHouseNo;
     PlayerPlot.placed = c.fits;
     PlayerPlot.fitphase = c.stage;
@@ -236,6 +238,7 @@ TEST_F(HouseScreens, APlacementPressRightAfterAMoveTakesThePlotAtThePointer) {
   CurrHouseNo = HK_DINER1;
   Open(gmEstateAgent);
   s.Enter();
+  CurrHouseNo = HK_DINER1;  // the kind shown, whether the mission offers it or not
   CurrFunction = 3;  // the map cursor shows the plot
   BUTTON* map = FindMessage(hbMapView);
   ASSERT_NE(map, nullptr);
@@ -626,6 +629,52 @@ TEST_F(HouseScreens, EachScreenDrawsInsideItsPanel) {
   fEstateInfo = 0;
 }
 
+
+// The figures printed on the house data screen's bars (growth, mood, police
+// interest) read against each bar: their letters stand well apart from it.
+TEST_F(HouseScreens, TheBarsFiguresReadAgainstTheirBars) {
+  HOUSE* h = FirstLetHouse();
+  ASSERT_NE(h, nullptr);
+  h->team = Me;
+  h->FLAGS |= HF_LOWCLASS | HF_COMPLETE;
+  h->STATE = HS_COMPLETE;
+  h->tenantclass = TC_LEVEL1A;
+  h->StressTotal = 600;      // a mood of 80%: the bar runs under the figure
+  h->PoliceInterest = 90000;  // 90%: so does this one
+  CurrHouse = h;
+  CurrHouseID = h->id;
+  HouseDataScreen s;
+  Open(gmHouseData);
+  CurrHouse = h;
+  s.Enter();
+  s.BeforePicture();
+  DrawPanelPicture(s.Picture());
+  s.Draw();
+  auto luma = [](uint16_t p) {
+    auto c = [p](uint32_t mask) {
+      int shift = 0;
+      while (mask && !((mask >> shift) & 1)) shift++;
+      return mask ? int32_t(((uint32_t(p) & mask) >> shift) * 255 / (mask >> shift)) : 0;
+    };
+    return (c(RedMask) * 3 + c(GreenMask) * 6 + c(BlueMask)) / 10;
+  };
+  for (int32_t row : {1, 2}) {
+    SCOPED_TRACE(row);
+    const int32_t y0 = PanelY + 270 + 17 * row, x0 = PanelX + 160, x1 = PanelX + 220;
+    const uint16_t bar = WorkScreen[size_t(y0 + 1) * ScreenWidth + PanelX + 130];
+    int32_t brightest = 0, letters = 0;
+    for (int32_t y = y0; y < y0 + 12; y++)
+      for (int32_t x = x0; x < x1; x++) {
+        const uint16_t p = WorkScreen[size_t(y) * ScreenWidth + x];
+        if (p == bar || luma(p) < 24) continue;  // the bar, or a letter's shadow
+        letters++;
+        brightest = std::max(brightest, std::abs(luma(p) - luma(bar)));
+      }
+    ASSERT_GT(letters, 10) << "no figure on the bar";
+    EXPECT_GT(brightest, 110) << "the figure's letters are hard to tell from the bar";
+  }
+  FreePanelPicture();
+}
 
 // The view panel of a house screen plays the house's own animation from the
 // installation: every kind has one, and each shows a picture of its own.

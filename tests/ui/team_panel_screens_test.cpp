@@ -12,6 +12,7 @@
 
 #include "english_text.h"
 #include "game/game_state.h"
+#include "game/house_values.h"
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "media/colour_tables.h"
@@ -1012,6 +1013,37 @@ TEST_F(TeamScreens, StatsGraphShowsEveryTeamOnADarkBox) {
   StatsKind = savedKind;
   NumStatsSoFar = savedSoFar;
   for (int32_t t = 1; t < TeamCount; t++) TeamInfo[t].Active = active[t];
+}
+
+// The page's rent counts the finished houses let for their rent, its income
+// every let house: houses turning out people pay no rent.
+TEST_F(TeamScreens, HeadquartersRentCountsTheHousesLetForTheirRent) {
+  for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
+    if (h->team == Me) h->team = Me + 1;
+  std::vector<HOUSE*> houses;
+  for (HOUSE* h = pHouseList->next.get(); h && h->next && houses.size() < 4; h = h->next.get())
+    if (h->STATE < HS_DESTROYED) houses.push_back(h);
+  ASSERT_EQ(houses.size(), 4u);
+  const struct {
+    uint32_t flags;
+    int32_t occupant, rent;
+  } set[4] = {
+      {0x82 | HF_COMPLETE, OccRentedOut, 300},  // let for its rent, finished (its stamp the day it was)
+      {0x82 | HF_COMPLETE, 0, 200},             // let, turning out workers
+      {0x82 | 0x200, OccRentedOut, 50},         // let, but closed
+      {HF_COMPLETE, OccRentedOut, 70},          // not let
+  };
+  for (int32_t i = 0; i < 4; i++) {
+    HOUSE* h = houses[size_t(i)];
+    h->team = Me;
+    h->FLAGS = set[i].flags;
+    h->OccupantType = set[i].occupant;
+    h->rent = set[i].rent;
+    h->stamp = LoopCounter + 1;
+  }
+  const HomebaseTakings t = CountHomebaseTakings(Me);
+  EXPECT_EQ(t.rent, 300);
+  EXPECT_EQ(t.income, 300 + 200 + 50);
 }
 
 TEST_F(TeamScreens, HeadquartersMenPageFigures) {
