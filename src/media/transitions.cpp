@@ -13,11 +13,7 @@
 #include "platform/random.h"
 #include "ui/mouse_pointer.h"
 
-// About 8 ms a picture, waited the way a frame waits.
-static void SleepBriefly() {
-  const uint32_t from = timeGetTime();
-  while (timeGetTime() - from < 8) FrameWaitHook();
-}
+static void SleepBriefly() { HostSleep(8); }
 void (*TransitionPause)() = SleepBriefly;
 bool (*TransitionSkip)();
 

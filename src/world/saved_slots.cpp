@@ -361,7 +361,7 @@ bool ParseSlotLayout(const uint8_t* d, size_t size, SlotLayout& L, bool anyBuild
 
 namespace {
 
-
+// An overlay value names nothing, an item row, a house record of the slot or a plain picture.
 bool SpfxValueOk(uint16_t v, const std::vector<bool>& usedHouse) {
   if (v == 0) return true;
   if (v < SPFX_BUILDING) return v / 5 < SpfxTypeCount;
@@ -399,29 +399,6 @@ bool CheckMapsAndBlocks(const uint8_t* d, const SlotLayout& L, const MapShape& s
 }
 
 // The checks of values the live game uses as indices, and of every tag.
-bool SpfxValueOk(uint16_t v, const std::vector<bool>& usedHouse) {
-  if (v == 0) return true;
-  if (v < SPFX_BUILDING) return v / 5 < SpfxTypeCount;
-  if (v < SPFX_HOUSE) return (v - SPFX_BUILDING) >= 1 && (v - SPFX_BUILDING) / 5 < SpfxTypeCount;
-  if (v < SPFX_PICTURE) return v - SPFX_HOUSE < HouseSlots && usedHouse[v - SPFX_HOUSE];
-  return true;
-}
-
-// Every overlay value of the slot's map names an item row, a house record of
-// the slot or a plain picture.
-bool OverlayOk(const uint8_t* d, const SlotLayout& L) {
-  const size_t cells = size_t(L.mapW) * L.mapH;
-  const uint8_t* spfx = d + L.maps + 8 + 3 * cells;
-  std::vector<bool> usedHouse(HouseSlots, false);
-  for (const auto& r : L.houseRecs) usedHouse[r.first] = true;
-  for (size_t i = 0; i < cells; i++) {
-    uint16_t v;
-    std::memcpy(&v, spfx + 2 * i, 2);
-    if (!SpfxValueOk(v, usedHouse)) return false;
-  }
-  return true;
-}
-
 bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
   auto var = [&](const void* address) { return int32_t(Get32(d + L.vars + 4 * VarIndex(address))); };
   if (!InRange(var(&LevelNo), 0, LastLevel) || !InRange(var(&Difficulty), 0, 2)) return Refuse("mission");
@@ -444,7 +421,6 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
   if (var(&NumTubeSites) != L.tubeCount) return Refuse("tube site count");
   if (!InRange(var(&StartTriggers), 0, MissionTriggerWords - 1)) return Refuse("mission triggers");
   if (!InRange(var(&ServerTeam), 0, TeamCount - 1)) return Refuse("server team");
-  if (!OverlayOk(d, L)) return Refuse("overlay");  // refused when opened, not when the map is read
   for (int32_t i = 0; i < SaveVarCount; i++) {
     const SaveVarKind k = SaveVarTable[i].kind;
     uint32_t v;
