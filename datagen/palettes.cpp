@@ -59,6 +59,7 @@ Palette BasePalette() {
 Palette SystemPalette() {
   Palette p = BasePalette();
   Set(p, SystemGraphBack, 24, 32, 48);  // under light text and the teams' graph lines
+  Set(p, 3, 36, 42, 60);                 // the message boxes' fill, under their light text
   return p;
 }
 
