@@ -254,7 +254,8 @@ std::vector<int16_t> Tune(int root, int samples, bool sad) {
   return s;
 }
 
-// A film of the frames at 15 frames a second, one palette for all.
+// A film of the frames at 15 frames a second, one palette for all; its tune
+// on the root note, or silence for a root of 0.
 std::string FilmOf(const std::vector<Scene>& frames, int hz, bool sad) {
   std::vector<const Scene*> some;
   for (size_t i = 0; i < frames.size(); i += std::max<size_t>(1, frames.size() / 6)) some.push_back(&frames[i]);
@@ -264,7 +265,9 @@ std::string FilmOf(const std::vector<Scene>& frames, int hz, bool sad) {
   Quantiser q(pal);
   for (const Scene& s : frames) pictures.push_back(q.Indexes(s));
   const int fps = 15;
-  return EncodeAvi(frames[0].w, frames[0].h, fps, pictures, pal.rgb, Tune(hz, int(frames.size()) * 22050 / fps, sad));
+  const int samples = int(frames.size()) * 22050 / fps;
+  return EncodeAvi(frames[0].w, frames[0].h, fps, pictures, pal.rgb,
+                   hz ? Tune(hz, samples, sad) : std::vector<int16_t>(size_t(samples), 0));
 }
 
 // The opening: the camera glides over the night town, the title rising in.
@@ -282,7 +285,7 @@ std::string IntroFilm() {
     }
     frames.push_back(std::move(s));
   }
-  return FilmOf(frames, 330, false);
+  return FilmOf(frames, 0, false);  // the title music plays on through it
 }
 
 // The briefing: a house going up on its plot, the workers walking to it.

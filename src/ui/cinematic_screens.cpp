@@ -271,6 +271,7 @@ void ShowTitle() {
   ClearScreen();
   ScreenTransition('U', 0, 0, 0, 0, 0);
   LogoPicture = LoadFile(GfxDir, "QORV.", nullptr, 0);
+  LoadSoundFile(SfxDir, "TITLE.WAV", 1, 9999);  // the title music from the first logo on
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   if (LogoPicture) {

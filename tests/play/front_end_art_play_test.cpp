@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 
+#include "media/sound.h"
+#include "media/sound_device.h"
 #include "platform/mode_stack.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -101,6 +103,18 @@ double ShareDiffering(const Picture& a, const Picture& b) {
   size_t n = 0;
   for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i++) n += a.pixels[i] != b.pixels[i];
   return double(n) / double(std::max<size_t>(1, a.pixels.size()));
+}
+
+// The title music plays from the first logo on, through the opening film.
+TEST(FrontEndArtPlay, TheTitleMusicStartsWithTheFirstPicture) {
+  PlayGame({}, [](Player& p) {
+    ASSERT_TRUE(p.WaitForMode(gmShowTitle));
+    p.Frames(3);
+    const SfxEntry& voice = SfxTable[SND_VOICE];
+    if (fSoundOff || !lpDS) GTEST_SKIP() << "no sound device";
+    ASSERT_NE(voice.buffer, nullptr) << "no music with the first logo";
+    EXPECT_TRUE(lpDS->IsPlaying(voice.buffer));
+  });
 }
 
 TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
