@@ -123,17 +123,15 @@ constexpr IsoView ChapterView{56, 400, 200 - TownCells * 56 / 4};
 
 // A town seen from high above by day (or by dusk and night in the later
 // chapters): the chapter's own streets, river and houses.
-Scene ChapterTown(int chapter) {
+// The part (x, y, w, h) of the picture the town fills.
+Scene ChapterTown(int chapter, int x, int y, int w, int h) {
   const Light light = chapter <= 3 ? Light::Day : chapter <= 5 ? Light::Dusk : Light::Night;
-  Scene s(800, 600);
-  Gradient(s, {0.16f, 0.22f, 0.18f}, {0.10f, 0.14f, 0.12f}, 0, 600);
+  Scene s(w, h);
+  Gradient(s, {0.16f, 0.22f, 0.18f}, {0.10f, 0.14f, 0.12f}, 0, h);
   const Town t = MakeTown(TownCells, uint32_t(100 + chapter * 13), chapter % 2 == 1, 0);
-  DrawTown(s, t, ChapterView, light, uint32_t(chapter));
+  DrawTown(s, t, {ChapterView.cell, ChapterView.ox - x, ChapterView.oy - y}, light, uint32_t(chapter));
   return s;
 }
-Scene (*const ChapterTowns[7])() = {[] { return ChapterTown(1); }, [] { return ChapterTown(2); }, [] { return ChapterTown(3); },
-                                    [] { return ChapterTown(4); }, [] { return ChapterTown(5); }, [] { return ChapterTown(6); },
-                                    [] { return ChapterTown(7); }};
 
 template <typename Make>
 void WriteStill(const fs::path& root, const std::string& rel, Make make) {
@@ -165,9 +163,8 @@ struct ChapterFilm {
 
 ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   ChapterFilm film;
-  const Scene& town = Cached("chapter" + std::to_string(chapter), ChapterTowns[chapter - 1]);
   const int insetW = std::min(640, insetH * 3), x0 = (800 - insetW) / 2, y0 = TitleRows + 4;
-  Scene inset = Crop(town, x0, y0, insetW, insetH);
+  Scene inset = ChapterTown(chapter, x0, y0, insetW, insetH);
   Scene titled(800, TitleRows);
   Title(titled, "CHAPTER 1", 400, 24, 64, Gold, Amber);  // the title's colours in the palette
   film.pal = ScenePalette({&inset, &titled});
@@ -409,6 +406,7 @@ void WriteFrontEndScenes(const fs::path& root) {
             }
             Title(s, ArtWord("TAKEN"), 48, 26, 16, {1.f, 0.3f, 0.25f}, {0.9f, 0.15f, 0.1f});
           }
+          Title(s, ArtWord("GANG") + " " + std::to_string(t), 48, 2, 11, Pale, Silver);
           frames.push_back(std::move(s));
         }
         std::vector<const Scene*> all;

@@ -42,11 +42,12 @@ float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // The render's pixels scaled by s (destination pixels a source pixel), the
 // source's bottom centre at (bx, by); each covered pixel handed to put with
 // its averaged colour and coverage.
+// Only the pixels inside w x h are handed over.
 template <typename Put>
-void Scaled(const Rgba& src, double s, double bx, double by, Put put) {
+void Scaled(const Rgba& src, double s, double bx, double by, int w, int h, Put put) {
   const double cx = src.w / 2.0, bottom = src.h;
-  const int x0 = int(std::floor(bx - cx * s)) - 1, x1 = int(std::ceil(bx + (src.w - cx) * s)) + 1;
-  const int y0 = int(std::floor(by - bottom * s)) - 1, y1 = int(std::ceil(by)) + 1;
+  const int x0 = std::max(0, int(std::floor(bx - cx * s)) - 1), x1 = std::min(w - 1, int(std::ceil(bx + (src.w - cx) * s)) + 1);
+  const int y0 = std::max(0, int(std::floor(by - bottom * s)) - 1), y1 = std::min(h - 1, int(std::ceil(by)) + 1);
   for (int y = y0; y <= y1; y++)
     for (int x = x0; x <= x1; x++) {
       const double sx0 = (x - bx) / s + cx, sx1 = (x + 1 - bx) / s + cx;
@@ -151,7 +152,7 @@ const char* HeadquartersRender() { return "resmedhi"; }
 void DrawRender(Scene& s, const std::string& render, double cell, double bx, double by, float dim, Rgb tint) {
   const Rgba* r = Render(render);
   if (!r) return;
-  Scaled(*r, cell / 128.0, bx, by, [&](int x, int y, const float c[3], float a) {
+  Scaled(*r, cell / 128.0, bx, by, s.w, s.h, [&](int x, int y, const float c[3], float a) {
     const float lit[3] = {c[0] * dim * tint.r, c[1] * dim * tint.g, c[2] * dim * tint.b};
     s.Blend(x, y, lit, a);
   });
@@ -273,7 +274,7 @@ void DrawTown(Scene& s, const Town& t, const IsoView& v, Light light, uint32_t s
     const double bx = v.X(b.i + b.cells, b.j + b.cells), by = v.Y(b.i + b.cells, b.j + b.cells);
     const double scale = cell * b.cells / (128.0 * std::max(1, RenderCells(*r)));
     Box box{s.w, s.h, -1, -1};
-    Scaled(*r, scale, bx, by, [&](int x, int y, const float c[3], float a) {
+    Scaled(*r, scale, bx, by, s.w, s.h, [&](int x, int y, const float c[3], float a) {
       const float lit[3] = {c[0] * dim * tint.r, c[1] * dim * tint.g, c[2] * dim * tint.b};
       s.Blend(x, y, lit, a);
       if (a > 0.6f && x >= 0 && y >= 0 && x < s.w && y < s.h) {
