@@ -222,10 +222,15 @@ const ChapterFilm& ChapterFilmOf(int chapter) {
   static std::map<int, ChapterFilm> cache;
   auto it = cache.find(chapter);
   if (it != cache.end()) return it->second;
-  int insetH = BoxTop - TitleRows - 16;
+  // The first frame's bytes grow with the window's area: a first try at a
+  // small window tells the height that fills the room.
+  int insetH = 120;
+  const size_t tried = FlicByteRunChunk(Titled(MakeChapterFilm(chapter, insetH), chapter)[0], 800, 600).size();
+  insetH = std::clamp(int(insetH * std::sqrt(double(FrameRoom) / double(std::max<size_t>(tried, 1))) * 0.98), 60,
+                      BoxTop - TitleRows - 16);
   ChapterFilm film = MakeChapterFilm(chapter, insetH);
   while (insetH > 60 && FlicByteRunChunk(Titled(film, chapter)[0], 800, 600).size() > FrameRoom)
-    film = MakeChapterFilm(chapter, insetH -= 12);
+    film = MakeChapterFilm(chapter, insetH -= 8);
   return cache[chapter] = std::move(film);
 }
 
