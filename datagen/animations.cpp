@@ -31,16 +31,6 @@ void Flic(const fs::path& root, const std::string& rel, const std::vector<Canvas
   WriteOut(root, rel, EncodeFlic(frames[0].w, frames[0].h, px, BasePalette().rgb));
 }
 
-// A still picture: a framed background with a title.
-Canvas Panel(int32_t w, int32_t h, const std::string& title, uint8_t colour) {
-  Canvas c(w, h, Sky(3));
-  c.Shade(uint8_t(GreyFirst + 2), 6);
-  c.Frame(0, 0, w, h, 4, colour);
-  c.Box(8, 8, w - 16, 28, colour);
-  c.Text(ArtWord(title), w / 2, 13, 3, White);
-  return c;
-}
-
 // An animation of n frames: a shape moving along the bottom of a picture.
 std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32_t kind) {
   std::vector<Canvas> frames;
@@ -82,16 +72,6 @@ void MapFigure(Canvas& c, const Picture& p, int32_t x, int32_t y, int32_t scale)
 // The map's animation a character is shown with: the bruto swings his club,
 // the others show the one asked for.
 int32_t ShownAction(int32_t type, int32_t action) { return type == ctBruto ? spr::CharAttack : action; }
-
-// A front-end picture: the title band, a big word and the five teams' houses
-// (at housesY, clear of the buttons the screen puts over it).
-void Full(const fs::path& root, const std::string& rel, const std::string& title, const std::string& sub, uint8_t colour,
-          int32_t housesY = 420) {
-  Canvas c = Panel(800, 600, title, colour);
-  c.Text(ArtWord(sub), 400, 260, 8, colour);
-  for (int32_t k = 0; k < 5; k++) c.House(120 + 120 * k, housesY, 80, GangColour[k], Brown);
-  Flic(root, rel, {c});
-}
 
 // A panel screen's picture: its texts start 16 rows down, so the name band is
 // a thin strip above them; a screen that prints its own title has none.
@@ -181,35 +161,6 @@ void KindAnimation(const fs::path& root, const std::string& name, const std::str
     frames.push_back(c);
   }
   Flic(root, "FLICS/" + name + ".FLC", frames);
-}
-
-// A film's sound: a short tune on the root note, rising for the cheerful
-// films and falling in a minor key for the sad ones, each note with two
-// overtones and a soft attack and release.
-std::vector<int16_t> Tune(int32_t root, int32_t samples, bool sad) {
-  const int32_t up[] = {0, 4, 7, 12, 7, 4, 0, 7}, down[] = {12, 10, 7, 3, 5, 3, 0, -5};
-  const int32_t* steps = sad ? down : up;
-  const int32_t notes = 8, per = samples / notes;
-  std::vector<int16_t> s(static_cast<size_t>(samples));
-  for (int32_t i = 0; i < samples; i++) {
-    const int32_t k = std::min(i / per, notes - 1), t = i - k * per;
-    const double hz = root * std::pow(2.0, steps[k] / 12.0), ph = 2 * 3.14159265358979 * hz * t / 22050;
-    const double env = std::min(1.0, t / 300.0) * std::min(1.0, (per - t) / 1500.0);
-    const double v = std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.25 * std::sin(3 * ph);
-    s[size_t(i)] = int16_t(4200 * env * v);
-  }
-  return s;
-}
-
-void Film(const fs::path& root, const std::string& rel, int32_t w, int32_t h, const std::string& title, uint8_t colour,
-          int32_t hz, bool sad) {
-  const int32_t fps = 15, n = 48;  // a few seconds
-  Canvas still(w, h, Sky(2));
-  still.Shade(uint8_t(GreyFirst), 8);
-  still.Text(ArtWord(title), w / 2, h / 6, w >= 400 ? 4 : 2, colour);
-  std::vector<std::vector<uint8_t>> pictures;
-  for (const Canvas& c : Moving(still, n, colour, 2)) pictures.push_back(c.px);
-  WriteOut(root, rel, EncodeAvi(w, h, fps, pictures, BasePalette().rgb, Tune(hz, n * 22050 / fps, sad)));
 }
 
 // The in-game screen's frame, drawn whole and then covered by the map view:
@@ -425,29 +376,6 @@ void WritePanelAnimations(const fs::path& root) {
   window.Frame(0, 0, 140, 140, 3, Sky(12));
   Flic(root, "GFX/ANIMWIND.FLC", {window});
 
-  // Front-end pictures and logos (800 x 600).
-  Full(root, "GFX/BKFTITLE.FLC", "BRICKFEUD 2", "GANGS OF THE CITY", Red, 316);  // behind the main menu too
-  Full(root, "GFX/BKFLOGO.FLC", "BRICKFEUD 2", "BRICKFEUD", Yellow);
-  Full(root, "GFX/QORV.FLC", "PRESENTS", "QORV", Green);
-  // The set-up, slot and option screens put their buttons over the middle: only the title there.
-  Full(root, "GFX/BGTEAMSL.FLC", "CHOOSE YOUR GANG", "", Blue);
-  Full(root, "GFX/BGLOAD.FLC", "SAVED GAMES", "", Blue);
-  Full(root, "GFX/BGSYSTMN.FLC", "OPTIONS", "", Green);
-  Full(root, "GFX/BGGAMEMN.FLC", "GAME OPTIONS", "", Green);
-
-  // The team pictures of the set-up screen: free, and taken (greyed).
-  for (int32_t t = 1; t <= 4; t++) {
-    for (int32_t taken = 0; taken < 2; taken++) {
-      Canvas c(96, 72, taken ? Sky(1) : Sky(6));
-      c.Frame(0, 0, 96, 72, 2, GangColour[t]);
-      c.Text(ArtWord("GANG") + " " + std::to_string(t), 48, 6, 2, taken ? Grey : White);
-      std::vector<Canvas> frames = Moving(c, 4, taken ? Grey : GangColour[t], 0);
-      if (taken)
-        for (Canvas& f : frames) f.Text(ArtWord("TAKEN"), 48, 56, 2, Red);
-      Flic(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", frames);
-    }
-  }
-
   // Panel-screen pictures, at their screens' panel widths (no name where the
   // screen prints its own title or its rows start at the top: headquarters,
   // house data, yards, all men, the tenants list).
@@ -562,19 +490,5 @@ void WritePanelAnimations(const fs::path& root) {
                         "UA_SPICEA", "UA_SPICEB", "UA_MOTORA", "UA_MOTORB", "UA_CRAZYA", "UA_CRAZYB"})
     Flic(root, std::string("FLICS/") + a + ".FLC", ActFrames(a + 3));
 
-  // The chapter intros behind the map intro and the story text.
-  for (int32_t n = 1; n <= 7; n++) {
-    Canvas c(800, 600, Sky(1));
-    c.Shade(uint8_t(GreyFirst), 6);
-    c.Text(ArtWord("CHAPTER") + " " + std::to_string(n), 400, 120, 10, Yellow);
-    for (int32_t k = 0; k < n; k++) c.House(80 + 96 * k, 250, 72, GangColour[k % 5], Brown);
-    Flic(root, "FLICS/MAPINT_" + std::to_string(n) + ".FLC", Moving(c, 8, GangColour[n % 5], 1));
-  }
-
-  // The films: the opening, the briefing, losing, winning and death.
-  Film(root, "FLICS/INTRO_.AVI", 400, 300, "BRICKFEUD 2", Yellow, 330, false);
-  Film(root, "FLICS/MISSION_.AVI", 200, 140, "MISSION", Blue, 440, false);
-  Film(root, "FLICS/DIE_.AVI", 200, 140, "GAME OVER", Red, 220, true);
-  Film(root, "FLICS/LOSE_.AVI", 400, 300, "YOU LOSE", Red, 196, true);
-  Film(root, "FLICS/WIN_.AVI", 400, 300, "YOU WIN", Green, 523, false);
+  WriteFrontEndScenes(root);
 }

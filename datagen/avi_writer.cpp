@@ -21,18 +21,37 @@ std::string Chunk(const char* id, const std::string& data) {
 }
 std::string List(const char* type, const std::string& data) { return Chunk("LIST", std::string(type, 4) + data); }
 
-// Rows from the bottom up as runs of one colour; an end-of-line code after
-// each row and the end-of-picture code at the end.
+// Rows from the bottom up as runs of one colour, and pixels that do not
+// repeat as absolute runs (a zero, the count, the pixels, padded to a word);
+// an end-of-line code after each row and the end-of-picture code at the end.
 std::string Rle8(const std::vector<uint8_t>& px, int32_t w, int32_t h) {
   std::string out;
   for (int32_t y = h - 1; y >= 0; y--) {
     const uint8_t* row = px.data() + size_t(y) * size_t(w);
-    for (int32_t x = 0; x < w;) {
+    auto runAt = [&](int32_t x) {
       int32_t n = 1;
       while (x + n < w && n < 255 && row[x + n] == row[x]) n++;
-      out += char(n);
-      out += char(row[x]);
-      x += n;
+      return n;
+    };
+    for (int32_t x = 0; x < w;) {
+      const int32_t n = runAt(x);
+      if (n >= 3) {
+        out += char(n);
+        out += char(row[x]);
+        x += n;
+        continue;
+      }
+      int32_t k = 0;  // pixels up to the next run of three or more
+      while (x + k < w && k < 255 && runAt(x + k) < 3) k++;
+      if (k < 3) {
+        for (int32_t i = 0; i < k; i++) out += char(1), out += char(row[x + i]);
+      } else {
+        out += '\0';
+        out += char(k);
+        out.append(reinterpret_cast<const char*>(row + x), size_t(k));
+        if (k & 1) out += '\0';
+      }
+      x += k;
     }
     out += '\0';
     out += y == 0 ? '\1' : '\0';

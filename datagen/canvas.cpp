@@ -93,15 +93,19 @@ const std::vector<uint8_t>& WideGlyph(uint32_t cp, int32_t size) {
   // The faces opened, one per size, closed at exit.
   static struct Faces {
     std::map<int32_t, TTF_Font*> open;
+    bool started = false;
     ~Faces() {
       for (auto& [size, f] : open) TTF_CloseFont(f);
-      if (TTF_WasInit()) TTF_Quit();
+      if (started) TTF_Quit();
     }
   } faces;
   std::map<int32_t, TTF_Font*>& fonts = faces.open;
   auto found = cache.find({cp, size});
   if (found != cache.end()) return found->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error("the font library does not start");
+  if (!faces.started) {  // the library counts its users
+    if (TTF_Init() != 0) throw std::runtime_error("the font library does not start");
+    faces.started = true;
+  }
   TTF_Font*& font = fonts[size];
   if (!font) font = TTF_OpenFont(WideFace, size);
   if (!font) throw std::runtime_error(std::string("cannot open the CJK face ") + WideFace);

@@ -165,7 +165,8 @@ std::string FlicDeltaChunk(const FlicPicture& before, const FlicPicture& after, 
 }
 
 std::string EncodeFlic(int32_t w, int32_t h, const std::vector<FlicPicture>& pictures, const uint8_t* palette,
-                       const std::vector<FlicPaletteChange>& changes) {
+                       const std::vector<FlicPaletteChange>& changes, int32_t leadIn) {
+  if (leadIn < 1 || leadIn >= int32_t(pictures.size())) leadIn = 1;
   std::string file(128, '\0');
   Put16(file, 4, 0xAF12);
   Put16(file, 6, int32_t(pictures.size()));
@@ -185,14 +186,14 @@ std::string EncodeFlic(int32_t w, int32_t h, const std::vector<FlicPicture>& pic
   first.push_back(FlicByteRunChunk(pictures[0], w, h));
   file += FlicFrame(first);
   for (size_t i = 1; i <= pictures.size(); i++) {
-    if (i == 1) Put32(file, 84, uint32_t(file.size()));
+    if (i == size_t(leadIn)) Put32(file, 84, uint32_t(file.size()));
     const bool ring = i == pictures.size();
     std::vector<std::string> chunks = changesAt(int32_t(i));
     if (ring && !changes.empty()) {  // the ring frame brings back the first frame's colours
       chunks = {first[0]};
       for (auto& c : changesAt(0)) chunks.push_back(c);
     }
-    const FlicPicture& now = ring ? pictures[0] : pictures[i];
+    const FlicPicture& now = ring ? pictures[size_t(leadIn) - 1] : pictures[i];
     if (now != pictures[i - 1]) chunks.push_back(FlicDeltaChunk(pictures[i - 1], now, w, h));
     file += FlicFrame(chunks);
   }

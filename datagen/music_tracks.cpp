@@ -1,6 +1,6 @@
-// The music's WAV files: one loop cut from the build's rendering of the
-// MIDI files, or, without a rendering, the same notes played by our own
-// synthesiser.
+// The music's WAV files: the build's stereo rendering of each whole piece,
+// or, without a rendering, the same notes played by our own synthesiser
+// (the same in both channels).
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -20,12 +20,14 @@ uint32_t Le(const std::string& s, size_t at, int32_t n) {
   return v;
 }
 
-// The loop of a rendered 16-bit WAV file, mixed to mono; empty when the file is missing or unusable.
-Wave CutLoop(const fs::path& file, double loopSeconds) {
+// The channels of a rendered 16-bit WAV file, the piece's length each, what
+// rings on after the end added to the start; empty when the file is
+// missing or unusable.
+bool WholePiece(const fs::path& file, double seconds, Wave& left, Wave& right) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
+  if (!in) return false;
   const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (s.size() < 12 || s.compare(0, 4, "RIFF") || s.compare(8, 4, "WAVE")) return {};
+  if (s.size() < 12 || s.compare(0, 4, "RIFF") || s.compare(8, 4, "WAVE")) return false;
   uint32_t channels = 0, rate = 0, bits = 0;
   size_t dataAt = 0, dataSize = 0;
   for (size_t at = 12; at + 8 <= s.size();) {
@@ -41,18 +43,18 @@ Wave CutLoop(const fs::path& file, double loopSeconds) {
     }
     at = body + avail + (size & 1);
   }
-  if (bits != 16 || channels < 1 || channels > 2 || rate != uint32_t(Rate) || !dataAt) return {};
+  if (bits != 16 || channels < 1 || channels > 2 || rate != uint32_t(Rate) || !dataAt) return false;
   const size_t frames = dataSize / (2 * channels);
-  const size_t loop = size_t(std::lround(loopSeconds * Rate));
-  if (frames < 2 * loop) return {};
-  Wave w(loop);
-  for (size_t i = 0; i < loop; i++) {
-    double sum = 0;
-    for (uint32_t c = 0; c < channels; c++)
-      sum += double(int16_t(Le(s, dataAt + 2 * ((loop + i) * channels + c), 2))) / 32768.0;
-    w[i] = sum / channels;
-  }
-  return w;
+  const size_t length = size_t(Samples(seconds));
+  if (frames < length) return false;
+  left.assign(length, 0.0);
+  right.assign(length, 0.0);
+  for (size_t i = 0; i < frames; i++)
+    for (uint32_t c = 0; c < 2; c++) {
+      const double v = double(int16_t(Le(s, dataAt + 2 * (i * channels + std::min(c, channels - 1)), 2))) / 32768.0;
+      (c ? right : left)[i % length] += v;
+    }
+  return true;
 }
 
 void AddWrapped(Wave& loop, const Wave& note, double at, double gain) {
@@ -108,8 +110,19 @@ std::vector<PackedMember> MusicFiles(const fs::path& renderDir) {
   std::vector<PackedMember> files;
   bool told = false;
   for (const music::Piece& p : music::Pieces()) {
-    Wave w = renderDir.empty() ? Wave{} : CutLoop(renderDir / (p.name + ".wav"), p.LoopSeconds());
-    if (w.empty()) {
+    Wave left, right;
+    if (!renderDir.empty() && WholePiece(renderDir / (p.name + ".wav"), p.LoopSeconds(), left, right)) {
+      // Both channels scaled alike, the loudest at 0.8.
+      double peak = 1e-9;
+      for (const Wave* w : {&left, &right})
+        for (double v : *w) peak = std::max(peak, std::fabs(v));
+      for (Wave* w : {&left, &right})
+        for (double& v : *w) v *= 0.8 / peak;
+      files.push_back({p.name + ".WAV", StereoWavImage(left, right)});
+      continue;
+    }
+    Wave w;
+    {
       if (!told)
         std::fprintf(stderr, "bfdatagen: no rendered music in %s (fluidsynth or fluid-soundfont-gm missing?): "
                              "the music is our own synthesised tones\n",
@@ -118,7 +131,7 @@ std::vector<PackedMember> MusicFiles(const fs::path& renderDir) {
       w = Synthesised(p);
     }
     Normalise(w, 0.8);
-    files.push_back({p.name + ".WAV", WavImage(w)});
+    files.push_back({p.name + ".WAV", StereoWavImage(w, w)});
   }
   return files;
 }

@@ -74,7 +74,7 @@ Palette SystemPalette() {
   Set(p, SystemInterest0, 70, 180, 70);  // police interest, and a man's energy: green, amber, red
   Set(p, SystemInterest1, 230, 170, 40);
   Set(p, SystemInterest2, 220, 60, 40);
-  Set(p, SystemUnderText, 64, 72, 92);   // bars and boxes light text is printed on: a dark slate
+  Set(p, SystemUnderText, 36, 42, 60);   // bars, boxes and message boxes light text is printed on: a dark slate
   Set(p, SystemStrength, 70, 180, 70);   // a house's strength bar and its damage
   Set(p, SystemDamage, 170, 30, 30);
   return p;

@@ -132,6 +132,25 @@ std::string WavImage16(const std::vector<int16_t>& samples, uint32_t rate) {
   return wav;
 }
 
+std::string StereoWavImage(const Wave& left, const Wave& right) {
+  const size_t n = std::min(left.size(), right.size());
+  std::string wav = "RIFF";
+  Put32(wav, uint32_t(4 + 8 + 16 + 8 + 4 * n));
+  wav += "WAVEfmt ";
+  Put32(wav, 16);
+  Put16(wav, 1);  // PCM
+  Put16(wav, 2);  // stereo
+  Put32(wav, uint32_t(Rate));
+  Put32(wav, uint32_t(Rate) * 4);
+  Put16(wav, 4);
+  Put16(wav, 16);
+  wav += "data";
+  Put32(wav, uint32_t(4 * n));
+  for (size_t i = 0; i < n; i++)
+    for (const Wave* w : {&left, &right}) Put16(wav, uint16_t(int16_t(std::lround(std::clamp((*w)[i], -1.0, 1.0) * 32767))));
+  return wav;
+}
+
 std::string WavImage(const Wave& w) {
   std::vector<int16_t> s(w.size());
   for (size_t i = 0; i < w.size(); i++) s[i] = int16_t(std::lround(std::clamp(w[i], -1.0, 1.0) * 32767));

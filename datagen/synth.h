@@ -50,5 +50,7 @@ void Normalise(Wave& w, double peak);
 std::string WavImage(const Wave& w);
 // The same from 16-bit samples.
 std::string WavImage16(const std::vector<int16_t>& samples, uint32_t rate);
+// A RIFF WAVE image of 16-bit stereo PCM at Rate (the channels of one length).
+std::string StereoWavImage(const Wave& left, const Wave& right);
 
 }  // namespace synth

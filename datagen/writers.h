@@ -46,6 +46,8 @@ void WriteObjectSprites(const fs::path& root);    // DATA/OBJECTS.*, OBJ02..14, 
 void WritePanelSprites(const fs::path& root);     // DATA/MISC, STATUS, STATUS2, BUTTONS, BUTT2, MICE
 void WriteFontSprites(const fs::path& root);      // DATA/FONTS.SPR
 void WritePanelAnimations(const fs::path& root);  // every FLIC picture, animation and AVI film
+// The front end's pictures, the chapter animations and the films, composed from the art set.
+void WriteFrontEndScenes(const fs::path& root);
 void WriteMaps(const fs::path& root);            // DATA/LEV01.DAT .. LEV07.DAT
 void WriteTextFile(const fs::path& root);         // DATA/TEXT.ENG and the translated text files
 // Each other language's copy of the pictures whose words differ, in GFX/CODE/, FLICS/CODE/, DATA/CODE/.

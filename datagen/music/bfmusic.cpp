@@ -1,7 +1,7 @@
 // Writes the music as MIDI files, NAME.mid in the given folder, each piece
-// played twice: the build renders them and the data-set generator cuts
-// one loop from the second round, so the sound still ringing from the first
-// round is where it will be when the loop comes round.
+// played once with a bar of rest after it: the build renders them and the
+// data-set generator folds what still rings after the end into the start,
+// where it sounds when the game plays the piece again.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   for (const music::Piece& p : music::Pieces()) {
     const std::filesystem::path file = std::filesystem::path(argv[1]) / (p.name + ".mid");
     std::ofstream out(file, std::ios::binary);
-    out << music::MidiFile(p, 2);
+    out << music::MidiFile(p, 1);
     if (!out) {
       std::fprintf(stderr, "bfmusic: cannot write %s\n", file.c_str());
       return 1;

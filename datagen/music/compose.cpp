@@ -226,15 +226,37 @@ void DrumPart(const Recipe& r, std::vector<Note>& out) {
 std::vector<Piece> Pieces() {
   std::vector<Piece> pieces;
   for (const Recipe& r : Recipes) {
-    Piece p{r.name, r.bpm, r.bars, {}, {}};
+    // A whole piece of at least a minute in sections of eight bars: the
+    // theme, then in turn a second and a third section (the chords moved
+    // round, new motifs) with the theme between them; each section ends on
+    // the tonic that the theme starts from when the piece comes round again.
+    const int32_t section = 8;
+    int32_t bars = 4;
+    while (bars * 4 * 60.0 / r.bpm < MinimumSeconds) bars += 4;
+    Piece p{r.name, r.bpm, bars, {}, {}};
     p.parts = {{MelodyCh, r.melody, 110}, {ChordCh, r.chords, 80}, {BassCh, r.bass, 100}};
     if (r.drums == Drums::Timpani) p.parts.push_back({TimpaniCh, 47, 90});
     else if (r.drums != Drums::None) p.parts.push_back({DrumChannel, 0, 90});
-    Rng rng{r.seed * 7919u + 17u};
-    Melody(r, rng, p.notes);
-    Chords(r, p.notes);
-    BassLine(r, p.notes);
-    DrumPart(r, p.notes);
+    for (int32_t k = 0; k * section < bars; k++) {
+      Recipe part = r;
+      part.bars = std::min(section, bars - k * section);  // the last may be half a section
+      if (k % 2) {  // the other sections: the progression turned, motifs of their own
+        const int32_t turn = k % 4 == 1 ? 2 : 1;
+        for (int32_t i = 0; i < 4; i++) part.progression[size_t(i)] = r.progression[size_t((i + turn) % 4)];
+        part.seed = r.seed + 100u * uint32_t(k % 4);
+      }
+      std::vector<Note> notes;
+      Rng rng{part.seed * 7919u + 17u};
+      Melody(part, rng, notes);
+      Chords(part, notes);
+      BassLine(part, notes);
+      DrumPart(part, notes);
+      for (Note n : notes) {
+        if (k > 0 && n.channel == DrumChannel && n.key == 49 && n.beat == 0) continue;  // one crash, at the start
+        n.beat += k * section * 4.0;
+        p.notes.push_back(n);
+      }
+    }
     pieces.push_back(p);
   }
   return pieces;

@@ -319,6 +319,7 @@ void ShowTitle() {
   ClearScreen();
   Reveal(0);
   LogoPicture = LoadFile(GfxDir, "QORV.", nullptr, 0);
+  LoadSoundFile(SfxDir, "TITLE.WAV", 1, 9999);  // the title music from the first logo on
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   if (LogoPicture) {

@@ -21,11 +21,12 @@ namespace {
 const char* const Codes[] = {"FRE", "GER", "ITA", "SPA", "POR", "TAI"};
 
 // Pictures whose words differ in every language, and pictures without words.
+// The films tell their stories in pictures alone.
 const char* const Worded[] = {"GFX/TEAM1S.FLC",   "GFX/TEAM2S.FLC",   "GFX/BGGAMEMN.FLC", "GFX/BGCITY.FLC",
-                              "GFX/CTWORKER.FLC", "FLICS/STATUS.FLC", "FLICS/DINER2.FLC", "FLICS/WIN_.AVI",
+                              "GFX/CTWORKER.FLC", "FLICS/STATUS.FLC", "FLICS/DINER2.FLC", "GFX/BKFTITLE.FLC",
                               "DATA/BUTTONS.SPR", "DATA/STATUS.SPR"};
-const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "GFX/BGHQ.FLC", "FLICS/UA_GHOSTA.FLC", "DATA/HOUSES01.SPR",
-                                "DATA/FONTS.SPR",   "DATA/MEN.SPR"};
+const char* const Wordless[] = {"GFX/ANIMWIND.FLC", "GFX/BGHQ.FLC",   "FLICS/UA_GHOSTA.FLC", "DATA/HOUSES01.SPR",
+                                "DATA/FONTS.SPR",   "DATA/MEN.SPR",   "FLICS/WIN_.AVI",      "FLICS/INTRO_.AVI"};
 
 // The language's copy of a file: FOLDER/CODE/NAME.
 fs::path Own(const fs::path& tree, const std::string& file, const char* code) {

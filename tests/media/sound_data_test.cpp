@@ -108,9 +108,11 @@ TEST_F(SoundData, TheMusicIsLongLoudAndLoops) {
   std::set<std::vector<int16_t>> distinct;
   for (const std::string& name : names) {
     Pcm p = Read(SfxDir, name);
-    const double seconds = double(p.samples.size()) / p.rate;
-    EXPECT_GE(seconds, 15.0) << name;
-    EXPECT_LE(seconds, 60.0) << name;
+    ASSERT_GE(p.channels, 1) << name;
+    const double seconds = double(p.samples.size()) / p.channels / p.rate;
+    EXPECT_EQ(p.channels, 2) << name;    // stereo
+    EXPECT_GE(seconds, 60.0) << name;    // a whole piece, not a short loop
+    EXPECT_LE(seconds, 90.0) << name;
     EXPECT_GT(Rms(p.samples), 1500) << name;
     ExpectNoPauseAtTheSeam(p, name);
     distinct.insert(p.samples);

@@ -1,0 +1,211 @@
+// The front end's pictures as a player sees them: composed scenes, not flat
+// fills; every caption readable against what stands behind it; the story's
+// letters scrolling over a box that is painted afresh each frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "media/sound.h"
+#include "media/sound_device.h"
+#include "platform/mode_stack.h"
+#include "support/player.h"
+#include "ui/front_end.h"
+
+namespace {
+
+constexpr int32_t StartButton = 816;  // the set-up screen's "Start"
+
+// The relative luminance of a 0xRRGGBB colour.
+double Luminance(uint32_t c) {
+  auto lin = [](uint32_t v) {
+    const double s = double(v) / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c >> 16 & 255) + 0.7152 * lin(c >> 8 & 255) + 0.0722 * lin(c & 255);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// What a picture shows at a glance: how many colours, and whether it holds a flat block of one colour a tenth of the
+// screen wide and a tenth high.
+struct Look {
+  size_t colours = 0;
+  bool flatBlock = false;
+  std::pair<int32_t, int32_t> blockAt;  // its bottom right corner
+};
+
+Look LookAt(const Picture& whole, const ScreenRect& r) {
+  Picture p;
+  p.width = r.w, p.height = r.h;
+  for (int32_t y = r.y; y < r.y + r.h; y++)
+    for (int32_t x = r.x; x < r.x + r.w; x++) p.pixels.push_back(whole.at(x, y));
+  Look l;
+  std::map<uint32_t, int32_t> count;
+  const int32_t bw = 800 / 10, bh = 600 / 10;  // a tenth of the screen
+  // rows[x]: rows down to this one where the bw pixels ending at x are one colour, the same colour.
+  std::vector<int32_t> rows(size_t(p.width), 0);
+  for (int32_t y = 0; y < p.height; y++) {
+    int32_t run = 0;
+    for (int32_t x = 0; x < p.width; x++) {
+      const uint32_t c = p.at(x, y);
+      count[c]++;
+      run = x > 0 && c == p.at(x - 1, y) ? run + 1 : 1;
+      const bool flat = run >= bw;
+      rows[size_t(x)] = flat && y > 0 && rows[size_t(x)] > 0 && p.at(x, y - 1) == c ? rows[size_t(x)] + 1 : flat ? 1 : 0;
+      if (rows[size_t(x)] >= bh && !l.flatBlock) l.flatBlock = true, l.blockAt = {x, y};
+    }
+  }
+  l.colours = count.size();
+  return l;
+}
+
+// The contrast of a caption against its background: the background is the
+// median luminance of the caption's rectangle, the letters the pixels
+// farthest from it (the 97th of every hundred, past the antialiased edges).
+double CaptionContrast(const Picture& p, const ScreenRect& r) {
+  std::vector<double> lum;
+  for (int32_t y = std::max(0, r.y); y < std::min(p.height, r.y + r.h); y++)
+    for (int32_t x = std::max(0, r.x); x < std::min(p.width, r.x + r.w); x++) lum.push_back(Luminance(p.at(x, y)));
+  if (lum.empty()) return 0;
+  std::vector<double> sorted = lum;
+  std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+  const double back = sorted[sorted.size() / 2];
+  std::vector<double> away;
+  for (double v : lum) away.push_back(std::fabs(v - back));
+  std::vector<size_t> order(lum.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return away[a] < away[b]; });
+  return Contrast(back, lum[order[order.size() * 97 / 100]]);
+}
+
+// Checks a screen's picture (the part of it the screen's own boxes leave)
+// and every caption shown on it.
+void CheckScreen(Player& p, const std::string& name, const std::vector<std::string>& captions,
+                 ScreenRect picture = {0, 0, 800, 600}) {
+  const Picture shot = p.Screen();
+  const Look l = LookAt(shot, picture);
+  EXPECT_GE(l.colours, 96u) << name << ": a picture of few colours";
+  EXPECT_FALSE(l.flatBlock) << name << ": a flat block of one colour a tenth of the screen across, ending at "
+                               << l.blockAt.first << ", " << l.blockAt.second;
+  for (const std::string& c : captions) {
+    const auto where = p.WhereIs(c);
+    if (!where) {
+      ADD_FAILURE() << name << ": \"" << c << "\" is not shown\n" << p.TextDump();
+      continue;
+    }
+    EXPECT_GE(CaptionContrast(shot, *where), 4.5) << name << ": \"" << c << "\" hard to read";
+  }
+}
+
+double ShareDiffering(const Picture& a, const Picture& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i++) n += a.pixels[i] != b.pixels[i];
+  return double(n) / double(std::max<size_t>(1, a.pixels.size()));
+}
+
+// The title music plays from the first logo on, through the opening film.
+TEST(FrontEndArtPlay, TheTitleMusicStartsWithTheFirstPicture) {
+  PlayGame({}, [](Player& p) {
+    ASSERT_TRUE(p.WaitForMode(gmShowTitle));
+    p.Frames(3);
+    const SfxEntry& voice = SfxTable[SND_VOICE];
+    if (fSoundOff || !lpDS) GTEST_SKIP() << "no sound device";
+    ASSERT_NE(voice.buffer, nullptr) << "no music with the first logo";
+    EXPECT_TRUE(lpDS->IsPlaying(voice.buffer));
+  });
+}
+
+TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
+  PlayGame({}, [](Player& p) {
+    ASSERT_TRUE(p.WaitForMode(gmShowTitle));
+    p.Frames(20);
+    const Picture logo = p.Screen();
+    CheckScreen(p, "logo", {});
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+    p.Frames(10);
+    CheckScreen(p, "main menu", {"New campaign", "Network game", "Options", "Load a game", "Title", "Quit"});
+    EXPECT_GT(ShareDiffering(logo, p.Screen()), 0.3) << "the logo and the menu look alike";
+
+    ASSERT_TRUE(p.ClickButton(mcQuit));
+    ASSERT_TRUE(p.WaitForText("Quit Brickfeud 2?"));
+    CheckScreen(p, "quit box", {"Quit Brickfeud 2?"});
+    p.Key(SDLK_n);
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+
+    ASSERT_TRUE(p.ClickButton(mcOptions));
+    ASSERT_TRUE(p.WaitForText("Back"));
+    p.Frames(5);
+    CheckScreen(p, "options", {"Back", "Music volume"});
+    ASSERT_TRUE(p.ClickButton(mcBack));
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+
+    ASSERT_TRUE(p.ClickButton(mcLoadGame));
+    ASSERT_TRUE(p.WaitForText("Back"));
+    p.Frames(5);
+    CheckScreen(p, "load", {"Back", "Empty Slot"});
+    ASSERT_TRUE(p.ClickButton(mcBack));
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.WaitForText("The Greens"));
+    p.Frames(5);
+    CheckScreen(p, "gang choice", {"The Greens", "The Reds", "The Blues", "The Yellows", "Easy", "Start", "Back"});
+
+    ASSERT_TRUE(p.ClickButton(StartButton));
+    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+    p.Frames(30);
+    CheckScreen(p, "map intro", {}, {0, 0, 800, 352});  // the chapter's text panel below
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    ASSERT_TRUE(p.WaitForMode(gmBriefing));
+    p.Frames(30);
+    CheckScreen(p, "briefing", {}, {0, 0, 200, 140});  // the briefing's film
+  });
+}
+
+// The story's letters fly in and scroll up inside their box over the first
+// chapter's animation: two frames apart, the box holds no trail of letters
+// (a column of the box's pixels left as one frame drew it and the next
+// frame drew over it in a streak).
+TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    // The menu shows the story when left alone.
+    ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
+    p.Frames(60);
+    ASSERT_EQ(p.Mode(), gmIntroText);
+    const Picture a = p.Screen();
+    p.Frames(30);
+    ASSERT_EQ(p.Mode(), gmIntroText);
+    const Picture b = p.Screen();
+    // The box's background: the colour of most of its pixels in each row;
+    // the letters are what differs from it. Letters scrolling over a box
+    // painted afresh cover a little of it; letters left behind add up frame
+    // after frame into trails over much of it.
+    constexpr int32_t X = 32, Y = 405, W = 736, H = 187;
+    auto covered = [&](const Picture& pic) {
+      int32_t n = 0;
+      for (int32_t y = Y; y < Y + H; y++) {
+        std::map<uint32_t, int32_t> count;
+        for (int32_t x = X; x < X + W; x++) count[pic.at(x, y)]++;
+        int32_t most = 0;
+        for (const auto& [c, k] : count) most = std::max(most, k);
+        n += W - most;
+      }
+      return n;
+    };
+    const int32_t before = covered(a), after = covered(b);
+    EXPECT_GT(before, 0) << "no letters in the story's box";
+    EXPECT_LT(before, W * H / 10) << "letters leave trails in the story's box";
+    EXPECT_LT(after, W * H / 10) << "letters leave trails in the story's box";
+    EXPECT_GT(ShareDiffering(a, b), 0.001) << "the story does not move";
+  });
+}
+
+}  // namespace
