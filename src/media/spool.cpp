@@ -36,6 +36,7 @@ std::atomic<int32_t> fSpoolStart{0};
 std::atomic<int32_t> fFlicEnded{0};
 std::atomic<int32_t> fSpoolRewind{0};
 int32_t fStopModalFlic;
+int32_t fVPAnimating;
 
 namespace {
 

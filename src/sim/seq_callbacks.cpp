@@ -15,6 +15,8 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 
+int32_t fHoldHouseAnims;
+
 namespace {
 
 // arg when the owner house exists and passes the test, else 0.

@@ -47,6 +47,8 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 
+int32_t CurrObject, GadgetOffset;
+
 namespace {
 
 constexpr int32_t pbFactory = 569, pbResource = 568;

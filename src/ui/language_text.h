@@ -40,6 +40,7 @@ const char* SkipTextLine(const char* p);
 // then the extra text, each part after a space; every part may be null.
 constexpr int32_t StatusTextSize = 256;
 extern char StatusText[StatusTextSize];
+extern const char* StatusMessage;  // the status line
 void SetMessage(const char* text, const OPPN* character, const char* extra);
 // SetMessage of a text id alone.
 void ShowStatusText(int32_t text);

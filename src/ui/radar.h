@@ -8,6 +8,10 @@ struct OPPN;
 extern int32_t RadarMode;  // the layers the radar draws, 0 to 6
 
 extern OPPN* VPObject;     // the character the view panel's page belongs to
+extern int32_t VPmode;         // what the view panel shows
+extern int32_t RadarType;      // what the player chose the radar to show: 0 with terrain, 1 without
+extern HOUSE* ViewedHouse;     // the house the view panel shows, or null
+extern int32_t ViewedHouseID;  // its id when it was chosen
 
 // Draws the radar and the view panel of the control panel for this frame.
 void DrawRadarAndVP();

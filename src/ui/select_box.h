@@ -29,6 +29,12 @@ struct SelectBoxState {
 };
 extern SelectBoxState SelectBox;
 
+extern int32_t NumSelected;     // characters selected, 0 to 40
+extern OPPN* CurrOppn;          // the character shown in the view panel, or null
+extern int32_t CurrFunction;    // what a click does
+extern HOUSE* CurrHouse;        // the house the house screens show, or null
+extern int32_t CurrHouseID;     // its id when it was chosen
+extern HOUSE* PendingCentreHouse;  // a house to centre the map view on
 extern int32_t CurrOppnID;      // the current character's id when it was chosen
 extern OPPN* PickupTarget;      // what a pick-up order would take
 extern OPPN* LastSoundOppn;     // the character whose selection speech played last

@@ -44,6 +44,7 @@
 #include "world/oppn.h"
 
 int32_t WorldRadarSpan, WorldRadarScaleX, WorldRadarScaleY, WorldRadarOriginX;
+int32_t CurrHBlk;
 
 namespace {
 

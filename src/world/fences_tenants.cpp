@@ -23,6 +23,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 
+int32_t NewTenantMarks;
+
 namespace {
 
 bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }
