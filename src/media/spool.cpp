@@ -19,7 +19,7 @@
 #include "platform/window_proc.h"
 #include "ui/input.h"
 #include "ui/mouse_pointer.h"
-#include "ui/ui_state.h"
+#include "ui/present_frame.h"
 
 const char* SpoolDir;
 char SpoolName[16];

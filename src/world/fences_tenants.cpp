@@ -15,7 +15,6 @@
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
-#include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
