@@ -9,7 +9,6 @@
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
-#include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
@@ -346,10 +345,7 @@ void LoadLevelSpriteFiles(const char* const names[4]) {
   RemeasureLevelFrames();
 }
 
-void LoadLevelSprites() { LoadLevelSpriteFiles(CurrentLevelSpriteFiles()); }
-
-// The names the map load knows them by.
-void LoadChapterSprites() { LoadLevelSprites(); }
+// The name the map load knows it by.
 void FreeChapterSprites() { FreeLevelSprites(); }
 
 void FreeLevelSprites() {

@@ -500,7 +500,7 @@ void ReadMapImage(uint8_t* image, const char* name, bool readSpfx) {
 
 void LoadMap(int32_t mission, int32_t newgame) {
   ResetGameVariables(newgame);
-  LoadChapterSprites();
+  LoadLevelSpriteFiles(CurrentLevelSpriteFiles());
   const char* name = ChapterMapName(mission);
   uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
   const bool fromSlot = LoadFromSlot;
