@@ -46,6 +46,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 int32_t CurrObject, GadgetOffset;
 
@@ -134,7 +135,7 @@ int32_t GadgetPlacementRefusal(int32_t g, bool fits, int32_t x, int32_t y, int32
   const ProductType& p = ProductTypes[g];
   const int32_t w = p.footw, h = p.footh;
   if (w && h && OppnList)
-    for (OPPN* o = OppnList->nextchar.get(); o && o->nextchar; o = o->nextchar.get())
+    for (OPPN* o = FirstChar(); o; o = NextChar(o))
       if (o->blkxpos > x - w && o->blkxpos <= x && o->blkypos > y - h && o->blkypos <= y) return TxtInTheWay;
   if (g == PROD_TUBESITE) {
     if (NumTubeSites >= MaxTubeSites) return TxtNoTubeSites;
