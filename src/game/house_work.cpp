@@ -33,6 +33,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -414,7 +415,7 @@ void ProgressHouseWork() {
     for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags2 &= ~WorkedToday;
   OutsideWorkTime = LoopCounter;
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     h->MenAtWork = 0;
     h->WorkToday = 0;
     if (h->WorkHold || !TeamOk(h->team)) continue;
@@ -443,7 +444,7 @@ void ProgressHouseWork() {
 
 void ProgressBuildingTiles() {
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (!(h->FLAGS & Complete) || h->GroundTile < 0) continue;
     int32_t row = h->sizex + 1;
     if (int64_t(h->GroundTile) >= int64_t(row) * (h->sizey + 1)) {
@@ -484,7 +485,7 @@ void UpdateProduction() {
   if (OppnList)
     for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags &= ~Producing;
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (!(h->FLAGS & Complete) || !TeamOk(h->team)) continue;
     TeamData& d = TeamRecords[h->team];
     int32_t m = KindOf(h).resource;
