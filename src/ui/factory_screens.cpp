@@ -82,13 +82,6 @@ TeamData* OwnerData(const HOUSE* h) {
   return TeamRecords && t >= 0 && t < 5 ? &TeamRecords[t] : nullptr;
 }
 
-void PrintIn(int32_t colour, const char* text) {
-  const int32_t was = TextColour;
-  TextColour = colour;
-  PrintString(text);
-  TextColour = was;
-}
-
 BUTTON* Btn(int32_t code) { return FindMessage(code); }
 
 }  // namespace
@@ -214,7 +207,7 @@ void FactoryScreen::Draw() {
                                ? ((factory->FLAGS & MenWorkedHere) ? WorkingColour : MakingColour)
                                : BodyColour;
     SetTextPosn(b->x + 6, b->y + 6);
-    PrintIn(colour, IntToStr(made));
+    PrintInColour(colour, IntToStr(made));
     const int32_t q = GadgetBatchesOrdered(factory, team, g);
     if (q) {
       TextColour = BodyColour;

@@ -420,6 +420,13 @@ void PrintRight(const char* text, int32_t x) {
   PrintString(text);
 }
 
+void PrintInColour(int32_t colour, const char* text) {
+  const int32_t was = TextColour;
+  TextColour = colour;
+  PrintString(text);
+  TextColour = was;
+}
+
 void PrintNewLine() { PrintString("\x10"); }
 
 int32_t RoundForDisplay(int32_t v) {
