@@ -86,7 +86,7 @@ enum class Where { Outside, Inside };
 int32_t WorkAt(HOUSE* h, Where where, bool needStrength, bool producing) {
   if (!OppnList || !TeamOk(h->team)) return 0;
   int64_t w = 0;
-  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
     if (p->teamno != h->team || p->currSite != h) continue;
     if ((where == Where::Inside) != (p->sqf_inhouse != 0)) continue;
     if (needStrength && p->htk <= 0) continue;
@@ -102,7 +102,7 @@ int32_t WorkAt(HOUSE* h, Where where, bool needStrength, bool producing) {
 
 void CountWorkersOutside(HOUSE* h) {
   if (!OppnList) return;
-  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker)
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p))
     if (p->teamno == h->team && p->currSite == h && !p->sqf_inhouse) h->MenAtWork += 1;
 }
 
@@ -393,7 +393,7 @@ void Upgrade(HOUSE* h, int32_t& workOut) {
   if (h->ComplaintKind > 0 && (!out || out->currSite == h)) return;
   int32_t w = WorkAt(h, Where::Outside, false, false);
   if (OppnList)
-    for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+    for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
       if (p->teamno != h->team || p->currSite != h || !p->sqf_inhouse || p->subaction) continue;
       int32_t x, y;
       FindFrontGarden(h, &x, &y, "Exit Upgrade house", p);

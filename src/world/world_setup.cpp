@@ -393,7 +393,7 @@ void CreateTeamOPPNs() {
   }
   if (fDemoMode && OppnList) {
     // Workers walk in threes: each leaderless worker takes up to two more.
-    for (OPPN* w = OppnList->nextworker; w && w->nextworker; w = w->nextworker) {
+    for (OPPN* w = FirstWorker(); w; w = NextWorker(w)) {
       if (w->leader) continue;
       int32_t taken = 0;
       OPPN* f = w->nextworker;
