@@ -43,6 +43,8 @@ extern int32_t OrderSpeechTime; // GameTime of the last undesirable order acknow
 // Every input code of the map-view button: selects with the left button and
 // orders with the right. Returns 0.
 int32_t ProcessMapMouse(int32_t code);
+// The pointer is free on the whole screen again and any drag has ended.
+void EndMouseDrag();
 // Starts a band selection from the pointer's place in the map view.
 void BeginBandSelect(int32_t minimum);
 // Queues Move to the house for every selected own man, at (x, y) or, with both
