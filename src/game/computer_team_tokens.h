@@ -4,6 +4,7 @@
 
 #include "world/house.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"  // FirstHouse, NextHouse
 #include "world/houses.h"
 
 // Tokens of each computer team.
@@ -21,17 +22,6 @@ constexpr int32_t AIEnableWord = 55;
 int32_t* AIWords(int32_t team);
 // A man the computer team may give a task: idle, in its headquarters or inside another house.
 bool IsFreeMan(const OPPN* p);
-
-// The first house of the house list, null when there is none.
-inline HOUSE* FirstHouse() {
-  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
-  return h && h->next ? h : nullptr;
-}
-// The house after h in the house list, null at the end.
-inline HOUSE* NextHouse(HOUSE* h) {
-  HOUSE* n = h->next;
-  return n && n->next ? n : nullptr;
-}
 
 // Token handlers; each may change the days until it is due again.
 void AIBuildHouse(int32_t& delay);

@@ -30,6 +30,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ int32_t Contentment(int32_t t) {
   if (!pHouseList) return 50;
   int64_t sum = 0;
   int32_t count = 0;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (h->team != t || (h->FLAGS & 0x82) != 0x82) continue;
     sum += 1000 + std::clamp(h->StressTotal, -1000, 1000);
     count++;
@@ -380,7 +381,7 @@ void Chk_Resources() {
     }
   }
   if (pHouseList) {
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       if (h->STATE != HS_PLOT && h->STATE != HS_BUILDING) continue;
       if (h->team < 0 || h->team >= TeamCount || h->kind < 0 || h->kind >= HouseKindCount) continue;
       for (int32_t m = 0; m < ResourceTypeCount; m++) {

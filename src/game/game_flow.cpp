@@ -383,7 +383,7 @@ void StartGame() {
   PushMode(gmExitGame);
   PushMode(gmScrollMap);
 
-  LoadLanguageSFX();
+  LoadLanguageSFX(MyTeam);
   LoadMap(LevelNo, 1);
   ErrLog("ERR.TXT", "Map %s loaded for mission %d", MapFileName, LevelNo);
   SetupGameButtons();

@@ -45,6 +45,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ constexpr int32_t ClassEmpty = 14, ClassCockroach = 15;
 // The house whose plot holds the cell, or null.
 HOUSE* HouseOnCell(int32_t x, int32_t y) {
   if (!pHouseList) return nullptr;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (h->STATE == HS_DESTROYED) continue;
     if (x <= h->farx && x >= h->farx - h->sizex && y <= h->fary && y >= h->fary - h->sizey) return h;
   }

@@ -33,6 +33,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ enum class Where { Outside, Inside };
 int32_t WorkAt(HOUSE* h, Where where, bool needStrength, bool producing) {
   if (!OppnList || !TeamOk(h->team)) return 0;
   int64_t w = 0;
-  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
     if (p->teamno != h->team || p->currSite != h) continue;
     if ((where == Where::Inside) != (p->sqf_inhouse != 0)) continue;
     if (needStrength && p->htk <= 0) continue;
@@ -101,7 +102,7 @@ int32_t WorkAt(HOUSE* h, Where where, bool needStrength, bool producing) {
 
 void CountWorkersOutside(HOUSE* h) {
   if (!OppnList) return;
-  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker)
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p))
     if (p->teamno == h->team && p->currSite == h && !p->sqf_inhouse) h->MenAtWork += 1;
 }
 
@@ -392,7 +393,7 @@ void Upgrade(HOUSE* h, int32_t& workOut) {
   if (h->ComplaintKind > 0 && (!out || out->currSite == h)) return;
   int32_t w = WorkAt(h, Where::Outside, false, false);
   if (OppnList)
-    for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+    for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
       if (p->teamno != h->team || p->currSite != h || !p->sqf_inhouse || p->subaction) continue;
       int32_t x, y;
       FindFrontGarden(h, &x, &y, "Exit Upgrade house", p);
@@ -414,7 +415,7 @@ void ProgressHouseWork() {
     for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags2 &= ~WorkedToday;
   OutsideWorkTime = LoopCounter;
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     h->MenAtWork = 0;
     h->WorkToday = 0;
     if (h->WorkHold || !TeamOk(h->team)) continue;
@@ -443,7 +444,7 @@ void ProgressHouseWork() {
 
 void ProgressBuildingTiles() {
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (!(h->FLAGS & Complete) || h->GroundTile < 0) continue;
     int32_t row = h->sizex + 1;
     if (int64_t(h->GroundTile) >= int64_t(row) * (h->sizey + 1)) {
@@ -484,7 +485,7 @@ void UpdateProduction() {
   if (OppnList)
     for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags &= ~Producing;
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (!(h->FLAGS & Complete) || !TeamOk(h->team)) continue;
     TeamData& d = TeamRecords[h->team];
     int32_t m = KindOf(h).resource;

@@ -29,6 +29,7 @@
 #include "world/hblk_list.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
+#include "world/chain_walks.h"
 #include "ui/text_ids.h"
 
 namespace {
@@ -174,7 +175,7 @@ void ScheduledArrivals() {
 void UpdateTimedHouseStates() {
   if (!pHouseList) return;
   bool raided = false;  // at most one raid a day
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (h->FLAGS2 & 0x200) {
       if (h->ReleaseDay && GameTime >= h->ReleaseDay) {
         h->FLAGS2 &= ~0x200u;

@@ -21,6 +21,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/world_setup.h"
+#include "world/chain_walks.h"
 
 int32_t ObjectiveFlags[ObjectiveFlagCount];
 
@@ -62,7 +63,7 @@ int32_t People(int32_t team, int32_t type) { return Team(team).PeopleCount[type]
 template <class F>
 void ForHouses(F f) {
   if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) f(h);
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) f(h);
 }
 template <class F>
 void ForMen(int32_t team, F f) {

@@ -21,6 +21,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void KillTeamHoldings(int32_t t) {
       p = next;
     }
   if (pHouseList)
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       if (h->team != t || h->STATE >= HS_DESTROYED) continue;
       TransferHouseGadgets(h, 0);
       h->SoldTime = GameTime - SellTimeToRemove;

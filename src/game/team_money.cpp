@@ -17,6 +17,7 @@
 #include "world/house_kinds.h"
 #include "world/hblk_list.h"
 #include "world/houses.h"
+#include "world/chain_walks.h"
 #include "ui/text_ids.h"
 
 namespace {
@@ -142,7 +143,7 @@ void AddCadet(int32_t team, int32_t type, OPPN* character) {
   if (!c.tenantFlag) return;
   HOUSE* home = nullptr;
   if (character && pHouseList)
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->OccupantId == character->id) {
         home = h;
         break;
@@ -388,7 +389,7 @@ int32_t TeamGadgetStock(int32_t product, int32_t team) {
   const TeamData& d = TeamRecords[team];
   int32_t stock = int8_t(d.ProductMade[product]) - int8_t(d.ProductOrdered[product]);
   if (pHouseList)
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       if (h->team != team || h->kind != HK_GADGET || !(h->FLAGS & HouseComplete)) continue;
       const OPPN* out = h->tenantOppn;
       if (out && out->objcarried == product) stock += out->numcarried;

@@ -13,7 +13,6 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/language_table.h"
-#include "ui/language_text.h"
 
 SpriteFont Fonts[7];
 SpriteFont* CurrFont;
@@ -25,6 +24,7 @@ int32_t TextX, TextY, TextLineX, TextRight = ScreenWidth;
 int32_t TextColour, TextBack = TextBackNone;
 int32_t fTextShadow = 1;
 uint8_t DollarChar = '$';
+int32_t fDoubleByteText;
 
 namespace {
 

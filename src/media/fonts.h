@@ -33,6 +33,8 @@ extern int32_t TextX, TextY, TextLineX, TextRight;
 extern int32_t TextColour, TextBack;  // TextBack: -1 none, 0x10000 darken, else a colour index
 extern int32_t fTextShadow;
 extern uint8_t DollarChar;
+// The language's text is double-byte (the language text load sets it).
+extern int32_t fDoubleByteText;
 
 // TextBack values: no background, darkened background.
 constexpr int32_t TextBackNone = -1;

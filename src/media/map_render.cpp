@@ -11,7 +11,7 @@
 #include "platform/mode_stack.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
-#include "ui/ui_state.h"
+#include "ui/frame_pacing.h"
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/map_file.h"

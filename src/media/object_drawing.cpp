@@ -12,7 +12,6 @@
 #include "platform/window_proc.h"
 #include "sim/char_types.h"
 #include "sim/scheduler.h"
-#include "ui/language_text.h"
 #include "ui/map_view.h"
 #include "ui/text_layout.h"
 #include "world/house.h"

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "game/team_info.h"
 #include "platform/debug_log.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
@@ -124,7 +123,7 @@ void LoadSFX() {
   CreateSfxBuffers();
 }
 
-void LoadLanguageSFX() {
+void LoadLanguageSFX(int32_t team) {
   if (fSoundOff) return;
   for (SfxEntry& e : SfxTable)
     if (e.fTeamVoice) {
@@ -132,7 +131,7 @@ void LoadLanguageSFX() {
       FreeFile(e.file);
       e.file = nullptr;
     }
-  LoadEntries(true, TeamVoiceSuffix(MyTeam));
+  LoadEntries(true, TeamVoiceSuffix(team));
   CreateLanguageSfxBuffers();
 }
 

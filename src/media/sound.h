@@ -33,8 +33,8 @@ constexpr int32_t SfxLoadLimit = 32800000;  // bytes one load takes at most
 
 // Start-up: loads every sound that is not a team voice and makes its buffer.
 void LoadSFX();
-// Each game start: loads the team voices for MyTeam with its suffix.
-void LoadLanguageSFX();
+// Each game start: loads the voices of the player's team with its suffix.
+void LoadLanguageSFX(int32_t team);
 // The file suffix of a team's voices ("_F", "_C", "_G", "_K"; "" for any other team).
 const char* TeamVoiceSuffix(int32_t team);
 // Buffers for every entry that is not a team voice.

@@ -19,7 +19,7 @@
 #include "platform/window_proc.h"
 #include "ui/input.h"
 #include "ui/mouse_pointer.h"
-#include "ui/ui_state.h"
+#include "ui/present_frame.h"
 
 const char* SpoolDir;
 char SpoolName[16];
@@ -36,6 +36,7 @@ std::atomic<int32_t> fSpoolStart{0};
 std::atomic<int32_t> fFlicEnded{0};
 std::atomic<int32_t> fSpoolRewind{0};
 int32_t fStopModalFlic;
+int32_t fVPAnimating;
 
 namespace {
 

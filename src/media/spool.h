@@ -40,6 +40,8 @@ extern std::atomic<int32_t> fFlicEnded;    // played through once, or the film e
 extern std::atomic<int32_t> fSpoolRewind;  // the next refill seeks back to the loop frame
 // Set on deactivation: a running modal film ends.
 extern int32_t fStopModalFlic;
+// The view panel's spooled film is running (SpoolNoVPAnimating leaves it 0).
+extern int32_t fVPAnimating;
 
 // Stops any spooled animation and starts spooling this one.
 void InitSpoolFlic(const char* directory, const char* name, int32_t flags, int32_t x, int32_t y);

@@ -10,7 +10,6 @@
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
 #include "platform/paths.h"
-#include "game/level_defs.h"
 #include "ui/mouse_pointer.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
@@ -356,10 +355,7 @@ void LoadLevelSpriteFiles(const char* const names[4]) {
   RemeasureLevelFrames();
 }
 
-void LoadLevelSprites() { LoadLevelSpriteFiles(CurrentLevelSpriteFiles()); }
-
-// The names the map load knows them by.
-void LoadChapterSprites() { LoadLevelSprites(); }
+// The name the map load knows it by.
 void FreeChapterSprites() { FreeLevelSprites(); }
 
 void FreeLevelSprites() {

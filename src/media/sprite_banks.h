@@ -87,13 +87,12 @@ void SpriteHotSpot(int32_t id, int32_t* x, int32_t* y);
 void LoadSprites();
 // Loads PREFIXnn.SPR and .SHD from firstCode on, a bank pair apart, with their colour slots.
 void LoadNumberedSprites(const char* prefix, int32_t firstCode, int32_t lastCode, int32_t firstSlot);
-void LoadLevelSprites();  // the current chapter's files
-// Loads the four chapter object files into the level banks.
+// Loads the four chapter object files into the level banks (the map load
+// passes the current chapter's).
 void LoadLevelSpriteFiles(const char* const names[4]);
 // Empties the level banks.
 void FreeLevelSprites();
-// The chapter's object sprites, under the names the map load knows them by.
-void LoadChapterSprites();
+// Empties the level banks, by the name the map load knows it by.
 void FreeChapterSprites();
 
 // The two animations LoadSprites keeps for the in-game screen.

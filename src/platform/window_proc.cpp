@@ -15,7 +15,7 @@
 #include "platform/mode_stack.h"
 #include "platform/exit_routines.h"
 #include "ui/keys.h"
-#include "ui/ui_state.h"
+#include "ui/present_frame.h"
 
 int32_t PendingKey;
 int32_t fShiftKey, fCtrlKey, fAltKey;

@@ -38,6 +38,7 @@
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -394,7 +395,7 @@ void SatRepHouseDestroy(OPPN* p, bool& again) {
     skip = true;
     h->ExtraDamage += 500;
     h->FLAGS2 |= 0x8;
-    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar)
+    for (OPPN* o = FirstChar(); o; o = NextChar(o))
       if (o != p && o->currSite.get() == h && o->htk && (o->flags & 0x81) == 0x81)
         StartTask(o, tkWork, ActListAt(alFleeHome));
     if (LevelNo == 12 && !fNetworkGame && p->oppntype == ctGangster && p->teamno == MyTeam &&

@@ -20,6 +20,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void Fly(OPPN* h) {
 // The house a caught character is taken to.
 HOUSE* DropHouse(int32_t team) {
   if (pHouseList)
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->team == team && h->STATE >= HS_COMPLETE && h->kind == HK_PRISON && h->prisoners <= MaxPrisoners) return h;
   if (PoliceHQ) return PoliceHQ;
   return team >= 0 && team < TeamCount ? TeamRecords[team].HQ.get() : nullptr;

@@ -28,6 +28,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ OPPN* FindSpareWorker(int32_t team) {
   const HOUSE* hq = TeamRecords[team].HQ;
   if (!hq) return nullptr;
   OPPN* best = nullptr;
-  for (OPPN* p = OppnList->nextchar; p && p->nextchar; p = p->nextchar) {
+  for (OPPN* p = FirstChar(); p; p = NextChar(p)) {
     if (p->oppntype != ctWorker || p->teamno != team || !p->htk || !p->sqf_inhouse || p->currSite.get() != hq) continue;
     if (!best) {
       best = p;
@@ -258,7 +259,7 @@ void SatCondemnSite(OPPN* p, bool& again) {
   h->FLAGS |= HF_CONDEMNED;
   if (p->teamno == MyTeam) PlaySound(SND_SIREN1, 0);
   const int32_t t = p->teamno;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o == p || (o->flags & 0x4020080) != 0x80) continue;
     if (o->currSite.get() == h && FleesCondemned(o, t)) {
       if (!(o->flags & 0x800000))

@@ -37,6 +37,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 const char* const SatNames[SatCount] = {
     "satNone", "satStartMove", "satMoveRoad", "satMoveSite", "satContMove", "satStop", "satAttackPerson",
@@ -653,7 +654,7 @@ void Delay(OPPN* k, bool& again) {
   const int32_t t = k->teamno;
   HOUSE* h = k->destSite && InPlot(k->destSite, cx, cy) ? k->destSite.get() : nullptr;
   if (!h && pHouseList)
-    for (HOUSE* q = pHouseList->next; q && q->next; q = q->next)
+    for (HOUSE* q = FirstHouse(); q; q = NextHouse(q))
       if (InPlot(q, cx, cy)) {
         h = q;
         break;

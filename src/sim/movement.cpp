@@ -18,6 +18,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -838,7 +839,7 @@ void SatLocateSite(OPPN* p, bool&) {
   const int32_t cx = p->xpos >> 4, cy = p->ypos >> 4;
   HOUSE* found = nullptr;
   if (pHouseList)
-    for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (InPlot(h, cx, cy)) {
         found = h;
         break;

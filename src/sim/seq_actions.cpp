@@ -15,6 +15,7 @@
 #include "ui/map_view.h"
 #include "world/hblk_list.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ namespace {
 // 1 + the force of every character going for v whose blows count.
 int32_t AttackerForce(const OPPN* v) {
   int32_t sum = 1;
-  for (OPPN* c = OppnList ? OppnList->nextchar.get() : nullptr; c && c->nextchar; c = c->nextchar)
+  for (OPPN* c = FirstChar(); c; c = NextChar(c))
     if (c->destOppn == v && !(c->flags2 & 0x40000)) sum += c->force;
   return sum;
 }

@@ -8,12 +8,13 @@
 #include "media/sound.h"
 #include "net/lockstep.h"
 #include "ui/map_view.h"
-#include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+
+int32_t fHoldHouseAnims;
 
 namespace {
 

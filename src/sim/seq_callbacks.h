@@ -5,6 +5,8 @@
 
 struct OPPN;
 
+extern int32_t fHoldHouseAnims;  // scripts' global: while set two house animations wait
+
 // A function scripts call by name.
 struct SeqCallback {
   const char* name;

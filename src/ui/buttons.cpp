@@ -18,6 +18,8 @@
 
 int32_t fLeftHeld;
 BUTTON* LeftPressedBtn;
+int32_t QueuedCode;
+int32_t LastInputTime;
 
 namespace {
 

@@ -67,6 +67,8 @@ constexpr BUTTON EndOfButtons() {
 
 extern int32_t fLeftHeld;          // the left button is down (edge scrolling reads it)
 extern BUTTON* LeftPressedBtn;     // the button whose left press has not fired yet
+extern int32_t QueuedCode;         // an input code the next mouse poll returns first
+extern int32_t LastInputTime;      // InternalClock at the last input
 
 // One poll of the mouse: the key when nonzero, else the input code of a button
 // event, 0 for none.

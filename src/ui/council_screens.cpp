@@ -50,12 +50,6 @@ constexpr int32_t SoundFadeOut = 1000;
 
 const char* Text(int32_t id) { return GetMessageText(id); }
 void Print(const char* text) { PrintString(text); }
-void PrintIn(int32_t colour, const char* text) {
-  const int32_t was = TextColour;
-  TextColour = colour;
-  PrintString(text);
-  TextColour = was;
-}
 void PrintRightIn(int32_t colour, int32_t v, int32_t x) {
   const int32_t was = TextColour, y = TextY;
   TextColour = colour;
@@ -153,11 +147,11 @@ void CityHallScreen::Draw() {
     PrintNewLine();
   }
   if (t->TaxDueDate < GameTime) {
-    PrintIn(FigureColour, DurationText(GameTime - t->TaxDueDate, 0));
+    PrintInColour(FigureColour, DurationText(GameTime - t->TaxDueDate, 0));
     Print(Text(TXT_TAX_OVERDUE));
   } else {
     Print(Text(TXT_TAX_DUE_IN));
-    PrintIn(FigureColour, DurationText2(t->TaxDueDate - GameTime, 0));
+    PrintInColour(FigureColour, DurationText2(t->TaxDueDate - GameTime, 0));
   }
   PrintNewLine();
   PrintNewLine();

@@ -44,6 +44,9 @@
 #include "world/house_plot.h"
 #include "world/houses.h"
 
+int32_t CurrHouseNo, CurrHouseSet, BoxPosn, CurrDirn;
+int32_t fEstateInfo;
+
 namespace {
 
 constexpr int32_t FirstKind = 0, LastKind = HouseKindCount - 1;

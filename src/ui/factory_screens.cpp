@@ -46,6 +46,9 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
+
+int32_t CurrObject, GadgetOffset;
 
 namespace {
 
@@ -77,13 +80,6 @@ void Queue(std::initializer_list<int32_t> words) {
 TeamData* OwnerData(const HOUSE* h) {
   const int32_t t = h ? h->team : int32_t(MyTeam);
   return TeamRecords && t >= 0 && t < 5 ? &TeamRecords[t] : nullptr;
-}
-
-void PrintIn(int32_t colour, const char* text) {
-  const int32_t was = TextColour;
-  TextColour = colour;
-  PrintString(text);
-  TextColour = was;
 }
 
 BUTTON* Btn(int32_t code) { return FindMessage(code); }
@@ -132,7 +128,7 @@ int32_t GadgetPlacementRefusal(int32_t g, bool fits, int32_t x, int32_t y, int32
   const ProductType& p = ProductTypes[g];
   const int32_t w = p.footw, h = p.footh;
   if (w && h && OppnList)
-    for (OPPN* o = OppnList->nextchar.get(); o && o->nextchar; o = o->nextchar.get())
+    for (OPPN* o = FirstChar(); o; o = NextChar(o))
       if (o->blkxpos > x - w && o->blkxpos <= x && o->blkypos > y - h && o->blkypos <= y) return TxtInTheWay;
   if (g == PROD_TUBESITE) {
     if (NumTubeSites >= MaxTubeSites) return TxtNoTubeSites;
@@ -211,7 +207,7 @@ void FactoryScreen::Draw() {
                                ? ((factory->FLAGS & MenWorkedHere) ? WorkingColour : MakingColour)
                                : BodyColour;
     SetTextPosn(b->x + 6, b->y + 6);
-    PrintIn(colour, IntToStr(made));
+    PrintInColour(colour, IntToStr(made));
     const int32_t q = GadgetBatchesOrdered(factory, team, g);
     if (q) {
       TextColour = BodyColour;

@@ -19,6 +19,8 @@ uint32_t FrameCounter;
 int32_t CursorSprite;
 int32_t ShownActionPointer = -1;
 int32_t LastSwap;
+int32_t GameWindowMode = 1;
+int32_t fGamePanel;
 
 namespace {
 const PointerShape* ShapeOf(int32_t id) { return reinterpret_cast<const PointerShape*>(GetSprite(id)); }

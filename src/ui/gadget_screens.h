@@ -8,6 +8,10 @@
 struct HOUSE;
 struct OPPN;
 
+// The factory's choices, kept in saved games.
+extern int32_t CurrObject;    // the gadget chosen for placing, -1 none
+extern int32_t GadgetOffset;  // how many available gadgets the factory strip skips
+
 // The gadgets the factory strip's five buttons show from the offset, -1 for none.
 void FactoryStrip(int32_t offset, int32_t gadgets[5]);
 // The available gadget at position pos (from 0), or -1.

@@ -394,7 +394,7 @@ void SendWorker(bool into) {
   bool bound = false;
   OPPN* best = nullptr;
   int32_t bestD = FarAway;
-  for (OPPN* o = OppnList ? OppnList->nextworker.get() : nullptr; o && o->nextworker; o = o->nextworker) {
+  for (OPPN* o = FirstWorker(); o; o = NextWorker(o)) {
     if (o->teamno != MyTeam) continue;
     int32_t penalty = 0;
     bool candidate = false;

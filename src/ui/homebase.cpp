@@ -43,6 +43,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"
 
 int32_t HomebasePage, StatsKind, fStatsBars;
 
@@ -83,7 +84,7 @@ int32_t LineHeight() { return CurrFont ? CurrFont->lineHeight : 16; }
 
 int32_t WorkersAtHome(const HOUSE* hq) {
   int32_t n = 0;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
     n += o->teamno == MyTeam && o->oppntype == ctWorker && o->sqf_inhouse && o->currSite.get() == hq;
   return n;
 }
@@ -242,10 +243,10 @@ void DrawStatsGraph(int32_t bars) {
 HomebaseFigures CountHomebaseFigures(const HOUSE* hq) {
   HomebaseFigures f;
   const int32_t me = MyTeam;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
     if (o->teamno == me && o->oppntype >= 0 && o->oppntype < 6)
       (o->sqf_inhouse && hq && o->currSite.get() == hq ? f.home : f.out)[o->oppntype]++;
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (h->team != me || h->STATE >= HS_DESTROYED) continue;
     if (h->tenantclass >= 0 && h->tenantclass < TC_EMPTY) {
       const int32_t c = TenantClasses[h->tenantclass].CadetType;
@@ -302,7 +303,7 @@ void HomebaseScreen::Draw() {
   } else if (d) {
     SetTextPosn(TL, TextY + 8);
     int32_t worth = 0;
-    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->team == MyTeam) worth += std::abs(HouseValue(h));
     const HomebaseTakings takings = CountHomebaseTakings(MyTeam);
     const int32_t rent = takings.rent, income = takings.income;

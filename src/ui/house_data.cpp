@@ -47,6 +47,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int32_t TenantsScreen::Collect(HOUSE** houses, int32_t room) const {
   if (!pHouseList) return 0;
   for (int32_t k = 0; k < HouseKindCount; k++) {
     if (!(HouseKinds[k].kflags & HF_LET)) continue;
-    for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->kind == k && h->team == MyTeam && Complete(h) && n < room) houses[n++] = h;
   }
   return n;

@@ -35,6 +35,13 @@ enum HouseScreenButton : int32_t {
 
 // Estate agent.
 
+// The estate agent's choices, kept in saved games.
+extern int32_t CurrHouseNo;   // the house kind shown in the list
+extern int32_t CurrHouseSet;  // the category listed: 1, 2, 4, 8 or 16
+extern int32_t BoxPosn;       // the list row the current kind stands on
+extern int32_t CurrDirn;      // the door side of the house to be placed, 0..3
+extern int32_t fEstateInfo;   // the wide panel with the kinds' details
+
 // The kind listed `steps` places after (dir 1) or before (dir -1) kind in the
 // category, skipping kinds outside it; stops at the list's ends.
 int32_t StepHouseKind(int32_t kind, int32_t set, int32_t dir, int32_t steps = 1);

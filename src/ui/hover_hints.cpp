@@ -23,6 +23,7 @@
 #include "ui/text_ids.h"
 
 BUTTON* HintButton;
+BUTTON* HighlightedButton;
 int32_t HintDelay;
 int32_t LastSpecialHint;
 int32_t HoverHintItem;

@@ -6,6 +6,7 @@
 struct BUTTON;
 
 extern BUTTON* HintButton;       // the button whose hint countdown runs
+extern BUTTON* HighlightedButton;  // the button with the hover frame
 extern int32_t HintDelay;        // frames before the hover hint shows; negative just after one
 extern int32_t LastSpecialHint;  // key of the last special hint, shown once it is the same twice
 extern int32_t HoverHintItem;    // house kind 0..48, or 0x6000 + a HOUSE index

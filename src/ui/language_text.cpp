@@ -21,8 +21,8 @@
 
 uint8_t* LanguageTextFile;
 const char** MessageTable;
-int32_t fDoubleByteText;
 char StatusText[StatusTextSize];
+const char* StatusMessage;
 
 
 

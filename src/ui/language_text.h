@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "media/fonts.h"  // fDoubleByteText, set with the text
 #include "ui/text_ids.h"
 
 struct OPPN;
@@ -16,9 +17,6 @@ void LoadLanguageText();
 constexpr int32_t MessageTableEntries = 1180;
 extern uint8_t* LanguageTextFile;
 extern const char** MessageTable;
-
-// The language's text is double-byte (set with the text).
-extern int32_t fDoubleByteText;
 
 // Reads a text file's bytes in place into table (MessageTableEntries
 // pointers into data): unscrambles a scrambled file, skips comment lines,
@@ -40,6 +38,7 @@ const char* SkipTextLine(const char* p);
 // then the extra text, each part after a space; every part may be null.
 constexpr int32_t StatusTextSize = 256;
 extern char StatusText[StatusTextSize];
+extern const char* StatusMessage;  // the status line
 void SetMessage(const char* text, const OPPN* character, const char* extra);
 // SetMessage of a text id alone.
 void ShowStatusText(int32_t text);

@@ -21,6 +21,7 @@
 #include "world/hblk_list.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/chain_walks.h"
 
 int32_t Xorigin, Yorigin;
 int32_t fRedrawMap;
@@ -175,7 +176,7 @@ int32_t ScreenToMap(int32_t dx, int32_t dy, int32_t* x, int32_t* y) {
 HOUSE* HouseAtMapPos(int32_t x, int32_t y) {
   if (!pHouseList) return nullptr;
   const int32_t cx = x >> 4, cy = y >> 4;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (cx >= h->farx - h->sizex && cx <= h->farx && cy >= h->fary - h->sizey && cy <= h->fary)
       return h->STATE >= 6 ? nullptr : h;
   }

@@ -9,6 +9,9 @@
 int32_t IdleBase;
 uint32_t ModalPassCount;
 int32_t ModeBeforeMapJump;
+int32_t fPanelChanged;
+int32_t fMapJumpRequest;
+int32_t fPanelCloseRequest;
 
 bool ModalLoopShouldExit(HOUSE* house, int32_t timeout) {
   bool result = fPanelChanged;

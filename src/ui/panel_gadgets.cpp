@@ -31,6 +31,7 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ bool HasHospital() {
 }
 int32_t SelectedUpTo2() {
   int32_t n = 0;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar && n < 2; o = o->nextchar)
+  for (OPPN* o = FirstChar(); o && n < 2; o = NextChar(o))
     if (o->sqf_selected) n++;
   return n;
 }

@@ -70,6 +70,8 @@ class PanelScreen {
   virtual void Leave() {}
 };
 
+// Restores the full game view and the selection panel after a panel screen.
+void ExitPanel();
 // Runs a screen from its entry until the mode changes.
 void RunPanelScreen(PanelScreen& screen);
 // One inner loop of the screen's outer pass; why it ended.

@@ -47,6 +47,10 @@
 
 int32_t RadarMode;
 OPPN* VPObject;
+int32_t VPmode;
+int32_t RadarType;
+HOUSE* ViewedHouse;
+int32_t ViewedHouseID;
 
 namespace {
 

@@ -8,7 +8,17 @@ struct OPPN;
 extern int32_t RadarMode;  // the layers the radar draws, 0 to 6
 
 extern OPPN* VPObject;     // the character the view panel's page belongs to
+extern int32_t VPmode;         // what the view panel shows
+extern int32_t RadarType;      // what the player chose the radar to show: 0 with terrain, 1 without
+extern HOUSE* ViewedHouse;     // the house the view panel shows, or null
+extern int32_t ViewedHouseID;  // its id when it was chosen
 
+// Sets the view panel: 105 shows the current character, 73 with flags 0x800 a
+// knocked-out current character, 0 resets; a given name (and folder) is the
+// animation that the film pages 74, 79, 80 and 81 play.
+void SetVPmode(int32_t mode, int32_t flags, OPPN* object, const char* folder, const char* name);
+// Switches what the radar shows.
+void SetRadarMode(int32_t mode);
 // Draws the radar and the view panel of the control panel for this frame.
 void DrawRadarAndVP();
 // Draws the radar in a mode: 0 terrain, 1 plain, 2 own men, 4 police interest, 5 prison, 6 tenants.

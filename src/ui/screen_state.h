@@ -2,9 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t fPanelChanged;   // an open panel screen rebuilds itself
-extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
-extern int32_t ShownCash;       // the cash the counter shows
+#include "ui/modal_exit.h"  // fPanelChanged
+#include "ui/top_bar.h"     // CashShownDirty, ShownCash
 
 // Draws the whole in-game screen and its buttons again.
 void RedrawGameScreenAndButtons();

@@ -29,6 +29,12 @@ struct SelectBoxState {
 };
 extern SelectBoxState SelectBox;
 
+extern int32_t NumSelected;     // characters selected, 0 to 40
+extern OPPN* CurrOppn;          // the character shown in the view panel, or null
+extern int32_t CurrFunction;    // what a click does
+extern HOUSE* CurrHouse;        // the house the house screens show, or null
+extern int32_t CurrHouseID;     // its id when it was chosen
+extern HOUSE* PendingCentreHouse;  // a house to centre the map view on
 extern int32_t CurrOppnID;      // the current character's id when it was chosen
 extern OPPN* PickupTarget;      // what a pick-up order would take
 extern OPPN* LastSoundOppn;     // the character whose selection speech played last
@@ -37,6 +43,8 @@ extern int32_t OrderSpeechTime; // GameTime of the last undesirable order acknow
 // Every input code of the map-view button: selects with the left button and
 // orders with the right. Returns 0.
 int32_t ProcessMapMouse(int32_t code);
+// The pointer is free on the whole screen again and any drag has ended.
+void EndMouseDrag();
 // Starts a band selection from the pointer's place in the map view.
 void BeginBandSelect(int32_t minimum);
 // Queues Move to the house for every selected own man, at (x, y) or, with both

@@ -21,6 +21,7 @@
 #include "world/house_blocks.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/chain_walks.h"
 
 int32_t FormattedHeight;
 
@@ -76,7 +77,7 @@ int32_t OtherTeam(int32_t d) {
 
 const HOUSE* CompleteHouseWithId(int32_t id) {
   if (!pHouseList) return nullptr;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
     if (h->id == id) return (h->FLAGS & 0x4000) ? h : nullptr;
   return nullptr;
 }
@@ -417,6 +418,13 @@ void PrintRight(const char* text, int32_t x) {
   if (at < 0) return;
   TextX = at;
   PrintString(text);
+}
+
+void PrintInColour(int32_t colour, const char* text) {
+  const int32_t was = TextColour;
+  TextColour = colour;
+  PrintString(text);
+  TextColour = was;
 }
 
 void PrintNewLine() { PrintString("\x10"); }

@@ -14,6 +14,8 @@ int32_t TextHeight(const char* text);
 void PrintCentred(const char* text, int32_t x);
 // Prints the text ending at x; nothing when it would begin left of the screen.
 void PrintRight(const char* text, int32_t x);
+// Prints the text in the colour, then puts the text colour back.
+void PrintInColour(int32_t colour, const char* text);
 // Starts a new line at the text's line start.
 void PrintNewLine();
 // An amount rounded down for showing: to tens, hundreds, thousands, then to 5000s.

@@ -18,6 +18,8 @@
 #include "world/house_kinds.h"
 
 int32_t fCashChanged;
+int32_t CashShownDirty;
+int32_t ShownCash;
 
 namespace {
 

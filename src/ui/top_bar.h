@@ -6,6 +6,8 @@
 struct TeamData;
 
 extern int32_t fCashChanged;  // the cash counter is drawn again
+extern int32_t CashShownDirty;  // counters, date and speed picture drawn again
+extern int32_t ShownCash;       // the cash the counter shows
 
 // The boxes of the cash counter and the date.
 constexpr int32_t CashBoxX = 27, CashBoxY = 6, CashBoxW = 108, CashBoxH = 17;

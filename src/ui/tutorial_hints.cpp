@@ -26,6 +26,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 #include "sim/map_cursor.h"
 
 char HelpLayout[2][HelpLayoutSize];
@@ -297,7 +298,7 @@ HintSituation CurrentHintSituation() {
   s.language = Language;
   const TeamData* t = TeamRecords && me >= 0 && me < TeamCount ? &TeamRecords[me] : nullptr;
   s.estates = t ? t->EstateCount : 0;
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next && !s.complaints; h = h->next.get())
+  for (HOUSE* h = FirstHouse(); h && !s.complaints; h = NextHouse(h))
     s.complaints = h->team == me && h->STATE < HS_DESTROYED && h->ComplaintKind > 0;
   if (HOUSE* h = CurrHouse) {
     s.haveHouse = true;

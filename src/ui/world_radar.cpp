@@ -42,8 +42,10 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/chain_walks.h"
 
 int32_t WorldRadarSpan, WorldRadarScaleX, WorldRadarScaleY, WorldRadarOriginX;
+int32_t CurrHBlk;
 
 namespace {
 
@@ -150,7 +152,7 @@ void DrawWorldRadarMarks() {
     for (int32_t x = (k.x0 + 1) * 16; x < k.x1 * 16; x += 32)
       for (int32_t y = (k.y0 + 1) * 16; y < k.y1 * 16; y += 32) Pixel(x, y, c);
   }
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     const int32_t team = h->team >= 0 && h->team < TeamCount ? h->team : 0;
     const uint16_t c = table[TeamInfo[team].houseColour & 0xFF];
     const int32_t X = h->farx * 16 + 15, Y = h->fary * 16 + 15, w = (h->sizex + 1) * 16, hh = (h->sizey + 1) * 16;
@@ -185,7 +187,7 @@ BlockBuyVerdict BlockBuyCheck(int32_t team) {
     count++;
     int64_t here = 0;
     bool any = false;
-    for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
       if (h->hblk == b && h->STATE < HS_DESTROYED) {
         any = true;
         here += int64_t(h->sizex + 1) * (h->sizey + 1);
@@ -461,7 +463,7 @@ bool AllMenScreen::Handle(int32_t code) {
   if (code == LeftClickCode(pbShowMan)) {
     PlayTone3();
     SetButtonStateById(pbShowMan, 0);
-    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
+    for (OPPN* o = FirstChar(); o; o = NextChar(o))
       if (o->sqf_selected) {
         CentreMapOn(o->blkxpos, o->blkypos, -1);
         break;

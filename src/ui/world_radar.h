@@ -10,6 +10,7 @@ extern int32_t WorldRadarSpan;      // map width + height, in cells
 extern int32_t WorldRadarScaleX;    // cells per panel pixel across, times 2^20
 extern int32_t WorldRadarScaleY;    // cells per panel pixel down, times 2^20
 extern int32_t WorldRadarOriginX;   // panel x of the map's top corner
+extern int32_t CurrHBlk;            // the house block chosen on the world radar, -1 none
 
 // The projection for the current map and panel size.
 void SetWorldRadarProjection();

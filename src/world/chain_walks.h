@@ -1,4 +1,4 @@
-// Walks along the house list and the character chain between their sentinels.
+// Walks along the house list, the character chain and the worker chain between their sentinels.
 #pragma once
 #include "world/houses.h"
 #include "world/oppn.h"
@@ -22,4 +22,14 @@ inline OPPN* FirstChar() {
 inline OPPN* NextChar(OPPN* o) {
   OPPN* n = o->nextchar;
   return n && n->nextchar ? n : nullptr;
+}
+// The first Worker of the worker chain, or null.
+inline OPPN* FirstWorker() {
+  OPPN* o = OppnList ? OppnList->nextworker.get() : nullptr;
+  return o && o->nextworker ? o : nullptr;
+}
+// The Worker after o, or null at the tail sentinel.
+inline OPPN* NextWorker(OPPN* o) {
+  OPPN* n = o->nextworker;
+  return n && n->nextworker ? n : nullptr;
 }

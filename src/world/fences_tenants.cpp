@@ -16,13 +16,14 @@
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
-#include "ui/ui_state.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+
+int32_t NewTenantMarks;
 
 namespace {
 

@@ -5,6 +5,8 @@
 struct HOUSE;
 struct OPPN;
 
+extern int32_t NewTenantMarks;  // new tenants the player has not looked at yet
+
 // Lays the fence of the house's plot in its team's colour, with the door gap,
 // gates and, on a building site, the team's sign.
 void SetHouseSign(HOUSE* house, int32_t fence);

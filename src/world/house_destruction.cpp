@@ -6,7 +6,6 @@
 #include "game/house_events.h"
 #include "game/mission_end.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
 #include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"

@@ -71,3 +71,5 @@ HouseKind HouseKinds[HouseKindCount] = {
     {.kflags = 0x20000, .kflags2 = 0x0, .spfxcode = SPFX_MARKER_TOWNHALL, .ruinframe = spr::RuinFrame(47), .footw = 4, .footh = 4, .bodyw = 64, .bodyh = 64, .dooroffset = -32, .resource = RES_NONE, .name = "TownHall", .nametext = TXT_HOUSE_KIND_FIRST + 47, .buymask = 0, .deffence = FENCE_BRICK, .groundbrush = 3, .deftenant = TC_HQTENANT, .lettenant = TC_HQTENANT, .undestype = -1, .flicname = "CITYHALL."},
     {.kflags = 0x0, .kflags2 = 0x0, .spfxcode = 0, .ruinframe = spr::RuinFrame(48), .footw = 2, .footh = 2, .bodyw = 32, .bodyh = 32, .dooroffset = 16, .resource = RES_NONE, .name = "Building", .nametext = TXT_HOUSE_KIND_FIRST + 48, .buymask = 0, .deffence = FENCE_SITE, .groundbrush = 3, .deftenant = TC_EMPTY, .lettenant = TC_EMPTY, .undestype = -1, .flicname = "BUILDING."},
 };
+
+int32_t HouseKindHintText(int32_t kind) { return kind >= 0 && kind < HouseKindCount ? HouseKinds[kind].nametext : 0; }

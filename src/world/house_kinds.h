@@ -69,5 +69,5 @@ static_assert(offsetof(HouseKind, policeinterestpct) - offsetof(HouseKind, mater
 constexpr int32_t HouseKindCount = HK_COUNT;
 extern HouseKind HouseKinds[HouseKindCount];
 
-// Text id of the kind's hover hint (the HOUSES hint column).
+// Text id of the kind's hover hint in the estate agent's list: its name; 0 for no kind.
 int32_t HouseKindHintText(int32_t kind);

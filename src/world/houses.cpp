@@ -15,7 +15,6 @@
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
-#include "sim/characters.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "sim/scheduler.h"
@@ -26,11 +25,9 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
-#include "ui/game_messages.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
 #include "ui/game_events.h"
-#include "ui/screen_state.h"
 #include "ui/text_ids.h"
 
 HOUSE* pHouseList;

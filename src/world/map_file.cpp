@@ -537,7 +537,7 @@ MapShape ReadMapShape(int32_t mission) {
 
 void LoadMap(int32_t mission, int32_t newgame) {
   ResetGameVariables(newgame);
-  LoadChapterSprites();
+  LoadLevelSpriteFiles(CurrentLevelSpriteFiles());
   const char* name = ChapterMapName(mission);
   uint8_t* image = LoadFile(DataDir, name, nullptr, 0, 0);
   const bool fromSlot = LoadFromSlot;

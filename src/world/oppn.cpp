@@ -6,7 +6,7 @@
 #include "sim/carried_items.h"
 #include "sim/programs.h"
 #include "sim/seq.h"
-#include "ui/ui_state.h"
+#include "ui/select_box.h"
 #include "world/pools.h"
 
 #define OPPN_FIELD_ENTRY(f, pos) {pos, #f},

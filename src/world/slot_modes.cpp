@@ -1,6 +1,5 @@
 #include "world/slot_modes.h"
 
-#include "game/game_modes.h"
 #include "platform/mode_stack.h"
 #include "world/saved_slots.h"
 

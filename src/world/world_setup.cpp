@@ -27,6 +27,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/chain_walks.h"
 
 int32_t fSettingUp;
 HOUSE* PoliceHQ;
@@ -86,7 +87,7 @@ bool FreeBeaconCell(int32_t* x, int32_t* y) {
   for (int32_t cy = h->cornery + 2; cy <= h->fary - 1; cy++)
     for (int32_t cx = h->cornerx - k.footw + 1; cx <= h->cornerx; cx++) {
       bool taken = false;
-      for (OPPN* p = OppnList ? OppnList->nextchar.get() : nullptr; p && p->nextchar && !taken; p = p->nextchar)
+      for (OPPN* p = FirstChar(); p && !taken; p = NextChar(p))
         taken = p->oppntype == ctBeacon && p->blkxpos == cx && p->blkypos == cy;
       if (!taken) {
         *x = cx * 16 + 8;
@@ -392,7 +393,7 @@ void CreateTeamOPPNs() {
   }
   if (fDemoMode && OppnList) {
     // Workers walk in threes: each leaderless worker takes up to two more.
-    for (OPPN* w = OppnList->nextworker; w && w->nextworker; w = w->nextworker) {
+    for (OPPN* w = FirstWorker(); w; w = NextWorker(w)) {
       if (w->leader) continue;
       int32_t taken = 0;
       OPPN* f = w->nextworker;

@@ -1,6 +1,7 @@
 // The start-up load and the chapter load on the generated data set.
 #include <gtest/gtest.h>
 
+#include "game/level_defs.h"
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
 #include "sprite_fixture.h"
@@ -89,7 +90,7 @@ TEST_F(StartupLoad, FramesAreMeasuredAndTheLevelFramesAgainAfterTheChapterLoad) 
   *FrameTable[spr::FrameScenery1First].pBounds = {-1, -1, -1, -1};
   CalcSpriteGroupBounds();
   const FrameBounds before = *FrameTable[spr::FrameScenery1First].pBounds;
-  LoadLevelSprites();
+  LoadLevelSpriteFiles(CurrentLevelSpriteFiles());
   for (int bank : {56, 57, 60, 61}) EXPECT_NE(SpriteBanks[bank].pData, nullptr) << bank;
   EXPECT_EQ(SpriteBanks[56].colourSlot, 158);
   EXPECT_EQ(SpriteBanks[61].fShadow, 1u);

@@ -70,10 +70,8 @@ TEST_F(SoundTest, TeamVoicesCarryTheTeamSuffixAtHalfVolume) {
     uint32_t volume;
   } cases[] = {{0, "SLWOR1.WAV", 255}, {1, "SLWOR1_F.WAV", 127}, {2, "SLWOR1_C.WAV", 127},
                {3, "SLWOR1_G.WAV", 127}, {4, "SLWOR1_K.WAV", 127}, {5, "SLWOR1.WAV", 255}};
-  const int32_t kept = MyTeam;
   for (const Case& c : cases) {
-    MyTeam = c.team;
-    LoadLanguageSFX();
+    LoadLanguageSFX(c.team);
     EXPECT_EQ(FileOf(SND_SLWOR1), Member(c.file)) << c.team;
     EXPECT_EQ(SfxTable[SND_SLWOR1].volume, c.volume) << c.team;
     EXPECT_NE(SfxTable[SND_ARREST].buffer, nullptr);
@@ -84,7 +82,6 @@ TEST_F(SoundTest, TeamVoicesCarryTheTeamSuffixAtHalfVolume) {
   int32_t released = 0;
   for (const rec::Call& c : rec::Calls) released += c.op == "Release";
   EXPECT_EQ(released, 5 * 47);
-  MyTeam = kept;
 }
 
 TEST_F(SoundTest, OnlyEntriesInTheTableWithABufferPlay) {
@@ -275,7 +272,7 @@ TEST_F(SoundTest, WithoutADeviceNothingLoadsOrPlays) {
   PlaySound(SND_CASH1, 0);
   UpdateSounds();
   StopCurrentSound();
-  LoadLanguageSFX();
+  LoadLanguageSFX(MyTeam);
   PlayMusicTrack(nullptr, 1);
   LoadSoundFile(SfxDir, "TITLE.WAV", 1, 0);
   EXPECT_TRUE(rec::Calls.empty());

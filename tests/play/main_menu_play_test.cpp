@@ -13,17 +13,6 @@
 
 namespace {
 
-// The installation's settings file with one of its lines changed.
-void ChangeSetting(const std::filesystem::path& folder, const std::string& from, const std::string& to) {
-  const std::filesystem::path file = folder / "SETTINGS" / "SYSTEM.INI";
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 void ToMenu(Player& p) {
   while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
@@ -41,7 +30,7 @@ TEST(MainMenuPlay, ChapterTwoIsOfferedOnlyOnceTheFirstChapterIsWon) {
   for (const Case& c : {Case{"fresh", false}, Case{"chapter one won", true}}) {
     SCOPED_TRACE(c.installation);
     PlayOptions o;
-    if (c.won) o.prepare = [](const std::filesystem::path& f) { ChangeSetting(f, "CDFlics=Yes", "CDFlics=No"); };
+    if (c.won) o.prepare = [](const std::filesystem::path& f) { play::ChangeSetting(f, "CDFlics=Yes", "CDFlics=No"); };
     PlayGame(o, [&](Player& p) {
       ToMenu(p);
       EXPECT_TRUE(p.ButtonRect(mcCampaign).has_value());

@@ -2,6 +2,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/game_state.h"
@@ -85,6 +88,18 @@ inline bool ShowsWrapped(const Player& p, const std::string& words) {
     if (squeeze(plain).find(words) != std::string::npos) return true;
   }
   return false;
+}
+
+// The installation's settings file with one of its lines changed.
+inline void ChangeSetting(const std::filesystem::path& folder, const std::string& from, const std::string& to) {
+  const std::filesystem::path file = folder / "SETTINGS" / "SYSTEM.INI";
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary) << text;
 }
 
 }  // namespace play

@@ -1,1 +1,0 @@
-// Placeholder bodies for functions that later work fills in.
