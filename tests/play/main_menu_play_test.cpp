@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void ToMenu(Player& p) {
   while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
   ASSERT_TRUE(p.WaitForMode(gmMainMenu));
