@@ -1079,7 +1079,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_KNOCK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
-     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
+     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {26, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards());
@@ -1190,7 +1190,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy, campaign::Services::Real},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -1301,7 +1301,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.FitGadgets(h, {PROD_GENERATOR, PROD_TELEPHONE}));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
-     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {47, [](Mission& m) {
        // With the council's, two prisons stand in the city.
        ASSERT_TRUE(m.MaterialYards());
