@@ -1190,7 +1190,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy, campaign::Services::Real},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -1271,7 +1271,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        ASSERT_TRUE(VisitorsPayAt(m, 2));
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
-     }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
+     }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed},
     {44, [](Mission& m) {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
        // the player's Hoods kidnap him while he is at home, and his gangsters
