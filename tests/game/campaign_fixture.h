@@ -34,6 +34,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
+#include "platform/random.h"
 #include "service_calls.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
@@ -82,12 +83,16 @@ class Mission {
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();
     FreeMapData();
+    // A hand-run sweep (bench/campaign_sweep.py) names the seed and the
+    // difficulty; otherwise the random sequence goes on as it stands.
+    if (const char* d = std::getenv("BF_CAMPAIGN_DIFFICULTY")) difficulty = std::atoi(d);
     FreshGame(Me, difficulty, level);
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
     PixelFormat = 2;
     LevelNo = level;
     FillTeamSlots();
     AddMissionRivals();
+    if (const char* seed = std::getenv("BF_CAMPAIGN_SEED")) RndSeed = uint32_t(std::strtoul(seed, nullptr, 10));
     LoadMap(level, 1);
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;

@@ -1483,6 +1483,9 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_TRUE(m.RunUntilEnd(c.days)) << "no end after " << c.days << " days";
     EXPECT_TRUE(m.Complete()) << "ended for reason " << EndGameReason;
     EXPECT_EQ(EndGameReason, ReasonNone);
+    // For the hand-run sweep's table.
+    RecordProperty("won", m.Complete() && EndGameReason == ReasonNone);
+    RecordProperty("days", GameTime - MissionStartTime);
   }
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
