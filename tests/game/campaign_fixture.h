@@ -69,7 +69,7 @@ constexpr int32_t Me = 1;
 
 // How much of the world around the game logic is real.
 enum class Services {
-  Watched,  // messages recorded, a stand-in travel point
+  Watched,  // messages recorded, a stand-in travel point; the raids go on
   Real,     // every service as the game has it
 };
 
@@ -79,6 +79,7 @@ class Mission {
     if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
+      calls->raidsGoOn = true;  // and the police raids
     }
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();

@@ -940,7 +940,6 @@ const MissionCase Cases[] = {
        // tenant away.
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        ASSERT_TRUE(h) << "slot 3's Knock3";
-       m.calls->raidsGoOn = true;
        // The player's gangsters wait in its front garden.
        int32_t x, y;
        FindFrontGarden(h, &x, &y, "test", nullptr);
