@@ -34,6 +34,7 @@
 #include "platform/install_paths.h"
 #include "platform/memory.h"
 #include "platform/mode_stack.h"
+#include "platform/random.h"
 #include "service_calls.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
@@ -68,7 +69,7 @@ constexpr int32_t Me = 1;
 
 // How much of the world around the game logic is real.
 enum class Services {
-  Watched,  // messages recorded, a stand-in travel point
+  Watched,  // messages recorded, a stand-in travel point; the raids go on
   Real,     // every service as the game has it
 };
 
@@ -78,16 +79,21 @@ class Mission {
     if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
+      calls->raidsGoOn = true;  // and the police raids
     }
     std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
     ReadKVFile();
     FreeMapData();
+    // A hand-run sweep (bench/campaign_sweep.py) names the seed and the
+    // difficulty; otherwise the random sequence goes on as it stands.
+    if (const char* d = std::getenv("BF_CAMPAIGN_DIFFICULTY")) difficulty = std::atoi(d);
     FreshGame(Me, difficulty, level);
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
     PixelFormat = 2;
     LevelNo = level;
     FillTeamSlots();
     AddMissionRivals();
+    if (const char* seed = std::getenv("BF_CAMPAIGN_SEED")) RndSeed = uint32_t(std::strtoul(seed, nullptr, 10));
     LoadMap(level, 1);
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
@@ -105,23 +111,6 @@ class Mission {
       TubeList[0].cellx = TubeList[0].celly = 4;
       calls->travelPoint = 0;
     }
-    FirstDayArrivals();
-  }
-  // The gangs the mission's first day brings in, as their arrival sets them
-  // up. A gang with no headquarters on the map is left to its arrival, which
-  // places one, when the arrivals come.
-  void FirstDayArrivals() const {
-    for (int32_t i = StartTriggers;; i += TriggerRowWords) {
-      const int32_t* row = TriggerRowAt(i);
-      if (!row) break;
-      const int32_t team = TeamOrder[row[TrgSlot]];
-      if (row[TrgDay] != 1 || TeamInfo[team].Active) continue;
-      if (!TeamRecords[team].HQ && (!calls || calls->arrivalsGoOn)) continue;
-      TeamInfo[team].Active = 1;
-      TeamInfo[team].Computer = 1;
-      for (int32_t m = 0; m < 3; m++) Men(row[TrgMen + m], ctWorker + m, team);
-    }
-    MakeTeamLists();
   }
   ~Mission() { FreeMapData(); }
   // The won mission's level-complete screen left with Continue: within a
@@ -138,7 +127,6 @@ class Mission {
       else PullMode();
     }
     fGameHalted = 0;
-    FirstDayArrivals();
     return CurrMode == gmScrollMap;
   }
 
@@ -484,8 +472,9 @@ class Mission {
   }
   // The player's gangsters (OwnGangsters) sent through the attack order at
   // the first man out in the open whom the test picks, and again whenever he
-  // is back on his feet after a defeat, until the game has ended (a death the
-  // mission forbids) or the days have run; true when the game ended.
+  // is back on his feet after a defeat; one who gets home is waited for at
+  // his door. Until the game has ended (a death the mission forbids) or the
+  // days have run; true when the game ended.
   bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days) {
     const int32_t end = GameTime + days;
     OPPN* target = nullptr;
@@ -504,6 +493,19 @@ class Mission {
           waiting = true;
         }
       } else if (!target || !target->id || target->sqf_inhouse || target->htk <= 0) {
+        // One who got home is waited for at his door, where he comes out again.
+        const HOUSE* home = target && target->id && target->sqf_inhouse ? target->currSite.get() : nullptr;
+        if (home && home->team != Me) {
+          int32_t x, y;
+          HouseDoorPosn(home, &x, &y, 0);
+          std::vector<uint16_t> move = MoveOrder(x, y);
+          for (const OPPN* p : OwnGangsters(gangsters)) {
+            move.push_back(uint16_t(p->id));
+            move.push_back(uint16_t(OppnIndex(p)));
+          }
+          move.push_back(0);
+          Queue(move);
+        }
         target = nullptr;
         waiting = false;
         for (OPPN* o = OppnList->next; o && o->next; o = o->next)  // one already defeated once first
@@ -572,21 +574,27 @@ class Mission {
     }
     return TeamInfo[team].Active ? -1 : GameTime - start;
   }
-  // Days until the task of the kind is offered; its marker is then put in the house.
+  // Days until the task of the kind is offered and its marker has walked
+  // from the travel point it arrives by into the headquarters; for another
+  // house, the marker then sent in at its door by the move order a click on
+  // the door gives, and days until it is in there (moving in hands the task
+  // to the house). False when a step did not come about.
   bool OfferAndPlace(int32_t kind, HOUSE* h) {
     for (int32_t d = 0; d < 60 && !GetCouncilTask(Me, kind).Deadline; d++) RunDays(1);
-    CouncilTask t = GetCouncilTask(Me, kind);
-    OPPN* marker = TaskMarkerOppn(t);
-    if (!t.Deadline || !marker) return false;
-    StayInside(marker, h);
-    return true;
-  }
-  // The person stays inside the house as entering it leaves it there (its own
-  // program would take it out again).
-  static void StayInside(OPPN* p, HOUSE* h) {
-    p->sqf_inhouse = 1;
-    p->currSite = h;
-    p->main_prg = PrgId::Dummy_prg;
+    OPPN* marker = TaskMarkerOppn(GetCouncilTask(Me, kind));
+    if (!GetCouncilTask(Me, kind).Deadline || !marker) return false;
+    const HOUSE* hq = TeamRecords[Me].HQ;
+    auto in = [&](const HOUSE* at) { return marker->sqf_inhouse && marker->currSite.get() == at; };
+    for (int32_t d = 0; d < 15 && !in(hq); d++) RunDays(1);
+    if (!in(hq)) return false;
+    if (h == hq) return true;
+    int32_t x, y;
+    HouseDoorPosn(h, &x, &y, 0);
+    Queue({cmdMove, uint16_t(HouseIndex(h)), h->id, uint16_t(x), uint16_t(y), 1, marker->id,
+           uint16_t(OppnIndex(marker)), 0});
+    auto moved = [&] { return TaskMarkerHouse(GetCouncilTask(Me, kind)) == h || in(h); };
+    for (int32_t d = 0; d < 15 && !moved(); d++) RunDays(1);
+    return moved();
   }
 
   // --- the material yards ---

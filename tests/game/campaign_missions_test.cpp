@@ -940,7 +940,6 @@ const MissionCase Cases[] = {
        // tenant away.
        HOUSE* h = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
        ASSERT_TRUE(h) << "slot 3's Knock3";
-       m.calls->raidsGoOn = true;
        // The player's gangsters wait in its front garden.
        int32_t x, y;
        FindFrontGarden(h, &x, &y, "test", nullptr);
@@ -1079,7 +1078,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_KNOCK3);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.OfferAndPlace(2, h));
-     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed},
+     }, CouncilTasks[2].RequiredCount + 40, TaskLeftUndone(2), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {26, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        ASSERT_TRUE(m.MaterialYards());
@@ -1190,7 +1189,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.RaiseTo(HK_HOTEL3);
        ASSERT_TRUE(h) << "house kind " << HK_HOTEL3;
        ASSERT_TRUE(m.OfferAndPlace(4, h));
-     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, Easy},
+     }, CouncilTasks[4].RequiredCount + 60, TaskLeftUndone(4), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {38, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
@@ -1271,7 +1270,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        ASSERT_TRUE(VisitorsPayAt(m, 2));
        for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
-     }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed, Easy},
+     }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed},
     {44, [](Mission& m) {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
        // the player's Hoods kidnap him while he is at home, and his gangsters
@@ -1301,7 +1300,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.FitGadgets(h, {PROD_GENERATOR, PROD_TELEPHONE}));
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
        ASSERT_TRUE(m.OfferAndPlace(3, h));
-     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed},
+     }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {47, [](Mission& m) {
        // With the council's, two prisons stand in the city.
        ASSERT_TRUE(m.MaterialYards());
@@ -1483,6 +1482,9 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     EXPECT_TRUE(m.RunUntilEnd(c.days)) << "no end after " << c.days << " days";
     EXPECT_TRUE(m.Complete()) << "ended for reason " << EndGameReason;
     EXPECT_EQ(EndGameReason, ReasonNone);
+    // For the hand-run sweep's table.
+    RecordProperty("won", m.Complete() && EndGameReason == ReasonNone);
+    RecordProperty("days", GameTime - MissionStartTime);
   }
   {
     Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
