@@ -52,6 +52,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "support/site_plot.h"
 
 namespace {
 
@@ -120,19 +121,6 @@ void Queue(const std::vector<uint16_t>& words) {
 
 void Steps(int32_t n) {
   for (int32_t i = 0; i < n; i++) GameTick();
-}
-
-HousePlot SitePlot(int32_t kind) {
-  const HouseKind& k = HouseKinds[kind];
-  HousePlot plot{};
-  plot.kind = kind;
-  plot.placed = plot.second = 1;
-  plot.sizex = k.footw + k.marginx + 3;
-  plot.sizey = k.footh + k.marginy + 3;
-  plot.cornerdx = plot.cornerdy = 2;
-  plot.footw = k.footw;
-  plot.footh = k.footh;
-  return plot;
 }
 
 // The player buys the nearest free block to his headquarters through the

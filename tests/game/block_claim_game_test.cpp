@@ -17,6 +17,7 @@
 #include "world/house_kind_ids.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "support/site_plot.h"
 
 namespace {
 
@@ -131,15 +132,7 @@ TEST(BlockClaims, ARivalsBlockEarnsItsOwnerHalfThePriceOfAHouseBuiltOnIt) {
     ASSERT_TRUE(TeamRecords[c.owner].HQ);
     const int32_t block = TeamRecords[c.owner].HQ->hblk;
     ASSERT_EQ(HBlkList[block].Owner, c.owner);
-    const HouseKind& k = HouseKinds[HK_DINER1];
-    HousePlot plot{};
-    plot.kind = HK_DINER1;
-    plot.placed = plot.second = 1;
-    plot.sizex = k.footw + k.marginx + 3;
-    plot.sizey = k.footh + k.marginy + 3;
-    plot.cornerdx = plot.cornerdy = 2;
-    plot.footw = k.footw;
-    plot.footh = k.footh;
+    HousePlot plot = SitePlot(HK_DINER1);
     ASSERT_TRUE(RoomOnBlock(&plot, block));
     TeamRecords[Me].Cash = 1000000;
     const int64_t built = Booked(Me, SpendBuilding), share = Booked(c.owner, SpendBlockShare);

@@ -11,25 +11,14 @@
 
 namespace {
 
+using campaign::BribeAtDoor;
 using campaign::Me;
 using campaign::Mission;
 
 constexpr uint32_t Carried = 0x80;            // an object's flags2: on a carrier
 constexpr uint32_t CarriesSomething = 0x100;  // a carrier's flags2
 
-OPPN* BribeAtDoor(int32_t team) {
-  int32_t x, y;
-  HouseDoorCell(TeamRecords[team].HQ, &x, &y);
-  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
-    if (o->oppntype == ctBribe && o->teamno == team && o->id && o->xpos == x && o->ypos == y) return o;
-  return nullptr;
-}
-
-int32_t Beacons(int32_t team) {
-  int32_t n = 0;
-  for (OPPN* o = OppnList->next; o && o->next; o = o->next) n += o->id && o->oppntype == ctBeacon && o->teamno == team;
-  return n;
-}
+int32_t Beacons(int32_t team) { return campaign::CountOfType(team, ctBeacon); }
 
 HOUSE* TownHall() {
   for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))

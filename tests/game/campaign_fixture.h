@@ -36,6 +36,7 @@
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "service_calls.h"
+#include "support/site_plot.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
@@ -284,19 +285,6 @@ class Mission {
         }
       }
     return false;
-  }
-  // The plot PlaceSite asks for a house of the kind, not yet placed.
-  static HousePlot SitePlot(int32_t kind) {
-    const HouseKind& k = HouseKinds[kind];
-    HousePlot plot{};
-    plot.kind = kind;
-    plot.placed = plot.second = 1;
-    plot.sizex = k.footw + k.marginx + 3;
-    plot.sizey = k.footh + k.marginy + 3;
-    plot.cornerdx = plot.cornerdy = 2;
-    plot.footw = k.footw;
-    plot.footh = k.footh;
-    return plot;
   }
   // A site for a house of the kind in the far corner of the nearest free
   // block to the headquarters, the block bought through the radar, or else
@@ -916,6 +904,20 @@ inline std::vector<OPPN*> LooseBeacons(int32_t posted = 2) {
         PoliceList[o->policeindex].Level != posted)
       found.push_back(o);
   return found;
+}
+// The bribe a team's men leave at its headquarters' door, or null.
+inline OPPN* BribeAtDoor(int32_t team) {
+  int32_t x, y;
+  HouseDoorCell(TeamRecords[team].HQ, &x, &y);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->oppntype == ctBribe && o->teamno == team && o->id && o->xpos == x && o->ypos == y) return o;
+  return nullptr;
+}
+// A team's objects of one type on the map.
+inline int32_t CountOfType(int32_t team, int32_t type) {
+  int32_t n = 0;
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next) n += o->id && o->oppntype == type && o->teamno == team;
+  return n;
 }
 // The player's police posts watching over open ground of a block (level 2),
 // or over the street round their beacon (level 1).

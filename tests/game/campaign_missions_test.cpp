@@ -614,7 +614,7 @@ int32_t OwnBlockNear(int32_t kind, const HOUSE* near) {
   int32_t best = -1;
   int64_t bestD = 0;
   for (int32_t b = 0; b < HBlkCount && near; b++) {
-    HousePlot plot = Mission::SitePlot(kind);
+    HousePlot plot = SitePlot(kind);
     const HBlk& blk = HBlkList[b];
     if (blk.Owner != Me || !Mission::RoomOnBlock(&plot, b)) continue;
     const int64_t dx = (blk.x0 + blk.x1) / 2 - near->doorx, dy = (blk.y0 + blk.y1) / 2 - near->doory;

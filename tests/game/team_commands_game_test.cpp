@@ -20,21 +20,10 @@
 namespace {
 
 using campaign::Me;
+using campaign::BribeAtDoor;
 using campaign::Mission;
 
-OPPN* BribeAtDoor(int32_t team) {
-  int32_t x, y;
-  HouseDoorCell(TeamRecords[team].HQ, &x, &y);
-  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
-    if (o->oppntype == ctBribe && o->teamno == team && o->id && o->xpos == x && o->ypos == y) return o;
-  return nullptr;
-}
-
-int32_t Workers(int32_t team) {
-  int32_t n = 0;
-  for (OPPN* o = OppnList->next; o && o->next; o = o->next) n += o->id && o->oppntype == ctWorker && o->teamno == team;
-  return n;
-}
+int32_t Workers(int32_t team) { return campaign::CountOfType(team, ctWorker); }
 
 // A bribe at the door takes more money up to 20000 and no more: at the cap
 // the payment is refused and nothing is charged.
