@@ -126,6 +126,8 @@ TeamState StateOf(int32_t t) {
   return node == LocalNode ? TeamState::Own : TeamState::Other;
 }
 
+}  // namespace
+
 bool StartAllowed() {
   if (!fSessionHost) return false;
   if (fNetworkGame && NumNodes <= 1) return false;
@@ -136,6 +138,8 @@ bool StartAllowed() {
   }
   return true;
 }
+
+namespace {
 
 bool MissionChoiceShown() { return fNetworkGame || (CheatMask & CheatFirstMission); }
 

@@ -31,5 +31,9 @@ void DrawChatLine(const char* line);
 // The four chat lines and the input line in the box; lines wider than it lose their ends.
 void DrawChatBox(int32_t x, int32_t y, int32_t w, int32_t h);
 
+// Whether Start may be pressed here: on the host, in a local game or a session
+// of more than one computer, when every computer holds a team.
+bool StartAllowed();
+
 // The screen's loop; 1 when the game it prepared is to start.
 int32_t NetGameScreen();

@@ -1,4 +1,5 @@
-// The set-up screen's browse list and chat box.
+// The set-up screen's browse list, chat box, Start rule and a client's
+// fall-back to browsing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +9,9 @@
 #include "media/fonts.h"
 #include "media/sprite_fixture.h"
 #include "net/net_game_screen.h"
+#include "net/lockstep.h"
 #include "net/net_game_setup.h"
+#include "net/setup_block.h"
 #include "net/network.h"
 #include "net/setup_messages.h"
 #include "platform/clock.h"
@@ -74,6 +77,70 @@ TEST(BrowseList, AFifthGameWaitsUntilOneOfFourIsDropped) {
   EnumSessionsCallback(closed);
   EnumSessionsCallback(other);
   for (const auto& r : SessionEntries) EXPECT_EQ(r.InUse, 0);
+  InternalClock = 0;
+}
+
+TEST(StartRule, OnlyTheHostOfAGameWhereEveryComputerHoldsATeamMayStart) {
+  const struct {
+    const char* what;
+    int32_t network, host, nodes;
+    int8_t teamNode[5];  // teams 0..4
+    bool allowed;
+  } cases[] = {
+      {"local, team 1 chosen", 0, 1, 1, {-1, 0, -1, -1, -1}, true},
+      {"local, team 4 chosen", 0, 1, 1, {-1, -1, -1, -1, 0}, true},
+      {"local, no team chosen", 0, 1, 1, {-1, -1, -1, -1, -1}, false},
+      {"local, only the neutral team", 0, 1, 1, {0, -1, -1, -1, -1}, false},
+      {"network host alone with a team", 1, 1, 1, {-1, 0, -1, -1, -1}, false},
+      {"two computers, a team each", 1, 1, 2, {-1, 0, -1, 1, -1}, true},
+      {"two computers, the host holds both teams", 1, 1, 2, {-1, 0, 0, -1, -1}, false},
+      {"three computers, the last without a team", 1, 1, 3, {-1, 0, 1, -1, -1}, false},
+      {"four computers, a team each", 1, 1, 4, {-1, 3, 2, 1, 0}, true},
+      {"a client, every computer with a team", 1, 0, 2, {-1, 0, -1, 1, -1}, false},
+  };
+  const int32_t nodesBefore = NumNodes;
+  for (const auto& c : cases) {
+    fNetworkGame = c.network;
+    fSessionHost = c.host;
+    NumNodes = c.nodes;
+    std::memcpy(CurrGame.TeamNode, c.teamNode, sizeof CurrGame.TeamNode);
+    EXPECT_EQ(StartAllowed(), c.allowed) << c.what;
+  }
+  fNetworkGame = 0;
+  fSessionHost = 0;
+  NumNodes = nodesBefore;
+  std::memset(CurrGame.TeamNode, -1, sizeof CurrGame.TeamNode);
+}
+
+TEST(BrowseList, AClientThatHearsNothingFor300TicksGoesBackToBrowsing) {
+  for (auto& r : SessionEntries) r.InUse = 0;
+  const struct {
+    const char* what;
+    int32_t host, clock;
+    bool inSession;
+  } cases[] = {
+      {"client, 300 ticks of silence", 0, 1300, true},
+      {"client, 301 ticks of silence", 0, 1301, false},
+      {"client, a long silence", 0, 90000, false},
+      {"host, a long silence", 1, 90000, true},
+  };
+  for (const auto& c : cases) {
+    fInSession = 1;
+    fBrowsing = 0;
+    fSessionHost = c.host;
+    fJoinedSession = c.host ? 0 : 1;
+    LastServerContact = 1000;
+    InternalClock = c.clock;
+    AgeSessions();
+    EXPECT_EQ(fInSession == 1, c.inSession) << c.what;
+    EXPECT_EQ(fBrowsing == 1, !c.inSession) << c.what;
+    if (!c.host) EXPECT_EQ(fJoinedSession == 1, c.inSession) << c.what << ": the session is closed";
+  }
+  fInSession = 0;
+  fBrowsing = 0;
+  fSessionHost = 0;
+  fJoinedSession = 0;
+  LastServerContact = 0;
   InternalClock = 0;
 }
 

@@ -1,5 +1,6 @@
-// The network set-up screen as a player meets it when a game's host is slow
-// to answer: the join does not hold the screen up, and the entry says so.
+// The network set-up screen as a player meets it: a join its host is slow to
+// answer does not hold the screen up, and a host alone in its new game picks
+// the first mission but cannot start.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,15 +13,19 @@
 #include <string>
 #include <thread>
 
+#include "game/mission_tables.h"
 #include "net/direct_play.h"
 #include "net/setup_messages.h"
 #include "platform/mode_stack.h"
 #include "support/player.h"
 #include "ui/front_end.h"
+#include "ui/language_text.h"
 
 namespace {
 
 constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
+// The set-up screen's team-1 picture, first-mission choice, Start and Create.
+constexpr int32_t TeamOne = 800, MissionChoice = 815, StartButton = 816, CreateButton = 826;
 
 // A UDP socket on the loopback address at a port of the system's choosing.
 int LoopbackSocket(uint16_t& port) {
@@ -109,6 +114,61 @@ TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
     for (int i = 0; i < 200000 && p.Shows("joining..."); ++i) p.Frames(1);
     EXPECT_FALSE(p.Shows("joining..."));
     EXPECT_TRUE(p.Shows("Den"));
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
+// The newest text printed inside the shown button with the code.
+std::string TextIn(const Player& p, int32_t code) {
+  const std::optional<ScreenRect> b = p.ButtonRect(code);
+  std::string found;
+  if (!b) return found;
+  for (const ShownText& t : p.Texts())
+    if (b->Contains(t.rect.cx(), t.rect.cy())) found = t.text;
+  return found;
+}
+
+// A host alone in its new game: the first-mission choice steps through the
+// chapters' first missions and comes back to the first, and Start does
+// nothing while no other player has joined.
+TEST(NetworkSetupPlay, AHostAloneStepsTheChaptersAndCannotStart) {
+  uint16_t gamePort = 0;
+  const int probe = LoopbackSocket(gamePort);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  setenv("BRICKFEUD_PEERS", "127.0.0.1:51317", 1);
+  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  PlayGame({}, [&](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(CreateButton).has_value(); }, 600, "Create"));
+    ASSERT_TRUE(p.ClickButton(CreateButton));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(MissionChoice).has_value(); }, 600, "the team choice"));
+    auto name = [](int32_t level) { return std::string(GetMessageText(int32_t(MissionDefs[level].NameText))); };
+    ASSERT_FALSE(name(0).empty());
+    ASSERT_NE(name(0), name(11));
+    ASSERT_TRUE(p.WaitFor([&] { return TextIn(p, MissionChoice) == name(0); }, 600, name(0)));
+    for (int32_t level : {11, 21, 29, 37, 43, 49, 0, 11}) {
+      ASSERT_TRUE(p.ClickButton(MissionChoice));
+      EXPECT_TRUE(p.WaitFor([&] { return TextIn(p, MissionChoice) == name(level); }, 60, name(level)))
+          << "shown: " << TextIn(p, MissionChoice);
+    }
+    // Ctrl held makes single steps only with the cheat that allows it.
+    p.HoldKey(SDLK_LCTRL);
+    ASSERT_TRUE(p.ClickButton(MissionChoice));
+    EXPECT_TRUE(p.WaitFor([&] { return TextIn(p, MissionChoice) == name(21); }, 60, name(21)))
+        << "shown: " << TextIn(p, MissionChoice);
+    p.ReleaseKey(SDLK_LCTRL);
+    // With a team taken every player holds one, yet one player is no game.
+    ASSERT_TRUE(p.ClickButton(TeamOne));
+    p.Frames(10);
+    ASSERT_TRUE(p.ClickArea(StartButton));
+    p.Frames(60);
+    EXPECT_EQ(p.Mode(), gmNetGame);
+    EXPECT_TRUE(p.ButtonRect(MissionChoice).has_value()) << p.TextDump();
   });
   unsetenv("BRICKFEUD_PEERS");
   unsetenv("BRICKFEUD_PORT");

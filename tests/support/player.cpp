@@ -302,6 +302,28 @@ void Player::Drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps)
   ButtonUp(SDL_BUTTON_LEFT);
 }
 
+void Player::HoldKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = WindowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+  Frames(1);
+}
+
+void Player::ReleaseKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.windowID = WindowId();
+  e.key.state = SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+  Frames(1);
+}
+
 void Player::Key(SDL_Keycode key, uint16_t mod) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

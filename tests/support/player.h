@@ -71,6 +71,9 @@ class Player {
   // A key pressed and let go, with the character it types when it types one
   // (as SDL gives it with text input on); mod: KMOD_ bits held with it.
   void Key(SDL_Keycode key, uint16_t mod = 0);
+  // A key pressed and held (a Shift or Ctrl held while clicking), then let go.
+  void HoldKey(SDL_Keycode key);
+  void ReleaseKey(SDL_Keycode key);
   // Each character typed as its key.
   void Type(const std::string& text);
   // A left click at the centre of the shown button with the code; a failure
