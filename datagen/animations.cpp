@@ -25,11 +25,24 @@ const uint8_t GangColour[5] = {Grey, Green, Red, Blue, Yellow};
 
 uint8_t Sky(int32_t k) { return uint8_t(GreyFirst + k); }
 
-void Flic(const fs::path& root, const std::string& rel, const std::vector<Canvas>& frames) {
+void Flic(const fs::path& root, const std::string& rel, const std::vector<Canvas>& frames,
+          const Palette& palette = BasePalette()) {
   std::vector<FlicPicture> px;
   for (const Canvas& c : frames) px.push_back(c.px);
-  WriteOut(root, rel, EncodeFlic(frames[0].w, frames[0].h, px, BasePalette().rgb));
+  WriteOut(root, rel, EncodeFlic(frames[0].w, frames[0].h, px, palette.rgb));
 }
+
+// A man's film: the base colours with the sprite set's team marks in the
+// first gang's shades; the game gives them the shown man's gang's.
+Palette ManFilmPalette() {
+  Palette p = BasePalette();
+  const Palette sprite = SpritePalette();
+  for (const int i : SpriteColourIndex[1])
+    for (int k = 0; k < 3; k++) p.rgb[3 * i + k] = sprite.rgb[3 * i + k];
+  return p;
+}
+// The team mark the game recolours, in its full shade.
+const uint8_t TeamMark = uint8_t(SpriteColourIndex[1][0]);
 
 // An animation of n frames: a shape moving along the bottom of a picture.
 std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32_t kind) {
@@ -51,16 +64,16 @@ std::vector<Canvas> Moving(const Canvas& still, int32_t n, uint8_t colour, int32
 }
 
 // A character as the map draws it, each sprite pixel a scale x scale square,
-// its feet on (x, y). The team's marks are shown in grey: one picture serves
-// every gang.
-void MapFigure(Canvas& c, const Picture& p, int32_t x, int32_t y, int32_t scale) {
+// its feet on (x, y). The team's marks are shown in grey (one picture serves
+// every gang), or kept as the sprite set's marks for a film the game recolours.
+void MapFigure(Canvas& c, const Picture& p, int32_t x, int32_t y, int32_t scale, bool keepMarks = false) {
   uint8_t colour[256];
   for (int32_t i = 0; i < 256; i++) colour[i] = uint8_t(i);  // the sprite set's layout is the base one
   for (int32_t t = 0; t < 5; t++)
     for (int32_t k = 0; k < 5; k++) {
       uint8_t grey[3];
       TeamShade(5, k, grey);
-      colour[SpriteColourIndex[t][k]] = BaseColours()(grey[0], grey[1], grey[2]);
+      if (!(keepMarks && t == 1)) colour[SpriteColourIndex[t][k]] = BaseColours()(grey[0], grey[1], grey[2]);
     }
   for (int32_t py = 0; py < p.h; py++)
     for (int32_t px = 0; px < p.w; px++) {
@@ -127,10 +140,10 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
     // The small ones (a dog, a roach) drawn bigger, up to 70 rows high; the
     // picture's last row just above the strip darkened at the bottom (111).
     const int32_t scale = p.h > 0 ? std::clamp(70 / p.h, 2, 6) : 2;
-    MapFigure(frame, p, 70, 111 - (p.yoff + p.h) * scale, scale);
+    MapFigure(frame, p, 70, 111 - (p.yoff + p.h) * scale, scale, true);
     frames.push_back(frame);
   }
-  Flic(root, rel, frames);
+  Flic(root, rel, frames, ManFilmPalette());
 }
 
 // A house kind's view-panel animation of 140 x 140: the kind's name over its
@@ -429,8 +442,9 @@ void WritePanelAnimations(const fs::path& root) {
     int32_t type;  // drawn as the map draws this type
   } characters[] = {
       // The cousin, the tenants and the children share CTMALE: it shows the tenant.
-      {"CTWORKER", "WORKER", Green, ctWorker},     {"CTFIXER", "FIXER", Blue, ctFixer},
-      {"CTKILLER", "GANGSTER", Red, ctGangster},   {"CTMALE", "TENANT", Brown, ctTenantM},
+      // A gang's men framed in the gang's colour.
+      {"CTWORKER", "WORKER", TeamMark, ctWorker},  {"CTFIXER", "FIXER", TeamMark, ctFixer},
+      {"CTKILLER", "GANGSTER", TeamMark, ctGangster},   {"CTMALE", "TENANT", Brown, ctTenantM},
       {"CTFEMALE", "TENANT", Yellow, ctTenantF},   {"CTMOTOR", "BRUTO", Red, ctBruto},
       {"CTLEG", "PRIEST", Grey, ctPriest},         {"CTCRAZY", "SABOTEUR", Yellow, ctSabot},
       {"CTGHOST", "GHOST", White, ctGhost},        {"CTBADBOY", "HOOD", Red, ctHoods},

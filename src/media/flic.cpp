@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 
 uint16_t* FlicColourTable;
+int32_t FlicTeam = -1;
 
 namespace {
 
@@ -137,6 +138,10 @@ const char* Palette(Reader r) {
   }
   if (!r.ok) return "a palette chunk shorter than its packets";
   PaletteToLUT16(WorkPalette, FlicColourTable, 256);
+  if (FlicTeam >= 0 && FlicTeam <= 4) {
+    const uint16_t* team = ColourTable(SpriteSetSlot + 2 * FlicTeam);
+    for (const int32_t i : SpriteColours[1]) FlicColourTable[i] = team[i];
+  }
   return nullptr;
 }
 

@@ -35,6 +35,9 @@ enum FlicChunk : uint16_t {
 
 // The colour table the decoders convert indexes through.
 extern uint16_t* FlicColourTable;
+// The team (0..4) whose colours the sprite set's team marks take after each
+// palette chunk decoded; -1 keeps the animation's own.
+extern int32_t FlicTeam;
 
 // What is wrong with a whole FLC file's header, frames and chunks as laid out
 // (the chunks' contents unchecked); null for one laid out right.

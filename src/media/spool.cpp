@@ -37,6 +37,7 @@ std::atomic<int32_t> fFlicEnded{0};
 std::atomic<int32_t> fSpoolRewind{0};
 int32_t fStopModalFlic;
 int32_t fVPAnimating;
+int32_t SpoolTeam = -1;
 
 namespace {
 
@@ -139,6 +140,7 @@ void InitSpoolFlic(const char* directory, const char* name, int32_t flags, int32
   SpoolX = x;
   SpoolY = y;
   SpoolFlags = uint32_t(flags);
+  SpoolTeam = -1;
   fSpoolStart = 1;
   fRedrawScreen = 0;
   fFlicEnded = 0;
@@ -225,12 +227,14 @@ void UpdateSpoolFlic(int32_t, int32_t count, int32_t) {
   fRedrawScreen = 0;
   if (SpoolFileKind == SpoolKind::Flic) {
     FlicColourTable = ColourTable(FlicSpoolSlot);
+    FlicTeam = SpoolTeam;
     if (fSpoolStart) {
       fSpoolStart = 0;
       StartFlic(SpoolBuffer, SpoolX, SpoolY, int32_t(SpoolFlags), FlicSpoolSlot, nullptr);
     } else {
       PlayFlicFrames(SpoolBuffer, 0, count, 0);
     }
+    FlicTeam = -1;
     if (!bSpoolReady || !AnythingOpen()) return;  // a refill is under way, or the film was refused
   } else {
     fSpoolStart = 0;

@@ -43,6 +43,10 @@ extern int32_t fStopModalFlic;
 // The view panel's spooled film is running (SpoolNoVPAnimating leaves it 0).
 extern int32_t fVPAnimating;
 
+// The team whose colours the spooled FLIC's team marks take (FlicTeam); -1,
+// as each InitSpoolFlic leaves it, for none.
+extern int32_t SpoolTeam;
+
 // Stops any spooled animation and starts spooling this one.
 void InitSpoolFlic(const char* directory, const char* name, int32_t flags, int32_t x, int32_t y);
 // Opens the file the spool globals name and asks for its first refill.

@@ -492,6 +492,7 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, const char* folder, co
         const char* file = t >= 0 && t < CharTypeCount ? CharTypes[t].fileName : nullptr;
         if (file && *file) StartFilm(GfxDir, file, SpoolOnce);
         else StartFilm(GfxDir, "DEFAULT.", SpoolOnce);
+        SpoolTeam = object->teamno >= 0 && object->teamno <= 4 ? object->teamno : -1;  // his marks in his gang's colours
       }
       break;
     case vpFilm:

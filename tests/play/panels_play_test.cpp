@@ -16,7 +16,9 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "platform/mode_stack.h"
+#include "sim/char_types.h"
 #include "ui/radar.h"
+#include "ui/select_box.h"
 #include "ui/world_radar.h"
 #include "world/hblk_list.h"
 #include "sim/map_cursor.h"
@@ -719,6 +721,51 @@ TEST(PanelsPlay, SiteScreenTextsStandApart) {
     EXPECT_TRUE(over.empty()) << Describe(over);
     std::printf("%s", p.TextDump().c_str());
   });
+}
+
+// A man clicked on the map: the view panel plays his film, the whole figure
+// (his face above his body) in his gang's colours and in no other gang's.
+TEST(PanelsPlay, ViewPanelShowsTheClickedManWholeInHisGangsColours) {
+  for (const int32_t gang : {Reds, 3}) {
+    SCOPED_TRACE("gang picture " + std::to_string(gang));
+    PlayGame({}, [gang](Player& p) {
+      ASSERT_TRUE(EnterMission(p, gang));
+      OPPN* man = nullptr;
+      ASSERT_TRUE(p.WaitFor(
+          [&] {
+            for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o && !man; o = o->nextteam.get())
+              if (o->oppntype == ctWorker && !o->sqf_inhouse && o->htk > 0) man = o;
+            return man != nullptr;
+          },
+          200, "a worker out of the headquarters"));
+      const std::optional<ScreenRect> at = p.CellOnScreen(man->xpos / 16, man->ypos / 16);
+      ASSERT_TRUE(at);
+      p.Click(at->cx(), at->cy());
+      ASSERT_TRUE(p.WaitFor([&] { return CurrOppn == man; }, 20, "the worker picked"));
+      // Each frame of his walk, between the strips with his name and his job.
+      for (int32_t f = 0; f < 8; f++) {
+        p.Frames(1);
+        const Picture shot = p.Screen();
+        Keep(shot, "view-panel-man-" + std::to_string(gang) + "-" + std::to_string(f));
+        const auto panel = GangHues(shot, {652, 454, 140, 140});
+        for (int32_t g = 1; g <= 5; g++)
+          if (g != gang + 1) EXPECT_EQ(panel[size_t(g)], 0) << "frame " << f << ": " << HueCounts(panel);
+        int32_t ownTop = -1, ownCount = 0, skinTop = -1, skinCount = 0;
+        for (int32_t y = 480; y < 565; y++)
+          for (int32_t x = 656; x < 788; x++) {
+            const uint32_t c = shot.at(x, y);
+            const int32_t r = int32_t(c >> 16 & 255), g = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+            if (GangHue(c) == gang + 1) ownCount++, ownTop = ownTop < 0 ? y : ownTop;
+            if (r > 200 && g > 150 && g < 215 && b > 105 && b < 170 && r > g + 25 && g > b + 25)
+              skinCount++, skinTop = skinTop < 0 ? y : skinTop;
+          }
+        EXPECT_GT(ownCount, 40) << "frame " << f << ": the man's clothes in his gang's colour";
+        EXPECT_GT(skinCount, 10) << "frame " << f << ": his face and hands";
+        EXPECT_TRUE(skinTop >= 0 && ownTop >= 0 && skinTop < ownTop)
+            << "frame " << f << ": his face (from row " << skinTop << ") above his clothes (from row " << ownTop << ")";
+      }
+    });
+  }
 }
 
 }  // namespace
