@@ -120,8 +120,7 @@ const char* SpoolFileName() { return OpenName; }
 
 void SpoolFlicDamaged(const char* what) {
   LogDamagedFlic(OpenName, what);
-  CloseSpoolFiles();
-  bSpoolReady = 0;
+  CloseSpoolFlic();
   fFlicEnded = 1;
   fRedrawScreen = 1;
 }
@@ -171,6 +170,7 @@ void OpenSpoolFile() {
         return;
       }
       opened = !packed && AviOpen(pAviPlayer, ResolvePath(OpenName).c_str(), lpDD);
+      if (!opened && !packed) LogDamagedFlic(OpenName, "not a film it can play");  // the next choice plays instead
     }
     if (opened) break;
     const size_t n = std::strlen(WorkingName);
@@ -315,7 +315,8 @@ void RefillSpoolBuffer() {
 
 void SpoolFrameNotHeld(uint32_t offset, uint32_t size) {
   uint8_t* h = SpoolBuffer;
-  if (offset < DataStart || offset > DataStart + FlicSpoolSize(h)) return SpoolFlicDamaged("a loop frame outside the file");
+  if (offset < DataStart || offset > DataStart + FlicSpoolSize(h))
+    return SpoolFlicDamaged("a loop frame outside the file");
   if (size > FlicSpoolSize(h)) return SpoolFlicDamaged("a frame too large to spool");
   if (offset == DataStart && SpoolAtEnd) return SpoolFlicDamaged("a frame cut short by the end of the file");
   RequestSpoolRefill(1);

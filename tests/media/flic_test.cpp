@@ -177,8 +177,8 @@ TEST_F(FlicTest, PaletteChunks) {
   packets += char(5), packets += char(3);  // after 256 colours the index is 256: skip 5 is past the end
   Loaded bad(OneFrame(4, 1, {FlicChunk(FlicColour256, packets)}));
   NoteLoadedFile(bad.data(), "gfx\\", "BADCOLOURS.FLC");
-  EXPECT_NE(DebugLogOf([&] { StartFlic(bad.data(), 0, 0, 0, 60, nullptr); }).find("BADCOLOURS.FLC is damaged (a palette"),
-            std::string::npos);
+  const std::string log = DebugLogOf([&] { StartFlic(bad.data(), 0, 0, 0, 60, nullptr); });
+  EXPECT_NE(log.find("BADCOLOURS.FLC is damaged (a palette"), std::string::npos) << log;
   EXPECT_TRUE(FlicStopped(bad.data()));
 
   std::string odd;

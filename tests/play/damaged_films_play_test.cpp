@@ -50,4 +50,28 @@ TEST(DamagedFilmsPlay, ADamagedChapterFilmIsLeftOutAndTheCampaignStarts) {
   }
 }
 
+// The opening film after the title, damaged: the default animation plays in
+// its place and the main menu comes up.
+TEST(DamagedFilmsPlay, ADamagedOpeningFilmGivesWayToTheMainMenu) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"cut in half", [](std::string& f) { f.resize(f.size() / 2); }},
+      {"another magic", [](std::string& f) { f.replace(0, 4, "RIFX"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayOptions how;
+    how.prepare = [&](const fs::path& folder) { Damage(folder / "FLICS/INTRO_.AVI", c.damage); };
+    const PlayEnd end = PlayGame(how, [&](Player& p) {
+      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      EXPECT_TRUE(p.WaitForText("New campaign")) << p.TextDump();
+    });
+    EXPECT_FALSE(end.programEnded) << end.errorLog;
+    EXPECT_EQ(end.errorLog, "");
+  }
+}
+
 }  // namespace
