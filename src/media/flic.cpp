@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "media/colour_tables.h"
 #include "media/spool.h"
 #include "media/work_screen.h"
+#include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
 #include "platform/packed_file.h"
@@ -19,7 +22,7 @@ namespace {
 // Header fields and where the player state lives in the reserved bytes.
 constexpr size_t OffFrames = 6, OffWidth = 8, OffHeight = 10, OffOFrame2 = 84;
 constexpr size_t StScale = 44, StTable = 48, StNext = 52, StFrameNo = 56, StFlags = 60, StX = 64, StY = 68,
-                 StSpoolSize = 72, StSpoolHeld = 76, StWrap = 88, StSource = 96;
+                 StSpoolSize = 72, StSpoolHeld = 76, StWrap = 88, StSource = 96, StStopped = 104;
 constexpr uint32_t FrameHead = 16, ChunkHead = 6;
 
 uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -54,16 +57,16 @@ const char* NameOf(uint8_t* h) {
   return "(in memory)";
 }
 
-[[noreturn]] void Damaged(uint8_t* h, const char* what, int32_t frame) {
-  MsgCopy("Damaged flic file ");
-  MsgAppend(ShownPath(NameOf(h)).c_str());
-  MsgAppend(": ");
-  MsgAppend(what);
-  MsgAppend(" in frame ");
-  MsgAppendNumber(frame);
-  MsgAppend("; ");
-  MsgAppend(DataSetAdvice);
-  FatalError(ErrorMsg, 0);
+// A damaged animation stops where the damage is: a loaded one plays no more
+// frames, a spooled one is closed and counts as ended.
+void Damaged(uint8_t* h, const char* what, int32_t frame) {
+  SetSt(h, StStopped, 1);
+  const std::string fault = std::string(what) + " in frame " + std::to_string(frame);
+  if (h == SpoolBuffer) {
+    SpoolFlicDamaged(fault.c_str());
+    return;
+  }
+  LogDamagedFlic(NameOf(h), fault.c_str());
 }
 
 // Where the decoders write: the animation's place, its scale and its picture.
@@ -226,33 +229,18 @@ const char* Delta(Reader r, const Target& t) {
   return nullptr;
 }
 
-[[noreturn]] void UnknownChunk(uint16_t type, uint32_t size) {
-  MsgCopy("Unknown Chunk type in flic file");
-  MsgAppend("\nType : ");
-  MsgAppendNumber(type);
-  MsgAppend(" of size = ");
-  MsgAppendNumber(int32_t(size));
-  MsgAppend("\nbSpoolReady = ");
-  MsgAppendNumber(bSpoolReady);
-  MsgAppend("\nbNewSpoolFile = ");
-  MsgAppendNumber(bNewSpoolFile);
-  MsgAppend("\nbCloseSpoolFile = ");
-  MsgAppendNumber(bCloseSpoolFile);
-  FatalError(ErrorMsg, 0);
-}
-
-// Decodes the frame at offset `at` of the frame data; its bounds are checked.
-void DecodeFrame(uint8_t* h, const uint8_t* frame, uint32_t size, int32_t frameNo) {
+// Decodes one frame of `size` bytes; what is wrong with it, or null.
+const char* DecodeFrame(uint8_t* h, const uint8_t* frame, uint32_t size) {
   const Target t{St(h, StX), St(h, StY), St(h, StScale), FlicWidth(h), FlicHeight(h)};
   const uint8_t* end = frame + size;
   int32_t chunks = int16_t(Get16(frame + 6));
-  if (chunks < 0) Damaged(h, "a negative chunk count", frameNo);
+  if (chunks < 0) return "a negative chunk count";
   const uint8_t* c = frame + FrameHead;
   for (int32_t k = 0; k < chunks; k++) {
-    if (size_t(end - c) < ChunkHead) Damaged(h, "more chunks than the frame holds", frameNo);
+    if (size_t(end - c) < ChunkHead) return "more chunks than the frame holds";
     const uint32_t csize = Get32(c);
     const uint16_t type = Get16(c + 4);
-    if (csize < ChunkHead || csize > size_t(end - c)) Damaged(h, "a chunk size outside its frame", frameNo);
+    if (csize < ChunkHead || csize > size_t(end - c)) return "a chunk size outside its frame";
     Reader r{c + ChunkHead, c + csize};
     const char* fault = nullptr;
     switch (type) {
@@ -264,17 +252,17 @@ void DecodeFrame(uint8_t* h, const uint8_t* frame, uint32_t size, int32_t frameN
       case FlicByteRun: fault = ByteRun(r, t); break;
       case FlicFliCopy: fault = Copy(r, t); break;
       case FlicPostageStamp: break;
-      case FlicLc:
-      case FlicBlack: FatalError("Uncatered for Chunk type in flic file", 0);
-      default: UnknownChunk(type, csize);
+      default: fault = "a chunk of a kind it does not play";
     }
-    if (fault) Damaged(h, fault, frameNo);
+    if (fault) return fault;
     c += csize;
   }
+  return nullptr;
 }
 
 }  // namespace
 
+uint16_t FlicMagicOf(const uint8_t* h) { return Get16(h + 4); }
 int32_t FlicFrames(const uint8_t* h) { return int16_t(Get16(h + OffFrames)); }
 int32_t FlicWidth(const uint8_t* h) { return int16_t(Get16(h + OffWidth)); }
 int32_t FlicHeight(const uint8_t* h) { return int16_t(Get16(h + OffHeight)); }
@@ -328,20 +316,37 @@ const char* FlicFileFault(const uint8_t* file, uint32_t length) {
   return nullptr;
 }
 
+void LogDamagedFlic(const char* name, const char* what) {
+  static std::set<std::string> logged;  // one line a file
+  const std::string shown = ShownPath(name);
+  if (!logged.insert(shown).second) return;
+  ErrLog("ERR.TXT", "%s is damaged (%s): it is left out", shown.c_str(), what);
+}
+
+bool FlicStopped(const uint8_t* h) { return St(h, StStopped) != 0; }
+
 void StartFlic(uint8_t* header, int32_t x, int32_t y, int32_t flags, int32_t table, uint8_t* frames) {
-  if (Get16(header + 4) != FlicMagic) FatalError("Attempt to play non-FLC file", 0);
+  SetSt(header, StStopped, 0);
   SetSource(header, frames);
+  if (Get16(header + 4) != FlicMagic || (frames && Get16(frames + 4) != FlicMagic)) {
+    Damaged(header, "not a FLC file", 0);
+    return;
+  }
   uint8_t* base = Base(header);
-  if (frames && Get16(frames + 4) != FlicMagic) FatalError("Attempt to play non-FLC file", 0);
   if (FlicWidth(header) <= 0 || FlicHeight(header) <= 0 || FlicWidth(header) > ScreenWidth ||
-      FlicHeight(header) > ScreenHeight)
+      FlicHeight(header) > ScreenHeight) {
     Damaged(header, "a picture size outside the screen", 0);
+    return;
+  }
 
   uint32_t first = FlicHeaderSize;
   const uint32_t limit = Limit(header);
   if (limit >= first + ChunkHead && Get16(base + first + 4) == FlicPrefix) {
     const uint32_t size = Get32(base + first);
-    if (size < ChunkHead || size > limit - first) Damaged(header, "a prefix chunk outside the file", 0);
+    if (size < ChunkHead || size > limit - first) {
+      Damaged(header, "a prefix chunk outside the file", 0);
+      return;
+    }
     first += size;
   }
   // The view panel's picture is 140 rows high.
@@ -368,7 +373,7 @@ void StartFlic(uint8_t* header, int32_t x, int32_t y, int32_t flags, int32_t tab
 void PlayFlicFrames(uint8_t* header, int32_t, int32_t count, int32_t) {
   if (!header) return;
   uint8_t* base = Base(header);
-  for (int32_t n = 0; n < count; n++) {
+  for (int32_t n = 0; n < count && !FlicStopped(header); n++) {
     const uint32_t at = FlicNextFrame(header);
     const uint32_t limit = Limit(header);
     const int32_t frameNo = FlicFrameNo(header) + 1;
@@ -380,9 +385,13 @@ void PlayFlicFrames(uint8_t* header, int32_t, int32_t count, int32_t) {
         return;
       }
       Damaged(header, "a frame outside the file", frameNo);
+      return;
     }
     FlicColourTable = ColourTable(St(header, StTable));
-    DecodeFrame(header, base + at, size, frameNo);
+    if (const char* fault = DecodeFrame(header, base + at, size)) {
+      Damaged(header, fault, frameNo);
+      return;
+    }
     SetFlicNextFrame(header, at + size);
     SetSt(header, StFrameNo, uint32_t(frameNo));
     if (frameNo > FlicFrames(header)) {  // the ring frame: back to the loop frame

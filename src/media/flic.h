@@ -6,7 +6,8 @@
 // the header in memory (a LoadFile buffer or the spool buffer), or belong to
 // another loaded animation (the frame source) whose frames a header copy plays.
 // Every size, count, skip and run is checked against the frame and the
-// picture: a damaged animation ends the program with a fatal text naming it.
+// picture: a damaged animation stops at the damaged frame (a spooled one is
+// closed and counts as ended) with one line in the debug log naming it.
 #pragma once
 #include <cstdint>
 
@@ -47,10 +48,17 @@ const char* FlicFileFault(const uint8_t* file, uint32_t length);
 // negative); frames null: the frames follow this header, else they are those
 // of the loaded animation `frames`.
 void StartFlic(uint8_t* header, int32_t x, int32_t y, int32_t flags, int32_t table, uint8_t* frames);
-// Decodes `count` frames at the animation's place; a null header does nothing.
+// Decodes `count` frames at the animation's place; a null header or a
+// stopped animation does nothing.
 void PlayFlicFrames(uint8_t* header, int32_t, int32_t count, int32_t);
+// The animation met damage and plays no more frames (until started again).
+bool FlicStopped(const uint8_t* header);
+// The debug log's line for a damaged animation the program goes on without:
+// once a file, its path as the player's data folder shows it.
+void LogDamagedFlic(const char* name, const char* what);
 
 // The header fields and the player state.
+uint16_t FlicMagicOf(const uint8_t* header);
 int32_t FlicFrames(const uint8_t* header);      // frames without the ring frame
 int32_t FlicWidth(const uint8_t* header);
 int32_t FlicHeight(const uint8_t* header);

@@ -93,14 +93,6 @@ void AskForRefill() {
     RefillSpoolBuffer();
 }
 
-[[noreturn]] void DamagedSpool(const char* what) {
-  MsgCopy("Damaged flic file ");
-  MsgAppend(OpenName);
-  MsgAppend(": ");
-  MsgAppend(what);
-  FatalError(ErrorMsg, 0);
-}
-
 // The film's picture size and place on the screen.
 void PlaceFilm() {
   AviPlayer* p = pAviPlayer;
@@ -126,6 +118,13 @@ void PlaceFilm() {
 }  // namespace
 
 const char* SpoolFileName() { return OpenName; }
+
+void SpoolFlicDamaged(const char* what) {
+  LogDamagedFlic(OpenName, what);
+  CloseSpoolFlic();
+  fFlicEnded = 1;
+  fRedrawScreen = 1;
+}
 
 void InitSpoolFlic(const char* directory, const char* name, int32_t flags, int32_t x, int32_t y) {
   CloseSpoolFlic();
@@ -173,6 +172,7 @@ void OpenSpoolFile() {
         return;
       }
       opened = !packed && AviOpen(pAviPlayer, ResolvePath(OpenName).c_str(), lpDD);
+      if (!opened && !packed) LogDamagedFlic(OpenName, "not a film it can play");  // the next choice plays instead
     }
     if (opened) break;
     const size_t n = std::strlen(WorkingName);
@@ -195,13 +195,16 @@ void OpenSpoolFile() {
 
   if (SpoolFileKind == SpoolKind::Flic) {
     uint8_t* h = SpoolBuffer;
-    bool ok = ReadSource(h, DataStart) == int32_t(DataStart);
-    const uint32_t loop = FlicOFrame2(h);
-    if (ok && (loop < DataStart || loop >= SpoolFileSize)) ok = false;
-    if (!ok) {
-      std::snprintf(ErrorMsg, sizeof ErrorMsg, "Error within spool file %s%s", SpoolDir, WorkingName);
-      SetError(ErrorMsg, 0);
-      CloseSource();
+    const char* fault = nullptr;
+    if (ReadSource(h, DataStart) != int32_t(DataStart)) {
+      fault = "shorter than a header";
+    } else if (FlicMagicOf(h) != FlicMagic) {
+      fault = "not a FLC file";
+    } else if (FlicOFrame2(h) < DataStart || FlicOFrame2(h) >= SpoolFileSize) {
+      fault = "a loop frame outside the file";
+    }
+    if (fault) {
+      SpoolFlicDamaged(fault);
       return;
     }
     SetFlicSpoolSize(h, SpoolDataSize);
@@ -316,15 +319,10 @@ void RefillSpoolBuffer() {
 
 void SpoolFrameNotHeld(uint32_t offset, uint32_t size) {
   uint8_t* h = SpoolBuffer;
-  if (offset < DataStart || offset > DataStart + FlicSpoolSize(h)) DamagedSpool("a loop frame outside the file");
-  if (size > FlicSpoolSize(h)) {
-    std::snprintf(ErrorMsg, sizeof ErrorMsg, "Flic frame of %u bytes is too large to spool in %s", size, OpenName);
-    SetError(ErrorMsg, 0);
-    CloseSpoolFiles();
-    bSpoolReady = 0;
-    return;
-  }
-  if (offset == DataStart && SpoolAtEnd) DamagedSpool("a frame cut short by the end of the file");
+  if (offset < DataStart || offset > DataStart + FlicSpoolSize(h))
+    return SpoolFlicDamaged("a loop frame outside the file");
+  if (size > FlicSpoolSize(h)) return SpoolFlicDamaged("a frame too large to spool");
+  if (offset == DataStart && SpoolAtEnd) return SpoolFlicDamaged("a frame cut short by the end of the file");
   RequestSpoolRefill(1);
 }
 

@@ -71,3 +71,6 @@ const char* SpoolFileName();
 // spool buffer does not hold whole: asks for a refill, or refuses a frame
 // larger than the buffer and a file cut short.
 void SpoolFrameNotHeld(uint32_t offset, uint32_t size);
+// The spooled animation is damaged: one line in the debug log, the file is
+// closed and the animation counts as ended.
+void SpoolFlicDamaged(const char* what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "media/flic.h"
 #include "platform/packed_file.h"
 #include "screen_fixture.h"
+#include "support/debug_log_of.h"
 #include "support/fatal_catch.h"
 
 namespace {
@@ -174,7 +176,10 @@ TEST_F(FlicTest, PaletteChunks) {
   packets.append(reinterpret_cast<const char*>(all.data()), 768);
   packets += char(5), packets += char(3);  // after 256 colours the index is 256: skip 5 is past the end
   Loaded bad(OneFrame(4, 1, {FlicChunk(FlicColour256, packets)}));
-  EXPECT_NE(FatalTextOf([&] { StartFlic(bad.data(), 0, 0, 0, 60, nullptr); }).find("palette"), std::string::npos);
+  NoteLoadedFile(bad.data(), "gfx\\", "BADCOLOURS.FLC");
+  const std::string log = DebugLogOf([&] { StartFlic(bad.data(), 0, 0, 0, 60, nullptr); });
+  EXPECT_NE(log.find("BADCOLOURS.FLC is damaged (a palette"), std::string::npos) << log;
+  EXPECT_TRUE(FlicStopped(bad.data()));
 
   std::string odd;
   odd += char(2), odd += char(0);
@@ -215,46 +220,100 @@ TEST_F(FlicTest, ByteRunZeroCountKeepsTheRowAndDeltaReplicates) {
   EXPECT_EQ(WorkScreen[ScreenWidth + 1], 0x1234);
 }
 
-TEST_F(FlicTest, DamagedChunksStopWithTheFileNamed) {
+TEST_F(FlicTest, DamagedChunksStopTheAnimationWithOneLogLineNamingTheFile) {
   auto chunk = [](int type, std::string d) { return FlicChunk(type, d); };
   std::string zeroSize(6, '\0');
   zeroSize[4] = 15;
   std::string tooBig = chunk(FlicByteRun, std::string(3, '\1'));
   tooBig[0] = char(200);
-  struct {
-    const char* what;
-    std::vector<std::string> chunks;
-    const char* text;
-  } cases[] = {
-      {"chunk size 0", {zeroSize}, "Damaged flic file"},
-      {"chunk past its frame", {tooBig}, "Damaged flic file"},
-      {"run past the width", {chunk(FlicByteRun, std::string("\1\x09\3", 3))}, "width"},
-      {"literal past the width", {chunk(FlicByteRun, std::string("\1\xF0", 2) + std::string(16, '\1'))}, "width"},
-      {"rows missing", {chunk(FlicByteRun, std::string("\1\4\3", 3))}, "shorter"},
-      {"copy short", {chunk(FlicFliCopy, std::string(5, '\2'))}, "shorter"},
-      {"delta past the width", {chunk(FlicDeltaFlc, std::string("\1\0\1\0\6\2\1\1\1\1", 10))}, "width"},
-      {"delta lines missing", {chunk(FlicDeltaFlc, std::string("\5\0\1\0\0\1\1\1", 8))}, "shorter"},
-      {"unknown chunk", {chunk(99, "")}, "Unknown Chunk type in flic file\nType : 99 of size = 6"},
-      {"old delta", {chunk(FlicLc, "")}, "Uncatered for Chunk type in flic file"},
-  };
-  for (auto& c : cases) {
-    Loaded file(OneFrame(8, 2, c.chunks));
-    NoteLoadedFile(file.data(), "gfx\\", "BROKEN.FLC");
-    std::string text = FatalTextOf([&] { StartFlic(file.data(), 0, 0, 0, 60, nullptr); });
-    EXPECT_NE(text.find(c.text), std::string::npos) << c.what << ": " << text;
-    if (std::string(c.text).find("Damaged") != std::string::npos || std::string(c.text).size() < 10)
-      EXPECT_NE(text.find("/BROKEN.FLC: "), std::string::npos) << c.what << ": " << text;
-  }
-  // A frame that claims more bytes than the file holds, and a wrong magic.
-  std::string f = OneFrame(8, 2, {});
-  f[128] = char(0x7F);
-  Loaded cut(f);
-  EXPECT_NE(FatalTextOf([&] { StartFlic(cut.data(), 0, 0, 0, 60, nullptr); }).find("a frame outside the file"),
-            std::string::npos);
   std::string notFlic = OneFrame(8, 2, {});
   notFlic[4] = 0;
-  Loaded nf(notFlic);
-  EXPECT_EQ(FatalTextOf([&] { StartFlic(nf.data(), 0, 0, 0, 60, nullptr); }), "Attempt to play non-FLC file");
+  std::string frameTooLong = OneFrame(8, 2, {});
+  frameTooLong[128] = char(0x7F);
+  std::string minusChunks = OneFrame(8, 2, {});
+  minusChunks[128 + 6] = char(0xFF), minusChunks[128 + 7] = char(0xFF);
+  std::string moreChunks = OneFrame(8, 2, {chunk(FlicByteRun, std::string(10, '\1'))});
+  moreChunks[128 + 6] = 5;
+  std::string prefixOut = OneFrame(8, 2, {});
+  prefixOut.insert(128, std::string("\xF0\xFF\0\0\0\xF1", 6));
+  struct {
+    const char* what;
+    std::string file;
+    const char* fault;
+  } cases[] = {
+      {"chunk size 0", OneFrame(8, 2, {zeroSize}), "a chunk size outside its frame in frame 1"},
+      {"chunk past its frame", OneFrame(8, 2, {tooBig}), "a chunk size outside its frame in frame 1"},
+      {"run past the width", OneFrame(8, 2, {chunk(FlicByteRun, std::string("\1\x09\3", 3))}), "width"},
+      {"literal past the width", OneFrame(8, 2, {chunk(FlicByteRun, std::string("\1\xF0", 2) + std::string(16, '\1'))}),
+       "width"},
+      {"rows missing", OneFrame(8, 2, {chunk(FlicByteRun, std::string("\1\4\3", 3))}), "a BYTE_RUN chunk shorter"},
+      {"copy short", OneFrame(8, 2, {chunk(FlicFliCopy, std::string(5, '\2'))}), "a FLI_COPY chunk shorter"},
+      {"delta past the width", OneFrame(8, 2, {chunk(FlicDeltaFlc, std::string("\1\0\1\0\6\2\1\1\1\1", 10))}),
+       "width"},
+      {"delta lines missing", OneFrame(8, 2, {chunk(FlicDeltaFlc, std::string("\5\0\1\0\0\1\1\1", 8))}),
+       "a DELTA_FLC chunk shorter"},
+      {"undefined delta word", OneFrame(8, 2, {chunk(FlicDeltaFlc, std::string("\1\0\0\x40", 4))}),
+       "an undefined DELTA_FLC line word"},
+      {"unknown chunk", OneFrame(8, 2, {chunk(99, "")}), "a chunk of a kind it does not play in frame 1"},
+      {"old delta", OneFrame(8, 2, {chunk(FlicLc, "")}), "a chunk of a kind it does not play"},
+      {"black chunk", OneFrame(8, 2, {chunk(FlicBlack, "")}), "a chunk of a kind it does not play"},
+      {"negative chunk count", minusChunks, "a negative chunk count in frame 1"},
+      {"more chunks than the frame", moreChunks, "more chunks than the frame holds in frame 1"},
+      {"frame longer than the file", frameTooLong, "a frame outside the file in frame 1"},
+      {"prefix past the file", prefixOut, "a prefix chunk outside the file in frame 0"},
+      {"another magic", notFlic, "not a FLC file in frame 0"},
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    Loaded file(c.file);
+    const std::string name = "BROKEN" + std::to_string(n++) + ".FLC";  // a line is written once a file
+    NoteLoadedFile(file.data(), "gfx\\", name.c_str());
+    const std::string log = DebugLogOf([&] { StartFlic(file.data(), 0, 0, 0, 60, nullptr); });
+    EXPECT_EQ(log.rfind("GFX/" + name + " is damaged (", 0), 0u) << c.what << ": " << log;
+    EXPECT_NE(log.find(c.fault), std::string::npos) << c.what << ": " << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+    EXPECT_TRUE(FlicStopped(file.data())) << c.what;
+    // Stopped: further frames draw nothing and the file is named no more.
+    std::memset(WorkScreen, 0x5A, size_t(ScreenWidth) * ScreenHeight * 2);
+    const int32_t frameNo = FlicFrameNo(file.data());
+    EXPECT_EQ(DebugLogOf([&] { PlayFlicFrames(file.data(), 0, 3, 0); }), "") << c.what;
+    EXPECT_EQ(FlicFrameNo(file.data()), frameNo) << c.what;
+    EXPECT_TRUE(Untouched(0, 0, 0, 0)) << c.what;
+  }
+}
+
+// Every cut of a real animation, and every byte of its first frame set to
+// 0xFF, plays to its end or stops with a line: never a fatal error, never a
+// read past the bytes loaded (the sanitizers watch).
+TEST_F(FlicTest, CutAndScribbledAnimationsStopWithoutReadingPastTheirBytes) {
+  const std::string whole = EncodeFlic(23, 11, Pictures(23, 11, 4), Palette(4).data());
+  std::vector<std::string> damaged;
+  for (size_t cut = FlicHeaderSize; cut < whole.size(); cut += 7) damaged.push_back(whole.substr(0, cut));
+  const size_t cuts = damaged.size();
+  const uint32_t second = uint32_t(uint8_t(whole[84])) | uint32_t(uint8_t(whole[85])) << 8;
+  for (size_t at = FlicHeaderSize; at < second && at < whole.size(); at++) {
+    std::string f = whole;
+    f[at] = char(0xFF);
+    damaged.push_back(f);
+  }
+  for (size_t k = 0; k < damaged.size(); k++) {
+    Loaded file(damaged[k]);
+    const std::string fatal = FatalTextOf([&] {
+      StartFlic(file.data(), 5, 5, k % 2 ? FlicDoubleSize : 0, 60, nullptr);
+      for (int f = 0; f < 10; f++) PlayFlicFrames(file.data(), 0, 1, 0);
+    });
+    EXPECT_EQ(fatal, "") << "case " << k;
+    if (k < cuts) EXPECT_TRUE(FlicStopped(file.data())) << "cut " << damaged[k].size();
+  }
+  // The whole file still plays every picture as written.
+  Loaded file(whole);
+  const auto pics = Pictures(23, 11, 4);
+  StartFlic(file.data(), 5, 5, 0, 60, nullptr);
+  for (int f = 0; f < 4; f++) {
+    EXPECT_FALSE(FlicStopped(file.data()));
+    EXPECT_TRUE(Shows(pics[size_t(f)], 23, 11, 5, 5, 1, 60)) << f;
+    PlayFlicFrames(file.data(), 0, 1, 0);
+  }
 }
 
 TEST_F(FlicTest, PicturesAtTheScreensEdgesAreCut) {

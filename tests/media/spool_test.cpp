@@ -9,6 +9,7 @@
 
 #include "avi_writer.h"
 #include "flic_writer.h"
+#include "support/debug_log_of.h"
 #include "host/audio.h"
 #include "host/timer.h"
 #include "host/video.h"
@@ -150,32 +151,47 @@ TEST_F(SpoolTest, SmallOneFrameFlicLoopsInMemoryAndEnds) {
   EXPECT_EQ(FlicFrameNo(SpoolBuffer), 1);
 }
 
-TEST_F(SpoolTest, FrameLargerThanTheBufferIsRefusedAndACutFileIsDamaged) {
+TEST_F(SpoolTest, DamagedSpooledAnimationsEndWithOneLogLine) {
   const int w = 400, h = 300;
-  std::string one = FlicFrame({FlicCopyChunk(Noise(w, h, 1, 5)[0], w, h)});
-  std::string file(128, '\0');
-  file[4] = char(0x12), file[5] = char(0xAF), file[6] = 1;
-  file[8] = char(w & 0xFF), file[9] = char(w >> 8), file[10] = char(h & 0xFF), file[11] = char(h >> 8);
-  file += one;
-  const uint32_t ring = uint32_t(file.size());
-  std::memcpy(&file[84], &ring, 4);
-  file += FlicFrame({});
-  Write("HUGE.FLC", file);
-  InitSpoolFlic(dir_.c_str(), "HUGE.", 0, 0, 0);
-  UpdateSpoolFlic(0, 1, 0);
-  EXPECT_NE(ErrorCode, 0u);
-  EXPECT_NE(std::string(ErrorText).find("too large to spool"), std::string::npos);
-  EXPECT_EQ(SpoolFile, nullptr);
-  UpdateSpoolFlic(0, 1, 0);  // nothing is open: nothing happens
-  ErrorCode = 0;
-
-  std::string big = EncodeFlic(160, 100, Noise(160, 100, 9, 11), Palette().data());
-  Write("CUT.FLC", big.substr(0, big.size() - 20000));
-  InitSpoolFlic(dir_.c_str(), "CUT.", 0, 0, 0);
-  std::string text = FatalTextOf([&] {
-    for (int k = 0; k < 40; k++) UpdateSpoolFlic(0, 1, 0);
-  });
-  EXPECT_NE(text.find("Damaged flic file " + dir_ + "CUT.FLC"), std::string::npos) << text;
+  std::string huge(128, '\0');
+  huge[4] = char(0x12), huge[5] = char(0xAF), huge[6] = 1;
+  huge[8] = char(w & 0xFF), huge[9] = char(w >> 8), huge[10] = char(h & 0xFF), huge[11] = char(h >> 8);
+  huge += FlicFrame({FlicCopyChunk(Noise(w, h, 1, 5)[0], w, h)});
+  const uint32_t ring = uint32_t(huge.size());
+  std::memcpy(&huge[84], &ring, 4);
+  huge += FlicFrame({});
+  const std::string big = EncodeFlic(160, 100, Noise(160, 100, 9, 11), Palette().data());
+  std::string magic = big, chunk = big, loop = big;
+  magic[4] = 'x';
+  const uint32_t outside = 0x7FFFFFF0;
+  std::memcpy(&chunk[128 + 16], &outside, 4);
+  std::memcpy(&loop[84], &outside, 4);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* fault;
+  } cases[] = {
+      {"HUGE", huge, "a frame too large to spool"},
+      {"CUT", big.substr(0, big.size() - 20000), "a frame cut short by the end of the file"},
+      {"HEAD", big.substr(0, 100), "shorter than a header"},
+      {"MAGIC", magic, "not a FLC file"},
+      {"CHUNK", chunk, "a chunk size outside its frame in frame 1"},
+      {"LOOP", loop, "a loop frame outside the file"},
+  };
+  for (const auto& c : cases) {
+    Write(std::string(c.name) + ".FLC", c.bytes);
+    const std::string log = DebugLogOf([&] {
+      InitSpoolFlic(dir_.c_str(), (std::string(c.name) + ".").c_str(), 0, 0, 0);
+      for (int k = 0; k < 40 && !fFlicEnded; k++) UpdateSpoolFlic(0, 1, 0);
+      UpdateSpoolFlic(0, 1, 0);  // nothing is open: nothing happens
+    });
+    EXPECT_NE(log.find(std::string(c.name) + ".FLC is damaged (" + c.fault + "): it is left out\n"), std::string::npos)
+        << c.name << ": " << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
+    EXPECT_EQ(ErrorCode, 0u) << c.name;
+    EXPECT_TRUE(fFlicEnded) << c.name;
+    EXPECT_EQ(SpoolFile, nullptr) << c.name;
+  }
 }
 
 // A film of n frames of 8 x 4 whose pixel colour is the frame number.
