@@ -260,6 +260,18 @@ void PushButton(Uint32 type, uint8_t button) {
   SDL_PushEvent(&e);
 }
 
+// A key event as the keyboard gives it to the window.
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, uint16_t mod) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.windowID = WindowId();
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = mod;
+  return e;
+}
+
 }  // namespace
 
 bool Picture::SavePpm(const fs::path& file) const {
@@ -303,35 +315,19 @@ void Player::Drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps)
 }
 
 void Player::HoldKey(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = WindowId();
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_Event e = KeyEvent(SDL_KEYDOWN, key, 0);
   SDL_PushEvent(&e);
   Frames(1);
 }
 
 void Player::ReleaseKey(SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = SDL_KEYUP;
-  e.key.windowID = WindowId();
-  e.key.state = SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_Event e = KeyEvent(SDL_KEYUP, key, 0);
   SDL_PushEvent(&e);
   Frames(1);
 }
 
 void Player::Key(SDL_Keycode key, uint16_t mod) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = WindowId();
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  e.key.keysym.mod = mod;
+  SDL_Event e = KeyEvent(SDL_KEYDOWN, key, mod);
   SDL_PushEvent(&e);
   // Text input gives the printable keys their character, as a keyboard does.
   if (key >= 32 && key < 127 && !(mod & (KMOD_CTRL | KMOD_ALT))) {
@@ -344,8 +340,7 @@ void Player::Key(SDL_Keycode key, uint16_t mod) {
     SDL_PushEvent(&t);
   }
   Frames(1);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
+  e = KeyEvent(SDL_KEYUP, key, mod);
   SDL_PushEvent(&e);
   Frames(1);
 }
