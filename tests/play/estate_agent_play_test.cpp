@@ -30,10 +30,9 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
     play::ChooseKind(p, HK_DINER1);
-    const HBlk& home = play::HomeEstate();
     // A cell near the estate's edge, with room on the other sides; a first
     // click there turns the door to the nearest edge.
-    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    const auto [cx, cy] = play::DinerCell();
     ASSERT_TRUE(play::ClickCell(p, cx, cy));
     for (const DragCase& c : cases) {
       SCOPED_TRACE(c.side);
@@ -76,8 +75,7 @@ TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
     play::ChooseKind(p, HK_DINER1);
-    const HBlk& home = play::HomeEstate();
-    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
+    const auto [cx, cy] = play::DinerCell();
     ASSERT_TRUE(play::ClickCell(p, cx, cy));
     ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
     ASSERT_TRUE(play::PointAt(p, cx, cy));

@@ -124,15 +124,10 @@ TEST(NoTrapPlay, TheOptionsTheSaveScreenAndItsEditorCanBeLeft) {
     // A building site's screen.
     game.push_back({"building site",
                     [](Player& q) {
-                      play::ChooseKind(q, HK_DINER1);
-                      const HBlk& home = play::HomeEstate();
-                      const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
-                      play::ClickCell(q, cx, cy);
-                      play::PointAt(q, cx + 1, cy + 1);
-                      for (int32_t i = 0; i < 3; i++) play::ClickCell(q, cx, cy);
-                      q.WaitForMode(gmScrollMap);
+                      play::BuyDinerSite(q);
                       q.Frames(3);
-                      play::ClickCell(q, cx, cy);
+                      const play::Cell c = play::DinerCell();
+                      play::ClickCell(q, c.x, c.y);
                     },
                     gmSiteData, nullptr, gmScrollMap});
     Walk(p, game);
@@ -144,13 +139,8 @@ TEST(NoTrapPlay, TheOptionsTheSaveScreenAndItsEditorCanBeLeft) {
 TEST(NoTrapPlay, AHousesScreensCanBeLeft) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    play::ChooseKind(p, HK_DINER1);
-    const HBlk& home = play::HomeEstate();
-    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
-    ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
-    for (int32_t i = 0; i < 3; i++) ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    ASSERT_TRUE(play::BuyDinerSite(p));
+    const auto [cx, cy] = play::DinerCell();
     // The site's screen sends a worker; the diner stands some days later.
     ASSERT_TRUE(p.WaitDays(3));
     ASSERT_TRUE(play::ClickCell(p, cx, cy));

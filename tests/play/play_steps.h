@@ -16,6 +16,7 @@
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
+#include "world/house_kind_ids.h"
 
 namespace play {
 
@@ -88,6 +89,26 @@ inline bool ShowsWrapped(const Player& p, const std::string& words) {
     if (squeeze(plain).find(words) != std::string::npos) return true;
   }
   return false;
+}
+
+// A cell of the home estate near its edge, with room round it for a diner's plot.
+struct Cell {
+  int32_t x, y;
+};
+inline Cell DinerCell() {
+  const HBlk& home = HomeEstate();
+  return {home.x0 + 6, home.y0 + 4};
+}
+
+// A diner's site bought at that cell as a player buys it: the kind picked, the
+// plot placed and dragged a cell, bought, and the map back. False when a step
+// did not come about.
+inline bool BuyDinerSite(Player& p) {
+  ChooseKind(p, HK_DINER1);
+  const Cell c = DinerCell();
+  bool done = ClickCell(p, c.x, c.y) && PointAt(p, c.x + 1, c.y + 1);
+  for (int32_t i = 0; i < 3 && done; i++) done = ClickCell(p, c.x, c.y);
+  return done && p.WaitForMode(gmScrollMap);
 }
 
 // The installation's settings file with one of its lines changed.

@@ -32,13 +32,7 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
     play::StartCampaign(p);
     const std::string startDate = DateText(SlotHeader[AutoSaveSlot].gameTime);
     // A diner's site bought by the estate's edge, so that the world holds more than it started with.
-    play::ChooseKind(p, HK_DINER1);
-    const HBlk& home = play::HomeEstate();
-    const int32_t cx = home.x0 + 6, cy = home.y0 + 4;
-    ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
-    for (int32_t i = 0; i < 3; i++) ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    ASSERT_TRUE(play::BuyDinerSite(p));
     ASSERT_TRUE(p.WaitDays(35));  // into the next month: today's date is not the start's
     ASSERT_TRUE(p.ClickButton(play::OptionsPage));
     ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
