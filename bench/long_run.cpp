@@ -127,18 +127,7 @@ void Steps(int32_t n) {
 // radar and places a house of the kind in its far corner, then sends his
 // Workers there; the new site, or null.
 HOUSE* PlaceHouse(int32_t kind) {
-  const HouseKind& k = HouseKinds[kind];
-  const HOUSE* hq = TeamRecords[Me].HQ;
-  if (!hq) return nullptr;
-  int32_t best = -1;
-  int64_t bestD = 0;
-  for (int32_t b = 0; b < HBlkCount; b++) {
-    const HBlk& blk = HBlkList[b];
-    if (blk.pFirstHouse || blk.Owner >= 0) continue;
-    if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
-    const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
-    if (best < 0 || d < bestD) best = b, bestD = d;
-  }
+  const int32_t best = FreeBlockFor(kind, Me);
   if (best < 0) return nullptr;
   Queue({cmdWorldRadarBuy, uint16_t(Me), uint16_t(best)});
   Steps(12);

@@ -76,19 +76,23 @@ void BM_WalkerSubTick(benchmark::State& state) {
   state.counters["walking"] = ticks ? double(walking) / double(ticks) : 0;
 }
 
+// One game day, sub-tick by sub-tick as the lockstep allows it, the walkers
+// sent on when they arrive.
+void PlayDay(int32_t perDay) {
+  for (int32_t s = 0; s < perDay; s++) {
+    TimerSyncCount += 1;
+    AddAdvanceSync();
+    SyncStep(1);
+  }
+  SendOnAgain();
+}
+
 // One game day: 20 steps, each a marker through the master stream and the
 // game step it allows.
 void BM_GameDay(benchmark::State& state) {
   StartWorld();
   const int32_t perDay = SubTicksPerDay();
-  for (auto _ : state) {
-    for (int32_t s = 0; s < perDay; s++) {
-      TimerSyncCount += 1;
-      AddAdvanceSync();
-      SyncStep(1);
-    }
-    SendOnAgain();
-  }
+  for (auto _ : state) PlayDay(perDay);
   state.counters["days_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_realtime"] =
       benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
@@ -114,14 +118,7 @@ void BM_GameDayLargestMap(benchmark::State& state) {
     Men.push_back(p);
   }
   const int32_t perDay = SubTicksPerDay();
-  for (auto _ : state) {
-    for (int32_t s = 0; s < perDay; s++) {
-      TimerSyncCount += 1;
-      AddAdvanceSync();
-      SyncStep(1);
-    }
-    SendOnAgain();
-  }
+  for (auto _ : state) PlayDay(perDay);
   const double walkers = double(Men.size());
   state.counters["walkers"] = walkers;
   state.counters["walking"] = Walking();

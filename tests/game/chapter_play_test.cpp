@@ -28,6 +28,7 @@
 #include "sim/script_data.h"
 #include "support/chapter_game.h"
 #include "support/house_screen.h"
+#include "support/site_plot.h"
 #include "support/walker_world.h"
 #include "ui/house_screens.h"
 #include "ui/input_codes.h"
@@ -57,23 +58,6 @@ void Queue(const std::vector<uint16_t>& words) {
 
 void Settle() {
   for (int32_t i = 0; i < 12; i++) GameTick();
-}
-
-
-// The nearest free block to the team's headquarters that takes the plot.
-int32_t FreeBlockFor(int32_t kind, int32_t team) {
-  const HOUSE* hq = TeamRecords[team].HQ;
-  const HouseKind& k = HouseKinds[kind];
-  int32_t best = -1;
-  int64_t bestD = 0;
-  for (int32_t b = 0; b < HBlkCount; b++) {
-    const HBlk& blk = HBlkList[b];
-    if (blk.pFirstHouse || blk.Owner >= 0) continue;
-    if (blk.x1 - blk.x0 - 1 < k.footw + k.marginx + 5 || blk.y1 - blk.y0 - 1 < k.footh + k.marginy + 5) continue;
-    const int64_t dx = blk.x1 - hq->farx, dy = blk.y1 - hq->fary, d = dx * dx + dy * dy;
-    if (best < 0 || d < bestD) best = b, bestD = d;
-  }
-  return best;
 }
 
 HOUSE* HouseAtCorner(int32_t x, int32_t y) {
