@@ -23,7 +23,7 @@ const Translation PictureWords[] = {
     {"GAME OPTIONS", {"OPTIONS DU JEU", "SPIELOPTIONEN", "OPZIONI DI GIOCO", "OPCIONES DE JUEGO", "OPÇÕES DO JOGO", "遊戲選項"}},
     {"PAUSED", {"EN PAUSE", "PAUSE", "IN PAUSA", "EN PAUSA", "PAUSADO", "暫停中"}},
     {"GANG", {"GANG", "BANDE", "BANDA", "BANDA", "GANGUE", "幫派"}},
-    {"TAKEN", {"PRIS", "BELEGT", "PRESO", "OCUPADO", "OCUPADO", "已佔用"}},
+    {"CHOSEN", {"CHOISI", "GEWÄHLT", "SCELTA", "ELEGIDA", "ESCOLHIDA", "已選定"}},
     {"HEADQUARTERS", {"QUARTIER GÉNÉRAL", "HAUPTQUARTIER", "QUARTIER GENERALE", "CUARTEL GENERAL", "QUARTEL-GENERAL", "總部"}},
     {"HQ", {"QG", "HQ", "QG", "CG", "QG", "總部"}},
     {"BEING BUILT", {"EN CHANTIER", "IM BAU", "IN COSTRUZIONE", "EN OBRAS", "EM OBRAS", "建造中"}},

@@ -405,11 +405,13 @@ void WriteFrontEndScenes(const fs::path& root) {
           DrawRender(s, HeadquartersRender(), 30, 48, 66, 0.8f);
           Glow(s, 48, 22, 9, c, 0.5f + 0.15f * float(f));
           if (taken) {
-            for (size_t i = 0; i < s.rgb.size(); i += 3) {
-              const float g = 0.35f * (0.3f * s.rgb[i] + 0.59f * s.rgb[i + 1] + 0.11f * s.rgb[i + 2]);
-              s.rgb[i] = s.rgb[i + 1] = s.rgb[i + 2] = g;
-            }
-            Title(s, ArtWord("TAKEN"), 48, 26, 16, {1.f, 0.3f, 0.25f}, {0.9f, 0.15f, 0.1f});
+            // A chosen gang keeps its colours, lit brighter under a banner.
+            Glow(s, 48, 40, 46, c, 0.3f);
+            const std::string word = ArtWord("CHOSEN");
+            Scene probe(1, 1);
+            int size = 16;
+            while (size > 9 && Title(probe, word, 0, 0, size, Pale, Pale) > 88) size--;
+            Title(s, word, 48, 26, size, Pale, c);
           }
           Title(s, ArtWord("GANG") + " " + std::to_string(t), 48, 2, 11, Pale, Silver);
           frames.push_back(std::move(s));

@@ -29,13 +29,13 @@ struct LanguageGuard {
 
 TEST(PictureWords, EachLanguageDrawsItsOwnWordsAndKeepsNamesAndNumbers) {
   LanguageGuard guard;
-  const char* const words[] = {"TAKEN", "OPTIONS", "HEADQUARTERS", "ORDERS", "DEMOLISH", "CHAPTER", "YOU WIN"};
+  const char* const words[] = {"CHOSEN", "OPTIONS", "HEADQUARTERS", "ORDERS", "DEMOLISH", "CHAPTER", "YOU WIN"};
   SetArtLanguage(0);
   for (const char* w : words) EXPECT_EQ(ArtWord(w), w);
   for (int lang = 1; lang <= 6; lang++) {
     SetArtLanguage(lang);
     EXPECT_EQ(ArtLanguage(), lang);
-    EXPECT_NE(ArtWord("TAKEN"), "TAKEN") << lang;
+    EXPECT_NE(ArtWord("CHOSEN"), "CHOSEN") << lang;
     EXPECT_NE(ArtWord("DEMOLISH"), "DEMOLISH") << lang;
     // The number after a word stays; the word before it is translated.
     const std::string gang = ArtWord("GANG 3");
@@ -45,12 +45,12 @@ TEST(PictureWords, EachLanguageDrawsItsOwnWordsAndKeepsNamesAndNumbers) {
     for (const char* same : {"BRICKFEUD 2", "QORV", "BRUTO", "1", "$", ""}) EXPECT_EQ(ArtWord(same), same) << lang;
   }
   SetArtLanguage(2);
-  EXPECT_EQ(ArtWord("TAKEN"), "BELEGT");
+  EXPECT_EQ(ArtWord("CHOSEN"), "GEWÄHLT");
   SetArtLanguage(6);
   EXPECT_EQ(ArtWord("HOSPITAL"), "醫院");
   // A language number out of range draws English.
   SetArtLanguage(9);
-  EXPECT_EQ(ArtWord("TAKEN"), "TAKEN");
+  EXPECT_EQ(ArtWord("CHOSEN"), "CHOSEN");
 }
 
 TEST(PictureWords, UnknownWordsAreDrawnInEnglishAndListed) {
