@@ -22,7 +22,6 @@
 uint16_t* TileColours;
 int32_t ViewScrnX, ViewScrnY;
 int32_t fAltHouseView;
-int32_t fPortablePixels;
 
 namespace {
 

@@ -24,8 +24,6 @@ extern int32_t ViewScrnX, ViewScrnY;    // the view origin's screen position in 
 extern int32_t fAltHouseView;           // houses and items with their alternative pictures
 // fAltHouseView under the name the frame path uses.
 inline int32_t& fAltFrames = fAltHouseView;
-// Draw with the portable pixel loops even where the processor has wider ones.
-extern int32_t fPortablePixels;
 
 // Renders the map view rectangle into the background buffer and the depth map
 // and copies it to the work screen.

@@ -1,5 +1,7 @@
 #include "media/printers.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -18,6 +20,7 @@ int32_t PrintColourShift;
 int32_t PartOffset;
 int32_t fWriteDepth;
 int32_t fNoDepthTest = 1;
+int32_t fPortablePixels;
 
 namespace {
 
@@ -144,6 +147,135 @@ void PrintRows(const RowJob& j) {
   }
 }
 
+// ---- The same loops over whole opaque runs, 32 pixels at a time ----
+
+enum WideMode { WideWriteUnclipped, WideWriteClipped, WideNoTest, WideProfileTest, WideDefaultTest };
+
+// 256 colours held in eight registers, looked up for 32 indexes at once.
+struct WideTable {
+  __m512i t[8];
+};
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void LoadWideTable(WideTable& w, const uint16_t* colours) {
+  for (int32_t i = 0; i < 8; i++) w.t[i] = _mm512_loadu_si512(colours + 32 * i);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __m512i WideLookup(const WideTable& w, __m512i idx) {
+  const __mmask32 b6 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(64));
+  const __mmask32 b7 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(128));
+  const __m512i lo = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(w.t[0], idx, w.t[1]),
+                                             _mm512_permutex2var_epi16(w.t[2], idx, w.t[3]));
+  const __m512i hi = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(w.t[4], idx, w.t[5]),
+                                             _mm512_permutex2var_epi16(w.t[6], idx, w.t[7]));
+  return _mm512_mask_blend_epi16(b7, lo, hi);
+}
+
+// Widened bytes: n of them from p, the other lanes 0.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __m512i WideBytes(const uint8_t* p, __mmask32 m) {
+  return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, p));
+}
+
+// n opaque pixels (n <= 32) with codes q from source column k; at is the
+// offset from lo of the leftmost target pixel.
+template <int Mode, int Dir>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void WideRun(const uint8_t* q, int32_t n, int32_t k, uint16_t* t, uint8_t* dp,
+                                                        int32_t at, int32_t D, const WideTable& plain,
+                                                        const WideTable& shadowed) {
+  const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  __m512i idx = WideBytes(q, m);
+  __m512i prof = _mm512_setzero_si512();
+  if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped || Mode == WideProfileTest)
+    prof = WideBytes(Profile + k, m);
+  if constexpr (Dir < 0) {
+    const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                           13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i rev = _mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes);
+    idx = _mm512_permutexvar_epi16(rev, idx);
+    if constexpr (Mode == WideProfileTest) prof = _mm512_permutexvar_epi16(rev, prof);
+  }
+  const __m512i colour = WideLookup(plain, idx);
+  if constexpr (Mode == WideNoTest) {
+    _mm512_mask_storeu_epi16(t + at, m, colour);
+    return;
+  } else {
+    const __m512i dep = WideBytes(dp + at, m);
+    __mmask32 pass;
+    if constexpr (Mode == WideWriteUnclipped)
+      pass = _mm512_cmpgt_epu16_mask(prof, dep);
+    else if constexpr (Mode == WideProfileTest)
+      pass = _mm512_cmplt_epu16_mask(dep, prof);
+    else
+      pass = _mm512_cmplt_epu16_mask(dep, _mm512_set1_epi16(int16_t(D)));
+    pass &= m;
+    if constexpr (Mode == WideDefaultTest) {
+      const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1));
+      const __m512i dark = WideLookup(shadowed, idx);
+      _mm512_mask_storeu_epi16(t + at, pass, _mm512_mask_blend_epi16(odd, colour, dark));
+    } else {
+      _mm512_mask_storeu_epi16(t + at, pass, colour);
+    }
+    if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped)
+      _mm256_mask_storeu_epi8(dp + at, pass, _mm512_cvtepi16_epi8(prof));
+  }
+}
+
+template <int Mode, int Dir>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsWide(const RowJob& j) {
+  constexpr bool Depth = Mode != WideNoTest;
+  WideTable plain, shadowed;
+  LoadWideTable(plain, j.colours.plain);
+  if constexpr (Mode == WideDefaultTest) LoadWideTable(shadowed, j.colours.shadowed);
+  const uint8_t* p = j.codes;
+  const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
+  const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  for (int32_t row = 0; row < j.rows; row++) {
+    const int32_t y = j.top + row;
+    uint16_t* t = TargetRow(y) + lo;
+    uint8_t* dp = Depth ? DepthRow(y, lo, hi) : nullptr;
+    int32_t k = 0;
+    while (k < j.kl) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+    while (k < j.kr) {
+      if (!*p) {
+        k += p[1];
+        p += 2;
+        continue;
+      }
+      // The opaque run: as many codes as follow without a 0, up to the last visible column.
+      const int32_t limit = j.kr - k < 32 ? j.kr - k : 32;
+      int32_t n = 1;
+      while (n < limit && p[n]) n++;
+      const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
+      WideRun<Mode, Dir>(p, n, k, t, dp, at, j.d, plain, shadowed);
+      p += n;
+      k += n;
+    }
+    while (k < j.width) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+  }
+}
+
+bool WideSprites() {
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return wide && !fPortablePixels;
+}
+
+// Both colour tables of a print lie inside the colour-table block.
+bool TablesInBlock(const Colours& c) {
+  const uint16_t* end = ColourTables + ColourTableCount * 256;
+  return c.plain >= ColourTables && c.plain + 256 <= end && c.shadowed >= ColourTables && c.shadowed + 256 <= end;
+}
+
 // The profile of the visible columns; distances past the tables' ends use their last entries.
 // Each entry is the low byte of a step from -2 down to -162, so it is read as
 // that step (byte - 256): read as a signed byte, the steps past -128 would
@@ -262,7 +394,25 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if ((profile || write) && !PriorityAdjustTable) return false;
   if (profile || write) BuildProfile(s, d, j.kl, j.kr, flags & 0x80000000);
   if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
-  if (!mirrored) {
+  if (WideSprites() && TablesInBlock(j.colours)) {
+    if (!mirrored) {
+      if (write && !clipped)
+        PrintRowsWide<WideWriteUnclipped, 1>(j);
+      else if (write)
+        PrintRowsWide<WideWriteClipped, 1>(j);
+      else if (noTest)
+        PrintRowsWide<WideNoTest, 1>(j);
+      else if (profile)
+        PrintRowsWide<WideProfileTest, 1>(j);
+      else
+        PrintRowsWide<WideDefaultTest, 1>(j);
+    } else {
+      if (profile && !clipped)
+        PrintRowsWide<WideProfileTest, -1>(j);
+      else
+        PrintRowsWide<WideDefaultTest, -1>(j);
+    }
+  } else if (!mirrored) {
     if (write && !clipped)
       PrintRows<WriteUnclipped, 1, true>(j);
     else if (write)
