@@ -19,6 +19,7 @@
 #include "platform/install_paths.h"
 #include "support/full_copy.h"
 #include "platform/mode_stack.h"
+#include "platform/user_settings.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/arena.h"
@@ -54,6 +55,7 @@ void StartWorld() {
   int32_t cx, cy;
   DensestCell(&cx, &cy);
   CentreMapOn(cx, cy, gmScrollMap);
+  ScrollSpeed = 1;  // a step moves the view one cell
   Objects = int32_t(AddCharacters(int32_t(OppnSlots), cx, cy).size());
 }
 
