@@ -99,6 +99,7 @@ struct DefaultTest {
 
 struct RowJob {
   const uint8_t* codes;  // the first visible row's codes
+  const uint8_t* end;    // the end of the sprite's file
   int32_t width;
   int32_t kl, kr;        // visible source columns [kl, kr)
   int32_t base;          // screen column of source column 0
@@ -208,9 +209,9 @@ template <int Mode, int Dir>
       pass = _mm512_cmplt_epu16_mask(dep, _mm512_set1_epi16(int16_t(D)));
     pass &= m;
     if constexpr (Mode == WideDefaultTest) {
-      const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1));
-      const __m512i dark = WideLookup(shadowed, idx);
-      _mm512_mask_storeu_epi16(t + at, pass, _mm512_mask_blend_epi16(odd, colour, dark));
+      const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1)) & pass;
+      _mm512_mask_storeu_epi16(t + at, pass, colour);
+      if (odd) _mm512_mask_storeu_epi16(t + at, odd, WideLookup(shadowed, idx));
     } else {
       _mm512_mask_storeu_epi16(t + at, pass, colour);
     }
@@ -246,10 +247,14 @@ template <int Mode, int Dir>
         p += 2;
         continue;
       }
-      // The opaque run: as many codes as follow without a 0, up to the last visible column.
-      const int32_t limit = j.kr - k < 32 ? j.kr - k : 32;
-      int32_t n = 1;
-      while (n < limit && p[n]) n++;
+      // The opaque run: as many codes as follow without a 0, up to the last
+      // visible column, read no further than the file's end.
+      int32_t limit = j.kr - k < 32 ? j.kr - k : 32;
+      if (j.end - p < limit) limit = j.end - p > 1 ? int32_t(j.end - p) : 1;
+      const __mmask32 m = limit >= 32 ? ~__mmask32(0) : __mmask32((1u << limit) - 1);
+      const __m256i codes = _mm256_maskz_loadu_epi8(m, p);
+      const uint32_t zeros = _mm256_testn_epi8_mask(codes, codes) & m;
+      const int32_t n = zeros ? __builtin_ctz(zeros) : limit;
       const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
       WideRun<Mode, Dir>(p, n, k, t, dp, at, j.d, plain, shadowed);
       p += n;
@@ -353,6 +358,7 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if (!s || d < 0) return false;
   if (d > 255) d = 254;
   if (CurrSpriteShadow) return PrintShadow(s, flags, x, y, d, out);
+  const uint8_t* fileEnd = CurrSpriteFileEnd;
   Colours col;
   if (!PrintColours(&col)) return false;
 
@@ -384,6 +390,7 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   const uint8_t* codes = SpriteRows(s);
   for (int32_t r = 0; r < skipRows; r++) codes = SkipRow(codes, w);
   j.codes = codes;
+  j.end = fileEnd;
   j.top = top + skipRows;
   j.rows = rows;
 

@@ -16,6 +16,7 @@ SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;
 uint16_t* CurrSpriteColours;
 int32_t CurrSpriteSlot;
+const uint8_t* CurrSpriteFileEnd;
 uint8_t* StatusAnimation;
 uint8_t* VPWindowPicture;
 
@@ -180,6 +181,7 @@ const SpriteHeader* GetSprite(int32_t id) {
   CurrSpriteColours = b.pColours;
   CurrSpriteSlot = b.colourSlot;
   if (index >= b.nSprites) return nullptr;  // bank 0 itself empty
+  CurrSpriteFileEnd = b.pData + FileLength(b.pData);
   return SpriteAt(b, index);
 }
 
