@@ -296,6 +296,40 @@ void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool
   }
 }
 
+// The bits of a byte in the other order: bit 7, the leftmost column, becomes bit 0.
+constexpr struct Reversed {
+  uint8_t v[256];
+  constexpr Reversed() : v{} {
+    for (int32_t i = 0; i < 256; i++)
+      for (int32_t b = 0; b < 8; b++)
+        if (i & (1 << b)) v[i] |= uint8_t(0x80 >> b);
+  }
+} ReversedBits;
+
+// One row of a shadow from column c0 to c1, 32 columns at a time: bit i of a
+// column mask is column j + i.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void ShadowRowWide(const uint8_t* bits, int32_t c0, int32_t c1,
+                                                                uint16_t* t, uint8_t* dp, int32_t d, uint16_t halve,
+                                                                bool write) {
+  const __m256i depth = _mm256_set1_epi8(static_cast<char>(d)), one = _mm256_set1_epi8(1);
+  const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(halve));
+  for (int32_t j = c0; j < c1; j += 32) {
+    const int32_t n = c1 - j < 32 ? c1 - j : 32;
+    const int32_t first = j >> 3, last = (j + n - 1) >> 3;
+    uint64_t set = 0;
+    for (int32_t b = first; b <= last; b++) set |= uint64_t(ReversedBits.v[bits[b]]) << (8 * (b - first));
+    __mmask32 m = __mmask32(set >> (j & 7)) & (n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1));
+    if (!m) continue;
+    const int32_t at = j - c0;
+    const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+    m &= _mm256_cmplt_epu8_mask(dep, depth) & _mm256_testn_epi8_mask(dep, one);
+    if (!m) continue;
+    const __m512i px = _mm512_maskz_loadu_epi16(m, t + at);
+    _mm512_mask_storeu_epi16(t + at, m, _mm512_srli_epi16(_mm512_and_si512(px, keep), 1));
+    if (write) _mm256_mask_storeu_epi8(dp + at, m, _mm256_or_si256(dep, one));
+  }
+}
+
 // The shadow printer: halves the target under every set bit.
 bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, int32_t d, Rect* out) {
   const int32_t left = x + s->xoff, top = y + s->yoff;
@@ -309,11 +343,16 @@ bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, in
   if (r1 <= r0 || c1 <= c0 || c1 - c0 > MaxSpan) return false;
   const bool write = fWriteDepth && !(flags & 0x800000);
   const uint32_t mask = HalveMask;
+  const bool wide = WideSprites();
   const uint8_t* rows = SpriteRows(s);
   for (int32_t r = r0; r < r1; r++) {
     const uint8_t* bits = rows + r * bytes;
     uint16_t* t = TargetRow(top + r) + left + c0;
     uint8_t* dp = DepthRow(top + r, left + c0, left + c1 - 1);
+    if (wide) {
+      ShadowRowWide(bits, c0, c1, t, dp, d, static_cast<uint16_t>(mask), write);
+      continue;
+    }
     for (int32_t j = c0; j < c1;) {
       const uint8_t byte = bits[j >> 3];
       if (!byte) {
