@@ -176,13 +176,14 @@ struct WideTable {
   return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, p));
 }
 
-// n opaque pixels (n <= 32) with codes q from source column k; at is the
-// offset from lo of the leftmost target pixel.
-template <int Mode, int Dir>
+// n pixels (n <= 32) with codes q from source column k; at is the offset from
+// lo of the leftmost target pixel. All n are opaque, or with Holes those of
+// code 0 are transparent.
+template <int Mode, int Dir, bool Holes = false>
 [[gnu::target("avx512f,avx512bw,avx512vl")]] inline void WideRun(const uint8_t* q, int32_t n, int32_t k, uint16_t* t, uint8_t* dp,
                                                         int32_t at, int32_t D, const WideTable& plain,
                                                         const WideTable& shadowed) {
-  const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
   __m512i idx = WideBytes(q, m);
   __m512i prof = _mm512_setzero_si512();
   if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped || Mode == WideProfileTest)
@@ -193,6 +194,10 @@ template <int Mode, int Dir>
     const __m512i rev = _mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes);
     idx = _mm512_permutexvar_epi16(rev, idx);
     if constexpr (Mode == WideProfileTest) prof = _mm512_permutexvar_epi16(rev, prof);
+  }
+  if constexpr (Holes) {
+    m = _mm512_test_epi16_mask(idx, idx) & m;
+    if (!m) return;
   }
   const __m512i colour = WideLookup(plain, idx);
   if constexpr (Mode == WideNoTest) {
@@ -268,6 +273,88 @@ template <int Mode, int Dir>
         k += *p++;
     }
   }
+}
+
+// Small sprites decoded once into a byte a pixel (0 transparent), so that a
+// row is drawn without reading its runs; dropped when a sprite file comes or
+// goes.
+constexpr int32_t DecodedSlotBits = 11;
+constexpr size_t DecodedPoolSize = size_t(1) << 20;
+struct DecodedEntry {
+  const SpriteHeader* sprite;
+  uint32_t at;
+};
+DecodedEntry Decoded[1 << DecodedSlotBits];
+uint8_t DecodedPool[DecodedPoolSize];
+size_t DecodedUsed;
+uint32_t DecodedGeneration;
+
+void ForgetDecoded() {
+  std::memset(Decoded, 0, sizeof Decoded);
+  DecodedUsed = 0;
+}
+
+// The decoded pixels of a sprite up to 64 wide, or null.
+const uint8_t* DecodedSprite(const SpriteHeader* s, const uint8_t* end) {
+  const int32_t w = s->width, h = s->height;
+  if (w <= 0 || h <= 0 || w > 64 || w * h > 4096) return nullptr;
+  if (DecodedGeneration != SpriteFileGeneration) {
+    ForgetDecoded();
+    DecodedGeneration = SpriteFileGeneration;
+  }
+  DecodedEntry& e = Decoded[(reinterpret_cast<uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> (64 - DecodedSlotBits)];
+  if (e.sprite == s) return DecodedPool + e.at;
+  const size_t size = size_t(w) * size_t(h);
+  if (DecodedUsed + size > DecodedPoolSize) ForgetDecoded();
+  uint8_t* out = DecodedPool + DecodedUsed;
+  std::memset(out, 0, size);
+  const uint8_t* p = SpriteRows(s);
+  for (int32_t r = 0; r < h; r++) {
+    uint8_t* row = out + size_t(r) * size_t(w);
+    for (int32_t k = 0; k < w;) {
+      if (p >= end) return nullptr;
+      const uint8_t b = *p++;
+      if (b) {
+        row[k++] = b;
+      } else {
+        if (p >= end) return nullptr;
+        k += *p++;
+      }
+    }
+  }
+  e = {s, uint32_t(DecodedUsed)};
+  DecodedUsed += size;
+  return out;
+}
+
+// The visible rows of a decoded sprite, 32 columns at a time.
+template <int Mode, int Dir>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsDecoded(const RowJob& j, const uint8_t* codes) {
+  constexpr bool Depth = Mode != WideNoTest;
+  WideTable plain, shadowed;
+  LoadWideTable(plain, j.colours.plain);
+  if constexpr (Mode == WideDefaultTest) LoadWideTable(shadowed, j.colours.shadowed);
+  const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
+  const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  for (int32_t row = 0; row < j.rows; row++) {
+    const int32_t y = j.top + row;
+    uint16_t* t = TargetRow(y) + lo;
+    uint8_t* dp = Depth ? DepthRow(y, lo, hi) : nullptr;
+    const uint8_t* c = codes + size_t(row) * size_t(j.width);
+    for (int32_t k = j.kl; k < j.kr; k += 32) {
+      const int32_t n = j.kr - k < 32 ? j.kr - k : 32;
+      const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
+      WideRun<Mode, Dir, true>(c + k, n, k, t, dp, at, j.d, plain, shadowed);
+    }
+  }
+}
+
+template <int Mode, int Dir>
+void PrintWide(const RowJob& j, const uint8_t* decoded) {
+  if (decoded)
+    PrintRowsDecoded<Mode, Dir>(j, decoded);
+  else
+    PrintRowsWide<Mode, Dir>(j);
 }
 
 bool WideSprites() {
@@ -441,22 +528,24 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if (profile || write) BuildProfile(s, d, j.kl, j.kr, flags & 0x80000000);
   if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
   if (WideSprites() && TablesInBlock(j.colours)) {
+    const uint8_t* decoded = DecodedSprite(s, fileEnd);
+    if (decoded) decoded += size_t(skipRows) * size_t(w);
     if (!mirrored) {
       if (write && !clipped)
-        PrintRowsWide<WideWriteUnclipped, 1>(j);
+        PrintWide<WideWriteUnclipped, 1>(j, decoded);
       else if (write)
-        PrintRowsWide<WideWriteClipped, 1>(j);
+        PrintWide<WideWriteClipped, 1>(j, decoded);
       else if (noTest)
-        PrintRowsWide<WideNoTest, 1>(j);
+        PrintWide<WideNoTest, 1>(j, decoded);
       else if (profile)
-        PrintRowsWide<WideProfileTest, 1>(j);
+        PrintWide<WideProfileTest, 1>(j, decoded);
       else
-        PrintRowsWide<WideDefaultTest, 1>(j);
+        PrintWide<WideDefaultTest, 1>(j, decoded);
     } else {
       if (profile && !clipped)
-        PrintRowsWide<WideProfileTest, -1>(j);
+        PrintWide<WideProfileTest, -1>(j, decoded);
       else
-        PrintRowsWide<WideDefaultTest, -1>(j);
+        PrintWide<WideDefaultTest, -1>(j, decoded);
     }
   } else if (!mirrored) {
     if (write && !clipped)
