@@ -45,6 +45,19 @@ uint8_t* DepthRow(int32_t y, int32_t lo, int32_t hi) {
   return OffMapDepth;
 }
 
+// The depth rows of a print from row top on, columns lo to hi: straight from
+// the DepthMap when all of them lie in it, else row by row through DepthRow.
+struct DepthSpan {
+  uint8_t* first = nullptr;
+  int32_t top, lo, hi;
+  DepthSpan(int32_t t, int32_t rows, int32_t l, int32_t h) : top(t), lo(l), hi(h) {
+    const int64_t start = static_cast<int64_t>(t) * DepthPitch + l - DepthOffset;
+    const int64_t end = start + static_cast<int64_t>(rows - 1) * DepthPitch + (h - l);
+    if (DepthMap && start >= 0 && end < DepthSize) first = DepthMap + start;
+  }
+  uint8_t* Row(int32_t row) const { return first ? first + row * DepthPitch : DepthRow(top + row, lo, hi); }
+};
+
 inline uint16_t* TargetRow(int32_t y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(PrintTarget) + static_cast<int64_t>(y) * PrintPitch);
 }
@@ -234,10 +247,11 @@ template <int Mode, int Dir>
   const uint8_t* p = j.codes;
   const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
   const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  const DepthSpan depth(j.top, j.rows, lo, hi);
   for (int32_t row = 0; row < j.rows; row++) {
     const int32_t y = j.top + row;
     uint16_t* t = TargetRow(y) + lo;
-    uint8_t* dp = Depth ? DepthRow(y, lo, hi) : nullptr;
+    uint8_t* dp = Depth ? depth.Row(row) : nullptr;
     int32_t k = 0;
     while (k < j.kl) {
       uint8_t b = *p++;
@@ -336,10 +350,11 @@ template <int Mode, int Dir>
   if constexpr (Mode == WideDefaultTest) LoadWideTable(shadowed, j.colours.shadowed);
   const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
   const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  const DepthSpan depth(j.top, j.rows, lo, hi);
   for (int32_t row = 0; row < j.rows; row++) {
     const int32_t y = j.top + row;
     uint16_t* t = TargetRow(y) + lo;
-    uint8_t* dp = Depth ? DepthRow(y, lo, hi) : nullptr;
+    uint8_t* dp = Depth ? depth.Row(row) : nullptr;
     const uint8_t* c = codes + size_t(row) * size_t(j.width);
     for (int32_t k = j.kl; k < j.kr; k += 32) {
       const int32_t n = j.kr - k < 32 ? j.kr - k : 32;
