@@ -292,7 +292,7 @@ template <int Mode, int Dir>
 // Small sprites decoded once into a byte a pixel (0 transparent), so that a
 // row is drawn without reading its runs; dropped when a sprite file comes or
 // goes.
-constexpr int32_t DecodedSlotBits = 11;
+constexpr int32_t DecodedSlotBits = 13;
 constexpr size_t DecodedPoolSize = size_t(1) << 20;
 struct DecodedEntry {
   const SpriteHeader* sprite;
@@ -316,8 +316,12 @@ const uint8_t* DecodedSprite(const SpriteHeader* s, const uint8_t* end) {
     ForgetDecoded();
     DecodedGeneration = SpriteFileGeneration;
   }
-  DecodedEntry& e = Decoded[(reinterpret_cast<uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> (64 - DecodedSlotBits)];
-  if (e.sprite == s) return DecodedPool + e.at;
+  // Two places a sprite may sit; a new one takes the second and moves the second to the first.
+  DecodedEntry* set = Decoded + (((reinterpret_cast<uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> (64 - DecodedSlotBits)) & ~uintptr_t(1));
+  if (set[0].sprite == s) return DecodedPool + set[0].at;
+  if (set[1].sprite == s) return DecodedPool + set[1].at;
+  set[0] = set[1];
+  DecodedEntry& e = set[1];
   const size_t size = size_t(w) * size_t(h);
   if (DecodedUsed + size > DecodedPoolSize) ForgetDecoded();
   uint8_t* out = DecodedPool + DecodedUsed;
