@@ -391,8 +391,25 @@ bool TablesInBlock(const Colours& c) {
 // Each entry is the low byte of a step from -2 down to -162, so it is read as
 // that step (byte - 256): read as a signed byte, the steps past -128 would
 // wrap and put columns far from the hot spot in front.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void BuildProfileWide(const uint8_t* from, int32_t d, uint8_t* to,
+                                                                   int32_t n) {
+  const __m512i depth = _mm512_set1_epi16(static_cast<int16_t>(d)), two = _mm512_set1_epi16(2);
+  const __m512i byteRange = _mm512_set1_epi16(256), zero = _mm512_setzero_si512();
+  for (int32_t i = 0; i < n; i += 32) {
+    const __mmask32 m = n - i >= 32 ? ~__mmask32(0) : __mmask32((1u << (n - i)) - 1);
+    const __m512i t = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, from + i));
+    const __m512i step = _mm512_maskz_sub_epi16(_mm512_test_epi16_mask(t, t), t, byteRange);
+    const __m512i v = _mm512_add_epi16(_mm512_max_epi16(_mm512_add_epi16(depth, step), zero), two);
+    _mm256_mask_storeu_epi8(to + i, m, _mm512_cvtepi16_epi8(v));
+  }
+}
+
 void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
   const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
+  if (WideSprites() && s->xoff + kl >= -639 && s->xoff + kr - 1 <= 639) {
+    BuildProfileWide(table + 640 + s->xoff + kl, d, Profile + kl, kr - kl);
+    return;
+  }
   for (int32_t k = kl; k < kr; k++) {
     int32_t r = s->xoff + k;
     r = r < -639 ? -639 : r > 639 ? 639 : r;
