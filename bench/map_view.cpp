@@ -105,6 +105,17 @@ void BM_ObjectFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond);
 
+// The same three with the portable pixel loops, where the processor has wider ones.
+template <void (*Bench)(benchmark::State&)>
+void Portable(benchmark::State& state) {
+  fPortablePixels = 1;
+  Bench(state);
+  fPortablePixels = 0;
+}
+BENCHMARK(Portable<BM_FullFrame>)->Name("BM_FullFramePortable")->Unit(benchmark::kMillisecond);
+BENCHMARK(Portable<BM_ScrollStep>)->Name("BM_ScrollStepPortable")->Unit(benchmark::kMillisecond);
+BENCHMARK(Portable<BM_ObjectFrame>)->Name("BM_ObjectFramePortable")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
