@@ -19,6 +19,7 @@
 #include "platform/install_paths.h"
 #include "support/full_copy.h"
 #include "platform/mode_stack.h"
+#include "platform/user_settings.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/arena.h"
@@ -54,6 +55,7 @@ void StartWorld() {
   int32_t cx, cy;
   DensestCell(&cx, &cy);
   CentreMapOn(cx, cy, gmScrollMap);
+  ScrollSpeed = 1;  // a step moves the view one cell
   Objects = int32_t(AddCharacters(int32_t(OppnSlots), cx, cy).size());
 }
 
@@ -102,6 +104,17 @@ void BM_ObjectFrame(benchmark::State& state) {
   state.counters["drawn"] = Drawn();
 }
 BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond);
+
+// The same three with the portable pixel loops, where the processor has wider ones.
+template <void (*Bench)(benchmark::State&)>
+void Portable(benchmark::State& state) {
+  fPortablePixels = 1;
+  Bench(state);
+  fPortablePixels = 0;
+}
+BENCHMARK(Portable<BM_FullFrame>)->Name("BM_FullFramePortable")->Unit(benchmark::kMillisecond);
+BENCHMARK(Portable<BM_ScrollStep>)->Name("BM_ScrollStepPortable")->Unit(benchmark::kMillisecond);
+BENCHMARK(Portable<BM_ObjectFrame>)->Name("BM_ObjectFramePortable")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

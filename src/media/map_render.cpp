@@ -1,5 +1,7 @@
 #include "media/map_render.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "media/colour_tables.h"
@@ -217,6 +219,44 @@ void DrawOverlay(int32_t w, int32_t h) {
   }
 }
 
+// Each row of a tile looked up at once (at most 32 colours) from the table
+// held in registers, and written with a masked store.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWide(uint16_t* p, const uint8_t* src, const uint16_t* col,
+                                                               const TileRow* r, bool mirror) {
+  __m512i t[8];
+  for (int32_t i = 0; i < 8; i++) t[i] = _mm512_loadu_si512(col + 32 * i);
+  const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                         13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (; r->groups; r++) {
+    p += r->step1664 / 2;
+    const int32_t n = 4 * r->groups;
+    const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+    __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, src));
+    if (mirror) idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes), idx);
+    const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
+    const __m512i lo = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
+                                               _mm512_permutex2var_epi16(t[2], idx, t[3]));
+    const __m512i hi = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
+                                               _mm512_permutex2var_epi16(t[6], idx, t[7]));
+    const __m512i v = _mm512_mask_blend_epi16(b7, lo, hi);
+    if (mirror) {
+      _mm512_mask_storeu_epi16(p - (n - 1), m, v);
+      p -= n;
+    } else {
+      _mm512_mask_storeu_epi16(p, m, v);
+      p += n;
+    }
+    src += n;
+  }
+}
+
+bool WidePixels() {
+  static const bool wide =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return wide && !fPortablePixels;
+}
+
 void CheckNoFileLoad(const char* text) {
   if (FileLoadDepth > 0) FatalError(text, 0);
 }
@@ -242,6 +282,10 @@ void DrawTile(int32_t x, int32_t y, uint16_t tile) {
   const bool mirror = tile & TileMirror;
   uint16_t* p = BackgroundBuffer + anchor + (mirror ? 3 : 0);
   const uint16_t* col = TileColours;
+  if (WidePixels()) {
+    DrawTileWide(p, src, col, ShapeOf(tile), mirror);
+    return;
+  }
   for (const TileRow* r = ShapeOf(tile); r->groups; r++) {
     p += r->step1664 / 2;
     const int32_t n = 4 * r->groups;

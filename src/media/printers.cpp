@@ -1,5 +1,7 @@
 #include "media/printers.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -18,6 +20,7 @@ int32_t PrintColourShift;
 int32_t PartOffset;
 int32_t fWriteDepth;
 int32_t fNoDepthTest = 1;
+int32_t fPortablePixels;
 
 namespace {
 
@@ -41,6 +44,19 @@ uint8_t* DepthRow(int32_t y, int32_t lo, int32_t hi) {
   std::memset(OffMapDepth, 0, static_cast<size_t>(hi - lo + 1));
   return OffMapDepth;
 }
+
+// The depth rows of a print from row top on, columns lo to hi: straight from
+// the DepthMap when all of them lie in it, else row by row through DepthRow.
+struct DepthSpan {
+  uint8_t* first = nullptr;
+  int32_t top, lo, hi;
+  DepthSpan(int32_t t, int32_t rows, int32_t l, int32_t h) : top(t), lo(l), hi(h) {
+    const int64_t start = static_cast<int64_t>(t) * DepthPitch + l - DepthOffset;
+    const int64_t end = start + static_cast<int64_t>(rows - 1) * DepthPitch + (h - l);
+    if (DepthMap && start >= 0 && end < DepthSize) first = DepthMap + start;
+  }
+  uint8_t* Row(int32_t row) const { return first ? first + row * DepthPitch : DepthRow(top + row, lo, hi); }
+};
 
 inline uint16_t* TargetRow(int32_t y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(PrintTarget) + static_cast<int64_t>(y) * PrintPitch);
@@ -96,6 +112,7 @@ struct DefaultTest {
 
 struct RowJob {
   const uint8_t* codes;  // the first visible row's codes
+  const uint8_t* end;    // the end of the sprite's file
   int32_t width;
   int32_t kl, kr;        // visible source columns [kl, kr)
   int32_t base;          // screen column of source column 0
@@ -144,18 +161,295 @@ void PrintRows(const RowJob& j) {
   }
 }
 
+// ---- The same loops over whole opaque runs, 32 pixels at a time ----
+
+enum WideMode { WideWriteUnclipped, WideWriteClipped, WideNoTest, WideProfileTest, WideDefaultTest };
+
+// 256 colours held in eight registers, looked up for 32 indexes at once.
+struct WideTable {
+  __m512i t[8];
+};
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void LoadWideTable(WideTable& w, const uint16_t* colours) {
+  for (int32_t i = 0; i < 8; i++) w.t[i] = _mm512_loadu_si512(colours + 32 * i);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __m512i WideLookup(const WideTable& w, __m512i idx) {
+  const __mmask32 b6 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(64));
+  const __mmask32 b7 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(128));
+  const __m512i lo = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(w.t[0], idx, w.t[1]),
+                                             _mm512_permutex2var_epi16(w.t[2], idx, w.t[3]));
+  const __m512i hi = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(w.t[4], idx, w.t[5]),
+                                             _mm512_permutex2var_epi16(w.t[6], idx, w.t[7]));
+  return _mm512_mask_blend_epi16(b7, lo, hi);
+}
+
+// Widened bytes: n of them from p, the other lanes 0.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __m512i WideBytes(const uint8_t* p, __mmask32 m) {
+  return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, p));
+}
+
+// n pixels (n <= 32) with codes q from source column k; at is the offset from
+// lo of the leftmost target pixel. All n are opaque, or with Holes those of
+// code 0 are transparent.
+template <int Mode, int Dir, bool Holes = false>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void WideRun(const uint8_t* q, int32_t n, int32_t k, uint16_t* t, uint8_t* dp,
+                                                        int32_t at, int32_t D, const WideTable& plain,
+                                                        const WideTable& shadowed) {
+  __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  __m512i idx = WideBytes(q, m);
+  __m512i prof = _mm512_setzero_si512();
+  if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped || Mode == WideProfileTest)
+    prof = WideBytes(Profile + k, m);
+  if constexpr (Dir < 0) {
+    const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                           13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i rev = _mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes);
+    idx = _mm512_permutexvar_epi16(rev, idx);
+    if constexpr (Mode == WideProfileTest) prof = _mm512_permutexvar_epi16(rev, prof);
+  }
+  if constexpr (Holes) {
+    m = _mm512_test_epi16_mask(idx, idx) & m;
+    if (!m) return;
+  }
+  const __m512i colour = WideLookup(plain, idx);
+  if constexpr (Mode == WideNoTest) {
+    _mm512_mask_storeu_epi16(t + at, m, colour);
+    return;
+  } else {
+    const __m512i dep = WideBytes(dp + at, m);
+    __mmask32 pass;
+    if constexpr (Mode == WideWriteUnclipped)
+      pass = _mm512_cmpgt_epu16_mask(prof, dep);
+    else if constexpr (Mode == WideProfileTest)
+      pass = _mm512_cmplt_epu16_mask(dep, prof);
+    else
+      pass = _mm512_cmplt_epu16_mask(dep, _mm512_set1_epi16(int16_t(D)));
+    pass &= m;
+    if constexpr (Mode == WideDefaultTest) {
+      const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1)) & pass;
+      _mm512_mask_storeu_epi16(t + at, pass, colour);
+      if (odd) _mm512_mask_storeu_epi16(t + at, odd, WideLookup(shadowed, idx));
+    } else {
+      _mm512_mask_storeu_epi16(t + at, pass, colour);
+    }
+    if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped)
+      _mm256_mask_storeu_epi8(dp + at, pass, _mm512_cvtepi16_epi8(prof));
+  }
+}
+
+template <int Mode, int Dir>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsWide(const RowJob& j) {
+  constexpr bool Depth = Mode != WideNoTest;
+  WideTable plain, shadowed;
+  LoadWideTable(plain, j.colours.plain);
+  if constexpr (Mode == WideDefaultTest) LoadWideTable(shadowed, j.colours.shadowed);
+  const uint8_t* p = j.codes;
+  const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
+  const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  const DepthSpan depth(j.top, j.rows, lo, hi);
+  for (int32_t row = 0; row < j.rows; row++) {
+    const int32_t y = j.top + row;
+    uint16_t* t = TargetRow(y) + lo;
+    uint8_t* dp = Depth ? depth.Row(row) : nullptr;
+    int32_t k = 0;
+    while (k < j.kl) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+    while (k < j.kr) {
+      if (!*p) {
+        k += p[1];
+        p += 2;
+        continue;
+      }
+      // The opaque run: as many codes as follow without a 0, up to the last
+      // visible column, read no further than the file's end.
+      int32_t limit = j.kr - k < 32 ? j.kr - k : 32;
+      if (j.end - p < limit) limit = j.end - p > 1 ? int32_t(j.end - p) : 1;
+      const __mmask32 m = limit >= 32 ? ~__mmask32(0) : __mmask32((1u << limit) - 1);
+      const __m256i codes = _mm256_maskz_loadu_epi8(m, p);
+      const uint32_t zeros = _mm256_testn_epi8_mask(codes, codes) & m;
+      const int32_t n = zeros ? __builtin_ctz(zeros) : limit;
+      const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
+      WideRun<Mode, Dir>(p, n, k, t, dp, at, j.d, plain, shadowed);
+      p += n;
+      k += n;
+    }
+    while (k < j.width) {
+      uint8_t b = *p++;
+      if (b)
+        k++;
+      else
+        k += *p++;
+    }
+  }
+}
+
+// Small sprites decoded once into a byte a pixel (0 transparent), so that a
+// row is drawn without reading its runs; dropped when a sprite file comes or
+// goes.
+constexpr int32_t DecodedSlotBits = 13;
+constexpr size_t DecodedPoolSize = size_t(1) << 20;
+struct DecodedEntry {
+  const SpriteHeader* sprite;
+  uint32_t at;
+};
+DecodedEntry Decoded[1 << DecodedSlotBits];
+uint8_t DecodedPool[DecodedPoolSize];
+size_t DecodedUsed;
+uint32_t DecodedGeneration;
+
+void ForgetDecoded() {
+  std::memset(Decoded, 0, sizeof Decoded);
+  DecodedUsed = 0;
+}
+
+// The decoded pixels of a sprite up to 64 wide, or null.
+const uint8_t* DecodedSprite(const SpriteHeader* s, const uint8_t* end) {
+  const int32_t w = s->width, h = s->height;
+  if (w <= 0 || h <= 0 || w > 64 || w * h > 4096) return nullptr;
+  if (DecodedGeneration != SpriteFileGeneration) {
+    ForgetDecoded();
+    DecodedGeneration = SpriteFileGeneration;
+  }
+  // Two places a sprite may sit; a new one takes the second and moves the second to the first.
+  DecodedEntry* set = Decoded + (((reinterpret_cast<uintptr_t>(s) * 0x9E3779B97F4A7C15ull) >> (64 - DecodedSlotBits)) & ~uintptr_t(1));
+  if (set[0].sprite == s) return DecodedPool + set[0].at;
+  if (set[1].sprite == s) return DecodedPool + set[1].at;
+  set[0] = set[1];
+  DecodedEntry& e = set[1];
+  const size_t size = size_t(w) * size_t(h);
+  if (DecodedUsed + size > DecodedPoolSize) ForgetDecoded();
+  uint8_t* out = DecodedPool + DecodedUsed;
+  std::memset(out, 0, size);
+  const uint8_t* p = SpriteRows(s);
+  for (int32_t r = 0; r < h; r++) {
+    uint8_t* row = out + size_t(r) * size_t(w);
+    for (int32_t k = 0; k < w;) {
+      if (p >= end) return nullptr;
+      const uint8_t b = *p++;
+      if (b) {
+        row[k++] = b;
+      } else {
+        if (p >= end) return nullptr;
+        k += *p++;
+      }
+    }
+  }
+  e = {s, uint32_t(DecodedUsed)};
+  DecodedUsed += size;
+  return out;
+}
+
+// The visible rows of a decoded sprite, 32 columns at a time.
+template <int Mode, int Dir>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsDecoded(const RowJob& j, const uint8_t* codes) {
+  constexpr bool Depth = Mode != WideNoTest;
+  WideTable plain, shadowed;
+  LoadWideTable(plain, j.colours.plain);
+  if constexpr (Mode == WideDefaultTest) LoadWideTable(shadowed, j.colours.shadowed);
+  const int32_t lo = Dir > 0 ? j.base + j.kl : j.base - (j.kr - 1);
+  const int32_t hi = Dir > 0 ? j.base + j.kr - 1 : j.base - j.kl;
+  const DepthSpan depth(j.top, j.rows, lo, hi);
+  for (int32_t row = 0; row < j.rows; row++) {
+    const int32_t y = j.top + row;
+    uint16_t* t = TargetRow(y) + lo;
+    uint8_t* dp = Depth ? depth.Row(row) : nullptr;
+    const uint8_t* c = codes + size_t(row) * size_t(j.width);
+    for (int32_t k = j.kl; k < j.kr; k += 32) {
+      const int32_t n = j.kr - k < 32 ? j.kr - k : 32;
+      const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
+      WideRun<Mode, Dir, true>(c + k, n, k, t, dp, at, j.d, plain, shadowed);
+    }
+  }
+}
+
+template <int Mode, int Dir>
+void PrintWide(const RowJob& j, const uint8_t* decoded) {
+  if (decoded)
+    PrintRowsDecoded<Mode, Dir>(j, decoded);
+  else
+    PrintRowsWide<Mode, Dir>(j);
+}
+
+bool WideSprites() {
+  static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return wide && !fPortablePixels;
+}
+
+// Both colour tables of a print lie inside the colour-table block.
+bool TablesInBlock(const Colours& c) {
+  const uint16_t* end = ColourTables + ColourTableCount * 256;
+  return c.plain >= ColourTables && c.plain + 256 <= end && c.shadowed >= ColourTables && c.shadowed + 256 <= end;
+}
+
 // The profile of the visible columns; distances past the tables' ends use their last entries.
 // Each entry is the low byte of a step from -2 down to -162, so it is read as
 // that step (byte - 256): read as a signed byte, the steps past -128 would
 // wrap and put columns far from the hot spot in front.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void BuildProfileWide(const uint8_t* from, int32_t d, uint8_t* to,
+                                                                   int32_t n) {
+  const __m512i depth = _mm512_set1_epi16(static_cast<int16_t>(d)), two = _mm512_set1_epi16(2);
+  const __m512i byteRange = _mm512_set1_epi16(256), zero = _mm512_setzero_si512();
+  for (int32_t i = 0; i < n; i += 32) {
+    const __mmask32 m = n - i >= 32 ? ~__mmask32(0) : __mmask32((1u << (n - i)) - 1);
+    const __m512i t = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, from + i));
+    const __m512i step = _mm512_maskz_sub_epi16(_mm512_test_epi16_mask(t, t), t, byteRange);
+    const __m512i v = _mm512_add_epi16(_mm512_max_epi16(_mm512_add_epi16(depth, step), zero), two);
+    _mm256_mask_storeu_epi8(to + i, m, _mm512_cvtepi16_epi8(v));
+  }
+}
+
 void BuildProfile(const SpriteHeader* s, int32_t d, int32_t kl, int32_t kr, bool flat) {
   const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
+  if (WideSprites() && s->xoff + kl >= -639 && s->xoff + kr - 1 <= 639) {
+    BuildProfileWide(table + 640 + s->xoff + kl, d, Profile + kl, kr - kl);
+    return;
+  }
   for (int32_t k = kl; k < kr; k++) {
     int32_t r = s->xoff + k;
     r = r < -639 ? -639 : r > 639 ? 639 : r;
     const int32_t step = table[640 + r] ? table[640 + r] - 256 : 0;
     int32_t v = d + step;
     Profile[k] = static_cast<uint8_t>((v > 0 ? v : 0) + 2);
+  }
+}
+
+// The bits of a byte in the other order: bit 7, the leftmost column, becomes bit 0.
+constexpr struct Reversed {
+  uint8_t v[256];
+  constexpr Reversed() : v{} {
+    for (int32_t i = 0; i < 256; i++)
+      for (int32_t b = 0; b < 8; b++)
+        if (i & (1 << b)) v[i] |= uint8_t(0x80 >> b);
+  }
+} ReversedBits;
+
+// One row of a shadow from column c0 to c1, 32 columns at a time: bit i of a
+// column mask is column j + i.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void ShadowRowWide(const uint8_t* bits, int32_t c0, int32_t c1,
+                                                                uint16_t* t, uint8_t* dp, int32_t d, uint16_t halve,
+                                                                bool write) {
+  const __m256i depth = _mm256_set1_epi8(static_cast<char>(d)), one = _mm256_set1_epi8(1);
+  const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(halve));
+  for (int32_t j = c0; j < c1; j += 32) {
+    const int32_t n = c1 - j < 32 ? c1 - j : 32;
+    const int32_t first = j >> 3, last = (j + n - 1) >> 3;
+    uint64_t set = 0;
+    for (int32_t b = first; b <= last; b++) set |= uint64_t(ReversedBits.v[bits[b]]) << (8 * (b - first));
+    __mmask32 m = __mmask32(set >> (j & 7)) & (n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1));
+    if (!m) continue;
+    const int32_t at = j - c0;
+    const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+    m &= _mm256_cmplt_epu8_mask(dep, depth) & _mm256_testn_epi8_mask(dep, one);
+    if (!m) continue;
+    const __m512i px = _mm512_maskz_loadu_epi16(m, t + at);
+    _mm512_mask_storeu_epi16(t + at, m, _mm512_srli_epi16(_mm512_and_si512(px, keep), 1));
+    if (write) _mm256_mask_storeu_epi8(dp + at, m, _mm256_or_si256(dep, one));
   }
 }
 
@@ -172,11 +466,16 @@ bool PrintShadow(const SpriteHeader* s, uint32_t flags, int32_t x, int32_t y, in
   if (r1 <= r0 || c1 <= c0 || c1 - c0 > MaxSpan) return false;
   const bool write = fWriteDepth && !(flags & 0x800000);
   const uint32_t mask = HalveMask;
+  const bool wide = WideSprites();
   const uint8_t* rows = SpriteRows(s);
   for (int32_t r = r0; r < r1; r++) {
     const uint8_t* bits = rows + r * bytes;
     uint16_t* t = TargetRow(top + r) + left + c0;
     uint8_t* dp = DepthRow(top + r, left + c0, left + c1 - 1);
+    if (wide) {
+      ShadowRowWide(bits, c0, c1, t, dp, d, static_cast<uint16_t>(mask), write);
+      continue;
+    }
     for (int32_t j = c0; j < c1;) {
       const uint8_t byte = bits[j >> 3];
       if (!byte) {
@@ -221,6 +520,7 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if (!s || d < 0) return false;
   if (d > 255) d = 254;
   if (CurrSpriteShadow) return PrintShadow(s, flags, x, y, d, out);
+  const uint8_t* fileEnd = CurrSpriteFileEnd;
   Colours col;
   if (!PrintColours(&col)) return false;
 
@@ -252,6 +552,7 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   const uint8_t* codes = SpriteRows(s);
   for (int32_t r = 0; r < skipRows; r++) codes = SkipRow(codes, w);
   j.codes = codes;
+  j.end = fileEnd;
   j.top = top + skipRows;
   j.rows = rows;
 
@@ -262,7 +563,27 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if ((profile || write) && !PriorityAdjustTable) return false;
   if (profile || write) BuildProfile(s, d, j.kl, j.kr, flags & 0x80000000);
   if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
-  if (!mirrored) {
+  if (WideSprites() && TablesInBlock(j.colours)) {
+    const uint8_t* decoded = DecodedSprite(s, fileEnd);
+    if (decoded) decoded += size_t(skipRows) * size_t(w);
+    if (!mirrored) {
+      if (write && !clipped)
+        PrintWide<WideWriteUnclipped, 1>(j, decoded);
+      else if (write)
+        PrintWide<WideWriteClipped, 1>(j, decoded);
+      else if (noTest)
+        PrintWide<WideNoTest, 1>(j, decoded);
+      else if (profile)
+        PrintWide<WideProfileTest, 1>(j, decoded);
+      else
+        PrintWide<WideDefaultTest, 1>(j, decoded);
+    } else {
+      if (profile && !clipped)
+        PrintWide<WideProfileTest, -1>(j, decoded);
+      else
+        PrintWide<WideDefaultTest, -1>(j, decoded);
+    }
+  } else if (!mirrored) {
     if (write && !clipped)
       PrintRows<WriteUnclipped, 1, true>(j);
     else if (write)

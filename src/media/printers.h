@@ -15,6 +15,8 @@ extern int32_t PrintColourShift;  // bytes added to the colour table; back to 0 
 extern int32_t PartOffset;     // added to composite-frame parts flagged 0x40000000
 extern int32_t fWriteDepth;
 extern int32_t fNoDepthTest;
+// Draw with the portable pixel loops even where the processor has wider ones.
+extern int32_t fPortablePixels;
 
 // Prints a sprite or composite frame with its hot spot at (x, y); returns the
 // rectangle recorded in the restore list, or null.

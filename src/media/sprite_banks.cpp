@@ -16,6 +16,8 @@ SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;
 uint16_t* CurrSpriteColours;
 int32_t CurrSpriteSlot;
+const uint8_t* CurrSpriteFileEnd;
+uint32_t SpriteFileGeneration;
 uint8_t* StatusAnimation;
 uint8_t* VPWindowPicture;
 
@@ -113,6 +115,7 @@ int32_t RegisterSpriteFile(uint8_t* file, int32_t code, int32_t shadow, int32_t 
   const int32_t bank = static_cast<int32_t>((magnitude & 0x7FFFFF) >> 13);
   if (bank >= SpriteBankCount) FatalError("Illegal Sprite Slot to be loaded", 0);
   SpriteBank& b = SpriteBanks[bank];
+  SpriteFileGeneration++;
   if (b.pData && b.fOwnsFile && b.pData != file) FreeFile(b.pData);
   b.pData = nullptr;
   b.nSprites = 0;
@@ -149,6 +152,7 @@ void FreeSpriteFile(uint8_t* file) {
   if (!file) return;
   for (SpriteBank& b : SpriteBanks) {
     if (b.pData != file) continue;
+    SpriteFileGeneration++;
     b.pData = nullptr;
     b.nSprites = 0;
     if (b.fOwnsFile) FreeFile(file);
@@ -180,6 +184,7 @@ const SpriteHeader* GetSprite(int32_t id) {
   CurrSpriteColours = b.pColours;
   CurrSpriteSlot = b.colourSlot;
   if (index >= b.nSprites) return nullptr;  // bank 0 itself empty
+  CurrSpriteFileEnd = b.pData + FileLength(b.pData);
   return SpriteAt(b, index);
 }
 

@@ -60,6 +60,8 @@ const SpriteHeader* SpriteOf(int32_t id);
 extern int32_t CurrSpriteShadow;
 extern uint16_t* CurrSpriteColours;
 extern int32_t CurrSpriteSlot;
+extern const uint8_t* CurrSpriteFileEnd;  // the end of the file GetSprite last found a sprite in
+extern uint32_t SpriteFileGeneration;     // counts the files registered and freed
 
 // Composite frames: a run of parts ended by the id 0xFFFFFFFF.
 struct FramePart {

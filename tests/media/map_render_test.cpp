@@ -99,6 +99,56 @@ TEST_F(MapRender, DrawTileDepthTestsEachPixelAgainstItsDepthByte) {
   }
 }
 
+// The wide pixel loops draw every tile as the portable ones do: random tile
+// bytes and colours, every shape, anchors at the buffer's first and last
+// places a tile fits, and a full render of random ground.
+TEST_F(MapRender, WideAndPortableTileLoopsDrawTheSamePixels) {
+  uint32_t v = 12345;
+  auto next = [&] { return v = v * 1664525u + 1013904223u, v >> 8; };
+  tiles_.assign(64 * 256, 0);
+  for (uint8_t& b : tiles_) b = uint8_t(next());
+  MapTiles = tiles_.data();
+  MapTileCount = 64;
+  for (int s = 1; s <= 48; s++)
+    for (int i = 0; i < 256; i++) ColourTable(s)[i] = uint16_t(next());
+  for (int y = 0; y < MapHeight; y++)
+    for (int x = 0; x < MapWidth; x++) {
+      Tile(x, y) = uint16_t((next() % 70) | (next() & (TileFlip | TileMirror)));
+      Control(x, y) = uint8_t(next() % 30);
+    }
+  struct At {
+    int x, y;
+  };
+  // The first and last anchors that fit, and two that do not.
+  const At anchors[] = {{14, 0}, {100, 50}, {817, 7}, {401, 300}, {14, 1177}, {815, 1177}, {13, 0}, {816, 1178}};
+  const size_t pixels = (ScreenBuffersSize - DepthMapSize) / 2;
+  auto draw = [&](int portable) {
+    fPortablePixels = portable;
+    std::fill(BackgroundBuffer, BackgroundBuffer + pixels, Clear);
+    for (int i = 0; i < 64; i++) {
+      TileColours = ColourTable(1 + 2 * (i % 24));
+      const At& a = anchors[i % std::size(anchors)];
+      const int shift = a.x == 100 || a.x == 401 ? 37 * (i / 8) : 0;
+      DrawTile(a.x + shift, a.y + shift / 2, uint16_t(i | (i & 3) << 13));
+    }
+    std::vector<uint16_t> tiles(BackgroundBuffer, BackgroundBuffer + pixels);
+    Xorigin = 7, Yorigin = 3;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    fPortablePixels = 0;
+    std::vector<uint16_t> ground = BackCopy();
+    return std::make_pair(tiles, ground);
+  };
+  const auto portable = draw(1), wide = draw(0);
+  ASSERT_EQ(portable.first.size(), wide.first.size());
+  for (size_t i = 0; i < portable.first.size(); i++)
+    ASSERT_EQ(portable.first[i], wide.first[i]) << "tiles: pixel " << i % 832 << "," << i / 832;
+  for (size_t i = 0; i < portable.second.size(); i++)
+    ASSERT_EQ(portable.second[i], wide.second[i]) << "ground: pixel " << i % 832 << "," << i / 832;
+  // The tiles drew and the ground is no single colour.
+  EXPECT_NE(portable.first[100 + 50 * 832], Clear);
+  EXPECT_NE(portable.second[20 + 20 * 832], portable.second[500 + 300 * 832]);
+}
+
 TEST_F(MapRender, ATileNumberBeyondTheTileSetDrawsTileZero) {
   TileColours = ColourTable(1);
   DrawTile(100, 50, 0x1FFF);

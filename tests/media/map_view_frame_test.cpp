@@ -19,6 +19,7 @@
 #include "net/command_rings.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
+#include "platform/user_settings.h"
 #include "platform/window_proc.h"
 #include "ui/input.h"
 #include "ui/ui_modes.h"
@@ -113,6 +114,49 @@ TEST_F(MapViewFrame, AComposedFrameMatchesAFullRedrawAndReachesTheDisplay) {
       ASSERT_EQ(lpDDSPrimary->pixels[y * ScreenWidth + x], WorkScreen[y * ScreenWidth + x]);
   HostFreeSurface(lpDDSPrimary);
   lpDDSPrimary = nullptr;
+}
+
+// The wide pixel loops draw the frames the portable ones do: the whole work
+// screen, background and depth map over a scroll in both directions, with
+// houses, their shadows and alternative views, estate markers and characters.
+TEST_F(MapViewFrame, WideAndPortableLoopsDrawTheSameFrames) {
+  AddCharacters(300, cx_, cy_);
+  const size_t backPixels = (ScreenBuffersSize - DepthMapSize) / 2;
+  struct Drawn {
+    std::vector<uint16_t> screen, back;
+    std::vector<uint8_t> depth;
+  };
+  const int32_t speed = ScrollSpeed;
+  ScrollSpeed = 1;
+  auto frames = [&](int portable) {
+    fPortablePixels = portable;
+    CentreMapOn(cx_, cy_, gmScrollMap);
+    std::vector<Drawn> out;
+    for (int step = 0; step < 6; step++) {
+      CurrMode = step == 2 ? gmEstateAgent : gmScrollMap;
+      fAltHouseView = step == 3;
+      if (step) ScrollMapStep(step < 4 ? ScrollLeft : ScrollDown);
+      fRedrawMap = 1;
+      Frame();
+      out.push_back({{WorkScreen, WorkScreen + ScreenWidth * ScreenHeight},
+                     {BackgroundBuffer, BackgroundBuffer + backPixels},
+                     {DepthMap, DepthMap + DepthMapSize}});
+    }
+    CurrMode = gmScrollMap;
+    fAltHouseView = 0;
+    fPortablePixels = 0;
+    return out;
+  };
+  const std::vector<Drawn> portable = frames(1), wide = frames(0);
+  ScrollSpeed = speed;
+  for (size_t f = 0; f < portable.size(); f++) {
+    ASSERT_TRUE(portable[f].screen == wide[f].screen) << "frame " << f << ": work screen";
+    ASSERT_TRUE(portable[f].back == wide[f].back) << "frame " << f << ": background";
+    ASSERT_TRUE(portable[f].depth == wide[f].depth) << "frame " << f << ": depth map";
+  }
+  // The scroll moved the picture.
+  EXPECT_FALSE(portable[0].screen == portable[1].screen);
+  EXPECT_FALSE(portable[4].screen == portable[5].screen);
 }
 
 // Keys the map view's loop reads, one a frame: the frame wait hands them in.

@@ -230,3 +230,38 @@ TEST_F(Printers, PrintsIntoTheBackgroundBufferThroughItsPitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite file freed, rewritten in the same buffer and registered again
+// draws its new pixels, in every bank that held it, whatever was drawn of it
+// before.
+TEST_F(Printers, AFileRegisteredAgainInTheSameBufferDrawsItsNewPixels) {
+  constexpr int Reused = 103;
+  const std::vector<uint8_t> first = SpriteFileBytes({SpriteBytes(0, 0, 5, 2, {1, 2, 0, 1, 3, 4, 5, 6, 7, 8, 9})});
+  uint8_t* file = FileBuffer(first);
+  fNoDepthTest = 1;
+  const uint16_t* colours = ColourTable(93);
+  auto row = [&](int y) {
+    std::vector<uint16_t> v;
+    for (int x = 200; x < 205; x++) v.push_back(At(x, y));
+    return v;
+  };
+  RegisterSpriteFile(file, -spr::Id(Reused, 0), 0, 93, -1, -1);
+  PrintFrame(spr::Id(Reused, 0), 200, 50);
+  EXPECT_EQ(row(50), (std::vector<uint16_t>{colours[1], colours[2], 0x8410, colours[3], colours[4]}));
+  FreeSpriteFile(file);
+  // The same sizes, other pixels and runs.
+  const std::vector<uint8_t> second = SpriteFileBytes({SpriteBytes(0, 0, 5, 2, {9, 0, 2, 10, 11, 12, 13, 14, 15, 0, 1})});
+  ASSERT_LE(second.size(), first.size());
+  std::memcpy(file, second.data(), second.size());
+  for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = 0x8410;
+  RegisterSpriteFile(file, -spr::Id(Reused, 0), 0, 93, -1, -1);
+  PrintFrame(spr::Id(Reused, 0), 200, 50);
+  EXPECT_EQ(row(50), (std::vector<uint16_t>{colours[9], 0x8410, 0x8410, colours[10], colours[11]}));
+  EXPECT_EQ(row(51), (std::vector<uint16_t>{colours[12], colours[13], colours[14], colours[15], 0x8410}));
+  FreeSpriteFile(file);
+  FreeFile(file);
+}
+
+}  // namespace

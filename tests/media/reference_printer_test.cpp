@@ -310,6 +310,8 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
   std::vector<uint16_t> screen2(800 * 600);
   std::vector<uint8_t> depth2(832 * 432);
   int cases = 0, drawnCases = 0, recorded = 0;
+  // The portable loops, then the wide ones where the processor has them.
+  for (int portable : {1, 0})
   for (size_t si = 0; si < std::size(sprites); si++)
     for (size_t ci = 0; ci < std::size(clips); ci++)
       for (size_t pi = 0; pi < std::size(positions); pi++) {
@@ -330,9 +332,11 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
           PartOffset = flags & 0x40000000 ? 1 : 0;
         };
         setState();
+        fPortablePixels = portable;
         REGN* r = PrintFrame(int32_t(id), positions[pi][0], positions[pi][1]);
         const bool gotRect = r != nullptr;
         const REGN got = r ? *r : REGN{};
+        fPortablePixels = 0;
         EXPECT_EQ(PrintTeam, 1);
         EXPECT_EQ(PrintColourShift, 0);
         std::memcpy(screen2.data(), WorkScreen, 960000);
@@ -347,7 +351,8 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
           std::snprintf(b, sizeof b, "%08X", id);
           return std::string(b);
         }() + " at " + std::to_string(positions[pi][0]) + "," + std::to_string(positions[pi][1]) + " clip " +
-                                 std::to_string(ci) + " globals " + std::to_string((k / 3) % std::size(globals));
+                                 std::to_string(ci) + " globals " + std::to_string((k / 3) % std::size(globals)) +
+                                 (portable ? " portable" : " wide");
         ASSERT_EQ(gotRect, wantRect) << what;
         if (wantRect) {
           EXPECT_EQ(got.x, want.x) << what;

@@ -742,6 +742,9 @@ TEST(PanelsPlay, ViewPanelShowsTheClickedManWholeInHisGangsColours) {
       ASSERT_TRUE(at);
       p.Click(at->cx(), at->cy());
       ASSERT_TRUE(p.WaitFor([&] { return CurrOppn == man; }, 20, "the worker picked"));
+      // His film comes from the file thread: the panel shows the last one until its first frame is in.
+      ASSERT_TRUE(p.WaitFor([&] { return GangHues(p.Screen(), {652, 454, 140, 140})[size_t(gang + 1)] > 40; }, 200,
+                            "the man's film in the view panel"));
       // Each frame of his walk, between the strips with his name and his job.
       for (int32_t f = 0; f < 8; f++) {
         p.Frames(1);
