@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,55 @@ HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
   return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
 }
 
+// Houses of the kinds raised as RaiseTo raises them, one after the other,
+// and held until all stand at once at their kinds or the days have run: one
+// a rival gang took over is taken back by the player's gangsters, an upgrade
+// that did not come about (the gadgets or the materials late) is ordered
+// again, and one that fell is built anew. The houses (null for one that
+// does not stand); false when they did not all stand at once.
+bool RaiseAndHold(Mission& m, const std::vector<int32_t>& kinds, int32_t days, std::vector<HOUSE*>* raised = nullptr) {
+  struct Line {
+    int32_t kind;
+    HOUSE* h;
+    int32_t id;
+  };
+  std::vector<Line> lines;
+  for (int32_t k : kinds) lines.push_back({k, nullptr, 0});
+  auto stands = [](const Line& l) { return l.h && l.h->id == l.id && l.h->STATE < HS_DESTROYED; };
+  auto held = [&] {
+    return std::all_of(lines.begin(), lines.end(), [&](const Line& l) {
+      return stands(l) && l.h->team == Me && l.h->kind == l.kind && (l.h->FLAGS & HF_COMPLETE);
+    });
+  };
+  auto over = [&] { return m.Complete() || EndGameReason != ReasonNone; };
+  const int32_t end = GameTime + days;
+  while (!held() && !over() && GameTime < end) {
+    for (Line& l : lines) {
+      if (over()) break;
+      if (!stands(l)) {
+        int32_t first = l.kind;
+        while (first > 0 && CanUpgradeKind(first - 1)) first--;
+        l.h = m.RaiseTo(first);
+        l.id = l.h ? l.h->id : 0;
+        if (!l.h) m.RunDays(10);
+      } else if (l.h->team != Me) {
+        m.TakeOver(l.h, Me, 3);
+        for (int32_t d = 0; d < 60 && l.h->team != Me && !over(); d++) m.RunDays(1);
+      } else if (l.h->kind < l.kind) {
+        if (!m.UpgradeWhenStocked(l.h)) m.RunDays(10);
+      } else {
+        continue;  // this one stands: on to the next
+      }
+      break;  // the first that does not stand comes first
+    }
+  }
+  if (raised) {
+    raised->clear();
+    for (const Line& l : lines) raised->push_back(stands(l) ? l.h : nullptr);
+  }
+  return held() || m.Complete();
+}
+
 // The player's ghost sent out through the abode's orders on the possession
 // act, aimed by the pointer's order at a gangster of the slot's gang out in
 // the open, again and again until the mission's possession flag is set;
@@ -836,6 +886,17 @@ int32_t DeathsOnRivalPlots() {
   return n;
 }
 
+// Mission 29's three lines, no longer asked for once it is won, sold
+// through the house screen: the money the loans left short funds the
+// chapter's next missions.
+void SellMission29Lines(Mission& m) {
+  std::vector<HOUSE*> lines;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == Me && (h->kind == HK_HOTEL3 || h->kind == HK_FILMS3 || h->kind == HK_PAPER3)) lines.push_back(h);
+  for (HOUSE* h : lines) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+  m.RunTicks(12);
+}
+
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -954,7 +1015,8 @@ const MissionCase Cases[] = {
        // One more attacks the house, which draws slot 3's men out to its
        // plot, while it is strong and its tenant, a cousin of slot 3's, is
        // away: he would come out to defend it too, and two defeats kill him.
-       // When he comes near, the attacker walks home.
+       // When he comes near, or the house is weak (once it falls its goals
+       // are lost), the attacker walks home.
        auto draw = [&] {
          const OPPN* cousin = nullptr;
          for (const OPPN* o = TeamRecords[m.Slot(3)].ManList.get(); o; o = o->nextteam.get())
@@ -965,7 +1027,7 @@ const MissionCase Cases[] = {
          for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
            if (p->htk > 0 && p->task == tkAttackHouse) attackers.push_back(p);
          const HOUSE* hq = TeamRecords[Me].HQ;
-         if (near)
+         if (near || h->HTK < 12000)
            for (const OPPN* p : attackers)
              m.Queue({cmdMove, 0xFFFF, 0, uint16_t(hq->doorx * 16 + 8), uint16_t(hq->doory * 16 + 24), 0, uint16_t(p->id),
                       uint16_t(OppnIndex(p)), 0});
@@ -976,8 +1038,9 @@ const MissionCase Cases[] = {
          return o->teamno == m.Slot(3) && o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->currSite.get() == h &&
                 HouseAtMapPos(o->xpos, o->ypos) == h;
        };
-       // Until the mission is won: the deaths there draw the police raid.
-       FightThemAll(m, onItsPlot, 4, 300, [] { return false; }, draw);
+       // Until the mission is won: the deaths there draw the police raid. Six
+       // gangsters, so that the deaths come before the house is worn down.
+       FightThemAll(m, onItsPlot, 6, 300, [] { return false; }, draw);
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
@@ -1008,20 +1071,28 @@ const MissionCase Cases[] = {
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        // The rivals' men beaten to death where they work, on their houses'
-       // plots: few die there, as a man struck runs off the plot.
-       FightThemAll(m, OnRivalPlot, 6, 300, [] { return DeathsOnRivalPlots() >= 5; });
-       // The rest possessed by the ghosts of an abode the player raises (the
-       // Nutters took the cement: a yard makes more), walked into the front
-       // garden of the council's cemetery and beaten to death there.
-       ASSERT_TRUE(m.YardsFor(HK_GHOST)) << "the cement yard";
-       HOUSE* first = m.RaiseTo(HK_GHOST);
-       ASSERT_TRUE(first) << "the ghosts' abode";
-       campaign::Abodes ghosts(HK_GHOST, first);
+       // plots: few die there, as a man struck runs off the plot. Between
+       // the fights, men possessed by the ghosts of an abode the player
+       // raises (the Nutters took the cement: a yard makes more), walked
+       // into the front garden of the council's cemetery and beaten to death
+       // there; each way in turn while the other brings none.
+       auto enough = [] { return DeathsOnRivalPlots() >= 5; };
        HOUSE* cemetery = FindTeamHouse(TEAM_COUNCIL, HK_CEMETERY, nullptr);
        ASSERT_TRUE(cemetery) << "the council's cemetery";
-       const int32_t more = 5 - DeathsOnRivalPlots();
-       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 3, campaign::Graves(cemetery) + more, 1500))
-           << DeathsOnRivalPlots() << " deaths on the rivals' plots";
+       std::unique_ptr<campaign::Abodes> ghosts;
+       for (int32_t round = 0; round < 4 && !enough() && EndGameReason == ReasonNone; round++) {
+         FightThemAll(m, OnRivalPlot, 6, 400, enough);
+         if (enough()) break;
+         if (!ghosts) {
+           ASSERT_TRUE(m.YardsFor(HK_GHOST)) << "the cement yard";
+           HOUSE* first = m.RaiseTo(HK_GHOST);
+           ASSERT_TRUE(first) << "the ghosts' abode";
+           ghosts = std::make_unique<campaign::Abodes>(HK_GHOST, first);
+         }
+         const int32_t more = 5 - DeathsOnRivalPlots();
+         PossessedToTheirGraves(m, cemetery, *ghosts, 3, campaign::Graves(cemetery) + more, 500);
+       }
+       EXPECT_TRUE(enough()) << DeathsOnRivalPlots() << " deaths on the rivals' plots";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
@@ -1112,22 +1183,17 @@ const MissionCase Cases[] = {
        // The houses let as they are raised and put on his own blocks while
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
+       // No guards either: the gangsters take more workers each than the
+       // lines can spare, and the workers sent again finish the sites that
+       // slot 4's hoods drive them off.
        m.ownBlocksFirst = m.letWhileRaised = true;
-       // Slot 4's hoods, five to a gang, drive the workers off the sites and
-       // picket the factory.
-       m.Guard(6);
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
-       for (int32_t k : {HK_HOTEL3, HK_FILMS3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
-       // The paper, raised last, waits longest for its gadgets: a fixer keeps
-       // it repaired meanwhile, or it may fall with age before its last upgrade.
-       HOUSE* paper = m.RaiseTo(HK_PAPER1);
-       ASSERT_TRUE(paper);
-       ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
-       while (paper->kind < HK_PAPER3) ASSERT_TRUE(m.UpgradeWhenStocked(paper)) << "house kind " << paper->kind;
-     }, 2, KillAnyRival, ReasonMissionFailed, Easy},
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HOTEL3, HK_FILMS3, HK_PAPER3}, 1500)) << "the three lines stand";
+     }, 2, KillAnyRival, ReasonMissionFailed},
     {30, [](Mission& m) {
+       SellMission29Lines(m);
        m.Promote(3, ctGangster);
        // No officer walks the map for her to hold up: the council gives a
        // beacon for a bribe and sends an officer to the post, on the
@@ -1145,10 +1211,11 @@ const MissionCase Cases[] = {
        m.TakeOver(films, Me, 6);
      }, 60, [](Mission& m) {
        // Slot 4's headquarters, which mission 29 marked, brought down.
+       SellMission29Lines(m);
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
        ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
        AttackUntilItFalls(m, hq);
-     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29},
+     }, ReasonMissionFailed, 1, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        PutOut(m, 3);
@@ -1166,15 +1233,22 @@ const MissionCase Cases[] = {
        // Slot 4's Knock2 that mission 29 made: the player's saboteur floods a
        // rival's house, then his Hoods kidnap the keeper while he is at home
        // and hold him in their abode. (The cousin it was let to leaves as the
-       // house wears in mission 29; slot 4 lets it again.)
+       // house wears in mission 29; slot 4 lets it again.) A Knock2 slot 4
+       // no longer holds asks for nothing more: one it lost meanwhile, or one
+       // the player's gangsters take over when the kidnaps came to nothing.
        HOUSE* knock = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr);
-       ASSERT_TRUE(knock) << "slot 4's Knock2 from mission 29";
-       ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
+       if (!knock || knock->team != m.Slot(4)) return;
+       ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
        HOUSE* first = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
-       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 4's keeper kidnapped and held in another house";
+       if (KidnapIntoAbode(m, hoods, knock) || knock->team != m.Slot(4)) return;
+       for (int32_t round = 0; round < 4 && knock->team == m.Slot(4) && EndGameReason == ReasonNone; round++) {
+         m.TakeOver(knock, Me, 6);  // the gang defends it
+         for (int32_t d = 0; d < 60 && knock->team == m.Slot(4) && EndGameReason == ReasonNone; d++) m.RunDays(1);
+       }
+       EXPECT_NE(knock->team, m.Slot(4)) << "slot 4's keeper held, or its Knock2 taken over";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Watched, 29},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
@@ -1427,10 +1501,13 @@ const MissionCase Cases[] = {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
        ASSERT_TRUE(m.MaterialYards());
-       m.letWhileRaised = true;  // the house's rent, or the loans run out before the last upgrade
-       HOUSE* h = m.RaiseTo(HK_SPEAK3);
-       ASSERT_TRUE(h);
-       ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
+       // The house's rent, and the new houses on the player's own blocks
+       // while they have room, or the loans run out before the last upgrade.
+       m.ownBlocksFirst = m.letWhileRaised = true;
+       std::vector<HOUSE*> raised;
+       ASSERT_TRUE(RaiseAndHold(m, {HK_SPEAK3}, 1200, &raised)) << "house kind " << HK_SPEAK3;
+       ASSERT_TRUE(raised[0]);
+       ASSERT_TRUE(m.FitGadgets(raised[0], {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
        // The four abodes built with the yards' materials, the saboteurs'
