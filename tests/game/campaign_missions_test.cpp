@@ -472,8 +472,9 @@ HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
 // and held until all stand at once at their kinds or the days have run: one
 // a rival gang took over is taken back by the player's gangsters, an upgrade
 // that did not come about (the gadgets or the materials late) is ordered
-// again, and one that fell is built anew. The houses (null for one that
-// does not stand); false when they did not all stand at once.
+// again, and one that fell is built anew. Houses the player has already
+// may be handed in through `raised`, one for each kind. The houses (null for
+// one that does not stand); false when they did not all stand at once.
 bool RaiseAndHold(Mission& m, const std::vector<int32_t>& kinds, int32_t days, std::vector<HOUSE*>* raised = nullptr) {
   struct Line {
     int32_t kind;
@@ -481,7 +482,10 @@ bool RaiseAndHold(Mission& m, const std::vector<int32_t>& kinds, int32_t days, s
     int32_t id;
   };
   std::vector<Line> lines;
-  for (int32_t k : kinds) lines.push_back({k, nullptr, 0});
+  for (size_t i = 0; i < kinds.size(); i++) {
+    HOUSE* had = raised && i < raised->size() ? (*raised)[i] : nullptr;
+    lines.push_back({kinds[i], had, had ? had->id : 0});
+  }
   auto stands = [](const Line& l) { return l.h && l.h->id == l.id && l.h->STATE < HS_DESTROYED; };
   auto held = [&] {
     return std::all_of(lines.begin(), lines.end(), [&](const Line& l) {
@@ -1516,8 +1520,19 @@ const MissionCase Cases[] = {
        RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
        if (::testing::Test::HasFatalFailure()) return;
        HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
-       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT2_BOMB)) << "a bomb";
-       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
+       // Each act sent again when it came to nothing, and the abodes lost
+       // meanwhile taken back or built again.
+       for (int32_t act : {ACT_SABOT2_BOMB, ACT_SABOT3_FLOOD}) {
+         const uint8_t* mark = campaign::AbodeMark(sabot, act);
+         ASSERT_TRUE(mark);
+         for (int32_t tries = 0; tries < 6 && !*mark && sabot->team == Me && EndGameReason == ReasonNone; tries++)
+           ActSucceeds(m, sabot, act);
+         ASSERT_TRUE(*mark) << "the act " << act << " succeeded";
+       }
+       std::vector<int32_t> kinds{HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER};
+       std::vector<HOUSE*> abodes;
+       for (int32_t k : kinds) abodes.push_back(FindTeamHouse(Me, k, nullptr));
+       EXPECT_TRUE(RaiseAndHold(m, kinds, 400, &abodes)) << "the four abodes stand";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
        // Ten at a time: with six, gangsters held in prison (who count against
