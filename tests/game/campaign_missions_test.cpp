@@ -468,6 +468,31 @@ HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
   return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
 }
 
+// The yards (as MaterialYards builds them: staffed, and tended by a
+// repairing fixer) for only the materials the store lacks for the houses of
+// the kinds, each raised from its line's first level; the store covers the
+// rest. False when one did not stand.
+bool YardsForLines(Mission& m, const std::vector<int32_t>& kinds) {
+  int32_t need[3] = {};
+  for (int32_t k : kinds) {
+    int32_t first = k;
+    while (first > 0 && CanUpgradeKind(first - 1)) first--;
+    for (int32_t level = first; level <= k; level++)
+      for (int32_t r = 0; r < 3; r++) need[r] += HouseKinds[level].materials[r];
+  }
+  for (int32_t yard : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
+    const int32_t r = HouseKinds[yard].resource;
+    if (r < 0 || r >= 3 || TeamRecords[Me].ResourceStock[r] >= need[r] || Mission::YardStands(yard)) continue;
+    if (CanBuyHouseType(yard, HouseKinds[yard].buymask, 0) <= 0) continue;  // not on offer in the mission
+    HOUSE* h = m.BuildOne(yard);
+    if (!h) return false;
+    m.BuyWorkers(1);
+    if (!m.SendInside(h, 1) || !m.PostRepairer(h)) return false;
+  }
+  m.yardStaff = 1;  // a yard lost on the way is built again
+  return true;
+}
+
 // Houses of the kinds raised as RaiseTo raises them, one after the other,
 // and held until all stand at once at their kinds or the days have run: one
 // a rival gang took over is taken back by the player's gangsters, an upgrade
@@ -1504,7 +1529,9 @@ const MissionCase Cases[] = {
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
-       ASSERT_TRUE(m.MaterialYards());
+       // Yards only for what the store lacks: each yard is one more house
+       // for the rivals' arsonists, whose fires cost their repairs again and again.
+       ASSERT_TRUE(YardsForLines(m, {HK_SPEAK3})) << "the yards stand";
        // The house's rent, and the new houses on the player's own blocks
        // while they have room, or the loans run out before the last upgrade.
        m.ownBlocksFirst = m.letWhileRaised = true;
