@@ -1476,6 +1476,9 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        // Mission 49's houses took the chapter's cement: the abodes are
        // raised with the yards' materials.
+       // The new houses on the player's own blocks while they have room, or
+       // the blocks eat the money the long months of the burials take.
+       m.ownBlocksFirst = true;
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
        // kidnap its tenant.
@@ -1517,7 +1520,14 @@ const MissionCase Cases[] = {
        HOUSE* ghost = m.RaiseTo(HK_GHOST, OwnBlockNear(HK_GHOST, near));
        ASSERT_TRUE(ghost) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, ghost);
-       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500, 0)) << campaign::Graves(cemetery) << " graves";
+       // A hundred days at a time, with a loan whenever the cash runs low:
+       // the burials' long months would take it below the bankruptcy line.
+       bool buried = false;
+       for (int32_t d = 0; d < 1500 && !buried && EndGameReason == ReasonNone && !::testing::Test::HasFailure(); d += 100) {
+         if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);
+         buried = PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 100, 0);
+       }
+       ASSERT_TRUE(buried) << campaign::Graves(cemetery) << " graves";
        // Slot 3's gadget factories and cement yards beaten down, each burns,
        // until it has none of either (it builds them again meanwhile).
        for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
