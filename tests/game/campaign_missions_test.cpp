@@ -1406,6 +1406,9 @@ const MissionCase Cases[] = {
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {47, [](Mission& m) {
        // With the council's, two prisons stand in the city.
+       // The new houses on the player's own blocks while they have room, or
+       // the blocks eat the money the posts' long pay takes.
+       m.ownBlocksFirst = true;
        ASSERT_TRUE(m.MaterialYards());
        ASSERT_TRUE(m.RaiseTo(HK_PRISON));
        m.letWhileRaised = true;
@@ -1461,7 +1464,7 @@ const MissionCase Cases[] = {
          if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES) && h->tenantOppn && (h->tenantOppn->flags & 0x800))
            locked += h->tenantOppn->currSite && h->tenantOppn->currSite->kind == HK_PRISON;
        EXPECT_GE(locked, 2);
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, 1, campaign::Services::Real},
     {48, [](Mission& m) { PutOut(m, 2); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {49, [](Mission& m) {
        // The chapter's first mission: the player has no gangster to be sent
