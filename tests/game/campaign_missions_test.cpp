@@ -448,26 +448,6 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
   };
 }
 
-// A house raised to the kind as RaiseTo raises it, taken back by the
-// player's gangsters whenever a rival gang takes it over on the way; null
-// when a step did not come about.
-HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
-  int32_t first = kind;
-  while (first > 0 && CanUpgradeKind(first - 1)) first--;
-  HOUSE* h = m.RaiseTo(first);
-  const int32_t id = h ? h->id : 0;
-  for (int32_t n = 0; h && h->id == id && (h->kind < kind || h->team != Me) && n < 10 && EndGameReason == ReasonNone;
-       n++) {
-    if (h->team != Me) {
-      m.TakeOver(h, Me, 3);
-      for (int32_t d = 0; d < 60 && h->team != Me; d++) m.RunDays(1);
-    } else if (!m.UpgradeWhenStocked(h) && h->team == Me) {
-      return nullptr;
-    }
-  }
-  return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
-}
-
 // The yards (as MaterialYards builds them: staffed, and tended by a
 // repairing fixer) for only the materials the store lacks for the houses of
 // the kinds, each raised from its line's first level; the store covers the
@@ -679,6 +659,7 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
       BeatDown(m, f);
       continue;
     }
+    if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);  // for the next abode, when this one's are spent
     if (PossessMan(m, ghosts, f, 12000))  // the slow ghost given a month to reach him
       BeatDown(m, f);
     else
@@ -1329,8 +1310,8 @@ const MissionCase Cases[] = {
        // One line first, its rent coming in through the years the ghosts'
        // work takes; the loans' interest eats the money when all three
        // wait for the ghosts.
-       std::vector<HOUSE*> lines{RaiseRetaking(m, HK_HORSE3)};
-       ASSERT_TRUE(lines.back()) << "house kind " << HK_HORSE3;
+       std::vector<HOUSE*> lines;
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3}, 600, &lines)) << "house kind " << HK_HORSE3;
        // The ghosts' work before the other lines: after all three they turn
        // too few of slot 2's fixers.
        HOUSE* first = m.RaiseTo(HK_GHOST);
@@ -1344,22 +1325,9 @@ const MissionCase Cases[] = {
        int32_t free = 0;
        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
        if (free < 6) m.Guard(6 - free);
-       for (int32_t k : {HK_FILMS3, HK_SPEAK3}) {
-         lines.push_back(RaiseRetaking(m, k));
-         ASSERT_TRUE(lines.back()) << "house kind " << k;
-       }
-       // The lines' houses the gangs have taken over meanwhile taken back.
-       auto theirs = [&] {
-         int32_t n = 0;
-         for (HOUSE* h : lines) n += h->team != Me;
-         return n;
-       };
-       for (int32_t round = 0; round < 6 && theirs() && EndGameReason == ReasonNone; round++) {
-         for (HOUSE* h : lines)
-           if (h->team != Me) m.TakeOver(h, Me, 3);
-         for (int32_t d = 0; d < 60 && theirs(); d++) m.RunDays(1);
-       }
-       ASSERT_EQ(theirs(), 0) << "the lines' houses are the player's";
+       // The other lines, and the first held meanwhile (taken back from a
+       // gang that took it over, or raised again).
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3, HK_FILMS3, HK_SPEAK3}, 1500, &lines)) << "the lines' houses are the player's";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy},
     {41, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {42, [](Mission& m) {
