@@ -1193,9 +1193,9 @@ const MissionCase Cases[] = {
        // The houses let as they are raised and put on his own blocks while
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
-       // No guards either: the gangsters take more workers each than the
-       // lines can spare, and the workers sent again finish the sites that
-       // slot 4's hoods drive them off.
+       // He posts no guards: each gangster takes more workers than the lines
+       // can spare, and the workers sent again finish the sites slot 4's
+       // hoods drive them off.
        m.ownBlocksFirst = m.letWhileRaised = true;
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
