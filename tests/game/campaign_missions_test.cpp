@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -447,24 +448,82 @@ auto RaisedWithYards(std::vector<int32_t> kinds) {
   };
 }
 
-// A house raised to the kind as RaiseTo raises it, taken back by the
-// player's gangsters whenever a rival gang takes it over on the way; null
-// when a step did not come about.
-HOUSE* RaiseRetaking(Mission& m, int32_t kind) {
-  int32_t first = kind;
-  while (first > 0 && CanUpgradeKind(first - 1)) first--;
-  HOUSE* h = m.RaiseTo(first);
-  const int32_t id = h ? h->id : 0;
-  for (int32_t n = 0; h && h->id == id && (h->kind < kind || h->team != Me) && n < 10 && EndGameReason == ReasonNone;
-       n++) {
-    if (h->team != Me) {
-      m.TakeOver(h, Me, 3);
-      for (int32_t d = 0; d < 60 && h->team != Me; d++) m.RunDays(1);
-    } else if (!m.UpgradeWhenStocked(h) && h->team == Me) {
-      return nullptr;
+// The yards (as MaterialYards builds them: staffed, and tended by a
+// repairing fixer) for only the materials the store lacks for the houses of
+// the kinds, each raised from its line's first level; the store covers the
+// rest. False when one did not stand.
+bool YardsForLines(Mission& m, const std::vector<int32_t>& kinds) {
+  int32_t need[3] = {};
+  for (int32_t k : kinds) {
+    int32_t first = k;
+    while (first > 0 && CanUpgradeKind(first - 1)) first--;
+    for (int32_t level = first; level <= k; level++)
+      for (int32_t r = 0; r < 3; r++) need[r] += HouseKinds[level].materials[r];
+  }
+  for (int32_t yard : {HK_CEMENT, HK_BRICK, HK_STEEL}) {
+    const int32_t r = HouseKinds[yard].resource;
+    if (r < 0 || r >= 3 || TeamRecords[Me].ResourceStock[r] >= need[r] || Mission::YardStands(yard)) continue;
+    if (CanBuyHouseType(yard, HouseKinds[yard].buymask, 0) <= 0) continue;  // not on offer in the mission
+    HOUSE* h = m.BuildOne(yard);
+    if (!h) return false;
+    m.BuyWorkers(1);
+    if (!m.SendInside(h, 1) || !m.PostRepairer(h)) return false;
+  }
+  m.yardStaff = 1;  // a yard lost on the way is built again
+  return true;
+}
+
+// Houses of the kinds raised as RaiseTo raises them, one after the other,
+// and held until all stand at once at their kinds or the days have run: one
+// a rival gang took over is taken back by the player's gangsters, an upgrade
+// that did not come about (the gadgets or the materials late) is ordered
+// again, and one that fell is built anew. Houses the player has already
+// may be handed in through `raised`, one for each kind. The houses (null for
+// one that does not stand); false when they did not all stand at once.
+bool RaiseAndHold(Mission& m, const std::vector<int32_t>& kinds, int32_t days, std::vector<HOUSE*>* raised = nullptr) {
+  struct Line {
+    int32_t kind;
+    HOUSE* h;
+    int32_t id;
+  };
+  std::vector<Line> lines;
+  for (size_t i = 0; i < kinds.size(); i++) {
+    HOUSE* had = raised && i < raised->size() ? (*raised)[i] : nullptr;
+    lines.push_back({kinds[i], had, had ? had->id : 0});
+  }
+  auto stands = [](const Line& l) { return l.h && l.h->id == l.id && l.h->STATE < HS_DESTROYED; };
+  auto held = [&] {
+    return std::all_of(lines.begin(), lines.end(), [&](const Line& l) {
+      return stands(l) && l.h->team == Me && l.h->kind == l.kind && (l.h->FLAGS & HF_COMPLETE);
+    });
+  };
+  auto over = [&] { return m.Complete() || EndGameReason != ReasonNone; };
+  const int32_t end = GameTime + days;
+  while (!held() && !over() && GameTime < end) {
+    for (Line& l : lines) {
+      if (over()) break;
+      if (!stands(l)) {
+        int32_t first = l.kind;
+        while (first > 0 && CanUpgradeKind(first - 1)) first--;
+        l.h = m.RaiseTo(first);
+        l.id = l.h ? l.h->id : 0;
+        if (!l.h) m.RunDays(10);
+      } else if (l.h->team != Me) {
+        m.TakeOver(l.h, Me, 3);
+        for (int32_t d = 0; d < 60 && l.h->team != Me && !over(); d++) m.RunDays(1);
+      } else if (l.h->kind < l.kind) {
+        if (!m.UpgradeWhenStocked(l.h)) m.RunDays(10);
+      } else {
+        continue;  // this one stands: on to the next
+      }
+      break;  // the first that does not stand comes first
     }
   }
-  return h && h->id == id && h->kind == kind && h->team == Me ? h : nullptr;
+  if (raised) {
+    raised->clear();
+    for (const Line& l : lines) raised->push_back(stands(l) ? l.h : nullptr);
+  }
+  return held() || m.Complete();
 }
 
 // The player's ghost sent out through the abode's orders on the possession
@@ -600,6 +659,7 @@ bool BeatTurnedFixersOf(Mission& m, campaign::Abodes& ghosts, int32_t slot, int3
       BeatDown(m, f);
       continue;
     }
+    if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);  // for the next abode, when this one's are spent
     if (PossessMan(m, ghosts, f, 12000))  // the slow ghost given a month to reach him
       BeatDown(m, f);
     else
@@ -836,6 +896,17 @@ int32_t DeathsOnRivalPlots() {
   return n;
 }
 
+// Mission 29's three lines, no longer asked for once it is won, sold
+// through the house screen: the money the loans left short funds the
+// chapter's next missions.
+void SellMission29Lines(Mission& m) {
+  std::vector<HOUSE*> lines;
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == Me && (h->kind == HK_HOTEL3 || h->kind == HK_FILMS3 || h->kind == HK_PAPER3)) lines.push_back(h);
+  for (HOUSE* h : lines) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+  m.RunTicks(12);
+}
+
 const MissionCase Cases[] = {
     {0, [](Mission& m) {
        HOUSE* h = m.BuildOne(HK_DINER1);
@@ -954,7 +1025,8 @@ const MissionCase Cases[] = {
        // One more attacks the house, which draws slot 3's men out to its
        // plot, while it is strong and its tenant, a cousin of slot 3's, is
        // away: he would come out to defend it too, and two defeats kill him.
-       // When he comes near, the attacker walks home.
+       // When he comes near, or the house is weak (once it falls its goals
+       // are lost), the attacker walks home.
        auto draw = [&] {
          const OPPN* cousin = nullptr;
          for (const OPPN* o = TeamRecords[m.Slot(3)].ManList.get(); o; o = o->nextteam.get())
@@ -965,7 +1037,7 @@ const MissionCase Cases[] = {
          for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
            if (p->htk > 0 && p->task == tkAttackHouse) attackers.push_back(p);
          const HOUSE* hq = TeamRecords[Me].HQ;
-         if (near)
+         if (near || h->HTK < 12000)
            for (const OPPN* p : attackers)
              m.Queue({cmdMove, 0xFFFF, 0, uint16_t(hq->doorx * 16 + 8), uint16_t(hq->doory * 16 + 24), 0, uint16_t(p->id),
                       uint16_t(OppnIndex(p)), 0});
@@ -976,8 +1048,9 @@ const MissionCase Cases[] = {
          return o->teamno == m.Slot(3) && o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->currSite.get() == h &&
                 HouseAtMapPos(o->xpos, o->ypos) == h;
        };
-       // Until the mission is won: the deaths there draw the police raid.
-       FightThemAll(m, onItsPlot, 4, 300, [] { return false; }, draw);
+       // Until the mission is won: the deaths there draw the police raid. Six
+       // gangsters, so that the deaths come before the house is worn down.
+       FightThemAll(m, onItsPlot, 6, 300, [] { return false; }, draw);
      }, 150, KillProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
@@ -1008,20 +1081,28 @@ const MissionCase Cases[] = {
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        // The rivals' men beaten to death where they work, on their houses'
-       // plots: few die there, as a man struck runs off the plot.
-       FightThemAll(m, OnRivalPlot, 6, 300, [] { return DeathsOnRivalPlots() >= 5; });
-       // The rest possessed by the ghosts of an abode the player raises (the
-       // Nutters took the cement: a yard makes more), walked into the front
-       // garden of the council's cemetery and beaten to death there.
-       ASSERT_TRUE(m.YardsFor(HK_GHOST)) << "the cement yard";
-       HOUSE* first = m.RaiseTo(HK_GHOST);
-       ASSERT_TRUE(first) << "the ghosts' abode";
-       campaign::Abodes ghosts(HK_GHOST, first);
+       // plots: few die there, as a man struck runs off the plot. Between
+       // the fights, men possessed by the ghosts of an abode the player
+       // raises (the Nutters took the cement: a yard makes more), walked
+       // into the front garden of the council's cemetery and beaten to death
+       // there; each way in turn while the other brings none.
+       auto enough = [] { return DeathsOnRivalPlots() >= 5; };
        HOUSE* cemetery = FindTeamHouse(TEAM_COUNCIL, HK_CEMETERY, nullptr);
        ASSERT_TRUE(cemetery) << "the council's cemetery";
-       const int32_t more = 5 - DeathsOnRivalPlots();
-       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 3, campaign::Graves(cemetery) + more, 1500))
-           << DeathsOnRivalPlots() << " deaths on the rivals' plots";
+       std::unique_ptr<campaign::Abodes> ghosts;
+       for (int32_t round = 0; round < 4 && !enough() && EndGameReason == ReasonNone; round++) {
+         FightThemAll(m, OnRivalPlot, 6, 400, enough);
+         if (enough()) break;
+         if (!ghosts) {
+           ASSERT_TRUE(m.YardsFor(HK_GHOST)) << "the cement yard";
+           HOUSE* first = m.RaiseTo(HK_GHOST);
+           ASSERT_TRUE(first) << "the ghosts' abode";
+           ghosts = std::make_unique<campaign::Abodes>(HK_GHOST, first);
+         }
+         const int32_t more = 5 - DeathsOnRivalPlots();
+         PossessedToTheirGraves(m, cemetery, *ghosts, 3, campaign::Graves(cemetery) + more, 500);
+       }
+       EXPECT_TRUE(enough()) << DeathsOnRivalPlots() << " deaths on the rivals' plots";
      }, 60, KillProtectedCousin, ReasonMissionFailed},
     {18, [](Mission& m) { ASSERT_TRUE(BribeTheRival(m, 3, 10000)); }, TakingsDays, KillProtectedCousin, ReasonMissionFailed},
     {19, [](Mission& m) {
@@ -1112,22 +1193,17 @@ const MissionCase Cases[] = {
        // The houses let as they are raised and put on his own blocks while
        // they have room, or the blocks and the loans' interest eat the money
        // he needs in mission 30.
+       // He posts no guards: each gangster takes more workers than the lines
+       // can spare, and the workers sent again finish the sites slot 4's
+       // hoods drive them off.
        m.ownBlocksFirst = m.letWhileRaised = true;
-       // Slot 4's hoods, five to a gang, drive the workers off the sites and
-       // picket the factory.
-       m.Guard(6);
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
-       for (int32_t k : {HK_HOTEL3, HK_FILMS3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
-       // The paper, raised last, waits longest for its gadgets: a fixer keeps
-       // it repaired meanwhile, or it may fall with age before its last upgrade.
-       HOUSE* paper = m.RaiseTo(HK_PAPER1);
-       ASSERT_TRUE(paper);
-       ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
-       while (paper->kind < HK_PAPER3) ASSERT_TRUE(m.UpgradeWhenStocked(paper)) << "house kind " << paper->kind;
-     }, 2, KillAnyRival, ReasonMissionFailed, Easy},
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HOTEL3, HK_FILMS3, HK_PAPER3}, 1500)) << "the three lines stand";
+     }, 2, KillAnyRival, ReasonMissionFailed},
     {30, [](Mission& m) {
+       SellMission29Lines(m);
        m.Promote(3, ctGangster);
        // No officer walks the map for her to hold up: the council gives a
        // beacon for a bribe and sends an officer to the post, on the
@@ -1145,10 +1221,11 @@ const MissionCase Cases[] = {
        m.TakeOver(films, Me, 6);
      }, 60, [](Mission& m) {
        // Slot 4's headquarters, which mission 29 marked, brought down.
+       SellMission29Lines(m);
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;
        ASSERT_TRUE(hq && (hq->FLAGS2 & MissionCritical)) << "slot 4's marked headquarters";
        AttackUntilItFalls(m, hq);
-     }, ReasonMissionFailed, Easy, campaign::Services::Watched, 29},
+     }, ReasonMissionFailed, 1, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_GHOST}));
        PutOut(m, 3);
@@ -1166,15 +1243,22 @@ const MissionCase Cases[] = {
        // Slot 4's Knock2 that mission 29 made: the player's saboteur floods a
        // rival's house, then his Hoods kidnap the keeper while he is at home
        // and hold him in their abode. (The cousin it was let to leaves as the
-       // house wears in mission 29; slot 4 lets it again.)
+       // house wears in mission 29; slot 4 lets it again.) A Knock2 slot 4
+       // no longer holds asks for nothing more: one it lost meanwhile, or one
+       // the player's gangsters take over when the kidnaps came to nothing.
        HOUSE* knock = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr);
-       ASSERT_TRUE(knock) << "slot 4's Knock2 from mission 29";
-       ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
+       if (!knock || knock->team != m.Slot(4)) return;
+       ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
        HOUSE* first = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
-       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 4's keeper kidnapped and held in another house";
+       if (KidnapIntoAbode(m, hoods, knock) || knock->team != m.Slot(4)) return;
+       for (int32_t round = 0; round < 4 && knock->team == m.Slot(4) && EndGameReason == ReasonNone; round++) {
+         m.TakeOver(knock, Me, 6);  // the gang defends it
+         for (int32_t d = 0; d < 60 && knock->team == m.Slot(4) && EndGameReason == ReasonNone; d++) m.RunDays(1);
+       }
+       EXPECT_NE(knock->team, m.Slot(4)) << "slot 4's keeper held, or its Knock2 taken over";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Watched, 29},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
@@ -1226,8 +1310,8 @@ const MissionCase Cases[] = {
        // One line first, its rent coming in through the years the ghosts'
        // work takes; the loans' interest eats the money when all three
        // wait for the ghosts.
-       std::vector<HOUSE*> lines{RaiseRetaking(m, HK_HORSE3)};
-       ASSERT_TRUE(lines.back()) << "house kind " << HK_HORSE3;
+       std::vector<HOUSE*> lines;
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3}, 600, &lines)) << "house kind " << HK_HORSE3;
        // The ghosts' work before the other lines: after all three they turn
        // too few of slot 2's fixers.
        HOUSE* first = m.RaiseTo(HK_GHOST);
@@ -1241,22 +1325,9 @@ const MissionCase Cases[] = {
        int32_t free = 0;
        for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
        if (free < 6) m.Guard(6 - free);
-       for (int32_t k : {HK_FILMS3, HK_SPEAK3}) {
-         lines.push_back(RaiseRetaking(m, k));
-         ASSERT_TRUE(lines.back()) << "house kind " << k;
-       }
-       // The lines' houses the gangs have taken over meanwhile taken back.
-       auto theirs = [&] {
-         int32_t n = 0;
-         for (HOUSE* h : lines) n += h->team != Me;
-         return n;
-       };
-       for (int32_t round = 0; round < 6 && theirs() && EndGameReason == ReasonNone; round++) {
-         for (HOUSE* h : lines)
-           if (h->team != Me) m.TakeOver(h, Me, 3);
-         for (int32_t d = 0; d < 60 && theirs(); d++) m.RunDays(1);
-       }
-       ASSERT_EQ(theirs(), 0) << "the lines' houses are the player's";
+       // The other lines, and the first held meanwhile (taken back from a
+       // gang that took it over, or raised again).
+       ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3, HK_FILMS3, HK_SPEAK3}, 1500, &lines)) << "the lines' houses are the player's";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy},
     {41, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {42, [](Mission& m) {
@@ -1303,6 +1374,9 @@ const MissionCase Cases[] = {
      }, CouncilTasks[3].RequiredCount + TakingsDays, TaskLeftUndone(3), ReasonCouncilTaskFailed, 1, campaign::Services::Real},
     {47, [](Mission& m) {
        // With the council's, two prisons stand in the city.
+       // The new houses on the player's own blocks while they have room, or
+       // the blocks eat the money the posts' long pay takes.
+       m.ownBlocksFirst = true;
        ASSERT_TRUE(m.MaterialYards());
        ASSERT_TRUE(m.RaiseTo(HK_PRISON));
        m.letWhileRaised = true;
@@ -1358,7 +1432,7 @@ const MissionCase Cases[] = {
          if (h->team == m.Slot(2) && (h->FLAGS & HF_PRODUCES) && h->tenantOppn && (h->tenantOppn->flags & 0x800))
            locked += h->tenantOppn->currSite && h->tenantOppn->currSite->kind == HK_PRISON;
        EXPECT_GE(locked, 2);
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Real},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, 1, campaign::Services::Real},
     {48, [](Mission& m) { PutOut(m, 2); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {49, [](Mission& m) {
        // The chapter's first mission: the player has no gangster to be sent
@@ -1373,6 +1447,9 @@ const MissionCase Cases[] = {
     {50, [](Mission& m) {
        // Mission 49's houses took the chapter's cement: the abodes are
        // raised with the yards' materials.
+       // The new houses on the player's own blocks while they have room, or
+       // the blocks eat the money the long months of the burials take.
+       m.ownBlocksFirst = true;
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
        // kidnap its tenant.
@@ -1414,7 +1491,14 @@ const MissionCase Cases[] = {
        HOUSE* ghost = m.RaiseTo(HK_GHOST, OwnBlockNear(HK_GHOST, near));
        ASSERT_TRUE(ghost) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, ghost);
-       ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500, 0)) << campaign::Graves(cemetery) << " graves";
+       // A hundred days at a time, with a loan whenever the cash runs low:
+       // the burials' long months would take it below the bankruptcy line.
+       bool buried = false;
+       for (int32_t d = 0; d < 1500 && !buried && EndGameReason == ReasonNone && !::testing::Test::HasFailure(); d += 100) {
+         if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);
+         buried = PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 100, 0);
+       }
+       ASSERT_TRUE(buried) << campaign::Graves(cemetery) << " graves";
        // Slot 3's gadget factories and cement yards beaten down, each burns,
        // until it has none of either (it builds them again meanwhile).
        for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
@@ -1426,11 +1510,16 @@ const MissionCase Cases[] = {
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
-       ASSERT_TRUE(m.MaterialYards());
-       m.letWhileRaised = true;  // the house's rent, or the loans run out before the last upgrade
-       HOUSE* h = m.RaiseTo(HK_SPEAK3);
-       ASSERT_TRUE(h);
-       ASSERT_TRUE(m.FitGadgets(h, {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
+       // Yards only for what the store lacks: each yard is one more house
+       // for the rivals' arsonists, whose fires cost their repairs again and again.
+       ASSERT_TRUE(YardsForLines(m, {HK_SPEAK3})) << "the yards stand";
+       // The house's rent, and the new houses on the player's own blocks
+       // while they have room, or the loans run out before the last upgrade.
+       m.ownBlocksFirst = m.letWhileRaised = true;
+       std::vector<HOUSE*> raised;
+       ASSERT_TRUE(RaiseAndHold(m, {HK_SPEAK3}, 1200, &raised)) << "house kind " << HK_SPEAK3;
+       ASSERT_TRUE(raised[0]);
+       ASSERT_TRUE(m.FitGadgets(raised[0], {PROD_BURGLARALARM, PROD_STEELDOOR, PROD_TRAPDOOR}));
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {52, [](Mission& m) {
        // The four abodes built with the yards' materials, the saboteurs'
@@ -1439,8 +1528,19 @@ const MissionCase Cases[] = {
        RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
        if (::testing::Test::HasFatalFailure()) return;
        HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
-       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT2_BOMB)) << "a bomb";
-       ASSERT_TRUE(ActSucceeds(m, sabot, ACT_SABOT3_FLOOD)) << "a flood";
+       // Each act sent again when it came to nothing, and the abodes lost
+       // meanwhile taken back or built again.
+       for (int32_t act : {ACT_SABOT2_BOMB, ACT_SABOT3_FLOOD}) {
+         const uint8_t* mark = campaign::AbodeMark(sabot, act);
+         ASSERT_TRUE(mark);
+         for (int32_t tries = 0; tries < 6 && !*mark && sabot->team == Me && EndGameReason == ReasonNone; tries++)
+           ActSucceeds(m, sabot, act);
+         ASSERT_TRUE(*mark) << "the act " << act << " succeeded";
+       }
+       std::vector<int32_t> kinds{HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER};
+       std::vector<HOUSE*> abodes;
+       for (int32_t k : kinds) abodes.push_back(FindTeamHouse(Me, k, nullptr));
+       EXPECT_TRUE(RaiseAndHold(m, kinds, 400, &abodes)) << "the four abodes stand";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
        // Ten at a time: with six, gangsters held in prison (who count against
