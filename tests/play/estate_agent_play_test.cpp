@@ -6,6 +6,8 @@
 
 #include "platform/game_constants.h"
 #include "play_steps.h"
+#include "ui/select_box.h"
+#include "world/chain_walks.h"
 #include "world/houses.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
@@ -97,6 +99,37 @@ TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
       EXPECT_TRUE(p.WaitForText(mood, 40));
       p.RightClick(to->cx(), to->cy());  // back to the least plot
       ASSERT_TRUE(play::PointAt(p, cx, cy));
+    }
+  });
+}
+
+// A plot just bought shows nothing of its house yet: a click anywhere on it
+// opens its site screen, before building starts as after.
+TEST(EstateAgentPlay, AJustBoughtPlotOpensItsSiteScreenWhereverItIsClicked) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(play::BuyDinerSite(p));
+    HOUSE* site = nullptr;
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+      if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+    ASSERT_TRUE(site);
+    ASSERT_LT(site->STATE, 2) << "no building has started";
+    struct Spot {
+      const char* name;
+      int32_t x, y;
+    };
+    const int32_t x0 = site->farx - site->sizex, y0 = site->fary - site->sizey;
+    const Spot spots[] = {{"the house's cell", site->cornerx, site->cornery},
+                          {"the garden's low corner", x0 + 1, y0 + 1},
+                          {"the plot's far corner", site->farx - 1, site->fary - 1}};
+    for (const Spot& s : spots) {
+      SCOPED_TRACE(s.name);
+      p.Frames(30);  // the view settles after the last screen
+      ASSERT_TRUE(play::ClickCell(p, s.x, s.y));
+      EXPECT_TRUE(p.WaitForMode(gmSiteData, 20));
+      EXPECT_EQ(CurrHouse, site);
+      ASSERT_TRUE(p.ClickButton(565));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap));
     }
   });
 }
