@@ -9,6 +9,7 @@
 #include "game/mission_tables.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
+#include "media/flic.h"
 #include "media/fonts.h"
 #include "media/sound.h"
 #include "media/spool.h"
@@ -35,6 +36,8 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "ui/cinematic_screens.h"
+#include "ui/frame_pacing.h"
+#include "ui/front_end.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -132,6 +135,7 @@ static void SetStartValues() {
   FileLoadDepth = 0;
   ModeDepth = 0;
   PointerAnim = nullptr;
+  ForgetDamagedFlics();
   RndSeed = 0xD5B28079u;
   RndSeed2 = 0x97082B5Du;
   BufferID = 0;
@@ -155,6 +159,10 @@ static void SetStartValues() {
   Difficulty = 0;
   LevelNo = 0;
   fNetworkGame = 0;
+  fGameActive = 0;  // a program ended inside a game left these set
+  fGamePanel = 0;
+  fGamePaused = 0;
+  fGameHalted = 0;
 }
 
 int32_t InitGame() {
@@ -226,6 +234,7 @@ void FreeAllResources() {
   FreeAllSpriteBanks();
   FreePanelAnimations();
   FreeCinematicPictures();
+  FreeScreenPictures();
   FreeFonts();
   Release(MessageTable, MessageTableEntries * sizeof(const char*));
   FreeScreenBuffers();

@@ -44,12 +44,12 @@ void DrawPanelPicture(const char* name) {
     fRedrawPanelScreen = 0;
     FreePanelPicture();
   }
-  if (!PanelPicture) {
-    PanelPicture = LoadFile(GfxDir, name, nullptr, 0);
+  if (!PanelPicture && std::strncmp(PictureName, name, sizeof PictureName)) {
+    PanelPicture = LoadFlicChecked(GfxDir, name);  // a damaged one is not asked for again until another name
     std::strncpy(PictureName, name, sizeof PictureName - 1);
     PictureName[sizeof PictureName - 1] = 0;
   }
-  StartFlic(PanelPicture, PanelX, PanelY, 0, -1, nullptr);
+  if (PanelPicture) StartFlic(PanelPicture, PanelX, PanelY, 0, -1, nullptr);
 }
 
 void ShowViewPanelFilm(const char* name, int32_t flags, const char* folder) {
