@@ -79,22 +79,21 @@ PanelExit PanelInnerLoop(PanelScreen& s) {
   }
 }
 
+void PanelScreenPass(PanelScreen& s) {
+  s.BeforePicture();
+  DrawPanelPicture(s.Picture());
+  s.Draw();
+  AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
+  ResetIdleTimer();
+  PanelInnerLoop(s);
+}
+
 void RunPanelScreen(PanelScreen& s) {
   FreePanelPicture();
   s.Enter();
-  for (;;) {
-    if (ModeChanged) {
-      ExitPanel();
-      s.Leave();
-      return;
-    }
-    s.BeforePicture();
-    DrawPanelPicture(s.Picture());
-    s.Draw();
-    AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
-    ResetIdleTimer();
-    PanelInnerLoop(s);
-  }
+  while (!ModeChanged) PanelScreenPass(s);
+  ExitPanel();
+  s.Leave();
 }
 
 void GoToCharacterOut(OPPN* out) {

@@ -421,12 +421,6 @@ void AssignTenant() {
   TenantChoiceScreen s;
   FreePanelPicture();
   s.Enter();
-  while (!ModeChanged) {
-    DrawPanelPicture(s.Picture());
-    s.Draw();
-    AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
-    ResetIdleTimer();
-    PanelInnerLoop(s);
-  }
+  while (!ModeChanged) PanelScreenPass(s);
   FreePanelPicture();
 }

@@ -29,6 +29,7 @@ int32_t Differing(const Picture& a, const Picture& b) {
 }
 
 TEST(OneProcessPlay, EachStartFindsAFreshProgramAndLeavesNoMemory) {
+  const int64_t before = MemTotal;  // what earlier tests of this process left
   Picture fresh;
   PlayGame({}, [&](Player& p) { fresh = MenuPicture(p); });
   ASSERT_EQ(fresh.pixels.size(), size_t(800 * 600));
@@ -45,11 +46,11 @@ TEST(OneProcessPlay, EachStartFindsAFreshProgramAndLeavesNoMemory) {
     ASSERT_TRUE(p.ClickButton(mcOptions));
     ASSERT_TRUE(p.WaitForMode(gmChangeOpts));
   });
-  EXPECT_EQ(MemTotal, 0) << "bytes left by a program ended on the options screen";
+  EXPECT_EQ(MemTotal, before) << "bytes left by a program ended on the options screen";
 
   // Ended inside a game.
   PlayGame({}, [](Player& p) { play::StartCampaign(p); });
-  EXPECT_EQ(MemTotal, 0) << "bytes left by a program ended inside a game";
+  EXPECT_EQ(MemTotal, before) << "bytes left by a program ended inside a game";
 
   // The next start: the menu with its title picture, and a quit box that
   // goes when the player stays.
