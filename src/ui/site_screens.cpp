@@ -201,6 +201,7 @@ void SiteScreen::Draw() {
       }
     } else if ((o->oppntype == ctFixer || o->oppntype == ctGangster) && fits) {
       name();
+      TextX = left + 170;  // the job in the share column, apart from the name
       Print(Text(o->oppntype == ctFixer ? TXT_SITE_FIXER : TXT_SITE_GANGSTER));
       PrintNewLine();
     }
