@@ -18,6 +18,7 @@
 #include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
+#include "net/net_game_screen.h"
 #include "net/network.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -235,6 +236,8 @@ void FreeAllResources() {
   FreePanelAnimations();
   FreeCinematicPictures();
   FreeScreenPictures();
+  FreeTeamFlics();  // the set-up screen's, when the program ended on it
+  FreeTeamCels();
   FreeFonts();
   Release(MessageTable, MessageTableEntries * sizeof(const char*));
   FreeScreenBuffers();

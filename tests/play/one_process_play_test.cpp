@@ -48,6 +48,15 @@ TEST(OneProcessPlay, EachStartFindsAFreshProgramAndLeavesNoMemory) {
   });
   EXPECT_EQ(MemTotal, before) << "bytes left by a program ended on the options screen";
 
+  // Ended on the set-up screen, with the gangs' pictures up.
+  PlayGame({}, [](Player& p) {
+    MenuPicture(p);
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    p.Frames(10);
+  });
+  EXPECT_EQ(MemTotal, before) << "bytes left by a program ended on the set-up screen";
+
   // Ended inside a game.
   PlayGame({}, [](Player& p) { play::StartCampaign(p); });
   EXPECT_EQ(MemTotal, before) << "bytes left by a program ended inside a game";
