@@ -152,6 +152,18 @@ void WriteMisc(const fs::path& dir) {
     flag.Outline(S(20, 20, 20));
     f.Put(spr::MiscMarkerFirst + t, flag);
   }
+  // A building site's sign: a board on a post in the team's colours, turned
+  // along the fence it stands in.
+  for (const int along : {spr::MiscSignAlongX, spr::MiscSignAlongY}) {
+    const int d = along == spr::MiscSignAlongX ? 1 : -1;
+    Picture sign(23, 28, -11, -27);
+    sign.Fill(-1, -12, 2, 13, S(90, 80, 70));
+    sign.Polygon({-9 * d, -25, 9 * d, -16, 9 * d, -7, -9 * d, -16}, TeamColour(0));
+    sign.Line(-6 * d, -19, 6 * d, -13, S(240, 240, 230), 2);
+    sign.Line(-6 * d, -15, 2 * d, -11, TeamColour(2));
+    sign.Outline(S(20, 20, 20));
+    f.Put(along, sign);
+  }
   // Cadet pictures, from their top left: the five tenant levels (a person in
   // ever finer clothes, the level's number beside), workers, fixers,
   // gangsters, rent (a coin) and the invalid type; the rest spare.

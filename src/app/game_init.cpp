@@ -9,6 +9,7 @@
 #include "game/mission_tables.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
+#include "media/flic.h"
 #include "media/fonts.h"
 #include "media/sound.h"
 #include "media/spool.h"
@@ -17,6 +18,7 @@
 #include "net/command_log.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
+#include "net/net_game_screen.h"
 #include "net/network.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -35,6 +37,8 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "ui/cinematic_screens.h"
+#include "ui/frame_pacing.h"
+#include "ui/front_end.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -132,6 +136,7 @@ static void SetStartValues() {
   FileLoadDepth = 0;
   ModeDepth = 0;
   PointerAnim = nullptr;
+  ForgetDamagedFlics();
   RndSeed = 0xD5B28079u;
   RndSeed2 = 0x97082B5Du;
   BufferID = 0;
@@ -155,6 +160,10 @@ static void SetStartValues() {
   Difficulty = 0;
   LevelNo = 0;
   fNetworkGame = 0;
+  fGameActive = 0;  // a program ended inside a game left these set
+  fGamePanel = 0;
+  fGamePaused = 0;
+  fGameHalted = 0;
 }
 
 int32_t InitGame() {
@@ -226,6 +235,9 @@ void FreeAllResources() {
   FreeAllSpriteBanks();
   FreePanelAnimations();
   FreeCinematicPictures();
+  FreeScreenPictures();
+  FreeTeamFlics();  // the set-up screen's, when the program ended on it
+  FreeTeamCels();
   FreeFonts();
   Release(MessageTable, MessageTableEntries * sizeof(const char*));
   FreeScreenBuffers();

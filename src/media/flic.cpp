@@ -316,11 +316,28 @@ const char* FlicFileFault(const uint8_t* file, uint32_t length) {
   return nullptr;
 }
 
+namespace {
+std::set<std::string> LoggedDamage;  // one line a file
+}  // namespace
+
+void ForgetDamagedFlics() { LoggedDamage.clear(); }
+
 void LogDamagedFlic(const char* name, const char* what) {
-  static std::set<std::string> logged;  // one line a file
   const std::string shown = ShownPath(name);
-  if (!logged.insert(shown).second) return;
+  if (!LoggedDamage.insert(shown).second) return;
   ErrLog("ERR.TXT", "%s is damaged (%s): it is left out", shown.c_str(), what);
+}
+
+uint8_t* LoadFlicChecked(const char* folder, const char* name, void* buffer) {
+  uint8_t* file = LoadFile(folder, name, buffer, 0);
+  uint32_t length;
+  std::memcpy(&length, file - 4, 4);  // LoadFile keeps the length before the data
+  const char* fault = FlicFileFault(file, length);
+  if (!fault) return file;
+  const char* loaded = LoadedFileName(file);
+  LogDamagedFlic(loaded ? loaded : (std::string(folder) + name + "FLC").c_str(), fault);
+  if (!buffer) FreeFile(file);
+  return nullptr;
 }
 
 bool FlicStopped(const uint8_t* h) { return St(h, StStopped) != 0; }

@@ -43,6 +43,10 @@ extern int32_t FlicTeam;
 // What is wrong with a whole FLC file's header, frames and chunks as laid out
 // (the chunks' contents unchecked); null for one laid out right.
 const char* FlicFileFault(const uint8_t* file, uint32_t length);
+// A FLC file loaded whole (LoadFile into buffer, or allocated when buffer is
+// null) and checked before anything plays it; a damaged one is left out with a
+// line in the debug log (and freed when allocated): null.
+uint8_t* LoadFlicChecked(const char* folder, const char* name, void* buffer = nullptr);
 // Starts an animation at (x, y) and decodes its first frame. A negative x or
 // y centres it in that direction; slot 0..187 picks the colour table (51 when
 // negative); frames null: the frames follow this header, else they are those
@@ -56,6 +60,8 @@ bool FlicStopped(const uint8_t* header);
 // The debug log's line for a damaged animation the program goes on without:
 // once a file, its path as the player's data folder shows it.
 void LogDamagedFlic(const char* name, const char* what);
+// A new start of the program: each damaged file is logged once again.
+void ForgetDamagedFlics();
 
 // The header fields and the player state.
 uint16_t FlicMagicOf(const uint8_t* header);

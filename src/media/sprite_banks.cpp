@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
+#include "media/flic.h"
 #include "media/fonts.h"
 #include "media/sprite_numbers.h"
 #include "platform/errors.h"
@@ -323,8 +324,8 @@ void LoadSprites() {
   LoadSpriteFile("MICE.SPR", spr::Id(spr::BankMice, 0), 0, 54, -1, -1, RowsRaw);
   MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
   MouseShow(MousePointer);
-  StatusAnimation = LoadFile(FlicsDir, "STATUS.", nullptr, 0);
-  VPWindowPicture = LoadFile(GfxDir, "ANIMWIND.", nullptr, 0);
+  StatusAnimation = LoadFlicChecked(FlicsDir, "STATUS.");
+  VPWindowPicture = LoadFlicChecked(GfxDir, "ANIMWIND.");
   CalcSpriteGroupBounds();
 }
 

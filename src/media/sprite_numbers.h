@@ -58,7 +58,7 @@ constexpr int32_t FontGlyphs = 144;      // glyphs per font, codes 32..175
 constexpr int32_t FontCount = 7;
 constexpr int32_t FontsEntries = FontGlyphs * FontCount;  // 1008
 constexpr int32_t MiceEntries = 97;
-constexpr int32_t MiscEntries = 226;
+constexpr int32_t MiscEntries = 228;
 constexpr int32_t Men2Entries = 2376;
 constexpr int32_t Status2Entries = 40;
 constexpr int32_t ButtonsEntries = 71;
@@ -85,6 +85,9 @@ constexpr int32_t MiscCouncilTask1 = 222, MiscCouncilTask2 = 225;
 // The weapons' pictures, knife to machine gun: the tool shop's, then the status strip's.
 constexpr int32_t MiscWeaponFirst = 104, MiscWeaponSmallFirst = 108, MiscWeapons = 4;
 constexpr int32_t MiscMarkerFirst = 0;               // team markers 0..4
+// A building site's sign in its team's colours: the board along a row of the
+// map (x) and along a column (y).
+constexpr int32_t MiscSignAlongX = 226, MiscSignAlongY = 227;
 constexpr int32_t MiscCadetFirst = 16;               // cadet pictures 16..31
 constexpr int32_t Status2Footprint = 0, Status2MoodFirst = 1, Status2EstateMarker = 7;
 constexpr int32_t Status2DoorFirst = 3;  // the door marker of a footprint, by side 0..3

@@ -146,8 +146,7 @@ bool MissionChoiceShown() { return fNetworkGame || (CheatMask & CheatFirstMissio
 void LoadBackground() {
   ClearButtonLists();
   InitButtonList(fInSession ? TeamChoiceButtons : BrowseButtons);
-  uint8_t* picture = LoadFile(GfxDir, "BGTEAMSL.", TempBuffer, 0);
-  StartFlic(picture, 0, 0, 0, -1, nullptr);
+  if (uint8_t* picture = LoadFlicChecked(GfxDir, "BGTEAMSL.", TempBuffer)) StartFlic(picture, 0, 0, 0, -1, nullptr);
   SaveRect(0, 0, ScreenWidth, ScreenHeight);
   ResetTeamCels();
   BackgroundLoaded = true;
@@ -452,7 +451,7 @@ void LoadTeamFlics(const char* const* names) {
   bool ended = false;
   for (int32_t i = 0; i < TeamPictureCount; i++) {
     ended = ended || !names[i];
-    TeamFlics[i] = ended ? nullptr : LoadFile(GfxDir, names[i], nullptr, 0);
+    TeamFlics[i] = ended ? nullptr : LoadFlicChecked(GfxDir, names[i]);
   }
 }
 

@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int32_t TitleColour = 112, BodyColour = 144, FigureColour = 176;
 constexpr int32_t RadarPolice = 4, RadarPrison = 5;
 constexpr int32_t ViewPanelPlain = 66;
 constexpr uint32_t LockedUp = 0x800;   // flags: the character is in prison
@@ -47,19 +46,13 @@ constexpr int32_t PrisonPlaces = 3;    // inmates each prison holds
 constexpr int32_t SoundFadeOut = 1000;
 
 void Print(const char* text) { PrintString(text); }
-void PrintIn(int32_t colour, const char* text) {
-  const int32_t was = TextColour;
-  TextColour = colour;
-  PrintString(text);
-  TextColour = was;
-}
-void PrintNumberIn(int32_t colour, int32_t v) { PrintIn(colour, IntToStr(v)); }
+void PrintNumberIn(int32_t colour, int32_t v) { PrintInColour(colour, IntToStr(v)); }
 int32_t LineHeight() { return CurrFont ? CurrFont->lineHeight : 16; }
 const char* Text(int32_t id) { return GetMessageText(id); }
 
 void Title(const char* text) {
   CurrFont = pTitleFont;
-  TextColour = TitleColour;
+  TextColour = PanelTitleColour;
   SetTextPosn(PanelTextLeft, PanelY + 4);
   PrintCentred(text, PanelTextCentre);
 }
@@ -119,7 +112,7 @@ void PoliceScreen::Draw() {
   TextBack = TextBackNone;
   Title(Text(HouseKinds[HK_POLICE].nametext));
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   if (!PoliceHQ) {
     CurrFont = pTitleFont;
     SetTextPosn(PanelTextLeft, PanelTextTop);
@@ -160,10 +153,10 @@ void PoliceScreen::Draw() {
   PrintNewLine();
   PrintNewLine();
   Print(Text(TXT_POLICE_OFFICERS));
-  PrintNumberIn(FigureColour, mine);
+  PrintNumberIn(PanelFigureColour, mine);
   PrintNewLine();
   Print(Text(TXT_POLICE_COST));
-  PrintNumberIn(FigureColour, mine * PolicePay);
+  PrintNumberIn(PanelFigureColour, mine * PolicePay);
   PrintNewLine();
   PrintNewLine();
   DrawHouseBar(PoliceHQ);
@@ -198,11 +191,11 @@ void PrisonScreen::Draw() {
   TextBack = TextBackNone;
   const int32_t left = PanelTextLeft - 2;
   CurrFont = pTitleFont;
-  TextColour = TitleColour;
+  TextColour = PanelTitleColour;
   SetTextPosn(left, PanelY + 4);
   if (CurrHouse) PrintCentred(Text(HouseKinds[CurrHouse->kind].nametext), PanelTextCentre);
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   SetTextPosn(left, PanelY + 40);
   Print(Text(TXT_PRISON_INMATE));
   TextX = PanelTextLeft + 132;
@@ -240,7 +233,7 @@ void PrisonScreen::Draw() {
     PrintNewLine();
     return true;
   });
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   char line[96];
   std::snprintf(line, sizeof line, "%s%d", Text(TXT_PRISON_FREE), PrisonPlaces * CountCompleteHouses(HK_PRISON) - inmates);
   SetTextPosn(PanelTextLeft, PanelTextBottom - h - 2);
@@ -308,9 +301,7 @@ int32_t UtilityScreen::ReadInput() { return CheckMouse(ReadKeyWithHotkeys(0)); }
 
 void UtilityScreen::Draw() {
   RedrawButtons();
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   SetTextPosn(PanelTextLeft, PanelY + 32);
   HOUSE* house = CurrHouse;
   if (!house) return;
@@ -355,7 +346,7 @@ void UtilityScreen::Draw() {
     Title(Text(HouseKinds[HK_CEMETERY].nametext));
     PrintNewLine();
     CurrFont = pBodyFont;
-    TextColour = BodyColour;
+    TextColour = PanelBodyColour;
     SetTextPosn(PanelTextLeft, PanelY + 48);
     PrintNewLine();
     int32_t graves = 0;
@@ -364,12 +355,12 @@ void UtilityScreen::Draw() {
     if (capacity < 1) capacity = 1;
     const int32_t full = graves * 100 / capacity;
     Print(Text(TXT_CEMETERY_FULL));
-    PrintNumberIn(FigureColour, full < 100 ? full : 100);
+    PrintNumberIn(PanelFigureColour, full < 100 ? full : 100);
     Print("%");
     PrintNewLine();
     PrintNewLine();
     Print(Text(TXT_CEMETERY_GRAVES));
-    PrintNumberIn(FigureColour, graves);
+    PrintNumberIn(PanelFigureColour, graves);
     PrintNewLine();
     PrintNewLine();
   }

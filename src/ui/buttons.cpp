@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
+#include "ui/game_events.h"
 #include "ui/hover_hints.h"
 #include "ui/input_codes.h"
 #include "ui/mouse_pointer.h"
@@ -235,8 +236,9 @@ int32_t CheckMouse(int32_t key) {
   int32_t result = key;
   if (!key && p && p->status) {
     BUTTON* h = p->hovered;
-    if (p->animatedFrame) {
-      // The busy pointer: presses are swallowed, except on the pause button of a paused game.
+    if (p->animatedFrame && (fGamePaused || !PointerRefusing())) {
+      // The busy pointer (not the shake of a refusal): presses are swallowed, except on the
+      // pause button of a paused game.
       uint32_t n = MouseGetButton(p, 0)->count;
       if (!n) n = MouseGetButton(p, 1)->count;
       if (n && fGamePaused && h && h->code == PauseButton) result = LeftClickCode(PauseButton);

@@ -174,16 +174,8 @@ bool CinematicFlicPlaying() { return AnimationOpen && !fFlicEnded; }
 static bool TitlePictureDamaged;
 
 static uint8_t* LoadTitlePicture() {
-  uint8_t* file = LoadFile(GfxDir, "BKFTITLE.", nullptr, 0);
-  uint32_t length;
-  std::memcpy(&length, file - 4, 4);  // LoadFile keeps the length before the data
-  if (const char* fault = FlicFileFault(file, length)) {
-    ErrLog("ERR.TXT", "%s is damaged (%s): the main menu shows without it",
-           ShownPath(std::string(GfxDir) + "BKFTITLE.FLC").c_str(), fault);
-    FreeFile(file);
-    TitlePictureDamaged = true;
-    return nullptr;
-  }
+  uint8_t* file = LoadFlicChecked(GfxDir, "BKFTITLE.");
+  TitlePictureDamaged = !file;
   return file;
 }
 
@@ -290,7 +282,7 @@ void ShowLogo(const char* folder, const char* name, int32_t least, int32_t most)
     FreeFile(LogoPicture);
     LogoPicture = nullptr;
   }
-  if (folder && name) LogoPicture = LoadFile(folder, name, nullptr, 0);
+  if (folder && name) LogoPicture = LoadFlicChecked(folder, name);
   SkipAllowedTime = shownAt + least * 60;
   FlushInput();
   while (!skipped) {
@@ -312,13 +304,14 @@ void FreeCinematicPictures() {
   LogoPicture = nullptr;
   FreeFile(TitlePicture);
   TitlePicture = nullptr;
+  TitlePictureDamaged = false;
 }
 
 void ShowTitle() {
   if (MousePointer) MouseHide(MousePointer);
   ClearScreen();
   Reveal(0);
-  LogoPicture = LoadFile(GfxDir, "QORV.", nullptr, 0);
+  LogoPicture = LoadFlicChecked(GfxDir, "QORV.");
   LoadSoundFile(SfxDir, "TITLE.WAV", 1, 9999);  // the title music from the first logo on
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);
   ShowLogo(GfxDir, "BKFLOGO.", 0, 4);

@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int32_t BodyColour = 144, FigureColour = 176, ChatColour = 64;
+constexpr int32_t ChatColour = 64;
 constexpr int32_t SoundFadeOut = 1000;
 
 const char* Text(int32_t id) { return GetMessageText(id); }
@@ -74,7 +74,7 @@ void Bar(int32_t x, int32_t y, int32_t w, int64_t done, int64_t total, int32_t c
   const int64_t fill = total > 0 ? (w - 2) * (done < 0 ? 0 : done > total ? total : done) / total : 0;
   if (fill > 0) FillPixelRegn(x + 1, y + 1, int32_t(fill), 10, colour);
   const int32_t was = TextColour;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   SetTextPosn(x, y - 2);
   PrintCentred(label, x + w / 2);
   TextColour = was;
@@ -95,9 +95,7 @@ void CityHallScreen::Enter() {
 int32_t CityHallScreen::ReadInput() { return CheckMouse(HandleScrollKeys(ReadKeyWithHotkeys(0))); }
 
 void CityHallScreen::Draw() {
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   DarkenRect(PanelX + 63, 37, PanelW - 73, 405);
   SetPanelGadgets(pbCityHall, 0, 0);
   const TeamData* t = MyData();
@@ -120,13 +118,13 @@ void CityHallScreen::Draw() {
     Print(Text(lines[i].text));
     TextX = PanelX + 184;
     Print("= $");
-    PrintRightIn(FigureColour, rate, PanelX + 246);
+    PrintRightIn(PanelFigureColour, rate, PanelX + 246);
     TextX = PanelX + 258;
     Print("x ");
-    PrintRightIn(FigureColour, lines[i].count, PanelX + 304);
+    PrintRightIn(PanelFigureColour, lines[i].count, PanelX + 304);
     TextX = PanelX + 312;
     Print("= $");
-    PrintRightIn(FigureColour, int32_t(int64_t(rate) * lines[i].count), PanelX + 388);
+    PrintRightIn(PanelFigureColour, int32_t(int64_t(rate) * lines[i].count), PanelX + 388);
     PrintNewLine();
   }
   PrintNewLine();
@@ -134,24 +132,24 @@ void CityHallScreen::Draw() {
   Print(Text(TXT_TAX_OWED));
   Print("= $");
   const int32_t x = TextX + 4 + TextWidth(IntToStr(total), 0);
-  PrintRightIn(FigureColour, t->TaxOwed, x);
+  PrintRightIn(PanelFigureColour, t->TaxOwed, x);
   PrintNewLine();
   if (t->TaxInterest) {
     Print(Text(TXT_TAX_INTEREST));
     Print("= $");
-    PrintRightIn(FigureColour, t->TaxInterest, x);
+    PrintRightIn(PanelFigureColour, t->TaxInterest, x);
     PrintNewLine();
     Print(Text(TXT_TAX_TO_PAY));
     Print("= $");
-    PrintRightIn(FigureColour, total, x);
+    PrintRightIn(PanelFigureColour, total, x);
     PrintNewLine();
   }
   if (t->TaxDueDate < GameTime) {
-    PrintInColour(FigureColour, DurationText(GameTime - t->TaxDueDate, 0));
+    PrintInColour(PanelFigureColour, DurationText(GameTime - t->TaxDueDate, 0));
     Print(Text(TXT_TAX_OVERDUE));
   } else {
     Print(Text(TXT_TAX_DUE_IN));
-    PrintInColour(FigureColour, DurationText2(t->TaxDueDate - GameTime, 0));
+    PrintInColour(PanelFigureColour, DurationText2(t->TaxDueDate - GameTime, 0));
   }
   PrintNewLine();
   PrintNewLine();
@@ -206,9 +204,7 @@ void MissionsScreen::Enter() {
 
 void MissionsScreen::Draw() {
   drawnTime = GameTime;
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   SetPanelGadgets(pbMissions, -1, 0);
   SetTextPosn(PanelX + 16, PanelTextTop);
   shownKind = -1;
@@ -238,10 +234,10 @@ void MissionsScreen::Draw() {
       const int32_t required = CouncilTasks[shownKind].RequiredCount;
       Bar(x0, y + 4, bw, v.DoneCount, required, 12, DurationText(required - v.DoneCount, 1));
     }
-    TextColour = FigureColour;
+    TextColour = PanelFigureColour;
     SetTextPosn(PanelX + 72, 248);
     Print(FormatText(Text(CouncilTasks[shownKind].OfferText), 326, shownKind, 0));
-    TextColour = BodyColour;
+    TextColour = PanelBodyColour;
   }
   SetPanelGadgets(pbMissions, shownKind, 0);
 }
@@ -348,7 +344,7 @@ void MessagesScreen::AfterInput() {
   SpriteFont* const font = CurrFont;
   const int32_t colour = TextColour;
   CurrFont = pBodyFont;
-  TextColour = FigureColour;
+  TextColour = PanelFigureColour;
   TextBack = TextBackNone;
   SetTextPosn(PanelTextLeft + 48, 256);
   Print(Text(TXT_CHAT_PROMPT));
@@ -370,9 +366,7 @@ void MessagesScreen::AfterInput() {
 }
 
 void MessagesScreen::Draw() {
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   SetTextPosn(PanelTextLeft + 3, PanelTextTop);
   TextRight = PanelTextLeft + PanelTextWidth;
   SetPanelGadgets(pbMessages, 0, 0);

@@ -56,7 +56,6 @@ constexpr int32_t LastCategory = 16;  // its kinds are listed in six shorter row
 constexpr int32_t ShiftHeld = 500;    // TestKeyState's code of the Ctrl key
 constexpr uint32_t CheatCompleteAtOnce = 0x200;
 constexpr int32_t HintEstateKind = 109, HintHouseAdded = 119;  // Flags[] marks of the hints
-constexpr int32_t BodyColour = 144;
 constexpr int32_t KindPreviewPage = 69;
 
 bool InCategory(int32_t kind, int32_t set) { return CanBuyHouseType(kind, set, 1) != 0; }
@@ -179,9 +178,7 @@ void EstateAgentScreen::Enter() {
 const char* EstateAgentScreen::Picture() { return fEstateInfo ? "BGHOUSE2." : "BGHOUSE1."; }
 
 void EstateAgentScreen::BeforePicture() {
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   KeepValidHouseKind();
 }
 

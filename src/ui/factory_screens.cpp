@@ -56,7 +56,7 @@ constexpr int32_t pbFactory = 569, pbResource = 568;
 constexpr int32_t pbMapView = 663, pbStrip = 664, pbStopMaking = 570, pbDeliveryMan = 571;
 constexpr int32_t pbNextGadget = 670, pbPrevGadget = 671, pbMakeIt = 672, pbFirstTab = 673;
 constexpr int32_t StripButtons = 5, TabCount = 4;
-constexpr int32_t BodyColour = 144, MakingColour = 176, WorkingColour = 64, ShortColour = 80, TitleColour = 112;
+constexpr int32_t MakingColour = 176, WorkingColour = 64, ShortColour = 80;
 constexpr int32_t ViewPanelFilm = 81, ViewPanelPlain = 66;
 constexpr int32_t DoubleClickTicks = 121;
 constexpr int32_t SndPlaced = 13;
@@ -179,7 +179,7 @@ void FactoryScreen::Draw() {
   TextBack = TextBackNone;
   if (!factory) {
     CurrFont = pSmallFont;
-    TextColour = BodyColour;
+    TextColour = PanelBodyColour;
     SetTextPosn(PanelTextLeft, PanelY - 32 + PanelH / 2);
     PrintCentred(GetMessageText(TxtNoFactory), PanelTextCentre);
     PrintNewLine();
@@ -205,12 +205,12 @@ void FactoryScreen::Draw() {
     const int32_t made = d ? int8_t(d->ProductMade[g]) : 0;
     const int32_t colour = g == factory->ProductionProduct
                                ? ((factory->FLAGS & MenWorkedHere) ? WorkingColour : MakingColour)
-                               : BodyColour;
+                               : PanelBodyColour;
     SetTextPosn(b->x + 6, b->y + 6);
     PrintInColour(colour, IntToStr(made));
     const int32_t q = GadgetBatchesOrdered(factory, team, g);
     if (q) {
-      TextColour = BodyColour;
+      TextColour = PanelBodyColour;
       SetTextPosn(b->x, b->y + 6);
       PrintRight(IntToStr(q * Batch(g)), b->x + b->w - 12);
     }
@@ -252,7 +252,7 @@ void FactoryScreen::Draw() {
     const int32_t x = PanelX + 186, y = slide[k] + 317 + PanelY;
     if (g < ProductTypeCount) PrintFrame(ProductTypes[g].picture, x + 34, y + 30);
     if (slide[k] > -249 && g < ProductTypeCount) {
-      TextColour = BodyColour;
+      TextColour = PanelBodyColour;
       SetTextPosn(x + 6, y + 6);
       PrintString(IntToStr(counts[e] * Batch(g)));
     }
@@ -264,7 +264,7 @@ void FactoryScreen::Draw() {
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   // The information line.
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   SetTextPosn(PanelX + 60, PanelY + 16);
   if (!IsGadgetAvailable(selected)) {
     PrintString(GetMessageText(TxtNotAvailable));
@@ -441,13 +441,13 @@ void ResourceScreen::Draw() {
   const TeamData* d = OwnerData(house);
   TextBack = TextBackNone;
   CurrFont = pTitleFont;
-  TextColour = TitleColour;
+  TextColour = PanelTitleColour;
   SetTextPosn(PanelTextLeft, PanelY + 4);
   PrintCentred(GetMessageText(HouseKinds[house->kind].nametext), PanelTextCentre);
   SetTextPosn(PanelTextLeft, PanelTextTop);
   const int32_t x = PanelTextLeft, W = PanelTextWidth;
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   for (int32_t i = 0; i < 3; i++) {
     const int32_t y = PanelTextTop + 12 + i * 80;
     if (i == m) DarkenRect(x - 2, y - 2, W - 12, 72);
@@ -468,7 +468,7 @@ void ResourceScreen::Draw() {
       SetTextPosn(PanelTextLeft, y + 24);
       PrintCentred(GetMessageText(TxtYardPicketed), PanelTextCentre);
       CurrFont = pBodyFont;
-      TextColour = BodyColour;
+      TextColour = PanelBodyColour;
     }
   }
   DrawHouseBar(house);

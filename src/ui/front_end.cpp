@@ -413,8 +413,45 @@ int32_t MenuButton(int32_t code, int32_t colour, int32_t first, int32_t textColo
   return 1;
 }
 
+namespace {
+// The pictures of the screens running now, so that a program ended inside a
+// screen leaves none behind.
+uint8_t* ScreenPictures[4];
+
+// A running screen's picture: freed when the screen ends, however it ends.
+class HeldPicture {
+ public:
+  explicit HeldPicture(uint8_t* picture) : picture_(picture) {
+    for (int32_t i = 0; i < 4 && picture && slot_ < 0; i++)
+      if (!ScreenPictures[i]) ScreenPictures[slot_ = i] = picture;
+  }
+  ~HeldPicture() { Free(); }
+  HeldPicture(const HeldPicture&) = delete;
+  HeldPicture& operator=(const HeldPicture&) = delete;
+  uint8_t* get() const { return picture_; }
+  void Free() {
+    if (slot_ < 0 ? picture_ != nullptr : ScreenPictures[slot_] == picture_) FreeFile(picture_);
+    if (slot_ >= 0 && ScreenPictures[slot_] == picture_) ScreenPictures[slot_] = nullptr;
+    picture_ = nullptr;
+    slot_ = -1;
+  }
+
+ private:
+  uint8_t* picture_;
+  int32_t slot_ = -1;
+};
+}  // namespace
+
+void FreeScreenPictures() {
+  for (uint8_t*& p : ScreenPictures) {
+    if (p) FreeFile(p);
+    p = nullptr;
+  }
+}
+
 void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textColour, ScreenFunction fn) {
-  uint8_t* picture = name ? LoadFile(folder, name, nullptr, 0) : nullptr;
+  HeldPicture held(name ? LoadFlicChecked(folder, name) : nullptr);
+  uint8_t* const picture = held.get();
   ClearButtonLists();
   InitButtonList(list);
   if (MousePointerObject* mp = MousePointer) {
@@ -433,7 +470,7 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
       if (fn) fn(-1);
       RemoveButtonList(list);
       HighlightedButton = nullptr;
-      if (picture) FreeFile(picture);
+      held.Free();
       ModeChanged = 1;
       return;
     }

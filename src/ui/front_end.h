@@ -12,6 +12,8 @@ using ScreenFunction = void (*)(int32_t phase);
 // background picture (name null: none) and, when given, its screen function.
 // Text colour 0 is the default label colour.
 void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textColour, ScreenFunction fn);
+// Frees the pictures of screens still running (the program ended inside one).
+void FreeScreenPictures();
 // A plain code draws that button's label (and, when first is set, its box)
 // in the colour; a press code performs the button's action. 0 when no button
 // of the code is active or the press is refused, else 1.

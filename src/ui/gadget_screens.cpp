@@ -53,7 +53,6 @@ namespace {
 constexpr int32_t pbGadgets = 631, pbGadgetSlot = 632, pbGadgetPanel = 639, pbGadgetUp = 640, pbGadgetDown = 641;
 constexpr int32_t pbToolShop = 592, pbToolFirst = 593, pbToolPanel = 602, pbBuyTool = 603;
 constexpr int32_t GadgetSlots = 6, PlacedTypes = 30;
-constexpr int32_t BodyColour = 144, TitleColour = 112, FigureColour = 176;
 constexpr int32_t ViewPanelOff = 0;
 constexpr int32_t FilmPlaysOnce = 16;  // the view panel's film stops on its last picture
 constexpr int32_t SndPlaced = 13;
@@ -127,7 +126,7 @@ void EditGadgetsScreen::Draw() {
   const int32_t count = CountHouseGadgets(house);
   SetPanelGadgets(pbGadgets, first, count);
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   TextBack = TextBackNone;
   if (!house) return;
   // The drawing skips the first entries that have a gadget installed.
@@ -217,7 +216,7 @@ void ToolDataScreen::Draw() {
   const int32_t open = OpenWeaponTools(man->experience);
   SetPanelGadgets(pbToolShop, man->tool, shown);
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   TextBack = TextBackNone;
   int32_t base = CharTypes[ctGangster].value32;
   if (!fNetworkGame && LevelNo < FirstMissionOfAllWeapons) base = ToolLevels[2];
@@ -328,12 +327,12 @@ void UndesAbodeScreen::Draw() {
   SetPanelGadgets(pbAbode, selected, 0);
   TextBack = TextBackNone;
   CurrFont = pTitleFont;
-  TextColour = TitleColour;
+  TextColour = PanelTitleColour;
   SetTextPosn(PanelTextLeft, PanelY + 4);
   PrintCentred(Text(HouseKinds[abode->kind].nametext), PanelTextCentre);
   PrintNewLine();
   CurrFont = pBodyFont;
-  TextColour = FigureColour;
+  TextColour = PanelFigureColour;
   for (int32_t i = 0; i < 2; i++) {
     BUTTON* b = FindMessage(pbActFirst + i);
     const int32_t a = ActOf(i);
@@ -384,7 +383,7 @@ void UndesAbodeScreen::Draw() {
     const int32_t a = ActOf(selected);
     text = a < 0 ? Text(TxtChooseAct) : Text(UndesActs[a].abodeText);
   }
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   const char* laid = FormatText(text, PanelTextWidth, arg, 0);
   SetTextPosn(PanelX + 64, PanelY + 30);
   DarkenRect(PanelX + 60, PanelY + 30, PanelTextWidth + 4, TextHeight(laid) + 16);
@@ -446,14 +445,7 @@ void EditGadgets() {
   EditGadgetsScreen s;
   FreePanelPicture();
   s.Enter();
-  while (!ModeChanged) {
-    s.BeforePicture();
-    DrawPanelPicture(s.Picture());
-    s.Draw();
-    AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
-    ResetIdleTimer();
-    PanelInnerLoop(s);
-  }
+  while (!ModeChanged) PanelScreenPass(s);
 }
 
 void ToolData() {

@@ -770,6 +770,8 @@ int32_t PointerMessage(int32_t text, int32_t button) {
   return 0;
 }
 
+bool PointerRefusing() { return RefusalLeft > 0; }
+
 void StepPointerRefusal() {
   if (RefusalLeft <= 0) return;
   const int32_t now = InternalClock;

@@ -12,6 +12,8 @@ int32_t ProcessGameEvent(int32_t code);
 int32_t PointerMessage(int32_t text, int32_t button = 0);
 // Steps the pointer's refusal animation; called once a frame.
 void StepPointerRefusal();
+// Whether the pointer is shaking for a refused click (it takes clicks meanwhile).
+bool PointerRefusing();
 
 extern int32_t RadarZoom;            // 256 the whole map on the radar, 512 twice as large
 extern int32_t fRadarDrag;           // a left press on the radar is held

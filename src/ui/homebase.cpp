@@ -51,7 +51,7 @@ namespace {
 
 constexpr int32_t pbHomebase = 698, pbLoan = 677, pbRepay = 678, pbPageFirst = 679, pbKindFirst = 682,
                   pbBars = 687, pbLines = 688, pbBribe = 589, pbMakeTenant = 701, pbTenantToWorker = 702;
-constexpr int32_t TitleColour = 112, BodyColour = 144, FigureColour = 176, DebitColour = 80, CreditColour = 64;
+constexpr int32_t DebitColour = 80, CreditColour = 64;
 constexpr int32_t SndConvert = 17;
 constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, TxtPercentDone = 103, TxtLoan = TXT_HQ_LOAN,
                   TxtInterest = 208, TxtWorth = TXT_HQ_WORTH, TxtRent = 210, TxtIncome = 211, TxtHome = TXT_HQ_COLUMN_FIRST,
@@ -169,7 +169,7 @@ void DrawStatsGraph(int32_t bars) {
   FillPixelRegn(TL, 122, W, 250, 8);
   DrawThickBox(TL, 122, W, 250, 1);
   CurrFont = pBodyFont;
-  TextColour = BodyColour;
+  TextColour = PanelBodyColour;
   SetTextPosn(TL, 128);
   PrintCentred(GetMessageText(TxtGraphTitle + std::clamp(StatsKind, 0, 4)), TL + W / 2);
   const int32_t x0 = TL + 32, width = W - 48, y0 = GraphTop, bottom = GraphTop + GraphHeight;
@@ -279,13 +279,13 @@ void HomebaseScreen::Draw() {
   TeamData* d = Mine();
   TextBack = TextBackNone;
   CurrFont = pTitleFont;
-  TextColour = TitleColour;
+  TextColour = PanelTitleColour;
   SetTextPosn(TL, 36);
   PrintCentred(GetMessageText(TxtTitle), PanelTextCentre);
   PrintNewLine();
   CurrFont = pBodyFont;
   if (hq && hq->STATE == HS_UPGRADING) {
-    TextColour = FigureColour;
+    TextColour = PanelFigureColour;
     SetTextPosn(TL, 248);
     char line[96];
     if (!(HouseOccupancy(hq) & 2)) {
@@ -307,35 +307,35 @@ void HomebaseScreen::Draw() {
       if (h->team == MyTeam) worth += std::abs(HouseValue(h));
     const HomebaseTakings takings = CountHomebaseTakings(MyTeam);
     const int32_t rent = takings.rent, income = takings.income;
-    Print(BodyColour, GetMessageText(TxtLoan));
-    PrintNum(FigureColour, d->Loan);
+    Print(PanelBodyColour, GetMessageText(TxtLoan));
+    PrintNum(PanelFigureColour, d->Loan);
     TextX = TL + 130;
-    Print(BodyColour, GetMessageText(TxtInterest));
-    PrintNum(FigureColour, LoanInterest(MyTeam));
+    Print(PanelBodyColour, GetMessageText(TxtInterest));
+    PrintNum(PanelFigureColour, LoanInterest(MyTeam));
     PrintNewLine();
-    Print(BodyColour, GetMessageText(TxtWorth));
-    PrintNum(FigureColour, worth);
+    Print(PanelBodyColour, GetMessageText(TxtWorth));
+    PrintNum(PanelFigureColour, worth);
     TextX = TL + 130;
-    Print(BodyColour, GetMessageText(TxtRent));
-    PrintNum(FigureColour, rent);
+    Print(PanelBodyColour, GetMessageText(TxtRent));
+    PrintNum(PanelFigureColour, rent);
     PrintNewLine();
     TextX = TL + 130;
-    Print(BodyColour, GetMessageText(TxtIncome));
-    PrintNum(FigureColour, income);
+    Print(PanelBodyColour, GetMessageText(TxtIncome));
+    PrintNum(PanelFigureColour, income);
     PrintNewLine();
     if (HomebasePage == 0) {
       const HomebaseFigures f = CountHomebaseFigures(hq);
       int32_t y = 124;
       const int32_t cols[3] = {TL + 116, TL + 162, TL + 208};
       DarkenRect(TL + 64, y, 176, 24);
-      TextColour = BodyColour;
+      TextColour = PanelBodyColour;
       for (int32_t i = 0; i < 3; i++) {
         SetTextPosn(cols[i], y);
         PrintCentred(GetMessageText(TxtHome + 2 * i), cols[i]);
         SetTextPosn(cols[i], y + LineHeight() - 3);
         PrintCentred(GetMessageText(TxtHome + 2 * i + 1), cols[i]);
       }
-      const int32_t flash = (GameTime / std::max(GameSpeed, 1)) & 1 ? DebitColour : FigureColour;
+      const int32_t flash = (GameTime / std::max(GameSpeed, 1)) & 1 ? DebitColour : PanelFigureColour;
       auto row = [&](int32_t picture, int32_t clipH, const char* first, int32_t second, int32_t third, bool over) {
         DarkenRect(TL + 64, y, 176, 24);
         SetClipRect(TL + 65, y, 174, clipH, 0);
@@ -349,7 +349,7 @@ void HomebaseScreen::Draw() {
         figures[1] = b[0];
         figures[2] = b[1];
         for (int32_t i = 0; i < 3; i++) {
-          TextColour = i == 2 && over ? flash : FigureColour;
+          TextColour = i == 2 && over ? flash : PanelFigureColour;
           SetTextPosn(cols[i], y + 7);
           PrintCentred(figures[i], cols[i]);
         }
@@ -376,14 +376,14 @@ void HomebaseScreen::Draw() {
       }
       CurrFont = pBodyFont;
       SetTextPosn(TL, 368);
-      Print(BodyColour, GetMessageText(TxtRivals));
+      Print(PanelBodyColour, GetMessageText(TxtRivals));
       for (int32_t t = 0; t < TeamCount; t++) {
         if (!TeamInfo[t].Active || t == MyTeam) continue;
         TextX = TL + 140;
-        Print(BodyColour, TeamInfo[t].name.get() ? TeamInfo[t].name.get() : "");
+        Print(PanelBodyColour, TeamInfo[t].name.get() ? TeamInfo[t].name.get() : "");
         TextX = TL + 252;
-        Print(BodyColour, ": $");
-        PrintNum(FigureColour, TeamRecords[t].TakingsMission);
+        Print(PanelBodyColour, ": $");
+        PrintNum(PanelFigureColour, TeamRecords[t].TakingsMission);
         PrintNewLine();
       }
     } else if (HomebasePage == 1) {
@@ -395,7 +395,7 @@ void HomebaseScreen::Draw() {
       DarkenRect(TL - 2, 124, 321, LineHeight());
       SetTextPosn(TL, 124);
       char head[48];
-      TextColour = BodyColour;
+      TextColour = PanelBodyColour;
       if (year == 0)
         std::snprintf(head, sizeof head, "%s", GetMessageText(TxtThisYear));
       else
@@ -410,13 +410,13 @@ void HomebaseScreen::Draw() {
         TextY += 3 + (k == 0 || k == 4 ? 2 : 0);
         if (k & 1) DarkenRect(TL - 2, TextY, 321, LineHeight());
         TextX = TL;
-        Print(BodyColour, GetMessageText(k < 11 ? TxtSpendFirst + k : TxtSpendLater + k - 11));
+        Print(PanelBodyColour, GetMessageText(k < 11 ? TxtSpendFirst + k : TxtSpendLater + k - 11));
         const int64_t v[3] = {d->Spending[year][k], d->Spending[std::min(year + 1, 19)][k],
                               int64_t(d->SpendingTotals[k]) + d->Spending[0][k]};
         const int32_t at[3] = {TL + 180, TL + 248, TL + 316};
         for (int32_t i = 0; i < 3; i++) {
           sums[i] += v[i];
-          TextColour = FigureColour;
+          TextColour = PanelFigureColour;
           PrintRight(IntToStr(int32_t(-v[i])), at[i]);
         }
         PrintNewLine();
@@ -424,7 +424,7 @@ void HomebaseScreen::Draw() {
       TextY += 3;  // the totals stand apart like the rows, clear of the last one's strip
       DarkenRect(TL - 2, TextY, 321, LineHeight() + 4);
       TextX = TL;
-      Print(BodyColour, GetMessageText(TxtTotals));
+      Print(PanelBodyColour, GetMessageText(TxtTotals));
       const int32_t at[3] = {TL + 180, TL + 248, TL + 316};
       for (int32_t i = 0; i < 3; i++) {
         TextColour = sums[i] >= 1 ? DebitColour : CreditColour;

@@ -53,7 +53,7 @@ namespace {
 
 constexpr int32_t Rows = 8, RowPitch = 52;
 constexpr int32_t NotChosen = 1000;
-constexpr int32_t White = 144, Red = 80, TitleColour = 112;
+constexpr int32_t White = PanelBodyColour, Red = 80;
 constexpr int32_t TenantsViewPage = 66, FilmPage = 80;
 constexpr int32_t OccRent = OccRentedOut;
 constexpr int32_t HintHouseData = 111;  // Flags[] mark of the house data hint
@@ -136,9 +136,7 @@ void TenantsScreen::Enter() {
 }
 
 void TenantsScreen::Draw() {
-  TextColour = White;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle(White);
   static HOUSE* houses[HouseSlots];
   static int32_t ids[HouseSlots];
   count = Collect(houses, HouseSlots);
@@ -388,7 +386,7 @@ void HouseDataScreen::Draw() {
     TextBack = TextBackNone;
   } else {
     CurrFont = pTitleFont;
-    TextColour = TitleColour;
+    TextColour = PanelTitleColour;
     SetTextPosn(PanelTextLeft, PanelY + 4);
     PrintCentred(Text(HouseKinds[h->kind].nametext), PanelTextCentre);
     TextColour = White;

@@ -2,6 +2,7 @@
 
 #include "ui/buttons.h"
 
+#include "media/fonts.h"
 #include "media/work_screen.h"
 
 int32_t PanelTextLeft, PanelTextWidth, PanelTextCentre, PanelTextTop, PanelTextBottom;
@@ -17,4 +18,10 @@ void SetPanelLayout(int32_t panelWidth) {
   PanelTextTop = PanelY + 16;
   PanelTextBottom = PanelY + PanelH - 16;
   PlaceActiveButtons();  // the anchored buttons follow the new split
+}
+
+void PanelTextStyle(int32_t colour) {
+  TextColour = colour;
+  TextBack = TextBackNone;
+  CurrFont = pBodyFont;
 }

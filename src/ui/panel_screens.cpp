@@ -44,12 +44,12 @@ void DrawPanelPicture(const char* name) {
     fRedrawPanelScreen = 0;
     FreePanelPicture();
   }
-  if (!PanelPicture) {
-    PanelPicture = LoadFile(GfxDir, name, nullptr, 0);
+  if (!PanelPicture && std::strncmp(PictureName, name, sizeof PictureName)) {
+    PanelPicture = LoadFlicChecked(GfxDir, name);  // a damaged one is not asked for again until another name
     std::strncpy(PictureName, name, sizeof PictureName - 1);
     PictureName[sizeof PictureName - 1] = 0;
   }
-  StartFlic(PanelPicture, PanelX, PanelY, 0, -1, nullptr);
+  if (PanelPicture) StartFlic(PanelPicture, PanelX, PanelY, 0, -1, nullptr);
 }
 
 void ShowViewPanelFilm(const char* name, int32_t flags, const char* folder) {
@@ -79,22 +79,21 @@ PanelExit PanelInnerLoop(PanelScreen& s) {
   }
 }
 
+void PanelScreenPass(PanelScreen& s) {
+  s.BeforePicture();
+  DrawPanelPicture(s.Picture());
+  s.Draw();
+  AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
+  ResetIdleTimer();
+  PanelInnerLoop(s);
+}
+
 void RunPanelScreen(PanelScreen& s) {
   FreePanelPicture();
   s.Enter();
-  for (;;) {
-    if (ModeChanged) {
-      ExitPanel();
-      s.Leave();
-      return;
-    }
-    s.BeforePicture();
-    DrawPanelPicture(s.Picture());
-    s.Draw();
-    AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
-    ResetIdleTimer();
-    PanelInnerLoop(s);
-  }
+  while (!ModeChanged) PanelScreenPass(s);
+  ExitPanel();
+  s.Leave();
 }
 
 void GoToCharacterOut(OPPN* out) {

@@ -76,6 +76,9 @@ void ExitPanel();
 void RunPanelScreen(PanelScreen& screen);
 // One inner loop of the screen's outer pass; why it ended.
 PanelExit PanelInnerLoop(PanelScreen& screen);
+// One outer pass: the screen's set-up, its picture and texts drawn whole, then
+// its inner loop.
+void PanelScreenPass(PanelScreen& screen);
 // Leaves the screen for the map view centred on the house's character who is
 // out, who becomes the only one selected when he may be.
 void GoToCharacterOut(OPPN* out);

@@ -248,8 +248,10 @@ void BandSelect(bool adding) {
   CurrOppn = NumSelected == 1 && counted ? counted : nullptr;
 }
 
+void ClickHouse(int32_t x, int32_t y, HOUSE* barredHouse);
+
 // A point click on ground without a house.
-void ClickGround(int32_t x, int32_t y, bool adding) {
+void ClickGround(int32_t x, int32_t y, bool adding, HOUSE* barredHouse) {
   OPPN* c = nullptr;
   int32_t bestD = 0;
   for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
@@ -259,6 +261,8 @@ void ClickGround(int32_t x, int32_t y, bool adding) {
   }
   if (CurrMode == gmAllMen) fPanelChanged = 1;
   if (!c || !Near(c, x, y)) {
+    // A plot or building site shows no house yet: its whole plot opens it.
+    if (const HOUSE* site = HouseAtMapPos(x, y); site && site->STATE < 2) return ClickHouse(x, y, barredHouse);
     if (!adding && NumSelected) ClearSelection(0);
     LastSoundOppn = nullptr;
     return;
@@ -733,8 +737,9 @@ int32_t ProcessMapMouse(int32_t code) {
     } else {
       int32_t x = 0, y = 0;
       ScreenToMap(0, 0, &x, &y);
-      if (!(ColdAt(x >> 4, y >> 4) & COLD_HOUSE)) ClickGround(x, y, adding);
-      else ClickHouse(x, y, barredAtPress ? houseAtPress : nullptr);
+      HOUSE* barredHouse = barredAtPress ? houseAtPress : nullptr;
+      if (!(ColdAt(x >> 4, y >> 4) & COLD_HOUSE)) ClickGround(x, y, adding, barredHouse);
+      else ClickHouse(x, y, barredHouse);
     }
     barredAtPress = 0;
     houseAtPress = nullptr;

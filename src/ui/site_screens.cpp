@@ -201,6 +201,7 @@ void SiteScreen::Draw() {
       }
     } else if ((o->oppntype == ctFixer || o->oppntype == ctGangster) && fits) {
       name();
+      TextX = left + 170;  // the job in the share column, apart from the name
       Print(Text(o->oppntype == ctFixer ? TXT_SITE_FIXER : TXT_SITE_GANGSTER));
       PrintNewLine();
     }
@@ -421,12 +422,6 @@ void AssignTenant() {
   TenantChoiceScreen s;
   FreePanelPicture();
   s.Enter();
-  while (!ModeChanged) {
-    DrawPanelPicture(s.Picture());
-    s.Draw();
-    AddUpdateRect(PanelX, PanelY, PanelW, PanelH);
-    ResetIdleTimer();
-    PanelInnerLoop(s);
-  }
+  while (!ModeChanged) PanelScreenPass(s);
   FreePanelPicture();
 }

@@ -32,6 +32,7 @@
 #include "ui/modal_exit.h"
 #include "ui/mouse_pointer.h"
 #include "ui/panel_gadgets.h"
+#include "ui/panel_layout.h"
 #include "ui/radar.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
@@ -60,7 +61,6 @@ constexpr uint32_t CheatFreeBlocks = 0x80;
 constexpr int32_t FadeOutStart = 1000;
 constexpr int32_t RowsShown = 9, RowHeight = 44, RowWidth = 208, MostSelected = 40;
 constexpr uint32_t IsMan = 0x20, MaySelect = 0x80;
-constexpr int32_t BodyColour = 144;
 constexpr uint8_t Samples[16] = {0, 20, 56, 108, 12, 48, 100, 164, 40, 92, 156, 208, 84, 148, 200, 236};
 
 int32_t Owner(int32_t b) { return HBlkList && b >= 0 && b < HBlkCount ? HBlkList[b].Owner : -2; }
@@ -226,9 +226,7 @@ void WorldRadarScreen::Enter() {
 }
 
 void WorldRadarScreen::Draw() {
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   SetPanelGadgets(pbWorldRadar, CurrHBlk, -1);
   drawnOwner = Owner(CurrHBlk);
   if (fRedrawPanelScreen) {
@@ -348,9 +346,7 @@ int32_t ListMen(int32_t team, OPPN** out, int32_t most) {
 int32_t AllMenScreen::ReadInput() { return CheckMouse(ReadKeyWithHotkeys(0)); }
 
 void AllMenScreen::Draw() {
-  TextColour = BodyColour;
-  TextBack = TextBackNone;
-  CurrFont = pBodyFont;
+  PanelTextStyle();
   OPPN* men[256];
   count = ListMen(MyTeam, men, 256);
   if (count < 10 && first > 0) first = 0;

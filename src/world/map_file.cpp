@@ -80,6 +80,8 @@ constexpr int32_t SpfxPicture(int32_t i, int32_t housekind) {
     int32_t t = (i - 1) / 6, k = (i - 1) % 6;
     return k == 0 ? spr::FencePost(t) : k == 5 ? spr::FenceFrame(t) : spr::FencePanel(t);
   }
+  if (i >= 139 && i <= 146)  // the teams' signs, two rows a team
+    return spr::Id(spr::BankMisc, (i - 139) % 2 ? spr::MiscSignAlongY : spr::MiscSignAlongX);
   if (i >= 148 && i <= 195) return spr::HouseFrame(housekind);
   if (i >= 342) return spr::Id(spr::BankMisc, spr::MiscMarkerFirst);
   bool flat = (i >= 217 && i <= 220) || (i >= 237 && i <= 260) || (i >= 282 && i <= 285) || i == 147 || i <= 146;
@@ -102,7 +104,7 @@ constexpr SpfxTable BuildSpfxTypes() {
     run(FencePostCode(g), 5);
     codes[r++] = SPFX_FENCE_ENDS + g;
   }
-  run(SPFX_LOOSE, 8);                                          // 139..146
+  run(SPFX_TEAM_SIGNS, 8);                                     // 139..146
   codes[r++] = SPFX_LONE_PIECE;                                // 147
   run(SPFX_MARKER_HOMEBASE1, 4);                               // 148.. house markers
   run(SPFX_MARKER_DINER1, 3);

@@ -41,7 +41,7 @@ enum SpfxCode : int32_t {
   SPFX_FLAT = 15190,          // .. 15205, pictures that block no cell
   SPFX_FLAT_KEPT_LAST = 15196,  // 15190 .. 15196 survive the claiming of a block
   SPFX_ITEM_LONE = 15206,     // a 1 x 1 item
-  SPFX_LOOSE = 15260,         // .. 15267, 1 x 1 items
+  SPFX_TEAM_SIGNS = 15260,    // .. 15267, the gangs' building-site signs: two a gang, along x and y
   SPFX_FLAT2 = 15308,         // .. 15315, pictures that block no cell
   SPFX_PUDDLE = 15316,        // .. 15319, the four puddles of a flood
   SPFX_PIECES2 = 15357,       // .. 15436, large pieces

@@ -23,6 +23,8 @@
 #include "platform/mode_stack.h"
 #include "screen_fixture.h"
 #include "support/fatal_catch.h"
+#include "platform/pack_image.h"
+#include "platform/packed_file.h"
 
 namespace {
 
@@ -245,6 +247,39 @@ TEST_F(SpoolTest, FilmPlacementAndTheEndOfAFilm) {
     const uint16_t first = WorkScreen[20 * ScreenWidth + 10];
     EXPECT_EQ(WorkScreen[23 * ScreenWidth + 17], first);
   }
+}
+
+// A film found inside a packed data file is not played from it: the animation
+// of the same name beside it in the pack plays, or else the default one, and
+// every try gives its member back.
+TEST_F(SpoolTest, AFilmInsideAPackedFileGivesWayToTheAnimationBesideIt) {
+  const std::string flic = EncodeFlic(8, 8, Noise(8, 8, 2, 7), Palette().data());
+  const std::string fallback = EncodeFlic(8, 8, Noise(8, 8, 1, 9), Palette().data());
+  Write("gfx/DATA.FIL", MakePack({{"DEFAULT.FLC", fallback}, {"INTRO_.AVI", SmallFilm(3)}, {"INTRO_.FLC", flic},
+                                  {"OUTRO_.AVI", SmallFilm(2)}}));
+  GFX = FfsOpen((std::string(GfxDir) + "DATA.FIL").c_str(), 2, 0);
+  ASSERT_NE(GFX, nullptr);
+  struct Case {
+    const char* name;
+    const char* plays;
+  };
+  const std::string log = DebugLogOf([&] {
+    for (int round = 0; round < 3; round++)
+      for (const Case c : {Case{"INTRO_.", "INTRO_.FLC"}, Case{"OUTRO_.", "DEFAULT.FLC"}}) {
+        SCOPED_TRACE(c.name);
+        InitSpoolFlic(GfxDir, c.name, 0, 0, 0);
+        ASSERT_EQ(ErrorCode, 0u) << (ErrorText ? ErrorText : "");
+        EXPECT_EQ(SpoolFileKind, SpoolKind::Flic);
+        EXPECT_NE(SpoolMember, nullptr) << "read from the pack";
+        EXPECT_NE(std::string(SpoolFileName()).find(c.plays), std::string::npos) << SpoolFileName();
+        NextFrame();
+        EXPECT_FALSE(fFlicEnded);
+        CloseSpoolFlic();
+      }
+  });
+  EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+  ClosePackedFiles();
+  EXPECT_EQ(GFX, nullptr) << "no member is left open";
 }
 
 TEST_F(SpoolTest, ModalPlayerPlaysThroughWithTheFileThread) {

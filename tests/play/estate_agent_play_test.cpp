@@ -2,14 +2,22 @@
 // placed on the estate, dragged bigger and bought.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "platform/game_constants.h"
+#include "game/team_info.h"
 #include "play_steps.h"
+#include "ui/select_box.h"
+#include "world/chain_walks.h"
 #include "world/houses.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/house_plot.h"
+#include "world/map_file.h"
+#include "world/spfx_types.h"
 
 namespace {
 
@@ -99,6 +107,82 @@ TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
       ASSERT_TRUE(play::PointAt(p, cx, cy));
     }
   });
+}
+
+// A plot just bought shows nothing of its house yet: a click anywhere on it
+// opens its site screen, before building starts as after.
+TEST(EstateAgentPlay, AJustBoughtPlotOpensItsSiteScreenWhereverItIsClicked) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(play::BuyDinerSite(p));
+    HOUSE* site = nullptr;
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+      if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+    ASSERT_TRUE(site);
+    ASSERT_LT(site->STATE, 2) << "no building has started";
+    struct Spot {
+      const char* name;
+      int32_t x, y;
+    };
+    const int32_t x0 = site->farx - site->sizex, y0 = site->fary - site->sizey;
+    const Spot spots[] = {{"the house's cell", site->cornerx, site->cornery},
+                          {"the garden's low corner", x0 + 1, y0 + 1},
+                          {"the plot's far corner", site->farx - 1, site->fary - 1}};
+    for (const Spot& s : spots) {
+      SCOPED_TRACE(s.name);
+      p.Frames(30);  // the view settles after the last screen
+      ASSERT_TRUE(play::ClickCell(p, s.x, s.y));
+      EXPECT_TRUE(p.WaitForMode(gmSiteData, 20));
+      EXPECT_EQ(CurrHouse, site);
+      ASSERT_TRUE(p.ClickButton(565));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    }
+  });
+}
+
+// A bought site's fence carries the gang's sign beside its door, in the
+// gang's colour.
+TEST(EstateAgentPlay, ABoughtSiteShowsItsGangsSign) {
+  struct Gang {
+    int32_t picture;  // the set-up screen's gang picture
+    const char* name;
+    std::function<bool(uint32_t)> colour;
+  };
+  const Gang gangs[] = {
+      {1, "Reds", [](uint32_t c) { return (c >> 16 & 255) > 150 && (c >> 8 & 255) < 90 && (c & 255) < 90; }},
+      {2, "Blues", [](uint32_t c) { return (c & 255) > 150 && (c >> 16 & 255) < 110 && (c & 255) > (c >> 8 & 255) + 40; }},
+  };
+  for (const Gang& g : gangs) {
+    SCOPED_TRACE(g.name);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p, g.picture);
+      ASSERT_TRUE(play::BuyDinerSite(p));
+      HOUSE* site = nullptr;
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+      ASSERT_TRUE(site);
+      const int32_t row = TeamInfo[MyTeam].spfxindex;
+      ASSERT_GT(row, 0);
+      ASSERT_LT(row + 1, SpfxTypeRows) << "the gang's sign code names two overlay rows";
+      int32_t sx = -1, sy = -1;
+      for (int32_t y = site->fary - site->sizey; y <= site->fary; y++)
+        for (int32_t x = site->farx - site->sizex; x <= site->farx; x++) {
+          // An item still going up is lowered by SPFX_BUILDING.
+          for (const int32_t v : {int32_t(SpfxAt(x, y)), int32_t(uint16_t(SpfxAt(x, y) + SPFX_BUILDING))})
+            if (v == row * 5 + MyTeam || v == (row + 1) * 5 + MyTeam) sx = x, sy = y;
+        }
+      ASSERT_GE(sx, 0) << "no sign on the site's fence";
+      EXPECT_LE(std::abs(sx - site->doorx) + std::abs(sy - site->doory), 4) << "the sign stands beside the door";
+      p.Frames(60);  // the fence is up
+      const std::optional<ScreenRect> at = p.CellOnScreen(sx, sy);
+      ASSERT_TRUE(at);
+      const Picture shot = p.Screen();
+      int32_t coloured = 0;
+      for (int32_t y = std::max(at->cy() - 40, 0); y < std::min(at->cy() + 8, 600); y++)
+        for (int32_t x = std::max(at->cx() - 16, 0); x < std::min(at->cx() + 16, 800); x++) coloured += g.colour(shot.at(x, y));
+      EXPECT_GT(coloured, 30) << "the sign's board in the gang's colour";
+    });
+  }
 }
 
 }  // namespace

@@ -742,10 +742,14 @@ TEST(PanelsPlay, ViewPanelShowsTheClickedManWholeInHisGangsColours) {
       ASSERT_TRUE(at);
       p.Click(at->cx(), at->cy());
       ASSERT_TRUE(p.WaitFor([&] { return CurrOppn == man; }, 20, "the worker picked"));
-      // His film comes from the file thread: the panel shows the last one until its first frame is in.
-      ASSERT_TRUE(p.WaitFor([&] { return GangHues(p.Screen(), {652, 454, 140, 140})[size_t(gang + 1)] > 40; }, 200,
-                            "the man's film in the view panel"));
-      // Each frame of his walk, between the strips with his name and his job.
+      // His film comes from the file thread: its first picture, then each
+      // frame of his walk, between the strips with his name and his job.
+      ASSERT_TRUE(p.WaitFor(
+          [&] {
+            const auto n = GangHues(p.Screen(), {656, 480, 132, 85});
+            return n[size_t(gang + 1)] > 40;
+          },
+          200, "the man's film in the view panel"));
       for (int32_t f = 0; f < 8; f++) {
         p.Frames(1);
         const Picture shot = p.Screen();

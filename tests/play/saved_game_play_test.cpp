@@ -59,6 +59,8 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
     ASSERT_TRUE(p.ClickButton(mcLoadGame));
     ASSERT_TRUE(p.WaitForMode(gmLoadGame));
     ASSERT_TRUE(p.WaitForText(name));
+    // Its row dates it to the day it was saved, as the top bar counted it: year, month, day.
+    EXPECT_TRUE(p.Shows(DateText(saved.day))) << DateText(saved.day) << "\n" << p.TextDump();
     ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
     ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
                           3000, "the game again"));

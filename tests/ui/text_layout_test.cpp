@@ -257,6 +257,11 @@ TEST(NumberSprites, MoneyCounterAndDate) {
   EXPECT_EQ(date(36000), "010101");  // year 101
   EXPECT_EQ(date(359), "011230");
   EXPECT_EQ(date(360 * 98 + 45), "990216");
+  // The saved games' rows print the counter's digits: year, month, day.
+  for (int32_t days : {0, 36, 39, 359, 360 * 98 + 45, 36000}) {
+    const std::string d = date(days);
+    EXPECT_EQ(DateText(days), d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2)) << days;
+  }
 }
 
 }  // namespace
