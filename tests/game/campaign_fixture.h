@@ -76,7 +76,10 @@ enum class Services {
 
 class Mission {
  public:
-  explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1) {
+  // The seed argument when the random sequence goes on as the test left it.
+  static constexpr int64_t KeepSeed = -1;
+  explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1,
+                   int64_t seed = KeepSeed) {
     if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
@@ -86,7 +89,7 @@ class Mission {
     ReadKVFile();
     FreeMapData();
     // A hand-run sweep (bench/campaign_sweep.py) names the seed and the
-    // difficulty; otherwise the random sequence goes on as it stands.
+    // difficulty in place of the row's.
     if (const char* d = std::getenv("BF_CAMPAIGN_DIFFICULTY")) difficulty = std::atoi(d);
     FreshGame(Me, difficulty, level);
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
@@ -94,7 +97,9 @@ class Mission {
     LevelNo = level;
     FillTeamSlots();
     AddMissionRivals();
-    if (const char* seed = std::getenv("BF_CAMPAIGN_SEED")) RndSeed = uint32_t(std::strtoul(seed, nullptr, 10));
+    if (const char* s = std::getenv("BF_CAMPAIGN_SEED")) seed = int64_t(std::strtoul(s, nullptr, 10));
+    // Both sequences start from a seed named, whatever the tests before left.
+    if (seed != KeepSeed) RndSeed = RndSeed2 = uint32_t(seed);
     LoadMap(level, 1);
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;

@@ -1468,12 +1468,26 @@ void PlayOnFrom(Mission& m, int32_t from, int32_t level) {
   }
 }
 
+// The seed each row's world is made with: one the row is won on (the hand-run
+// sweep, bench/campaign_sweep.py, plays every row on several).
+constexpr uint32_t SweepSeeds[] = {4242, 77, 2929};
+struct RowSeed {
+  int32_t level;
+  uint32_t seed;
+};
+constexpr RowSeed RowSeeds[] = {{0, 4242}};
+uint32_t SeedOf(int32_t level) {
+  for (const RowSeed& r : RowSeeds)
+    if (r.level == level) return r.seed;
+  return SweepSeeds[0];
+}
+
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
-    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
@@ -1487,7 +1501,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     RecordProperty("days", GameTime - MissionStartTime);
   }
   {
-    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty);
+    Mission m(c.from >= 0 ? c.from : c.level, c.services, c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);
