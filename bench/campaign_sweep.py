@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Every campaign mission's row played over several seeds, run by hand.
 
-Runs each campaign row of the game test program (test_game) once per seed,
-each in a program of its own as CTest runs it, with the seed (and the
+Plays each campaign row of the game test program (test_game) once per seed,
+its win and its loss each in a program of its own, with the seed (and the
 difficulty, unless the rows' own are asked for) handed to the rows' fixture,
 and prints a table: mission, the days the win took (median over the seeds it
-was won on), whether it was won on every seed, whether the whole row (win
-and loss) passed on every seed, and per seed the days or "-".
+was won on), whether it was won on every seed, whether it was lost for its
+reason on every seed, and per seed the win's days ("-" not won) and the
+loss ("L" lost for its reason, "x" not).
 
   bench/campaign_sweep.py BUILD_DIR [--seeds 4242,77,2929] [--difficulty 1|row]
-                          [--missions 1,2,...] [--jobs 3] [--binary PATH]
+                          [--travel row|real|standin] [--missions 1,2,...]
+                          [--jobs 3] [--binary PATH]
 
 BUILD_DIR is a configured build folder (tests/test_game built, the data set
 generated); --binary names another copy of test_game. Difficulty 1 is Medium;
-"row" plays each row on the difficulty it names, as CI does.
+"row" plays each row on the difficulty it names, as CI does. --travel plays
+the rows with watched services on the real travel points or the stand-in one
+("row": as each row's half has it in CI).
 """
 import argparse
 import json
@@ -34,24 +38,30 @@ def listed_missions(binary):
                   if line.startswith("  ") and "/Mission" in line)
 
 
-def run_row(binary, seed, difficulty, mission, out_dir):
-    out = os.path.join(out_dir, f"seed_{seed}_{mission}.json")
-    env = dict(os.environ, BF_CAMPAIGN_SEED=str(seed), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    if difficulty != "row":
-        env["BF_CAMPAIGN_DIFFICULTY"] = difficulty
+def run_half(binary, a, seed, mission, half, out_dir):
+    out = os.path.join(out_dir, f"{seed}_{mission}_{half}.json")
+    env = dict(os.environ, BF_CAMPAIGN_SEED=str(seed), BF_CAMPAIGN_HALF=half, SDL_VIDEODRIVER="dummy",
+               SDL_AUDIODRIVER="dummy")
+    if a.difficulty != "row":
+        env["BF_CAMPAIGN_DIFFICULTY"] = a.difficulty
+    if a.travel != "row":
+        env["BF_CAMPAIGN_TRAVEL"] = a.travel
     subprocess.run([binary, f"--gtest_filter={SUITE}/Mission{mission}", f"--gtest_output=json:{out}"], env=env,
                    cwd=os.path.dirname(binary), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    key = (seed, mission, half)
     try:
         with open(out) as f:
             report = json.load(f)
     except (OSError, ValueError):
-        return (seed, mission), (False, None, False)  # the program died
+        return key, (False, None)  # the program died
     for suite in report.get("testsuites", []):
         for case in suite.get("testsuite", []):
-            won = str(case.get("won", "0")) == "1"
-            days = int(case["days"]) if "days" in case else None
-            return (seed, mission), (won, days, not case.get("failures"))
-    return (seed, mission), (False, None, False)
+            ok = not case.get("failures")
+            if half == "win":
+                won = str(case.get("won", "0")) == "1" and ok
+                return key, (won, int(case["days"]) if "days" in case else None)
+            return key, (str(case.get("lost", "0")) == "1" and ok, None)
+    return key, (False, None)
 
 
 def main():
@@ -59,6 +69,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--seeds", default="4242,77,2929")
     ap.add_argument("--difficulty", default="1")
+    ap.add_argument("--travel", default="row", choices=["row", "real", "standin"])
     ap.add_argument("--missions", default="")
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--binary", default="")
@@ -68,19 +79,19 @@ def main():
         sys.exit(f"no test program at {binary}")
     seeds = [int(s) for s in a.seeds.split(",") if s]
     missions = [int(m) for m in a.missions.split(",") if m] or listed_missions(binary)
+    jobs = [(s, m, h) for m in missions for s in seeds for h in ("win", "loss")]
     with tempfile.TemporaryDirectory() as tmp, ThreadPoolExecutor(a.jobs) as pool:
-        runs = dict(pool.map(lambda sm: run_row(binary, sm[0], a.difficulty, sm[1], tmp),
-                             [(s, m) for m in missions for s in seeds]))
-    print(f"# difficulty {a.difficulty}, seeds {','.join(map(str, seeds))}")
-    print(f"{'mission':>7} {'days':>6} {'won':>4} {'row':>4}  per seed (days, - not won; * the row failed)")
+        runs = dict(pool.map(lambda j: run_half(binary, a, *j, tmp), jobs))
+    print(f"# difficulty {a.difficulty}, travel points {a.travel}, seeds {','.join(map(str, seeds))}")
+    print(f"{'mission':>7} {'days':>6} {'won':>4} {'lost':>4}  per seed: days (- not won) L lost (x not)")
     for m in missions:
-        per = [runs[(s, m)] for s in seeds]
-        won_days = [d for w, d, _ in per if w and d is not None]
+        wins = [runs[(s, m, "win")] for s in seeds]
+        losses = [runs[(s, m, "loss")][0] for s in seeds]
+        won_days = [d for w, d in wins if w and d is not None]
         median = int(statistics.median(won_days)) if won_days else -1
-        every = all(w for w, _, _ in per)
-        rows_pass = all(p for _, _, p in per)
-        cells = " ".join((str(d) if w else "-") + ("" if p else "*") for w, d, p in per)
-        print(f"{m:>7} {median:>6} {'yes' if every else 'no':>4} {'ok' if rows_pass else 'fail':>4}  {cells}")
+        cells = "  ".join(f"{d if w else '-'} {'L' if l else 'x'}" for (w, d), l in zip(wins, losses))
+        print(f"{m:>7} {median:>6} {'yes' if all(w for w, _ in wins) else 'no':>4} "
+              f"{'yes' if all(losses) else 'no':>4}  {cells}")
 
 
 if __name__ == "__main__":

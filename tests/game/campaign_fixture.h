@@ -70,8 +70,9 @@ constexpr int32_t Me = 1;
 
 // How much of the world around the game logic is real.
 enum class Services {
-  Watched,  // messages recorded, a stand-in travel point; the raids go on
-  Real,     // every service as the game has it
+  Watched,   // messages recorded, a stand-in travel point; the raids go on
+  Recorded,  // messages recorded; every other service as the game has it
+  Real,      // every service as the game has it
 };
 
 class Mission {
@@ -80,7 +81,7 @@ class Mission {
   static constexpr int64_t KeepSeed = -1;
   explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1,
                    int64_t seed = KeepSeed) {
-    if (services == Services::Watched) {
+    if (services != Services::Real) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
       calls->raidsGoOn = true;  // and the police raids
@@ -111,9 +112,8 @@ class Mission {
     InternalClock = 0;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
-    // Watched: the map's first tube site stands for the travel point nearest
-    // the headquarters, where a council task's marker arrives.
-    if (calls) {
+    // Watched: the map's first tube site stands for every travel point.
+    if (services == Services::Watched) {
       TubeList[0].cellx = TubeList[0].celly = 4;
       calls->travelPoint = 0;
     }
@@ -463,57 +463,98 @@ class Mission {
     order.push_back(0);
     Queue(order);
   }
-  // The player's gangsters (OwnGangsters) sent through the attack order at
-  // the first man out in the open whom the test picks, and again whenever he
-  // is back on his feet after a defeat; one who gets home is waited for at
-  // his door. Until the game has ended (a death the mission forbids) or the
-  // days have run; true when the game ended.
+  // Up to n of the player's gangsters who take orders, fighting or not.
+  static std::vector<OPPN*> Gang(int32_t n) {
+    std::vector<OPPN*> g;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p && int32_t(g.size()) < n; p = p->nextteam.get())
+      if (FreeGangster(p)) g.push_back(p);
+    return g;
+  }
+  // The move order to the map point for the men, when there are any.
+  void MoveMen(int32_t x, int32_t y, const std::vector<OPPN*>& men) {
+    if (men.empty()) return;
+    std::vector<uint16_t> move = MoveOrder(x, y);
+    for (const OPPN* p : men) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+    }
+    move.push_back(0);
+    Queue(move);
+  }
+  // Of the men, those farther than the reach from the map point.
+  static std::vector<OPPN*> FartherThan(const std::vector<OPPN*>& men, int32_t x, int32_t y, int32_t reach) {
+    std::vector<OPPN*> far;
+    for (OPPN* p : men)
+      if (std::abs(p->xpos - x) + std::abs(p->ypos - y) > reach) far.push_back(p);
+    return far;
+  }
+  // The player's gangsters (OwnGangsters) sent through the attack order at a
+  // man out in the open whom the test picks: one on his last life first, else
+  // the one farthest from the door of his home (he runs home when set upon).
+  // While he lies knocked out they stand round him, to set upon him again as
+  // he gets up; one on his last life who got home is waited for at his door,
+  // where he comes out again. Until the game has ended (a death the mission
+  // forbids) or the days have run; true when the game ended.
   bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days) {
+    constexpr uint32_t KnockedOut = 0x4000000, Targetable = 0x4;
+    constexpr int32_t Reach = 24;      // map units: standing by him
+    constexpr int32_t DoorWait = 40;   // days a man at home is waited for
+    constexpr int32_t FarOut = 300;    // map units from his door: far enough to be beaten down twice
+    constexpr int32_t FarOutWait = 200;  // days one so far out is waited for
     const int32_t end = GameTime + days;
     OPPN* target = nullptr;
-    bool waiting = false;  // the gangsters stand by the knocked-out man
+    int32_t targetId = 0, homeSince = -1;
+    auto homeDoor = [](const OPPN* o, int32_t* x, int32_t* y) {
+      const HOUSE* h = o->owner;
+      if (!h) return false;
+      HouseDoorCell(h, x, y);
+      return true;
+    };
+    // How far from his door a man out in the open is, as the map shows the
+    // two; one on his last life counts as farther than any.
+    auto away = [&](const OPPN* o) {
+      int32_t x = o->xpos, y = o->ypos;
+      homeDoor(o, &x, &y);
+      return std::abs(x - o->xpos) + std::abs(y - o->ypos) + (o->sqf_lives == 0 ? 1 << 20 : 0);
+    };
+    const int32_t start = GameTime;
     while (GameTime < end && EndGameReason == ReasonNone) {
-      const bool down = target && target->id && !target->sqf_inhouse && target->htk <= 0 && (target->flags & 0x4000000);
-      if (down) {
-        if (!waiting) {
-          std::vector<uint16_t> move = MoveOrder(target->xpos, target->ypos);
-          for (const OPPN* p : OwnGangsters(gangsters)) {
-            move.push_back(uint16_t(p->id));
-            move.push_back(uint16_t(OppnIndex(p)));
-          }
-          move.push_back(0);
-          Queue(move);
-          waiting = true;
-        }
-      } else if (!target || !target->id || target->sqf_inhouse || target->htk <= 0) {
-        // One who got home is waited for at his door, where he comes out again.
-        const HOUSE* home = target && target->id && target->sqf_inhouse ? target->currSite.get() : nullptr;
-        if (home && home->team != Me) {
-          int32_t x, y;
-          HouseDoorPosn(home, &x, &y, 0);
-          std::vector<uint16_t> move = MoveOrder(x, y);
-          for (const OPPN* p : OwnGangsters(gangsters)) {
-            move.push_back(uint16_t(p->id));
-            move.push_back(uint16_t(OppnIndex(p)));
-          }
-          move.push_back(0);
-          Queue(move);
-        }
-        target = nullptr;
-        waiting = false;
-        for (OPPN* o = OppnList->next; o && o->next; o = o->next)  // one already defeated once first
-          if (o->id && o->htk > 0 && !o->sqf_inhouse && (o->flags & 0x4) && quarry(o) &&
-              (!target || o->sqf_lives < target->sqf_lives))
-            target = o;
-        if (target) Attack(target, OwnGangsters(gangsters));
+      if (target && target->id != targetId) target = nullptr;  // gone from the map
+      int32_t ticks = 25;
+      if (target && !target->sqf_inhouse && target->htk <= 0 && (target->flags & KnockedOut)) {
+        homeSince = -1;
+        MoveMen(target->xpos, target->ypos, FartherThan(Gang(gangsters), target->xpos, target->ypos, Reach));
+        ticks = 4;
+      } else if (target && target->sqf_inhouse && target->sqf_lives == 0 && target->currSite.get() == target->owner.get() &&
+                 (homeSince < 0 || GameTime - homeSince < DoorWait)) {
+        if (homeSince < 0) homeSince = GameTime;
+        int32_t x, y;
+        HouseDoorPosn(target->currSite, &x, &y, 0);
+        MoveMen(x, y, FartherThan(Gang(gangsters), x, y, Reach));
+      } else if (target && !target->sqf_inhouse && target->htk > 0) {
+        homeSince = -1;
+        std::vector<OPPN*> off;
+        for (OPPN* p : Gang(gangsters))
+          if (!(p->task == tkAttack && p->destOppn.get() == target)) off.push_back(p);
+        if (!off.empty()) Attack(target, off);
       } else {
-        waiting = false;
-        bool onHim = false;
-        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-          onHim = onHim || (p->oppntype == ctGangster && p->htk > 0 && p->task == tkAttack && p->destOppn.get() == target);
-        if (!onHim) Attack(target, OwnGangsters(gangsters));
+        target = nullptr;
+        homeSince = -1;
+        int32_t bestD = -1;
+        for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+          if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & Targetable) || !quarry(o)) continue;
+          if (away(o) > bestD) target = o, bestD = away(o);
+        }
+        // One near his door gets home before he is beaten down: the player
+        // waits a while for one farther out.
+        if (target && bestD < FarOut && GameTime - start < FarOutWait) target = nullptr;
+        if (target) {
+          targetId = target->id;
+          OwnGangsters(gangsters);  // as many as he lacks made
+          Attack(target, Gang(gangsters));
+        }
       }
-      RunTicks(down ? 4 : 50);
+      RunTicks(ticks);
     }
     return EndGameReason != ReasonNone;
   }
