@@ -298,36 +298,6 @@ bool CouncilTakesIn(Mission& m, int32_t amount) {
   return BribeCarriedInto(m, TeamRecords[TEAM_COUNCIL].HQ, amount);
 }
 
-// The player's gangsters take over let houses of the kind of the slot's team.
-std::vector<HOUSE*> TakeOverLetHouses(Mission& m, int32_t slot, int32_t n, int32_t kind = HK_DINER1) {
-  const int32_t owner = m.Slot(slot);
-  for (int32_t d = 0; d < 30 && !TeamInfo[owner].Active; d++) m.RunDays(1);  // the rival's arrival
-  EXPECT_TRUE(TeamInfo[owner].Active && TeamRecords[owner].HQ);
-  if (!TeamInfo[owner].Active || !TeamRecords[owner].HQ) return {};
-  std::vector<HOUSE*> houses;
-  for (int32_t i = 0; i < n; i++) {
-    HOUSE* h = CreateMissionHouse(kind, owner, TeamRecords[owner].HQ->hblk, 2, 2, 1);
-    EXPECT_TRUE(h) << "room for the rival's house " << i;
-    if (!h) return {};
-    houses.push_back(h);
-    m.TakeOver(h, Me, 2);
-  }
-  auto taken = [&] {
-    return std::all_of(houses.begin(), houses.end(), [](const HOUSE* h) { return h->team == Me; });
-  };
-  for (int32_t d = 0; d < 150 && !taken() && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  EXPECT_TRUE(taken());
-  return taken() ? houses : std::vector<HOUSE*>{};
-}
-
-// The player's gangsters take over let houses of the slot's team, and the
-// houses once taken are sold through the house screen.
-void TakeOverAndSell(Mission& m, int32_t slot, int32_t n) {
-  const std::vector<HOUSE*> houses = TakeOverLetHouses(m, slot, n);
-  ASSERT_EQ(houses.size(), size_t(n));
-  for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
-}
-
 // The player's Hoods send their gang on the act through the abode's orders
 // against the first house of a rival gang the act suits, once one stands
 // (the gangs let their first houses after some 250 days), and again when the
@@ -684,9 +654,10 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
 
 // The player's gangsters, made at the headquarters of workers bought there
 // (`more` first), sent through the take-over order at let houses of the
-// slot's gang one after the other until n are his, new ones made when fewer
+// slot's gang (none the mission protects) one after the other until n are his, new ones made when fewer
 // than three are free; false when they were not within the days.
-bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300, int32_t more = 3) {
+bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300, int32_t more = 3,
+                         std::vector<HOUSE*>* houses = nullptr) {
   const int32_t team = m.Slot(slot);
   if (more > 0) m.Promote(more, ctGangster);
   m.RunTicks(12);
@@ -696,7 +667,7 @@ bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300
     HOUSE* h = nullptr;
     for (HOUSE* o = pHouseList->next; o && o->next && !h; o = o->next)
       if (o->team == team && (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) == (HF_COMPLETE | HF_LET | HF_TAKEOVER) &&
-          !(o->FLAGS & HF_HQ))
+          !(o->FLAGS & HF_HQ) && !(o->FLAGS2 & MissionCritical))  // the council protects that one
         h = o;
     if (!h) {
       m.RunDays(1);
@@ -713,8 +684,22 @@ bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300
         m.Queue({cmdTakeOver, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
     for (int32_t d = 0; d < 40 && h->team == team && EndGameReason == ReasonNone; d++) m.RunDays(1);
     taken += h->team == Me;
+    if (h->team == Me && houses) houses->push_back(h);
   }
   return taken >= n;
+}
+
+// The player's gangsters take over let houses of the slot's team, each sold
+// through the house screen once it is taken.
+void TakeOverAndSell(Mission& m, int32_t slot, int32_t n, int32_t days = 1500) {
+  const int32_t end = GameTime + days;
+  for (int32_t i = 0; i < n; i++) {
+    std::vector<HOUSE*> houses;
+    ASSERT_TRUE(TakeOverLetHousesOf(m, slot, 1, std::max(end - GameTime, 1), i == 0 ? 3 : 0, &houses))
+        << i << " of slot " << slot << "'s let houses taken over";
+    for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    m.RunTicks(12);
+  }
 }
 
 // The player's gang pays a bribe at its headquarters, and a worker bought
