@@ -63,6 +63,14 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "host/events.h"
+#include "media/work_screen.h"
+#include "media/colour_tables.h"
+#include "platform/exit_routines.h"
+#include "platform/window_proc.h"
+#include "ui/frame_pacing.h"
+#include "ui/game_messages.h"
+#include "ui/keys.h"
 
 namespace campaign {
 
@@ -70,9 +78,8 @@ constexpr int32_t Me = 1;
 
 // How much of the world around the game logic is real.
 enum class Services {
-  Watched,   // messages recorded, a stand-in travel point; the raids go on
-  Recorded,  // messages recorded; every other service as the game has it
-  Real,      // every service as the game has it
+  Watched,  // messages recorded, a stand-in travel point; the raids go on
+  Real,     // every service as the game has it: the pop-ups show and are closed
 };
 
 class Mission {
@@ -81,7 +88,7 @@ class Mission {
   static constexpr int64_t KeepSeed = -1;
   explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1,
                    int64_t seed = KeepSeed) {
-    if (services != Services::Real) {
+    if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
       calls->raidsGoOn = true;  // and the police raids
@@ -102,6 +109,22 @@ class Mission {
     // Both sequences start from a seed named, whatever the tests before left.
     if (seed != KeepSeed) RndSeed = RndSeed2 = uint32_t(seed);
     LoadMap(level, 1);
+    // The screen the pop-ups draw on, and the frame wait that moves the clock
+    // on while one shows, answering it as the player does: Esc closes it.
+    if (!UpdateList) {
+      // The folders the pop-ups' palettes, art and animations come from.
+      for (auto [dir, name] : {std::pair{PalettesDir, "palettes"}, {FlicsDir, "flics"}, {GfxDir, "gfx"}})
+        if (!*dir) std::snprintf(dir, DirSize, "%s/%s/", BF_GAMEDATA, name);
+      exitRoutines = ExitRoutineCount();
+      FreePalettes();
+      InitScreenBuffers();
+      ownScreen = true;
+    }
+    keptFrameWait = FrameWaitHook;
+    FrameWaitHook = [] {
+      InternalClock += 1;
+      if (GameWindowMode == 2) WindowProc(WindowMessage{MsgKind::Char, VKey{}, keyEsc, 0, 0});
+    };
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
     CurrMode = gmStartMission;
@@ -118,7 +141,14 @@ class Mission {
       calls->travelPoint = 0;
     }
   }
-  ~Mission() { FreeMapData(); }
+  ~Mission() {
+    FreeMapData();
+    FrameWaitHook = keptFrameWait;
+    if (!ownScreen) return;
+    FreePalettes();
+    FreeScreenBuffers();
+    ForgetExitRoutines(exitRoutines);
+  }
   // The won mission's level-complete screen left with Continue: within a
   // chapter the next mission's modes follow on the same map, with every
   // house and person kept. The start's save and the briefing screen are
@@ -156,9 +186,12 @@ class Mission {
     const int32_t end = GameTime + days;
     for (int32_t i = 0; GameTime < end && i < days * 400; i++) Step();
   }
-  // One game step; the guards answer raids on the player's houses.
+  // One pass of the map view's loop: the message due pops up (and is closed
+  // by the frame wait), then a game step; the guards answer raids on the
+  // player's houses.
   void Step() {
     InternalClock += 1;
+    if (CurrMode == gmScrollMap) PopUpMessage(0);
     NetworkTick();
     UpdateGame(0);
     if (guards && InternalClock % 25 == 0) DefendHouses();
@@ -208,6 +241,9 @@ class Mission {
       Queue(order);
     }
   }
+  bool ownScreen = false;           // the screen buffers were set up here
+  int32_t exitRoutines = 0;         // those registered before
+  void (*keptFrameWait)() = nullptr;  // the frame wait before the mission
   int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered
   int32_t mostGangsters = 1 << 30;  // Promote makes none past this many (a count that would end the mission)
   std::unique_ptr<ServiceCalls> calls;  // messages posted and shown, while watched

@@ -56,6 +56,8 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/world_setup.h"
+#include "ui/frame_pacing.h"
+#include "ui/game_messages.h"
 #include "ui/house_screens.h"
 #include "ui/name_tables.h"
 
@@ -75,7 +77,7 @@ struct MissionCase {
   std::function<void(Mission&)> lose;
   int32_t reason;
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
-  campaign::Services services = campaign::Services::Watched;
+  campaign::Services services = campaign::Services::Watched;  // as ServicesOf below plays them
   int32_t from = -1;  // the mission of the chapter it is played on from, won with each one after it first; -1 a new game
 };
 
@@ -1460,35 +1462,33 @@ struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77}, {24, 77}, {27, 77}, {40, 17}, {49, 77}, {52, 77}};
+constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77}, {24, 77}, {27, 77}, {35, 11}, {40, 11}, {44, 77}, {49, 77}, {52, 77}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
   return SweepSeeds[0];
 }
 
-// Halves still played with the stand-in travel point (Services::Watched)
-// where a row names the watched services: in these, a cousin of slot 3's gets
-// home or away on a tube before the player's gangsters can beat him down twice.
-constexpr int32_t WinsWithStandIn[] = {-1};
+// Losses still played with the stand-in travel point: in these a cousin of
+// slot 3's gets home, or away on a tube, before the player's gangsters can
+// beat him down twice.
 constexpr int32_t LossesWithStandIn[] = {17, 18};
-// The services a half is played with; the hand-run sweep may ask for the real
-// travel points ("real") or the stand-in ("standin") on every watched row.
+// The services a half is played with: every one real, but for the losses
+// above; the hand-run sweep may ask for the real travel points ("real") or
+// the stand-in ("standin") on every row that names the watched services.
 campaign::Services ServicesOf(const MissionCase& c, bool loss) {
   using campaign::Services;
   if (c.services != Services::Watched) return c.services;
-  if (const char* t = std::getenv("BF_CAMPAIGN_TRAVEL")) return std::string(t) == "real" ? Services::Recorded : Services::Watched;
-  auto listed = [&](const auto& rows) { return std::find(std::begin(rows), std::end(rows), c.level) != std::end(rows); };
-  return (loss ? listed(LossesWithStandIn) : listed(WinsWithStandIn)) ? Services::Watched : Services::Recorded;
+  if (const char* t = std::getenv("BF_CAMPAIGN_TRAVEL")) return std::string(t) == "real" ? Services::Real : Services::Watched;
+  const auto& rows = LossesWithStandIn;
+  return loss && std::find(std::begin(rows), std::end(rows), c.level) != std::end(rows) ? Services::Watched : Services::Real;
 }
 
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
-  // The hand-run sweep may play one half alone ("win" or "loss").
-  const char* half = std::getenv("BF_CAMPAIGN_HALF");
-  if (!half || std::string(half) != "loss") {
+  {
     Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c, false), c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
@@ -1502,7 +1502,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     RecordProperty("won", m.Complete() && EndGameReason == ReasonNone);
     RecordProperty("days", GameTime - MissionStartTime);
   }
-  if (!half || std::string(half) != "win") {
+  {
     Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c, true), c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
@@ -1514,6 +1514,24 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     RecordProperty("lost", !m.Complete() && EndGameReason == c.reason);
     EndGameReason = ReasonNone;
   }
+}
+
+// With every service real the messages the game posts pop up over the map
+// view as its loop shows them, and the row closes each as a player does (Esc):
+// the council's offer of a task is shown, the log read to its end, and the
+// game goes on under the map view again.
+TEST(CampaignPopUps, TheCouncilsOfferPopsUpAndIsClosed) {
+  Mission m(25, campaign::Services::Real, 1, SweepSeeds[0]);
+  for (int32_t d = 0; d < 60 && !GetCouncilTask(Me, 2).Deadline; d++) m.RunDays(1);
+  ASSERT_TRUE(GetCouncilTask(Me, 2).Deadline) << "the task was offered";
+  const int32_t window = GameWindowMode;
+  const uint32_t frames = FrameCounter;
+  m.RunDays(2);
+  EXPECT_EQ(MsgRead, MsgWrite) << "every message posted was shown";
+  EXPECT_EQ(PopUpDelay, -1) << "none is waiting to pop up";
+  EXPECT_GT(FrameCounter, frames) << "a box was drawn";
+  EXPECT_EQ(GameWindowMode, window) << "the box is closed";
+  EXPECT_EQ(CurrMode, gmScrollMap);
 }
 
 // Within a chapter the city goes on from mission to mission: the picture
