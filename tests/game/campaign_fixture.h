@@ -253,10 +253,6 @@ class Mission {
   }
 
   static int32_t Slot(int32_t n) { return TeamOrder[n]; }
-  static OPPN* Man(int32_t type, int32_t team = Me) { return CreateChar(team, type, 40, 40); }
-  static void Men(int32_t n, int32_t type, int32_t team = Me) {
-    for (int32_t i = 0; i < n; i++) Man(type, team);
-  }
   // Up to n men of the type made at the player's headquarters through its
   // screen's button, which takes MenNeededAtHQ workers inside the house for
   // each (a gangster more the more the team has): they are bought first, so

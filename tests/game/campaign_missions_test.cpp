@@ -1619,13 +1619,14 @@ std::vector<OPPN*> Gangsters(const ActPos list) {
   return g;
 }
 
-// Missions 38 and 49 open with the player's gangsters out of his hands and on
-// their way to prison; once a sentence ends the gangster takes orders again.
+// Missions 38 and 49 open with the player's gangsters (hired at his
+// headquarters) out of his hands and on their way to prison; once a
+// sentence ends the gangster takes orders again.
 TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
   for (int32_t level : {38, 49}) {
     Mission m(level);
     ASSERT_TRUE(PoliceHQ) << level;
-    Mission::Men(2, ctGangster);
+    ASSERT_EQ(m.Promote(2, ctGangster), 2) << level << ": two gangsters hired at the headquarters";
     // The set-up again, now that the player has gangsters.
     ModeStack[ModeDepth++] = gmScrollMap;
     CurrMode = gmStartMission;
