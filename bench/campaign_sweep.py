@@ -11,14 +11,14 @@ seed the win's days ("-" not won) and the loss ("L" lost for its reason, "x"
 not, "?" not played after a failed win).
 
   bench/campaign_sweep.py BUILD_DIR [--seeds 4242,77,2929] [--difficulty 1|row]
-                          [--travel row|real|standin] [--missions 1,2,...]
+                          [--travel real|standin] [--missions 1,2,...]
                           [--jobs 3] [--binary PATH]
 
 BUILD_DIR is a configured build folder (tests/test_game built, the data set
 generated); --binary names another copy of test_game. Difficulty 1 is Medium;
-"row" plays each row on the difficulty it names, as CI does. --travel plays
-the rows with watched services on the real travel points or the stand-in one
-("row": as each row's half has it in CI).
+"row" plays each row on the difficulty it names, as CI does. --travel standin
+plays the rows that name the watched services with the stand-in travel point
+in place of the real ones that CI plays them with.
 """
 import argparse
 import json
@@ -44,7 +44,7 @@ def run_row(binary, a, seed, mission, out_dir):
     env = dict(os.environ, BF_CAMPAIGN_SEED=str(seed), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     if a.difficulty != "row":
         env["BF_CAMPAIGN_DIFFICULTY"] = a.difficulty
-    if a.travel != "row":
+    if a.travel == "standin":
         env["BF_CAMPAIGN_TRAVEL"] = a.travel
     subprocess.run([binary, f"--gtest_filter={SUITE}/Mission{mission}", f"--gtest_output=json:{out}"], env=env,
                    cwd=os.path.dirname(binary), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -68,7 +68,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--seeds", default="4242,77,2929")
     ap.add_argument("--difficulty", default="1")
-    ap.add_argument("--travel", default="row", choices=["row", "real", "standin"])
+    ap.add_argument("--travel", default="real", choices=["real", "standin"])
     ap.add_argument("--missions", default="")
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--binary", default="")

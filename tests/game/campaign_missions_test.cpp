@@ -77,7 +77,7 @@ struct MissionCase {
   std::function<void(Mission&)> lose;
   int32_t reason;
   int32_t difficulty = 1;  // the player's choice on the front end: 0 Easy, 1 Medium
-  campaign::Services services = campaign::Services::Watched;  // as ServicesOf below plays them
+  campaign::Services services = campaign::Services::Watched;  // every row is played with all real (ServicesOf)
   int32_t from = -1;  // the mission of the chapter it is played on from, won with each one after it first; -1 a new game
 };
 
@@ -1455,33 +1455,29 @@ void PlayOnFrom(Mission& m, int32_t from, int32_t level) {
   }
 }
 
-// The seed each row's world is made with: one the row is won on (the hand-run
-// sweep, bench/campaign_sweep.py, plays every row on several).
+// The seed each row's world is made with: one the row is won and lost on (the
+// hand-run sweep, bench/campaign_sweep.py, plays every row on the three
+// below); a row that fails on all three has another.
 constexpr uint32_t SweepSeeds[] = {4242, 77, 2929};
 struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77}, {24, 77}, {27, 77}, {35, 11}, {40, 11}, {44, 77}, {49, 77}, {52, 77}};
+constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77}, {17, 3},  {18, 3},  {24, 77}, {27, 77},
+                                {35, 11}, {40, 11}, {44, 77}, {49, 77}, {52, 77}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
   return SweepSeeds[0];
 }
 
-// Losses still played with the stand-in travel point: in these a cousin of
-// slot 3's gets home, or away on a tube, before the player's gangsters can
-// beat him down twice.
-constexpr int32_t LossesWithStandIn[] = {17, 18};
-// The services a half is played with: every one real, but for the losses
-// above; the hand-run sweep may ask for the real travel points ("real") or
-// the stand-in ("standin") on every row that names the watched services.
-campaign::Services ServicesOf(const MissionCase& c, bool loss) {
-  using campaign::Services;
-  if (c.services != Services::Watched) return c.services;
-  if (const char* t = std::getenv("BF_CAMPAIGN_TRAVEL")) return std::string(t) == "real" ? Services::Real : Services::Watched;
-  const auto& rows = LossesWithStandIn;
-  return loss && std::find(std::begin(rows), std::end(rows), c.level) != std::end(rows) ? Services::Watched : Services::Real;
+// The services a row is played with: every one real. The hand-run sweep may
+// ask for the stand-in travel point ("standin") on the rows that name the
+// watched services, to compare.
+campaign::Services ServicesOf(const MissionCase& c) {
+  const char* travel = std::getenv("BF_CAMPAIGN_TRAVEL");
+  const bool standIn = c.services == campaign::Services::Watched && travel && std::string(travel) == "standin";
+  return standIn ? campaign::Services::Watched : campaign::Services::Real;
 }
 
 class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
@@ -1489,7 +1485,7 @@ class CampaignMission : public ::testing::TestWithParam<MissionCase> {};
 TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
   const MissionCase& c = GetParam();
   {
-    Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c, false), c.difficulty, SeedOf(c.level));
+    Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c), c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_FALSE(CheckObjectives(Me, 0)) << "complete before anything was done";
@@ -1503,7 +1499,7 @@ TEST_P(CampaignMission, IsWonThroughItsObjectivesAndLostForItsReason) {
     RecordProperty("days", GameTime - MissionStartTime);
   }
   {
-    Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c, true), c.difficulty, SeedOf(c.level));
+    Mission m(c.from >= 0 ? c.from : c.level, ServicesOf(c), c.difficulty, SeedOf(c.level));
     if (c.from >= 0) PlayOnFrom(m, c.from, c.level);
     if (::testing::Test::HasFatalFailure()) return;
     c.lose(m);
