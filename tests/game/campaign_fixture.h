@@ -1229,22 +1229,19 @@ inline int32_t Graves(const HOUSE* h) {
 // Gangsters of the team (men of another type when named), each on his last
 // life, at the map position set upon one of the player's gangsters each, and
 // two of the player's gangsters fight each of them through the attack order.
+// The player's are his own: hired at the headquarters through its screen
+// (OwnGangsters) and walked there by the move order before the fight.
 inline void GangstersAttackAt(Mission& m, int32_t team, int32_t n, int32_t x, int32_t y, int32_t type = ctGangster) {
-  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
-    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-    for (OPPN* p : by) {
-      order.push_back(uint16_t(p->id));
-      order.push_back(uint16_t(OppnIndex(p)));
-    }
-    order.push_back(0);
-    m.Queue(order);
-  };
-  for (int32_t i = 0; i < n; i++) {
+  std::vector<OPPN*> mine = m.OwnGangsters(2 * n);
+  m.MoveMen(x, y, mine);
+  auto there = [&] { return Mission::FartherThan(mine, x, y, 32).empty(); };
+  for (int32_t t = 0; t < 30 * 60 && !there(); t++) m.RunTicks(1);
+  for (int32_t i = 0; i < n && 2 * i + 1 < int32_t(mine.size()); i++) {
     OPPN* rival = CreateChar(team, type, x, y);
     rival->sqf_lives = 0;  // on his last life: the next defeat kills him
-    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y), CreateChar(Me, ctGangster, x, y)};
-    attack(mine[0], {rival});
-    attack(rival, mine);
+    std::vector<OPPN*> pair{mine[size_t(2 * i)], mine[size_t(2 * i + 1)]};
+    m.Attack(pair[0], {rival});
+    m.Attack(rival, pair);
   }
 }
 
