@@ -450,7 +450,7 @@ class Mission {
       men = OwnGangsters(gangsters);
     } else {
       int32_t x, y;
-      HouseDoorPosn(TeamRecords[team].HQ, &x, &y, 0);
+      HouseDoorPosn(TeamRecords[team].HQ, &x, &y, 1);
       for (int32_t i = 0; i < gangsters; i++) men.push_back(CreateChar(team, ctGangster, x, y + 8));
     }
     for (OPPN* g : men) Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
@@ -561,7 +561,7 @@ class Mission {
                  (homeSince < 0 || GameTime - homeSince < DoorWait)) {
         if (homeSince < 0) homeSince = GameTime;
         int32_t x, y;
-        HouseDoorPosn(target->currSite, &x, &y, 0);
+        HouseDoorPosn(target->currSite, &x, &y, 1);
         MoveMen(x, y, FartherThan(Gang(gangsters), x, y, Reach));
       } else if (target && !target->sqf_inhouse && target->htk > 0) {
         homeSince = -1;
@@ -655,7 +655,7 @@ class Mission {
     if (!in(hq)) return false;
     if (h == hq) return true;
     int32_t x, y;
-    HouseDoorPosn(h, &x, &y, 0);
+    HouseDoorPosn(h, &x, &y, 1);
     Queue({cmdMove, uint16_t(HouseIndex(h)), h->id, uint16_t(x), uint16_t(y), 1, marker->id,
            uint16_t(OppnIndex(marker)), 0});
     auto moved = [&] { return TaskMarkerHouse(GetCouncilTask(Me, kind)) == h || in(h); };
@@ -742,7 +742,7 @@ class Mission {
     Queue({cmdAutoRepair, uint16_t(OppnIndex(fixer)), uint16_t(fixer->id)});
     RunTicks(12);
     int32_t x, y;
-    HouseDoorPosn(h, &x, &y, 0);
+    HouseDoorPosn(h, &x, &y, 1);
     Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0, uint16_t(fixer->id),
            uint16_t(OppnIndex(fixer)), 0});
     for (int32_t d = 0; d < 30 && fixer->currSite.get() != h; d++) RunDays(1);
@@ -1213,7 +1213,7 @@ inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, i
 inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(const HOUSE*)>& fits) {
   for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
     if (h->team != Me && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) && h->STATE != HS_DESTROYED && fits(h)) {
-      HouseDoorPosn(h, x, y, 0);
+      HouseDoorPosn(h, x, y, 1);
       return true;
     }
   return false;

@@ -1181,7 +1181,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(h);
        int32_t x, y;
-       HouseDoorPosn(PoliceHQ, &x, &y, 0);
+       HouseDoorPosn(PoliceHQ, &x, &y, 1);
        ASSERT_TRUE(AbodeActSucceeds(m, h, ACT_PRIEST5_FREE, x, y)) << "a prisoner freed";
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {39, [](Mission& m) {
@@ -1194,7 +1194,7 @@ const MissionCase Cases[] = {
        HOUSE* works = FindTeamHouse(Me, HK_CEMENT, nullptr);
        ASSERT_TRUE(works);
        int32_t x, y;
-       HouseDoorPosn(works, &x, &y, 0);
+       HouseDoorPosn(works, &x, &y, 1);
        ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, x, y));
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {40, [](Mission& m) {
@@ -1463,8 +1463,9 @@ struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77}, {17, 3},  {18, 3},  {24, 77}, {27, 77},
-                                {35, 11}, {40, 11}, {44, 77}, {49, 77}, {52, 77}};
+constexpr RowSeed RowSeeds[] = {{13, 77},   {16, 77}, {17, 3},    {18, 3},  {19, 77},
+                                {24, 77},   {27, 77}, {40, 2929}, {46, 2929}, {49, 77},
+                                {50, 2929}, {52, 3}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
