@@ -63,6 +63,14 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "host/events.h"
+#include "media/work_screen.h"
+#include "media/colour_tables.h"
+#include "platform/exit_routines.h"
+#include "platform/window_proc.h"
+#include "ui/frame_pacing.h"
+#include "ui/game_messages.h"
+#include "ui/keys.h"
 
 namespace campaign {
 
@@ -71,12 +79,15 @@ constexpr int32_t Me = 1;
 // How much of the world around the game logic is real.
 enum class Services {
   Watched,  // messages recorded, a stand-in travel point; the raids go on
-  Real,     // every service as the game has it
+  Real,     // every service as the game has it: the pop-ups show and are closed
 };
 
 class Mission {
  public:
-  explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1) {
+  // The seed argument when the random sequence goes on as the test left it.
+  static constexpr int64_t KeepSeed = -1;
+  explicit Mission(int32_t level, Services services = Services::Watched, int32_t difficulty = 1,
+                   int64_t seed = KeepSeed) {
     if (services == Services::Watched) {
       calls = std::make_unique<ServiceCalls>();
       calls->arrivalsGoOn = true;  // the mission's timed arrivals come
@@ -86,7 +97,7 @@ class Mission {
     ReadKVFile();
     FreeMapData();
     // A hand-run sweep (bench/campaign_sweep.py) names the seed and the
-    // difficulty; otherwise the random sequence goes on as it stands.
+    // difficulty in place of the row's.
     if (const char* d = std::getenv("BF_CAMPAIGN_DIFFICULTY")) difficulty = std::atoi(d);
     FreshGame(Me, difficulty, level);
     if (!ColourTables) ColourTables = static_cast<uint16_t*>(MemAlloc(ColourTablesSize, "mission colour tables"));
@@ -94,8 +105,26 @@ class Mission {
     LevelNo = level;
     FillTeamSlots();
     AddMissionRivals();
-    if (const char* seed = std::getenv("BF_CAMPAIGN_SEED")) RndSeed = uint32_t(std::strtoul(seed, nullptr, 10));
+    if (const char* s = std::getenv("BF_CAMPAIGN_SEED")) seed = int64_t(std::strtoul(s, nullptr, 10));
+    // Both sequences start from a seed named, whatever the tests before left.
+    if (seed != KeepSeed) RndSeed = RndSeed2 = uint32_t(seed);
     LoadMap(level, 1);
+    // The screen the pop-ups draw on, and the frame wait that moves the clock
+    // on while one shows, answering it as the player does: Esc closes it.
+    if (!UpdateList) {
+      // The folders the pop-ups' palettes, art and animations come from.
+      for (auto [dir, name] : {std::pair{PalettesDir, "palettes"}, {FlicsDir, "flics"}, {GfxDir, "gfx"}})
+        if (!*dir) std::snprintf(dir, DirSize, "%s/%s/", BF_GAMEDATA, name);
+      exitRoutines = ExitRoutineCount();
+      FreePalettes();
+      InitScreenBuffers();
+      ownScreen = true;
+    }
+    keptFrameWait = FrameWaitHook;
+    FrameWaitHook = [] {
+      InternalClock += 1;
+      if (GameWindowMode == 2) WindowProc(WindowMessage{MsgKind::Char, VKey{}, keyEsc, 0, 0});
+    };
     ModeDepth = 0;
     for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
     CurrMode = gmStartMission;
@@ -106,14 +135,20 @@ class Mission {
     InternalClock = 0;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
-    // Watched: the map's first tube site stands for the travel point nearest
-    // the headquarters, where a council task's marker arrives.
-    if (calls) {
+    // Watched: the map's first tube site stands for every travel point.
+    if (services == Services::Watched) {
       TubeList[0].cellx = TubeList[0].celly = 4;
       calls->travelPoint = 0;
     }
   }
-  ~Mission() { FreeMapData(); }
+  ~Mission() {
+    FreeMapData();
+    FrameWaitHook = keptFrameWait;
+    if (!ownScreen) return;
+    FreePalettes();
+    FreeScreenBuffers();
+    ForgetExitRoutines(exitRoutines);
+  }
   // The won mission's level-complete screen left with Continue: within a
   // chapter the next mission's modes follow on the same map, with every
   // house and person kept. The start's save and the briefing screen are
@@ -151,9 +186,12 @@ class Mission {
     const int32_t end = GameTime + days;
     for (int32_t i = 0; GameTime < end && i < days * 400; i++) Step();
   }
-  // One game step; the guards answer raids on the player's houses.
+  // One pass of the map view's loop: the message due pops up (and is closed
+  // by the frame wait), then a game step; the guards answer raids on the
+  // player's houses.
   void Step() {
     InternalClock += 1;
+    if (CurrMode == gmScrollMap) PopUpMessage(0);
     NetworkTick();
     UpdateGame(0);
     if (guards && InternalClock % 25 == 0) DefendHouses();
@@ -203,6 +241,9 @@ class Mission {
       Queue(order);
     }
   }
+  bool ownScreen = false;           // the screen buffers were set up here
+  int32_t exitRoutines = 0;         // those registered before
+  void (*keptFrameWait)() = nullptr;  // the frame wait before the mission
   int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered
   int32_t mostGangsters = 1 << 30;  // Promote makes none past this many (a count that would end the mission)
   std::unique_ptr<ServiceCalls> calls;  // messages posted and shown, while watched
@@ -212,10 +253,6 @@ class Mission {
   }
 
   static int32_t Slot(int32_t n) { return TeamOrder[n]; }
-  static OPPN* Man(int32_t type, int32_t team = Me) { return CreateChar(team, type, 40, 40); }
-  static void Men(int32_t n, int32_t type, int32_t team = Me) {
-    for (int32_t i = 0; i < n; i++) Man(type, team);
-  }
   // Up to n men of the type made at the player's headquarters through its
   // screen's button, which takes MenNeededAtHQ workers inside the house for
   // each (a gangster more the more the team has): they are bought first, so
@@ -413,7 +450,7 @@ class Mission {
       men = OwnGangsters(gangsters);
     } else {
       int32_t x, y;
-      HouseDoorPosn(TeamRecords[team].HQ, &x, &y, 0);
+      HouseDoorPosn(TeamRecords[team].HQ, &x, &y, 1);
       for (int32_t i = 0; i < gangsters; i++) men.push_back(CreateChar(team, ctGangster, x, y + 8));
     }
     for (OPPN* g : men) Queue({cmdTakeOver, uint16_t(OppnIndex(g)), g->id, uint16_t(HouseIndex(h)), h->id});
@@ -458,57 +495,98 @@ class Mission {
     order.push_back(0);
     Queue(order);
   }
-  // The player's gangsters (OwnGangsters) sent through the attack order at
-  // the first man out in the open whom the test picks, and again whenever he
-  // is back on his feet after a defeat; one who gets home is waited for at
-  // his door. Until the game has ended (a death the mission forbids) or the
-  // days have run; true when the game ended.
+  // Up to n of the player's gangsters who take orders, fighting or not.
+  static std::vector<OPPN*> Gang(int32_t n) {
+    std::vector<OPPN*> g;
+    for (OPPN* p = TeamRecords[Me].ManList.get(); p && int32_t(g.size()) < n; p = p->nextteam.get())
+      if (FreeGangster(p)) g.push_back(p);
+    return g;
+  }
+  // The move order to the map point for the men, when there are any.
+  void MoveMen(int32_t x, int32_t y, const std::vector<OPPN*>& men) {
+    if (men.empty()) return;
+    std::vector<uint16_t> move = MoveOrder(x, y);
+    for (const OPPN* p : men) {
+      move.push_back(uint16_t(p->id));
+      move.push_back(uint16_t(OppnIndex(p)));
+    }
+    move.push_back(0);
+    Queue(move);
+  }
+  // Of the men, those farther than the reach from the map point.
+  static std::vector<OPPN*> FartherThan(const std::vector<OPPN*>& men, int32_t x, int32_t y, int32_t reach) {
+    std::vector<OPPN*> far;
+    for (OPPN* p : men)
+      if (std::abs(p->xpos - x) + std::abs(p->ypos - y) > reach) far.push_back(p);
+    return far;
+  }
+  // The player's gangsters (OwnGangsters) sent through the attack order at a
+  // man out in the open whom the test picks: one on his last life first, else
+  // the one farthest from the door of his home (he runs home when set upon).
+  // While he lies knocked out they stand round him, to set upon him again as
+  // he gets up; one on his last life who got home is waited for at his door,
+  // where he comes out again. Until the game has ended (a death the mission
+  // forbids) or the days have run; true when the game ended.
   bool BeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days) {
+    constexpr uint32_t KnockedOut = 0x4000000, Targetable = 0x4;
+    constexpr int32_t Reach = 24;      // map units: standing by him
+    constexpr int32_t DoorWait = 40;   // days a man at home is waited for
+    constexpr int32_t FarOut = 300;    // map units from his door: far enough to be beaten down twice
+    constexpr int32_t FarOutWait = 200;  // days one so far out is waited for
     const int32_t end = GameTime + days;
     OPPN* target = nullptr;
-    bool waiting = false;  // the gangsters stand by the knocked-out man
+    int32_t targetId = 0, homeSince = -1;
+    auto homeDoor = [](const OPPN* o, int32_t* x, int32_t* y) {
+      const HOUSE* h = o->owner;
+      if (!h) return false;
+      HouseDoorCell(h, x, y);
+      return true;
+    };
+    // How far from his door a man out in the open is, as the map shows the
+    // two; one on his last life counts as farther than any.
+    auto away = [&](const OPPN* o) {
+      int32_t x = o->xpos, y = o->ypos;
+      homeDoor(o, &x, &y);
+      return std::abs(x - o->xpos) + std::abs(y - o->ypos) + (o->sqf_lives == 0 ? 1 << 20 : 0);
+    };
+    const int32_t start = GameTime;
     while (GameTime < end && EndGameReason == ReasonNone) {
-      const bool down = target && target->id && !target->sqf_inhouse && target->htk <= 0 && (target->flags & 0x4000000);
-      if (down) {
-        if (!waiting) {
-          std::vector<uint16_t> move = MoveOrder(target->xpos, target->ypos);
-          for (const OPPN* p : OwnGangsters(gangsters)) {
-            move.push_back(uint16_t(p->id));
-            move.push_back(uint16_t(OppnIndex(p)));
-          }
-          move.push_back(0);
-          Queue(move);
-          waiting = true;
-        }
-      } else if (!target || !target->id || target->sqf_inhouse || target->htk <= 0) {
-        // One who got home is waited for at his door, where he comes out again.
-        const HOUSE* home = target && target->id && target->sqf_inhouse ? target->currSite.get() : nullptr;
-        if (home && home->team != Me) {
-          int32_t x, y;
-          HouseDoorPosn(home, &x, &y, 0);
-          std::vector<uint16_t> move = MoveOrder(x, y);
-          for (const OPPN* p : OwnGangsters(gangsters)) {
-            move.push_back(uint16_t(p->id));
-            move.push_back(uint16_t(OppnIndex(p)));
-          }
-          move.push_back(0);
-          Queue(move);
-        }
-        target = nullptr;
-        waiting = false;
-        for (OPPN* o = OppnList->next; o && o->next; o = o->next)  // one already defeated once first
-          if (o->id && o->htk > 0 && !o->sqf_inhouse && (o->flags & 0x4) && quarry(o) &&
-              (!target || o->sqf_lives < target->sqf_lives))
-            target = o;
-        if (target) Attack(target, OwnGangsters(gangsters));
+      if (target && target->id != targetId) target = nullptr;  // gone from the map
+      int32_t ticks = 25;
+      if (target && !target->sqf_inhouse && target->htk <= 0 && (target->flags & KnockedOut)) {
+        homeSince = -1;
+        MoveMen(target->xpos, target->ypos, FartherThan(Gang(gangsters), target->xpos, target->ypos, Reach));
+        ticks = 4;
+      } else if (target && target->sqf_inhouse && target->sqf_lives == 0 && target->currSite.get() == target->owner.get() &&
+                 (homeSince < 0 || GameTime - homeSince < DoorWait)) {
+        if (homeSince < 0) homeSince = GameTime;
+        int32_t x, y;
+        HouseDoorPosn(target->currSite, &x, &y, 1);
+        MoveMen(x, y, FartherThan(Gang(gangsters), x, y, Reach));
+      } else if (target && !target->sqf_inhouse && target->htk > 0) {
+        homeSince = -1;
+        std::vector<OPPN*> off;
+        for (OPPN* p : Gang(gangsters))
+          if (!(p->task == tkAttack && p->destOppn.get() == target)) off.push_back(p);
+        if (!off.empty()) Attack(target, off);
       } else {
-        waiting = false;
-        bool onHim = false;
-        for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-          onHim = onHim || (p->oppntype == ctGangster && p->htk > 0 && p->task == tkAttack && p->destOppn.get() == target);
-        if (!onHim) Attack(target, OwnGangsters(gangsters));
+        target = nullptr;
+        homeSince = -1;
+        int32_t bestD = -1;
+        for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+          if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & Targetable) || !quarry(o)) continue;
+          if (away(o) > bestD) target = o, bestD = away(o);
+        }
+        // One near his door gets home before he is beaten down: the player
+        // waits a while for one farther out.
+        if (target && bestD < FarOut && GameTime - start < FarOutWait) target = nullptr;
+        if (target) {
+          targetId = target->id;
+          OwnGangsters(gangsters);  // as many as he lacks made
+          Attack(target, Gang(gangsters));
+        }
       }
-      RunTicks(down ? 4 : 50);
+      RunTicks(ticks);
     }
     return EndGameReason != ReasonNone;
   }
@@ -577,7 +655,7 @@ class Mission {
     if (!in(hq)) return false;
     if (h == hq) return true;
     int32_t x, y;
-    HouseDoorPosn(h, &x, &y, 0);
+    HouseDoorPosn(h, &x, &y, 1);
     Queue({cmdMove, uint16_t(HouseIndex(h)), h->id, uint16_t(x), uint16_t(y), 1, marker->id,
            uint16_t(OppnIndex(marker)), 0});
     auto moved = [&] { return TaskMarkerHouse(GetCouncilTask(Me, kind)) == h || in(h); };
@@ -664,7 +742,7 @@ class Mission {
     Queue({cmdAutoRepair, uint16_t(OppnIndex(fixer)), uint16_t(fixer->id)});
     RunTicks(12);
     int32_t x, y;
-    HouseDoorPosn(h, &x, &y, 0);
+    HouseDoorPosn(h, &x, &y, 1);
     Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 0, uint16_t(fixer->id),
            uint16_t(OppnIndex(fixer)), 0});
     for (int32_t d = 0; d < 30 && fixer->currSite.get() != h; d++) RunDays(1);
@@ -1135,7 +1213,7 @@ inline bool AbodeActSucceeds(Mission& m, HOUSE* abode, int32_t act, int32_t x, i
 inline bool DoorOfRivalHouse(int32_t* x, int32_t* y, const std::function<bool(const HOUSE*)>& fits) {
   for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
     if (h->team != Me && (h->FLAGS & HF_COMPLETE) && !(h->FLAGS & HF_HQ) && h->STATE != HS_DESTROYED && fits(h)) {
-      HouseDoorPosn(h, x, y, 0);
+      HouseDoorPosn(h, x, y, 1);
       return true;
     }
   return false;
@@ -1151,22 +1229,19 @@ inline int32_t Graves(const HOUSE* h) {
 // Gangsters of the team (men of another type when named), each on his last
 // life, at the map position set upon one of the player's gangsters each, and
 // two of the player's gangsters fight each of them through the attack order.
+// The player's are his own: hired at the headquarters through its screen
+// (OwnGangsters) and walked there by the move order before the fight.
 inline void GangstersAttackAt(Mission& m, int32_t team, int32_t n, int32_t x, int32_t y, int32_t type = ctGangster) {
-  auto attack = [&](OPPN* target, const std::vector<OPPN*>& by) {
-    std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-    for (OPPN* p : by) {
-      order.push_back(uint16_t(p->id));
-      order.push_back(uint16_t(OppnIndex(p)));
-    }
-    order.push_back(0);
-    m.Queue(order);
-  };
-  for (int32_t i = 0; i < n; i++) {
+  std::vector<OPPN*> mine = m.OwnGangsters(2 * n);
+  m.MoveMen(x, y, mine);
+  auto there = [&] { return Mission::FartherThan(mine, x, y, 32).empty(); };
+  for (int32_t t = 0; t < 30 * 60 && !there(); t++) m.RunTicks(1);
+  for (int32_t i = 0; i < n && 2 * i + 1 < int32_t(mine.size()); i++) {
     OPPN* rival = CreateChar(team, type, x, y);
     rival->sqf_lives = 0;  // on his last life: the next defeat kills him
-    std::vector<OPPN*> mine{CreateChar(Me, ctGangster, x, y), CreateChar(Me, ctGangster, x, y)};
-    attack(mine[0], {rival});
-    attack(rival, mine);
+    std::vector<OPPN*> pair{mine[size_t(2 * i)], mine[size_t(2 * i + 1)]};
+    m.Attack(pair[0], {rival});
+    m.Attack(rival, pair);
   }
 }
 
