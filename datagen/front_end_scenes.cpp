@@ -290,19 +290,81 @@ std::string IntroFilm() {
   return FilmOf(frames, 0, false);  // the title music plays on through it
 }
 
-// The briefing: a house going up on its plot, the workers walking to it.
+// The screens that print over their film (the briefing, the lost game)
+// show it at twice its size over the whole screen: a framed window for what
+// moves, over the town dimmed, and glass panels where the screen prints its
+// texts (the text box from screen (224, 290), the mission name at (80, 510))
+// and its Continue button stands (x 325, 150 wide, at the screen's row).
+struct Box {
+  int x, y, w, h;
+};
+constexpr int ScreenFilmW = 400, ScreenFilmH = 300;
+constexpr Box FilmWindow{60, 8, 280, 128}, TextPanel{104, 139, 192, 92}, NamePlate{34, 249, 180, 19};
+
+// The still part of such a film: the town under it, the panels and the
+// window's frame; the window itself left to each frame.
+Scene ScreenFilmBackdrop(Light light, uint32_t seed, bool namePlate, int continueY) {
+  Scene s = NightTown(ScreenFilmW, ScreenFilmH, 30, 34, 18, seed, 0, light);
+  for (float& v : s.rgb) v *= 0.42f;
+  GlassPanel(s, TextPanel.x, TextPanel.y, TextPanel.w, TextPanel.h, 0.78f);
+  if (namePlate) GlassPanel(s, NamePlate.x, NamePlate.y, NamePlate.w, NamePlate.h, 0.78f);
+  GlassPanel(s, 325 / 2 - 4, continueY / 2 - 4, 150 / 2 + 8, 23 / 2 + 9, 0.6f);
+  for (int y = FilmWindow.y - 2; y < FilmWindow.y + FilmWindow.h + 2; y++)
+    for (int x = FilmWindow.x - 2; x < FilmWindow.x + FilmWindow.w + 2; x++) {
+      const bool rim = x < FilmWindow.x || y < FilmWindow.y || x >= FilmWindow.x + FilmWindow.w || y >= FilmWindow.y + FilmWindow.h;
+      if (rim) s.Blend(x, y, (x == FilmWindow.x - 2 || y == FilmWindow.y - 2 ? Amber : Gold).v(), 1.f);
+    }
+  // A soft shadow under the window.
+  for (int y = FilmWindow.y + FilmWindow.h + 2; y < FilmWindow.y + FilmWindow.h + 6; y++)
+    for (int x = FilmWindow.x; x < FilmWindow.x + FilmWindow.w + 4; x++) s.Blend(x, y, NightTop.v(), 0.45f);
+  return s;
+}
+
+// The window's picture put into the backdrop.
+Scene InWindow(const Scene& backdrop, const Scene& view) {
+  Scene s = backdrop;
+  for (int y = 0; y < FilmWindow.h; y++)
+    for (int x = 0; x < FilmWindow.w; x++) std::copy(view.At(x, y), view.At(x, y) + 3, s.At(FilmWindow.x + x, FilmWindow.y + y));
+  return s;
+}
+
+// Workers' clothes: a work-wear brown that is no gang's colour.
+const Rgb WorkWear{0.62f, 0.44f, 0.24f};
+
+// The briefing: a house going up on its plot in the town, the workers
+// walking the street to it, the size they are on the map.
 std::string MissionFilm() {
   static const char* const stages[] = {"monument0", "monument1", "monument2", "monument3", "monument4", "monument5"};
-  Scene back = NightTown(200, 140, 40, 30, 12, 61, 0, Light::Day);
+  const Scene backdrop = ScreenFilmBackdrop(Light::Day, 61, true, 552);
+  constexpr double Cell = 64;
+  // The plot: cells 7..8 of the block 6..9, cleared, its bottom corner near
+  // the window's foot.
+  Town t = MakeTown(12, 61, false, 0);
+  auto inBlock = [](int i, int j) { return i >= 6 && i <= 9 && j >= 6 && j <= 9; };
+  std::erase_if(t.buildings, [&](const Town::Building& b) {
+    for (int j = b.j; j < b.j + b.cells; j++)
+      for (int i = b.i; i < b.i + b.cells; i++)
+        if (inBlock(i, j)) return true;
+    return false;
+  });
+  std::erase_if(t.trees, [&](const std::pair<int, int>& c) { return inBlock(c.first, c.second) && c.first >= 7 && c.second >= 7; });
+  const IsoView v{Cell, FilmWindow.w / 2.0, FilmWindow.h - 10.0 - 18 * Cell / 4};
+  Scene town(FilmWindow.w, FilmWindow.h);
+  Gradient(town, {0.16f, 0.22f, 0.18f}, {0.10f, 0.14f, 0.12f}, 0, FilmWindow.h);
+  DrawTown(town, t, v, Light::Day, 61);
+  const double px = v.X(9, 9), py = v.Y(9, 9);
   std::vector<Scene> frames;
-  const int n = 48;
+  const int n = 60;
   for (int f = 0; f < n; f++) {
-    Scene s = back;
-    DrawRender(s, "green", 80, 100, 128);
-    DrawRender(s, stages[std::min(5, f * 6 / (n - 8))], 40, 100, 122);
-    DrawWalker(s, ctWorker, f, 20 + f * 2, 126, 1, 0);
-    DrawWalker(s, ctWorker, f + 2, 186 - f * 2, 132, 1, 0, true);
-    frames.push_back(std::move(s));
+    Scene view = town;
+    DrawRender(view, stages[std::min(5, f * 6 / (n - 10))], Cell, px, py);
+    // From the street corner over the lawn to the plot's side.
+    for (int w = 0; w < 2; w++) {
+      const double a = std::clamp((f - 14.0 * w) / (n - 14.0), 0.0, 1.0);
+      DrawWalker(view, ctWorker, f + 3 * w, int(v.X(5.5 + 1.2 * a, 4.0 + 4.2 * a)), int(v.Y(5.5 + 1.2 * a, 4.0 + 4.2 * a)), 1, 0,
+                 false, &WorkWear);
+    }
+    frames.push_back(InWindow(backdrop, view));
   }
   return FilmOf(frames, 440, false);
 }
@@ -325,6 +387,14 @@ std::vector<Scene> FireFrames(int w, int h, int n, double cell, bool ruinAtEnd) 
     frames.push_back(std::move(s));
   }
   return frames;
+}
+
+// The lost game: the gang's house burning in the window, the reason below.
+std::string LostFilm() {
+  const Scene backdrop = ScreenFilmBackdrop(Light::Night, 71, false, 512);
+  std::vector<Scene> frames;
+  for (const Scene& view : FireFrames(FilmWindow.w, FilmWindow.h, 36, 64, false)) frames.push_back(InWindow(backdrop, view));
+  return FilmOf(frames, 220, true);
 }
 
 // Victory: the town at dusk, fireworks bursting over the winner's house.
@@ -445,7 +515,7 @@ void WriteFrontEndScenes(const fs::path& root) {
   if (ArtLanguage() != 0) return;
   WriteFilm(root, "FLICS/INTRO_.AVI", IntroFilm);
   WriteFilm(root, "FLICS/MISSION_.AVI", MissionFilm);
-  WriteFilm(root, "FLICS/DIE_.AVI", [] { return FilmOf(FireFrames(200, 140, 36, 44, false), 220, true); });
+  WriteFilm(root, "FLICS/DIE_.AVI", LostFilm);
   WriteFilm(root, "FLICS/LOSE_.AVI", [] { return FilmOf(FireFrames(400, 300, 60, 90, true), 196, true); });
   WriteFilm(root, "FLICS/WIN_.AVI", WinFilm);
 }

@@ -327,7 +327,7 @@ void DrawTown(Scene& s, const Town& t, const IsoView& v, Light light, uint32_t s
       }
 }
 
-void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team, bool back) {
+void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team, bool back, const Rgb* clothes) {
   const Picture p = CharacterPicture(type, spr::CharWalk, frame, back);
   const Palette pal = SpritePalette();
   float colours[256][3];
@@ -337,7 +337,10 @@ void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team
     for (int k = 0; k < 5; k++) {
       uint8_t c[3];
       TeamShade(team >= 1 && team <= 4 ? team : 5, k, c);
-      for (int q = 0; q < 3; q++) colours[SpriteColourIndex[t][k]][q] = c[q] / 255.f;
+      const bool own = clothes && !(team >= 1 && team <= 4);
+      const float shade = float(c[0] + c[1] + c[2]) / (3 * 160.f);  // the grey's shade, its middle about 1
+      for (int q = 0; q < 3; q++)
+        colours[SpriteColourIndex[t][k]][q] = own ? std::min(1.f, clothes->v()[q] * shade) : c[q] / 255.f;
     }
   for (int py = 0; py < p.h; py++)
     for (int px = 0; px < p.w; px++) {

@@ -368,6 +368,7 @@ void LevelComplete() {
   TypingSwitch = 1;
   if (LevelNo >= LastLevel) {
     ChapterEndScreen();
+    FlushInput();  // the click on Continue does not skip the film as it starts
     PlayFlicModal(FlicsDir, "WIN_.", SpoolClearFirst | SpoolFilmOnce, 0, 0);
     LevelNo = 0;
     return;  // Continue has left the screen; the game is left through gmExitGame

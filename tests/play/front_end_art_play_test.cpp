@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
+#include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "media/sound.h"
 #include "media/sound_device.h"
 #include "platform/mode_stack.h"
@@ -16,6 +20,17 @@
 namespace {
 
 constexpr int32_t StartButton = 816;  // the set-up screen's "Start"
+constexpr int32_t LastMission = 53;
+
+// With BF_SCREENSHOTS naming a folder, each checked screen is kept there as
+// NAME.ppm (how docs/screenshots are made).
+void Keep(const Picture& shot, const std::string& name) {
+  if (const char* dir = std::getenv("BF_SCREENSHOTS")) {
+    std::string file = name;
+    for (char& c : file) c = c == ' ' ? '-' : c;
+    shot.SavePpm(std::filesystem::path(dir) / (file + ".ppm"));
+  }
+}
 
 // The relative luminance of a 0xRRGGBB colour.
 double Luminance(uint32_t c) {
@@ -85,6 +100,7 @@ double CaptionContrast(const Picture& p, const ScreenRect& r) {
 void CheckScreen(Player& p, const std::string& name, const std::vector<std::string>& captions,
                  ScreenRect picture = {0, 0, 800, 600}) {
   const Picture shot = p.Screen();
+  Keep(shot, name);
   const Look l = LookAt(shot, picture);
   EXPECT_GE(l.colours, 96u) << name << ": a picture of few colours";
   EXPECT_FALSE(l.flatBlock) << name << ": a flat block of one colour a tenth of the screen across, ending at "
@@ -164,7 +180,73 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
     ASSERT_TRUE(p.ClickButton(mcContinue));
     ASSERT_TRUE(p.WaitForMode(gmBriefing));
     p.Frames(30);
-    CheckScreen(p, "briefing", {}, {0, 0, 200, 140});  // the briefing's film
+    ASSERT_TRUE(p.WaitForText("First Steps"));
+    p.Frames(60);  // the goals typed out
+    CheckScreen(p, "briefing", {"First Steps", "Continue"});
+  });
+}
+
+// Continue on every cinematic screen until the map view shows.
+bool OnToTheMap(Player& p) {
+  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
+    const int32_t m = p.Mode();
+    if (m == gmNetGame) p.ClickButton(StartButton);
+    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+    p.Frames(30);
+  }
+  return p.Mode() == gmScrollMap;
+}
+
+// Into the first mission's map view through the screens before it; the
+// main menu as it showed.
+void IntoTheFirstMission(Player& p, Picture& menu) {
+  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(p.WaitForText("New campaign"));
+  p.Frames(2);
+  menu = p.Screen();
+  ASSERT_TRUE(p.ClickButton(mcCampaign));
+  ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
+}
+
+// The won campaign's chapter end, then the film of its victory.
+TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
+  PlayGame({}, [](Player& p) {
+    Picture menu;
+    ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
+    // The campaign's last mission, its goal met (the test stands in for the
+    // campaign up to here).
+    LevelNo = LastMission;
+    for (int32_t s = 2; s <= 4; s++) TeamRecords[TeamOrder[s]].Status |= 0x1;
+    ASSERT_TRUE(p.WaitForMode(gmLevelComplete, 20000)) << "mode " << p.Mode();
+    ASSERT_TRUE(p.WaitForText("Continue", 3000));
+    p.Frames(2);
+    CheckScreen(p, "level complete", {"Continue"}, {0, 0, 800, 416});  // the chapter's text panel below
+    // The click on Continue leaves the screen; the film of the victory plays on.
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    p.Frames(40);
+    ASSERT_NE(p.Mode(), gmMainMenu) << "no film of the victory";
+    ASSERT_GT(ShareDiffering(menu, p.Screen()), 0.3) << "no film of the victory: back at the menu";
+    CheckScreen(p, "campaign won", {});
+  });
+}
+
+// A lost game's reason over a film of the gang's house burning.
+TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
+  PlayGame({}, [](Player& p) {
+    Picture menu;
+    ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
+    // The gang deep in debt (the test stands in for a player's spending).
+    TeamRecords[MyTeam].Cash = BankruptCash * 100;
+    ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
+    ASSERT_TRUE(p.WaitForText("Continue", 3000));
+    p.Frames(2);
+    CheckScreen(p, "game lost", {"Continue", "You went bankrupt."});
+    // The click on Continue leaves the screen; the film of the loss plays on.
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    p.Frames(40);
+    ASSERT_GT(ShareDiffering(menu, p.Screen()), 0.3) << "no film of the loss: back at the menu";
+    CheckScreen(p, "lost film", {});
   });
 }
 
