@@ -250,6 +250,35 @@ TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
   });
 }
 
+// The menu buttons' bevel lightens the picture's pixels on its left and
+// bottom edges once: however long the menu shows, no dark pixel of the
+// picture there turns into a glaring speck of one full channel.
+TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+    p.Frames(120);
+    const Picture shot = p.Screen();
+    int32_t edge = 0, specks = 0;
+    for (int32_t code : {mcCampaign, mcLoadGame, mcNetworkGame, mcOptions, mcTitle, mcQuit}) {
+      const auto r = p.ButtonRect(code);
+      ASSERT_TRUE(r.has_value()) << code;
+      std::vector<std::pair<int32_t, int32_t>> lit;
+      for (int32_t y = r->y; y < r->y + r->h; y++) lit.push_back({r->x, y}), lit.push_back({r->x + 1, y});
+      for (int32_t x = r->x + 2; x < r->x + r->w; x++) lit.push_back({x, r->y + r->h - 1}), lit.push_back({x, r->y + r->h - 2});
+      for (const auto& [x, y] : lit) {
+        const uint32_t c = shot.at(x, y);
+        const uint32_t ch[3] = {c >> 16 & 255, c >> 8 & 255, c & 255};
+        const uint32_t hi = std::max({ch[0], ch[1], ch[2]}), lo = std::min({ch[0], ch[1], ch[2]});
+        edge++;
+        specks += hi >= 240 && lo <= 16;
+      }
+    }
+    EXPECT_LT(specks, edge / 100) << specks << " of the bevel's " << edge << " pixels glare";
+  });
+}
+
 // The story's letters fly in and scroll up inside their box over the first
 // chapter's animation: two frames apart, the box holds no trail of letters
 // (a column of the box's pixels left as one frame drew it and the next
