@@ -161,13 +161,77 @@ struct ChapterFilm {
   std::vector<FlicPicture> frames;
 };
 
+// Where townsfolk walk in a chapter's window: along the streets, each on a
+// stretch of road that stays in sight while the film plays.
+struct Stroll {
+  double i, j;   // the start, a street's middle line
+  bool alongJ;   // walking along j (else along i)
+};
+std::vector<Stroll> Strolls(const Town& t, int x0, int y0, int w, int h, double length) {
+  std::vector<Stroll> all;
+  auto seen = [&](double i, double j) {
+    const double x = ChapterView.X(i, j) - x0, y = ChapterView.Y(i, j) - y0;
+    return x > 12 && x < w - 12 && y > 34 && y < h - 4;
+  };
+  std::vector<uint8_t> built(size_t(t.n) * t.n, 0);
+  for (const Town::Building& b : t.buildings)
+    for (int j = b.j; j < b.j + b.cells && j < t.n; j++)
+      for (int i = b.i; i < b.i + b.cells && i < t.n; i++) built[size_t(j) * t.n + i] = 1;
+  // A road cell with no building on the cells just before it (whose walls
+  // would stand in front of the walker), as far ahead as asked.
+  int ahead = 1;
+  auto road = [&](double i, double j) {
+    const int ci = int(i), cj = int(j);
+    if (ci < 0 || cj < 0 || ci >= t.n || cj >= t.n || t.At(ci, cj) != 1) return false;
+    for (int dj = 0; dj <= ahead; dj++)
+      for (int di = 0; di <= ahead; di++)
+        if (ci + di < t.n && cj + dj < t.n && built[size_t(cj + dj) * t.n + ci + di]) return false;
+    return true;
+  };
+  for (; ahead >= 0 && all.size() < 6; ahead--) {
+  all.clear();
+  for (int line = 0; line < t.n; line += 5)
+    for (int k = 0; k < t.n; k++)
+      for (bool alongJ : {true, false}) {
+        const double i = alongJ ? line + 0.5 : k + 0.5, j = alongJ ? k + 0.5 : line + 0.5;
+        const double ei = alongJ ? i : i + length, ej = alongJ ? j + length : j;
+        if (road(i, j) && road(ei, ej) && road((i + ei) / 2, (j + ej) / 2) && seen(i, j) && seen(ei, ej))
+          all.push_back({i, j, alongJ});
+      }
+  }
+  // Six of them spread over the ones found.
+  std::vector<Stroll> some;
+  for (size_t k = 0; k < 6 && !all.empty(); k++) some.push_back(all[(k * all.size()) / 6 + (k * 7) % std::max<size_t>(1, all.size() / 6)]);
+  return some;
+}
+
 ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   ChapterFilm film;
   const int insetW = std::min(640, insetH * 3), x0 = (800 - insetW) / 2, y0 = TitleRows + 4;
+  const Town t = MakeTown(TownCells, uint32_t(100 + chapter * 13), chapter % 2 == 1, 0);
   Scene inset = ChapterTown(chapter, x0, y0, insetW, insetH);
+  const Rgb rim = Gold;
+  constexpr double Step = 0.07;
+  const std::vector<Stroll> strolls = Strolls(t, x0, y0, insetW, insetH, Step * IntroFrames);
+  std::vector<Scene> views;
+  for (int f = 0; f < IntroFrames; f++) {
+    Scene view = inset;
+    for (size_t k = 0; k < strolls.size(); k++) {
+      const Stroll& w = strolls[k];
+      // Down the streets along j towards us, up those along i away from us.
+      const double i = w.i + (w.alongJ ? 0 : Step * (IntroFrames - f)), j = w.j + (w.alongJ ? Step * f : 0);
+      DrawWalker(view, k % 2 ? ctTenantF : ctTenantM, f, int(ChapterView.X(i, j)) - x0, int(ChapterView.Y(i, j)) - y0, 1, 0,
+                 !w.alongJ);
+    }
+    for (int y = 0; y < insetH; y++)
+      for (int x = 0; x < insetW; x++)
+        if (x < 2 || y < 2 || x >= insetW - 2 || y >= insetH - 2) view.Blend(x, y, rim.v(), 1.f);
+    views.push_back(std::move(view));
+  }
   Scene titled(800, TitleRows);
   Title(titled, "CHAPTER 1", 400, 24, 64, Gold, Amber);  // the title's colours in the palette
-  film.pal = ScenePalette({&inset, &titled});
+  // The palette from the town with its townsfolk in it.
+  film.pal = ScenePalette({&views[0], &views[IntroFrames / 2], &titled});
   for (int k = 0; k < Shades; k++)
     for (int copy = 0; copy < 2; copy++) {
       // Each shade a step of green apart: no two alike on a 16-bit screen.
@@ -180,23 +244,11 @@ ChapterFilm MakeChapterFilm(int chapter, int insetH) {
     for (int x = 0; x < 800; x++)
       for (int k = 0; k < 3; k++) film.backdrop.At(x, y)[k] = film.pal.rgb[3 * BackdropEntry(y, 0) + k] / 255.f;
   Quantiser q(film.pal, ShadeFirst - 1);
-  const Rgb rim = Gold;
   for (int f = 0; f < IntroFrames; f++) {
-    Scene view = inset;
-    // Townsfolk walking along the streets (every fifth row of cells).
-    for (int k = 0; k < 6; k++) {
-      const double road = 5 * (2 + k) + 0.5, along = 9 + 2.3 * k + (k % 2 ? -1 : 1) * f * 0.07;
-      const double i = k % 3 ? road : along, j = k % 3 ? along : road;
-      DrawWalker(view, k % 2 ? ctTenantF : ctTenantM, f, int(ChapterView.X(i, j)) - x0, int(ChapterView.Y(i, j)) - y0, 1, 0,
-                 k % 2 == 1);
-    }
-    for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++)
-        if (x < 2 || y < 2 || x >= insetW - 2 || y >= insetH - 2) view.Blend(x, y, rim.v(), 1.f);
     FlicPicture px(size_t(800) * 600);
     for (int y = 0; y < 600; y++) std::fill(px.begin() + long(y) * 800, px.begin() + long(y + 1) * 800, BackdropEntry(y, f & 1));
     for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++) px[size_t(y0 + y) * 800 + size_t(x0 + x)] = q.At(view, x, y);
+      for (int x = 0; x < insetW; x++) px[size_t(y0 + y) * 800 + size_t(x0 + x)] = q.At(views[size_t(f)], x, y);
     film.frames.push_back(std::move(px));
   }
   return film;
