@@ -210,7 +210,6 @@ ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   const int insetW = std::min(640, insetH * 3), x0 = (800 - insetW) / 2, y0 = TitleRows + 4;
   const Town t = MakeTown(TownCells, uint32_t(100 + chapter * 13), chapter % 2 == 1, 0);
   Scene inset = ChapterTown(chapter, x0, y0, insetW, insetH);
-  const Rgb rim = Gold;
   constexpr double Step = 0.07;
   const std::vector<Stroll> strolls = Strolls(t, x0, y0, insetW, insetH, Step * IntroFrames);
   std::vector<Scene> views;
@@ -223,9 +222,6 @@ ChapterFilm MakeChapterFilm(int chapter, int insetH) {
       DrawWalker(view, k % 2 ? ctTenantF : ctTenantM, f, int(ChapterView.X(i, j)) - x0, int(ChapterView.Y(i, j)) - y0, 1, 0,
                  !w.alongJ);
     }
-    for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++)
-        if (x < 2 || y < 2 || x >= insetW - 2 || y >= insetH - 2) view.Blend(x, y, rim.v(), 1.f);
     views.push_back(std::move(view));
   }
   Scene titled(800, TitleRows);
@@ -243,12 +239,33 @@ ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   for (int y = 0; y < TitleRows; y++)
     for (int x = 0; x < 800; x++)
       for (int k = 0; k < 3; k++) film.backdrop.At(x, y)[k] = film.pal.rgb[3 * BackdropEntry(y, 0) + k] / 255.f;
+  // The window's frame and its lamps in the entries that the player's gang
+  // colours take where the screen asks for them (the chapter's end: the
+  // town is the gang's now); gold otherwise.
   Quantiser q(film.pal, ShadeFirst - 1);
+  static const int Percent[5] = {100, 60, 130, 80, 40};
+  for (int k = 0; k < 5; k++) {
+    const int e = SpriteColourIndex[1][k];
+    for (int c = 0; c < 3; c++) film.pal.rgb[3 * e + c] = uint8_t(std::min(255.f, Gold.v()[c] * 255.f * float(Percent[k]) / 110.f));
+    q.Exclude(e);
+  }
+  const uint8_t frame = uint8_t(SpriteColourIndex[1][0]), dark = uint8_t(SpriteColourIndex[1][3]),
+                lamp = uint8_t(SpriteColourIndex[1][2]);
+  auto frameAt = [&](int x, int y) -> int {  // the frame's entry at a window pixel, or -1
+    const int edge = std::min({x, y, insetW - 1 - x, insetH - 1 - y});
+    if (edge >= 5) return -1;
+    const int along = (x < 5 || x > insetW - 6) ? y : x;  // lamps every 32 pixels along the frame
+    if (along % 32 >= 14 && along % 32 < 19) return lamp;
+    return edge == 0 || edge == 4 ? dark : frame;
+  };
   for (int f = 0; f < IntroFrames; f++) {
     FlicPicture px(size_t(800) * 600);
     for (int y = 0; y < 600; y++) std::fill(px.begin() + long(y) * 800, px.begin() + long(y + 1) * 800, BackdropEntry(y, f & 1));
     for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++) px[size_t(y0 + y) * 800 + size_t(x0 + x)] = q.At(views[size_t(f)], x, y);
+      for (int x = 0; x < insetW; x++) {
+        const int e = frameAt(x, y);
+        px[size_t(y0 + y) * 800 + size_t(x0 + x)] = e >= 0 ? uint8_t(e) : q.At(views[size_t(f)], x, y);
+      }
     film.frames.push_back(std::move(px));
   }
   return film;
@@ -259,6 +276,7 @@ std::vector<FlicPicture> Titled(const ChapterFilm& film, int chapter) {
   Scene band = film.backdrop;
   Title(band, ArtWord("CHAPTER") + " " + std::to_string(chapter), 400, 24, 64, Gold, Amber);
   Quantiser q(film.pal, ShadeFirst - 1);
+  for (int k = 0; k < 5; k++) q.Exclude(SpriteColourIndex[1][k]);  // the frame's own entries
   std::vector<FlicPicture> frames = film.frames;
   for (int y = 0; y < TitleRows; y++)
     for (int x = 0; x < 800; x++) {

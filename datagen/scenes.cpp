@@ -501,6 +501,7 @@ uint8_t Quantiser::At(const Scene& s, int x, int y) {
     int best = 1, bestD = 1 << 30;
     const int r = v[0] * 4 + 2, g = v[1] * 4 + 2, b = v[2] * 4 + 2;
     for (int k = 1; k <= last_; k++) {
+      if (std::find(excluded_.begin(), excluded_.end(), k) != excluded_.end()) continue;
       const int dr = pal_.rgb[3 * k] - r, dg = pal_.rgb[3 * k + 1] - g, db = pal_.rgb[3 * k + 2] - b;
       const int dist = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
       if (dist < bestD) bestD = dist, best = k;

@@ -100,10 +100,13 @@ class Quantiser {
   explicit Quantiser(const Palette& pal, int last = 255);
   uint8_t At(const Scene& s, int x, int y);
   std::vector<uint8_t> Indexes(const Scene& s);
+  // Leaves the entry out of the choice (an entry the picture sets itself).
+  void Exclude(int index) { excluded_.push_back(index); }
 
  private:
   Palette pal_;
   int last_;
+  std::vector<int> excluded_;
   std::vector<int16_t> nearest_;
 };
 // A part of a scene.

@@ -222,6 +222,17 @@ TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
     ASSERT_TRUE(p.WaitForText("Continue", 3000));
     p.Frames(2);
     CheckScreen(p, "level complete", {"Continue"}, {0, 0, 800, 416});  // the chapter's text panel below
+    // The town's frame and lamps shine in the player's gang's green: the
+    // night town itself holds no such bright green.
+    ASSERT_EQ(MyTeam, 1) << "the test plays the Greens";
+    const Picture shot = p.Screen();
+    int32_t green = 0;
+    for (int32_t y = 100; y < 416; y++)
+      for (int32_t x = 0; x < 800; x++) {
+        const uint32_t c = shot.at(x, y), r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+        green += g >= 140 && r <= 90 && b <= 100;
+      }
+    EXPECT_GT(green, 3000) << "the town is not lit in the gang's colours";
     // The click on Continue leaves the screen; the film of the victory plays on.
     ASSERT_TRUE(p.ClickButton(mcContinue));
     p.Frames(40);
