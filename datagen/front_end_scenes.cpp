@@ -199,9 +199,13 @@ std::vector<Stroll> Strolls(const Town& t, int x0, int y0, int w, int h, double 
           all.push_back({i, j, alongJ});
       }
   }
-  // Six of them spread over the ones found.
+  // Six of them spread across the window, left to right, one street apart.
+  std::sort(all.begin(), all.end(), [&](const Stroll& a, const Stroll& b) { return ChapterView.X(a.i, a.j) < ChapterView.X(b.i, b.j); });
   std::vector<Stroll> some;
-  for (size_t k = 0; k < 6 && !all.empty(); k++) some.push_back(all[(k * all.size()) / 6 + (k * 7) % std::max<size_t>(1, all.size() / 6)]);
+  for (size_t k = 0; k < 6 && !all.empty(); k++) {
+    const Stroll& c = all[std::min(all.size() - 1, (2 * k + 1) * all.size() / 12)];
+    if (some.empty() || std::fabs(ChapterView.X(c.i, c.j) - ChapterView.X(some.back().i, some.back().j)) > 24) some.push_back(c);
+  }
   return some;
 }
 

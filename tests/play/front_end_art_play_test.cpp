@@ -220,7 +220,7 @@ TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
     for (int32_t s = 2; s <= 4; s++) TeamRecords[TeamOrder[s]].Status |= 0x1;
     ASSERT_TRUE(p.WaitForMode(gmLevelComplete, 20000)) << "mode " << p.Mode();
     ASSERT_TRUE(p.WaitForText("Continue", 3000));
-    p.Frames(2);
+    p.Frames(240);  // a part of the chapter's end typed out
     CheckScreen(p, "level complete", {"Continue"}, {0, 0, 800, 416});  // the chapter's text panel below
     // The town's frame and lamps shine in the player's gang's green: the
     // night town itself holds no such bright green.
