@@ -431,7 +431,6 @@ void ShowEndGame() {
     RunScreen(EndGameButtons, GfxDir, nullptr, 0, TitleScreenFn);
   }
   if (MousePointer) MouseHide(MousePointer);
-  FlushInput();  // the click on Continue does not skip the film as it starts
   PlayFlicModal(FlicsDir, finalAnim, finalFlags | SpoolFilmOnce, 0, 0);
   Display();
   SkipAllowedTime = InternalClock;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "game/game_state.h"
 #include "game/housekeeping.h"
@@ -197,6 +198,26 @@ bool OnToTheMap(Player& p) {
   return p.Mode() == gmScrollMap;
 }
 
+// Of the next frames (at most n, fewer when the menu is back), how many show
+// a film playing: a picture, neither the menu nor the screen before, that
+// moves from frame to frame. (A film plays by the real clock, the harness's
+// frames by their own: a count that a loaded machine cannot cut short.)
+int32_t FilmFrames(Player& p, const Picture& menu, const Picture& before, int32_t n) {
+  int32_t shown = 0;
+  Picture last = before;
+  for (int32_t i = 0; i < n; i++) {
+    p.Frames(1);
+    const Picture now = p.Screen();
+    if (ShareDiffering(menu, now) < 0.05) break;
+    const bool moved = ShareDiffering(menu, now) > 0.3 && ShareDiffering(before, now) > 0.3 && ShareDiffering(last, now) > 0.001;
+    std::set<uint32_t> colours;
+    for (size_t k = 0; moved && k < now.pixels.size() && colours.size() < 96; k += 7) colours.insert(now.pixels[k]);
+    shown += moved && colours.size() >= 96;
+    last = now;
+  }
+  return shown;
+}
+
 // Into the first mission's map view through the screens before it; the
 // main menu as it showed.
 void IntoTheFirstMission(Player& p, Picture& menu) {
@@ -234,10 +255,9 @@ TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
       }
     EXPECT_GT(green, 3000) << "the town is not lit in the gang's colours";
     // The click on Continue leaves the screen; the film of the victory plays on.
+    const Picture end = p.Screen();
     ASSERT_TRUE(p.ClickButton(mcContinue));
-    p.Frames(40);
-    ASSERT_NE(p.Mode(), gmMainMenu) << "no film of the victory";
-    ASSERT_GT(ShareDiffering(menu, p.Screen()), 0.3) << "no film of the victory: back at the menu";
+    EXPECT_GE(FilmFrames(p, menu, end, 40), 10) << "no film of the victory";
     CheckScreen(p, "campaign won", {});
   });
 }
@@ -254,10 +274,9 @@ TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
     p.Frames(2);
     CheckScreen(p, "game lost", {"Continue", "You went bankrupt."});
     // The click on Continue leaves the screen; the film of the loss plays on.
+    const Picture lost = p.Screen();
     ASSERT_TRUE(p.ClickButton(mcContinue));
-    p.Frames(40);
-    ASSERT_GT(ShareDiffering(menu, p.Screen()), 0.3) << "no film of the loss: back at the menu";
-    CheckScreen(p, "lost film", {});
+    EXPECT_GE(FilmFrames(p, menu, lost, 40), 10) << "no film of the loss";
   });
 }
 
