@@ -267,8 +267,10 @@ TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
   PlayGame({}, [](Player& p) {
     Picture menu;
     ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
-    // The gang deep in debt (the test stands in for a player's spending).
+    // The gang deep in debt these four months (the test stands in for a
+    // player's spending).
     TeamRecords[MyTeam].Cash = BankruptCash * 100;
+    Flags[FlagBankruptSince + MyTeam] = GameTime - BankruptDays + 1;
     ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
     ASSERT_TRUE(p.WaitForText("Continue", 3000));
     p.Frames(2);
