@@ -1,5 +1,7 @@
 #include "avi_writer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t SoundRate = 22050;
@@ -21,41 +23,79 @@ std::string Chunk(const char* id, const std::string& data) {
 }
 std::string List(const char* type, const std::string& data) { return Chunk("LIST", std::string(type, 4) + data); }
 
-// Rows from the bottom up as runs of one colour, and pixels that do not
-// repeat as absolute runs (a zero, the count, the pixels, padded to a word);
-// an end-of-line code after each row and the end-of-picture code at the end.
-std::string Rle8(const std::vector<uint8_t>& px, int32_t w, int32_t h) {
+// Pixels x0..x1 of a row as runs of one colour, and pixels that do not
+// repeat as absolute runs (a zero, the count, the pixels, padded to a word).
+void Runs(std::string& out, const uint8_t* row, int32_t x0, int32_t x1) {
+  auto runAt = [&](int32_t x) {
+    int32_t n = 1;
+    while (x + n < x1 && n < 255 && row[x + n] == row[x]) n++;
+    return n;
+  };
+  for (int32_t x = x0; x < x1;) {
+    const int32_t n = runAt(x);
+    if (n >= 3) {
+      out += char(n);
+      out += char(row[x]);
+      x += n;
+      continue;
+    }
+    int32_t k = 0;  // pixels up to the next run of three or more
+    while (x + k < x1 && k < 255 && runAt(x + k) < 3) k++;
+    if (k < 3) {
+      for (int32_t i = 0; i < k; i++) out += char(1), out += char(row[x + i]);
+    } else {
+      out += '\0';
+      out += char(k);
+      out.append(reinterpret_cast<const char*>(row + x), size_t(k));
+      if (k & 1) out += '\0';
+    }
+    x += k;
+  }
+}
+
+// A picture, rows from the bottom up, an end-of-line code after each row and
+// the end-of-picture code at the end. With the picture before it, only what
+// changed: unchanged stretches are skipped with the delta code, unchanged
+// rows closed at once, and the picture ends after its last changed row.
+std::string Rle8(const std::vector<uint8_t>& px, const std::vector<uint8_t>* before, int32_t w, int32_t h) {
+  constexpr int32_t LeastSkip = 4;  // shorter stretches cost less written out
   std::string out;
-  for (int32_t y = h - 1; y >= 0; y--) {
+  auto same = [&](int32_t x, int32_t y) { return before && (*before)[size_t(y) * size_t(w) + size_t(x)] == px[size_t(y) * size_t(w) + size_t(x)]; };
+  int32_t lastRow = 0;  // the topmost row (last written) with a change
+  if (before) {
+    lastRow = h;
+    for (int32_t y = 0; y < h && lastRow == h; y++)
+      for (int32_t x = 0; x < w; x++)
+        if (!same(x, y)) {
+          lastRow = y;
+          break;
+        }
+  }
+  for (int32_t y = h - 1; y >= lastRow; y--) {
     const uint8_t* row = px.data() + size_t(y) * size_t(w);
-    auto runAt = [&](int32_t x) {
-      int32_t n = 1;
-      while (x + n < w && n < 255 && row[x + n] == row[x]) n++;
-      return n;
-    };
     for (int32_t x = 0; x < w;) {
-      const int32_t n = runAt(x);
-      if (n >= 3) {
-        out += char(n);
-        out += char(row[x]);
-        x += n;
+      int32_t u = 0;  // unchanged pixels from x
+      while (x + u < w && same(x + u, y)) u++;
+      if (x + u == w) break;
+      if (u >= LeastSkip) {
+        for (int32_t left = u; left > 0; left -= 255) out += '\0', out += '\2', out += char(std::min(left, 255)), out += '\0';
+        x += u;
         continue;
       }
-      int32_t k = 0;  // pixels up to the next run of three or more
-      while (x + k < w && k < 255 && runAt(x + k) < 3) k++;
-      if (k < 3) {
-        for (int32_t i = 0; i < k; i++) out += char(1), out += char(row[x + i]);
-      } else {
-        out += '\0';
-        out += char(k);
-        out.append(reinterpret_cast<const char*>(row + x), size_t(k));
-        if (k & 1) out += '\0';
+      int32_t e = x + u;  // the changed stretch runs to the next long unchanged one
+      while (e < w) {
+        int32_t k = 0;
+        while (e + k < w && same(e + k, y)) k++;
+        if (k >= LeastSkip || e + k == w) break;
+        e += k + 1;
       }
-      x += k;
+      Runs(out, row, x, std::min(e, w));
+      x = std::min(e, w);
     }
     out += '\0';
-    out += y == 0 ? '\1' : '\0';
+    out += y == lastRow ? '\1' : '\0';
   }
+  if (lastRow == h) out += std::string("\0\1", 2);  // nothing changed
   return out;
 }
 
@@ -100,7 +140,9 @@ std::string EncodeAvi(int32_t w, int32_t h, int32_t fps, const std::vector<std::
       movi += Chunk(id, data);
       if (data.size() > largest) largest = uint32_t(data.size());
     };
-    add("00dc", Rle8(pictures[f], w, h), 0x10);
+    // The first picture whole (the key frame every loop starts from), then
+    // each only where it differs from the one before.
+    add("00dc", Rle8(pictures[f], f ? &pictures[f - 1] : nullptr, w, h), f ? 0 : 0x10);
     std::string samples;
     for (uint32_t i = 0; i < perFrame; i++) {
       const size_t at = size_t(f) * perFrame + i;

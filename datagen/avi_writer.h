@@ -1,5 +1,6 @@
-// A small AVI writer: one 8-bit RLE video stream (each frame whole) with its
-// palette and one 16-bit mono PCM sound stream, interleaved, with an index.
+// A small AVI writer: one 8-bit RLE video stream (the first frame whole, the
+// others as changes to the frame before) with its palette and one 16-bit
+// mono PCM sound stream, interleaved, with an index.
 #pragma once
 #include <cstdint>
 #include <string>

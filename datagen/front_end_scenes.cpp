@@ -161,13 +161,77 @@ struct ChapterFilm {
   std::vector<FlicPicture> frames;
 };
 
+// Where townsfolk walk in a chapter's window: along the streets, each on a
+// stretch of road that stays in sight while the film plays.
+struct Stroll {
+  double i, j;   // the start, a street's middle line
+  bool alongJ;   // walking along j (else along i)
+};
+std::vector<Stroll> Strolls(const Town& t, int x0, int y0, int w, int h, double length) {
+  std::vector<Stroll> all;
+  auto seen = [&](double i, double j) {
+    const double x = ChapterView.X(i, j) - x0, y = ChapterView.Y(i, j) - y0;
+    return x > 12 && x < w - 12 && y > 34 && y < h - 4;
+  };
+  std::vector<uint8_t> built(size_t(t.n) * t.n, 0);
+  for (const Town::Building& b : t.buildings)
+    for (int j = b.j; j < b.j + b.cells && j < t.n; j++)
+      for (int i = b.i; i < b.i + b.cells && i < t.n; i++) built[size_t(j) * t.n + i] = 1;
+  // A road cell with no building on the cells just before it (whose walls
+  // would stand in front of the walker), as far ahead as asked.
+  int ahead = 1;
+  auto road = [&](double i, double j) {
+    const int ci = int(i), cj = int(j);
+    if (ci < 0 || cj < 0 || ci >= t.n || cj >= t.n || t.At(ci, cj) != 1) return false;
+    for (int dj = 0; dj <= ahead; dj++)
+      for (int di = 0; di <= ahead; di++)
+        if (ci + di < t.n && cj + dj < t.n && built[size_t(cj + dj) * t.n + ci + di]) return false;
+    return true;
+  };
+  for (; ahead >= 0 && all.size() < 6; ahead--) {
+  all.clear();
+  for (int line = 0; line < t.n; line += 5)
+    for (int k = 0; k < t.n; k++)
+      for (bool alongJ : {true, false}) {
+        const double i = alongJ ? line + 0.5 : k + 0.5, j = alongJ ? k + 0.5 : line + 0.5;
+        const double ei = alongJ ? i : i + length, ej = alongJ ? j + length : j;
+        if (road(i, j) && road(ei, ej) && road((i + ei) / 2, (j + ej) / 2) && seen(i, j) && seen(ei, ej))
+          all.push_back({i, j, alongJ});
+      }
+  }
+  // Six of them spread across the window, left to right, one street apart.
+  std::sort(all.begin(), all.end(), [&](const Stroll& a, const Stroll& b) { return ChapterView.X(a.i, a.j) < ChapterView.X(b.i, b.j); });
+  std::vector<Stroll> some;
+  for (size_t k = 0; k < 6 && !all.empty(); k++) {
+    const Stroll& c = all[std::min(all.size() - 1, (2 * k + 1) * all.size() / 12)];
+    if (some.empty() || std::fabs(ChapterView.X(c.i, c.j) - ChapterView.X(some.back().i, some.back().j)) > 24) some.push_back(c);
+  }
+  return some;
+}
+
 ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   ChapterFilm film;
   const int insetW = std::min(640, insetH * 3), x0 = (800 - insetW) / 2, y0 = TitleRows + 4;
+  const Town t = MakeTown(TownCells, uint32_t(100 + chapter * 13), chapter % 2 == 1, 0);
   Scene inset = ChapterTown(chapter, x0, y0, insetW, insetH);
+  constexpr double Step = 0.07;
+  const std::vector<Stroll> strolls = Strolls(t, x0, y0, insetW, insetH, Step * IntroFrames);
+  std::vector<Scene> views;
+  for (int f = 0; f < IntroFrames; f++) {
+    Scene view = inset;
+    for (size_t k = 0; k < strolls.size(); k++) {
+      const Stroll& w = strolls[k];
+      // Down the streets along j towards us, up those along i away from us.
+      const double i = w.i + (w.alongJ ? 0 : Step * (IntroFrames - f)), j = w.j + (w.alongJ ? Step * f : 0);
+      DrawWalker(view, k % 2 ? ctTenantF : ctTenantM, f, int(ChapterView.X(i, j)) - x0, int(ChapterView.Y(i, j)) - y0, 1, 0,
+                 !w.alongJ);
+    }
+    views.push_back(std::move(view));
+  }
   Scene titled(800, TitleRows);
   Title(titled, "CHAPTER 1", 400, 24, 64, Gold, Amber);  // the title's colours in the palette
-  film.pal = ScenePalette({&inset, &titled});
+  // The palette from the town with its townsfolk in it.
+  film.pal = ScenePalette({&views[0], &views[IntroFrames / 2], &titled});
   for (int k = 0; k < Shades; k++)
     for (int copy = 0; copy < 2; copy++) {
       // Each shade a step of green apart: no two alike on a 16-bit screen.
@@ -179,24 +243,33 @@ ChapterFilm MakeChapterFilm(int chapter, int insetH) {
   for (int y = 0; y < TitleRows; y++)
     for (int x = 0; x < 800; x++)
       for (int k = 0; k < 3; k++) film.backdrop.At(x, y)[k] = film.pal.rgb[3 * BackdropEntry(y, 0) + k] / 255.f;
+  // The window's frame and its lamps in the entries that the player's gang
+  // colours take where the screen asks for them (the chapter's end: the
+  // town is the gang's now); gold otherwise.
   Quantiser q(film.pal, ShadeFirst - 1);
-  const Rgb rim = Gold;
+  static const int Percent[5] = {100, 60, 130, 80, 40};
+  for (int k = 0; k < 5; k++) {
+    const int e = SpriteColourIndex[1][k];
+    for (int c = 0; c < 3; c++) film.pal.rgb[3 * e + c] = uint8_t(std::min(255.f, Gold.v()[c] * 255.f * float(Percent[k]) / 110.f));
+    q.Exclude(e);
+  }
+  const uint8_t frame = uint8_t(SpriteColourIndex[1][0]), dark = uint8_t(SpriteColourIndex[1][3]),
+                lamp = uint8_t(SpriteColourIndex[1][2]);
+  auto frameAt = [&](int x, int y) -> int {  // the frame's entry at a window pixel, or -1
+    const int edge = std::min({x, y, insetW - 1 - x, insetH - 1 - y});
+    if (edge >= 5) return -1;
+    const int along = (x < 5 || x > insetW - 6) ? y : x;  // lamps every 32 pixels along the frame
+    if (along % 32 >= 14 && along % 32 < 19) return lamp;
+    return edge == 0 || edge == 4 ? dark : frame;
+  };
   for (int f = 0; f < IntroFrames; f++) {
-    Scene view = inset;
-    // Townsfolk walking along the streets (every fifth row of cells).
-    for (int k = 0; k < 6; k++) {
-      const double road = 5 * (2 + k) + 0.5, along = 9 + 2.3 * k + (k % 2 ? -1 : 1) * f * 0.07;
-      const double i = k % 3 ? road : along, j = k % 3 ? along : road;
-      DrawWalker(view, k % 2 ? ctTenantF : ctTenantM, f, int(ChapterView.X(i, j)) - x0, int(ChapterView.Y(i, j)) - y0, 1, 0,
-                 k % 2 == 1);
-    }
-    for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++)
-        if (x < 2 || y < 2 || x >= insetW - 2 || y >= insetH - 2) view.Blend(x, y, rim.v(), 1.f);
     FlicPicture px(size_t(800) * 600);
     for (int y = 0; y < 600; y++) std::fill(px.begin() + long(y) * 800, px.begin() + long(y + 1) * 800, BackdropEntry(y, f & 1));
     for (int y = 0; y < insetH; y++)
-      for (int x = 0; x < insetW; x++) px[size_t(y0 + y) * 800 + size_t(x0 + x)] = q.At(view, x, y);
+      for (int x = 0; x < insetW; x++) {
+        const int e = frameAt(x, y);
+        px[size_t(y0 + y) * 800 + size_t(x0 + x)] = e >= 0 ? uint8_t(e) : q.At(views[size_t(f)], x, y);
+      }
     film.frames.push_back(std::move(px));
   }
   return film;
@@ -207,6 +280,7 @@ std::vector<FlicPicture> Titled(const ChapterFilm& film, int chapter) {
   Scene band = film.backdrop;
   Title(band, ArtWord("CHAPTER") + " " + std::to_string(chapter), 400, 24, 64, Gold, Amber);
   Quantiser q(film.pal, ShadeFirst - 1);
+  for (int k = 0; k < 5; k++) q.Exclude(SpriteColourIndex[1][k]);  // the frame's own entries
   std::vector<FlicPicture> frames = film.frames;
   for (int y = 0; y < TitleRows; y++)
     for (int x = 0; x < 800; x++) {
@@ -290,19 +364,81 @@ std::string IntroFilm() {
   return FilmOf(frames, 0, false);  // the title music plays on through it
 }
 
-// The briefing: a house going up on its plot, the workers walking to it.
+// The screens that print over their film (the briefing, the lost game)
+// show it at twice its size over the whole screen: a framed window for what
+// moves, over the town dimmed, and glass panels where the screen prints its
+// texts (the text box from screen (224, 290), the mission name at (80, 510))
+// and its Continue button stands (x 325, 150 wide, at the screen's row).
+struct Box {
+  int x, y, w, h;
+};
+constexpr int ScreenFilmW = 400, ScreenFilmH = 300;
+constexpr Box FilmWindow{60, 8, 280, 128}, TextPanel{104, 139, 192, 92}, NamePlate{34, 249, 180, 19};
+
+// The still part of such a film: the town under it, the panels and the
+// window's frame; the window itself left to each frame.
+Scene ScreenFilmBackdrop(Light light, uint32_t seed, bool namePlate, int continueY) {
+  Scene s = NightTown(ScreenFilmW, ScreenFilmH, 30, 34, 18, seed, 0, light);
+  for (float& v : s.rgb) v *= 0.42f;
+  GlassPanel(s, TextPanel.x, TextPanel.y, TextPanel.w, TextPanel.h, 0.78f);
+  if (namePlate) GlassPanel(s, NamePlate.x, NamePlate.y, NamePlate.w, NamePlate.h, 0.78f);
+  GlassPanel(s, 325 / 2 - 4, continueY / 2 - 4, 150 / 2 + 8, 23 / 2 + 9, 0.6f);
+  for (int y = FilmWindow.y - 2; y < FilmWindow.y + FilmWindow.h + 2; y++)
+    for (int x = FilmWindow.x - 2; x < FilmWindow.x + FilmWindow.w + 2; x++) {
+      const bool rim = x < FilmWindow.x || y < FilmWindow.y || x >= FilmWindow.x + FilmWindow.w || y >= FilmWindow.y + FilmWindow.h;
+      if (rim) s.Blend(x, y, (x == FilmWindow.x - 2 || y == FilmWindow.y - 2 ? Amber : Gold).v(), 1.f);
+    }
+  // A soft shadow under the window.
+  for (int y = FilmWindow.y + FilmWindow.h + 2; y < FilmWindow.y + FilmWindow.h + 6; y++)
+    for (int x = FilmWindow.x; x < FilmWindow.x + FilmWindow.w + 4; x++) s.Blend(x, y, NightTop.v(), 0.45f);
+  return s;
+}
+
+// The window's picture put into the backdrop.
+Scene InWindow(const Scene& backdrop, const Scene& view) {
+  Scene s = backdrop;
+  for (int y = 0; y < FilmWindow.h; y++)
+    for (int x = 0; x < FilmWindow.w; x++) std::copy(view.At(x, y), view.At(x, y) + 3, s.At(FilmWindow.x + x, FilmWindow.y + y));
+  return s;
+}
+
+// Workers' clothes: a work-wear brown that is no gang's colour.
+const Rgb WorkWear{0.62f, 0.44f, 0.24f};
+
+// The briefing: a house going up on its plot in the town, the workers
+// walking the street to it, the size they are on the map.
 std::string MissionFilm() {
   static const char* const stages[] = {"monument0", "monument1", "monument2", "monument3", "monument4", "monument5"};
-  Scene back = NightTown(200, 140, 40, 30, 12, 61, 0, Light::Day);
+  const Scene backdrop = ScreenFilmBackdrop(Light::Day, 61, true, 552);
+  constexpr double Cell = 64;
+  // The plot: cells 7..8 of the block 6..9, cleared, its bottom corner near
+  // the window's foot.
+  Town t = MakeTown(12, 61, false, 0);
+  auto inBlock = [](int i, int j) { return i >= 6 && i <= 9 && j >= 6 && j <= 9; };
+  std::erase_if(t.buildings, [&](const Town::Building& b) {
+    for (int j = b.j; j < b.j + b.cells; j++)
+      for (int i = b.i; i < b.i + b.cells; i++)
+        if (inBlock(i, j)) return true;
+    return false;
+  });
+  std::erase_if(t.trees, [&](const std::pair<int, int>& c) { return inBlock(c.first, c.second) && c.first >= 7 && c.second >= 7; });
+  const IsoView v{Cell, FilmWindow.w / 2.0, FilmWindow.h - 10.0 - 18 * Cell / 4};
+  Scene town(FilmWindow.w, FilmWindow.h);
+  Gradient(town, {0.16f, 0.22f, 0.18f}, {0.10f, 0.14f, 0.12f}, 0, FilmWindow.h);
+  DrawTown(town, t, v, Light::Day, 61);
+  const double px = v.X(9, 9), py = v.Y(9, 9);
   std::vector<Scene> frames;
-  const int n = 48;
+  const int n = 60;
   for (int f = 0; f < n; f++) {
-    Scene s = back;
-    DrawRender(s, "green", 80, 100, 128);
-    DrawRender(s, stages[std::min(5, f * 6 / (n - 8))], 40, 100, 122);
-    DrawWalker(s, ctWorker, f, 20 + f * 2, 126, 1, 0);
-    DrawWalker(s, ctWorker, f + 2, 186 - f * 2, 132, 1, 0, true);
-    frames.push_back(std::move(s));
+    Scene view = town;
+    DrawRender(view, stages[std::min(5, f * 6 / (n - 10))], Cell, px, py);
+    // From the street corner over the lawn to the plot's side.
+    for (int w = 0; w < 2; w++) {
+      const double a = std::clamp((f - 14.0 * w) / (n - 14.0), 0.0, 1.0);
+      DrawWalker(view, ctWorker, f + 3 * w, int(v.X(5.5 + 1.2 * a, 4.0 + 4.2 * a)), int(v.Y(5.5 + 1.2 * a, 4.0 + 4.2 * a)), 1, 0,
+                 false, &WorkWear);
+    }
+    frames.push_back(InWindow(backdrop, view));
   }
   return FilmOf(frames, 440, false);
 }
@@ -325,6 +461,14 @@ std::vector<Scene> FireFrames(int w, int h, int n, double cell, bool ruinAtEnd) 
     frames.push_back(std::move(s));
   }
   return frames;
+}
+
+// The lost game: the gang's house burning in the window, the reason below.
+std::string LostFilm() {
+  const Scene backdrop = ScreenFilmBackdrop(Light::Night, 71, false, 512);
+  std::vector<Scene> frames;
+  for (const Scene& view : FireFrames(FilmWindow.w, FilmWindow.h, 36, 64, false)) frames.push_back(InWindow(backdrop, view));
+  return FilmOf(frames, 220, true);
 }
 
 // Victory: the town at dusk, fireworks bursting over the winner's house.
@@ -447,7 +591,7 @@ void WriteFrontEndScenes(const fs::path& root) {
   if (ArtLanguage() != 0) return;
   WriteFilm(root, "FLICS/INTRO_.AVI", IntroFilm);
   WriteFilm(root, "FLICS/MISSION_.AVI", MissionFilm);
-  WriteFilm(root, "FLICS/DIE_.AVI", [] { return FilmOf(FireFrames(200, 140, 36, 44, false), 220, true); });
+  WriteFilm(root, "FLICS/DIE_.AVI", LostFilm);
   WriteFilm(root, "FLICS/LOSE_.AVI", [] { return FilmOf(FireFrames(400, 300, 60, 90, true), 196, true); });
   WriteFilm(root, "FLICS/WIN_.AVI", WinFilm);
 }

@@ -327,7 +327,7 @@ void DrawTown(Scene& s, const Town& t, const IsoView& v, Light light, uint32_t s
       }
 }
 
-void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team, bool back) {
+void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team, bool back, const Rgb* clothes) {
   const Picture p = CharacterPicture(type, spr::CharWalk, frame, back);
   const Palette pal = SpritePalette();
   float colours[256][3];
@@ -337,7 +337,10 @@ void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team
     for (int k = 0; k < 5; k++) {
       uint8_t c[3];
       TeamShade(team >= 1 && team <= 4 ? team : 5, k, c);
-      for (int q = 0; q < 3; q++) colours[SpriteColourIndex[t][k]][q] = c[q] / 255.f;
+      const bool own = clothes && !(team >= 1 && team <= 4);
+      const float shade = float(c[0] + c[1] + c[2]) / (3 * 160.f);  // the grey's shade, its middle about 1
+      for (int q = 0; q < 3; q++)
+        colours[SpriteColourIndex[t][k]][q] = own ? std::min(1.f, clothes->v()[q] * shade) : c[q] / 255.f;
     }
   for (int py = 0; py < p.h; py++)
     for (int px = 0; px < p.w; px++) {
@@ -498,6 +501,7 @@ uint8_t Quantiser::At(const Scene& s, int x, int y) {
     int best = 1, bestD = 1 << 30;
     const int r = v[0] * 4 + 2, g = v[1] * 4 + 2, b = v[2] * 4 + 2;
     for (int k = 1; k <= last_; k++) {
+      if (std::find(excluded_.begin(), excluded_.end(), k) != excluded_.end()) continue;
       const int dr = pal_.rgb[3 * k] - r, dg = pal_.rgb[3 * k + 1] - g, db = pal_.rgb[3 * k + 2] - b;
       const int dist = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
       if (dist < bestD) bestD = dist, best = k;

@@ -80,9 +80,10 @@ const char* HeadquartersRender();
 // A gang's colour (1 green, 2 red, 3 blue, 4 yellow).
 Rgb GangRgb(int team);
 // A person of the character type walking, as the map draws it, scale pixels a
-// sprite pixel, feet at (x, y); the frame of the walk; gang marks grey
-// unless team is 1..4.
-void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team = 0, bool back = false);
+// sprite pixel, feet at (x, y); the frame of the walk; gang marks in the
+// team's colour (1..4), else in the clothes colour when given, else grey.
+void DrawWalker(Scene& s, int type, int frame, int x, int y, int scale, int team = 0, bool back = false,
+                const Rgb* clothes = nullptr);
 
 // A title in the display font: a fill shading from top to bottom colour, a
 // dark outline and a drop shadow, centred on cx with its top at y, `size`
@@ -99,10 +100,13 @@ class Quantiser {
   explicit Quantiser(const Palette& pal, int last = 255);
   uint8_t At(const Scene& s, int x, int y);
   std::vector<uint8_t> Indexes(const Scene& s);
+  // Leaves the entry out of the choice (an entry the picture sets itself).
+  void Exclude(int index) { excluded_.push_back(index); }
 
  private:
   Palette pal_;
   int last_;
+  std::vector<int> excluded_;
   std::vector<int16_t> nearest_;
 };
 // A part of a scene.

@@ -26,6 +26,9 @@ struct Recipe {
   uint32_t seed;
 };
 
+// No synth leads (80..87), synth brass (62, 63) or synth basses (38, 39):
+// the General MIDI sound font renders them with their stereo halves opposed,
+// so they sound hollow and cancel on one speaker.
 // clang-format off
 const Recipe Recipes[] = {
   {"M_EXPLOR", 100,  8, 62, Mode::Dorian, {0, 6, 5, 6}, 73, 48, 32, Comp::Pad,      Bass::Roots,     Drums::Light,   1},
@@ -35,8 +38,8 @@ const Recipe Recipes[] = {
   {"M_GENT",    84,  8, 65, Mode::Major,  {0, 5, 3, 4},  0, 49, 32, Comp::Pad,      Bass::Roots,     Drums::None,    5},
   {"M_TITAN",  108, 12, 69, Mode::Minor,  {0, 3, 4, 0}, 60, 48, 45, Comp::Pad,      Bass::Pizzicato, Drums::Timpani, 6},
   {"M_COCO",   116, 12, 60, Mode::Major,  {0, 3, 4, 3}, 114, 24, 32, Comp::Strum,   Bass::Roots,     Drums::Latin,   7},
-  {"M_DANCE",  124, 12, 69, Mode::Minor,  {0, 5, 2, 6}, 80, 89, 38, Comp::Stabs,    Bass::Octaves,   Drums::Dance,   8},
-  {"M_SCREAM", 140, 12, 71, Mode::Minor,  {0, 6, 5, 4}, 81, 18, 34, Comp::Stabs,    Bass::Octaves,   Drums::Rock,    9},
+  {"M_DANCE",  124, 12, 69, Mode::Minor,  {0, 5, 2, 6}, 17, 89, 33, Comp::Stabs,    Bass::Octaves,   Drums::Dance,   8},
+  {"M_SCREAM", 140, 12, 71, Mode::Minor,  {0, 6, 5, 4}, 30, 18, 34, Comp::Stabs,    Bass::Octaves,   Drums::Rock,    9},
   {"M_OPERA",   76,  8, 62, Mode::Minor,  {0, 3, 5, 4}, 68, 48, 42, Comp::Pad,      Bass::Pizzicato, Drums::Timpani, 10},
   {"TITLE",    110,  8, 60, Mode::Minor,  {0, 5, 2, 6}, 61, 48, 33, Comp::Pad,      Bass::Octaves,   Drums::Rock,    11},
   {"HQ",        92,  8, 65, Mode::Major,  {1, 4, 0, 5}, 11,  4, 32, Comp::Arpeggio, Bass::Walking,   Drums::Brush,   12},

@@ -357,12 +357,15 @@ void PlayFlicModal(const char* directory, const char* name, int32_t flags, int32
     PollMessages();
     if (ErrorCode) ErrorExit();
     // One picture a clock tick: the screen's refresh rate, not as fast as
-    // the loop can go.
+    // the loop can go. While the file thread readies the next one, only a
+    // yield: the clock moves on with the pictures shown.
     if (bSpoolReady) {
       UpdateSpoolFlic(0, 1, 0);
       PresentFrame();
+      WaitForTick();
+    } else {
+      std::this_thread::yield();
     }
-    WaitForTick();
     if (!(flags & SpoolNoSkip)) {
       bool pressed = GetKey() != 0;
       if (MousePointerObject* p = MousePointer) {

@@ -215,6 +215,11 @@ void TitleScreenFn(int32_t phase) {
       ClearScreen();  // nothing of the screen before shows round the animation
       AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
       InitSpoolFlic(FlicsDir, ScreenAnimation, 0, 0, 0);
+      // The chapter's end: the town's frame and lamps in the player's gang's colours.
+      if (CurrMode == gmLevelComplete) {
+        const int32_t team = MyTeam;
+        SpoolTeam = team >= 0 && team <= 4 ? team : -1;
+      }
     }
     if (speech && speech[0] && std::strcmp(speech, "?") != 0) {
       char name[24];
@@ -361,6 +366,7 @@ void LevelComplete() {
   TypingSwitch = 1;
   if (LevelNo >= LastLevel) {
     ChapterEndScreen();
+    FlushInput();  // the click on Continue does not skip the film as it starts
     PlayFlicModal(FlicsDir, "WIN_.", SpoolClearFirst | SpoolFilmOnce, 0, 0);
     LevelNo = 0;
     return;  // Continue has left the screen; the game is left through gmExitGame

@@ -130,13 +130,21 @@ const char* Label(int32_t code, char* buf, size_t size) {
 // The mission start's slot header as the last scan read it.
 SlotHeaderRecord ScannedAutoSlot;
 
+// The picture under a button back before its label is drawn: inside its
+// bevel, or with the bevel too when the bevel is drawn again (so the bevel
+// lightens and darkens the picture once, not more each frame).
+void RestoreUnder(const BUTTON* b, int32_t first) {
+  if (first) RestoreRect(b->x, b->y, b->w, b->h);
+  else if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
+}
+
 // Slot rows from the scanned headers: a used slot's description, mission,
 // cash and date; an empty slot's description centred.
 void DrawSlotRow(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   const int32_t slot = b->code == mcSlotDim ? AutoSaveSlot : b->code - mcSlotFirst;
   // The save screen fills the mission start's header for the running game: its row shows the slot as read.
   const SlotHeaderRecord& h = slot == AutoSaveSlot ? ScannedAutoSlot : SlotHeader[slot];
-  if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
+  RestoreUnder(b, first);
   if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
   CurrFont = pBodyFont;
   TextColour = b->code == mcSlotDim ? ColourNormal : colour == ColourNormal && textColour ? textColour : colour;
@@ -214,7 +222,7 @@ void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   char buf[160];
   const char* text = Label(code, buf, sizeof buf);
   if (!text) return;
-  if (b->w > 4 && b->h > 4) RestoreRect(b->x + 2, b->y + 2, b->w - 4, b->h - 4);
+  RestoreUnder(b, first);
   if (first) DrawBevelBox(b->x, b->y, b->w, b->h, -1000);
   CurrFont = pBodyFont;
   TextBack = TextBackNone;  // a game left behind may have set one

@@ -116,6 +116,16 @@ TEST_F(SoundData, TheMusicIsLongLoudAndLoops) {
     EXPECT_GT(Rms(p.samples), 1500) << name;
     ExpectNoPauseAtTheSeam(p, name);
     distinct.insert(p.samples);
+    // The two channels in phase: played on one speaker they add up, not
+    // cancel out (an instrument whose stereo halves oppose sounds hollow).
+    if (p.channels == 2) {
+      double ll = 0, rr = 0, lr = 0;
+      for (size_t i = 0; i + 1 < p.samples.size(); i += 2) {
+        const double l = p.samples[i], r = p.samples[i + 1];
+        ll += l * l, rr += r * r, lr += l * r;
+      }
+      EXPECT_GT(lr / std::sqrt(std::max(ll * rr, 1.0)), 0.2) << name << ": its channels oppose each other";
+    }
   }
   EXPECT_EQ(distinct.size(), names.size());
 }

@@ -11,6 +11,7 @@
 #include "flic_writer.h"
 #include "support/debug_log_of.h"
 #include "host/audio.h"
+#include "host/film.h"
 #include "host/timer.h"
 #include "host/video.h"
 #include "media/avi_player.h"
@@ -196,19 +197,69 @@ TEST_F(SpoolTest, DamagedSpooledAnimationsEndWithOneLogLine) {
   }
 }
 
-// A film of n frames of 8 x 4 whose pixel colour is the frame number.
-std::string SmallFilm(int n) {
+// A film of n frames of w x h whose pixel colour is the frame number.
+std::string SmallFilm(int n, int w = 8, int h = 4) {
   std::vector<std::vector<uint8_t>> pics;
-  for (int f = 0; f < n; f++) pics.push_back(std::vector<uint8_t>(32, uint8_t(16 + f)));
+  for (int f = 0; f < n; f++) pics.push_back(std::vector<uint8_t>(size_t(w) * h, uint8_t(16 + f)));
   std::vector<uint8_t> pal(768);
   for (int i = 0; i < 256; i++) pal[size_t(3 * i)] = uint8_t(i * 40), pal[size_t(3 * i + 1)] = uint8_t(255 - i);
-  return EncodeAvi(8, 4, 15, pics, pal.data(), std::vector<int16_t>(22050, 100));
+  return EncodeAvi(w, h, 15, pics, pal.data(), std::vector<int16_t>(22050, 100));
+}
+
+// A film's frames are written as changes to the frame before; played, each
+// frame shows its picture whole, from the first play and after a rewind.
+TEST(FilmFrames, EachFrameShowsItsWholePicture) {
+  constexpr int W = 300, H = 40;
+  std::vector<std::vector<uint8_t>> pics;
+  std::vector<uint8_t> back(size_t(W) * H);
+  uint32_t seed = 7;
+  for (size_t i = 0; i < back.size(); i++) {
+    if (i % 5 == 0) seed = seed * 1103515245u + 12345u;  // runs and single pixels
+    back[i] = uint8_t(1 + (seed >> 24) % 200);
+  }
+  // What changes from frame to frame: nothing; one pixel; a block moving
+  // over stretches both shorter and longer than the skipped ones; the first
+  // and last rows only; a stretch over 255 pixels left alone; everything.
+  const auto at = [&](std::vector<uint8_t>& p, int x, int y) -> uint8_t& { return p[size_t(y) * W + size_t(x)]; };
+  pics.push_back(back);
+  pics.push_back(back);
+  pics.push_back(back), at(pics.back(), 150, 20) = 250;
+  for (int f = 0; f < 4; f++) {
+    pics.push_back(back);
+    for (int y = 5; y < 17; y++)
+      for (int x = 0; x < 9; x++) at(pics.back(), 3 + f * 7 + x + (x > 4 ? 2 : 0), y) = uint8_t(240 + f);
+  }
+  pics.push_back(back), at(pics.back(), 0, 0) = 251, at(pics.back(), W - 1, H - 1) = 252;
+  pics.push_back(back), at(pics.back(), 2, 30) = 253, at(pics.back(), W - 2, 30) = 253;
+  pics.push_back(std::vector<uint8_t>(size_t(W) * H, 254));
+  std::vector<uint8_t> pal(768);
+  for (int i = 0; i < 256; i++) pal[size_t(3 * i)] = uint8_t(i), pal[size_t(3 * i + 1)] = uint8_t(i * 3), pal[size_t(3 * i + 2)] = uint8_t(i * 7);
+  const TempDir dir = FreshTempDir("film-frames");
+  const std::string file = (dir / "F.AVI").string();
+  std::ofstream(file, std::ios::binary) << EncodeAvi(W, H, 15, pics, pal.data(), std::vector<int16_t>(22050, 0));
+  HostFilm* film = HostFilmOpen(file.c_str());
+  ASSERT_NE(film, nullptr);
+  for (int pass = 0; pass < 2; pass++) {
+    for (size_t f = 0; f < pics.size(); f++) {
+      HostFilmAdvance(film, uint32_t(f * 1000 / 15 + 5));
+      const uint16_t* shown = HostFilmPicture(film, W, H, false);
+      ASSERT_NE(shown, nullptr);
+      int wrong = 0;
+      for (size_t i = 0; i < pics[f].size(); i++) {
+        const uint8_t* c = &pal[3 * size_t(pics[f][i])];
+        wrong += shown[i] != uint16_t((c[0] >> 3) << 11 | (c[1] >> 2) << 5 | (c[2] >> 3));
+      }
+      EXPECT_EQ(wrong, 0) << "frame " << f << " of pass " << pass;
+    }
+    ASSERT_TRUE(HostFilmRewind(film));
+  }
+  HostFilmClose(film);
 }
 
 TEST_F(SpoolTest, FilmPlacementAndTheEndOfAFilm) {
   const std::filesystem::path data = GameDataDir() / "FLICS";
   std::filesystem::copy_file(data / "INTRO_.AVI", dir_ + "BIG.AVI");
-  std::filesystem::copy_file(data / "MISSION_.AVI", dir_ + "SMALL.AVI");
+  Write("SMALL.AVI", SmallFilm(2, 200, 140));
   FakeNow = 1000;
   InitSpoolFlic(dir_.c_str(), "BIG.", 0x210, 0, 0);
   ASSERT_EQ(ErrorCode, 0u);

@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <set>
 
+#include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "media/sound.h"
 #include "media/sound_device.h"
 #include "platform/mode_stack.h"
@@ -16,6 +21,17 @@
 namespace {
 
 constexpr int32_t StartButton = 816;  // the set-up screen's "Start"
+constexpr int32_t LastMission = 53;
+
+// With BF_SCREENSHOTS naming a folder, each checked screen is kept there as
+// NAME.ppm (how docs/screenshots are made).
+void Keep(const Picture& shot, const std::string& name) {
+  if (const char* dir = std::getenv("BF_SCREENSHOTS")) {
+    std::string file = name;
+    for (char& c : file) c = c == ' ' ? '-' : c;
+    shot.SavePpm(std::filesystem::path(dir) / (file + ".ppm"));
+  }
+}
 
 // The relative luminance of a 0xRRGGBB colour.
 double Luminance(uint32_t c) {
@@ -85,6 +101,7 @@ double CaptionContrast(const Picture& p, const ScreenRect& r) {
 void CheckScreen(Player& p, const std::string& name, const std::vector<std::string>& captions,
                  ScreenRect picture = {0, 0, 800, 600}) {
   const Picture shot = p.Screen();
+  Keep(shot, name);
   const Look l = LookAt(shot, picture);
   EXPECT_GE(l.colours, 96u) << name << ": a picture of few colours";
   EXPECT_FALSE(l.flatBlock) << name << ": a flat block of one colour a tenth of the screen across, ending at "
@@ -164,7 +181,133 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
     ASSERT_TRUE(p.ClickButton(mcContinue));
     ASSERT_TRUE(p.WaitForMode(gmBriefing));
     p.Frames(30);
-    CheckScreen(p, "briefing", {}, {0, 0, 200, 140});  // the briefing's film
+    ASSERT_TRUE(p.WaitForText("First Steps"));
+    p.Frames(60);  // the goals typed out
+    CheckScreen(p, "briefing", {"First Steps", "Continue"});
+  });
+}
+
+// Continue on every cinematic screen until the map view shows.
+bool OnToTheMap(Player& p) {
+  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
+    const int32_t m = p.Mode();
+    if (m == gmNetGame) p.ClickButton(StartButton);
+    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+    p.Frames(30);
+  }
+  return p.Mode() == gmScrollMap;
+}
+
+// Of the next frames (at most n, fewer when the menu is back), how many show
+// a film playing: a picture, neither the menu nor the screen before, that
+// moves from frame to frame. (A film plays by the real clock, the harness's
+// frames by their own: a count that a loaded machine cannot cut short.)
+int32_t FilmFrames(Player& p, const Picture& menu, const Picture& before, int32_t n) {
+  int32_t shown = 0;
+  Picture last = before;
+  for (int32_t i = 0; i < n; i++) {
+    p.Frames(1);
+    const Picture now = p.Screen();
+    if (ShareDiffering(menu, now) < 0.05) break;
+    const bool moved = ShareDiffering(menu, now) > 0.3 && ShareDiffering(before, now) > 0.3 && ShareDiffering(last, now) > 0.001;
+    std::set<uint32_t> colours;
+    for (size_t k = 0; moved && k < now.pixels.size() && colours.size() < 96; k += 7) colours.insert(now.pixels[k]);
+    shown += moved && colours.size() >= 96;
+    last = now;
+  }
+  return shown;
+}
+
+// Into the first mission's map view through the screens before it; the
+// main menu as it showed.
+void IntoTheFirstMission(Player& p, Picture& menu) {
+  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(p.WaitForText("New campaign"));
+  p.Frames(2);
+  menu = p.Screen();
+  ASSERT_TRUE(p.ClickButton(mcCampaign));
+  ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
+}
+
+// The won campaign's chapter end, then the film of its victory.
+TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
+  PlayGame({}, [](Player& p) {
+    Picture menu;
+    ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
+    // The campaign's last mission, its goal met (the test stands in for the
+    // campaign up to here).
+    LevelNo = LastMission;
+    for (int32_t s = 2; s <= 4; s++) TeamRecords[TeamOrder[s]].Status |= 0x1;
+    ASSERT_TRUE(p.WaitForMode(gmLevelComplete, 20000)) << "mode " << p.Mode();
+    ASSERT_TRUE(p.WaitForText("Continue", 3000));
+    p.Frames(240);  // a part of the chapter's end typed out
+    CheckScreen(p, "level complete", {"Continue"}, {0, 0, 800, 416});  // the chapter's text panel below
+    // The town's frame and lamps shine in the player's gang's green: the
+    // night town itself holds no such bright green.
+    ASSERT_EQ(MyTeam, 1) << "the test plays the Greens";
+    const Picture shot = p.Screen();
+    int32_t green = 0;
+    for (int32_t y = 100; y < 416; y++)
+      for (int32_t x = 0; x < 800; x++) {
+        const uint32_t c = shot.at(x, y), r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+        green += g >= 140 && r <= 90 && b <= 100;
+      }
+    EXPECT_GT(green, 3000) << "the town is not lit in the gang's colours";
+    // The click on Continue leaves the screen; the film of the victory plays on.
+    const Picture end = p.Screen();
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    EXPECT_GE(FilmFrames(p, menu, end, 40), 10) << "no film of the victory";
+    CheckScreen(p, "campaign won", {});
+  });
+}
+
+// A lost game's reason over a film of the gang's house burning.
+TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
+  PlayGame({}, [](Player& p) {
+    Picture menu;
+    ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
+    // The gang deep in debt these four months (the test stands in for a
+    // player's spending).
+    TeamRecords[MyTeam].Cash = BankruptCash * 100;
+    Flags[FlagBankruptSince + MyTeam] = GameTime - BankruptDays + 1;
+    ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
+    ASSERT_TRUE(p.WaitForText("Continue", 3000));
+    p.Frames(2);
+    CheckScreen(p, "game lost", {"Continue", "You went bankrupt."});
+    // The click on Continue leaves the screen; the film of the loss plays on.
+    const Picture lost = p.Screen();
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    EXPECT_GE(FilmFrames(p, menu, lost, 40), 10) << "no film of the loss";
+  });
+}
+
+// The menu buttons' bevel lightens the picture's pixels on its left and
+// bottom edges once: however long the menu shows, no dark pixel of the
+// picture there turns into a glaring speck of one full channel.
+TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.WaitForText("New campaign"));
+    p.Frames(120);
+    const Picture shot = p.Screen();
+    int32_t edge = 0, specks = 0;
+    for (int32_t code : {mcCampaign, mcLoadGame, mcNetworkGame, mcOptions, mcTitle, mcQuit}) {
+      const auto r = p.ButtonRect(code);
+      ASSERT_TRUE(r.has_value()) << code;
+      std::vector<std::pair<int32_t, int32_t>> lit;
+      for (int32_t y = r->y; y < r->y + r->h; y++) lit.push_back({r->x, y}), lit.push_back({r->x + 1, y});
+      for (int32_t x = r->x + 2; x < r->x + r->w; x++) lit.push_back({x, r->y + r->h - 1}), lit.push_back({x, r->y + r->h - 2});
+      for (const auto& [x, y] : lit) {
+        const uint32_t c = shot.at(x, y);
+        const uint32_t ch[3] = {c >> 16 & 255, c >> 8 & 255, c & 255};
+        const uint32_t hi = std::max({ch[0], ch[1], ch[2]}), lo = std::min({ch[0], ch[1], ch[2]});
+        edge++;
+        specks += hi >= 240 && lo <= 16;
+      }
+    }
+    EXPECT_LT(specks, edge / 100) << specks << " of the bevel's " << edge << " pixels glare";
   });
 }
 

@@ -123,6 +123,7 @@ TEST_P(TextFit, MenuLabelsStayInsideTheirButtons) {
       ClearButtonLists();
       AddButtonList(list);
       for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i++) WorkScreen[i] = back;
+      SaveRect(0, 0, ScreenWidth, ScreenHeight);  // the screen saved as the runner saves it
       for (BUTTON* b = list; b->pointerSprite; b++) MenuButton(b->code, 16, 1, 0);
       // Where a pixel changed, some button (or the volume label's strip above its slider) covers it.
       int32_t outside = 0, drawn = 0, firstX = -1, firstY = -1;
