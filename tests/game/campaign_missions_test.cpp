@@ -1563,9 +1563,9 @@ struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{13, 77},   {16, 77}, {17, 3},    {18, 3},  {19, 77},
-                                {24, 77},   {27, 77}, {40, 2929}, {46, 2929}, {49, 77},
-                                {50, 2929}, {52, 3}};
+constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77},   {17, 3},    {18, 3},  {19, 77},
+                                {24, 77}, {27, 77},   {40, 2929}, {46, 2929}, {49, 77},
+                                {52, 3}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
