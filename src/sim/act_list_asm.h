@@ -37,6 +37,7 @@ class ActAsm {
   void Reserve(uint32_t pos);
 
   std::vector<ActWord> words;
+  std::vector<uint32_t> starts;  // the positions given to At, in order
   std::vector<std::string> errors;
 };
 

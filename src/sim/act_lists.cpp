@@ -31,6 +31,7 @@ std::string Hex(uint32_t v) {
 }  // namespace
 
 void ActAsm::At(uint32_t pos) {
+  starts.push_back(pos);
   uint32_t here = uint32_t(words.size() * 4);
   if (here != pos) errors.push_back("list " + Hex(pos) + " would start at " + Hex(here));
 }
