@@ -43,6 +43,9 @@ class ActAsm {
 
 // The table's source: every list at its place.
 void WriteActListSource(ActAsm& a);
+// A hash of the words as written, their kinds and places: tables laid out
+// differently give different values.
+uint32_t ActTableStamp(const ActAsm& a);
 
 // What is wrong with a table of resolved words: gaps in its decoding, operands
 // of the wrong kind, labels that do not land on a subaction word. Empty when

@@ -159,6 +159,10 @@ extern const uint32_t* ActListData;
 // its rules). Runs after InitScriptData.
 void InitActLists();
 
+// The stamp of the program's own table (ActTableStamp of its source). Saved
+// slots store list positions, so the build identifier they carry includes it.
+uint32_t ActListLayoutStamp();
+
 // The list word at a byte position; null unless the position is a multiple of
 // 4 inside the table.
 const uint32_t* ActListAt(uint32_t pos);

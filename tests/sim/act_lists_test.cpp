@@ -336,6 +336,26 @@ TEST(ActTableSource, EveryListStartsWhereItsPositionSays) {
   EXPECT_EQ(b.errors.front(), "list +0x8 would start at +0x4");
 }
 
+// A table laid out another way (a list moved by a word, a word changed) has
+// another stamp, and the build identifier saved slots carry follows it: a slot
+// written with other list positions is refused as another version's.
+TEST(ActTableSource, AnotherLayoutHasAnotherStamp) {
+  ActAsm a;
+  WriteActListSource(a);
+  const uint32_t stamp = ActTableStamp(a);
+  EXPECT_EQ(stamp, ActListLayoutStamp());
+  ActAsm moved = a;
+  moved.words.insert(moved.words.begin() + alGoHome / 4, ActWord(satNone));
+  moved.words.pop_back();
+  EXPECT_NE(ActTableStamp(moved), stamp);
+  ActAsm changed = a;
+  changed.words[alActStrip / 4 + 1] = ActWord(satDummy);
+  EXPECT_NE(ActTableStamp(changed), stamp);
+  ActAsm placed = a;
+  placed.starts.back() += 4;
+  EXPECT_NE(ActTableStamp(placed), stamp);
+}
+
 // A list ends (satNone, a hand-over or a jump back) before the next list
 // starts: none runs on into the words of another. The knocked-out list alone
 // goes on into the building walk.
