@@ -277,10 +277,14 @@ int32_t Objectives(Test& t) {
       t.Set(2, H(me, HK_QUACK1) + H(me, HK_QUACK2) + H(me, HK_QUACK3));
       t.Set(3, H(me, HK_BOOZE1) + H(me, HK_BOOZE2) + H(me, HK_BOOZE3));
       return t.count >= 4;
-    case 12:
+    case 12: {
       t.Set(0, H(me, HK_HOOKER));
       t.Set(1, MissCount[0] >= 3);
-      return t.count >= 2 && GameTime - TimeOfCompletion >= 5;
+      // The briefing's last line, the five days held out, ticks with the win.
+      const bool held = t.count >= 2 && GameTime - TimeOfCompletion >= 5;
+      if (held) ObjectiveFlags[2] = 1;
+      return held;
+    }
     case 13: {
       HOUSE* h = FindTeamHouse(Slot(3), HK_KNOCK3, nullptr);
       if (!h) return 0;

@@ -34,6 +34,7 @@
 #include "ui/game_events.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
+#include "ui/text_ids.h"
 #include "ui/ui_state.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
@@ -188,7 +189,9 @@ void DoRepairFence(const Command& c) {
 
 void DoUpgrade(const Command& c) {
   HOUSE* h = HouseAt(c, 1);
-  UpgradeHouse(h, 0);
+  bool shortOfMoney = false;
+  UpgradeHouse(h, 0, &shortOfMoney);
+  if (shortOfMoney && h->team == MyTeam) PointerMessage(TXT_CANNOT_AFFORD);
   // The house screen that asked for it shows the upgrade's page.
   if (h == CurrHouse && FindMessage(cmdUpgrade)) SetPanelGadgets(UpgradePage, 0, 0);
 }

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "platform/random.h"
+#include "sim/act_lists.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 
@@ -30,13 +31,14 @@ SetupMsg SetupOut, SetupIn;
 int32_t SetupMessagesDropped = 0;
 SetupBlock CurrGame;
 
-// Equal for every copy of one build, different for another build.
+// Equal for every copy of one build, different for another build; it takes
+// in the action-list table, whose positions saved slots hold.
 static constexpr uint32_t Fingerprint(const char* s) {
   uint32_t h = 2166136261u;
   for (; *s; ++s) h = (h ^ uint8_t(*s)) * 16777619u;
   return h;
 }
-const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME__);
+const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME__) ^ ActListLayoutStamp();
 
 // The player id the message in hand came from, as the transport saw it.
 static uint32_t InFromId = 0;

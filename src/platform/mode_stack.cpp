@@ -1,9 +1,6 @@
 #include "platform/mode_stack.h"
 
-#include "game/game_state.h"
 #include "platform/errors.h"
-#include "ui/ui_state.h"
-#include "world/house.h"
 
 const ModeDef* ModeTable;
 
@@ -12,6 +9,13 @@ int32_t ModeStack[ModeStackSize];
 int32_t ModeDepth;
 int32_t ModeChanged;
 int32_t fRedrawScreen;
+int32_t (*ModeHouseState)();
+void (*ModeHouseDrop)(bool closePanel);
+
+static int32_t HouseState() { return ModeHouseState ? ModeHouseState() : 0; }
+static void DropHouse(bool closePanel) {
+  if (ModeHouseDrop) ModeHouseDrop(closePanel);
+}
 
 void PushMode(int32_t mode) {
   if (ModeDepth >= ModeStackSize) FatalError("Too many Modes on stack!", 0);
@@ -19,14 +23,10 @@ void PushMode(int32_t mode) {
   if (ModeTable[mode].fCollapseToMap) {
     for (int32_t i = ModeDepth - 1; i >= 0; i--)
       if (ModeStack[i] == gmScrollMap) ModeDepth = i + 1;
-    CurrHouse = nullptr;
+    DropHouse(false);
   }
   CurrMode = mode;
   ModeChanged = 1;
-}
-
-static bool HouseStillShown() {
-  return CurrHouse->id == CurrHouseID && CurrHouse->team == MyTeam && CurrHouse->STATE < 6;
 }
 
 void PullMode() {
@@ -43,13 +43,10 @@ void PullMode() {
   for (;;) {
     if (ModeDepth == 0) FatalError("Attempt to pull off empty stack", 0);
     CurrMode = ModeStack[--ModeDepth];
-    if (!ModeTable[CurrMode].fNeedsHouse || !CurrHouse || HouseStillShown()) break;
+    if (!ModeTable[CurrMode].fNeedsHouse || HouseState() != 2) break;
     lost = true;
   }
-  if (lost) {
-    CurrHouse = nullptr;
-    ExitPanel();
-  }
+  if (lost) DropHouse(true);
   fRedrawScreen = 1;
   ModeChanged = 1;
 }

@@ -82,6 +82,13 @@ extern int32_t ModeDepth;
 extern int32_t ModeChanged;    // the running handler's loop ends when set
 extern int32_t fRedrawScreen;  // the screen that comes back redraws itself whole
 
+// The house the screens show, as the stack sees it; the UI that owns the
+// chosen house sets both. ModeHouseState: 0 none chosen, 1 chosen and still
+// shown, 2 chosen but no longer to be shown. ModeHouseDrop forgets it, and
+// with closePanel shuts its panel too. Null: the stack keeps no house.
+extern int32_t (*ModeHouseState)();
+extern void (*ModeHouseDrop)(bool closePanel);
+
 // Makes a mode current and keeps the way back on the stack.
 void PushMode(int32_t mode);
 // Goes back to the mode below on the stack.

@@ -37,11 +37,15 @@ class ActAsm {
   void Reserve(uint32_t pos);
 
   std::vector<ActWord> words;
+  std::vector<uint32_t> starts;  // the positions given to At, in order
   std::vector<std::string> errors;
 };
 
 // The table's source: every list at its place.
 void WriteActListSource(ActAsm& a);
+// A hash of the words as written, their kinds and places: tables laid out
+// differently give different values.
+uint32_t ActTableStamp(const ActAsm& a);
 
 // What is wrong with a table of resolved words: gaps in its decoding, operands
 // of the wrong kind, labels that do not land on a subaction word. Empty when

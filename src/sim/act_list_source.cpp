@@ -1,7 +1,6 @@
 // The action-list table, list by list in table order. Every list starts at
-// its fixed position (At); spans whose lists the subactions they run still
-// have to write are kept as satNone words (Reserve), so that every later
-// position stays where saved games expect it.
+// its fixed position (At); the words between lists are satNone (Reserve), so
+// that every position stays where saved games expect it.
 #include "sim/act_list_asm.h"
 
 namespace {
@@ -39,9 +38,7 @@ void WriteActListSource(ActAsm& a) {
          satRepHouseDestroy, L(satChooseHseAttPosn), satSetTask, N(0), satSuccess, satNewActLst, P(alGoHome)});
   a.At(alFrontGarden);
   a.Put({satFrontGarden, satStartMove, satFinish, satStop, satNone});
-  a.At(alTakeOver);
-  a.Put({satChooseFencePosn, satStartMove, satSummonTelephone, satAttackFence, satUntilFlag, L(satChooseFencePosn),
-         satFindTargetDoor, satStartMove, satCall, F(acTakeOverHouse), satStop, satNone});
+  a.Reserve(alStand);
   a.At(alStand);
   a.Put({satStop, satNone});
   a.At(alDie);
@@ -99,18 +96,84 @@ void WriteActListSource(ActAsm& a) {
   a.Reserve(alFollower);
   a.At(alFollower);
   a.Put({satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger, satFollowLeader, satNone});
-  a.Reserve(alToHQ);  // the undesirable acts' lists
+  // The undesirable acts: each act's list, the list of its undesirable
+  // leaving the abode, the clean-up of a broken-off act and of an arrest.
+  a.At(alActArson);  // loiters on the plot, phones the owner, sets the fire
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satSummonTelephone,
+         satSignalUndesAct, satStartTime, satArson, satChoosePosnOnSite, satStartMove, satSummonSiteResponse,
+         satRepeatTill, N(2400), L(satArson), satSuccess, satUnArson, satNewActLst, P(alGoHome)});
+  a.Reserve(alActPicket);
+  a.At(alActPicket);
+  a.Put({satAvoid, satFindTargetGate, satStartMove, satSignalUndesAct, satPicket, satStartTime, satFindLHS,
+         satStartMove, satPicket, satFindRHS, satStartMove, satRepeatTill, N(3600), L(satFindLHS), satUnPicket,
+         satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActExtort);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satAnnoyBlock, satIntoHouse, satSignalUndesAct, satStartTime,
+         satNextTraverse, satStartMove, satIntoHouse, satRepeatTill, N(4000), L(satNextTraverse), satSuccess,
+         satUnAnnoyBlock, satNewActLst, P(alGoHome)});
+  a.At(alActKidnap);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satKidnap, satSignalUndesAct, satSuccess,
+         satNewActLst, P(alGoHome)});
+  a.Reserve(alToHQ);
   a.At(alToHQ);
   a.Put({satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satSetLoop, satDummy, satRepeatTill, N(100),
-         L(satDummy)});
+         L(satDummy), satNone});
+  a.At(alActResource);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy,
+         satRepeatTill, N(100), L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alAbodeOut);  // walk out of the abode and wait for orders
+  a.Put({satStartMove, satStop, satNone});
+  a.At(alActPossess);
+  a.Put({satStartMove, satPossessPerson, satUnPossessOther, satSuccess, satNewActLst, P(alGoHome)});
   a.Reserve(alHouseState1);
   a.At(alHouseState1);
+  a.Put({satStop, satNone});
+  a.At(alActStrip);  // also the distraction: the show, then the dance that draws passers-by in
+  a.Put({satStartMove, satStop, satPerformSeq, S(lsStrip1), satPerformSeq, S(lsStrip2), satPerformSeq, S(lsStrip3),
+         satStartTime, satInitAction, N(18), satFindDancer, satRepeatTill, N(1000), L(satInitAction), satSuccess,
+         satNewActLst, P(alGoHome)});
   a.Reserve(alWaylaid);
   a.At(alWaylaid);  // held each tick until the waylayer lets go by setting the flag
   a.Put({satDummy, satUntilFlag, L(satDummy), satFinish, satStop, satNone});
-  a.Reserve(alKidnapped);  // and the undesirable acts' lists
+  a.At(alActRampage);
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satSignalUndesAct, satStartTime, satMaraud, satPerformSeq,
+         S(lsRampage), satChoosePosnOnSite, satStartMove, satRepeatTill, N(2400), L(satMaraud), satUnMaraud,
+         satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActBomb);
+  a.Put({satAvoid, satFindTargetSide, satStartMove, satFaceBuilding, satCallHeli, satSignalUndesAct, satSuccess,
+         satNewActLst, P(alGoHome)});
+  a.At(alActMoney);  // also the party
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100),
+         L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActInvis);
+  a.Put({satStartMove, satHidePerson, satSuccess, satNewActLst, P(alGoHome)});
+  a.Reserve(alKidnapped);
   a.At(alKidnapped);
   a.Put({satStartTime, satFollowCaptor, satUnKidnap, satNewActLst, P(alGoHome)});
+  a.At(alActFree);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satPickLock, P(alGoHome), satBeatOnDoor, P(alGoHome), satIntoHouse,
+         satFreePrisoners, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActHaunt);
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(600),
+         L(satDummy), satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActZombie);
+  a.Put({satStartMove, satStop, satPerformSeq, S(lsZombieCall), satInfestBlock, satPerformSeq, S(lsZombieEnd),
+         satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActFence);
+  a.Put({satAvoid, satChooseFencePosn, satStartMove, satAttackFence, satSignalUndesAct, satUntilFlag,
+         L(satChooseFencePosn), satCall, F(acDestroyFence), satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActDervish);
+  a.Put({satAvoid, satFrontGarden, satStartMove, satSignalUndesAct, satPerformSeq, S(lsWhirlStart), satWhirl, N(1000),
+         satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActFlood);
+  a.Put({satAvoid, satChooseHseAttPosn, satStartMove, satPerformSeq, S(lsFlood), satBodgePlumbing, satSignalUndesAct,
+         satSuccess, satNewActLst, P(alGoHome)});
+  a.At(alActDestroy);
+  a.Put({satAvoid, satSignalUndesAct, satNewActLst, P(alAttackHouse)});
+  a.At(alActDeliver);  // also a random appearance
+  a.Put({satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satNewActLst, P(alGoHome)});
+  a.At(alAppearOut);  // a random appearance's way out
+  a.Put({satStartMove, satStop, satWaitTrigger, satNone});
   a.Reserve(alWasteHome);
   // A tenant clearing waste heaps: at home until it carries two, elsewhere
   // until it carries nine, then home with them and back while any are left.
@@ -123,14 +186,56 @@ void WriteActListSource(ActAsm& a) {
   a.At(alErrand1);  // a party guest dancing in the front garden a while, then back in
   a.Put({satStartMove, satStop, satStartTime, satInitAction, N(18), satDummy, satRepeatTill, N(PartyTicks), L(satDummy),
          satNewActLst, P(alGoHome)});
+  a.At(alAbortAnnoy);  // clean-up lists of broken-off acts
+  a.Put({satUnAnnoyBlock, satNewActLst, P(alGoHome)});
+  a.At(alAbortArson);
+  a.Put({satUnArson, satNewActLst, P(alGoHome)});
+  a.At(alAbortPicket);
+  a.Put({satUnPicket, satNewActLst, P(alGoHome)});
+  a.At(alAbortHaunt);
+  a.Put({satUnHaunt, satNewActLst, P(alGoHome)});
+  a.At(alAbortPossess);
+  a.Put({satUnPossessOther, satNewActLst, P(alGoHome)});
+  a.At(alAbortZombie);
+  a.Put({satUnInfestBlock, satNewActLst, P(alGoHome)});
+  a.At(alAbortParty);
+  a.Put({satUnParty, satNewActLst, P(alGoHome)});
+  a.At(alAbortRampage);
+  a.Put({satUnMaraud, satNewActLst, P(alGoHome)});
+  // Sent at a spot by the player: the whirl.
+  a.At(alWhirlAct);
+  a.Put({satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, S(lsWhirlStart), satStartTime, satSetLoop,
+         satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
   a.Reserve(alZombie);
   a.At(alZombie);  // a zombie roaming its house block a while
   a.Put({satStartTime, satChooseBlkDest, satStartMove, satRepeatTill, N(ZombieTicks), L(satChooseBlkDest), satVanish,
          satNone});
   a.Reserve(alHouseState2);
   a.At(alHouseState2);
+  a.Put({satStop, satNone});
+  a.At(alArrestAnnoy);  // arrested undesirables: clean up, then out into a cage
+  a.Put({satUnAnnoyBlock, satNewActLst, P(alCaught)});
+  a.At(alArrestArson);
+  a.Put({satUnArson, satNewActLst, P(alCaught)});
+  a.At(alArrestPicket);
+  a.Put({satUnPicket, satNewActLst, P(alCaught)});
+  a.At(alArrestHaunt);
+  a.Put({satUnHaunt, satNewActLst, P(alCaught)});
+  a.At(alArrestPossess);
+  a.Put({satUnPossessOther, satNewActLst, P(alCaught)});
+  a.At(alArrestZombie);
+  a.Put({satUnInfestBlock, satNewActLst, P(alCaught)});
+  a.At(alArrestParty);
+  a.Put({satUnParty, satNewActLst, P(alCaught)});
+  a.At(alArrestRampage);
+  a.Put({satUnMaraud, satNewActLst, P(alCaught)});
+  // Sent at a spot by the player: the distraction.
+  a.At(alWaylay);
+  a.Put({satStartMove, satSignalUndesAct, satStartTime, satWaylay, N(WaylayTicks), satSuccess, satNewActLst,
+         P(alGoHome)});
   a.Reserve(alHouseState3);
   a.At(alHouseState3);
+  a.Put({satStop, satNone});
   a.Reserve(alArrest);
   a.At(alArrest);
   a.Put({satPerformSeq, S(lsArrest), satStartMove, satArrestPerson, satSetLoop, satStop, satSetLoop, satWaitForHeli,
@@ -152,8 +257,12 @@ void WriteActListSource(ActAsm& a) {
   a.Reserve(alErrand4);
   a.At(alErrand4);  // a gadget put down beside its cell, then back to the factory
   a.Put({satStartMove, satFaceTask, satDeliverObject, satNewActLst, P(alGoHome)});
-  a.Reserve(alAttackFences);
-  a.At(alAttackFences);
+  a.Reserve(alTakeOver);
+  // A computer team's (or the player's) attack on a team's fences: break the
+  // fence, phone the owner, take the house at its door.
+  a.At(alTakeOver);
+  a.Put({satChooseFencePosn, satStartMove, satSummonTelephone, satAttackFence, satUntilFlag, L(satChooseFencePosn),
+         satFindTargetDoor, satStartMove, satCall, F(acTakeOverHouse), satStop, satNone});
   a.Reserve(alDogOut);
   a.At(alDogOut);
   a.Put({satPerformSeq2, S(lsDogOut), satNewActLst, P(alDogChase)});
@@ -225,91 +334,11 @@ void WriteActListSource(ActAsm& a) {
   a.At(alBackToPost);  // a defender with no post to go back to stands
   a.Put({satSetLoop, satStop, satNone});
   a.At(alEscort3);
+  a.Put({satStop, satNone});
   a.Reserve(alNewGang);
   a.At(alNewGang);
-  a.Put({sat2FindFreeEstate, sat2Delay, N(10), sat2PlaceHQ, L(sat2FindFreeEstate), sat2StartPeople, satVanish, satNone});
+  a.Put({sat2FindFreeEstate, sat2Delay, N(10), sat2PlaceHQ, L(sat2FindFreeEstate), sat2StartPeople, satVanish,
+         satNone});
   a.At(alReinforcement);
   a.Put({sat2StartPeople, satVanish, satNone});
-  // The undesirable acts, the clean-up of broken-off acts and of arrested undesirables.
-  a.At(alAbodeOut);
-  a.Put({satStartMove, satStop, satNone});
-  a.At(alActExtort);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satAnnoyBlock, satIntoHouse, satSignalUndesAct, satStartTime, satNextTraverse, satStartMove, satIntoHouse, satRepeatTill, N(4000), L(satNextTraverse), satSuccess, satUnAnnoyBlock, satNewActLst, P(alGoHome)});
-  a.At(alActArson);
-  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satSummonTelephone, satSignalUndesAct, satStartTime, satArson, satChoosePosnOnSite, satStartMove, satSummonSiteResponse, satRepeatTill, N(2400), L(satArson), satSuccess, satUnArson, satNewActLst, P(alGoHome)});
-  a.At(alActPicket);
-  a.Put({satAvoid, satFindTargetGate, satStartMove, satSignalUndesAct, satPicket, satStartTime, satFindLHS, satStartMove, satPicket, satFindRHS, satStartMove, satRepeatTill, N(3600), L(satFindLHS), satUnPicket, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActKidnap);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satKidnap, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActResource);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satBeatOnDoor, P(alGoHome), satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100), L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActMoney);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100), L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActFree);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satPickLock, P(alGoHome), satBeatOnDoor, P(alGoHome), satIntoHouse, satFreePrisoners, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActHaunt);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(600), L(satDummy), satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActPossess);
-  a.Put({satStartMove, satPossessPerson, satUnPossessOther, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActZombie);
-  a.Put({satStartMove, satStop, satInfestBlock, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActInvis);
-  a.Put({satStartMove, satHidePerson, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActStrip);
-  a.Put({satStartMove, satStop, satStartTime, satInitAction, N(18), satFindDancer, satRepeatTill, N(1000), L(satInitAction), satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActDestroy);
-  a.Put({satAvoid, satSignalUndesAct, satNewActLst, P(alAttackHouse)});
-  a.At(alActRampage);
-  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satSignalUndesAct, satStartTime, satMaraud, satChoosePosnOnSite, satStartMove, satRepeatTill, N(2400), L(satMaraud), satUnMaraud, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActFence);
-  a.Put({satAvoid, satChooseFencePosn, satStartMove, satAttackFence, satSignalUndesAct, satUntilFlag, L(satChooseFencePosn), satCall, F(acDestroyFence), satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActDervish);
-  a.Put({satAvoid, satFrontGarden, satStartMove, satSignalUndesAct, satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActBomb);
-  a.Put({satAvoid, satFindTargetSide, satStartMove, satFaceBuilding, satCallHeli, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActFlood);
-  a.Put({satAvoid, satChooseHseAttPosn, satStartMove, satBodgePlumbing, satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActDeliver);
-  a.Put({satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satNewActLst, P(alGoHome)});
-  a.At(alAppearOut);
-  a.Put({satStartMove, satStop, satWaitTrigger, satNone});
-  a.At(alAbortAnnoy);
-  a.Put({satUnAnnoyBlock, satNewActLst, P(alGoHome)});
-  a.At(alAbortArson);
-  a.Put({satUnArson, satNewActLst, P(alGoHome)});
-  a.At(alAbortPicket);
-  a.Put({satUnPicket, satNewActLst, P(alGoHome)});
-  a.At(alAbortHaunt);
-  a.Put({satUnHaunt, satNewActLst, P(alGoHome)});
-  a.At(alAbortPossess);
-  a.Put({satUnPossessOther, satNewActLst, P(alGoHome)});
-  a.At(alAbortZombie);
-  a.Put({satUnInfestBlock, satNewActLst, P(alGoHome)});
-  a.At(alAbortParty);
-  a.Put({satUnParty, satNewActLst, P(alGoHome)});
-  a.At(alAbortRampage);
-  a.Put({satUnMaraud, satNewActLst, P(alGoHome)});
-  a.At(alArrestAnnoy);
-  a.Put({satUnAnnoyBlock, satNewActLst, P(alCaught)});
-  a.At(alArrestArson);
-  a.Put({satUnArson, satNewActLst, P(alCaught)});
-  a.At(alArrestPicket);
-  a.Put({satUnPicket, satNewActLst, P(alCaught)});
-  a.At(alArrestHaunt);
-  a.Put({satUnHaunt, satNewActLst, P(alCaught)});
-  a.At(alArrestPossess);
-  a.Put({satUnPossessOther, satNewActLst, P(alCaught)});
-  a.At(alArrestZombie);
-  a.Put({satUnInfestBlock, satNewActLst, P(alCaught)});
-  a.At(alArrestParty);
-  a.Put({satUnParty, satNewActLst, P(alCaught)});
-  a.At(alArrestRampage);
-  a.Put({satUnMaraud, satNewActLst, P(alCaught)});
-  // Sent at a spot by the player: the distraction and the whirl.
-  a.At(alWaylay);
-  a.Put({satStartMove, satSignalUndesAct, satStartTime, satWaylay, N(WaylayTicks), satSuccess, satNewActLst,
-         P(alGoHome)});
-  a.At(alWhirlAct);
-  a.Put({satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, S(lsWhirlStart), satStartTime, satSetLoop,
-         satWhirl, N(1000), satSuccess, satNewActLst, P(alGoHome)});
 }

@@ -31,6 +31,7 @@ std::string Hex(uint32_t v) {
 }  // namespace
 
 void ActAsm::At(uint32_t pos) {
+  starts.push_back(pos);
   uint32_t here = uint32_t(words.size() * 4);
   if (here != pos) errors.push_back("list " + Hex(pos) + " would start at " + Hex(here));
 }
@@ -100,6 +101,28 @@ std::vector<std::string> CheckActTable(const uint32_t* words, uint32_t count) {
     }
   }
   return out;
+}
+
+uint32_t ActTableStamp(const ActAsm& a) {
+  uint32_t h = 2166136261u;
+  auto mix = [&](uint32_t v) {
+    for (int32_t i = 0; i < 4; i++) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 16777619u;
+  };
+  for (const ActWord& w : a.words) {
+    mix(w.value);
+    mix(w.kind);
+  }
+  for (uint32_t p : a.starts) mix(p);
+  return h;
+}
+
+uint32_t ActListLayoutStamp() {
+  static const uint32_t stamp = [] {
+    ActAsm a;
+    WriteActListSource(a);
+    return ActTableStamp(a);
+  }();
+  return stamp;
 }
 
 void InitActLists() {

@@ -17,12 +17,12 @@ constexpr uint32_t TagActList = 0x30000;   // a list operand and slot tag: + byt
 constexpr uint32_t TagActCall = 0xA0000;   // a call operand: + index into ActCallbacks
 
 // Size of the table.
-constexpr uint32_t ActListWords = 1316;
+constexpr uint32_t ActListWords = 1034;
 constexpr uint32_t ActListBytes = ActListWords * 4;
 
 // Entry points: byte positions of lists in the table.
 enum ActPos : uint32_t {
-  alWalk = 0x08,            // walk to the destination and stand
+  alWalk = 0x08,             // walk to the destination and stand
   alWander = 0x18,          // the same words: a wandering character's walk
   alWalkDrop = 0x28,        // walk, drop what is carried, walk on
   alWalkIn = 0x40,          // walk into the destination house
@@ -34,7 +34,6 @@ enum ActPos : uint32_t {
   alDefendGround = 0xB4,    // a gangster defending its ground, then back
   alAttackHouse = 0xD8,
   alFrontGarden = 0x11C,    // walk into the target house's front garden
-  alTakeOver = 0x130,       // break the fence, phone the owner, take the house at its door
   alStand = 0x160,          // nothing to do
   alDie = 0x168,
   alPickup = 0x170,         // walk to an item and pick it up
@@ -59,15 +58,54 @@ enum ActPos : uint32_t {
   alTubeRide = 0x36C,       // an undesirable's ride on the tube: walk there, ride, come home
   alPatrol = 0x384,         // police patrol
   alFollower = 0x3C4,       // follower of an undesirable leader
+  alActArson = 0x3E0,       // the undesirable acts' lists
+  alActPicket = 0x44C,
+  alActExtort = 0x494,
+  alActKidnap = 0x4D8,
   alToHQ = 0x504,           // a computer team's man sent to its headquarters
-  alHouseState1 = 0x588,
+  alActResource = 0x52C,
+  alAbodeOut = 0x564,       // walk out of the abode and wait for orders
+  alActPossess = 0x570,
+  alHouseState1 = 0x588,    // a house state's list: stand
+  alActStrip = 0x590,       // also the distraction
   alWaylaid = 0x5D8,        // a waylaid victim standing still until let go
+  alActRampage = 0x5F0,
+  alActBomb = 0x634,
+  alActMoney = 0x658,       // also the party
+  alActInvis = 0x688,
   alKidnapped = 0x6C4,      // a kidnap victim
+  alActFree = 0x6D8,
+  alActHaunt = 0x708,
+  alActZombie = 0x73C,
+  alActFence = 0x764,
+  alActDervish = 0x794,
+  alActFlood = 0x7C0,
+  alActDestroy = 0x7E8,
+  alActDeliver = 0x7F8,     // also a random appearance
+  alAppearOut = 0x810,      // a random appearance's way out
   alWasteHome = 0x850,      // a tenant clearing waste at its home
   alWasteOther = 0x86C,     // a tenant clearing waste at another house
   alErrand1 = 0x8A0,        // a resident's errand
+  alAbortAnnoy = 0x8CC,     // clean-up lists of broken-off acts
+  alAbortArson = 0x8D8,
+  alAbortPicket = 0x8E4,
+  alAbortHaunt = 0x8F0,
+  alAbortPossess = 0x8FC,
+  alAbortZombie = 0x908,
+  alAbortParty = 0x914,
+  alAbortRampage = 0x920,
+  alWhirlAct = 0x92C,       // the dervish sent to whirl at a spot
   alZombie = 0x980,
   alHouseState2 = 0x9B8,
+  alArrestAnnoy = 0x9C0,    // arrested undesirables: clean up, then out into a cage
+  alArrestArson = 0x9CC,
+  alArrestPicket = 0x9D8,
+  alArrestHaunt = 0x9E4,
+  alArrestPossess = 0x9F0,
+  alArrestZombie = 0x9FC,
+  alArrestParty = 0xA08,
+  alArrestRampage = 0xA14,
+  alWaylay = 0xA20,         // a hooker holding up a police officer
   alHouseState3 = 0xAB8,
   alArrest = 0xAD0,         // police arrest and call the helicopter
   alArrestWait = 0xB00,     // waiting for the helicopter
@@ -77,7 +115,7 @@ enum ActPos : uint32_t {
   alErrand2 = 0xB74,
   alErrand3 = 0xBA4,
   alErrand4 = 0xBC4,
-  alAttackFences = 0xBD8,   // a computer team attacking a team's fences
+  alTakeOver = 0xBD8,       // a team attacking a team's fences, then taking the house
   alDogOut = 0xC54,         // a guard dog sent out at an intruder
   alDogChase = 0xC64,
   alDogGiveUp = 0xC88,
@@ -106,46 +144,6 @@ enum ActPos : uint32_t {
   alEscort3 = 0xFD8,
   alNewGang = 0xFFC,        // a computer team arriving in the game
   alReinforcement = 0x101C, // an arriving team's people
-  // The undesirable acts' lists.
-  alAbodeOut = 0x1028,  // walk out of the abode and wait for orders
-  alActExtort = 0x1034,
-  alActArson = 0x1078,
-  alActPicket = 0x10C8,
-  alActKidnap = 0x1110,
-  alActResource = 0x1134,
-  alActMoney = 0x116C,  // also the party
-  alActFree = 0x119C,
-  alActHaunt = 0x11CC,
-  alActPossess = 0x1200,
-  alActZombie = 0x1218,
-  alActInvis = 0x1230,
-  alActStrip = 0x1244,  // also the distraction
-  alActDestroy = 0x1274,
-  alActRampage = 0x1284,
-  alActFence = 0x12C0,
-  alActDervish = 0x12F0,
-  alActBomb = 0x1314,
-  alActFlood = 0x1338,
-  alActDeliver = 0x1358,  // also a random appearance
-  alAppearOut = 0x1370,  // a random appearance's way out
-  alAbortAnnoy = 0x1380,  // clean-up lists of broken-off acts
-  alAbortArson = 0x138C,
-  alAbortPicket = 0x1398,
-  alAbortHaunt = 0x13A4,
-  alAbortPossess = 0x13B0,
-  alAbortZombie = 0x13BC,
-  alAbortParty = 0x13C8,
-  alAbortRampage = 0x13D4,
-  alArrestAnnoy = 0x13E0,  // arrested undesirables: clean up, then out into a cage
-  alArrestArson = 0x13EC,
-  alArrestPicket = 0x13F8,
-  alArrestHaunt = 0x1404,
-  alArrestPossess = 0x1410,
-  alArrestZombie = 0x141C,
-  alArrestParty = 0x1428,
-  alArrestRampage = 0x1434,
-  alWaylay = 0x1440,      // a hooker holding up a police officer
-  alWhirlAct = 0x1460,    // the dervish sent to whirl at a spot
 };
 
 // Callbacks that lists call through satCall, by index.
@@ -160,6 +158,10 @@ extern const uint32_t* ActListData;
 // Builds the table into the arena and checks it (fatal when it breaks one of
 // its rules). Runs after InitScriptData.
 void InitActLists();
+
+// The stamp of the program's own table (ActTableStamp of its source). Saved
+// slots store list positions, so the build identifier they carry includes it.
+uint32_t ActListLayoutStamp();
 
 // The list word at a byte position; null unless the position is a multiple of
 // 4 inside the table.

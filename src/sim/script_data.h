@@ -84,6 +84,13 @@ enum ListScript : int32_t {
   lsBombFuse,      // a bomb's burning fuse
   lsWhirlStart,    // the dervish winding up before it whirls
   lsTubeRide,      // going down into the tube, away a while, back up
+  lsZombieCall,    // a ghost calling up the dead of a block
+  lsZombieEnd,     // the dead laid to rest again
+  lsStrip1,        // a hooker's show: three scenes before the dance
+  lsStrip2,
+  lsStrip3,
+  lsRampage,       // a Bruto smashing about between his moves on a plot
+  lsFlood,         // a saboteur at a house's pipes
   ListScriptCount
 };
 // The list scripts, by ListScript.

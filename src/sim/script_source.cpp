@@ -849,6 +849,74 @@ void CarryAndWhirlScripts(ScriptAsm& s) {
   s.Refer(&SpiritMov, "SpiritMov", "mov.spirit", MOV);
 }
 
+// The scripts of the undesirable acts, played by their lists.
+void UndesActScripts(ScriptAsm& s) {
+  auto refer = [&](ListScript i, const char* name, uint32_t rules) {
+    s.Refer(&ListScripts[i], Entry("ListScripts", i), name, SEQ, rules, -1);
+  };
+  s.Seq("list.zombiecall");
+  s.Sound(SND_GHOST);
+  s.SetRepeat(3);
+  s.Label("loop");
+  s.Frame(9, Man(ctGhost, spr::CharSpecial, 0));
+  s.Spawn(10);
+  s.Frame(9, Man(ctGhost, spr::CharSpecial, 1));
+  s.Repeat("loop");
+  s.Frame(12, Man(ctGhost, spr::CharStand, 0));
+  s.End();
+  refer(lsZombieCall, "list.zombiecall", RuleEnds);
+  s.Seq("list.zombieend");
+  s.Frame(12, Man(ctGhost, spr::CharSpecial, 1));
+  s.Spawn(10);
+  s.Frame(12, Man(ctGhost, spr::CharSpecial, 0));
+  s.Frame(12, Man(ctGhost, spr::CharStand, 0));
+  s.End();
+  refer(lsZombieEnd, "list.zombieend", RuleEnds);
+  // The show: a turn to the street, a wave, a twirl.
+  s.Seq("list.strip1");
+  s.TurnFront();
+  s.Frame(18, Man(ctHooker, spr::CharIdle, 0));
+  s.Frame(12, Man(ctHooker, spr::CharStand, 0));
+  s.End();
+  refer(lsStrip1, "list.strip1", RuleEnds);
+  s.Seq("list.strip2");
+  s.Sound(SND_RAVE);
+  s.SetRepeat(2);
+  s.Label("loop");
+  s.Frame(9, Man(ctHooker, spr::CharIdle, 1));
+  s.Frame(9, Man(ctHooker, spr::CharSpecial, 0));
+  s.Repeat("loop");
+  s.End();
+  refer(lsStrip2, "list.strip2", RuleEnds);
+  s.Seq("list.strip3");
+  s.Spawn(12);
+  for (int32_t d = 0; d < 4; d++) {
+    s.XorDword(oDirection, 1);
+    s.Frame(6, Man(ctHooker, spr::CharSpecial, d & 1));
+  }
+  s.End();
+  refer(lsStrip3, "list.strip3", RuleEnds);
+  s.Seq("list.rampage");
+  s.Sound(SND_SLEDGE);
+  s.Frame(6, Man(ctBruto, spr::CharAttack, 0));
+  s.Spawn(3);
+  s.Frame(6, Man(ctBruto, spr::CharAttack, 1));
+  s.Frame(9, Man(ctBruto, spr::CharAttack, 2));
+  s.Frame(6, Man(ctBruto, spr::CharStand, 0));
+  s.End();
+  refer(lsRampage, "list.rampage", RuleEnds);
+  s.Seq("list.flood");
+  s.SetRepeat(2);
+  s.Label("loop");
+  s.Frame(6, Man(ctSabot, spr::CharWork, 0));
+  s.Sound(SND_LEAK);
+  s.Frame(6, Man(ctSabot, spr::CharWork, 1));
+  s.Frame(6, Man(ctSabot, spr::CharWork, 2));
+  s.Repeat("loop");
+  s.End();
+  refer(lsFlood, "list.flood", RuleEnds);
+}
+
 // A ride on the tube: the rider goes down in a puff, is away a while, and
 // comes back up at the same station.
 void TubeRideScript(ScriptAsm& s) {
@@ -898,4 +966,5 @@ void WriteScriptSource(ScriptAsm& s) {
   CarryAndWhirlScripts(s);
   TubeRideScript(s);
   PossessScriptSource(s);
+  UndesActScripts(s);
 }

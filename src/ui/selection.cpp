@@ -17,6 +17,7 @@
 #include "net/commands.h"
 #include "net/lockstep.h"
 #include "platform/mode_stack.h"
+#include "ui/panel_screens.h"
 #include "sim/characters.h"
 #include "sim/movement.h"
 #include "sim/programs.h"
@@ -63,6 +64,19 @@ OPPN* LastSoundOppn;
 int32_t OrderSpeechTime;
 int32_t DragMode, DragStartX, DragStartY;
 SelectBoxState SelectBox;
+
+namespace {
+// The mode stack's view of the chosen house.
+int32_t ChosenHouseState() {
+  if (!CurrHouse) return 0;
+  return CurrHouse->id == CurrHouseID && CurrHouse->team == MyTeam && CurrHouse->STATE < 6 ? 1 : 2;
+}
+void DropChosenHouse(bool closePanel) {
+  CurrHouse = nullptr;
+  if (closePanel) ExitPanel();
+}
+[[maybe_unused]] const bool ModeHouseHooksSet = (ModeHouseState = ChosenHouseState, ModeHouseDrop = DropChosenHouse, true);
+}  // namespace
 
 namespace {
 

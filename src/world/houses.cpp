@@ -27,8 +27,6 @@
 #include "world/world_setup.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
-#include "ui/game_events.h"
-#include "ui/text_ids.h"
 
 HOUSE* pHouseList;
 
@@ -314,14 +312,14 @@ int32_t CanUpgradeKind(int32_t kind) {
   return (HouseKinds[kind + 1].kflags2 & int32_t(HF2_LEVEL2 | HF2_LEVEL3)) ? 1 : 0;
 }
 
-int32_t UpgradeHouse(HOUSE* h, int32_t step) {
+int32_t UpgradeHouse(HOUSE* h, int32_t step, bool* shortOfMoney) {
   if (!h || !CanUpgradeKind(h->kind) || h->team < 0 || h->team > 4) return 0;
   const HouseKind& next = HouseKinds[h->kind + 1];
   TeamData* t = &TeamRecords[h->team];
   if (step == 0) {
     if (h->STATE != HS_COMPLETE) return 0;
     if (!SpendMoney(next.baseprice, h->team, 5)) {
-      if (h->team == MyTeam) PointerMessage(TXT_CANNOT_AFFORD);
+      if (shortOfMoney) *shortOfMoney = true;
       return 0;
     }
     for (int32_t m = 0; m < RES_COUNT; m++) {

@@ -63,7 +63,8 @@ void AddHouseToHBlk(HOUSE* house);
 // The house is finished: its strength, counts, ground and fence.
 void CompleteHouse(HOUSE* house);
 // step 0 starts an upgrade, step 1 finishes it; 1 done, 0 refused.
-int32_t UpgradeHouse(HOUSE* house, int32_t step);
+// shortOfMoney, when given, is set when step 0 is refused for the money.
+int32_t UpgradeHouse(HOUSE* house, int32_t step, bool* shortOfMoney = nullptr);
 // 1 when the house's kind has a next kind it may be upgraded to.
 int32_t CanUpgradeKind(int32_t kind);
 

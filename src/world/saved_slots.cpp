@@ -469,6 +469,21 @@ bool CheckSlotValues(const uint8_t* d, const SlotLayout& L) {
     for (const auto& r : L.houseRecs)
       if (!ChainEnds<HOUSE>(d, L.houseRecs, CNV_HOUSE_START, HouseSlots, CNV_HOUSE_START + r.first, link))
         return Refuse("house chain");
+  // Every block ring closes: a house's ringnext names it as its ringprev, so
+  // a walk round a ring comes back to the house it started from.
+  {
+    std::vector<int32_t> at(HouseSlots, -1);
+    for (size_t i = 0; i < L.houseRecs.size(); i++) at[L.houseRecs[i].first] = int32_t(i);
+    for (const auto& [index, pos] : L.houseRecs) {
+      const uint32_t next = Get32(d + pos + offsetof(HOUSE, ringnext));
+      const uint32_t prev = Get32(d + pos + offsetof(HOUSE, ringprev));
+      if (!next && !prev) continue;  // in no ring
+      const uint32_t n = next - CNV_HOUSE_START;
+      if (!prev || n >= HouseSlots || at[n] < 0 ||
+          Get32(d + L.houseRecs[size_t(at[n])].second + offsetof(HOUSE, ringprev)) != CNV_HOUSE_START + index)
+        return Refuse("house ring");
+    }
+  }
 
   // Objects.
   if (!TagToValue(Get32(d + L.oppns), fOppn, &v)) return Refuse("object list head");

@@ -399,6 +399,27 @@ TEST_F(Objectives, TheFirstMissionEndsOnlyThroughItsTenantsGrowth) {
   EXPECT_EQ(CheckObjectives(Me, 1), 1);
 }
 
+// Mission 12: the abode and three houses damaged, then five days held out
+// from the third; the briefing's line for the hold-out ticks on the fifth day.
+TEST_F(Objectives, MissionTwelveTicksItsHoldOutOnTheFifthDay) {
+  LevelNo = 12;
+  houses_.Add(HK_HOOKER, Me);
+  MissCount[0] = 3;
+  GameTime = 200;
+  for (int32_t days : {0, 4, 5, 9}) {
+    SCOPED_TRACE(days);
+    TimeOfCompletion = GameTime - days;
+    const int32_t done = CheckObjectives(Me, 0);
+    EXPECT_EQ(done, days >= 5);
+    EXPECT_EQ(std::vector<int32_t>(ObjectiveFlags, ObjectiveFlags + 3), (std::vector<int32_t>{1, 1, days >= 5}));
+  }
+  MissCount[0] = 2;  // two houses only: no hold-out counts
+  TimeOfCompletion = GameTime - 9;
+  EXPECT_EQ(CheckObjectives(Me, 0), 0);
+  EXPECT_EQ(ObjectiveFlags[2], 0);
+  MissCount[0] = 0;
+}
+
 TEST_F(Objectives, AMarkSeenDuringHousekeepingStaysAndTheDisplayChangesNothing) {
   LevelNo = 13;
   for (int32_t s = 0; s < 5; s++) TeamOrder[s] = s;

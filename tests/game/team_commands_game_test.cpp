@@ -16,6 +16,8 @@
 #include "platform/game_constants.h"
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
+#include "ui/help_boxes.h"
+#include "ui/mouse_pointer.h"
 
 namespace {
 
@@ -47,6 +49,29 @@ TEST(TeamCommands, ABribeTakesMoneyUpTo20000AndNoMore) {
     EXPECT_EQ(TeamRecords[Me].Cash, c.taken ? 100000 - BribeAmount : 100000);
     EXPECT_EQ(bribe->taskcount, c.taken ? c.held + BribeAmount : c.held);
   }
+}
+
+// An upgrade the player's team cannot pay for is refused with a word beside
+// the pointer; one it can pay for starts without it.
+TEST(TeamCommands, AnUpgradeTheTeamCannotPayForSaysSoBesideThePointer) {
+  Mission m(9);
+  HOUSE* h = m.BuildOne(HK_DINER1);
+  ASSERT_TRUE(h);
+  for (int32_t d = 0; d < 20 && h->STATE != HS_COMPLETE; d++) m.RunDays(1);
+  ASSERT_EQ(h->STATE, HS_COMPLETE);
+  MousePointerObject pointer{};  // the player's pointer, over the map
+  pointer.x = 300, pointer.y = 200;
+  MousePointer = &pointer;
+  for (bool afford : {false, true}) {
+    SCOPED_TRACE(afford ? "paid for" : "too dear");
+    TeamRecords[Me].Cash = afford ? 1000000 : 0;
+    HelpSlots[1] = HelpSlot{};
+    m.Queue({cmdUpgrade, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    m.RunTicks(3);
+    EXPECT_EQ(HelpSlots[1].given != nullptr, !afford);
+    EXPECT_EQ(h->STATE == HS_UPGRADING, afford);
+  }
+  MousePointer = nullptr;
 }
 
 // Selling a house pays its value to its owner and counts it as sold, or as

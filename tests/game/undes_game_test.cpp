@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
@@ -16,6 +17,8 @@
 #include "platform/mode_stack.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
+#include "sim/script_data.h"
+#include "sim/subactions.h"
 #include "sim/undes_acts.h"
 #include "support/chapter_game.h"
 #include "support/house_screen.h"
@@ -116,6 +119,48 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->xpos << "," << u->ypos;
     EXPECT_TRUE(c.after(target)) << "cash " << TeamRecords[0].Cash << " " << TeamRecords[1].Cash << " carried "
                                  << u->numcarried << " item " << u->objcarried << " sat " << u->subaction;
+    TeamRecords[0].HQ = nullptr;
+  }
+}
+
+// Each act plays its own scenes on the way: the zombies called up and laid
+// to rest, the hooker's show before the dance, the Bruto smashing about
+// between his moves and winding up before he whirls, the saboteur working at
+// the pipes.
+TEST_F(UndesGame, EachActPlaysItsScenes) {
+  struct Case {
+    const char* name;
+    int32_t act;
+    std::vector<ListScript> scenes;
+  } cases[] = {
+      {"zombies", ACT_GHOST3_ZOMBIE, {lsZombieCall, lsZombieEnd}},
+      {"a strip show", ACT_HOOKER4_STRIP, {lsStrip1, lsStrip2, lsStrip3}},
+      {"a distraction", ACT_HOOKER5_DISTRACT, {lsStrip1, lsStrip2, lsStrip3}},
+      {"a rampage", ACT_BRUTO2_RAMPAGE, {lsRampage}},
+      {"a whirl", ACT_BRUTO5_DERVISH, {lsWhirlStart}},
+      {"a flood", ACT_SABOT3_FLOOD, {lsFlood}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
+    ASSERT_TRUE(hall);
+    TeamRecords[0].HQ = hall;
+    HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 1);
+    ASSERT_TRUE(target);
+    OPPN* u = SpawnUndesAct(c.act, target, 0);
+    ASSERT_TRUE(u);
+    const int32_t id = u->id;
+    std::set<const uint16_t*> played;
+    bool gone = false;
+    for (int32_t i = 0; i < 40000 && !gone; i++) {
+      GameTick();
+      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+      if (gone) break;
+      played.insert(u->seq_start.get());
+    }
+    EXPECT_TRUE(gone) << "home at the end; subaction " << u->subaction;
+    for (ListScript s : c.scenes) EXPECT_TRUE(played.count(ListScripts[s])) << "scene " << s;
     TeamRecords[0].HQ = nullptr;
   }
 }

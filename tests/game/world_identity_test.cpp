@@ -134,11 +134,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 7985477344357965463ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 12564709164912985155ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15905914794569405490ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 4585058462146757597ull);
 }
 
 }  // namespace

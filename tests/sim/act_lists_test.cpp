@@ -187,6 +187,14 @@ const CatalogueEntry Catalogue[] = {
     {alErrand3, {satStartMove, satIntoHouse, satNewActLst}},
     {alErrand4, {satStartMove, satFaceTask, satDeliverObject, satNewActLst}},
     {0xF24, {satDropObject, satFlyUp, satUnconscious, satNewActLst}},
+    // The computer teams' attack on a team's fences (also the player's take-over).
+    {0xBD8, {satChooseFencePosn, satStartMove, satSummonTelephone, satAttackFence, satUntilFlag, satFindTargetDoor,
+             satStartMove, satCall, satStop}},
+    // Named places whose lists hold nothing known: a character given one stands.
+    {0x588, {satStop, satNone}},
+    {0x9B8, {satStop, satNone}},
+    {0xAB8, {satStop, satNone}},
+    {0xFD8, {satStop, satNone}},
     {alWaylay, {satStartMove, satSignalUndesAct, satStartTime, satWaylay, satSuccess, satNewActLst}},
     {alWhirlAct, {satStartMove, satSignalUndesAct, satSetLoop, satPerformSeq, satStartTime, satSetLoop, satWhirl,
                   satSuccess, satNewActLst}},
@@ -319,12 +327,55 @@ TEST(ActTableSource, EveryListStartsWhereItsPositionSays) {
   WriteActListSource(a);
   EXPECT_TRUE(a.errors.empty()) << (a.errors.empty() ? "" : a.errors.front());
   EXPECT_EQ(a.words.size(), ActListWords);
+  EXPECT_EQ(ActListWords * 4, 4136u);  // every list inside the fixed table
   // A list placed short of its position is reported, never moved.
   ActAsm b;
   b.Put({satStop});
   b.At(alWalk);
   ASSERT_EQ(b.errors.size(), 1u);
   EXPECT_EQ(b.errors.front(), "list +0x8 would start at +0x4");
+}
+
+// A table laid out another way (a list moved by a word, a word changed) has
+// another stamp, and the build identifier saved slots carry follows it: a slot
+// written with other list positions is refused as another version's.
+TEST(ActTableSource, AnotherLayoutHasAnotherStamp) {
+  ActAsm a;
+  WriteActListSource(a);
+  const uint32_t stamp = ActTableStamp(a);
+  EXPECT_EQ(stamp, ActListLayoutStamp());
+  ActAsm moved = a;
+  moved.words.insert(moved.words.begin() + alGoHome / 4, ActWord(satNone));
+  moved.words.pop_back();
+  EXPECT_NE(ActTableStamp(moved), stamp);
+  ActAsm changed = a;
+  changed.words[alActStrip / 4 + 1] = ActWord(satDummy);
+  EXPECT_NE(ActTableStamp(changed), stamp);
+  ActAsm placed = a;
+  placed.starts.back() += 4;
+  EXPECT_NE(ActTableStamp(placed), stamp);
+}
+
+// A list ends (satNone, a hand-over or a jump back) before the next list
+// starts: none runs on into the words of another. The knocked-out list alone
+// goes on into the building walk.
+TEST(ActTableSource, NoListRunsOnIntoTheNext) {
+  FreshObjectWorld();
+  ActAsm a;
+  WriteActListSource(a);
+  std::vector<bool> start(ActListWords + 1, false);
+  for (uint32_t p : a.starts) start[p / 4] = true;
+  for (uint32_t p : a.starts) {
+    if (p == alKnockedOut) continue;
+    uint32_t w = p / 4;
+    while (w < ActListWords) {
+      const uint32_t s = ActListData[w];
+      if (s == satNone || s == satNewActLst || s == satJump) break;
+      w += 1 + OperandWords(s);
+      if (w < ActListWords) EXPECT_FALSE(start[w]) << "+0x" << std::hex << p << " runs into +0x" << 4 * w;
+      if (start[w]) break;
+    }
+  }
 }
 
 }  // namespace

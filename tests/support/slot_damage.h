@@ -102,6 +102,15 @@ inline std::vector<DamageCase> SlotDamages(const std::vector<uint8_t>& good) {
       {"house team 5", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, team), TeamCount); }},
       {"house team -2", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, team), 0xFFFFFFFEu); }},
       {"house block -2", [=](auto& b) { Set32(b, size_t(houses) + 12 + offsetof(HOUSE, hblk), 0xFFFFFFFEu); }},
+      // The first house's ring link turned to the second house (or back to
+      // itself when it led there): a walk round the first house's ring would
+      // never come back to it.
+      {"house ring that does not close", [=](auto& b) {
+         const size_t first = size_t(houses) + 8, second = first + 4 + sizeof(HOUSE);
+         const size_t link = first + 4 + offsetof(HOUSE, ringnext);
+         const uint32_t self = CNV_HOUSE_START + Get32(b, first), other = CNV_HOUSE_START + Get32(b, second);
+         Set32(b, link, Get32(b, link) == other ? self : other);
+       }},
       {"house index repeated", [=](auto& b) {
          const uint32_t first = Get32(b, size_t(houses) + 8);
          Set32(b, size_t(houses) + 8 + 4 + sizeof(HOUSE), first);
