@@ -1142,7 +1142,7 @@ const MissionCase Cases[] = {
        // Slot 4's Films3, built when mission 29 began, taken over.
        HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
        ASSERT_TRUE(films) << "slot 4's picture house from mission 29";
-       m.TakeOver(films, Me, 6);
+       m.TakeOver(films, Me, 9);
      }, 60, [](Mission& m) {
        // Slot 4's headquarters, which mission 29 marked, brought down.
        HOUSE* hq = TeamRecords[m.Slot(4)].HQ;

@@ -461,7 +461,8 @@ INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7)
 
 // A computer team lets a house to one of its class's first two occupant
 // types or rents it out, each one let in three, except that a team with
-// fewer than five Workers takes Workers wherever the class offers them. The
+// fewer than five Workers takes Workers wherever the class offers them; an
+// upgrade turns the class's usual occupant into its upgraded form. The
 // teams start the fourth chapter with four Workers and, holding Fixers, hire
 // no more, so every let of a class that offers Workers goes to Workers and
 // only the other classes are rented out; a fifth Worker given to each team
@@ -472,6 +473,7 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
     SCOPED_TRACE(testing::Message() << extra << " Worker(s) more for each team");
     struct Let {
       int32_t cls, occupant, workers;
+      bool upgraded;
     };
     std::vector<Let> lets;
     for (uint32_t seed : {4242u, 77u, 2929u}) {
@@ -504,7 +506,8 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
           auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == h->id; });
           if (it == seen.end()) it = seen.insert(seen.end(), {h->id, -1});
           if (now >= 0 && now != it->second)
-            lets.push_back({h->tenantclass, h->OccupantType, TeamRecords[h->team].PeopleCount[ctWorker]});
+            lets.push_back({h->tenantclass, h->OccupantType, TeamRecords[h->team].PeopleCount[ctWorker],
+                            (h->FLAGS2 & HF2_UPGRADED) != 0});
           it->second = now;
         }
       }
@@ -512,12 +515,14 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
     int32_t offering = 0, offeringRented = 0, others = 0, othersRented = 0;
     for (const Let& l : lets) {
       const TenantClass& c = TenantClasses[l.cls];
-      EXPECT_TRUE(l.occupant == c.OccupantTypes[0] || l.occupant == c.OccupantTypes[1] || l.occupant == OccRentedOut)
+      EXPECT_TRUE(l.occupant == c.OccupantTypes[0] || l.occupant == c.OccupantTypes[1] || l.occupant == OccRentedOut ||
+                  (l.upgraded && l.occupant == c.OccupantTypes[2]))
           << "class " << l.cls << " occupant " << l.occupant;
       if (c.OccupantTypes[1] == OccWorkers) {
         offering++;
         offeringRented += l.occupant == OccRentedOut;
-        if (l.workers < 5) EXPECT_EQ(l.occupant, OccWorkers) << "class " << l.cls << " let with " << l.workers << " Workers";
+        if (l.workers < 5 && !l.upgraded)
+          EXPECT_EQ(l.occupant, OccWorkers) << "class " << l.cls << " let with " << l.workers << " Workers";
       } else {
         others++;
         othersRented += l.occupant == OccRentedOut;

@@ -138,7 +138,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 15905914794569405490ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 16596271099494624193ull);
 }
 
 }  // namespace
