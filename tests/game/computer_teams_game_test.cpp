@@ -56,6 +56,7 @@ constexpr int32_t FirstMission[7] = {0, 11, 21, 29, 37, 43, 49};
 struct Holdings {
   int32_t houses = 0, complete = 0, let = 0, men = 0, tokensRun = 0;
   int64_t spent = 0, rent = 0;
+  int64_t income = 0, spending = 0;  // every income row, and every spending row, as positive sums
 };
 
 void RunDays(int32_t days) {
@@ -80,6 +81,11 @@ Holdings Count(uint32_t mask) {
     for (int32_t k = 0; k < 4; k++) c.men += d.PeopleCount[k];
     c.spent += int64_t(d.SpendingTotals[SpendBuilding]) + d.Spending[0][SpendBuilding];
     c.rent += int64_t(d.SpendingTotals[SpendRent]) + d.Spending[0][SpendRent];
+    for (int32_t k = 0; k < SpendCategoryCount; k++) {
+      const int64_t row = int64_t(d.SpendingTotals[k]) + d.Spending[0][k];
+      if (k < SpendBuilding) c.income -= row;
+      else c.spending += row;
+    }
     const int32_t* w = AIWords(t);
     for (int32_t k = 0; k < AITokenCount; k++) c.tokensRun += w[1 + k] != 0;
   }
@@ -252,10 +258,16 @@ bool PaysRent(const HOUSE* h, int32_t team) {
 
 // A thousand days on the chapter's first mission, three games: the computer
 // teams pay their way without a loan, every team's estate grows, the rent
-// row of their books only takes money in, and a house that stays rented out
-// for two months brings its team rent within them.
+// row of their books only takes money in, a house that stays rented out for
+// two months brings its team rent within them, and in every game of a
+// chapter with rivals some team's rent comes in. Over the three games the
+// teams' takings grow: they take more in their second five hundred days
+// than in their first, and cover at least a fifth of what they spend in the
+// second.
 TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesIn) {
   const int32_t mission = FirstMission[GetParam()];
+  constexpr int32_t Half = 500;
+  int64_t firstIncome = 0, secondIncome = 0, secondSpending = 0, chapterRent = 0;
   for (uint32_t seed : {4242u, 77u, 2929u}) {
     SCOPED_TRACE(testing::Message() << "mission " << mission << " seed " << seed);
     const uint32_t mask = StartChapterGame(mission, seed);
@@ -272,8 +284,12 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
       int64_t rent;
     };
     std::vector<Streak> streaks;
+    Holdings half[TeamCount];
     for (int32_t day = 0; day < 1000; day++) {
       RunDays(1);
+      if (day == Half - 1)
+        for (int32_t t = 1; t < TeamCount; t++)
+          if (mask & (1u << t)) half[t] = Count(1u << t);
       for (int32_t t = 1; t < TeamCount; t++) {
         if (!(mask & (1u << t))) continue;
         ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
@@ -296,10 +312,25 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
       }
       streaks = kept;
     }
-    for (int32_t t = 1; t < TeamCount; t++)
-      if (mask & (1u << t))
-        EXPECT_GT(last[t].complete, start[t].complete) << "team " << t << " completed no house";
+    int64_t rentIn = 0;
+    for (int32_t t = 1; t < TeamCount; t++) {
+      if (!(mask & (1u << t))) continue;
+      EXPECT_GT(last[t].complete, start[t].complete) << "team " << t << " completed no house";
+      rentIn += start[t].rent - last[t].rent;
+      firstIncome += half[t].income - start[t].income;
+      secondIncome += last[t].income - half[t].income;
+      secondSpending += last[t].spending - half[t].spending;
+    }
+    // The first chapter's lessons have no rival: the teams its map sets up
+    // start with the early starting numbers, two Workers, and may let every
+    // house to its occupants rather than for its rent.
+    if (mission > 0) EXPECT_GT(rentIn, 0) << "no computer team's rent came in";
+    chapterRent += rentIn;
   }
+  EXPECT_GT(chapterRent, 0) << "no computer team's rent came in, in three games";
+  EXPECT_GT(secondIncome, firstIncome) << "the takings of days " << Half << " to 999 against days 0 to " << Half - 1;
+  EXPECT_GE(5 * secondIncome, secondSpending) << "takings " << secondIncome << " against spending " << secondSpending
+                                              << " in days " << Half << " to 999";
 }
 
 // A team's next business waits while two of its houses are unfinished; one
