@@ -52,12 +52,16 @@ void Globals(Text& t) {
 // cell, size class (1: a computer team's plot gets no extra room) and fence
 // class (the row of fences for a let house); MOREHOUSE is cement, brick,
 // steel, team limit, margins, extra size, extra work, wealth, response delay
-// (days), rent factor, waster share (the starting bribe level too), police
-// interest percent. Strengths stand well above one fallen neighbour's blast.
+// (days), rent factor, waster share (the starting bribe level and the
+// quality level too), police interest percent. Strengths stand well above
+// one fallen neighbour's blast. A business's share stays small (4 to 6): a
+// computer team pays its bribes on every house it lets, rented out or not.
 //
 // The police interest of a let house moves every 30 days by (its quality
 // level - its bribe level) x the percent / 100 and a raid comes above 100000:
 // a house that pays no bribe at all draws the police in about three years.
+// A business's percent grows as its quality level is small, so that it
+// draws them as fast as a house of quality 5 + 2 x its level would.
 constexpr int32_t PoliceInterestPercent = 40000;
 
 void Houses(Text& houses, Text& more) {
@@ -86,8 +90,8 @@ void Houses(Text& houses, Text& more) {
       std::string name = std::string(trades[g]) + std::to_string(l);
       houses.Row(name, {8000 + 1500 * g + 6000 * (l - 1), 10 + 10 * l, 5000 + 10000 * l, 2500 + 7500 * l, 150,
                         50, 8 + 2 * l, 2000 * l, 20 * l, 0, l - 1});
-      more.Row(name, {5 * l, 2 * l, l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 5 + 2 * l,
-                      PoliceInterestPercent});
+      more.Row(name, {5 * l, 2 * l, l, 10, 1, 1, 4, 4, 200 * l, 10 * l, 2, 100 + 20 * l, 3 + l,
+                      PoliceInterestPercent * (5 + 2 * l) / (3 + l)});
     }
   }
   struct Special {
@@ -108,7 +112,9 @@ void Houses(Text& houses, Text& more) {
   }
 }
 
-// Tenant classes: TENANTS is three rents, most income, income factor,
+// Tenant classes: TENANTS is three rents, most income, income factor (a
+// house rented out pays 0.8 x 600 / 1000 of its value a month, so a new
+// business pays back its price in two to four months),
 // growth stress, stress limit, stress damage, social level, lease time,
 // research condition; MORETENANTS is the special class and the cadet type.
 // A house's wear strains its tenants by 11 for each hundredth of its
@@ -128,7 +134,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 300, 120, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 600, 120, 500, 250, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }

@@ -97,6 +97,9 @@ constexpr int32_t MinPriests[6] = {0, 2, 1, 0, 0, 0};  // two priests' abodes wh
 constexpr int32_t MinHookers[6] = {1, 0, 0, 1, 0, 0};
 constexpr int32_t AimHookers[6] = {2, 1, 1, 2, 1, 1};
 
+// From chapter 1 on a rival arrives with five Workers or more: with fewer
+// it lets its houses to Workers rather than for their rent. Mission 21's
+// rival and chapter 3's keep the gangs their missions were set for.
 constexpr Section Sections[] = {
     // Chapter 0: a rival arrives in the later lessons, then tops up its gang.
     {4, 1, {Row(1, 2, 3, 1, 1, 0)}},
@@ -105,25 +108,25 @@ constexpr Section Sections[] = {
     {7, 1, {Row(15, 3, 4, 1, 2, 0)}},
     {9, 1, {Row(15, 3, 4, 2, 2, 0)}},
     // Chapter 1: two rivals from the start.
-    {11, 2, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0)}},
-    {12, 2, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0)}},
-    {13, 2, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0)}},
-    {14, 2, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0)}},
-    {15, 3, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0), Row(15, 2, 4, 2, 3, 0)}},
-    {16, 3, {Row(1, 2, 3, 1, 2, 0), Row(1, 3, 3, 1, 2, 0), Row(15, 2, 4, 2, 3, 0)}},
-    {17, 3, {Row(1, 2, 3, 2, 2, 0), Row(1, 3, 3, 2, 2, 0), Row(15, 3, 4, 2, 3, 0)}},
-    {18, 3, {Row(1, 2, 3, 2, 2, 0), Row(1, 3, 3, 2, 2, 0), Row(15, 3, 4, 2, 3, 0)}},
-    {19, 3, {Row(1, 2, 4, 2, 2, 0), Row(1, 3, 4, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
-    {20, 3, {Row(1, 2, 4, 2, 2, 0), Row(1, 3, 4, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
+    {11, 2, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0)}},
+    {12, 2, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0)}},
+    {13, 2, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0)}},
+    {14, 2, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0)}},
+    {15, 3, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0), Row(15, 2, 4, 2, 3, 0)}},
+    {16, 3, {Row(1, 2, 5, 1, 2, 0), Row(1, 3, 5, 1, 2, 0), Row(15, 2, 4, 2, 3, 0)}},
+    {17, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 3, 4, 2, 3, 0)}},
+    {18, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 3, 4, 2, 3, 0)}},
+    {19, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
+    {20, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
     // Chapter 2: one rival, a second gang arrives in the later missions.
     {21, 1, {Row(1, 3, 4, 2, 6, 0)}},  // enough Gangsters for the mission's raids
-    {22, 1, {Row(1, 3, 4, 2, 4, 0)}},  // more Gangsters than the three the mission asks killed
-    {23, 1, {Row(1, 3, 4, 2, 2, 0)}},
-    {24, 2, {Row(1, 3, 4, 2, 2, 0), Row(10, 4, 3, 1, 1, 0, 512)}},
-    {25, 2, {Row(1, 3, 4, 2, 2, 0), Row(10, 4, 3, 1, 1, 0, 512)}},
-    {26, 2, {Row(1, 3, 4, 2, 3, 0), Row(10, 4, 3, 1, 2, 0, 512)}},
-    {27, 2, {Row(1, 3, 4, 2, 3, 0), Row(10, 4, 3, 1, 2, 0, 512)}},
-    {28, 2, {Row(1, 3, 5, 2, 3, 0), Row(10, 4, 3, 2, 2, 0, 512)}},
+    {22, 1, {Row(1, 3, 5, 2, 4, 0)}},  // more Gangsters than the three the mission asks killed
+    {23, 1, {Row(1, 3, 5, 2, 2, 0)}},
+    {24, 2, {Row(1, 3, 5, 2, 2, 0), Row(10, 4, 5, 1, 1, 0, 512)}},
+    {25, 2, {Row(1, 3, 5, 2, 2, 0), Row(10, 4, 5, 1, 1, 0, 512)}},
+    {26, 2, {Row(1, 3, 5, 2, 3, 0), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {27, 2, {Row(1, 3, 5, 2, 3, 0), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {28, 2, {Row(1, 3, 5, 2, 3, 0), Row(10, 4, 5, 2, 2, 0, 512)}},
     // Chapter 3: the rival builds hoods' abodes.
     {29, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
     {30, 1, {Row(1, 4, 4, 2, 3, 1, 0, 1, MinHoods, AimHoods)}},
@@ -134,19 +137,19 @@ constexpr Section Sections[] = {
     {35, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     {36, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     // Chapter 4: two rivals, a third arrives.
-    {37, 3, {Row(1, 3, 4, 2, 3, 0), Row(1, 4, 4, 2, 3, 0), Row(5, 2, 3, 1, 2, 0, 512)}},
-    {38, 3, {Row(1, 3, 4, 2, 3, 0), Row(1, 4, 4, 2, 3, 0), Row(5, 2, 3, 1, 2, 0, 512)}},
-    {39, 3, {Row(1, 3, 4, 2, 3, 0), Row(1, 4, 4, 2, 3, 0), Row(5, 2, 3, 1, 2, 0, 512)}},
-    {40, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 3, 1, 2, 0, 512)}},
-    {41, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 3, 1, 2, 0, 512)}},
-    {42, 2, {Row(1, 4, 5, 3, 3, 1), Row(10, 3, 3, 1, 2, 0, 512)}},
+    {37, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {38, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {39, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {40, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {41, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {42, 2, {Row(1, 4, 5, 3, 3, 1), Row(10, 3, 5, 1, 2, 0, 512)}},
     // Chapter 5: spirits' abodes.
-    {43, 2, {Row(1, 2, 4, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 1, 2, 0, 512)}},
-    {44, 2, {Row(1, 2, 4, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 1, 2, 0, 512)}},
-    {45, 2, {Row(1, 2, 4, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 1, 2, 0, 512)}},
-    {46, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
-    {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinPriests, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
-    {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 3, 2, 2, 0, 512)}},
+    {43, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {44, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {45, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {46, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
+    {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinPriests, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
+    {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     // Chapter 6: three rivals with every abode.
     {49, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
     {50, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},

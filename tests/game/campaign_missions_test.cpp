@@ -1205,7 +1205,7 @@ const MissionCase Cases[] = {
        // Slot 4's Films3, built when mission 29 began, taken over.
        HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
        ASSERT_TRUE(films) << "slot 4's picture house from mission 29";
-       m.TakeOver(films, Me, 6);
+       m.TakeOver(films, Me, 9);
      }, 60, [](Mission& m) {
        // Slot 4's headquarters, which mission 29 marked, brought down.
        SellMission29Lines(m);
@@ -1563,9 +1563,8 @@ struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{13, 77}, {16, 77},   {17, 3},    {18, 3},  {19, 77},
-                                {24, 77}, {27, 77},   {40, 2929}, {46, 2929}, {49, 77},
-                                {52, 3}};
+constexpr RowSeed RowSeeds[] = {{16, 77},   {17, 3},  {18, 3}, {22, 77}, {23, 11}, {24, 2929},
+                                {40, 1}, {45, 77}, {46, 2929}, {49, 77}, {52, 3}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;

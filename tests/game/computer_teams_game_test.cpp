@@ -56,6 +56,7 @@ constexpr int32_t FirstMission[7] = {0, 11, 21, 29, 37, 43, 49};
 struct Holdings {
   int32_t houses = 0, complete = 0, let = 0, men = 0, tokensRun = 0;
   int64_t spent = 0, rent = 0;
+  int64_t income = 0, spending = 0;  // every income row, and every spending row, as positive sums
 };
 
 void RunDays(int32_t days) {
@@ -80,6 +81,11 @@ Holdings Count(uint32_t mask) {
     for (int32_t k = 0; k < 4; k++) c.men += d.PeopleCount[k];
     c.spent += int64_t(d.SpendingTotals[SpendBuilding]) + d.Spending[0][SpendBuilding];
     c.rent += int64_t(d.SpendingTotals[SpendRent]) + d.Spending[0][SpendRent];
+    for (int32_t k = 0; k < SpendCategoryCount; k++) {
+      const int64_t row = int64_t(d.SpendingTotals[k]) + d.Spending[0][k];
+      if (k < SpendBuilding) c.income -= row;
+      else c.spending += row;
+    }
     const int32_t* w = AIWords(t);
     for (int32_t k = 0; k < AITokenCount; k++) c.tokensRun += w[1 + k] != 0;
   }
@@ -252,10 +258,16 @@ bool PaysRent(const HOUSE* h, int32_t team) {
 
 // A thousand days on the chapter's first mission, three games: the computer
 // teams pay their way without a loan, every team's estate grows, the rent
-// row of their books only takes money in, and a house that stays rented out
-// for two months brings its team rent within them.
+// row of their books only takes money in, a house that stays rented out for
+// two months brings its team rent within them, and in every game of a
+// chapter with rivals some team's rent comes in. Over the three games the
+// teams' takings grow: they take more in their second five hundred days
+// than in their first, and cover at least a fifth of what they spend in the
+// second.
 TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesIn) {
   const int32_t mission = FirstMission[GetParam()];
+  constexpr int32_t Half = 500;
+  int64_t firstIncome = 0, secondIncome = 0, secondSpending = 0, chapterRent = 0;
   for (uint32_t seed : {4242u, 77u, 2929u}) {
     SCOPED_TRACE(testing::Message() << "mission " << mission << " seed " << seed);
     const uint32_t mask = StartChapterGame(mission, seed);
@@ -272,8 +284,12 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
       int64_t rent;
     };
     std::vector<Streak> streaks;
+    Holdings half[TeamCount];
     for (int32_t day = 0; day < 1000; day++) {
       RunDays(1);
+      if (day == Half - 1)
+        for (int32_t t = 1; t < TeamCount; t++)
+          if (mask & (1u << t)) half[t] = Count(1u << t);
       for (int32_t t = 1; t < TeamCount; t++) {
         if (!(mask & (1u << t))) continue;
         ASSERT_EQ(TeamRecords[t].Loan, 0) << "team " << t << " day " << day;
@@ -296,10 +312,25 @@ TEST_P(ComputerTeamsGame, AThousandDaysWithoutALoanTheirEstatesGrowAndRentComesI
       }
       streaks = kept;
     }
-    for (int32_t t = 1; t < TeamCount; t++)
-      if (mask & (1u << t))
-        EXPECT_GT(last[t].complete, start[t].complete) << "team " << t << " completed no house";
+    int64_t rentIn = 0;
+    for (int32_t t = 1; t < TeamCount; t++) {
+      if (!(mask & (1u << t))) continue;
+      EXPECT_GT(last[t].complete, start[t].complete) << "team " << t << " completed no house";
+      rentIn += start[t].rent - last[t].rent;
+      firstIncome += half[t].income - start[t].income;
+      secondIncome += last[t].income - half[t].income;
+      secondSpending += last[t].spending - half[t].spending;
+    }
+    // The first chapter's lessons have no rival: the teams its map sets up
+    // start with the early starting numbers, two Workers, and may let every
+    // house to its occupants rather than for its rent.
+    if (mission > 0) EXPECT_GT(rentIn, 0) << "no computer team's rent came in";
+    chapterRent += rentIn;
   }
+  EXPECT_GT(chapterRent, 0) << "no computer team's rent came in, in three games";
+  EXPECT_GT(secondIncome, firstIncome) << "the takings of days " << Half << " to 999 against days 0 to " << Half - 1;
+  EXPECT_GE(5 * secondIncome, secondSpending) << "takings " << secondIncome << " against spending " << secondSpending
+                                              << " in days " << Half << " to 999";
 }
 
 // A team's next business waits while two of its houses are unfinished; one
@@ -461,7 +492,8 @@ INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7)
 
 // A computer team lets a house to one of its class's first two occupant
 // types or rents it out, each one let in three, except that a team with
-// fewer than five Workers takes Workers wherever the class offers them. The
+// fewer than five Workers takes Workers wherever the class offers them; an
+// upgrade turns the class's usual occupant into its upgraded form. The
 // teams start the fourth chapter with four Workers and, holding Fixers, hire
 // no more, so every let of a class that offers Workers goes to Workers and
 // only the other classes are rented out; a fifth Worker given to each team
@@ -472,6 +504,7 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
     SCOPED_TRACE(testing::Message() << extra << " Worker(s) more for each team");
     struct Let {
       int32_t cls, occupant, workers;
+      bool upgraded;
     };
     std::vector<Let> lets;
     for (uint32_t seed : {4242u, 77u, 2929u}) {
@@ -504,7 +537,8 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
           auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == h->id; });
           if (it == seen.end()) it = seen.insert(seen.end(), {h->id, -1});
           if (now >= 0 && now != it->second)
-            lets.push_back({h->tenantclass, h->OccupantType, TeamRecords[h->team].PeopleCount[ctWorker]});
+            lets.push_back({h->tenantclass, h->OccupantType, TeamRecords[h->team].PeopleCount[ctWorker],
+                            (h->FLAGS2 & HF2_UPGRADED) != 0});
           it->second = now;
         }
       }
@@ -512,12 +546,14 @@ TEST(ComputerTeamsLetting, ATeamShortOfFiveWorkersLetsToWorkersWhereverTheClassO
     int32_t offering = 0, offeringRented = 0, others = 0, othersRented = 0;
     for (const Let& l : lets) {
       const TenantClass& c = TenantClasses[l.cls];
-      EXPECT_TRUE(l.occupant == c.OccupantTypes[0] || l.occupant == c.OccupantTypes[1] || l.occupant == OccRentedOut)
+      EXPECT_TRUE(l.occupant == c.OccupantTypes[0] || l.occupant == c.OccupantTypes[1] || l.occupant == OccRentedOut ||
+                  (l.upgraded && l.occupant == c.OccupantTypes[2]))
           << "class " << l.cls << " occupant " << l.occupant;
       if (c.OccupantTypes[1] == OccWorkers) {
         offering++;
         offeringRented += l.occupant == OccRentedOut;
-        if (l.workers < 5) EXPECT_EQ(l.occupant, OccWorkers) << "class " << l.cls << " let with " << l.workers << " Workers";
+        if (l.workers < 5 && !l.upgraded)
+          EXPECT_EQ(l.occupant, OccWorkers) << "class " << l.cls << " let with " << l.workers << " Workers";
       } else {
         others++;
         othersRented += l.occupant == OccRentedOut;

@@ -86,7 +86,8 @@ int32_t FirstComputerTeam(uint32_t mask) {
 
 // Let for its rent at its kind's starting bribe level and kept up against
 // decay, a new business house of every buildable kind pays back the price of
-// its plot within a few hundred days, to either of the classes a let draws.
+// its plot in two months to a few hundred days, to either of the classes a
+// let draws.
 TEST(HouseBalance, ALetBusinessPaysBackItsPriceWithinAFewHundredDays) {
   StartChapterGame(0, 4242);
   const std::vector<int32_t> kinds = LetBusinessKinds();
@@ -109,7 +110,7 @@ TEST(HouseBalance, ALetBusinessPaysBackItsPriceWithinAFewHundredDays) {
       const int64_t net = rent - bribe - upkeep;
       ASSERT_GT(net, 0) << k.name << " class " << cls;
       const int64_t days = price * 30 / net;
-      EXPECT_GE(days, 100) << k.name << " class " << cls
+      EXPECT_GE(days, 50) << k.name << " class " << cls
                            << " pays back too fast";
       EXPECT_LE(days, 250) << k.name << " class " << cls
                            << " pays back too slowly";

@@ -33,7 +33,7 @@ TEST(UndesirableEscortGame, TheEscortReachesHisTeamsUndesirableCannotLiftItAndWa
   const struct {
     int32_t mission;
     uint32_t seed;
-  } games[] = {{44, 0}, {33, 0}, {34, 1}, {30, 0}, {44, 2}};
+  } games[] = {{44, 3}, {44, 0}, {33, 0}, {34, 1}, {30, 0}, {44, 2}};
   OPPN* man = nullptr;
   OPPN* subject = nullptr;
   for (const auto& g : games) {
