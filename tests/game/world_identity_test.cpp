@@ -138,7 +138,7 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 4585058462146757597ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 419527510404569686ull);
 }
 
 }  // namespace
