@@ -175,6 +175,7 @@ TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
   g.sessionTimeoutMs = 3000;
   g.trace = true;
   g.faultSeed = 9;
+  g.ticksPerStep = 2;  // 34 ms steps: the 200 steps after each departure in less time
   for (int32_t team = 1; team <= c.computers; ++team) {
     PeerPlan p;
     p.team = team;

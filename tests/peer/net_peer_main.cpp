@@ -769,6 +769,8 @@ int main(int, char** argv) {
   std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
   if (!StartGameProgram(argv)) return 1;
   if (!fNetworkAvailable) return 3;
+  // Shorter game steps, the same on every computer of the game.
+  if (const int32_t ticks = EnvInt("BF_PEER_TICKS", 0); ticks > 0) TicksPerSync = ticks;
 
   HostNetConfig c = HostNetConfigFromEnv();
   c.lossPercent = EnvInt("BF_PEER_LOSS", 0);

@@ -98,6 +98,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
                {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
                {"BF_PEER_TRACE", game.trace ? "1" : ""},
+               {"BF_PEER_TICKS", std::to_string(game.ticksPerStep)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.
