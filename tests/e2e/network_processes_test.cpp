@@ -133,6 +133,32 @@ TEST(RealProcessViews, ComputersThatDrawDifferentlyKeepTheSameWorld) {
   EXPECT_GT(r[1].insideDrawn + r[2].insideDrawn, 0) << "no view drew a character shown in a house";
 }
 
+// A client's orders to a man of another team, forged into its stream, are
+// refused and counted on every computer alike, the worlds stay the same, and
+// its order to its own man runs.
+TEST(RealProcessOrders, OrdersThroughAnotherTeamsManAreRefusedOnEveryComputer) {
+  PeerGame g;
+  g.steps = 120;
+  g.faultSeed = 6;
+  g.until = {"team2.repairing>=1"};
+  for (int32_t team = 1; team <= 2; ++team) {
+    PeerPlan p;
+    p.team = team;
+    g.computers.push_back(p);
+  }
+  g.computers[1].named = {{30, std::to_string(cmdAutoRepair) + ",M1"},
+                          {35, std::to_string(cmdAbortTask) + ",M1"},
+                          {40, std::to_string(cmdAutoRepair) + ",M"}};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  for (size_t k = 0; k < r.size(); ++k) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    EXPECT_EQ(Stat(r[k], "commands.foreign"), 2) << r[k].log;
+    EXPECT_EQ(Stat(r[k], "team1.repairing"), 0);
+    EXPECT_EQ(Stat(r[k], "team2.repairing"), 1) << "the client's own order ran";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,
                          ::testing::Values(Case{"clean", 0, 0, 0}, Case{"lossy", 10, 5, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
