@@ -183,8 +183,11 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     ASSERT_TRUE(p.WaitForMode(gmHouseData));
     ASSERT_TRUE(p.WaitFor([&] { return bar->tenantclass >= 0 && bar->tenantclass < TC_EMPTY; }, 300,
                           "the bar let"));
-    p.Frames(40);  // both logs written past it (each is written out every second)
-    clientLog = ReadFile(p.Folder() / "NETFILE.TXT");
+    // Each log is written out every second: this one past the letting, then the host's too.
+    const std::filesystem::path log = p.Folder() / "NETFILE.TXT";
+    ASSERT_TRUE(p.WaitFor([&] { return ReadFile(log).find("BuyTenant") != std::string::npos; }, 600, "the log"));
+    p.Frames(120);
+    clientLog = ReadFile(log);
   });
   unsetenv("BRICKFEUD_PORT");
   unsetenv("BRICKFEUD_PEERS");
