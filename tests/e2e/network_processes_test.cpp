@@ -169,10 +169,12 @@ namespace {
 
 // The longest time a computer stood still between two game steps in the
 // seconds after a fault. For the report only: speed is never a test's verdict.
-int64_t LongestStallMs(const PeerResult& r, int64_t faultMs) {
+// The seconds end before the next fault, when there is one.
+int64_t LongestStallMs(const PeerResult& r, int64_t faultMs, int64_t nextMs) {
   int64_t longest = 0, last = -1;
   for (const auto& [step, ms] : r.clock) {
-    if (last >= 0 && ms >= faultMs && last <= faultMs + 8000) longest = std::max(longest, ms - last);
+    const bool before = nextMs > faultMs ? ms <= nextMs : last <= faultMs + 8000;
+    if (last >= 0 && ms >= faultMs && before) longest = std::max(longest, ms - last);
     last = ms;
   }
   return longest;
@@ -230,7 +232,7 @@ TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
       EXPECT_TRUE(shown) << "the departure of team " << f.computer + 1 << " is shown\n" << p.log;
       if (i < p.faultMs.size() && p.faultMs[i])
         std::printf("[ stall    ] %s, fault %zu (%zu left): computer %zu stood still %lld ms at the longest\n", c.name,
-                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i]));
+                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i], i + 1 < p.faultMs.size() ? p.faultMs[i + 1] : 0));
     }
     // One world on every computer left, at every step up to the next fault.
     for (size_t j = 1; j < left.size(); ++j) {
