@@ -107,7 +107,7 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
   const uint16_t hostPort = FreePort(), clientPort = FreePort();
   ASSERT_TRUE(hostPort && clientPort && hostPort != clientPort);
   const std::string name = "B" + std::to_string(getpid() % 1000000);
-  Folders host = MakeFolders("buildhost");
+  Folders host = MakeSharedArtFolders("buildhost");
   GameStart how;
   how.program = BF_NET_PEER_BINARY;
   how.out = "peer.log";

@@ -68,7 +68,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   std::vector<Folders> folders;
   std::vector<pid_t> pids;
   for (size_t k = 0; k < n; ++k) {
-    folders.push_back(MakeFolders("peer" + std::to_string(k)));
+    folders.push_back(MakeSharedArtFolders("peer" + std::to_string(k)));
     const PeerPlan& p = game.computers[k];
     GameStart how;
     how.program = BF_NET_PEER_BINARY;
