@@ -161,16 +161,19 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     ASSERT_TRUE(site);
     p.RightClick(site->cx(), site->cy());
 
-    // A worker at home made a tenant on the headquarters' page.
-    ASSERT_TRUE(p.WaitFor([] { return WorkersInside() > 0; }, 3000, "a worker at home"));
+    // A worker at home (another, or the builder back from the site) made a
+    // tenant on the headquarters' page.
+    auto built = [&] { return (bar->FLAGS & HF_COMPLETE) != 0; };
+    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0 || built(); }, 6000, "a worker at home or the bar built"));
+    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0; }, 3000, "a worker at home"));
     ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
     ASSERT_TRUE(p.WaitForMode(gmHomebase));
     ASSERT_TRUE(p.ClickButton(MakeTenant));
     ASSERT_TRUE(p.WaitForText("New tenants on the way"));
     ASSERT_TRUE(p.ClickButton(Back));
 
-    // Built, opened from the tenants' list and let.
-    ASSERT_TRUE(p.WaitFor([&] { return (bar->FLAGS & HF_COMPLETE) != 0; }, 6000, "the bar built"));
+    // Built, opened from the tenants' list and let once a tenant has come.
+    ASSERT_TRUE(p.WaitFor(built, 6000, "the bar built"));
     ASSERT_TRUE(p.ClickButton(play::TenantsPage));
     ASSERT_TRUE(p.WaitForMode(gmViewTenants));
     ASSERT_TRUE(p.ClickArea(TenantRows));
@@ -179,6 +182,7 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     ASSERT_TRUE(p.ClickButton(NewTenant));
     ASSERT_TRUE(p.WaitForMode(gmAssignTenant));
     ASSERT_TRUE(p.ClickArea(FirstClass));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(BuyTenant).has_value(); }, 1200, "a tenant to buy"));
     ASSERT_TRUE(p.ClickButton(BuyTenant));
     ASSERT_TRUE(p.WaitForMode(gmHouseData));
     ASSERT_TRUE(p.WaitFor([&] { return bar->tenantclass >= 0 && bar->tenantclass < TC_EMPTY; }, 300,
