@@ -67,10 +67,15 @@ void ForEachPerson(const Command& c, uint32_t w, F f) {
   for (uint32_t i = w; i + 1 < c.count && c[i] != 0; i += 2) f(c[i], c[i + 1]);
 }
 
-// A listed character with that id at a main-pool index, or null after logging it.
+// A listed character with that id at a main-pool index and of the sending
+// team, or null after logging it.
 OPPN* ListedPerson(const Command& c, uint16_t id, uint16_t index, const HOUSE* h, const char* why) {
   OPPN* p = CheckedOppn(index, id, false);
   if (!p) RefuseCommand(c, nullptr, h, why);
+  if (p && !OwnedByOrigin(p)) {
+    RefuseForeign(c, p, h);
+    return nullptr;
+  }
   return p;
 }
 
@@ -355,6 +360,7 @@ void DoAttackHouse(const Command& c) {
   if (!(h->FLAGS & HF_ACTABLE)) mode &= ~ModeFrontGarden;
   ForEachPerson(c, 4, [&](uint16_t id, uint16_t index) {
     OPPN* p = CheckedOppn(index, id, false);
+    if (p && !OwnedByOrigin(p)) return RefuseForeign(c, p, h);
     if (!p || !TakesOrders(p)) return RefuseCommand(c, p, h, "Ilegal person to attack");
     if (p->oppntype == ctGangster) {
       if (mode & ModeFrontGarden) {

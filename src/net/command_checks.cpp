@@ -28,6 +28,14 @@ bool CellInMap(uint32_t x, uint32_t y) {
 
 bool MapPosInMap(uint32_t x, uint32_t y) { return CellInMap(x / 16, y / 16); }
 
+bool OwnedByOrigin(const OPPN* o) {
+  if (CommandOrigin == 0) return true;
+  const HOUSE* home = o->owner.get();
+  return o->teamno == CommandOrigin || (home && home->team == CommandOrigin);
+}
+
+bool OwnedByOrigin(const HOUSE* h) { return CommandOrigin == 0 || h->team == CommandOrigin; }
+
 constexpr uint16_t NoHouse = 0xffff;
 
 // A byte count n, then n bytes two to a word, low byte first: the closing 0
@@ -57,6 +65,7 @@ static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& ref
       HOUSE* h = CheckedHouse(c[w], c[w + 1]);
       HOUSE* named = h || c[w] >= CommandHouseSlots ? h : WorldHouseWithId(c[w], c[w + 1]);
       if (named && !refs.h) refs.h = named;
+      if (h && k.own && !OwnedByOrigin(h)) return !(refs.foreign = true);
       return h != nullptr;
     }
     case CheckKind::Person:
@@ -64,6 +73,7 @@ static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& ref
       OPPN* o = CheckedOppn(c[w], c[w + 1], k.kind == CheckKind::StrongPerson);
       OPPN* named = o || c[w] >= MainOppnSlots ? o : WorldOppnWithId(c[w], c[w + 1]);
       if (named && !refs.o) refs.o = named;
+      if (o && k.own && !OwnedByOrigin(o)) return !(refs.foreign = true);
       return o != nullptr;
     }
     case CheckKind::Team: return TeamInRange(c[w]);
@@ -80,10 +90,15 @@ static bool CheckHolds(const OperandCheck& k, const Command& c, CommandRefs& ref
   return false;
 }
 
+// The refusal's text for another team's character or house.
+static const char* ForeignText(CheckKind kind) {
+  return kind == CheckKind::House ? "Another team's house" : "Another team's person";
+}
+
 const char* CheckOperands(const CommandDef& def, const Command& c, CommandRefs& refs) {
   for (const OperandCheck& k : def.checks) {
     if (k.kind == CheckKind::None) break;
-    if (!CheckHolds(k, c, refs)) return k.why;
+    if (!CheckHolds(k, c, refs)) return refs.foreign ? ForeignText(k.kind) : k.why;
   }
   return nullptr;
 }

@@ -45,10 +45,17 @@ bool CellInMap(uint32_t x, uint32_t y);
 // A position on the loaded map, in map units (16 to a cell).
 bool MapPosInMap(uint32_t x, uint32_t y);
 
+// The character or house is the sending team's (CommandOrigin): a man of
+// its team or of one of its houses, a house of its team. For the server's
+// own commands any is.
+bool OwnedByOrigin(const OPPN* o);
+bool OwnedByOrigin(const HOUSE* h);
+
 // What a command's checks found: logged with a refusal.
 struct CommandRefs {
   OPPN* o = nullptr;  // the first character named
   HOUSE* h = nullptr;  // the house named
+  bool foreign = false;  // the check that failed found another team's character or house
 };
 
 // Runs the checks of a command's row in order: the text of the first that

@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
+#include "net/commands.h"
 #include "net/do_commands.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -16,6 +17,8 @@
 NetTeamRecord NetTeam[NumNetTeams];
 
 static std::recursive_mutex RingLock;
+
+int32_t MasterSender = 0;
 std::recursive_mutex& NetRingLock() { return RingLock; }
 
 // This thread holds the lock from its first queued word to SendCommands.
@@ -57,8 +60,17 @@ void FreeNetBuffers() {
   TalkBuffer = nullptr;
 }
 
+void ForgetRunSender() { MasterSender = -1; }
+
+// A stream from its start: sender 0 (the server's) on every computer.
+static void StreamFromStart() {
+  MasterSender = 0;
+  CommandOrigin = 0;
+}
+
 void ResetRingPositions() {
   std::lock_guard guard(RingLock);
+  StreamFromStart();
   for (auto& t : NetTeam) {
     t.R = t.W = t.E = 0;
     t.SendPos = t.SendStart = t.RecvPos = 0;
@@ -68,6 +80,7 @@ void ResetRingPositions() {
 
 void ResetNetTeams() {
   std::lock_guard guard(RingLock);
+  StreamFromStart();
   for (auto& t : NetTeam) {
     uint32_t ring = t.Ring;
     char name[sizeof t.Name];
@@ -140,7 +153,14 @@ bool CopyRunToMaster(int rec) {
   NetTeamRecord& src = NetTeam[rec];
   uint32_t n = src.E - src.R;
   if (n == 0) return true;
-  if (StreamHeld() || RingRoom(0) < n) return false;
+  const int32_t sender = rec == MyTeam ? 0 : rec;
+  const bool mark = sender != MasterSender;
+  if (StreamHeld() || RingRoom(0) < n + (mark ? 2 : 0)) return false;
+  if (mark) {
+    AddServerWord(cmdRunFrom);
+    AddServerWord(uint16_t(sender));
+    MasterSender = sender;
+  }
   const uint16_t* ring = RingOf(rec);
   for (uint32_t i = 0; i < n; ++i) AddServerWord(ring[RingIndex(src.R + i)]);
   NetTeam[0].E = NetTeam[0].W;

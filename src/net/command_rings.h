@@ -32,6 +32,11 @@ uint16_t GetCommandWord();
 
 // Words that may still be written into ring rec before an unread word would be overwritten.
 uint32_t RingRoom(int rec);
+// The server's runs go into the master stream with a RunFrom before each
+// change of sender: the server's own commands have sender 0, a client's its
+// team. After a handover the new server does not know the last sender marked.
+void ForgetRunSender();
+extern int32_t MasterSender;  // the sender RunFrom last marked; -1 not known
 // Copies [R, E) of record rec into the master stream and commits it; false,
 // copying nothing, when the master stream has no room for the whole run or a
 // server change holds it (the words stay in rec). Caller holds the lock.

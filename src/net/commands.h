@@ -65,6 +65,7 @@ enum CommandCode : uint16_t {
   cmdIgnoreComplaints = 849,
   cmdOutOfSync = 850,
   cmdNewTeam = 851,
+  cmdRunFrom = 852,  // the server's mark: the commands after it came from that team's computer
 };
 
 // How the words of a command are counted (the code word included).
@@ -98,6 +99,7 @@ struct OperandCheck {
   uint8_t word = 0;          // the operand word the check reads first
   uint16_t limit = 0;        // Below: the number of entries of the table indexed
   const char* why = nullptr;  // the text the refusal is logged with
+  bool own = false;  // House, Person, StrongPerson: it must be the sending team's
 };
 
 // Checks a row holds at most.
@@ -115,7 +117,7 @@ struct CommandDef {
 };
 
 // The command table: one row per command, then the closing row.
-constexpr int NumCommandDefs = 55;
+constexpr int NumCommandDefs = 56;
 extern const CommandDef CommandDefs[NumCommandDefs + 1];
 
 // The first row with that code, or nullptr for a code the table does not list.

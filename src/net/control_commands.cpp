@@ -191,6 +191,8 @@ void DoOutOfSync(const Command& c) {
 
 void DoNewTeam(const Command&) {}
 
+void DoRunFrom(const Command& c) { CommandOrigin = c[1]; }
+
 void DoAdjustSpeed(const Command& c) {
   int32_t speed = c[1];
   GameSpeed = speed < MinGameSpeed ? MinGameSpeed : speed > MaxGameSpeed ? MaxGameSpeed : speed;

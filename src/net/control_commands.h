@@ -20,6 +20,7 @@ void DoSetCheat(const Command& c);          // sets the cheat mask
 void DoIgnoreComplaints(const Command& c);  // sets fIgnoreComplaints
 void DoOutOfSync(const Command& c);         // a computer found it is out of step: save slot 9
 void DoNewTeam(const Command& c);           // changes nothing
+void DoRunFrom(const Command& c);           // the team whose computer sent the commands after it
 void DoAdjustSpeed(const Command& c);       // sets the game speed
 void DoEndGameForPlayer(const Command& c);  // ends one team's game
 void DoSendMessage(const Command& c);       // a chat message

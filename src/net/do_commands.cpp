@@ -19,6 +19,8 @@ char* TalkBuffer = nullptr;
 uint32_t TalkWritePos = 0;
 int32_t fIgnoreComplaints = 0;
 int32_t CommandsRefused = 0;
+int32_t CommandOrigin = 0;
+int32_t CommandsForeign = 0;
 
 // ---------------------------------------------------------------------------
 // Command lengths
@@ -60,7 +62,8 @@ bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end, bool from
     int32_t len = CommandLengthAt(ring, pos, end);
     if (len <= 0) return false;
     const CommandDef* def = FindCommandDef(ring[RingIndex(pos)]);
-    if (def->code == cmdAdvanceSync && !fromServer) return false;  // markers come from the server alone
+    // Markers come from the server alone.
+    if ((def->code == cmdAdvanceSync || def->code == cmdRunFrom) && !fromServer) return false;
     if (def->rule == LengthRule::Text) {
       uint16_t n = ring[RingIndex(pos + 3)];
       if (n == 0 || n > MaxTextBytes) return false;
@@ -111,12 +114,18 @@ void RefuseCommand(const Command& c, const OPPN* o, const HOUSE* h, const char* 
   LogCommand(c.code, o, h, why);
 }
 
+void RefuseForeign(const Command& c, const OPPN* o, const HOUSE* h) {
+  CommandsForeign += 1;
+  RefuseCommand(c, o, h, "Another team's person");
+}
+
 // The row's checks, then its executor; a variable-length command ends the network log's line.
 static void RunCommand(const CommandDef& def, const Command& c) {
   CommandRefs refs;
-  if (const char* why = CheckOperands(def, c, refs))
+  if (const char* why = CheckOperands(def, c, refs)) {
+    CommandsForeign += refs.foreign;
     RefuseCommand(c, refs.o, refs.h, why);
-  else
+  } else
     def.run(c);
   if (def.length < 0) ResetNetLogCounter();
 }

@@ -32,6 +32,14 @@ bool RunIsWellFormed(const uint16_t* ring, uint32_t pos, uint32_t end, bool from
 // server of a change may still send those of the clients it waited for in vain).
 bool RunActsForTeam(const uint16_t* ring, uint32_t pos, uint32_t end, uint32_t team, bool oldServer);
 
+// Every computer runs a command for the team whose computer sent it: a
+// client's command moves only that team's men and houses. The server marks
+// each change of sender in the master stream with RunFrom.
+extern int32_t CommandOrigin;    // the sender's team; 0 the server's own commands, which act for any team
+extern int32_t CommandsForeign;  // commands (or listed men) refused for acting through another team's
+// Logs and counts a command that names another team's character or house as its own.
+void RefuseForeign(const Command& c, const OPPN* o, const HOUSE* h);
+
 // Executes complete commands while the allowed step's game logic has run.
 void DoCommands();
 // Logs a command as refused and counts it; it is skipped on every computer alike.

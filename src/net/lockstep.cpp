@@ -272,6 +272,7 @@ static void BeginHandover() {
   const int32_t u = NextServerTeam(ServerTeam, gone);
   LostServer = int32_t(ServerNode);
   LostServerTeam = int32_t(ServerTeam);
+  ForgetRunSender();
   ServerNode = NetTeam[u].Node;
   ServerTeam = u;
   HandoverTime = int32_t(InternalClock);

@@ -133,6 +133,32 @@ TEST(RealProcessViews, ComputersThatDrawDifferentlyKeepTheSameWorld) {
   EXPECT_GT(r[1].insideDrawn + r[2].insideDrawn, 0) << "no view drew a character shown in a house";
 }
 
+// A client's orders to a man of another team, forged into its stream, are
+// refused and counted on every computer alike, the worlds stay the same, and
+// its order to its own man runs.
+TEST(RealProcessOrders, OrdersThroughAnotherTeamsManAreRefusedOnEveryComputer) {
+  PeerGame g;
+  g.steps = 120;
+  g.faultSeed = 6;
+  g.until = {"team2.repairing>=1"};
+  for (int32_t team = 1; team <= 2; ++team) {
+    PeerPlan p;
+    p.team = team;
+    g.computers.push_back(p);
+  }
+  g.computers[1].named = {{30, std::to_string(cmdAutoRepair) + ",M1"},
+                          {35, std::to_string(cmdAbortTask) + ",M1"},
+                          {40, std::to_string(cmdAutoRepair) + ",M"}};
+  std::vector<PeerResult> r = RunNetworkPeers(g);
+  ExpectSameWorlds(r, g.steps);
+  for (size_t k = 0; k < r.size(); ++k) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    EXPECT_EQ(Stat(r[k], "commands.foreign"), 2) << r[k].log;
+    EXPECT_EQ(Stat(r[k], "team1.repairing"), 0);
+    EXPECT_EQ(Stat(r[k], "team2.repairing"), 1) << "the client's own order ran";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, RealProcesses,
                          ::testing::Values(Case{"clean", 0, 0, 0}, Case{"lossy", 10, 5, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -143,10 +169,12 @@ namespace {
 
 // The longest time a computer stood still between two game steps in the
 // seconds after a fault. For the report only: speed is never a test's verdict.
-int64_t LongestStallMs(const PeerResult& r, int64_t faultMs) {
+// The seconds end before the next fault, when there is one.
+int64_t LongestStallMs(const PeerResult& r, int64_t faultMs, int64_t nextMs) {
   int64_t longest = 0, last = -1;
   for (const auto& [step, ms] : r.clock) {
-    if (last >= 0 && ms >= faultMs && last <= faultMs + 8000) longest = std::max(longest, ms - last);
+    const bool before = nextMs > faultMs ? ms <= nextMs : last <= faultMs + 8000;
+    if (last >= 0 && ms >= faultMs && before) longest = std::max(longest, ms - last);
     last = ms;
   }
   return longest;
@@ -175,6 +203,7 @@ TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
   g.sessionTimeoutMs = 3000;
   g.trace = true;
   g.faultSeed = 9;
+  g.ticksPerStep = 2;  // 34 ms steps: the 200 steps after each departure in less time
   for (int32_t team = 1; team <= c.computers; ++team) {
     PeerPlan p;
     p.team = team;
@@ -203,7 +232,7 @@ TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
       EXPECT_TRUE(shown) << "the departure of team " << f.computer + 1 << " is shown\n" << p.log;
       if (i < p.faultMs.size() && p.faultMs[i])
         std::printf("[ stall    ] %s, fault %zu (%zu left): computer %zu stood still %lld ms at the longest\n", c.name,
-                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i]));
+                    i, left.size(), k, (long long)LongestStallMs(p, p.faultMs[i], i + 1 < p.faultMs.size() ? p.faultMs[i + 1] : 0));
     }
     // One world on every computer left, at every step up to the next fault.
     for (size_t j = 1; j < left.size(); ++j) {

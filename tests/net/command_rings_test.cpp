@@ -23,7 +23,10 @@ struct Need {
   uint8_t word;
   uint16_t limit = 0;
   const char* why = nullptr;
+  bool own = false;  // the character or house must be the sending team's
 };
+// A check of the character or house the command acts through.
+Need Own(CheckKind kind, uint8_t word) { return {kind, word, 0, nullptr, true}; }
 
 constexpr CheckKind House = CheckKind::House, Person = CheckKind::Person,
                     Strong = CheckKind::StrongPerson, Team = CheckKind::Team,
@@ -49,23 +52,23 @@ const Row Rows[] = {
     {cmdPlaceHouse, 655, "PlaceHouse", -1, LengthRule::Plot, 0,
      {{Team, 1}, {Below, 2, 49}, {Below, 5, 4}, {CheckKind::PlotCorner, 10}}, DoPlaceHouse},
     {cmdRepair, 557, "Repair", 3, Fixed, 0, {}, nullptr},
-    {cmdRepairFence, 558, "RepairFence", 4, Fixed, 0, {{House, 2}}, DoRepairFence},
-    {cmdAutoRepair, 554, "AutoRepair", 3, Fixed, 0, {{Person, 1}}, DoAutoRepair},
-    {cmdKillHouse, 555, "KillHouse", 5, Fixed, 0, {{Strong, 1}, {House, 3}}, DoKillHouse},
-    {cmdRemoveObject, 845, "RemoveObject", 6, Fixed, 0, {{Strong, 1}, {Cell, 3}}, DoRemoveObject},
+    {cmdRepairFence, 558, "RepairFence", 4, Fixed, 0, {Own(House, 2)}, DoRepairFence},
+    {cmdAutoRepair, 554, "AutoRepair", 3, Fixed, 0, {Own(Person, 1)}, DoAutoRepair},
+    {cmdKillHouse, 555, "KillHouse", 5, Fixed, 0, {Own(Strong, 1), {House, 3}}, DoKillHouse},
+    {cmdRemoveObject, 845, "RemoveObject", 6, Fixed, 0, {Own(Strong, 1), {Cell, 3}}, DoRemoveObject},
     {cmdSupplyLoan, 677, "SupplyLoan", 2, Fixed, 0, {{Team, 1}}, DoSupplyLoan},
     {cmdRepayLoan, 678, "RepayLoan", 2, Fixed, 0, {{Team, 1}}, DoRepayLoan},
-    {cmdBuyTool, 603, "BuyTool", 4, Fixed, 0, {{Person, 1}, {Below, 3, 27}}, DoBuyTool},
+    {cmdBuyTool, 603, "BuyTool", 4, Fixed, 0, {Own(Person, 1), {Below, 3, 27}}, DoBuyTool},
     {cmdWrkr2Fixer, 699, "Wrkr2Fixer", 4, Fixed, 0, {{Team, 1}, {Below, 2, 28}}, DoWrkr2Fixer},
-    {cmdUpgrade, 574, "Upgrade", 3, Fixed, 0, {{House, 1}}, DoUpgrade},
-    {cmdBuyTenant, 630, "BuyTenant", 6, Fixed, 0, {{House, 1}, {Below, 3, 25}}, DoBuyTenant},
-    {cmdChangeChildType, 576, "ChangeChildType", 4, Fixed, 0, {{House, 1}, {Below, 3, 10}}, DoChangeChildType},
+    {cmdUpgrade, 574, "Upgrade", 3, Fixed, 0, {Own(House, 1)}, DoUpgrade},
+    {cmdBuyTenant, 630, "BuyTenant", 6, Fixed, 0, {Own(House, 1), {Below, 3, 25}}, DoBuyTenant},
+    {cmdChangeChildType, 576, "ChangeChildType", 4, Fixed, 0, {Own(House, 1), {Below, 3, 10}}, DoChangeChildType},
     {cmdTenant2Worker, 702, "Tenant2Worker", 2, Fixed, 0, {{Team, 1}}, DoTenant2Worker},
     {cmdWorker2Tenant, 701, "Worker2Tenant", 3, Fixed, 0, {{Team, 1}}, DoWorker2Tenant},
-    {cmdCommandUndes, 581, "CommandUndes", 4, Fixed, 0, {{House, 1}, {Below, 3, 22}}, DoCommandUndes},
-    {cmdAbortTask, 583, "AbortTask", 3, Fixed, 0, {{Person, 1}}, DoAbortTask},
-    {cmdWakeTenant, 590, "WakeTenant", 3, Fixed, 0, {{House, 1}}, DoWakeTenant},
-    {cmdSetBribe, 591, "SetBribe", 4, Fixed, 0, {{House, 1}}, DoSetBribe},
+    {cmdCommandUndes, 581, "CommandUndes", 4, Fixed, 0, {Own(House, 1), {Below, 3, 22}}, DoCommandUndes},
+    {cmdAbortTask, 583, "AbortTask", 3, Fixed, 0, {Own(Person, 1)}, DoAbortTask},
+    {cmdWakeTenant, 590, "WakeTenant", 3, Fixed, 0, {Own(House, 1)}, DoWakeTenant},
+    {cmdSetBribe, 591, "SetBribe", 4, Fixed, 0, {Own(House, 1)}, DoSetBribe},
     {cmdPayBribe, 589, "PayBribe", 2, Fixed, 0, {{Team, 1}}, DoPayBribe},
     {cmdAdjustSpeed, 523, "AdjustSpeed", 2, Fixed, 0, {}, DoAdjustSpeed},
     {cmdFlee, 553, "Flee", -1, List, 6,
@@ -78,11 +81,11 @@ const Row Rows[] = {
      DoAttackHouse},
     {cmdAttack, 549, "Attack", -1, List, 3, {{Strong, 1, 0, "Illegal person being attacked"}},
      DoAttack},
-    {cmdTakeOver, 561, "TakeOver", 5, Fixed, 0, {{Person, 1}, {House, 3}}, DoTakeOver},
-    {cmdGoPickup, 562, "GoPickup", 5, Fixed, 0, {{Person, 1}, {Person, 3}}, DoGoPickup},
-    {cmdTargetUndes, 841, "TargetUndes", 6, Fixed, 0, {{Person, 1}, {Below, 3, 22}, {MapPos, 4}},
+    {cmdTakeOver, 561, "TakeOver", 5, Fixed, 0, {Own(Person, 1), {House, 3}}, DoTakeOver},
+    {cmdGoPickup, 562, "GoPickup", 5, Fixed, 0, {Own(Person, 1), {Person, 3}}, DoGoPickup},
+    {cmdTargetUndes, 841, "TargetUndes", 6, Fixed, 0, {Own(Person, 1), {Below, 3, 22}, {MapPos, 4}},
      DoTargetUndes},
-    {cmdMoveUndes, 842, "MoveUndes", 5, Fixed, 0, {{Person, 1}, {MapPos, 3}}, DoMoveUndes},
+    {cmdMoveUndes, 842, "MoveUndes", 5, Fixed, 0, {Own(Person, 1), {MapPos, 3}}, DoMoveUndes},
     {cmdGroupTeam, 697, "GroupTeam", -1, LengthRule::CountedPairs, 0, {{Team, 1}}, DoGroupTeam},
     {cmdReqPullout, 834, "ReqPullout", 2, Fixed, 0, {{Team, 1}}, DoReqPullout},
     {cmdConfirmPullout, 835, "ConfirmPullout", 2, Fixed, 0, {{Team, 1}}, DoConfirmPullout},
@@ -92,7 +95,7 @@ const Row Rows[] = {
     {cmdSignalReady, 838, "SignalReady", 2, Fixed, 0, {{Team, 1}}, DoSignalReady},
     {cmdSetView, 839, "SetView", 3, Fixed, 0, {{Cell, 1}}, DoSetView},
     {cmdChangeTeam, 840, "ChangeTeam", 2, Fixed, 0, {{Team, 1}}, DoChangeTeam},
-    {cmdSellHouse, 580, "SellHouse", 3, Fixed, 0, {{House, 1}}, DoSellHouse},
+    {cmdSellHouse, 580, "SellHouse", 3, Fixed, 0, {Own(House, 1)}, DoSellHouse},
     {cmdPlaceObject, 663, "PlaceObject", 5, Fixed, 0, {{Team, 1}, {Below, 2, 43}, {Cell, 3}},
      DoPlaceObject},
     {cmdBuyWorker, 703, "BuyWorker", 2, Fixed, 0, {{Team, 1}}, DoBuyWorker},
@@ -105,13 +108,14 @@ const Row Rows[] = {
     {cmdWorldRadarBuy, 705, "WorldRadarBuy", 3, Fixed, 0, {{Team, 1}, {CheckKind::Block, 2}},
      DoWorldRadarBuy},
     {cmdPayTax, 689, "PayTax", 2, Fixed, 0, {{Team, 1}}, DoPayTax},
-    {cmdManufacture, 846, "Manufacture", 4, Fixed, 0, {{House, 1}, {Below, 3, 43}}, DoManufacture},
-    {cmdStopManufacture, 847, "StopManufacture", 4, Fixed, 0, {{House, 1}, {Below, 3, 43}},
+    {cmdManufacture, 846, "Manufacture", 4, Fixed, 0, {Own(House, 1), {Below, 3, 43}}, DoManufacture},
+    {cmdStopManufacture, 847, "StopManufacture", 4, Fixed, 0, {Own(House, 1), {Below, 3, 43}},
      DoStopManufacture},
     {cmdEndGameForPlayer, 848, "EndGameForPlayer", 3, Fixed, 0, {{Team, 1}}, DoEndGameForPlayer},
     {cmdIgnoreComplaints, 849, "IgnoreComplaints", 2, Fixed, 0, {}, DoIgnoreComplaints},
     {cmdOutOfSync, 850, "OutOfSync", 2, Fixed, 0, {{Team, 1}}, DoOutOfSync},
     {cmdNewTeam, 851, "NewTeam", 2, Fixed, 0, {}, DoNewTeam},
+    {cmdRunFrom, 852, "RunFrom", 2, Fixed, 0, {{Below, 1, 5}}, DoRunFrom},
 };
 
 }  // namespace
@@ -141,6 +145,7 @@ TEST(CommandTable, EveryRowInOrder) {
       const Need& n = r.needs[k];
       EXPECT_EQ(c.kind, n.kind);
       EXPECT_EQ(c.word, n.word);
+      EXPECT_EQ(c.own, n.own);
       if (n.kind == CheckKind::Below) {
         EXPECT_EQ(c.limit, n.limit);
       }

@@ -86,6 +86,9 @@ void NetComputer::Enter() {
   TalkWritePos = talkPos;
   fIgnoreComplaints = ignoreComplaints;
   CommandsRefused = refused;
+  CommandsForeign = foreign;
+  CommandOrigin = origin;
+  MasterSender = sender;
   MessSent = messSent;
   MessRcd = messRcd;
   MessChk = messChk;
@@ -117,6 +120,9 @@ void NetComputer::Leave() {
   talkPos = TalkWritePos;
   ignoreComplaints = fIgnoreComplaints;
   refused = CommandsRefused;
+  foreign = CommandsForeign;
+  origin = CommandOrigin;
+  sender = MasterSender;
   messSent = MessSent;
   messRcd = MessRcd;
   messChk = MessChk;
@@ -192,6 +198,7 @@ void StartLocalGameForTest(int32_t myTeam, uint32_t seed) {
   fPauseWait = 0;
   fIgnoreComplaints = 0;
   CommandsRefused = 0;
+  CommandsForeign = 0;
   TalkWritePos = 0;
   StartLocalLockstep();
   fGameActive = 1;

@@ -33,7 +33,8 @@ struct NetComputer {
   SetupBlock setup{};
   std::vector<char> talk;
   uint32_t talkPos = 0;
-  int32_t ignoreComplaints = 0, refused = 0;
+  int32_t ignoreComplaints = 0, refused = 0, foreign = 0;
+  int32_t origin = 0, sender = 0;  // the stream's sender as this computer runs and writes it
   int32_t messSent = 0, messRcd = 0, messChk = 0, messDropped = 0;
   NetTransport* transport = nullptr;
 

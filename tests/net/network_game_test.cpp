@@ -408,6 +408,7 @@ TEST_F(NetworkGame, ForeignAndMalformedRunsAreRefusedWhereTheyArrive) {
       {cmdEndGameForPlayer, 3, 10},      // of its own: the server's to say
       {cmdKillNode, 2},                  // the server's own
       {cmdConfirmPullout, 2},            // the server's own
+      {cmdRunFrom, 1},                   // the server's mark of a run's sender
       {cmdSupplyLoan, 1},                // for another team
       {cmdSendMessage, 1, 0xf, 3, 'h' | ('i' << 8), 0},  // in another team's name
   };

@@ -31,6 +31,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "net/relay.h"
+#include "net/transport.h"
 
 namespace {
 
@@ -442,6 +444,136 @@ TEST_F(Orders, HostileOrderWordsAreRefusedAlikeAndLeaveTheWorldAsItWas) {
     EXPECT_EQ(g->groups, 0);
     EXPECT_NE(g->task, tkAttack);
   }
+}
+
+// Team 2's computer as the server sees it: every run it sends comes from node 1.
+class ClientLink : public NetTransport {
+ public:
+  // One run of team 2's words, the next in its ring.
+  void Send(const std::vector<uint16_t>& words) {
+    NetMsgHeader h{uint32_t(int32_t(NextSync)), XFER_TOSERVER, uint16_t(2 * words.size()), 2, sent_,
+                   sent_ + uint32_t(words.size()), -1};
+    std::vector<uint8_t> m(sizeof h + 2 * words.size());
+    std::memcpy(m.data(), &h, sizeof h);
+    std::memcpy(m.data() + sizeof h, words.data(), 2 * words.size());
+    inbox_.push_back(m);
+    sent_ += uint32_t(words.size());
+  }
+  int32_t SendTo(int32_t, const uint8_t*, uint32_t) override { return 0; }
+  int32_t Receive(uint8_t* buf, uint32_t cap, int32_t* from) override {
+    if (inbox_.empty()) return -1;
+    const std::vector<uint8_t> m = inbox_.front();
+    inbox_.erase(inbox_.begin());
+    std::memcpy(buf, m.data(), std::min<size_t>(cap, m.size()));
+    *from = 1;
+    return int32_t(m.size());
+  }
+
+ private:
+  std::vector<std::vector<uint8_t>> inbox_;
+  uint32_t sent_ = 0;
+};
+
+// The first house of a team that still stands.
+HOUSE* HouseOf(int32_t team) {
+  for (HOUSE* h = pHouseList ? pHouseList->next : nullptr; h && h->next; h = h->next)
+    if (h->team == team && h->STATE < 6) return h;
+  return nullptr;
+}
+
+// A client orders another team's men and houses as if they were its own:
+// each such command (or listed man) is refused and counted where it runs,
+// alike on the server and on a computer that only receives the stream; the
+// client's orders to its own men and houses run, and so do the server's
+// player's orders after them.
+TEST_F(Orders, AClientsOrdersThroughAnotherTeamsMenOrHousesAreRefusedAlikeEverywhere) {
+  auto idx = [](OPPN* o) { return uint16_t(OppnIndex(o)); };
+  auto id = [](OPPN* o) { return uint16_t(o->id); };
+  auto at = [](OPPN* o) { return std::vector<uint16_t>{uint16_t(o->xpos + 64), uint16_t(o->ypos)}; };
+  struct Case {
+    const char* what;
+    std::function<std::vector<uint16_t>(World&)> words;  // in team 2's run
+  };
+  const std::vector<Case> cases = {
+      {"move a man of team 1 with one of its own",
+       [&](World& w) {
+         const auto [x, y] = std::pair{at(w.foreign[0])[0], at(w.foreign[0])[1]};
+         return std::vector<uint16_t>{cmdMove, 0xffff, 0xffff, x, y, 0, id(w.mine[0]), idx(w.mine[0]),
+                                      id(w.foreign[0]), idx(w.foreign[0]), 0};
+       }},
+      {"set a man of team 1 on his own mate",
+       [&](World& w) {
+         return std::vector<uint16_t>{cmdAttack, idx(w.mine[2]), id(w.mine[2]), id(w.mine[1]), idx(w.mine[1]), 0};
+       }},
+      {"switch a worker of team 1 to repairing",
+       [&](World& w) { return std::vector<uint16_t>{cmdAutoRepair, idx(w.mine[3]), id(w.mine[3])}; }},
+      {"bribe for a house of team 1",
+       [&](World&) { return std::vector<uint16_t>{cmdSetBribe, uint16_t(HouseIndex(HouseOf(1))), uint16_t(HouseOf(1)->id), 3}; }},
+      {"sell a house of team 1",
+       [&](World&) { return std::vector<uint16_t>{cmdSellHouse, uint16_t(HouseIndex(HouseOf(1))), uint16_t(HouseOf(1)->id)}; }},
+      {"bribe for its own house",
+       [&](World&) { return std::vector<uint16_t>{cmdSetBribe, uint16_t(HouseIndex(HouseOf(2))), uint16_t(HouseOf(2)->id), 2}; }},
+  };
+  constexpr int32_t Foreign = 5;  // the listed man of team 1 and the next four
+
+  // Team 2 holds one of the map's houses on every computer.
+  // Team 2 plays on a computer of its own (node 1).
+  auto world = [] {
+    World made = MakeWorld();
+    if (!HouseOf(2) && HouseOf(0)) HouseOf(0)->team = 2;
+    NetTeam[2].Node = 1;
+    TeamInfo[2].Active = 1;
+    TeamInfo[2].Computer = 0;
+    return made;
+  };
+
+  // The server (team 1): team 2's runs arrive, its own player orders after them.
+  w = world();
+  ASSERT_NE(HouseOf(1), nullptr);
+  ASSERT_NE(HouseOf(2), nullptr);
+  const std::vector<uint8_t> start = WorldBytes();
+  const int32_t sold = TeamRecords[1].HousesSold;
+  ClientLink link;
+  SetNetTransport(&link);
+  NumNodes = 2;
+  CommandsForeign = 0;
+  ServerStep();
+  for (const Case& c : cases) link.Send(c.words(w));
+  ReceiveNetMessages();
+  Queue({cmdAutoRepair, idx(w.mine[4]), id(w.mine[4])});  // the server's player's own
+  const int32_t tool = w.mine[3]->tool;
+  ServerStep();
+  for (int i = 0; i < 5; i++) ServerStep();
+  NumNodes = 1;
+  SetNetTransport(nullptr);
+  EXPECT_EQ(CommandsForeign, Foreign);
+  EXPECT_FALSE(InList(w.mine[0], alWalk, 4)) << "team 1's man stays";
+  EXPECT_TRUE(InList(w.foreign[0], alWalk, 4)) << "team 2's man walks";
+  EXPECT_NE(w.mine[1]->task, tkAttack);
+  EXPECT_EQ(w.mine[3]->tool, tool);
+  EXPECT_EQ(HouseOf(1)->BribeLevel, 0);
+  EXPECT_EQ(TeamRecords[1].HousesSold, sold);
+  EXPECT_EQ(HouseOf(2)->BribeLevel, 2);
+  EXPECT_EQ(w.mine[4]->tool, 11) << "the server's own order after the client's ran";
+  EXPECT_EQ(fGameActive, 1);
+  const std::vector<uint16_t> stream = StreamFrom(0);
+  const std::vector<uint8_t> endA = WorldBytes();
+  const int32_t refusedA = CommandsRefused, stepsA = SyncCount;
+
+  // A computer that receives the stream refuses the same and ends alike.
+  w = world();
+  ASSERT_EQ(WorldBytes(), start);
+  CommandsForeign = 0;
+  PutInMasterStream(stream);
+  NumNodes = 2;
+  LocalNode = 1;  // a client
+  for (int i = 0; i < 12; i++) SyncStep(0);
+  NumNodes = 1;
+  LocalNode = 0;
+  EXPECT_EQ(SyncCount, stepsA);
+  EXPECT_EQ(CommandsForeign, Foreign);
+  EXPECT_EQ(CommandsRefused, refusedA);
+  EXPECT_TRUE(WorldBytes() == endA) << "the worlds differ";
 }
 
 }  // namespace

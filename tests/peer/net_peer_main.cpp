@@ -70,6 +70,7 @@
 #include "net/command_checks.h"
 #include "net/commands.h"
 #include "net/command_rings.h"
+#include "net/do_commands.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_game_setup.h"
@@ -278,12 +279,14 @@ void AddOrderWord(const std::string& w) {
     Word(kind >= 0 && kind < UndesTypeCount && i >= 0 && i < 5 ? uint16_t(UndesTypes[kind].acts[i]) : 0);
     return;
   }
-  if (w == "M") {
-    // The team's first worker, as its gadget screen names him.
+  if (!w.empty() && w[0] == 'M' && (w.size() == 1 || std::isdigit(static_cast<unsigned char>(w[1])))) {
+    // The team's first worker, as its gadget screen names him; Mk: team k's
+    // (a forged order a player could not give).
+    const int32_t team = w.size() > 1 ? std::atoi(w.c_str() + 1) : P.team;
     OPPN* man = nullptr;
     if (OppnList)
       for (OPPN* o = OppnList->next; o && o->next && !man; o = o->next)
-        if (o->id && !(o->flags & OF_LOCAL) && o->teamno == P.team && o->oppntype == ctWorker && o->htk > 0) man = o;
+        if (o->id && !(o->flags & OF_LOCAL) && o->teamno == team && o->oppntype == ctWorker && o->htk > 0) man = o;
     Word(man ? uint16_t(OppnIndex(man)) : 0xffff);
     Word(man ? uint16_t(man->id) : 0);
     return;
@@ -404,6 +407,11 @@ std::map<std::string, int64_t> Stats() {
     stat(n + "indoor", indoor);
     stat(n + "fitted", fitted);
     stat(n + "indoorheld", indoor + fitted);
+    int32_t repairing = 0;  // men with the automatic repair tool
+    if (OppnList)
+      for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+        repairing += o->id && !(o->flags & OF_LOCAL) && o->teamno == t && o->tool == 11;
+    stat(n + "repairing", repairing);
     int32_t blocks = 0;
     for (int32_t b = 0; b < HBlkCount; b++) blocks += HBlkList[b].Owner == t;
     stat(n + "blocks", blocks);
@@ -412,6 +420,8 @@ std::map<std::string, int64_t> Stats() {
   if (PoliceList)
     for (int32_t i = 0; i < PoliceListSize; i++) cases += PoliceList[i].Target ? 1 : 0;
   stat("police.cases", cases);
+  stat("commands.foreign", CommandsForeign);
+  stat("commands.refused", CommandsRefused);
   int32_t edgeDone = 0, vergeDone = 0;
   for (int32_t b = 0; b < HBlkCount; b++) {
     edgeDone += HBlkList[b].EdgePos != 0;
@@ -769,6 +779,8 @@ int main(int, char** argv) {
   std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
   if (!StartGameProgram(argv)) return 1;
   if (!fNetworkAvailable) return 3;
+  // Shorter game steps, the same on every computer of the game.
+  if (const int32_t ticks = EnvInt("BF_PEER_TICKS", 0); ticks > 0) TicksPerSync = ticks;
 
   HostNetConfig c = HostNetConfigFromEnv();
   c.lossPercent = EnvInt("BF_PEER_LOSS", 0);

@@ -20,6 +20,18 @@ Folders MakeFolders(const std::string& tag) {
   return f;
 }
 
+Folders MakeSharedArtFolders(const std::string& tag) {
+  Folders f{FreshTempDir(tag), FreshTempDir(tag + "-rt")};
+  for (const auto& e : fs::directory_iterator(GameDataDir())) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory() && (name == "GFX" || name == "FLICS" || name == "SFX"))
+      fs::create_directory_symlink(fs::absolute(e.path()), f.work / name);
+    else
+      fs::copy(e.path(), f.work / name, fs::copy_options::recursive);
+  }
+  return f;
+}
+
 pid_t StartGame(const Folders& f, const GameStart& how) {
   std::vector<std::string> argv{how.program.empty() ? GameBinary() : how.program};
   argv.insert(argv.end(), how.args.begin(), how.args.end());

@@ -18,6 +18,10 @@ struct Folders {
 
 // Fresh folders, the work folder a copy of the generated data set.
 Folders MakeFolders(const std::string& tag);
+// The same, with the folders the game only reads (pictures, films, sounds)
+// linked to the generated data set instead of copied: for the runs of a test
+// that starts several computers and never changes those files.
+Folders MakeSharedArtFolders(const std::string& tag);
 
 // How a run is started.
 struct GameStart {

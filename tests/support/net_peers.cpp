@@ -68,7 +68,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   std::vector<Folders> folders;
   std::vector<pid_t> pids;
   for (size_t k = 0; k < n; ++k) {
-    folders.push_back(MakeFolders("peer" + std::to_string(k)));
+    folders.push_back(MakeSharedArtFolders("peer" + std::to_string(k)));
     const PeerPlan& p = game.computers[k];
     GameStart how;
     how.program = BF_NET_PEER_BINARY;
@@ -98,6 +98,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
                {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
                {"BF_PEER_TRACE", game.trace ? "1" : ""},
+               {"BF_PEER_TICKS", std::to_string(game.ticksPerStep)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
     pids.push_back(StartGame(folders.back(), how));
     // The host first, so that the others find its game.

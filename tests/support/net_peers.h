@@ -58,6 +58,7 @@ struct PeerGame {
   std::vector<PeerFault> faults;    // each in turn; the others play on to the end without them
   int32_t sessionTimeoutMs = 20000; // silence after which the session takes a player for gone
   bool trace = false;               // every computer writes each command it runs
+  int32_t ticksPerStep = 0;         // clock ticks of a game step on every computer; 0 the game's own
 };
 
 // What one computer ended with.

@@ -1,0 +1,213 @@
+// A network game's client played through its screens: it joins a game that
+// a second game process hosts, builds a house on its own estate and lets it,
+// and both computers' command logs hold the same commands.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/team_data.h"
+#include "net/lockstep.h"
+#include "game/tenant_class_ids.h"
+#include "platform/mode_stack.h"
+#include "play_steps.h"
+#include "sim/char_types.h"
+#include "support/game_process.h"
+#include "support/player.h"
+#include "world/houses.h"
+#include "world/oppn.h"
+#include "world/pools.h"
+
+namespace {
+
+constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
+constexpr int32_t SecondGang = 801;  // the set-up screen's picture of team 2
+constexpr int32_t FirstHouseSet = 657;  // the estate agent's first category of house kinds
+// The panel buttons of letting a house.
+enum : int32_t {
+  TenantRows = 728, OpenHouse = 727, NewTenant = 604, FirstClass = 605, BuyTenant = 630, MakeTenant = 701, Back = 565
+};
+
+// A free UDP port of the loopback address.
+uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  uint16_t port = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) close(fd);
+  return port;
+}
+
+// The commands of a command log in the order they ran: each line's step,
+// shared seed, name and words (the counts of this computer's own objects left out).
+std::vector<std::string> LoggedCommands(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream s(line);
+    for (std::string part; std::getline(s, part, ':');) f.push_back(part);
+    if (f.size() < 5 || f[0].size() != 4) continue;
+    std::string c = f[0] + ":" + f[1];
+    for (size_t i = 4; i < f.size(); ++i) c += ":" + f[i];
+    out.push_back(c);
+  }
+  if (!out.empty()) out.pop_back();  // the last line may be written only in part
+  return out;
+}
+
+std::string Others(const std::vector<std::string>& log) {
+  std::string o;
+  for (const std::string& c : log)
+    if (c.find("AdvanceSync") == std::string::npos) o += "\n" + c;
+  return o;
+}
+
+bool Holds(const std::vector<std::string>& log, const std::string& name) {
+  for (const std::string& c : log)
+    if (c.find(":" + name + ":") != std::string::npos) return true;
+  return false;
+}
+
+// The player's workers out on the map.
+std::vector<OPPN*> WorkersOutside() {
+  std::vector<OPPN*> out;
+  for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
+    if (o->oppntype == ctWorker && !o->sqf_inhouse && o->htk > 0) out.push_back(o);
+  return out;
+}
+
+int32_t WorkersInside() {
+  int32_t n = 0;
+  for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
+    n += o->oppntype == ctWorker && o->sqf_inhouse && o->htk > 0;
+  return n;
+}
+
+HOUSE* Bar() {
+  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+    if (h->team == MyTeam && (h->kind == HK_BOOZE1 || h->kind == HK_BUILDING)) return h;
+  return nullptr;
+}
+
+TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgree) {
+  const uint16_t hostPort = FreePort(), clientPort = FreePort();
+  ASSERT_TRUE(hostPort && clientPort && hostPort != clientPort);
+  const std::string name = "B" + std::to_string(getpid() % 1000000);
+  Folders host = MakeSharedArtFolders("buildhost");
+  GameStart how;
+  how.program = BF_NET_PEER_BINARY;
+  how.out = "peer.log";
+  how.env = {{"BRICKFEUD_PORT", std::to_string(hostPort)},
+             {"BRICKFEUD_PEERS", "127.0.0.1:" + std::to_string(clientPort)},
+             {"BRICKFEUD_COMMAND_LOG", "1"},
+             {"BF_PEER_ROLE", "host"},
+             {"BF_PEER_TEAM", "1"},
+             {"BF_PEER_NODES", "2"},
+             {"BF_PEER_STEPS", "1000000"},
+             {"BF_PEER_GAME", name},
+             {"BF_PEER_TICKS", "2"},
+             {"BF_PEER_OUT", (host.runtime / "results.txt").string()}};
+  const pid_t hostPid = StartGame(host, how);
+
+  setenv("BRICKFEUD_PORT", std::to_string(clientPort).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(hostPort)).c_str(), 1);
+  setenv("BRICKFEUD_COMMAND_LOG", "1", 1);
+  std::string clientLog;
+  PlayOptions o;
+  o.paced = true;  // the host plays on the real clock
+  o.tag = "buildclient";
+  PlayGame(o, [&](Player& p) {
+    TicksPerSync = 2;  // 34 ms game steps, as the host plays them: the house is built in less time
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitForText(name, 1200)) << "the host's game is listed";
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(SecondGang).has_value(); }, 1200, "gang 2"));
+    ASSERT_TRUE(p.ClickButton(SecondGang));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap, 3000)) << "the host starts the game";
+    ASSERT_EQ(int32_t(MyTeam), 2);
+
+    // A bar's site bought on the gang's own estate, and a worker sent to build it.
+    ASSERT_TRUE(p.ClickButton(play::BuildPage));
+    ASSERT_TRUE(p.WaitForMode(gmEstateAgent));
+    ASSERT_TRUE(p.ClickButton(FirstHouseSet));
+    play::ChooseKind(p, HK_BOOZE1);
+    const play::Cell c = play::DinerCell();
+    bool placed = play::ClickCell(p, c.x, c.y) && play::PointAt(p, c.x + 1, c.y + 1);
+    for (int32_t i = 0; i < 3 && placed; i++) placed = play::ClickCell(p, c.x, c.y);
+    ASSERT_TRUE(placed && p.WaitForMode(gmScrollMap));
+    ASSERT_TRUE(p.WaitFor([] { return Bar() != nullptr; }, 300, "the bar's site, once the stream has run its purchase"));
+    HOUSE* bar = Bar();
+    ASSERT_TRUE(p.WaitFor([] { return !WorkersOutside().empty(); }, 600, "a worker out of the headquarters"));
+    OPPN* builder = WorkersOutside()[0];
+    ASSERT_TRUE(play::ClickCell(p, builder->xpos / 16, builder->ypos / 16));
+    ASSERT_TRUE(p.WaitForText("Idle:"));
+    const std::optional<ScreenRect> site = p.CellOnScreen(bar->cornerx, bar->cornery);
+    ASSERT_TRUE(site);
+    p.RightClick(site->cx(), site->cy());
+
+    // A worker at home (another, or the builder back from the site) made a
+    // tenant on the headquarters' page.
+    auto built = [&] { return (bar->FLAGS & HF_COMPLETE) != 0; };
+    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0 || built(); }, 6000, "a worker at home or the bar built"));
+    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0; }, 3000, "a worker at home"));
+    ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+    ASSERT_TRUE(p.WaitForMode(gmHomebase));
+    ASSERT_TRUE(p.ClickButton(MakeTenant));
+    ASSERT_TRUE(p.WaitForText("New tenants on the way"));
+    ASSERT_TRUE(p.ClickButton(Back));
+
+    // Built, opened from the tenants' list and let once a tenant has come.
+    ASSERT_TRUE(p.WaitFor(built, 6000, "the bar built"));
+    ASSERT_TRUE(p.ClickButton(play::TenantsPage));
+    ASSERT_TRUE(p.WaitForMode(gmViewTenants));
+    ASSERT_TRUE(p.ClickArea(TenantRows));
+    ASSERT_TRUE(p.ClickButton(OpenHouse));
+    ASSERT_TRUE(p.WaitForMode(gmHouseData));
+    ASSERT_TRUE(p.ClickButton(NewTenant));
+    ASSERT_TRUE(p.WaitForMode(gmAssignTenant));
+    ASSERT_TRUE(p.ClickArea(FirstClass));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(BuyTenant).has_value(); }, 1200, "a tenant to buy"));
+    ASSERT_TRUE(p.ClickButton(BuyTenant));
+    ASSERT_TRUE(p.WaitForMode(gmHouseData));
+    ASSERT_TRUE(p.WaitFor([&] { return bar->tenantclass >= 0 && bar->tenantclass < TC_EMPTY; }, 300,
+                          "the bar let"));
+    // Each log is written out every second: this one past the letting, then the host's too.
+    const std::filesystem::path log = p.Folder() / "NETFILE.TXT";
+    ASSERT_TRUE(p.WaitFor([&] { return ReadFile(log).find("BuyTenant") != std::string::npos; }, 600, "the log"));
+    p.Frames(120);
+    clientLog = ReadFile(log);
+  });
+  unsetenv("BRICKFEUD_PORT");
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_COMMAND_LOG");
+  kill(hostPid, SIGTERM);
+  WaitForExit(hostPid, std::chrono::seconds(20));
+  const std::vector<std::string> client = LoggedCommands(clientLog);
+  const std::vector<std::string> hosted = LoggedCommands(ReadFile(host.work / "NETFILE.TXT"));
+  // The builder sent to the site and the tenant bought: the client's orders in the stream.
+  ASSERT_TRUE(Holds(client, "Move") && Holds(client, "BuyTenant"))
+      << client.size() << " commands, the last: " << (client.empty() ? "" : client.back()) << Others(client);
+  const size_t common = std::min(client.size(), hosted.size());
+  ASSERT_GT(common, 0u);
+  for (size_t i = 0; i < common; ++i) ASSERT_EQ(client[i], hosted[i]) << "command " << i;
+  const std::vector<std::string> head(hosted.begin(), hosted.begin() + long(common));
+  EXPECT_TRUE(Holds(head, "Move") && Holds(head, "BuyTenant")) << "the host ran the client's commands";
+}
+
+}  // namespace
