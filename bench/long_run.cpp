@@ -210,16 +210,31 @@ struct ScriptedPlayer {
   }
 };
 
+// Why the player's game ended, in words.
+const char* EndReasonName(int32_t reason) {
+  switch (reason) {
+    case ReasonBankrupt: return "bankrupt";
+    case ReasonHeadquartersDestroyed: return "headquarters destroyed";
+    case ReasonTaxUnpaid: return "tax unpaid";
+    case ReasonCouncilTaskFailed: return "a council task failed";
+    case ReasonMissionFailed: return "the mission failed";
+    case ReasonComputerLeft: return "left the network game";
+    case ReasonWon: return "won";
+    default: return "unknown";
+  }
+}
+
 // --- one run ---
 struct Run {
   int32_t mission;
   uint32_t seed;
   int32_t endDay = -1;  // the player's game ended that day; -1 it ran on
+  int32_t endReason = ReasonNone;
   std::vector<TeamRun> teams;
 };
 
 Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
-  Run run{mission, seed, -1, {}};
+  Run run{mission, seed, -1, ReasonNone, {}};
   const uint32_t mask = StartChapterGame(mission, seed, Me, o.difficulty);
   MissionStartTime = GameTime;
   StartTriggers = FindTriggerSection(mission);
@@ -248,7 +263,7 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
     const int32_t end = GameTime + 1;
     for (int32_t i = 0; GameTime < end && i < 4000; i++) GameTick();
     if (o.scripted) player.Day();
-    if (run.endDay < 0 && EndGameReason != ReasonNone) run.endDay = GameTime - start;
+    if (run.endDay < 0 && EndGameReason != ReasonNone) run.endDay = GameTime - start, run.endReason = EndGameReason;
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       auto it = teams.find(h->team);
       if (it == teams.end() || h->STATE == HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
@@ -409,7 +424,9 @@ void PrintRun(const Run& run) {
         (long long)(r.emptyDays + r.letDays ? 100 * r.emptyDays / (r.emptyDays + r.letDays) : 0),
         (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0), r.escorted.size());
   }
-  if (run.endDay >= 0) std::printf("# mission %d seed %u: the player's game ended on day %d\n", run.mission, run.seed, run.endDay);
+  if (run.endDay >= 0)
+    std::printf("# mission %d seed %u: the player's game ended on day %d: %s (reason %d)\n", run.mission, run.seed,
+                run.endDay, EndReasonName(run.endReason), run.endReason);
   std::fflush(stdout);
 }
 

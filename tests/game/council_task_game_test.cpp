@@ -127,6 +127,31 @@ TEST_F(CouncilTaskGame, Mission25ACousinLeftAtTheHeadquartersFailsTheTask) {
   EXPECT_EQ(GetCouncilTask(Me, 2).DoneCount, 0);
 }
 
+// Missions 37 and 46 left alone: the mission asks for its task a month in,
+// the council offers it at that kind's next visit, and the player's game
+// ends ten days after the task's long deadline.
+TEST_F(CouncilTaskGame, AnIdlePlayersLongTaskEndsTheGameTenDaysAfterItsDeadline) {
+  const struct {
+    int32_t level, kind;
+  } cases[] = {{37, 4}, {46, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Mission m(c.level, Services::Real);
+    const int32_t start = MissionStartTime;
+    ASSERT_TRUE(Offered(m, c.kind));
+    const CouncilTask t = GetCouncilTask(Me, c.kind);
+    EXPECT_GE(t.OfferTime, start + 31);
+    EXPECT_LT(t.OfferTime, start + 31 + CouncilTaskKinds) << "offered at the kind's first visit once asked";
+    EXPECT_EQ(t.Deadline, t.OfferTime + CouncilTasks[c.kind].TimeAllowed);
+    EXPECT_FALSE(PlayToTheEnd(m, t.Deadline - GameTime + 20, {}));
+    EXPECT_EQ(EndGameReason, ReasonCouncilTaskFailed);
+    EXPECT_GE(GameTime, t.Deadline + 10);
+    EXPECT_LE(GameTime, t.Deadline + 10 + CouncilTaskKinds) << "failed at the first visit ten days on";
+    EXPECT_EQ(GetCouncilTask(Me, c.kind).DoneCount, 0);
+    EndGameReason = ReasonNone;
+  }
+}
+
 // Mission 37: with the three businesses standing, the cousin's stay anywhere counts.
 TEST_F(CouncilTaskGame, Mission37TheCousinStaysWhileTheBusinessesStand) {
   Mission m(37, Services::Real);
