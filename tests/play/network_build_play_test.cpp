@@ -29,10 +29,8 @@ namespace {
 constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
 constexpr int32_t SecondGang = 801;  // the set-up screen's picture of team 2
 constexpr int32_t FirstHouseSet = 657;  // the estate agent's first category of house kinds
-// The panel buttons of letting a house.
-enum : int32_t {
-  TenantRows = 728, OpenHouse = 727, NewTenant = 604, FirstClass = 605, BuyTenant = 630, MakeTenant = 701, Back = 565
-};
+using play::Back;
+using play::MakeTenant;
 
 // A free UDP port of the loopback address.
 uint16_t FreePort() {
@@ -174,17 +172,7 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
 
     // Built, opened from the tenants' list and let once a tenant has come.
     ASSERT_TRUE(p.WaitFor(built, 6000, "the bar built"));
-    ASSERT_TRUE(p.ClickButton(play::TenantsPage));
-    ASSERT_TRUE(p.WaitForMode(gmViewTenants));
-    ASSERT_TRUE(p.ClickArea(TenantRows));
-    ASSERT_TRUE(p.ClickButton(OpenHouse));
-    ASSERT_TRUE(p.WaitForMode(gmHouseData));
-    ASSERT_TRUE(p.ClickButton(NewTenant));
-    ASSERT_TRUE(p.WaitForMode(gmAssignTenant));
-    ASSERT_TRUE(p.ClickArea(FirstClass));
-    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(BuyTenant).has_value(); }, 1200, "a tenant to buy"));
-    ASSERT_TRUE(p.ClickButton(BuyTenant));
-    ASSERT_TRUE(p.WaitForMode(gmHouseData));
+    play::LetFromTheTenantsList(p);
     ASSERT_TRUE(p.WaitFor([&] { return bar->tenantclass >= 0 && bar->tenantclass < TC_EMPTY; }, 300,
                           "the bar let"));
     // Each log is written out every second: this one past the letting, then the host's too.

@@ -143,6 +143,22 @@ enum FirstDinerButton : int32_t {
   FirstClass = 605, BuyTenant = 630
 };
 
+// The first house of the tenants' list opened and let to the first class
+// once a tenant of it can be bought; ends on the house's data screen.
+inline void LetFromTheTenantsList(Player& p) {
+  ASSERT_TRUE(p.ClickButton(play::TenantsPage));
+  ASSERT_TRUE(p.WaitForMode(gmViewTenants));
+  ASSERT_TRUE(p.ClickArea(TenantRows));
+  ASSERT_TRUE(p.ClickButton(OpenHouse));
+  ASSERT_TRUE(p.WaitForMode(gmHouseData));
+  ASSERT_TRUE(p.ClickButton(NewTenant));
+  ASSERT_TRUE(p.WaitForMode(gmAssignTenant));
+  ASSERT_TRUE(p.ClickArea(FirstClass));
+  ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(BuyTenant).has_value(); }, 1200, "a tenant to buy"));
+  ASSERT_TRUE(p.ClickButton(BuyTenant));
+  ASSERT_TRUE(p.WaitForMode(gmHouseData));
+}
+
 // Mission 1's first diner, as a player who knows the way gets it built and
 // let from the map view: one worker sent home and made a tenant; the diner's
 // plot put by the estate's edge, dragged out for a big garden and bought; the
@@ -207,16 +223,7 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let) {
   // The diner built; opened from the tenants' list and let.
   ASSERT_TRUE(p.WaitFor([&] { return (diner->FLAGS & HF_COMPLETE) != 0; }, 3000, "the diner built"));
   std::printf("the diner stood on day %d\n", p.Day() - firstDay);
-  ASSERT_TRUE(p.ClickButton(play::TenantsPage));
-  ASSERT_TRUE(p.WaitForMode(gmViewTenants));
-  ASSERT_TRUE(p.ClickArea(TenantRows));
-  ASSERT_TRUE(p.ClickButton(OpenHouse));
-  ASSERT_TRUE(p.WaitForMode(gmHouseData));
-  ASSERT_TRUE(p.ClickButton(NewTenant));
-  ASSERT_TRUE(p.WaitForMode(gmAssignTenant));
-  ASSERT_TRUE(p.ClickArea(FirstClass));
-  ASSERT_TRUE(p.ClickButton(BuyTenant));
-  ASSERT_TRUE(p.WaitForMode(gmHouseData));
+  LetFromTheTenantsList(p);
 }
 
 }  // namespace play
