@@ -45,6 +45,15 @@ class UndesGame : public ::testing::Test {
     PlayWalkerMap(11);
   }
   void TearDown() override { TeamRecords[0].HQ = nullptr; }
+  // A fresh world with team 0's headquarters and a finished diner of team 1's
+  // for an act to aim at.
+  HOUSE* HallAndTarget() {
+    SetUp();
+    HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
+    if (!hall) return nullptr;
+    TeamRecords[0].HQ = hall;
+    return BuildCompleteHouse(HK_DINER1, 1, 1);
+  }
 };
 
 // A council ghost walks from the council's house to a target, haunts it and
@@ -99,11 +108,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
-    ASSERT_TRUE(hall);
-    TeamRecords[0].HQ = hall;
-    HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 1);
+    HOUSE* target = HallAndTarget();
     ASSERT_TRUE(target);
     TeamRecords[0].Cash = TeamRecords[1].Cash = 100000;
     OPPN* u = SpawnUndesAct(c.act, target, 0);
@@ -142,11 +147,7 @@ TEST_F(UndesGame, EachActPlaysItsScenes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    HOUSE* hall = BuildCompleteHouse(HK_DINER1, 0, 0);
-    ASSERT_TRUE(hall);
-    TeamRecords[0].HQ = hall;
-    HOUSE* target = BuildCompleteHouse(HK_DINER1, 1, 1);
+    HOUSE* target = HallAndTarget();
     ASSERT_TRUE(target);
     OPPN* u = SpawnUndesAct(c.act, target, 0);
     ASSERT_TRUE(u);
