@@ -115,9 +115,7 @@ TEST(EstateAgentPlay, AJustBoughtPlotOpensItsSiteScreenWhereverItIsClicked) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
     ASSERT_TRUE(play::BuyDinerSite(p));
-    HOUSE* site = nullptr;
-    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
-      if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+    HOUSE* site = play::MyNewestHouse(HK_DINER1);
     ASSERT_TRUE(site);
     ASSERT_LT(site->STATE, 2) << "no building has started";
     struct Spot {
@@ -157,9 +155,7 @@ TEST(EstateAgentPlay, ABoughtSiteShowsItsGangsSign) {
     PlayGame({}, [&](Player& p) {
       play::StartCampaign(p, g.picture);
       ASSERT_TRUE(play::BuyDinerSite(p));
-      HOUSE* site = nullptr;
-      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
-        if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+      HOUSE* site = play::MyNewestHouse(HK_DINER1);
       ASSERT_TRUE(site);
       const int32_t row = TeamInfo[MyTeam].spfxindex;
       ASSERT_GT(row, 0);

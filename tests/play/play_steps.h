@@ -17,6 +17,7 @@
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -106,6 +107,14 @@ inline Cell DinerCell() {
   return {home.x0 + 6, home.y0 + 4};
 }
 
+// The player's newest house of a kind (the last in the house list), or null.
+inline HOUSE* MyNewestHouse(int32_t kind) {
+  HOUSE* found = nullptr;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+    if (h->team == MyTeam && h->kind == kind) found = h;
+  return found;
+}
+
 // A diner's site bought at that cell as a player buys it: the kind picked, the
 // plot placed and dragged a cell, bought, and the map back. False when a step
 // did not come about.
@@ -189,9 +198,7 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let) {
   p.Click(to->cx(), to->cy());
   p.Click(to->cx(), to->cy());
   ASSERT_TRUE(p.WaitForMode(gmScrollMap));
-  HOUSE* diner = nullptr;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
-    if (h->team == MyTeam && h->kind == HK_DINER1) diner = h;
+  HOUSE* diner = MyNewestHouse(HK_DINER1);
   ASSERT_TRUE(diner) << "the diner's site is the player's";
   *let = diner;
   const HouseKind& k = HouseKinds[HK_DINER1];

@@ -21,9 +21,7 @@ TEST(SitePlay, AFixerOnTheSiteStandsWithHisJobApartFromHisName) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
     ASSERT_TRUE(play::BuyDinerSite(p));
-    HOUSE* site = nullptr;
-    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
-      if (h->team == MyTeam && h->kind == HK_DINER1) site = h;
+    HOUSE* site = play::MyNewestHouse(HK_DINER1);
     ASSERT_TRUE(site);
 
     // The workers sent home, and a fixer trained from them.
