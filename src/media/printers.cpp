@@ -62,15 +62,22 @@ inline uint16_t* TargetRow(int32_t y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(PrintTarget) + static_cast<int64_t>(y) * PrintPitch);
 }
 
-// Skips one run-length row of width w.
-inline const uint8_t* SkipRow(const uint8_t* p, int32_t w) {
-  for (int32_t k = 0; k < w;) {
+// Moves p and its source column k on through a run-length row until k
+// reaches `to` (or the first run past it).
+inline void SkipColumns(const uint8_t*& p, int32_t& k, int32_t to) {
+  while (k < to) {
     uint8_t b = *p++;
     if (b)
       k++;
     else
       k += *p++;
   }
+}
+
+// Skips one run-length row of width w.
+inline const uint8_t* SkipRow(const uint8_t* p, int32_t w) {
+  int32_t k = 0;
+  SkipColumns(p, k, w);
   return p;
 }
 
@@ -134,13 +141,7 @@ void PrintRows(const RowJob& j) {
     uint8_t* dp = Depth ? DepthRow(y, lo, hi) : &dummy;
     // Offsets from lo of source column k: k - kl forwards, (kr - 1) - k mirrored.
     int32_t k = 0;
-    while (k < j.kl) {
-      uint8_t b = *p++;
-      if (b)
-        k++;
-      else
-        k += *p++;
-    }
+    SkipColumns(p, k, j.kl);
     while (k < j.kr) {
       uint8_t b = *p++;
       if (b) {
@@ -151,13 +152,7 @@ void PrintRows(const RowJob& j) {
         k += *p++;
       }
     }
-    while (k < j.width) {
-      uint8_t b = *p++;
-      if (b)
-        k++;
-      else
-        k += *p++;
-    }
+    SkipColumns(p, k, j.width);
   }
 }
 
@@ -253,13 +248,7 @@ template <int Mode, int Dir>
     uint16_t* t = TargetRow(y) + lo;
     uint8_t* dp = Depth ? depth.Row(row) : nullptr;
     int32_t k = 0;
-    while (k < j.kl) {
-      uint8_t b = *p++;
-      if (b)
-        k++;
-      else
-        k += *p++;
-    }
+    SkipColumns(p, k, j.kl);
     while (k < j.kr) {
       if (!*p) {
         k += p[1];
@@ -279,13 +268,7 @@ template <int Mode, int Dir>
       p += n;
       k += n;
     }
-    while (k < j.width) {
-      uint8_t b = *p++;
-      if (b)
-        k++;
-      else
-        k += *p++;
-    }
+    SkipColumns(p, k, j.width);
   }
 }
 
