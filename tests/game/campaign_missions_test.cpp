@@ -1246,7 +1246,7 @@ const MissionCase Cases[] = {
          for (int32_t d = 0; d < 60 && knock->team == m.Slot(4) && EndGameReason == ReasonNone; d++) m.RunDays(1);
        }
        EXPECT_NE(knock->team, m.Slot(4)) << "slot 4's keeper held, or its Knock2 taken over";
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy, campaign::Services::Watched, 29},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt, 1, campaign::Services::Watched, 29},
     {36, [](Mission& m) { PutOut(m, 4); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {37, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
