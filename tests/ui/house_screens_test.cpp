@@ -128,6 +128,16 @@ class HouseScreens : public SpriteTest {
     h->kind = HK_DINER1;
     return h;
   }
+  // That house finished, of the player's team and let to a low class.
+  static HOUSE* MyLetLowClassHouse() {
+    HOUSE* h = FirstLetHouse();
+    if (!h) return nullptr;
+    h->team = Me;
+    h->FLAGS |= HF_LOWCLASS | HF_COMPLETE;
+    h->STATE = HS_COMPLETE;
+    h->tenantclass = TC_LEVEL1A;
+    return h;
+  }
   EnglishText text_;
   int32_t masks_[HouseKindCount] = {};
   int32_t savedLevel_ = 0;
@@ -579,12 +589,8 @@ TEST_F(HouseScreens, TheTenantChoiceShowsEachClassAndItsTextsFitThePanel) {
 // Each screen drawn over a generated house: inside its panel only. With
 // BF_SHOWCASE_PANELS set to a folder the pictures are kept there.
 TEST_F(HouseScreens, EachScreenDrawsInsideItsPanel) {
-  HOUSE* h = FirstLetHouse();
+  HOUSE* h = MyLetLowClassHouse();
   ASSERT_NE(h, nullptr);
-  h->team = Me;
-  h->FLAGS |= HF_LOWCLASS | HF_COMPLETE;
-  h->STATE = HS_COMPLETE;
-  h->tenantclass = TC_LEVEL1A;
   CurrHouse = h;
   CurrHouseID = h->id;
   fEstateInfo = 1;
@@ -633,12 +639,8 @@ TEST_F(HouseScreens, EachScreenDrawsInsideItsPanel) {
 // The figures printed on the house data screen's bars (growth, mood, police
 // interest) read against each bar: their letters stand well apart from it.
 TEST_F(HouseScreens, TheBarsFiguresReadAgainstTheirBars) {
-  HOUSE* h = FirstLetHouse();
+  HOUSE* h = MyLetLowClassHouse();
   ASSERT_NE(h, nullptr);
-  h->team = Me;
-  h->FLAGS |= HF_LOWCLASS | HF_COMPLETE;
-  h->STATE = HS_COMPLETE;
-  h->tenantclass = TC_LEVEL1A;
   h->StressTotal = 600;      // a mood of 80%: the bar runs under the figure
   h->PoliceInterest = 90000;  // 90%: so does this one
   CurrHouse = h;
