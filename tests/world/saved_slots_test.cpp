@@ -27,6 +27,7 @@
 #include "sim/sat_cases.h"
 #include "sim/script_data.h"
 #include "support/slot_damage.h"
+#include "support/slot_folder.h"
 #include "support/walker_world.h"
 #include "ui/language_text.h"
 #include "ui/map_view.h"
@@ -85,25 +86,9 @@ uint64_t LiveDigest() {
   return h;
 }
 
-class SavedSlots : public ::testing::Test {
+class SavedSlots : public SlotFolderTest {
  protected:
-  void SetUp() override {
-    std::memcpy(savedTypes_, CharTypes, sizeof savedTypes_);
-    SetWalkerType();
-    dir_ = fs::temp_directory_path() / ("bf_slots_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::snprintf(SaveGameDir, sizeof SaveGameDir, "%s/", dir_.c_str());
-  }
-  void TearDown() override {
-    FreeMapData();
-    std::memcpy(CharTypes, savedTypes_, sizeof savedTypes_);
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-  std::string SlotPath(int32_t slot) const { return (dir_ / ("SLOT" + std::to_string(slot) + ".DAT")).string(); }
+  std::string SlotPath(int32_t slot) const { return SlotFile(slot).string(); }
 
   // A mission map with men walking, the map's houses and money moving, run
   // for a while through the game-logic step.
@@ -133,9 +118,7 @@ class SavedSlots : public ::testing::Test {
     EXPECT_EQ(LoadFromSlot, 0);
   }
 
-  fs::path dir_;
   std::vector<OPPN*> men_;
-  CharType savedTypes_[CharTypeCount];
 };
 
 TEST_F(SavedSlots, SaveLoadSaveGivesTheSameFile) {

@@ -18,6 +18,7 @@
 #include "game/housekeeping.h"
 #include "support/fatal_catch.h"
 #include "support/slot_damage.h"
+#include "support/slot_folder.h"
 #include "support/walker_world.h"
 #include "world/saved_slots.h"
 
@@ -70,28 +71,14 @@ struct Mutator {
   }
 };
 
-class SlotLoadFuzz : public ::testing::Test {
+class SlotLoadFuzz : public SlotFolderTest {
  protected:
-  void SetUp() override {
-    std::memcpy(savedTypes_, CharTypes, sizeof savedTypes_);
-    SetWalkerType();
-    dir_ = fs::temp_directory_path() / ("bf_slot_fuzz_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::snprintf(SaveGameDir, sizeof SaveGameDir, "%s/", dir_.c_str());
-  }
-  void TearDown() override {
-    FreeMapData();
-    std::memcpy(CharTypes, savedTypes_, sizeof savedTypes_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   std::vector<uint8_t> SlotBytes(int32_t slot) const {
-    std::ifstream f(dir_ / ("SLOT" + std::to_string(slot) + ".DAT"), std::ios::binary);
+    std::ifstream f(SlotFile(slot), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
   }
   void PutSlot(int32_t slot, const std::vector<uint8_t>& b) const {
-    std::ofstream f(dir_ / ("SLOT" + std::to_string(slot) + ".DAT"), std::ios::binary | std::ios::trunc);
+    std::ofstream f(SlotFile(slot), std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   }
   // The slot screen's load of slot 0, then the map load that takes the world over.
@@ -112,9 +99,6 @@ class SlotLoadFuzz : public ::testing::Test {
     }
     return loaded;
   }
-
-  fs::path dir_;
-  CharType savedTypes_[CharTypeCount];
 };
 
 TEST_F(SlotLoadFuzz, EveryInputLoadsOrIsRefusedAndNoneEndsTheProgram) {
