@@ -27,6 +27,7 @@
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
 #include "ui/map_view.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"
@@ -51,8 +52,7 @@ void ForEachMan(int32_t team, F f) {
 // A chain from the object list head: workers, fixers, gangsters or undesirables.
 template <Ref<OPPN> OPPN::*Next, class F>
 void ForEachInChain(F f) {
-  if (!OppnList) return;
-  for (OPPN* p = OppnList->*Next; p && p->*Next; p = p->*Next)
+  for (OPPN* p = FirstInChain<Next>(); p; p = NextInChain<Next>(p))
     if (f(p)) return;
 }
 
@@ -133,8 +133,8 @@ bool ObjectFits(int32_t x, int32_t y, int32_t margin, bool noOneNear) {
     for (int32_t cx = x - margin; cx <= x + margin; cx++) {
       if (!OnMap(cx, cy) || (ColdAt(cx, cy) & 0x3c) != 0x1c || SpfxAt(cx, cy) != 0) return false;
     }
-  if (noOneNear && OppnList)
-    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+  if (noOneNear)
+    for (OPPN* o = FirstObject(); o; o = NextObject(o))
       if (std::abs(o->blkxpos - x) <= 1 && std::abs(o->blkypos - y) <= 1) return false;
   return true;
 }

@@ -23,6 +23,7 @@
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
+#include "world/chain_walks.h"
 #include "world/fence_type_ids.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
@@ -183,7 +184,7 @@ bool UpgradeABusiness(int32_t team) {
 // The first free Worker of the team in the worker chain, else null.
 OPPN* FreeWorker(int32_t team, OPPN** busyBuilder) {
   const uint32_t* build = ActListAt(alBuild);
-  for (OPPN* p = OppnList ? OppnList->nextworker.get() : nullptr; p && p->nextworker; p = p->nextworker) {
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
     if (p->teamno != team) continue;
     if (IsFreeMan(p)) return p;
     if (busyBuilder && p->subactionLoop.get() == build) *busyBuilder = p;

@@ -414,8 +414,7 @@ void Chk_Resources() {
 }
 
 void Chk_Fatigue() {
-  if (!OppnList) return;
-  for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+  for (OPPN* p = FirstObject(); p; p = NextObject(p)) {
     if (p->id == 0 || p->oppntype < ctWorker || p->oppntype > ctTenantF) continue;
     const CharType& type = CharTypes[p->oppntype];
     if (!(p->flags & 0x211000)) {

@@ -87,11 +87,9 @@ int32_t& WaterSafeSince(const HOUSE* h) {
 
 template <class F>
 void ForEachHouse(F f) {
-  if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next;) {
-    HOUSE* next = h->next;
+  for (HOUSE *h = FirstHouse(), *next; h; h = NotTail(next)) {
+    next = h->next;
     f(h);
-    h = next;
   }
 }
 
@@ -259,8 +257,7 @@ void WaterSpout(HOUSE* h, bool& splashed) {
     }
   }
   if (h->GroundTile < 0) {
-    HOUSE* first = h;
-    for (HOUSE* o = h->ringnext; o && o != first; o = o->ringnext) {
+    for (HOUSE* o = FirstRingmate(h); o; o = NextRingmate(h, o)) {
       if ((o->FLAGS & 0xE0000) || (o->FLAGS2 & 0x20000000) || !PlotsTouch(h, o)) continue;
       o->FLAGS2 |= 0x8000000;
       if (GameTime > WaterSafeSince(o) + FloodDelay(h) + FloodDelay(o)) {
@@ -342,7 +339,7 @@ void TenantOuting(HOUSE* h) {
 
 void NestOuting(HOUSE* h) {
   std::vector<HOUSE*> let;
-  for (HOUSE* o = h->ringnext; o && o != h; o = o->ringnext) {
+  for (HOUSE* o = FirstRingmate(h); o; o = NextRingmate(h, o)) {
     if ((o->FLAGS & (HF_COMPLETE | HF_LET)) == (HF_COMPLETE | HF_LET)) let.push_back(o);
   }
   if (let.empty()) return;
@@ -521,7 +518,7 @@ HOUSE* RingNext(HOUSE* h) { return h->ringnext && h->ringnext != h ? h->ringnext
 
 template <class F>
 bool AnyInRing(HOUSE* h, F f) {
-  for (HOUSE* o = h->ringnext; o && o != h; o = o->ringnext) {
+  for (HOUSE* o = FirstRingmate(h); o; o = NextRingmate(h, o)) {
     if (f(o)) return true;
   }
   return false;
@@ -687,17 +684,14 @@ void Chk_TeamsLeft() {
     TeamData& d = TeamRecords[t];
     if (!TeamInfo[t].Active || !TeamInfo[t].Computer || (d.Status & 1)) continue;
     if (TypeCount(t, ctWorker) + TypeCount(t, ctFixer) + TypeCount(t, ctGangster) > 0) continue;
-    if (OppnList) {
-      for (OPPN* p = OppnList->next; p && p->next;) {
-        OPPN* next = p->next;
-        if (p->id && p->teamno == t && p->oppntype != ctDummy && !(p->flags2 & 0x20000)) {
-          if (p->sqf_inhouse && p->currSite) {
-            HouseDoorPosn(p->currSite, &p->xpos, &p->ypos, 0);
-            p->sqf_inhouse = 0;
-          }
-          KillOppn(p);
+    for (OPPN *p = FirstObject(), *next; p; p = NotTail<&OPPN::next>(next)) {
+      next = p->next;
+      if (p->id && p->teamno == t && p->oppntype != ctDummy && !(p->flags2 & 0x20000)) {
+        if (p->sqf_inhouse && p->currSite) {
+          HouseDoorPosn(p->currSite, &p->xpos, &p->ypos, 0);
+          p->sqf_inhouse = 0;
         }
-        p = next;
+        KillOppn(p);
       }
     }
     ForEachHouse([t](HOUSE* h) {

@@ -7,6 +7,7 @@
 #include "platform/game_constants.h"
 #include "sim/characters.h"
 #include "sim/script_data.h"
+#include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
@@ -151,7 +152,7 @@ void CalcHouseStress(HOUSE* h) {
   const TenantClass* mine = ClassAt(h->tenantclass);
   int32_t social = mine ? mine->SocialLevel : 0;
   int64_t cls = 0, neighbours = 0;
-  for (HOUSE* n = h->ringnext; n && n != h; n = n->ringnext) {
+  for (HOUSE* n = FirstRingmate(h); n; n = NextRingmate(h, n)) {
     const TenantClass* theirs = ClassAt(n->tenantclass);
     if ((n->FLAGS & Let) && theirs && theirs->SocialLevel > social) cls += theirs->SocialLevel - social;
     if ((n->FLAGS & CountsForWealth) && KindOf(n).wealth > k.wealth) neighbours += KindOf(n).wealth - k.wealth;

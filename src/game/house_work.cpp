@@ -254,14 +254,10 @@ void MarkRepairNeed(HOUSE* h) {
 }  // namespace
 
 void UpdateHouses() {
-  if (!pHouseList) return;
-  for (HOUSE* h = pHouseList->next; h && h->next;) {
-    HOUSE* next = h->next;
+  for (HOUSE *h = FirstHouse(), *next; h; h = NotTail(next)) {
+    next = h->next;
     h->Redraw = 1;
-    if (h->STATE == HS_DESTROYED || (h->STATE < HS_COMPLETE && h->MenAtWork > 0)) {
-      h = next;
-      continue;
-    }
+    if (h->STATE == HS_DESTROYED || (h->STATE < HS_COMPLETE && h->MenAtWork > 0)) continue;
     const HouseKind& k = KindOf(h);
     int64_t d = (int64_t(GameTime) - h->buildtime) * k.decayrate / 360;
     if (d > k.maxdecay) d = k.maxdecay;
@@ -299,7 +295,6 @@ void UpdateHouses() {
       MarkRepairNeed(h);
       if ((h->FLAGS & Complete) && (h->FLAGS & Let)) TenantsDay(h);
     }
-    h = next;
   }
 }
 
@@ -412,7 +407,7 @@ void Upgrade(HOUSE* h, int32_t& workOut) {
 
 void ProgressHouseWork() {
   if (OppnList)
-    for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags2 &= ~WorkedToday;
+    for (OPPN* p = FirstObject(); p; p = NextObject(p)) p->flags2 &= ~WorkedToday;
   OutsideWorkTime = LoopCounter;
   if (!pHouseList) return;
   for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
@@ -483,7 +478,7 @@ void TakeNextOrder(HOUSE* h, TeamData& d) {
 
 void UpdateProduction() {
   if (OppnList)
-    for (OPPN* p = OppnList->next; p && p->next; p = p->next) p->flags &= ~Producing;
+    for (OPPN* p = FirstObject(); p; p = NextObject(p)) p->flags &= ~Producing;
   if (!pHouseList) return;
   for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (!(h->FLAGS & Complete) || !TeamOk(h->team)) continue;

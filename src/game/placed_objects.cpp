@@ -109,9 +109,9 @@ int32_t AddPlacedObject(int32_t p, int32_t x, int32_t y, int32_t t) {
     for (int32_t cy = y - pt.footh + 1; cy <= y; cy++)
       for (int32_t cx = x - pt.footw + 1; cx <= x; cx++)
         if (OnMap(cx, cy)) Cold[cy * MapWidth + cx] &= uint8_t(~0x10);
-    if (h && OppnList) {
+    if (h) {
       int32_t l = (x - pt.footw + 1) * 16, top = (y - pt.footh + 1) * 16, r = (x + 1) * 16, b = (y + 1) * 16;
-      for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+      for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
         if (o->destSite != h || !Inside(o->DestnX, o->DestnY, l, top, r, b)) continue;
         MoveLeftOf(o->DestnX, l);
         if (Inside(o->saDestX, o->saDestY, l, top, r, b)) MoveLeftOf(o->saDestX, l);
@@ -178,21 +178,19 @@ void FindPlacePosition(OPPN* c, HOUSE* h, int32_t n) {
 
 void KillTeamHoldings(int32_t t) {
   if (!TeamOk(t)) return;
-  if (OppnList)
-    for (OPPN* p = OppnList->nextchar; p && p->nextchar;) {
-      OPPN* next = p->nextchar;
-      if (p->teamno == t && p->htk > 0 && !(p->flags2 & 0x20000)) {
-        if (p->sqf_inhouse && p->currSite) {
-          int32_t x, y;
-          HouseDoorCell(p->currSite, &x, &y);
-          p->xpos = x;
-          p->ypos = y;
-          p->sqf_inhouse = 0;
-        }
-        KillCharacter(p);
+  for (OPPN *p = FirstChar(), *next; p; p = NotTail<&OPPN::nextchar>(next)) {
+    next = p->nextchar;
+    if (p->teamno == t && p->htk > 0 && !(p->flags2 & 0x20000)) {
+      if (p->sqf_inhouse && p->currSite) {
+        int32_t x, y;
+        HouseDoorCell(p->currSite, &x, &y);
+        p->xpos = x;
+        p->ypos = y;
+        p->sqf_inhouse = 0;
       }
-      p = next;
+      KillCharacter(p);
     }
+  }
   if (pHouseList)
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       if (h->team != t || h->STATE >= HS_DESTROYED) continue;

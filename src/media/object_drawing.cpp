@@ -14,6 +14,7 @@
 #include "sim/scheduler.h"
 #include "ui/map_view.h"
 #include "ui/text_layout.h"
+#include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/oppn.h"
 #include "world/pools.h"
@@ -125,8 +126,7 @@ REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect) {
 }
 
 void DrawOppnPass(uint32_t pass) {
-  if (!OppnList) return;
-  for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+  for (OPPN* p = FirstObject(); p; p = NextObject(p)) {
     if ((p->flags & 0x3000000) != pass) continue;
     const REGN* old = p->pRegion;
     const int32_t vx = p->scrnx - ViewScrnX + p->xadjust;

@@ -18,6 +18,7 @@
 #include "sim/undes_acts.h"
 #include "ui/map_view.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/houses.h"
@@ -97,7 +98,7 @@ template <class Test>
 OPPN* NearestNear(int32_t x, int32_t y, Test ok) {
   OPPN* best = nullptr;
   int32_t bestDistance = 0;
-  for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next; o = o->next) {
+  for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
     if (o->flags & OF_LOCAL || o->id == 0 || o->sqf_inhouse || o->oppntype == ctDummy || !ok(o)) continue;
     const int32_t d = Distance(x, y, o->xpos, o->ypos);
     if (!best || d < bestDistance) best = o, bestDistance = d;
@@ -390,7 +391,7 @@ void DoAttackHouse(const Command& c) {
 void DoGroupTeam(const Command& c) {
   const int32_t team = c[1], group = c[2];
   const uint32_t n = c[3];
-  for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next; o = o->next)
+  for (OPPN* o = FirstObject(); o; o = NextObject(o))
     if (!(o->flags & OF_LOCAL) && o->teamno == team && o->groups == group) LeaveFollowGroup(o);
   if (n == 0) return;
   // At most MaxGroup pairs are read into the group; the rest only pass.

@@ -36,6 +36,7 @@
 #include "ui/select_box.h"
 #include "ui/text_ids.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -235,8 +236,7 @@ void DoPayBribe(const Command& c) {
   int32_t x, y;
   HouseDoorCell(hq, &x, &y);
   OPPN* bribe = nullptr;
-  if (OppnList)
-    for (OPPN* p = OppnList->next; p && p->next && !bribe; p = p->next)
+  for (OPPN* p = FirstObject(); p && !bribe; p = NextObject(p))
       if (p->oppntype == ctBribe && p->teamno == t && p->htk > 0 && p->xpos == x && p->ypos == y) bribe = p;
   bool fresh = !bribe;
   if (fresh) {
@@ -295,8 +295,8 @@ void DoPlaceObject(const Command& c) {
   for (int32_t cy = y - hgt + 1 - pt.marginy; cy <= y + pt.marginy; cy++)
     for (int32_t cx = x - w + 1 - pt.marginx; cx <= x + pt.marginx; cx++)
       if (!OnMap(cx, cy) || (ColdAt(cx, cy) & pt.cellMask) != pt.cellValue || !overlayFree(SpfxAt(cx, cy))) return;
-  if (pt.clearw && pt.clearh && OppnList)
-    for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+  if (pt.clearw && pt.clearh)
+    for (OPPN* o = FirstObject(); o; o = NextObject(o))
       if (o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y) return;
   if (!AddPlacedObject(p, x, y, t)) {
     if (Mine(t)) PointerMessage(TxtNoObject);

@@ -18,6 +18,7 @@
 #include "sim/intelligence.h"
 #include "sim/sat_cases.h"
 #include "ui/map_view.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -43,8 +44,7 @@ bool TeamOk(int32_t t) { return t >= 0 && t < TeamCount; }
 // Braziers in chain order.
 template <typename F>
 void ForEachBrazier(F f) {
-  if (!OppnList) return;
-  for (OPPN* b = OppnList->nextbrazier; b && b->nextbrazier; b = b->nextbrazier) f(b);
+  for (OPPN* b = FirstBrazier(); b; b = NextBrazier(b)) f(b);
 }
 
 }  // namespace

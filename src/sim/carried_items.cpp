@@ -25,6 +25,7 @@
 #include "ui/map_view.h"
 #include "ui/text_ids.h"
 #include "ui/select_box.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -141,11 +142,10 @@ void CheckCarried(OPPN* o) {
 }
 
 void DropAllCarried(OPPN* p) {
-  if (!p || !(p->flags2 & CarriesSomething) || !OppnList) return;
-  for (OPPN* o = OppnList->next; o && o->next;) {
-    OPPN* next = o->next;
+  if (!p || !(p->flags2 & CarriesSomething)) return;
+  for (OPPN *o = FirstObject(), *next; o; o = NotTail<&OPPN::next>(next)) {
+    next = o->next;
     if ((o->flags2 & Carried) && o->targetOppn.get() == p) DropItem(o);
-    o = next;
   }
 }
 
@@ -270,13 +270,11 @@ void ExplodeBomb(OPPN* p) {
     h->FLAGS &= ~0x40000u;
     DestroyHouse(h, 0);
   }
-  if (OppnList)
-    for (OPPN* o = OppnList->nextchar; o && o->nextchar;) {
-      OPPN* next = o->nextchar;
-      if (o != p && o->htk && Abs(o->xpos - p->xpos) <= BombReach && Abs(o->ypos - p->ypos) <= BombReach)
-        KillCharacter(o);
-      o = next;
-    }
+  for (OPPN *o = FirstChar(), *next; o; o = NotTail<&OPPN::nextchar>(next)) {
+    next = o->nextchar;
+    if (o != p && o->htk && Abs(o->xpos - p->xpos) <= BombReach && Abs(o->ypos - p->ypos) <= BombReach)
+      KillCharacter(o);
+  }
   InitSeq(p, ExplosionScript);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -77,7 +78,7 @@ bool NearestTrapdoor(const HOUSE* home, int32_t* cx, int32_t* cy) {
   dy /= 16;
   int32_t best = 6710886;
   bool found = false;
-  for (const HOUSE* h = home->ringnext; h && h != home; h = h->ringnext) {
+  for (const HOUSE* h = FirstRingmate(home); h; h = NextRingmate(home, h)) {
     if (h->team != home->team || !h->GadgetCondition[PROD_TRAPDOOR]) continue;
     int32_t x, y;
     if (!TrapdoorCell(h, &x, &y)) continue;

@@ -25,6 +25,7 @@
 #include "sim/tasks.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -54,8 +55,6 @@ void Dec(uint8_t& b) {
   if (b) b--;
 }
 
-OPPN* FirstObject() { return OppnList ? OppnList->next.get() : nullptr; }
-
 void UnlinkKindChain(OPPN* p) {
   switch (p->oppntype) {
     case ctWorker: ChainUnlink<&OPPN::nextworker, &OPPN::prevworker>(p); break;
@@ -73,7 +72,7 @@ void UnlinkKindChain(OPPN* p) {
 }
 
 void ForgetReferences(OPPN* p) {
-  for (OPPN* o = FirstObject(); o && o->next; o = o->next) {
+  for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
     if (o == p) continue;
     if (o->destOppn.get() == p) {
       if (p->oppntype == ctGangster && o->htk)
@@ -344,7 +343,7 @@ void DESTR_Earthquake(OPPN* p, int32_t reason) {
   PlaySound(SoundQuake, 0);
   bool targetHit = false;
   HOUSE* next = nullptr;
-  for (HOUSE* h = pHouseList->next; h && h->next; h = next) {
+  for (HOUSE* h = FirstHouse(); h; h = NotTail(next)) {
     next = h->next;
     if (h == s || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS2 & 0x20000000) || (h->FLAGS & HF_HQ)) continue;
     if (LevelNo == 12 && !fNetworkGame && p->teamno == MyTeam && h->team == MissionTeam(1)) {

@@ -36,6 +36,7 @@
 #include "ui/select_box.h"
 #include "ui/text_ids.h"
 #include "ui/text_layout.h"
+#include "world/chain_walks.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -84,8 +85,8 @@ void LastEventOnBlock(const HOUSE* h) {
 // Every object the character carries is dropped; what happens to it then depends on its type.
 void DropCarriedObjects(OPPN* p, HOUSE* h) {
   p->flags2 &= ~0x100u;
-  for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o;) {
-    OPPN* nx = o->next;
+  for (OPPN *o = FirstObject(), *nx; o; o = NotTail<&OPPN::next>(nx)) {
+    nx = o->next;
     if (o != p && (o->flags2 & 0x80) && o->targetOppn.get() == p) {
       DropItem(o);
       switch (o->oppntype) {
@@ -117,7 +118,6 @@ void DropCarriedObjects(OPPN* p, HOUSE* h) {
           break;
       }
     }
-    o = nx;
   }
 }
 

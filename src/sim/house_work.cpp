@@ -176,9 +176,9 @@ OPPN* FindSpareWorker(int32_t team) {
 }
 
 int32_t HouseOccupancy(const HOUSE* h) {
-  if (!OppnList || !h) return 0;
+  if (!h) return 0;
   int32_t r = 0;
-  for (OPPN* p = OppnList->nextworker; p && p->nextworker; p = p->nextworker) {
+  for (OPPN* p = FirstWorker(); p; p = NextWorker(p)) {
     if (p->currSite.get() != h || p->teamno != h->team) continue;
     r |= p->sqf_inhouse ? 2 : 1;
     if (r == 3) break;

@@ -242,7 +242,7 @@ void Patrol(OPPN* k) {
   if ((OppnIndex(k) & 7) != (uint32_t(LoopCounter) & 7)) return;
   constexpr int32_t range = 120;
   OPPN* found = nullptr;
-  for (OPPN* u = OppnList->nextundes; u && !found; u = u->nextundes) {
+  for (OPPN* u = FirstInChain<&OPPN::nextundes>(); u && !found; u = NextInChain<&OPPN::nextundes>(u)) {
     if ((u->actioncode & 0x600) || !u->htk) continue;
     if (u->teamno == k->teamno && !CheatAllTeams()) continue;
     if (u->leader && u->leader.get() != u) continue;
@@ -250,7 +250,7 @@ void Patrol(OPPN* k) {
     if ((u->flags2 & 0x40001) || u->invisibility || OnKind(u, KindCemetery) || !InRange(u, k, range)) continue;
     found = u;
   }
-  for (OPPN* g = OppnList->nextgangster; g && !found; g = g->nextgangster) {
+  for (OPPN* g = FirstInChain<&OPPN::nextgangster>(); g && !found; g = NextInChain<&OPPN::nextgangster>(g)) {
     if (g->task != tkAttack && g->task != tkAttackHouse && g->task != tkDefendGround) continue;
     if (g->teamno == k->teamno && !CheatAllTeams()) continue;
     if ((g->flags2 & 0x40001) || g->invisibility || OnKind(g, KindCemetery)) continue;
@@ -395,7 +395,7 @@ void GuardGround(OPPN* k) {
 void GuardPlot(OPPN* k, HOUSE* plot) {
   if (!plot->strangers || plot->team != k->teamno || k->sqf_inhouse || !(k->flags & 0x80)) return;
   OPPN* cand = nullptr;
-  for (OPPN* o = OppnList->nextchar; o; o = o->nextchar) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o->currSite.get() != plot || !o->htk || !(o->flags & 0x4) || o->oppntype == ctHooker || o->invisibility)
       continue;
     if (o->teamno == k->teamno) continue;

@@ -22,6 +22,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
@@ -111,8 +112,7 @@ template <class Test>
 OPPN* NearestObject(Test ok) {
   OPPN* best = nullptr;
   int32_t bestD = 0;
-  if (!OppnList) return nullptr;
-  for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+  for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
     if (!ok(o)) continue;
     const int32_t d = std::abs(o->xpos - PointerMapX) + std::abs(o->ypos - PointerMapY);
     if (!best || d < bestD) {

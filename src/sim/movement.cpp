@@ -758,7 +758,7 @@ void SatNextTraverse(OPPN* p, bool& again) {
   if (!start && p->taskcount >= 0 && p->taskcount < HBlkCount && HBlkList) start = HBlkList[p->taskcount].pFirstHouse;
   if (start) {
     HOUSE* found = nullptr;
-    for (HOUSE* h = start->ringnext; h && h != start; h = h->ringnext)
+    for (HOUSE* h = FirstRingmate(start); h; h = NextRingmate(start, h))
       if (h->FLAGS & HF_LET) {
         found = h;
         break;
@@ -939,7 +939,7 @@ void SatNextBusiness(OPPN* p, bool& again) {
     return;
   }
   HOUSE* found = start;
-  for (HOUSE* h = start->ringnext; h && h != start; h = h->ringnext)
+  for (HOUSE* h = FirstRingmate(start); h; h = NextRingmate(start, h))
     if (h->STATE == HS_COMPLETE && !(h->FLAGS2 & 0x100200) && (h->FLAGS & HF_LET)) {
       found = h;
       break;

@@ -18,6 +18,7 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
@@ -242,15 +243,14 @@ int32_t Gunk_prg(OPPN* p) {
     p->zadjust = 0;
     OPPN* best = nullptr;
     int32_t bestD = GunkReach;
-    if (OppnList)
-      for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
-        if (o->oppntype != ctGhost) continue;
-        const int32_t d = std::abs(o->xpos - p->xpos) + std::abs(o->ypos - p->ypos);
-        if (d < bestD) {
-          bestD = d;
-          best = o;
-        }
+    for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
+      if (o->oppntype != ctGhost) continue;
+      const int32_t d = std::abs(o->xpos - p->xpos) + std::abs(o->ypos - p->ypos);
+      if (d < bestD) {
+        bestD = d;
+        best = o;
       }
+    }
     p->destOppn = best;
     if (best) {
       p->DestnX = best->xpos;

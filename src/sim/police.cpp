@@ -29,6 +29,7 @@
 #include "sim/undes_acts.h"
 #include "ui/game_messages.h"
 #include "ui/select_box.h"
+#include "world/chain_walks.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -205,7 +206,7 @@ int32_t SendDelivery(HOUSE* h, OPPN* intruder, OPPN* dog) {
     h->FLAGS2 |= HF2_DOGOUT;
   } else {
     if (!dog)
-      for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar)
+      for (OPPN* o = FirstChar(); o; o = NextChar(o))
         if (o->oppntype == ctDog && o->currSite.get() == h) {
           dog = o;
           break;
@@ -459,7 +460,7 @@ void SatFindUndesOnSite(OPPN* p, bool&) {
   ClearDestOppn(p);
   HOUSE* h = p->currSite;
   if (h)
-    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar)
+    for (OPPN* o = FirstChar(); o; o = NextChar(o))
       if (o != p && OnPlot(o, h) && o->teamno != p->teamno && (o->flags & 0x100004) == 4 && !o->invisibility) {
         SendDelivery(h, o, p);
         break;
@@ -540,7 +541,7 @@ void SatFreePrisoners(OPPN* p, bool& again) {
   CheckPtr(p, p->currSite.get(), "currSite in satFreePrisoners");
   HOUSE* h = p->currSite;
   bool noted[TeamCount] = {};
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o->currSite.get() != h || !o->sqf_inhouse || o->teamno != p->teamno) continue;
     if (o->flags & 0x800) o->activitycount = LoopCounter + 1;
     else if (o->flags2 & 0x40) o->activitycount = 0;
@@ -640,7 +641,7 @@ void SatSendTen2Jail(OPPN* p, bool& again) {
 void SatTenantEscape(OPPN* p, bool& again) {
   HOUSE* h = p->currSite;
   if (h && (h->FLAGS & HF_LOWCLASS) && !h->tenantOppn) {
-    for (HOUSE* o = h->ringnext; o && o != h; o = o->ringnext) {
+    for (HOUSE* o = FirstRingmate(h); o; o = NextRingmate(h, o)) {
       if (o->team != h->team || o->GadgetCondition[PROD_TRAPDOOR] == 0) continue;
       if (OPPN* t = CreateTenantChar(h, 1)) {
         StartTask(t, tkWork, ActListAt(alWalk));

@@ -27,6 +27,7 @@
 #include "ui/game_messages.h"
 #include "ui/map_view.h"
 #include "ui/select_box.h"
+#include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
@@ -256,7 +257,7 @@ void WhereToWander(HOUSE* abode, OPPN* p) {
     if (r == 2) {
       if (!blk || !blk->HospitalCount) continue;
       HOUSE* found = nullptr;
-      for (HOUSE* h = abode->ringnext; h && h != abode; h = h->ringnext)
+      for (HOUSE* h = FirstRingmate(abode); h; h = NextRingmate(abode, h))
         if ((h->FLAGS & HF_COMPLETE) && h->kind == HK_HOSPITAL) {
           found = h;
           break;
@@ -468,7 +469,7 @@ void SatMaraud(OPPN* p, bool& again) {
   CheckPtr(p, p->targetSite.get(), "targetSite in satMaraud");
   HOUSE* h = p->targetSite;
   h->FLAGS |= HF_MARAUDED;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar)
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
     if (o != p && o->currSite.get() == h && !o->sqf_inhouse && o->htk) {
       StartTask(o, tkWork, ActListAt(alFleeHome));
       SetSlowMoveSpeed(o);
@@ -613,7 +614,7 @@ void SatPossessPerson(OPPN* p, bool& again) {
 int32_t TeamBeforePossession(const OPPN* v) {
   if (!(v->flags & 0x200000)) return v->teamno;
   // The ghost keeps the team it took him from in its taskcount.
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar)
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
     if (o->destOppn.get() == v && (o->subaction == satPossessPerson || o->subaction == satUnPossessOther))
       return o->taskcount;
   return v->teamno;
@@ -641,7 +642,7 @@ void SatFindDancer(OPPN* p, bool& again) {
   if (++p->subcount <= 50) return;
   OPPN* best = nullptr;
   int32_t bestd = 0;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o == p || o->sqf_inhouse || o->action == 18 || o->teamno == TEAM_COUNCIL || o->teamno == p->teamno || !o->htk ||
         (o->flags & 0x40080) != 0x80)
       continue;

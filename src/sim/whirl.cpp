@@ -14,6 +14,7 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "ui/map_view.h"
+#include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -96,9 +97,9 @@ void StrikeCell(int32_t x, int32_t y) {
 // Persons near the whirl, outside houses, are thrown down; true when one was hit.
 bool HitVictims(OPPN* p) {
   bool hit = false;
-  OPPN* o = OppnList ? OppnList->next.get() : nullptr;
-  while (o && o->next && ((o->flags & OF_LOCAL) || o->scrny < p->scrny - 8)) o = o->next;
-  for (; o && o->next; o = o->next) {
+  OPPN* o = FirstObject();
+  while (o && ((o->flags & OF_LOCAL) || o->scrny < p->scrny - 8)) o = NextObject(o);
+  for (; o; o = NextObject(o)) {
     if (o->flags & OF_LOCAL) continue;
     if (o->scrny >= p->scrny + 8) break;
     if (o == p || o->oppntype > ctBribe || !(o->flags2 & 0x8000) || !o->htk || o->sqf_inhouse) continue;

@@ -29,6 +29,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -58,14 +59,14 @@ void Title(const char* text) {
 }
 
 HOUSE* TeamHeadquarters(int32_t team) {
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
     if (h->team == team && (h->FLAGS & HF_HQ) && h->STATE < HS_DESTROYED) return h;
   return nullptr;
 }
 
 int32_t CountCompleteHouses(int32_t kind) {
   int32_t n = 0;
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get())
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
     n += h->kind == kind && h->STATE >= HS_COMPLETE && h->STATE < HS_DESTROYED;
   return n;
 }
@@ -75,7 +76,7 @@ bool IsInmate(const OPPN* o) { return (o->flags & LockedUp) && o->htk != 0; }
 // The characters of the character chain, in order (the tail sentinel is not one).
 template <class F>
 void ForEachCharacter(F f) {
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o && o->nextchar; o = o->nextchar.get())
+  for (OPPN* o = FirstChar(); o; o = NextChar(o))
     if (!f(o)) return;
 }
 

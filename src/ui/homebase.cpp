@@ -447,7 +447,7 @@ void HomebaseScreen::Draw() {
 
 HomebaseTakings CountHomebaseTakings(int32_t team) {
   HomebaseTakings t;
-  for (HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr; h && h->next; h = h->next.get()) {
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
     if (h->team != team || (h->FLAGS & 0x82) != 0x82) continue;
     t.income += h->rent;
     // Let for its rent. (The house's stamp holds the day it was finished, so

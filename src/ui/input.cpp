@@ -25,6 +25,7 @@
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/oppn.h"
 #include "world/pools.h"
 
@@ -197,7 +198,7 @@ void AddFollowers() {
   constexpr int32_t MaxSelected = 40;
   const int32_t me = MyTeam;
   bool added = false;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get()) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o->teamno != me || !o->sqf_selected) continue;
     int32_t steps = 0;
     for (OPPN* f = o->leader.get(); f && NumSelected < MaxSelected && steps < MaxSelected; f = f->worker.get(), steps++) {
@@ -312,7 +313,7 @@ void AssignGroup(int32_t n) {
   const int32_t me = MyTeam, mark = n + 1;
   int32_t count = 0;
   bool inGroup = false;
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get()) {
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
     if (o->teamno != me) continue;
     if (o->sqf_selected) count++;
     if (o->groups == mark) inGroup = true;
@@ -322,7 +323,7 @@ void AssignGroup(int32_t n) {
     AddCommandWord(uint16_t(me));
     AddCommandWord(uint16_t(mark));
     AddCommandWord(uint16_t(count));
-    for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get()) {
+    for (OPPN* o = FirstChar(); o; o = NextChar(o)) {
       if (o->teamno != me || !o->sqf_selected) continue;
       AddCommandWord(uint16_t(o->id));
       AddCommandWord(uint16_t(OppnIndex(o)));

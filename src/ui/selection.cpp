@@ -140,13 +140,13 @@ bool Mine(const OPPN* o) { return o->teamno == MyTeam; }
 // Another gang's man, or one of theirs a ghost of ours holds.
 bool Foe(const OPPN* o) { return !Mine(o) || TeamBeforePossession(o) != MyTeam; }
 
-// The object list between the sentinels, Local objects left out.
-OPPN* NextObject(OPPN* o) {
-  for (o = o->next; o && o->next; o = o->next)
-    if (!(o->flags & OF_LOCAL)) return o;
-  return nullptr;
+// The object list with its Local objects left out.
+OPPN* SkipLocal(OPPN* o) {
+  while (o && (o->flags & OF_LOCAL)) o = NextObject(o);
+  return o;
 }
-OPPN* FirstObject() { return OppnList ? NextObject(OppnList) : nullptr; }
+OPPN* FirstSharedObject() { return SkipLocal(FirstObject()); }
+OPPN* NextSharedObject(OPPN* o) { return SkipLocal(NextObject(o)); }
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 bool Near(const OPPN* o, int32_t x, int32_t y) {
@@ -393,7 +393,7 @@ void RightClick(bool onMap) {
       if (NumSelected != 1 || !CurrOppn || !(CurrOppn->flags2 & OF2_CARRIER)) break;
       OPPN* best = nullptr;
       int32_t bestD = 0;
-      for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
+      for (OPPN* o = FirstSharedObject(); o; o = NextSharedObject(o)) {
         if (o->flags2 & OF2_UNSELECTABLE) continue;
         if (!(o->flags2 & OF2_PICKUP) && !((o->flags2 & OF2_PICKUPOWN) && (Mine(o) || (CheatMask & CM_PICKUPANY))))
           continue;
@@ -703,7 +703,7 @@ void SetCurrFunction() {
         (CurrOppn->flags2 & (OF2_CARRIES | OF2_CARRIER)) == OF2_CARRIER) {
       OPPN* best = nullptr;
       int32_t bd = 0;
-      for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
+      for (OPPN* o = FirstSharedObject(); o; o = NextSharedObject(o)) {
         if (o->flags2 & OF2_UNSELECTABLE) continue;
         if (!(o->flags2 & OF2_PICKUP) && !((o->flags2 & OF2_PICKUPOWN) && (Mine(o) || (CheatMask & CM_PICKUPANY))))
           continue;

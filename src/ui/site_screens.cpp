@@ -40,6 +40,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
+#include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
@@ -64,7 +65,7 @@ void Print(const char* t) { PrintString(t); }
 
 template <class F>
 void ForEachCharacter(F f) {
-  for (OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr; o; o = o->nextchar.get()) f(o);
+  for (OPPN* o = FirstChar(); o; o = NextChar(o)) f(o);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ HintSituation CurrentHintSituation() {
   s.currOwnReady = !CurrOppn || (CurrOppn->teamno == me && (CurrOppn->flags & 0x80));
   s.currBrazier = CurrOppn && CurrOppn->teamno == me && CurrOppn->oppntype == ctBrazier;
   if (CurrOppn && (CurrOppn->flags2 & 0x100)) {
-    for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next; o = o->next.get()) {
+    for (OPPN* o = FirstObject(); o; o = NextObject(o)) {
       const int32_t dy = o->scrny - CurrOppn->scrny;
       if ((o->flags2 & 0x80) && o->oppntype == ctBrazier && dy >= -32 && dy <= 32) {
         s.brazierNear = true;

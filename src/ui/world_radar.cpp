@@ -335,7 +335,7 @@ void WorldRadarScreen::Leave() {
 int32_t ListMen(int32_t team, OPPN** out, int32_t most) {
   int32_t n = 0;
   for (int32_t type : {int32_t(ctGangster), int32_t(ctFixer), int32_t(ctWorker)})
-    for (OPPN* o = OppnList ? OppnList->next.get() : nullptr; o && o->next; o = o->next.get())
+    for (OPPN* o = FirstObject(); o; o = NextObject(o))
       if (o->teamno == team && (o->flags & IsMan) && o->oppntype == type) {
         if (out && n < most) out[n] = o;
         n++;

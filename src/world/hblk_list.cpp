@@ -18,6 +18,7 @@
 #include "sim/scheduler.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
+#include "world/chain_walks.h"
 #include "world/arena.h"
 #include "world/fence_types.h"
 #include "world/house.h"
@@ -406,9 +407,8 @@ bool InRect(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
 }  // namespace
 
 void EvictFromRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  if (!OppnList) return;
   int32_t l = x0 * 16, t = y0 * 16, r = x1 * 16 + 15, b = y1 * 16 + 15;
-  for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
+  for (OPPN* p = FirstObject(); p; p = NextObject(p)) {
     if (InRect(p->xpos, p->ypos, l, t, r, b)) {
       PushOutOfRect(l, t, r, b, &p->xpos, &p->ypos);
       p->blkxpos = p->xpos >> 4;
@@ -484,9 +484,8 @@ void TransferHouseGadgets(HOUSE* h, int32_t team) {
   UpdateKindCounters(h);
   h->MenAtWork = 0;
   h->strangers = 0;
-  if (OppnList)
-    for (OPPN* p = OppnList->next; p && p->next; p = p->next)
-      if (p->currSite == h && p->teamno != team && !(p->flags & 0x100000)) h->strangers++;
+  for (OPPN* p = FirstObject(); p; p = NextObject(p))
+    if (p->currSite == h && p->teamno != team && !(p->flags & 0x100000)) h->strangers++;
   if (h->FLAGS & HF_PRODUCES) h->buildwork = 0;
   RedrawIfHouseOnScreen(h);
 }

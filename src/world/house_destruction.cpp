@@ -28,6 +28,7 @@
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
 #include "ui/map_view.h"
+#include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
@@ -221,15 +222,14 @@ void DestroyHouse(HOUSE* h, int32_t way) {
       for (int32_t x = x0 + 1; x <= x1 - 1; x++)
         if (OnMap(x, y)) SpfxMap[y * MapWidth + x] = 0;
 
-  if (OppnList)
-    for (OPPN* p = OppnList->next; p && p->next; p = p->next) {
-      if (p->oppntype < ctDummy) {
-        ReleaseCharacter(p, h, hx, hy, k);
-      } else {
-        if (p->destSite.get() == h) p->destSite = nullptr;
-        if (p->targetSite.get() == h) p->targetSite = nullptr;
-      }
+  for (OPPN* p = FirstObject(); p; p = NextObject(p)) {
+    if (p->oppntype < ctDummy) {
+      ReleaseCharacter(p, h, hx, hy, k);
+    } else {
+      if (p->destSite.get() == h) p->destSite = nullptr;
+      if (p->targetSite.get() == h) p->targetSite = nullptr;
     }
+  }
 
   CancelOrdersOnPlot(x0, y0, x1, y1);
 

@@ -19,6 +19,7 @@
 #include "sim/script_data.h"
 #include "sim/scheduler.h"
 #include "sim/seq.h"
+#include "world/chain_walks.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
@@ -31,8 +32,7 @@
 HOUSE* pHouseList;
 
 HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after) {
-  if (!pHouseList) return nullptr;
-  for (HOUSE* h = (after ? after : pHouseList)->next.get(); h && h->next.get(); h = h->next.get())
+  for (HOUSE* h = after ? NextHouse(after) : FirstHouse(); h; h = NextHouse(h))
     if (h->team == team && h->kind == kind && (h->FLAGS & HF_COMPLETE)) return h;
   return nullptr;
 }

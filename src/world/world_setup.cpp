@@ -396,11 +396,11 @@ void CreateTeamOPPNs() {
     for (OPPN* w = FirstWorker(); w; w = NextWorker(w)) {
       if (w->leader) continue;
       int32_t taken = 0;
-      OPPN* f = w->nextworker;
+      OPPN* f = NextWorker(w);
       bool end = false;
       while (taken < 2) {
-        while (f && f->nextworker && (f->leader || f->teamno != w->teamno)) f = f->nextworker;
-        if (!f || !f->nextworker) {
+        while (f && (f->leader || f->teamno != w->teamno)) f = NextWorker(f);
+        if (!f) {
           end = true;
           break;
         }
@@ -408,7 +408,7 @@ void CreateTeamOPPNs() {
         f->worker = w->worker;
         w->worker = f;
         taken++;
-        f = f->nextworker;
+        f = NextWorker(f);
       }
       if (taken) w->leader = w;
       if (end) break;
