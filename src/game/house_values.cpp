@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr uint32_t Let = 0x2;
 constexpr uint32_t CountsForWealth = 0x4;
 constexpr uint32_t StressFree = 0x100;
 constexpr uint32_t Growing = 0x400;
 constexpr uint32_t Restocking = 0x800;
-constexpr uint32_t WaterSpout = 0x40000;
 constexpr uint32_t SecondForm = 0x400;  // FLAGS2
 constexpr uint32_t Worthless = 0x80000;  // FLAGS2
 
@@ -63,7 +61,7 @@ int32_t HouseValue(const HOUSE* h) {
   const HouseKind& k = KindOf(h);
   if (h->STATE < 2) return k.baseprice / 4;
   int64_t v;
-  if (!(h->FLAGS & Let)) {
+  if (!(h->FLAGS & HF_LET)) {
     v = k.unitprice / 4;
   } else {
     int64_t below = h->maxhtk / 100 + 1;
@@ -73,7 +71,7 @@ int32_t HouseValue(const HOUSE* h) {
     v = v * (age + 7200) / 7200;
     if (h->FLAGS2 & Worthless) v = 0;
   }
-  if (h->FLAGS & WaterSpout) v = -v;
+  if (h->FLAGS & HF_SPOUT) v = -v;
   return Clamp(v);
 }
 
@@ -154,7 +152,7 @@ void CalcHouseStress(HOUSE* h) {
   int64_t cls = 0, neighbours = 0;
   for (HOUSE* n = FirstRingmate(h); n; n = NextRingmate(h, n)) {
     const TenantClass* theirs = ClassAt(n->tenantclass);
-    if ((n->FLAGS & Let) && theirs && theirs->SocialLevel > social) cls += theirs->SocialLevel - social;
+    if ((n->FLAGS & HF_LET) && theirs && theirs->SocialLevel > social) cls += theirs->SocialLevel - social;
     if ((n->FLAGS & CountsForWealth) && KindOf(n).wealth > k.wealth) neighbours += KindOf(n).wealth - k.wealth;
     if (n->STATE < 3) neighbours += BuildingSiteStress;
     if (n->FLAGS & Restocking) neighbours += RestockingStress;

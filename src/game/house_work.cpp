@@ -37,15 +37,8 @@
 
 namespace {
 
-constexpr uint32_t Let = 0x2;
-constexpr uint32_t Abode = 0x10;
 constexpr uint32_t TenantPresent = 0x80;
 constexpr uint32_t Growing = 0x400;
-constexpr uint32_t Working = 0x800;
-constexpr uint32_t Complete = 0x4000;
-constexpr uint32_t WaterSpout = 0x40000;
-constexpr uint32_t Flooded = 0x80000;
-constexpr uint32_t Factory = 0x4000000;
 constexpr uint32_t ClosedUntil = 0x200;      // FLAGS2
 constexpr uint32_t StoreFull = 0x40000000;   // FLAGS2
 constexpr uint32_t WorkedToday = 0x20;       // a character's flags2
@@ -245,7 +238,7 @@ void TenantsDay(HOUSE* h) {
 // A complete house that a day's repair would not overfill is marked as
 // needing repair: the automatic repair tool looks for the mark.
 void MarkRepairNeed(HOUSE* h) {
-  if ((h->FLAGS & Complete) && h->HTK + RepairsPerDay < h->maxhtk)
+  if ((h->FLAGS & HF_COMPLETE) && h->HTK + RepairsPerDay < h->maxhtk)
     h->FLAGS |= HF_NEEDSREPAIR;
   else
     h->FLAGS &= ~HF_NEEDSREPAIR;
@@ -261,7 +254,7 @@ void UpdateHouses() {
     const HouseKind& k = KindOf(h);
     int64_t d = (int64_t(GameTime) - h->buildtime) * k.decayrate / 360;
     if (d > k.maxdecay) d = k.maxdecay;
-    if ((h->FLAGS & Complete) && (h->FLAGS & Abode) && TeamOk(h->team) && TeamInfo[h->team].Computer) d = -10;
+    if ((h->FLAGS & HF_COMPLETE) && (h->FLAGS & HF_PRODUCES) && TeamOk(h->team) && TeamInfo[h->team].Computer) d = -10;
     int64_t htk = int64_t(h->HTK) - d;
     if (htk > h->maxhtk) htk = h->maxhtk;
     h->HTK = Clamp(htk);
@@ -278,7 +271,7 @@ void UpdateHouses() {
     }
     if (!gone) {
       h->FloodDamageToday = 0;
-      if (h->FLAGS & WaterSpout) {
+      if (h->FLAGS & HF_SPOUT) {
         h->HTK = Clamp(int64_t(h->HTK) - FloodDamage);
         h->FloodDamageToday = FloodDamage;
         gone = h->HTK <= 0;
@@ -293,7 +286,7 @@ void UpdateHouses() {
       Destroy(h);
     } else {
       MarkRepairNeed(h);
-      if ((h->FLAGS & Complete) && (h->FLAGS & Let)) TenantsDay(h);
+      if ((h->FLAGS & HF_COMPLETE) && (h->FLAGS & HF_LET)) TenantsDay(h);
     }
   }
 }
@@ -440,11 +433,11 @@ void ProgressHouseWork() {
 void ProgressBuildingTiles() {
   if (!pHouseList) return;
   for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
-    if (!(h->FLAGS & Complete) || h->GroundTile < 0) continue;
+    if (!(h->FLAGS & HF_COMPLETE) || h->GroundTile < 0) continue;
     int32_t row = h->sizex + 1;
     if (int64_t(h->GroundTile) >= int64_t(row) * (h->sizey + 1)) {
       h->GroundTile = -1;
-      if ((h->FLAGS & (WaterSpout | Flooded)) == Flooded) h->FLAGS |= WaterSpout;
+      if ((h->FLAGS & (HF_SPOUT | HF_FLOODED)) == HF_FLOODED) h->FLAGS |= HF_SPOUT;
       continue;
     }
     int32_t i = h->GroundTile;
@@ -481,30 +474,30 @@ void UpdateProduction() {
     for (OPPN* p = FirstObject(); p; p = NextObject(p)) p->flags &= ~Producing;
   if (!pHouseList) return;
   for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
-    if (!(h->FLAGS & Complete) || !TeamOk(h->team)) continue;
+    if (!(h->FLAGS & HF_COMPLETE) || !TeamOk(h->team)) continue;
     TeamData& d = TeamRecords[h->team];
     int32_t m = KindOf(h).resource;
     if (m >= 0 && m < 3) {
-      h->FLAGS &= ~Working;
+      h->FLAGS &= ~HF_WORKING;
       h->FLAGS2 &= ~StoreFull;
       if (h->STATE == HS_UPGRADING || h->Picket) continue;
       int32_t w = WorkAt(h, Where::Inside, false, true);
       if (w > 0) {
         if (h->team == MyTeam) Flags[FlagMaterialSeen] = -1;
-        h->FLAGS |= Working;
+        h->FLAGS |= HF_WORKING;
         d.ResourceWork[m] = Clamp(int64_t(d.ResourceWork[m]) + w);
       }
       if (d.ResourceStock[m] >= d.ResourceCapacity[m]) {
         h->FLAGS2 |= StoreFull;
-        h->FLAGS &= ~Working;
+        h->FLAGS &= ~HF_WORKING;
       }
-    } else if (h->FLAGS & Factory) {
-      h->FLAGS &= ~Working;
+    } else if (h->FLAGS & HF_FACTORY) {
+      h->FLAGS &= ~HF_WORKING;
       if (h->STATE == HS_UPGRADING || h->Picket) continue;
       if (h->GrowthSteps == 0 && d.OrderCount > 0) TakeNextOrder(h, d);
       if (h->GrowthSteps <= 0) continue;
       int32_t w = WorkAt(h, Where::Inside, false, true);
-      if (w > 0) h->FLAGS |= Working;
+      if (w > 0) h->FLAGS |= HF_WORKING;
       int32_t p = h->ProductionProduct;
       if (p < 0 || p >= ProductTypeCount) continue;
       h->WorkDone = Clamp(int64_t(h->WorkDone) + w);
