@@ -10,6 +10,7 @@
 #include "platform/file_thread.h"
 #include "platform/window_proc.h"
 #include "ui/mouse_pointer.h"
+#include "ui/present_frame.h"
 
 // A single-player game in the background stands still; a network game runs on.
 static bool TickStandsStill() { return fSuspended && !fNetworkGame; }
@@ -17,6 +18,8 @@ static bool TickStandsStill() { return fSuspended && !fNetworkGame; }
 static void PointerDuringLoad() {
   if (MousePointerObject* pointer = MousePointer) MouseUpdate(pointer);
 }
+
+static bool NetworkGameRuns() { return fNetworkGame != 0; }
 
 static bool SpoolIdle() { return !bNewSpoolFile && !bCloseSpoolFile; }
 
@@ -30,4 +33,6 @@ void InstallGameHooks() {
   SetTickClients({TickStandsStill, SetPointerPicture, NetworkTick, PointerDuringLoad});
   SetFileThreadWork({RefillSpoolBuffer, SpoolIdle, ResetSpoolRequests});
   QuitHandler = ShutdownGame;
+  RunsWhileInactive = NetworkGameRuns;
+  ShowRebuiltFrame = PresentFrame;
 }

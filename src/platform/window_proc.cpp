@@ -11,11 +11,8 @@
 #include "media/sound.h"
 #include "media/spool.h"
 #include "media/work_screen.h"
-#include "net/network.h"
 #include "platform/mode_stack.h"
 #include "platform/exit_routines.h"
-#include "ui/keys.h"
-#include "ui/present_frame.h"
 
 int32_t PendingKey;
 int32_t fShiftKey, fCtrlKey, fAltKey;
@@ -32,6 +29,8 @@ const int32_t FKeyAlt[12] = {360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 3
 
 
 static bool DisplayStarted;
+
+void ClearKeys() { fShiftKey = fCtrlKey = 0; }
 
 void EndDisplay() {
   if (!DisplayStarted) return;
@@ -78,7 +77,7 @@ static void Activate() {
     gcSetDisplayMode(w);
     gcCreateSurfaces(w);
     fUpdateAll = 1;
-    PresentFrame();
+    if (ShowRebuiltFrame) ShowRebuiltFrame();
   }
   fSuspended = 0;
 }
@@ -176,6 +175,8 @@ void WindowProc(const WindowMessage& m) {
 }
 
 void (*QuitHandler)();
+bool (*RunsWhileInactive)();
+void (*ShowRebuiltFrame)();
 
 void PollMessages() {
   if (!IsMainThread()) return;  // window messages belong to the main thread
@@ -186,6 +187,6 @@ void PollMessages() {
       WindowProc(m);
     }
     if (!fAppActive) HostWaitForMessage(10);
-    if (fAppActive || fNetworkGame) return;
+    if (fAppActive || (RunsWhileInactive && RunsWhileInactive())) return;
   }
 }

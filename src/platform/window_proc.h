@@ -23,10 +23,18 @@ constexpr int32_t KeyAltAlone = 503;
 // 1, or 0 when the program must not run on (another instance runs, or the
 // window or the display could not be started).
 int32_t CreateGameWindow();
+// Clears the Shift and Ctrl flags.
+void ClearKeys();
 // Acts on one window message: keys, mouse, activation, moves, quitting.
 void WindowProc(const WindowMessage& m);
 // The normal shutdown a quit message runs, set by the start-up; null ends the process with 0.
 extern void (*QuitHandler)();
+// Set by the start-up: true while the game runs on with the window inactive
+// (a network game); null: it never does.
+extern bool (*RunsWhileInactive)();
+// Set by the start-up: shows a whole frame once activation has rebuilt the
+// surfaces; null: nothing is shown.
+extern void (*ShowRebuiltFrame)();
 // Dispatches every waiting message; while the game is inactive and no network
 // game runs, waits here until it is activated again. A quit ends the program
 // through the normal shutdown. Does nothing off the main thread.

@@ -220,8 +220,6 @@ void ShortcutButton(int32_t code) {
 
 }  // namespace
 
-void ClearKeys() { fShiftKey = fCtrlKey = 0; }
-
 int32_t GetKey() {
   const int32_t k = PendingKey;
   PendingKey = 0;

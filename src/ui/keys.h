@@ -58,6 +58,3 @@ inline int32_t FKeyNumber(int32_t key, int32_t first1to10, int32_t first11) {
   if (key == first11 || key == first11 + 1) return key - first11 + 11;
   return 0;
 }
-
-// Clears the Shift and Ctrl flags.
-void ClearKeys();
