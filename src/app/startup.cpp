@@ -95,6 +95,7 @@ bool StartProgram(int argc, char** argv) {
   CheckOppnSize(456);
   InitGame();
   LoadSprites();
+  ShowLoadedPointer();
   LoadLanguageText();
   StartModes();
   return true;

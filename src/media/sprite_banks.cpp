@@ -11,7 +11,6 @@
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
 #include "platform/paths.h"
-#include "ui/mouse_pointer.h"
 
 SpriteBank SpriteBanks[SpriteBankCount];
 int32_t CurrSpriteShadow;
@@ -322,8 +321,6 @@ void LoadSprites() {
   LoadSpriteFile("FONTS.SPR", spr::Id(spr::BankFonts, 0), 0, 54, -1, -1, RowsGlyphs);
   InitFonts();
   LoadSpriteFile("MICE.SPR", spr::Id(spr::BankMice, 0), 0, 54, -1, -1, RowsRaw);
-  MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
-  MouseShow(MousePointer);
   StatusAnimation = LoadFlicChecked(FlicsDir, "STATUS.");
   VPWindowPicture = LoadFlicChecked(GfxDir, "ANIMWIND.");
   CalcSpriteGroupBounds();

@@ -6,6 +6,7 @@
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "media/sprite_banks.h"
+#include "media/sprite_numbers.h"
 #include "media/work_screen.h"
 #include "platform/exit_routines.h"
 #include "platform/memory.h"
@@ -271,6 +272,11 @@ void MouseSetShape(MousePointerObject* p, const SpriteHeader* s) {
 const PointerShape* PointerShapeOf(int32_t id) {
   const PointerShape* s = reinterpret_cast<const PointerShape*>(SpriteOf(id));
   return s && s->width <= PointerMaxWidth && s->height <= PointerMaxHeight ? s : nullptr;
+}
+
+void ShowLoadedPointer() {
+  MouseSetShape(MousePointer, GetSprite(spr::PointerSprite));
+  MouseShow(MousePointer);
 }
 
 void SetPointerPicture(int32_t id) {

@@ -133,6 +133,9 @@ void MouseRestore(MousePointerObject* pointer);
 void MouseSetShape(MousePointerObject* pointer, const PointerShape* shape);
 // The same for a pointer sprite of a sprite file.
 void MouseSetShape(MousePointerObject* pointer, const SpriteHeader* shape);
+// After the sprites are loaded: the pointer takes the normal picture of the
+// pointer file and is shown.
+void ShowLoadedPointer();
 // The pointer's animated picture becomes that sprite; 0 clears it (the clock tick).
 void SetPointerPicture(int32_t sprite_id);
 // The shape of a pointer sprite id, null for an empty entry.

@@ -21,6 +21,7 @@
 #include "platform/window_proc.h"
 #include "ui/frame_pacing.h"
 #include "ui/language_text.h"
+#include "ui/mouse_pointer.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool StartGameProgram(char** argv) {
   MemPeak = 0;
   InitGame();
   LoadSprites();
+  ShowLoadedPointer();
   LoadLanguageText();
   return true;
 }
