@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "media/colour_tables.h"
+#include "media/map_origin.h"
 #include "media/printers.h"
 #include "media/sprite_numbers.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
 #include "platform/file_thread.h"
 #include "platform/mode_stack.h"
-#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/frame_pacing.h"
 #include "world/hblk_list.h"

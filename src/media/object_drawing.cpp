@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "media/fonts.h"
+#include "media/map_origin.h"
 #include "media/map_render.h"
 #include "media/printers.h"
 #include "media/work_screen.h"
@@ -12,7 +13,6 @@
 #include "platform/window_proc.h"
 #include "sim/char_types.h"
 #include "sim/scheduler.h"
-#include "ui/map_view.h"
 #include "ui/text_layout.h"
 #include "world/chain_walks.h"
 #include "world/house.h"

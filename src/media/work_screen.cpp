@@ -4,11 +4,11 @@
 
 #include "media/colour_tables.h"
 #include "media/display.h"
+#include "media/printers.h"
 #include "host/video.h"
 #include "platform/errors.h"
 #include "platform/exit_routines.h"
 #include "platform/memory.h"
-#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "world/arena.h"
 
@@ -354,4 +354,20 @@ void PresentUpdateRects() {
   RestoreUnderMousePointer();
   UpdateCount = 0;
   fUpdateAll = 0;
+}
+
+void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground) {
+  ClipLeft = x;
+  ClipTop = y;
+  ClipRight = x + w;
+  ClipBottom = y + h;
+  if (toBackground) {
+    PrintTarget = BackgroundBuffer;
+    PrintPitch = BackgroundPitch;
+    DepthOffset = 0;
+  } else {
+    PrintTarget = WorkScreen;
+    PrintPitch = WorkPitch;
+    DepthOffset = (MapViewY - 8) * DepthPitch + MapViewX - 16;
+  }
 }

@@ -36,6 +36,9 @@ extern int32_t BackgroundOrigin;    // byte offset added to background addresses
 
 // The map view and the panel, in work-screen pixels.
 extern int32_t MapViewX, MapViewY, MapViewW, MapViewH;
+// The printers' clip rectangle [x, x + w) x [y, y + h) and target: the
+// background buffer with the flag, else the work screen.
+void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
 extern int32_t PanelX, PanelY, PanelW, PanelH;
 
 extern uint8_t* SpoolBuffer;  // the film spooler, SpoolBufferSize bytes

@@ -3,7 +3,6 @@
 #include "sim/carried_items.h"
 
 #include "game/game_state.h"
-#include "game/team_data.h"
 #include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -22,7 +21,6 @@
 #include "sim/tasks.h"
 #include "net/lockstep.h"
 #include "ui/game_messages.h"
-#include "ui/map_view.h"
 #include "ui/text_ids.h"
 #include "ui/select_box.h"
 #include "world/chain_walks.h"

@@ -12,7 +12,6 @@
 #include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
-#include "net/lockstep.h"
 #include "media/sound_ids.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"

@@ -21,7 +21,6 @@
 #include "sim/char_types.h"
 #include "sim/tool_ids.h"
 #include "sim/tool_types.h"
-#include "ui/map_view.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"

@@ -17,7 +17,6 @@
 #include "sim/seq.h"
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
-#include "ui/input_codes.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/select_box.h"

@@ -1,7 +1,6 @@
 #include "sim/movement.h"
 
 #include "game/game_state.h"
-#include "game/team_data.h"
 #include "game/team_info.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -12,7 +11,6 @@
 #include "sim/intelligence.h"
 #include "sim/seq.h"
 #include "sim/tasks.h"
-#include "ui/map_view.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"

@@ -17,7 +17,7 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "sim/tasks.h"
-#include "ui/ui_state.h"
+#include "ui/select_box.h"
 #include "world/chain_walks.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"

@@ -5,9 +5,10 @@
 
 #include "game/team_ids.h"
 #include "game/tenant_class_ids.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
+#include "media/work_screen.h"
 #include "net/lockstep.h"
-#include "ui/map_view.h"
 #include "world/fence_types.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -133,13 +134,13 @@ int32_t SeqSettleAdjust(OPPN* p, int32_t arg) {
 }
 
 int32_t SeqNoteSoundLevel(OPPN* p, int32_t arg) {
-  if (!ViewW) return arg;
+  if (!MapViewW) return arg;
   p->scrnx = p->xpos - p->ypos;
   SetScrnY(p, (p->xpos + p->ypos) >> 1);
   int32_t viewScrnX = (Xorigin - Yorigin) * 16;
   int32_t viewScrnY = ((Xorigin + Yorigin + 1) * 16) / 2;
-  int32_t dx = std::abs(p->scrnx - viewScrnX - ViewW / 2);
-  int32_t dy = std::abs(p->scrny - viewScrnY - ViewH / 2);
+  int32_t dx = std::abs(p->scrnx - viewScrnX - MapViewW / 2);
+  int32_t dy = std::abs(p->scrny - viewScrnY - MapViewH / 2);
   if (dx >= 650 || dy >= 475) return arg;
   int32_t full = p->scalevolume ? p->scalevolume : 65535;
   int32_t l = full;

@@ -2,7 +2,6 @@
 
 #include "game/game_state.h"
 #include "game/mission_end.h"
-#include "game/tenant_class_ids.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/team_data.h"

@@ -1,6 +1,7 @@
 // The whirl: a character spinning across the map, breaking fences, items and
 // buildings and throwing people down.
 #include "game/game_state.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "platform/random.h"
@@ -13,7 +14,6 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "sim/tasks.h"
-#include "ui/map_view.h"
 #include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/house.h"

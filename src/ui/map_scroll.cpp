@@ -23,8 +23,6 @@
 #include "world/map_file.h"
 #include "world/chain_walks.h"
 
-int32_t Xorigin, Yorigin;
-int32_t fRedrawMap;
 uint32_t PointerButtonCode;
 int32_t ScrollOffsetX, ScrollOffsetY;
 
@@ -39,10 +37,6 @@ int32_t RadarMinX, RadarMaxX, RadarMaxY;
 int32_t RadarOffsetX, RadarOffsetY;
 
 namespace {
-
-// The view's screen origin in the map's own screen terms.
-inline int32_t ViewOriginX() { return (Xorigin - Yorigin) * 16; }
-inline int32_t ViewOriginY() { return ((Xorigin + Yorigin) * 16) >> 1; }
 
 inline bool IsScrollCode(uint32_t code) { return code >= ScrollTopLeft && code <= ScrollLeft; }
 
@@ -70,22 +64,6 @@ uint32_t EdgeScrollCode(uint32_t f) {
     case EdgeBottom | EdgeLeft: return ScrollBottomLeft;
     case EdgeBottom | EdgeRight: return ScrollBottomRight;
     default: return 0;
-  }
-}
-
-void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground) {
-  ClipLeft = x;
-  ClipTop = y;
-  ClipRight = x + w;
-  ClipBottom = y + h;
-  if (toBackground) {
-    PrintTarget = BackgroundBuffer;
-    PrintPitch = BackgroundPitch;
-    DepthOffset = 0;
-  } else {
-    PrintTarget = WorkScreen;
-    PrintPitch = WorkPitch;
-    DepthOffset = (MapViewY - 8) * DepthPitch + MapViewX - 16;
   }
 }
 
@@ -171,38 +149,6 @@ int32_t ScreenToMap(int32_t dx, int32_t dy, int32_t* x, int32_t* y) {
   *x = mx < 0 ? 0 : mx;
   *y = my < 0 ? 0 : my;
   return code;
-}
-
-HOUSE* HouseAtMapPos(int32_t x, int32_t y) {
-  if (!pHouseList) return nullptr;
-  const int32_t cx = x >> 4, cy = y >> 4;
-  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
-    if (cx >= h->farx - h->sizex && cx <= h->farx && cy >= h->fary - h->sizey && cy <= h->fary)
-      return h->STATE >= 6 ? nullptr : h;
-  }
-  return nullptr;
-}
-
-void RedrawIfHouseOnScreen(const HOUSE* house) {
-  if (!house) return;
-  const int32_t cx = house->farx, cy = house->fary, ex = house->sizex, ey = house->sizey;
-  const int32_t vx = ViewOriginX(), vy = ViewOriginY();
-  const int32_t left = (cx - ex - cy) * 16, right = (cx + 1 - (cy - ey)) * 16;
-  const int32_t top = ((cx - ex + cy - ey) * 16) >> 1, bottom = ((cx + cy + 2) * 16) >> 1;
-  if (left <= vx + ViewW && right >= vx && top <= vy + ViewH + 16 && bottom >= vy) fRedrawMap = 1;
-}
-
-void RedrawIfTileOnScreen(int32_t cx, int32_t cy) {
-  const int32_t vx = ViewOriginX(), vy = ViewOriginY();
-  const int32_t px = (cx - cy) * 16, py = ((cx + cy) * 16) >> 1;
-  if (vx <= px && px <= vx + ViewW + 64 && vy <= py && py <= vy + ViewH + 64) fRedrawMap = 1;
-}
-
-void RedrawIfRectOnScreen(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  const int32_t vx = ViewOriginX(), vy = ViewOriginY();
-  if ((x0 - y1) * 16 < vx + ViewW + 64 && (x1 - y0) * 16 >= vx && ((x0 + y0) * 16) >> 1 < vy + ViewH + 64 &&
-      ((x1 + y1) * 16) >> 1 >= vy)
-    fRedrawMap = 1;
 }
 
 void RedrawGameScreen() {

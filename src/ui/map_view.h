@@ -3,12 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "media/work_screen.h"
+#include "media/map_origin.h"   // Xorigin, Yorigin, fRedrawMap, the redraw requests
+#include "media/work_screen.h"  // MapViewX .. MapViewH, SetClipRect
+#include "world/houses.h"       // HouseAtMapPos
 
 struct HOUSE;
-
-extern int32_t Xorigin, Yorigin;  // map cells at the view's top-left corner
-extern int32_t fRedrawMap;        // the view is drawn again from the map this frame
 
 // The map view under the names the user interface uses; width 0 when none is open.
 inline int32_t& ViewX = MapViewX;
@@ -36,16 +35,6 @@ void ScrollMapStep(uint32_t code);
 // The map position (map units) under the pointer plus (dx, dy), clamped to the
 // map; returns the code of the hovered button.
 int32_t ScreenToMap(int32_t dx, int32_t dy, int32_t* x, int32_t* y);
-// The printers' clip rectangle [x, x + w) x [y, y + h) and target: the
-// background buffer with the flag, else the work screen.
-void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackground);
-// The first house of the list whose plot holds the cell of (x, y); none when
-// that house is destroyed.
-HOUSE* HouseAtMapPos(int32_t x, int32_t y);
-// Redraw requests: a house, a cell or a rectangle of cells when the view shows it.
-void RedrawIfHouseOnScreen(const HOUSE* house);
-void RedrawIfTileOnScreen(int32_t cx, int32_t cy);
-void RedrawIfRectOnScreen(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Draws the in-game screen's furniture again: panel animation, counters, flashing buttons.
 void RedrawGameScreen();
 

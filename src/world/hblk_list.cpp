@@ -10,6 +10,7 @@
 #include "game/team_data.h"
 #include "game/team_info.h"
 #include "game/team_money.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
@@ -27,7 +28,6 @@
 #include "world/pools.h"
 #include "world/spfx_codes.h"
 #include "ui/language_text.h"
-#include "ui/map_view.h"
 
 HBlk* HBlkList;
 int32_t HBlkCount;

@@ -471,3 +471,13 @@ void PaintHouseGround(HOUSE* h) {
   LayBrush(HouseGroundBrush(h), h->farx - h->sizex, h->fary - h->sizey, h->farx, h->fary);
   h->groundmark = -1;
 }
+
+HOUSE* HouseAtMapPos(int32_t x, int32_t y) {
+  if (!pHouseList) return nullptr;
+  const int32_t cx = x >> 4, cy = y >> 4;
+  for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
+    if (cx >= h->farx - h->sizex && cx <= h->farx && cy >= h->fary - h->sizey && cy <= h->fary)
+      return h->STATE >= 6 ? nullptr : h;
+  }
+  return nullptr;
+}

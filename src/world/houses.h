@@ -58,6 +58,9 @@ void ResetHouseList();
 HOUSE* CreateHouse(const HousePlot* plot, int32_t fence, int32_t team);
 // The next complete house of the team and kind after `after` (from the list's head when null), or null.
 HOUSE* FindTeamHouse(int32_t team, int32_t kind, HOUSE* after);
+// The first house of the list whose plot holds the cell of the map position
+// (x, y); none when that house is destroyed.
+HOUSE* HouseAtMapPos(int32_t x, int32_t y);
 // Counts the new house and puts it into its block's ring.
 void AddHouseToHBlk(HOUSE* house);
 // The house is finished: its strength, counts, ground and fence.

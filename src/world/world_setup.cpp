@@ -18,7 +18,7 @@
 #include "sim/tasks.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
-#include "ui/ui_state.h"
+#include "ui/select_box.h"
 #include "world/fences_tenants.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
