@@ -409,6 +409,11 @@ void PrintString(const char* text) {
   if (PrintWitness) PrintWitness(text, x, y, TextX, TextY, CurrFont->lineHeight);
 }
 
+void PrintCentred(const char* text, int32_t x) {
+  TextX = x - TextWidth(text, 0) / 2;
+  PrintString(text);
+}
+
 void PrintFontString(const char* text) {
   const SpriteFont* f = CurrFont;
   if (!text || !f || !f->fReady || !WorkScreen || !f->pTextColours) return;

@@ -62,6 +62,8 @@ void SetTextPosn(int32_t x, int32_t y);
 void SetFontAndPrint(SpriteFont* font, const char* text, int32_t x, int32_t y);
 // Prints at the pen in CurrFont, through its system font when it has one.
 void PrintString(const char* text);
+// Prints the text centred on x at the current text y.
+void PrintCentred(const char* text, int32_t x);
 // Told of every text PrintString prints: the pen before and after, and the
 // font's line height (the tests that play the program read the screen's
 // texts through it); null: nobody.

@@ -13,7 +13,6 @@
 #include "platform/window_proc.h"
 #include "sim/char_types.h"
 #include "sim/scheduler.h"
-#include "ui/text_layout.h"
 #include "world/chain_walks.h"
 #include "world/house.h"
 #include "world/oppn.h"

@@ -408,11 +408,6 @@ int32_t TextHeight(const char* text) {
   return lines * (CurrFont ? CurrFont->lineHeight : 0);
 }
 
-void PrintCentred(const char* text, int32_t x) {
-  TextX = x - TextWidth(text, 0) / 2;
-  PrintString(text);
-}
-
 void PrintRight(const char* text, int32_t x) {
   const int32_t at = x - TextWidth(text, 0);
   if (at < 0) return;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "media/fonts.h"  // PrintCentred
+
 // The text with its escapes expanded into the pre-format buffer (overwritten
 // by the next call) and, with a nonzero width, wrapped to it; with maxLines,
 // the text is flowed into that many lines and ends in "..." when it needs more.
@@ -10,8 +12,6 @@ const char* FormatText(const char* text, int32_t width, int32_t arg, int32_t max
 extern int32_t FormattedHeight;
 // Lines of the text times the current font's line height.
 int32_t TextHeight(const char* text);
-// Prints the text centred on x at the current text y.
-void PrintCentred(const char* text, int32_t x);
 // Prints the text ending at x; nothing when it would begin left of the screen.
 void PrintRight(const char* text, int32_t x);
 // Prints the text in the colour, then puts the text colour back.
