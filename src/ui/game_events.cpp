@@ -28,6 +28,7 @@
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
+#include "ui/pop_up_buttons.h"
 #include "ui/radar.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"
@@ -91,22 +92,14 @@ constexpr uint32_t HF2_BEINGREPAIRED = 0x8;
 constexpr int32_t TaskAutoRepair = 11;
 constexpr int32_t FunctionPlain = 0, FunctionDemolish = 6, FunctionAbort = 7;
 
-// A pop-up button with its caption of the status bank.
-constexpr BUTTON PopUpButton(int32_t code, int32_t caption) {
-  BUTTON b = Button(spr::Id(spr::BankMice, ptrButton), code, 0, 0, 33, 33, AnchorAbsolute,
-                    uint32_t(spr::Id(spr::BankButtons, 4)), uint32_t(spr::Id(spr::BankStatus, caption)), BF_TOGGLE, 1);
-  b.hx = 2, b.hy = 2, b.hw = 40, b.hh = 40;
-  return b;
-}
-constexpr BUTTON PanelArea() { return Button(-1, PopUpPanelArea, 1, 1, -2, -1, AnchorPanelSized, 0, 0, 0x13); }
 constexpr int32_t CaptionGoThere = 30, CaptionClose = 61, CaptionNext = 62;
 // The complaint box's answers: go to the house, close, next; without go-to for the current house.
 BUTTON ComplaintButtons[] = {PopUpButton(PopUpAnswer1, CaptionGoThere), PopUpButton(PopUpClose, CaptionClose),
-                             PopUpButton(PopUpAnswer2, CaptionNext), PanelArea(), EndOfButtons()};
+                             PopUpButton(PopUpAnswer2, CaptionNext), PopUpPanelAreaButton(), EndOfButtons()};
 BUTTON ComplaintButtonsHere[] = {PopUpButton(PopUpClose, CaptionClose), PopUpButton(PopUpAnswer2, CaptionNext),
-                                 PanelArea(), EndOfButtons()};
+                                 PopUpPanelAreaButton(), EndOfButtons()};
 // A box without buttons.
-BUTTON NoButtons[] = {PanelArea(), EndOfButtons()};
+BUTTON NoButtons[] = {PopUpPanelAreaButton(), EndOfButtons()};
 
 // The pointer's refusal animation: steps left and the tick of the last step.
 int32_t RefusalLeft, RefusalTick;

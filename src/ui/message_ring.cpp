@@ -30,6 +30,7 @@
 #include "ui/input.h"
 #include "ui/input_codes.h"
 #include "ui/mouse_pointer.h"
+#include "ui/pop_up_buttons.h"
 #include "ui/keys.h"
 #include "ui/map_view.h"
 #include "ui/screen_state.h"
@@ -105,21 +106,12 @@ constexpr int32_t TeamFrameColour[TeamCount] = {23, 2, 6, 4, 5};
 // What a click means in the box.
 enum Answer : int32_t { NoAnswer = -1, Closed = 0, Yes = 1 };
 
-// A visible pop-up button: its highlight frame is its size once placed.
-constexpr BUTTON PopUpButton(int32_t code, int32_t caption) {
-  BUTTON b = Button(spr::Id(spr::BankMice, ptrButton), code, 0, 0, 33, 33, AnchorAbsolute,
-                    uint32_t(spr::Id(spr::BankButtons, 4)), uint32_t(spr::Id(spr::BankStatus, caption)), BF_TOGGLE, 1);
-  b.hx = 2, b.hy = 2, b.hw = 40, b.hh = 40;
-  return b;
-}
-// The invisible button over the whole panel area: a right press there closes the box.
-constexpr BUTTON PanelAreaButton() { return Button(-1, PopUpPanelArea, 1, 1, -2, -1, AnchorPanelSized, 0, 0, 0x13); }
 
 constexpr int32_t CaptionOk = 44, CaptionGoThere = 30, CaptionNo = 61;
 BUTTON StandardButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpGoThere, CaptionGoThere),
-                            PanelAreaButton(), EndOfButtons()};
+                            PopUpPanelAreaButton(), EndOfButtons()};
 BUTTON CityHallButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpCityHall, CaptionGoThere),
-                            PanelAreaButton(), EndOfButtons()};
+                            PopUpPanelAreaButton(), EndOfButtons()};
 
 // Places the list's visible buttons in a row above the box's bottom (a column for kind 3).
 void PlacePopUpButtons(BUTTON* list, const PopUpKind& k, const PopUpLayout& l) {
@@ -164,7 +156,7 @@ BUTTON*& ActiveChain() {
 
 }  // namespace
 
-BUTTON YesNoButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpClose, CaptionNo), PanelAreaButton(),
+BUTTON YesNoButtons[] = {PopUpButton(PopUpOk, CaptionOk), PopUpButton(PopUpClose, CaptionNo), PopUpPanelAreaButton(),
                          EndOfButtons()};
 
 GameMsg* AddMessage(uint32_t kind, int32_t sender, int32_t recipient, int32_t x, int32_t y, int32_t text,
