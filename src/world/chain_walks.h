@@ -9,32 +9,9 @@
 // record before its body may take the current one off the list.
 inline HOUSE* NotTail(HOUSE* n) { return n && n->next ? n : nullptr; }
 // The first house of the list, or null (the tail sentinel is no house).
-inline HOUSE* FirstHouse() {
-  HOUSE* h = pHouseList ? pHouseList->next.get() : nullptr;
-  return h && h->next ? h : nullptr;
-}
+inline HOUSE* FirstHouse() { return pHouseList ? NotTail(pHouseList->next.get()) : nullptr; }
 // The house after h, or null at the tail sentinel.
 inline HOUSE* NextHouse(HOUSE* h) { return NotTail(h->next.get()); }
-// The first character of the chain, or null (the tail sentinel is no character).
-inline OPPN* FirstChar() {
-  OPPN* o = OppnList ? OppnList->nextchar.get() : nullptr;
-  return o && o->nextchar ? o : nullptr;
-}
-// The character after o, or null at the tail sentinel.
-inline OPPN* NextChar(OPPN* o) {
-  OPPN* n = o->nextchar;
-  return n && n->nextchar ? n : nullptr;
-}
-// The first Worker of the worker chain, or null.
-inline OPPN* FirstWorker() {
-  OPPN* o = OppnList ? OppnList->nextworker.get() : nullptr;
-  return o && o->nextworker ? o : nullptr;
-}
-// The Worker after o, or null at the tail sentinel.
-inline OPPN* NextWorker(OPPN* o) {
-  OPPN* n = o->nextworker;
-  return n && n->nextworker ? n : nullptr;
-}
 
 // n, or null when n is the tail sentinel of that object chain.
 template <Ref<OPPN> OPPN::*Next>
@@ -45,8 +22,7 @@ inline OPPN* NotTail(OPPN* n) {
 // (the tail sentinel is no record of it).
 template <Ref<OPPN> OPPN::*Next>
 inline OPPN* FirstInChain() {
-  OPPN* o = OppnList ? (OppnList->*Next).get() : nullptr;
-  return o && o->*Next ? o : nullptr;
+  return OppnList ? NotTail<Next>((OppnList->*Next).get()) : nullptr;
 }
 // The record after o on that chain, or null at the tail sentinel.
 template <Ref<OPPN> OPPN::*Next>
@@ -56,6 +32,12 @@ inline OPPN* NextInChain(OPPN* o) {
 // The object list in drawing order, Local objects included.
 inline OPPN* FirstObject() { return FirstInChain<&OPPN::next>(); }
 inline OPPN* NextObject(OPPN* o) { return NextInChain<&OPPN::next>(o); }
+// The characters in chain order.
+inline OPPN* FirstChar() { return FirstInChain<&OPPN::nextchar>(); }
+inline OPPN* NextChar(OPPN* o) { return NextInChain<&OPPN::nextchar>(o); }
+// The Workers of the worker chain.
+inline OPPN* FirstWorker() { return FirstInChain<&OPPN::nextworker>(); }
+inline OPPN* NextWorker(OPPN* o) { return NextInChain<&OPPN::nextworker>(o); }
 // The braziers in chain order.
 inline OPPN* FirstBrazier() { return FirstInChain<&OPPN::nextbrazier>(); }
 inline OPPN* NextBrazier(OPPN* o) { return NextInChain<&OPPN::nextbrazier>(o); }
