@@ -62,7 +62,7 @@ std::string OwnLeaks(const std::string& log) {
     if (first == std::string::npos) continue;
     const std::string frames = block.substr(first);
     bool ours = frames.find(sources) != std::string::npos;
-    for (const char* lib : {"/libSDL2", "/libav", "/libsw", "/libfluidsynth"})
+    for (const char* lib : {"/libSDL2", "/libfluidsynth"})
       ours = ours || frames.find(lib) != std::string::npos;
     if (ours) own += block + "\n";
   }
