@@ -1,5 +1,5 @@
 # Installs the Debian packages the build, the game and the tests need (sourced).
-BF_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev fluidsynth fluid-soundfont-gm libpng-dev lincity-ng-data"
+BF_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev fluidsynth fluid-soundfont-gm libpng-dev lincity-ng-data"
 BF_TEST_PACKAGES="xvfb xdotool imagemagick clang"
 
 bf_install() {

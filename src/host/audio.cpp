@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 struct HostSound {
-  int16_t* samples;  // frames x channels, 16-bit
+  const int16_t* samples;  // frames x channels, 16-bit
+  bool ownSamples;         // false: the caller's, played in place
   uint32_t frames;
   uint16_t channels;
   uint16_t blockAlign;  // bytes per frame in the original format
@@ -138,25 +140,13 @@ void Close() {
   for (HostSound* s = Sounds; s; s = s->next) s->playing = false;
 }
 
-HostSound* Create(const HostWaveFormat* fmt, const uint8_t* data, uint32_t bytes) {
-  if (!fmt || fmt->tag != 1 || (fmt->channels != 1 && fmt->channels != 2) ||
-      (fmt->bits != 8 && fmt->bits != 16) || fmt->rate < 100 || fmt->rate > 200000)
-    return nullptr;
-  const uint32_t frameBytes = uint32_t(fmt->channels) * (fmt->bits / 8);
-  if (fmt->blockAlign != frameBytes) return nullptr;
-  if (!data) bytes = 0;
-  const uint32_t frames = bytes / frameBytes;
-  HostSound* s = new (std::nothrow) HostSound{};
-  if (!s) return nullptr;
-  s->samples = new (std::nothrow) int16_t[size_t(frames) * fmt->channels + 1];
-  if (!s->samples) {
-    delete s;
-    return nullptr;
-  }
-  const size_t count = size_t(frames) * fmt->channels;
-  for (size_t i = 0; i < count; i++)
-    s->samples[i] = fmt->bits == 8 ? int16_t((int32_t(data[i]) - 128) << 8)
-                                   : int16_t(uint16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+bool Playable(const HostWaveFormat* fmt) {
+  return fmt && fmt->tag == 1 && (fmt->channels == 1 || fmt->channels == 2) && (fmt->bits == 8 || fmt->bits == 16) &&
+         fmt->rate >= 100 && fmt->rate <= 200000 && fmt->blockAlign == uint32_t(fmt->channels) * (fmt->bits / 8);
+}
+
+// The new buffer's settings and its place in the list.
+HostSound* Enlist(HostSound* s, const HostWaveFormat* fmt, uint32_t frames) {
   s->frames = frames;
   s->channels = fmt->channels;
   s->blockAlign = fmt->blockAlign;
@@ -169,6 +159,37 @@ HostSound* Create(const HostWaveFormat* fmt, const uint8_t* data, uint32_t bytes
   return s;
 }
 
+HostSound* Create(const HostWaveFormat* fmt, const uint8_t* data, uint32_t bytes) {
+  if (!Playable(fmt)) return nullptr;
+  if (!data) bytes = 0;
+  const uint32_t frames = bytes / fmt->blockAlign;
+  HostSound* s = new (std::nothrow) HostSound{};
+  if (!s) return nullptr;
+  int16_t* samples = new (std::nothrow) int16_t[size_t(frames) * fmt->channels + 1];
+  if (!samples) {
+    delete s;
+    return nullptr;
+  }
+  const size_t count = size_t(frames) * fmt->channels;
+  for (size_t i = 0; i < count; i++)
+    samples[i] = fmt->bits == 8 ? int16_t((int32_t(data[i]) - 128) << 8)
+                                : int16_t(uint16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+  s->samples = samples;
+  s->ownSamples = true;
+  return Enlist(s, fmt, frames);
+}
+
+HostSound* CreateInPlace(const HostWaveFormat* fmt, const uint8_t* data, uint32_t bytes) {
+  static_assert(std::endian::native == std::endian::little, "samples are played as the file holds them");
+  if (!Playable(fmt) || fmt->bits != 16 || !data || reinterpret_cast<uintptr_t>(data) % alignof(int16_t) != 0)
+    return nullptr;
+  HostSound* s = new (std::nothrow) HostSound{};
+  if (!s) return nullptr;
+  s->samples = reinterpret_cast<const int16_t*>(data);
+  s->ownSamples = false;
+  return Enlist(s, fmt, bytes / fmt->blockAlign);
+}
+
 void Release(HostSound* s) {
   if (!s) return;
   {
@@ -177,7 +198,7 @@ void Release(HostSound* s) {
     else Sounds = s->next;
     if (s->next) s->next->prev = s->prev;
   }
-  delete[] s->samples;
+  if (s->ownSamples) delete[] s->samples;
   delete s;
 }
 
@@ -229,7 +250,7 @@ bool IsPlaying(HostSound* s) {
 }  // namespace
 
 const HostAudioOps HostMixer = {Open,   Close,        Create, Release,     SetVolume,   GetVolume, SetPan,
-                                SetFrequency, Play, Stop,   SetPosition, IsPlaying};
+                                SetFrequency, Play, Stop,   SetPosition, IsPlaying, CreateInPlace};
 
 int32_t HostGainOf(int32_t att) {
   if (att <= HostSilence) return 0;

@@ -36,6 +36,10 @@ struct HostAudioOps {
   void (*Stop)(HostSound* s);                       // keeps its position
   void (*SetPosition)(HostSound* s, uint32_t byteOffset);
   bool (*IsPlaying)(HostSound* s);
+  // A buffer that plays 16-bit PCM samples where they lie (two-byte aligned),
+  // without a copy; they must stay until the buffer is released. Null for any
+  // other format, or when the device has no such buffers (callers then copy).
+  HostSound* (*CreateInPlace)(const HostWaveFormat* format, const uint8_t* data, uint32_t bytes);
 };
 
 // The SDL device and its mixer.

@@ -1,5 +1,7 @@
-// Films decoded with FFmpeg: the first video stream as 16-bit pictures of a
-// chosen size, the first audio stream as 16-bit interleaved samples.
+// AVI films: the first video stream (8-bit run-length pictures) as 16-bit
+// pictures of a chosen size, the first audio stream (8- or 16-bit PCM, one or
+// two channels) as 16-bit interleaved samples. Read from the file a chunk at
+// a time.
 #pragma once
 #include <cstdint>
 

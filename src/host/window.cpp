@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host/window_system.h"
+
 static HostWindowHandle Window;
 
 
@@ -13,6 +15,15 @@ bool HostCreateWindow(const char* title, int32_t width, int32_t height) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // Our own handlers turn SIGTERM, SIGINT and SIGHUP into a quit (host/events.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Where GL would be drawn on the processor anyway, SDL's software
+    // renderer presents the picture straight into the window's pixels and no
+    // GL driver is loaded (a software GL stack alone costs more memory than
+    // the whole game). The environment's SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+    if (HostGlIsSoftware()) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "Unable to start SDL video: %s\n", SDL_GetError());
       return false;

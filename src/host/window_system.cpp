@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BF_HAVE_X11)
 #define BF_X11 1
 #endif
@@ -18,6 +21,24 @@ static bool X11Handles(SDL_Window* window, Display** dpy, ::Window* xw) {
   return *dpy != nullptr && *xw != 0;
 }
 #endif
+
+bool HostGlIsSoftware() {
+  const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always && *always && std::strcmp(always, "0") != 0) return true;
+#ifdef BF_X11
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::strcmp(driver, "x11") != 0) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  int op = 0, event = 0, error = 0;
+  const bool direct =
+      XQueryExtension(d, "DRI3", &op, &event, &error) || XQueryExtension(d, "DRI2", &op, &event, &error);
+  XCloseDisplay(d);
+  return !direct;
+#else
+  return false;
+#endif
+}
 
 bool HostRealWindowSize(SDL_Window* window, int32_t* w, int32_t* h) {
 #ifdef BF_X11

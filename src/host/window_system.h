@@ -12,3 +12,7 @@ bool HostRealWindowSize(SDL_Window* window, int32_t* w, int32_t* h);
 // waits up to waitMs for it to happen; true once the real size is w x h.
 bool HostPlaceWindowDirectly(SDL_Window* window, int32_t x, int32_t y, int32_t w, int32_t h,
                              int32_t waitMs);
+// True when GL on the display a window goes to would be drawn on the
+// processor: asked for (LIBGL_ALWAYS_SOFTWARE), or an X server without direct
+// rendering (a virtual or remote display). Asked before SDL's video starts.
+bool HostGlIsSoftware();

@@ -82,6 +82,21 @@ int32_t GetSoundVolume(int32_t index) {
 
 HostSound* ReadSound(const uint8_t* image) {
   if (fSoundOff) return nullptr;
+  // 16-bit samples are played from the image itself, which outlives its buffer.
+  if (lpDS->CreateInPlace) {
+    WaveFile* file = nullptr;
+    uint8_t* format = nullptr;
+    WaveChunk riff, data;
+    if (WaveOpenFile(image, &file, &format, &riff) == WAVE_OK) {
+      const auto u16 = [&](int32_t at) { return uint16_t(format[at] | format[at + 1] << 8); };
+      HostWaveFormat f{u16(0), u16(2), uint32_t(u16(4) | u16(6) << 16), u16(12), u16(14)};
+      HostSound* buffer = nullptr;
+      if (WaveStartDataRead(file, &data, &riff) == WAVE_OK)
+        buffer = lpDS->CreateInPlace(&f, image + data.dataOffset, data.size);
+      WaveCloseReadFile(&file, &format);
+      if (buffer) return buffer;
+    }
+  }
   uint32_t size;
   uint8_t *format, *data;
   if (WaveLoadFile(image, &size, &format, &data) != WAVE_OK) return nullptr;

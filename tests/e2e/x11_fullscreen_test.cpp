@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/window_system.h"
 #include "support/game_process.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ std::string OwnLeaks(const std::string& log) {
     if (first == std::string::npos) continue;
     const std::string frames = block.substr(first);
     bool ours = frames.find(sources) != std::string::npos;
-    for (const char* lib : {"/libSDL2", "/libav", "/libsw", "/libfluidsynth"})
+    for (const char* lib : {"/libSDL2", "/libfluidsynth"})
       ours = ours || frames.find(lib) != std::string::npos;
     if (ours) own += block + "\n";
   }
@@ -307,6 +308,66 @@ TEST(X11DisplayLost, TheGameEndsTheNormalWayAndSaysSoOnce) {
   EXPECT_NE(text.find("Memory in use at exit: 0\n"), std::string::npos) << text;
   const std::string ini = ReadFile(f.work / "SETTINGS/SYSTEM.INI");
   EXPECT_NE(ini.find("\r\nScrollSpeed=5\r\n"), std::string::npos) << ini;
+}
+
+// GL drawn on the processor (an X server without direct rendering, or asked
+// for) is left alone: the window is presented by SDL's software renderer and
+// no GL driver is loaded into the game.
+TEST(X11Renderer, NoGlDriverWhereGlWouldBeSoftware) {
+  if (!HaveTool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  XServer x;
+  ASSERT_TRUE(x.Start()) << "Xvfb did not start";
+  const struct {
+    const char* what;
+    const char* display;
+    const char* driver;
+    const char* always;
+    bool software;
+  } cases[] = {
+      {"an X server without direct rendering", x.display.c_str(), "x11", nullptr, true},
+      {"the same, SDL choosing the driver", x.display.c_str(), nullptr, nullptr, true},
+      {"the dummy driver", x.display.c_str(), "dummy", nullptr, false},
+      {"no display", nullptr, nullptr, nullptr, false},
+      {"software GL asked for", nullptr, "dummy", "1", true},
+      {"software GL asked against", nullptr, "dummy", "0", false},
+  };
+  const auto put = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  const char* keep[] = {"DISPLAY", "SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE"};
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (const char* k : keep)
+    if (const char* v = std::getenv(k)) kept.push_back({k, v});
+  for (const auto& c : cases) {
+    put("DISPLAY", c.display);
+    put("SDL_VIDEODRIVER", c.driver);
+    put("LIBGL_ALWAYS_SOFTWARE", c.always);
+    EXPECT_EQ(HostGlIsSoftware(), c.software) << c.what;
+  }
+  for (const char* k : keep) unsetenv(k);
+  for (const auto& [k, v] : kept) setenv(k.c_str(), v.c_str(), 1);
+
+  Folders f = MakeFolders("e2e-x11-renderer");
+  pid_t pid = StartGame(f, GameStart{{},
+                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
+                                     "game.log",
+                                     ""});
+  const fs::path log = f.runtime / "game.log";
+  ASSERT_TRUE(WaitForText(pid, log, "Mode ShowTitle\n", 60s)) << ReadFile(log);
+  for (int i = 0; i < 40 && ReadFile(log).find("Mode MainMenu\n") == std::string::npos; i++) {
+    RunCommand("DISPLAY=" + x.display + " xdotool search --name 'Brickfeud 2' key --window %@ space 2>/dev/null");
+    std::this_thread::sleep_for(1s);
+  }
+  const std::string maps = ReadFile("/proc/" + std::to_string(pid) + "/maps");
+  ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "the game's own maps were not read";
+  for (const char* gl : {"libGLX", "libEGL", "_dri.so", "libLLVM"})
+    EXPECT_EQ(maps.find(gl), std::string::npos) << gl << " is loaded";
+  kill(pid, SIGTERM);
+  const int status = WaitForExit(pid, 30s);
+  ExpectCleanEnd(status, ReadFile(log));
 }
 
 // A player's way through the game: the title, the main menu, a new campaign

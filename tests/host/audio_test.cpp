@@ -49,6 +49,33 @@ TEST(Mixer, RefusesFormatsItCannotPlay) {
   M.Release(s);
 }
 
+// A buffer over the caller's 16-bit samples plays them where they lie, as a
+// copied buffer plays them; other formats and odd addresses are refused.
+TEST(Mixer, PlaysSixteenBitSamplesInPlace) {
+  alignas(4) int16_t stereo[6] = {1000, -1000, 2000, -2000, 3000, -3000};
+  HostWaveFormat f{1, 2, HostMixerRate, 4, 16};
+  HostSound* s = M.CreateInPlace(&f, reinterpret_cast<const uint8_t*>(stereo), sizeof stereo);
+  ASSERT_NE(s, nullptr);
+  M.Play(s, false);
+  EXPECT_EQ(Render(4), (std::vector<int16_t>{1000, -1000, 2000, -2000, 3000, -3000, 0, 0}));
+  stereo[0] = 7;  // read in place, not copied
+  M.Play(s, false);
+  EXPECT_EQ(Render(1), (std::vector<int16_t>{7, -1000}));
+  M.Release(s);
+  alignas(4) uint8_t bytes[9] = {1, 0, 2, 0, 3, 0, 4, 0, 9};
+  const HostWaveFormat eight{1, 1, 22050, 1, 8}, mono{1, 1, 22050, 2, 16}, bad{1, 2, 22050, 2, 16};
+  EXPECT_EQ(M.CreateInPlace(&eight, bytes, 8), nullptr);
+  EXPECT_EQ(M.CreateInPlace(&bad, bytes, 8), nullptr);
+  EXPECT_EQ(M.CreateInPlace(&mono, bytes + 1, 8), nullptr);
+  EXPECT_EQ(M.CreateInPlace(&mono, nullptr, 8), nullptr);
+  s = M.CreateInPlace(&mono, bytes, 9);  // the odd byte is no frame
+  ASSERT_NE(s, nullptr);
+  M.Play(s, false);
+  EXPECT_EQ(Left(Render(6)), (std::vector<int16_t>{1, 2, 3, 4, 0, 0}));
+  EXPECT_FALSE(M.IsPlaying(s));
+  M.Release(s);
+}
+
 TEST(Mixer, SilentWithoutPlayingSoundsAndPlaysOnceToItsEnd) {
   HostSound* s = Make16({1000, 2000, 3000, 4000, 5000});
   EXPECT_EQ(Render(4), std::vector<int16_t>(8, 0));  // made, not played

@@ -256,6 +256,105 @@ TEST(FilmFrames, EachFrameShowsItsWholePicture) {
   HostFilmClose(film);
 }
 
+// A film's sound comes out sample for sample as it was written, from the
+// first play and after a rewind.
+TEST(FilmFrames, TheSoundComesOutAsWritten) {
+  constexpr int Frames = 12, PerFrame = 22050 / 15;
+  std::vector<std::vector<uint8_t>> pics(Frames, std::vector<uint8_t>(16 * 8, 3));
+  std::vector<int16_t> sound(size_t(Frames) * PerFrame);
+  for (size_t i = 0; i < sound.size(); i++) sound[i] = int16_t(int32_t(i * 37 % 65536) - 32768);
+  const TempDir dir = FreshTempDir("film-sound");
+  const std::string file = (dir / "S.AVI").string();
+  std::ofstream(file, std::ios::binary) << EncodeAvi(16, 8, 15, pics, Palette().data(), sound);
+  HostFilm* film = HostFilmOpen(file.c_str());
+  ASSERT_NE(film, nullptr);
+  EXPECT_EQ(HostFilmSoundRate(film), 22050);
+  ASSERT_EQ(HostFilmSoundChannels(film), 1);
+  for (int pass = 0; pass < 2; pass++) {
+    std::vector<int16_t> heard;
+    for (int f = 0; f <= Frames; f++) {
+      HostFilmAdvance(film, uint32_t(f * 1000 / 15 + 5));
+      int16_t part[700];
+      for (int32_t n; (n = HostFilmTakeSound(film, part, 700)) > 0;) heard.insert(heard.end(), part, part + n);
+    }
+    EXPECT_TRUE(heard == sound) << "pass " << pass << ": " << heard.size() << " samples of " << sound.size();
+    ASSERT_TRUE(HostFilmRewind(film));
+  }
+  HostFilmClose(film);
+}
+
+// A film cut short anywhere, or with its chunk sizes or run-length codes
+// spoilt: it opens or is refused, plays no more pictures than it has, the
+// pictures before the damage as the whole film shows them, and ends.
+TEST(FilmFrames, ACutOrSpoiltFilmPlaysWhatItHasAndEnds) {
+  constexpr int W = 40, H = 10, Frames = 6;
+  std::vector<std::vector<uint8_t>> pics;
+  for (int f = 0; f < Frames; f++) {
+    pics.push_back(std::vector<uint8_t>(size_t(W) * H, uint8_t(10 + f)));
+    for (int x = 0; x < W; x += 3) pics.back()[size_t((f + x) % H) * W + size_t(x)] = uint8_t(200 + x);
+  }
+  const std::string whole = EncodeAvi(W, H, 15, pics, Palette().data(), std::vector<int16_t>(22050, 5));
+  const TempDir dir = FreshTempDir("film-damage");
+  const std::string file = (dir / "D.AVI").string();
+  // The whole film's pictures.
+  std::vector<std::vector<uint16_t>> shown;
+  {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    HostFilm* film = HostFilmOpen(file.c_str());
+    ASSERT_NE(film, nullptr);
+    for (int f = 0; f < Frames; f++) {
+      ASSERT_TRUE(HostFilmAdvance(film, uint32_t(f * 1000 / 15 + 5)));
+      const uint16_t* p = HostFilmPicture(film, W, H, false);
+      ASSERT_NE(p, nullptr);
+      shown.emplace_back(p, p + W * H);
+    }
+    EXPECT_FALSE(HostFilmAdvance(film, 10000));
+    HostFilmClose(film);
+  }
+  const size_t movi = whole.find("movi");
+  ASSERT_NE(movi, std::string::npos);
+  struct Case {
+    std::string what;
+    std::string bytes;
+    size_t damagedAt;  // pictures whose chunks end before here are whole
+  };
+  std::vector<Case> cases;
+  for (size_t cut = 0; cut < whole.size(); cut += 29) cases.push_back({"cut at " + std::to_string(cut), whole.substr(0, cut), cut});
+  for (size_t at = movi + 4; at + 4 < whole.size(); at += 53) {
+    for (const char* with : {"\xFF\xFF\xFF\x7F", "\x00\x00\x00\x00", "\x00\x02\xFF\xFF", "\x00\xFF\x00\xFF"}) {
+      std::string b = whole;
+      b.replace(at, 4, with, 4);
+      cases.push_back({"spoilt at " + std::to_string(at), b, at});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    HostFilm* film = HostFilmOpen(file.c_str());
+    if (!film) continue;
+    ASSERT_EQ(HostFilmWidth(film), W);
+    ASSERT_EQ(HostFilmHeight(film), H);
+    int played = 0;
+    size_t chunkEnd = movi + 4;  // where the picture just played ends in the whole film
+    while (played <= Frames && HostFilmAdvance(film, uint32_t(played * 1000 / 15 + 5))) {
+      const std::string id = "00dc";
+      chunkEnd = whole.find(id, chunkEnd);
+      ASSERT_NE(chunkEnd, std::string::npos);
+      chunkEnd += 8 + (uint8_t(whole[chunkEnd + 4]) | uint8_t(whole[chunkEnd + 5]) << 8);
+      const uint16_t* p = HostFilmPicture(film, W, H, false);
+      ASSERT_NE(p, nullptr);
+      if (chunkEnd <= c.damagedAt)
+        EXPECT_TRUE(std::equal(p, p + W * H, shown[size_t(played)].begin())) << "picture " << played;
+      int16_t part[512];
+      while (HostFilmTakeSound(film, part, 512) > 0) {
+      }
+      played++;
+    }
+    EXPECT_LE(played, Frames);
+    HostFilmClose(film);
+  }
+}
+
 TEST_F(SpoolTest, FilmPlacementAndTheEndOfAFilm) {
   const std::filesystem::path data = GameDataDir() / "FLICS";
   std::filesystem::copy_file(data / "INTRO_.AVI", dir_ + "BIG.AVI");
