@@ -29,6 +29,26 @@ void BM_FullPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPresent)->Unit(benchmark::kMicrosecond);
 
+// The same with every row of the picture changed from one frame to the next:
+// two pictures in turn.
+void BM_FullPresentChanging(benchmark::State& state) {
+  StartDisplay();
+  std::vector<uint16_t> pictures[2] = {std::vector<uint16_t>(WorkScreen, WorkScreen + 800 * 600),
+                                       std::vector<uint16_t>(800 * 600)};
+  for (int i = 0; i < 800 * 600; i++) pictures[1][size_t(i)] = uint16_t(pictures[0][size_t(i)] ^ 0x0841);
+  uint16_t* const screen = WorkScreen;
+  int32_t n = 0;
+  for (auto _ : state) {
+    WorkScreen = pictures[++n & 1].data();
+    fUpdateAll = 1;
+    LockPrimarySurface();
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+  }
+  WorkScreen = screen;
+}
+BENCHMARK(BM_FullPresentChanging)->Unit(benchmark::kMicrosecond);
+
 // Only the copy of the whole screen into the locked primary.
 BENCHMARK(BM_FullCopy)->Unit(benchmark::kMicrosecond);
 

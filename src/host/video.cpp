@@ -35,6 +35,13 @@ struct HostRenderer {
   // it: SDL then stretches it in one format instead of through conversions.
   SDL_Texture* picture;
   int pictureW, pictureH;
+  // Where the last present put the whole primary (a window surface's pixels
+  // or a texture) and in what layout: rows that have not changed since are
+  // there already. Null when nothing is known to be.
+  const void* shownAt;
+  uint32_t shownFrom;  // the primary's serial
+  int shownW, shownH, shownPitch;
+  Uint32 shownFormat;
 };
 
 struct HostTexture {
@@ -49,7 +56,8 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   if (!r) return nullptr;
   SDL_RendererInfo info{};
   const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  auto* h = new (std::nothrow) HostRenderer{r, window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0, nullptr, 0, 0};
+  auto* h = new (std::nothrow) HostRenderer{r,       window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0,
+                                        nullptr, 0,       0,       nullptr, 0,       0, 0, 0, 0};
   if (!h) SDL_DestroyRenderer(r);
   return h;
 }
@@ -115,7 +123,8 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
 
 HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory) {
   if (w <= 0 || h <= 0) return nullptr;
-  auto* s = new (std::nothrow) HostSurface{memory, w, h, w * 2, memory == nullptr, nullptr};
+  static uint32_t made = 0;
+  auto* s = new (std::nothrow) HostSurface{memory, w, h, w * 2, memory == nullptr, nullptr, ++made};
   if (!s) return nullptr;
   if (!memory) {
     s->pixels = static_cast<uint16_t*>(std::calloc(size_t(w) * size_t(h), 2));
@@ -194,6 +203,7 @@ static void CheckWindowSize(HostRenderer* r) {
   SDL_GetWindowSize(r->window, &w, &h);
   Uint32 flags = SDL_GetWindowFlags(r->window) & watched;
   if (w == r->seenW && h == r->seenH && flags == r->seenFlags) return;
+  r->shownAt = nullptr;  // the window's pixels may be made anew
   MatchRealWindowSize(r->window);
   SDL_GetWindowSize(r->window, &r->seenW, &r->seenH);
   r->seenFlags = SDL_GetWindowFlags(r->window) & watched;
@@ -231,11 +241,54 @@ __attribute__((target("avx2"))) static int32_t ConvertRowAvx2(const uint16_t* fr
 }
 #endif
 
+#if defined(BF_HAVE_AVX2_ROW)
+// The same, 32 pixels a step, each channel looked up in a 64-byte table by
+// the low six bits of a byte (the 5-bit tables repeat, so the neighbouring
+// channel's bits above the five do not matter).
+struct ChannelTables {
+  alignas(64) uint8_t five[64], six[64], sixStretched[64];
+};
+constexpr ChannelTables MakeChannelTables() {
+  ChannelTables t{};
+  for (uint32_t v = 0; v < 64; v++) {
+    t.five[v] = uint8_t((v & 31) * 1053 >> 7);
+    t.six[v] = uint8_t(v * 8 * 33110 >> 16);
+    t.sixStretched[v] = uint8_t(v * 8 * 33159 >> 16);
+  }
+  return t;
+}
+constexpr ChannelTables Channels = MakeChannelTables();
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) static int32_t ConvertRowAvx512(
+    const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
+  const __m512i five = _mm512_load_si512(Channels.five);
+  const __m512i green = is555 ? five : _mm512_load_si512(stretchGreen ? Channels.sixStretched : Channels.six);
+  const __m512i lowByte = _mm512_set1_epi16(0x00FF);
+  const __m512i a = _mm512_set1_epi16(short(alpha >> 16 & 0xFF00));
+  // unpacklo/hi work within 128-bit lanes: these put the pixels back in order.
+  const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0), second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+  int32_t x = 0;
+  for (; x + 32 <= n; x += 32) {
+    const __m512i p = _mm512_loadu_si512(from + x);
+    const __m512i b = _mm512_and_si512(_mm512_permutexvar_epi8(p, five), lowByte);
+    const __m512i g = _mm512_permutexvar_epi8(_mm512_srli_epi16(p, 5), green);
+    const __m512i r = _mm512_and_si512(_mm512_permutexvar_epi8(_mm512_srli_epi16(p, is555 ? 10 : 11), five), lowByte);
+    const __m512i gb = _mm512_or_si512(_mm512_slli_epi16(g, 8), b), ar = _mm512_or_si512(a, r);
+    const __m512i lo = _mm512_unpacklo_epi16(gb, ar), hi = _mm512_unpackhi_epi16(gb, ar);
+    _mm512_storeu_si512(to + x, _mm512_permutex2var_epi64(lo, first, hi));
+    _mm512_storeu_si512(to + x + 16, _mm512_permutex2var_epi64(lo, second, hi));
+  }
+  return x;
+}
+#endif
+
 static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   int32_t x = 0;
 #if defined(BF_HAVE_AVX2_ROW)
+  static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
+  if (avx512) x = ConvertRowAvx512(from, to, n, is555, stretchGreen, alpha);
+  if (avx2) x += ConvertRowAvx2(from + x, to + x, n - x, is555, stretchGreen, alpha);
 #endif
 #if defined(__SSE2__)
   const __m128i five = _mm_set1_epi16(31), m5 = _mm_set1_epi16(1053);
@@ -290,17 +343,47 @@ static bool MakeTable(HostRenderer* r, Uint32 source, SDL_PixelFormat* target) {
   return true;
 }
 
-// The primary's rows converted into 32-bit pixels of the format the table
-// was made for, or widened as SDL widens a picture it stretches.
-static void ConvertPicture(const HostRenderer* r, const HostSurface* primary, void* pixels, int pitch,
-                           bool forStretch) {
+// Whether the rows of the picture at `at` are those of the last present, so
+// that only the changed ones need doing; and the record of a whole present.
+static bool StillShown(const HostRenderer* r, const HostSurface* primary, const void* at, int w, int h, int pitch,
+                       Uint32 format) {
+  return at && r->shownAt == at && r->shownFrom == primary->serial && r->shownW == w && r->shownH == h &&
+         r->shownPitch == pitch && r->shownFormat == format;
+}
+static void Shown(HostRenderer* r, const HostSurface* primary, const void* at, int w, int h, int pitch,
+                  Uint32 format) {
+  r->shownAt = at, r->shownFrom = primary->serial;
+  r->shownW = w, r->shownH = h, r->shownPitch = pitch, r->shownFormat = format;
+}
+
+// The next run of changed rows from row `from` on: [*top, *bottom), false
+// when there is none. Without a row list the whole picture is one run.
+static bool NextChangedRun(const uint8_t* changed, int32_t height, int32_t from, int32_t* top, int32_t* bottom) {
+  if (!changed) {
+    *top = from, *bottom = height;
+    return from < height;
+  }
+  int32_t y = from;
+  while (y < height && !changed[y]) y++;
+  if (y == height) return false;
+  *top = y;
+  while (y < height && changed[y]) y++;
+  *bottom = y;
+  return true;
+}
+
+// The primary's rows [top, bottom) converted into 32-bit pixels of the format
+// the table was made for, or widened as SDL widens a picture it stretches;
+// pixels is where row `top` goes.
+static void ConvertPicture(const HostRenderer* r, const HostSurface* primary, int32_t top, int32_t bottom,
+                           void* pixels, int pitch, bool forStretch) {
   const Uint32* table = r->table.data();
   const bool is555 = r->tableSource == SDL_PIXELFORMAT_RGB555;
   const int32_t w = primary->width;
-  for (int32_t y = 0; y < primary->height; y++) {
+  for (int32_t y = top; y < bottom; y++) {
     const uint16_t* from = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(primary->pixels) +
                                                              size_t(y) * size_t(primary->pitch));
-    Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + size_t(y - top) * size_t(pitch));
     if (r->arithmetic)
       ConvertRow(from, to, w, is555, forStretch, r->alpha);
     else
@@ -312,8 +395,9 @@ static void ConvertPicture(const HostRenderer* r, const HostSurface* primary, vo
 // window pixel per picture pixel the primary is converted straight into
 // them: one pass instead of an upload and a converting blit. Scaled, it is
 // converted into a texture of the window's format, which SDL stretches
-// without converting again. False where neither applies.
-static bool PresentDirect(HostRenderer* r, HostSurface* primary, bool* scaled) {
+// without converting again. False where neither applies. Where the last
+// present's picture is still in place only the changed rows are converted.
+static bool PresentDirect(HostRenderer* r, HostSurface* primary, const uint8_t* changed, bool* scaled) {
   *scaled = false;
   if (!r->software) return false;
   SDL_Surface* out = SDL_GetWindowSurface(r->window);
@@ -321,43 +405,68 @@ static bool PresentDirect(HostRenderer* r, HostSurface* primary, bool* scaled) {
   Uint32 source = 0;
   if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0) return false;
   if (!MakeTable(r, source, out->format)) return false;
-  if (out->w != primary->width || out->h != primary->height) {
+  const int32_t w = primary->width, h = primary->height;
+  if (out->w != w || out->h != h) {
     if (!r->arithmetic) return false;  // the layout ConvertRow writes is not the window's
-    if (r->picture && (r->pictureW != primary->width || r->pictureH != primary->height)) {
+    if (r->picture && (r->pictureW != w || r->pictureH != h)) {
       SDL_DestroyTexture(r->picture);
       r->picture = nullptr;
     }
     if (!r->picture) {
-      r->picture = SDL_CreateTexture(r->renderer, out->format->format, SDL_TEXTUREACCESS_STREAMING, primary->width,
-                                     primary->height);
+      r->picture = SDL_CreateTexture(r->renderer, out->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
       if (!r->picture) return false;
-      r->pictureW = primary->width, r->pictureH = primary->height;
+      r->pictureW = w, r->pictureH = h;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(r->picture, nullptr, &pixels, &pitch) != 0) return false;
-    ConvertPicture(r, primary, pixels, pitch, true);
-    SDL_UnlockTexture(r->picture);
+    // A locked part of a streaming texture is written whole; the rest keeps its pixels.
+    if (!StillShown(r, primary, r->picture, w, h, 0, out->format->format)) changed = nullptr;
+    r->shownAt = nullptr;
+    for (int32_t top = 0, bottom = 0; NextChangedRun(changed, h, bottom, &top, &bottom);) {
+      const SDL_Rect rows{0, top, w, bottom - top};
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(r->picture, &rows, &pixels, &pitch) != 0) return false;
+      ConvertPicture(r, primary, top, bottom, pixels, pitch, true);
+      SDL_UnlockTexture(r->picture);
+    }
+    Shown(r, primary, r->picture, w, h, 0, out->format->format);
     *scaled = true;
     return false;
   }
   if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
-  ConvertPicture(r, primary, out->pixels, out->pitch, false);
+  if (!StillShown(r, primary, out->pixels, out->w, out->h, out->pitch, out->format->format)) changed = nullptr;
+  for (int32_t top = 0, bottom = 0; NextChangedRun(changed, h, bottom, &top, &bottom);)
+    ConvertPicture(r, primary, top, bottom, static_cast<uint8_t*>(out->pixels) + size_t(top) * size_t(out->pitch),
+                   out->pitch, false);
+  Shown(r, primary, out->pixels, out->w, out->h, out->pitch, out->format->format);
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   SDL_UpdateWindowSurface(r->window);
   return true;
 }
 
+// The primary's changed rows into its 16-bit texture (all of them unless the
+// texture holds the last present's picture).
+static void UploadPrimary(HostRenderer* r, HostSurface* primary, const uint8_t* changed) {
+  SDL_Texture* t = primary->texture->texture;
+  if (!StillShown(r, primary, t, primary->width, primary->height, primary->pitch, 0)) changed = nullptr;
+  r->shownAt = nullptr;
+  for (int32_t top = 0, bottom = 0; NextChangedRun(changed, primary->height, bottom, &top, &bottom);) {
+    const SDL_Rect rows{0, top, primary->width, bottom - top};
+    const auto* from = reinterpret_cast<const uint8_t*>(primary->pixels) + size_t(top) * size_t(primary->pitch);
+    if (SDL_UpdateTexture(t, &rows, from, primary->pitch) != 0) return;
+  }
+  Shown(r, primary, t, primary->width, primary->height, primary->pitch, 0);
+}
+
 // The renderer's logical size is the picture's, so SDL also turns mouse
 // positions into picture coordinates; whole multiples are used where they fit.
-void HostPresent(HostRenderer* r, HostSurface* primary) {
+void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows) {
   if (!r || !primary || !primary->texture || HostDisplayGone()) return;
   if (std::this_thread::get_id() != r->owner) return;
   CheckWindowSize(r);
   bool scaled = false;
-  if (PresentDirect(r, primary, &scaled)) return;
+  if (PresentDirect(r, primary, changedRows, &scaled)) return;
   HostTexture* tex = primary->texture;
-  if (!scaled) SDL_UpdateTexture(tex->texture, nullptr, primary->pixels, primary->pitch);
+  if (!scaled) UploadPrimary(r, primary, changedRows);
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(r->renderer, &ow, &oh) != 0) ow = oh = 0;
   int32_t d[4];

@@ -15,6 +15,7 @@ struct HostSurface {
   int32_t pitch;  // bytes per row
   bool ownsPixels;
   HostTexture* texture;  // the primary surface only
+  uint32_t serial;       // tells apart surfaces made at one address in turn
 };
 
 // The bits of each colour in a pixel.
@@ -45,8 +46,11 @@ HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory);
 void HostFreeSurface(HostSurface* s);
 
 // Uploads the primary into its texture and shows it scaled to the window.
-// Does nothing off the thread that created the renderer.
-void HostPresent(HostRenderer* r, HostSurface* primary);
+// Does nothing off the thread that created the renderer. changedRows, when
+// given, has one byte per primary row, nonzero for the rows that differ from
+// the picture last presented; only those are converted and uploaded where the
+// last picture is still in place. Null takes every row.
+void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows = nullptr);
 
 // Where a w x h picture goes in an output of outW x outH: the largest whole
 // multiple when at least twice the size fits, else the largest size that

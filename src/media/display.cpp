@@ -203,7 +203,7 @@ void gcSetWindowPos(int32_t x, int32_t y) {
 
 uint32_t PresentCount;
 
-void gcPresentPrimary() {
-  HostPresent(lpDD, lpDDSPrimary);
+void gcPresentPrimary(const uint8_t* changedRows) {
+  HostPresent(lpDD, lpDDSPrimary, changedRows);
   PresentCount++;
 }

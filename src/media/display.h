@@ -76,5 +76,7 @@ void gcSetWindowPos(int32_t x, int32_t y);
 // The memory the work screen lives in for the whole run (800 x 600 pixels).
 uint16_t* gcWorkScreenMemory();
 // Shows the locked primary on the screen (the frame path's unlock).
-void gcPresentPrimary();
+// changedRows (one byte per row, nonzero where changed), when given, names
+// every row that differs from the picture shown last.
+void gcPresentPrimary(const uint8_t* changedRows = nullptr);
 extern uint32_t PresentCount;  // pictures shown so far

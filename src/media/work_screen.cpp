@@ -139,8 +139,24 @@ void FreeScreenBuffers() {
   RestoreList = RestoreList2 = UpdateList = ScratchRegn = nullptr;
 }
 
+// The rows of the primary that the copies from the work screen have changed
+// since the picture was last shown. They are all that changed when the
+// primary was locked once since, by a caller whose only writes are those
+// copies (the frame path); otherwise every row is presented.
+static uint8_t PrimaryRowChanged[ScreenHeight];
+static uint32_t RowsPresent = ~0u;  // PresentCount when the rows were last cleared
+static int32_t LocksSincePresent;
+static bool OnlyCopiesWrote;
+
 void LockPrimarySurface() {
   if (!lpDDSPrimary) return;
+  if (RowsPresent != PresentCount) {
+    std::memset(PrimaryRowChanged, 0, sizeof PrimaryRowChanged);
+    RowsPresent = PresentCount;
+    LocksSincePresent = 0;
+  }
+  LocksSincePresent++;
+  OnlyCopiesWrote = false;
   LockedPitch = lpDDSPrimary->pitch;
   LockedPitchPixels = LockedPitch >> 1;
   LockedSurface = lpDDSPrimary->pixels;
@@ -149,12 +165,16 @@ void LockPrimarySurface() {
 void UnlockPrimarySurface() {
   if (!LockedSurface) return;
   LockedSurface = nullptr;
-  gcPresentPrimary();
+  const bool known = OnlyCopiesWrote && LocksSincePresent == 1 && RowsPresent == PresentCount && lpDDSPrimary &&
+                     lpDDSPrimary->height == ScreenHeight;
+  OnlyCopiesWrote = false;
+  gcPresentPrimary(known ? PrimaryRowChanged : nullptr);
 }
 
 void UpdateScreenArea(int32_t x, int32_t y, int32_t w, int32_t h) {
   LockPrimarySurface();
   if (LockedSurface && fAppActive) CopyScreenToSurface(x, y, w, h);
+  OnlyCopiesWrote = true;
   UnlockPrimarySurface();
 }
 
@@ -201,11 +221,18 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
   return reinterpret_cast<uint8_t*>(BackgroundBuffer) + BackgroundOrigin + ptrdiff_t(y) * BackgroundPitch + 2 * x;
 }
 
+// Rows equal to what the surface holds are left alone and stay unchanged for the present.
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
   if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
-  CopyRows(dst, LockedPitch, WorkAt(r.x, r.y), WorkPitch, 2 * r.w, r.h);
+  const uint8_t* src = WorkAt(r.x, r.y);
+  const size_t bytes = size_t(2 * r.w);
+  for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch)
+    if (std::memcmp(dst, src, bytes) != 0) {
+      std::memcpy(dst, src, bytes);
+      PrimaryRowChanged[row] = 1;
+    }
 }
 
 void RestoreRect(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -343,6 +370,7 @@ void RestoreBackground() {
 }
 
 void PresentUpdateRects() {
+  OnlyCopiesWrote = true;  // the frame path writes the primary through CopyScreenToSurface only
   if (fUpdateAll) {
     CopyScreenToSurface(0, 0, ScreenWidth, ScreenHeight);
   } else {

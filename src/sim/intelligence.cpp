@@ -677,7 +677,7 @@ void Delay(OPPN* k, bool& again) {
   k->currSite = nullptr;
 }
 
-void TrackPlot(OPPN* k) {
+[[gnu::always_inline]] inline void TrackPlot(OPPN* k) {
   k->blkxpos = k->xpos >> 4;
   k->blkypos = k->ypos >> 4;
   if (!k->htk || (k->flags & 0x400)) return;

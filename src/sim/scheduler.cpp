@@ -49,7 +49,9 @@ bool RunPass(uint32_t pass) {
         continue;
       }
     }
-    ResortOppn(p);
+    // Most objects stay in order: only one that now sorts before the one in
+    // front of it moves (ResortOppn's own first test, made here).
+    if (const OPPN* q = p->prev; q && q->scrny > p->scrny) ResortOppn(p);
     p = n;
   }
   RunningOppn = nullptr;

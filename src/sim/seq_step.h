@@ -19,7 +19,7 @@ constexpr int32_t ScriptItemsPerCall = 1 << 16;
 void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
 
 // Runs the object's SEQ script for one sub-tick (see ProcessSeq).
-inline void SeqStep(OPPN* p) {
+[[gnu::always_inline]] inline void SeqStep(OPPN* p) {
   // Time accounts and screen positions wrap instead of overflowing.
   auto add = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
   const int32_t tps = TicksPerSync.load();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host/video.h"
@@ -28,6 +29,35 @@ TEST(HostPresentArea, ScalesToTheOutput) {
     EXPECT_EQ(d[2], c.w) << c.ow << "x" << c.oh;
     EXPECT_EQ(d[3], c.h) << c.ow << "x" << c.oh;
   }
+}
+
+// What SDL's software renderer shows of a 16-bit 800 x 600 picture in a
+// window of w x h, laid out as the game lays it out, as RGB888.
+std::vector<Uint32> ReferencePicture(Uint32 format, const uint16_t* pixels, int w, int h) {
+  std::vector<Uint32> out(size_t(w) * size_t(h));
+  SDL_Window* other = SDL_CreateWindow("reference", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* r = other ? SDL_CreateRenderer(other, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  SDL_Texture* t = r ? SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, 800, 600) : nullptr;
+  if (t) {
+    SDL_RenderSetLogicalSize(r, 800, 600);
+    int32_t d[4];
+    HostPresentArea(w, h, 800, 600, d);
+    const bool whole = d[2] % 800 == 0 && d[3] % 600 == 0;
+    SDL_RenderSetIntegerScale(r, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_SetTextureScaleMode(t, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_UpdateTexture(t, nullptr, pixels, 1600);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4) != 0) out.clear();
+  } else {
+    out.clear();
+  }
+  if (t) SDL_DestroyTexture(t);
+  if (r) SDL_DestroyRenderer(r);
+  if (other) SDL_DestroyWindow(other);
+  return out;
 }
 
 class DisplayTest : public ::testing::Test {
@@ -193,32 +223,13 @@ TEST_F(DisplayTest, ScaledPicturesAreWhatSDLMakesOfThe16BitPicture) {
     PresentAll();  // a second frame goes the same way
     SDL_Renderer* mine = SDL_GetRenderer(win_.window);
     SDL_RenderSetLogicalSize(mine, 0, 0);  // read in window pixels
-    std::vector<Uint32> shown(size_t(c.w) * size_t(c.h)), expected(shown.size());
+    std::vector<Uint32> shown(size_t(c.w) * size_t(c.h)), expected;
     ASSERT_EQ(SDL_RenderReadPixels(mine, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), c.w * 4), 0) << SDL_GetError();
     SDL_RenderSetLogicalSize(mine, 800, 600);
 
     // The same picture through a 16-bit texture of SDL's software renderer.
-    SDL_Window* other = SDL_CreateWindow("reference", 0, 0, c.w, c.h, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(other, nullptr);
-    SDL_Renderer* r = SDL_CreateRenderer(other, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(r, nullptr) << SDL_GetError();
-    SDL_Texture* t = SDL_CreateTexture(r, c.format, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-    ASSERT_NE(t, nullptr);
-    SDL_RenderSetLogicalSize(r, 800, 600);
-    int32_t d[4];
-    HostPresentArea(c.w, c.h, 800, 600, d);
-    const bool whole = d[2] % 800 == 0 && d[3] % 600 == 0;
-    SDL_RenderSetIntegerScale(r, whole ? SDL_TRUE : SDL_FALSE);
-    SDL_SetTextureScaleMode(t, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_UpdateTexture(t, nullptr, WorkScreen, 1600);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderCopy(r, t, nullptr, nullptr);
-    SDL_RenderSetLogicalSize(r, 0, 0);
-    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, expected.data(), c.w * 4), 0);
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(other);
+    expected = ReferencePicture(c.format, WorkScreen, c.w, c.h);
+    ASSERT_EQ(expected.size(), shown.size()) << SDL_GetError();
 
     int wrong = 0;
     for (size_t i = 0; i < shown.size(); i++)
@@ -252,6 +263,93 @@ TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
   EXPECT_EQ(rgb[0], 0);
   ShownAt(100, 60, rgb);
   EXPECT_EQ(rgb[0], 0);
+}
+
+// Frame after frame the window shows what the primary holds, however the
+// picture changed: whole screens with a few rows changed or none, rectangles,
+// the primary written directly, a write left unshown, a window resized, the
+// surfaces made again.
+TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
+  auto frame = [] {
+    LockPrimarySurface();
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+  };
+  auto paint = [](int x, int y, int w, int h, uint16_t seed) {
+    for (int row = y; row < y + h; row++)
+      for (int col = x; col < x + w; col++) WorkScreen[row * 800 + col] = uint16_t(seed + col * 83 + row * 2039);
+  };
+  auto resize = [this](int w, int h) {
+    SDL_SetWindowSize(win_.window, w, h);
+    SDL_PumpEvents();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"a whole picture", [&] { paint(0, 0, 800, 600, 1), fUpdateAll = 1, frame(); }},
+      {"a rectangle", [&] { paint(101, 50, 30, 20, 7), AddUpdateRect(101, 50, 30, 20), frame(); }},
+      {"the whole screen with three rows changed",
+       [&] {
+         paint(0, 10, 800, 1, 9), paint(400, 300, 2, 1, 11), paint(798, 599, 2, 1, 13);
+         fUpdateAll = 1, frame();
+       }},
+      {"the whole screen unchanged", [&] { fUpdateAll = 1, frame(); }},
+      {"the primary written directly",
+       [&] {
+         LockPrimarySurface();
+         for (int i = 0; i < 800 * 40; i++) LockedSurface[200 * 800 + i] = uint16_t(i * 31);
+         UnlockPrimarySurface();
+       }},
+      {"a write left unshown, then a rectangle",
+       [&] {
+         LockPrimarySurface();
+         for (int i = 0; i < 800 * 10; i++) LockedSurface[400 * 800 + i] = 0xFFFF;
+         LockedSurface = nullptr;
+         paint(10, 50, 20, 10, 17), AddUpdateRect(10, 50, 20, 10), frame();
+       }},
+      {"a larger window", [&] { resize(1000, 700), fUpdateAll = 1, frame(); }},
+      {"a rectangle in the larger window", [&] { paint(300, 500, 50, 30, 19), AddUpdateRect(300, 500, 50, 30), frame(); }},
+      {"back to 800 x 600, a rectangle",
+       [&] { resize(800, 600), paint(600, 100, 40, 40, 23), AddUpdateRect(600, 100, 40, 40), frame(); }},
+      {"surfaces made again over a black screen",
+       [&] {
+         std::memset(WorkScreen, 0, 960000);
+         gcReleaseSurfaces();
+         ASSERT_EQ(gcCreateSurfaces(&win_), 1);
+         fUpdateAll = 1, frame();
+       }},
+  };
+  for (int32_t want555 : {0, 1}) {
+    HostWantRGB555 = want555;
+    Start(0);
+    const Uint32 format = want555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    for (const Step& step : steps) {
+      step.act();
+      ASSERT_NE(lpDDSPrimary, nullptr);
+      int w = 0, h = 0;
+      SDL_Renderer* r = SDL_GetRenderer(win_.window);
+      SDL_GetRendererOutputSize(r, &w, &h);
+      std::vector<Uint32> shown(size_t(w) * size_t(h));
+      SDL_RenderSetLogicalSize(r, 0, 0);  // read in window pixels
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), w * 4), 0) << SDL_GetError();
+      SDL_RenderSetLogicalSize(r, 800, 600);
+      const std::vector<Uint32> expected = ReferencePicture(format, lpDDSPrimary->pixels, w, h);
+      ASSERT_EQ(expected.size(), shown.size()) << step.name;
+      int wrong = 0;
+      for (size_t i = 0; i < shown.size(); i++)
+        if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ < 3)
+          ADD_FAILURE() << step.name << " (" << want555 << "): at (" << i % size_t(w) << ", " << i / size_t(w)
+                        << ") shown " << std::hex << shown[i] << ", the primary holds " << expected[i];
+      EXPECT_EQ(wrong, 0) << step.name;
+    }
+    // The copies leave the primary as the work screen wherever the frames copied.
+    EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
+    FreePalettes();
+    FreeScreenBuffers();
+    gcEnd();
+  }
 }
 
 // A larger window shows the picture at a whole multiple where one fits, else
