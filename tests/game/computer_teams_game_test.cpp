@@ -488,6 +488,39 @@ TEST(ComputerTeamsTrend, InFourHundredDaysATeamRentsOutAHouseEarnsRentAndSendsAn
   EXPECT_TRUE(actAtPlayer) << "an abode sends its undesirable against the player";
 }
 
+// The rivals of the first missions of chapters 2, 4 and 5 build a priest's
+// abode before any other house: within a year of the start (or of its
+// arrival, days 5 and 10) each of them has one standing or going up, and
+// no house beside it yet.
+TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsAPriestsAbodeWithinAYear) {
+  struct Case {
+    int32_t mission;
+    std::vector<int32_t> slots;
+  };
+  for (const Case& c : {Case{21, {3}}, Case{37, {2, 3, 4}}, Case{43, {2, 3, 4}}}) {
+    SCOPED_TRACE(testing::Message() << "mission " << c.mission);
+    ASSERT_NE(StartChapterGame(c.mission, 77), 0u);
+    MissionStartTime = GameTime;
+    StartTriggers = FindTriggerSection(c.mission);
+    std::vector<int32_t> firstKind(TeamCount, -1);  // each team's first house of its own, by kind
+    std::vector<int32_t> startHouses;
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) startHouses.push_back(h->id);
+    for (int32_t day = 0; day < 360; day++) {
+      RunDays(1);
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if (h->team > 0 && h->team < TeamCount && firstKind[h->team] < 0 && !(h->FLAGS & HF_HQ) &&
+            std::find(startHouses.begin(), startHouses.end(), h->id) == startHouses.end())
+          firstKind[h->team] = h->kind;
+    }
+    for (int32_t slot : c.slots) {
+      const int32_t t = TeamOrder[slot];
+      ASSERT_TRUE(t > 0 && t < TeamCount && TeamInfo[t].Active) << "slot " << slot;
+      EXPECT_GE(TeamRecords[t].KindHeld[HK_PRIEST], 1) << "slot " << slot << " holds no priest's abode";
+      EXPECT_EQ(firstKind[t], HK_PRIEST) << "slot " << slot << "'s first house";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // A computer team lets a house to one of its class's first two occupant
