@@ -99,6 +99,8 @@ constexpr int32_t AimHookers[6] = {2, 1, 1, 2, 1, 1};
 // One priest's abode, built before any other house: of his acts the money
 // act always finds a target, a player's headquarters.
 constexpr int32_t OnePriest[6] = {0, 1, 0, 0, 0, 0};
+// One hooker's abode first: her party finds a target in any let house.
+constexpr int32_t OneHooker[6] = {0, 0, 0, 1, 0, 0};
 
 // From chapter 1 on a rival arrives with five Workers or more: with fewer
 // it lets its houses to Workers rather than for their rent. Mission 21's
@@ -158,7 +160,9 @@ constexpr Section Sections[] = {
     {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinPriests, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     // Chapter 6: three rivals with every abode.
-    {49, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
+    {49, 3,
+     {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1),
+      Row(1, 4, 5, 2, 3, 1, 0, 0, OneHooker, OneHooker)}},
     {50, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
     {51, 3, {Row(1, 2, 5, 3, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 3, 3, 1), Row(1, 4, 5, 3, 3, 1)}},
     {52, 3, {Row(1, 2, 5, 3, 4, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 3, 4, 1), Row(1, 4, 5, 3, 4, 1)}},

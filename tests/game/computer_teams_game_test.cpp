@@ -488,20 +488,21 @@ TEST(ComputerTeamsTrend, InFourHundredDaysATeamRentsOutAHouseEarnsRentAndSendsAn
   EXPECT_TRUE(actAtPlayer) << "an abode sends its undesirable against the player";
 }
 
-// The rivals of the first missions of chapters 2, 4 and 5 build a priest's
-// abode before any other house: within a year of the start (or of its
-// arrival, days 5 and 10) each of them has one standing or going up, and
-// no house beside it yet.
-TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsAPriestsAbodeWithinAYear) {
+// The rivals of the first missions of chapters 2, 4, 5 and 6 that have
+// abode figures build an abode before any other house: within a year of the
+// start (or of their arrival, days 5 and 10) each of them has one of the
+// kind standing or going up, and no house beside it yet.
+TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsItsAbodeWithinAYear) {
   struct Case {
-    int32_t mission;
-    std::vector<int32_t> slots;
+    int32_t mission, slot, kind;
   };
-  for (const Case& c : {Case{21, {3}}, Case{37, {2, 3, 4}}, Case{43, {2, 3, 4}}}) {
-    SCOPED_TRACE(testing::Message() << "mission " << c.mission);
-    ASSERT_NE(StartChapterGame(c.mission, 77), 0u);
+  const Case cases[] = {{21, 3, HK_PRIEST}, {37, 2, HK_PRIEST}, {37, 3, HK_PRIEST}, {37, 4, HK_PRIEST},
+                        {43, 2, HK_PRIEST}, {43, 3, HK_PRIEST}, {43, 4, HK_PRIEST}, {49, 4, HK_HOOKER}};
+  for (int32_t mission : {21, 37, 43, 49}) {
+    SCOPED_TRACE(testing::Message() << "mission " << mission);
+    ASSERT_NE(StartChapterGame(mission, 77), 0u);
     MissionStartTime = GameTime;
-    StartTriggers = FindTriggerSection(c.mission);
+    StartTriggers = FindTriggerSection(mission);
     std::vector<int32_t> firstKind(TeamCount, -1);  // each team's first house of its own, by kind
     std::vector<int32_t> startHouses;
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) startHouses.push_back(h->id);
@@ -512,11 +513,12 @@ TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsAPriestsAbodeWithinAYear
             std::find(startHouses.begin(), startHouses.end(), h->id) == startHouses.end())
           firstKind[h->team] = h->kind;
     }
-    for (int32_t slot : c.slots) {
-      const int32_t t = TeamOrder[slot];
-      ASSERT_TRUE(t > 0 && t < TeamCount && TeamInfo[t].Active) << "slot " << slot;
-      EXPECT_GE(TeamRecords[t].KindHeld[HK_PRIEST], 1) << "slot " << slot << " holds no priest's abode";
-      EXPECT_EQ(firstKind[t], HK_PRIEST) << "slot " << slot << "'s first house";
+    for (const Case& c : cases) {
+      if (c.mission != mission) continue;
+      const int32_t t = TeamOrder[c.slot];
+      ASSERT_TRUE(t > 0 && t < TeamCount && TeamInfo[t].Active) << "slot " << c.slot;
+      EXPECT_GE(TeamRecords[t].KindHeld[c.kind], 1) << "slot " << c.slot << " holds no abode of kind " << c.kind;
+      EXPECT_EQ(firstKind[t], c.kind) << "slot " << c.slot << "'s first house";
     }
   }
 }
