@@ -10,7 +10,12 @@
 //                  [--difficulty 0|1|2] [--player idle|scripted] [--jobs J]
 //
 // One line per team-run, columns separated by blanks, in a fixed order; a
-// summary follows. Keep the format: runs are compared line by line.
+// summary follows. Keep the format: runs are compared line by line. A run
+// stops on the day the player's game ends (won, or lost for a reason); the
+// column "days" says how many days were played. The game is set up with a
+// computer team in every rival slot; the last column marks the teams the
+// mission itself has (its slots, or an arrival of men for the slot), and a
+// second summary counts those alone.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +43,7 @@
 #include "net/end_game_reasons.h"
 #include "net/lockstep.h"
 #include "platform/install_paths.h"
+#include "platform/mode_stack.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
@@ -57,6 +63,8 @@
 namespace {
 
 constexpr int32_t Me = 1;
+// The end of a run whose mission's objectives were met: no end-game reason is set for it.
+constexpr int32_t MissionCompleted = -1;
 
 struct Options {
   int32_t days = 3000;
@@ -80,6 +88,7 @@ std::vector<int32_t> ParseList(const char* s) {
 // What one team did over a run.
 struct TeamRun {
   int32_t team = 0;
+  bool own = false;  // the mission has the team's slot
   std::set<int32_t> built, finished, let, rentedOut, abodes;
   int32_t firstAbodeDay = -1;
   int64_t category[SpendCategoryCount] = {};
@@ -220,6 +229,7 @@ const char* EndReasonName(int32_t reason) {
     case ReasonMissionFailed: return "the mission failed";
     case ReasonComputerLeft: return "left the network game";
     case ReasonWon: return "won";
+    case MissionCompleted: return "the mission was completed";
     default: return "unknown";
   }
 }
@@ -230,12 +240,41 @@ struct Run {
   uint32_t seed;
   int32_t endDay = -1;  // the player's game ended that day; -1 it ran on
   int32_t endReason = ReasonNone;
+  int32_t days = 0;  // the days played
   std::vector<TeamRun> teams;
 };
 
+// Whether the mission has the team: its slot takes part, or a timed arrival
+// brings men to it.
+bool MissionHasTeam(int32_t mission, int32_t team) {
+  for (int32_t s = 2; s <= 4; s++) {
+    if (TeamOrder[s] != team) continue;
+    if (MissionDefs[mission].TeamMask & (1u << s)) return true;
+    for (int32_t i = FindTriggerSection(mission); const int32_t* row = TriggerRowAt(i); i += TriggerRowWords)
+      if (row[TrgSlot] == s && (row[TrgMen] || row[TrgMen + 1] || row[TrgMen + 2] || row[TrgMen + 3])) return true;
+  }
+  return false;
+}
+
+// The modes under the map view as the front end leaves them, so that a
+// mission's objectives met push the level-complete screen as in the game.
+void EnterMapView() {
+  ModeDepth = 0;
+  for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame}) ModeStack[ModeDepth++] = m;
+  CurrMode = gmScrollMap;
+}
+
+bool MissionComplete() {
+  if (CurrMode == gmLevelComplete) return true;
+  for (int32_t i = 0; i < ModeDepth; i++)
+    if (ModeStack[i] == gmLevelComplete) return true;
+  return false;
+}
+
 Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
-  Run run{mission, seed, -1, ReasonNone, {}};
+  Run run{mission, seed, -1, ReasonNone, 0, {}};
   const uint32_t mask = StartChapterGame(mission, seed, Me, o.difficulty);
+  EnterMapView();
   MissionStartTime = GameTime;
   StartTriggers = FindTriggerSection(mission);
   std::map<int32_t, TeamRun> teams;
@@ -243,6 +282,7 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
     if (mask & (1u << t)) {
       TeamRun& r = teams[t];
       r.team = t;
+      r.own = MissionHasTeam(mission, t);
       r.cashStart = r.cashLow = TeamRecords[t].Cash;
       for (int32_t c = 0; c < SpendCategoryCount; c++) r.lastCategory[c] = CategoryNow(TeamRecords[t], c);
     }
@@ -263,7 +303,10 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
     const int32_t end = GameTime + 1;
     for (int32_t i = 0; GameTime < end && i < 4000; i++) GameTick();
     if (o.scripted) player.Day();
-    if (run.endDay < 0 && EndGameReason != ReasonNone) run.endDay = GameTime - start, run.endReason = EndGameReason;
+    run.days = GameTime - start;
+    // The game ends for the player here: this day is the last one counted.
+    if (EndGameReason != ReasonNone || MissionComplete())
+      run.endDay = run.days, run.endReason = EndGameReason != ReasonNone ? EndGameReason : MissionCompleted;
     for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) {
       auto it = teams.find(h->team);
       if (it == teams.end() || h->STATE == HS_DESTROYED || (h->FLAGS & HF_HQ)) continue;
@@ -347,6 +390,7 @@ Run PlayOne(int32_t mission, uint32_t seed, const Options& o) {
       r.cashLow = std::min(r.cashLow, d.Cash);
       r.loanMost = std::max(r.loanMost, d.Loan);
     }
+    if (run.endDay >= 0) break;
   }
   std::set<int32_t> alive;
   for (OPPN* p = OppnList->next; p && p->next; p = p->next)
@@ -393,10 +437,10 @@ int64_t Spending(const TeamRun& r) {
 void PrintHeader() {
   std::printf(
       "%-4s %-5s %-2s | %5s %5s | %4s %4s %4s %4s %4s | %8s %8s | %8s %7s %7s %7s %7s %7s %7s %7s | %8s %8s %7s | %3s %4s "
-      "| %4s %4s %s | %4s %4s %4s %4s %3s %5s | %4s %4s %8s | %6s %6s %4s\n",
+      "| %4s %4s %s | %4s %4s %4s %4s %3s %5s | %4s %4s %8s | %6s %6s %4s %5s %3s\n",
       "miss", "seed", "tm", "built", "done", "let", "rent", "lets", "rlet", "now", "income", "rentin", "spend", "build",
       "upgr", "blocks", "fences", "repair", "tax", "other", "cashend", "cashlow", "loan", "abo", "day1", "acts", "riv",
-      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "raid1", "menN", "lost", "W/F/G", "empty%", "rent%", "esc");
+      "by-act", "raid", "reach", "atpl", "rchpl", "tkn", "raid1", "menN", "lost", "W/F/G", "empty%", "rent%", "esc", "days", "own");
 }
 
 void PrintRun(const Run& run) {
@@ -408,7 +452,7 @@ void PrintRun(const Run& run) {
                           r.category[SpendFences] - r.category[SpendRepairs] - r.category[SpendTax];
     std::printf(
         "%-4d %-5u %-2d | %5zu %5zu | %4zu %4zu %4d %4d %4d | %8lld %8lld | %8lld %7lld %7lld %7lld %7lld %7lld %7lld %7lld "
-        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d %5d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld %4zu\n",
+        "| %8d %8d %7d | %3zu %4d | %4d %4d %s | %4d %4d %4d %4d %3d %5d | %4zu %4zu %2d/%2d/%2d | %6lld %6lld %4zu %5d %3d\n",
         run.mission, run.seed, r.team, r.built.size(), r.finished.size(), r.let.size(), r.rentedOut.size(), r.lets,
         r.letsRentedOut, r.rentedNow, (long long)Income(r), (long long)-r.category[SpendRent], (long long)Spending(r),
         (long long)r.category[SpendBuilding], (long long)r.category[SpendUpgrades], (long long)r.category[SpendBlocks],
@@ -422,7 +466,8 @@ void PrintRun(const Run& run) {
         r.actsAtRival, byAct.c_str(), r.raids, r.raidsReached, r.raidsAtPlayer, r.raidsReachedPlayer, r.taken, r.firstRaidDay,
         r.men.size() - size_t(r.menStart), r.menGone.size(), r.people[0], r.people[1], r.people[2],
         (long long)(r.emptyDays + r.letDays ? 100 * r.emptyDays / (r.emptyDays + r.letDays) : 0),
-        (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0), r.escorted.size());
+        (long long)(r.emptyDays + r.letDays ? 100 * r.rentedDays / (r.emptyDays + r.letDays) : 0), r.escorted.size(),
+        run.days, int(r.own));
   }
   if (run.endDay >= 0)
     std::printf("# mission %d seed %u: the player's game ended on day %d: %s (reason %d)\n", run.mission, run.seed,
@@ -433,23 +478,26 @@ void PrintRun(const Run& run) {
 // A machine line per team-run for the summary: mission, seed, team and the goals' numbers.
 void PrintGoals(const Run& run) {
   for (const TeamRun& r : run.teams)
-    std::printf("#T %d %u %d %zu %zu %d %d %d %d %d %d\n", run.mission, run.seed, r.team, r.let.size(), r.rentedOut.size(),
-                Income(r) > Spending(r), r.cashEnd < 0 && r.loanMost == 0, r.firstAbodeDay >= 0 && r.firstAbodeDay <= 1000,
-                r.actsAtRival, r.raidsReachedPlayer, r.firstAbodeDay);
+    std::printf("#T %d %u %d %zu %zu %d %d %d %d %d %d %d\n", run.mission, run.seed, r.team, r.let.size(),
+                r.rentedOut.size(), Income(r) > Spending(r), r.cashEnd < 0 && r.loanMost == 0,
+                r.firstAbodeDay >= 0 && r.firstAbodeDay <= 1000, r.actsAtRival, r.raidsReachedPlayer, r.firstAbodeDay,
+                int(r.own));
 }
 
-// The goals, as counts over all team-runs, from the machine lines.
-void PrintSummary(const std::vector<std::string>& lines) {
+// The goals, as counts over the team-runs the lines name (with ownOnly the
+// mission's own teams alone), from the machine lines.
+void PrintSummary(const std::vector<std::string>& lines, bool ownOnly) {
   int32_t teamRuns = 0, rentGoal = 0, earning = 0, debtNoLoan = 0, abodeBy1000 = 0;
   std::map<std::pair<int32_t, uint32_t>, int32_t> gameActs;
   std::map<int32_t, int32_t> chapterReached;
   for (const std::string& l : lines) {
-    int32_t m, t, earn, debt, abode, acts, reached, day;
+    int32_t m, t, earn, debt, abode, acts, reached, day, own;
     unsigned seed;
     size_t let, rented;
-    if (std::sscanf(l.c_str(), "#T %d %u %d %zu %zu %d %d %d %d %d %d", &m, &seed, &t, &let, &rented, &earn, &debt,
-                    &abode, &acts, &reached, &day) != 11)
+    if (std::sscanf(l.c_str(), "#T %d %u %d %zu %zu %d %d %d %d %d %d %d", &m, &seed, &t, &let, &rented, &earn, &debt,
+                    &abode, &acts, &reached, &day, &own) != 12)
       continue;
+    if (ownOnly && !own) continue;
     teamRuns++;
     rentGoal += let > 0 && 3 * rented >= 2 * let;
     earning += earn;
@@ -461,7 +509,8 @@ void PrintSummary(const std::vector<std::string>& lines) {
   int32_t games = 0, gamesWithActs = 0, chapters = 0, chaptersReached = 0;
   for (const auto& [g, n] : gameActs) games++, gamesWithActs += n > 0;
   for (const auto& [m, n] : chapterReached) chapters++, chaptersReached += n > 0;
-  std::printf("# team-runs %d\n", teamRuns);
+  const char* of = ownOnly ? " (the missions' own teams)" : "";
+  std::printf("# team-runs%s %d\n", of, teamRuns);
   std::printf("# rent out >= 2/3 of the houses let: %d of %d\n", rentGoal, teamRuns);
   std::printf("# income above spending: %d of %d\n", earning, teamRuns);
   std::printf("# in debt without a loan: %d of %d\n", debtNoLoan, teamRuns);
@@ -564,6 +613,8 @@ int main(int argc, char** argv) {
   InitPaths();
   std::printf("# days %d difficulty %d player %s\n", o.days, o.difficulty, o.scripted ? "scripted" : "idle");
   PrintHeader();
-  PrintSummary(RunAll(o, jobs));
+  const std::vector<std::string> lines = RunAll(o, jobs);
+  PrintSummary(lines, false);
+  PrintSummary(lines, true);
   return 0;
 }

@@ -96,6 +96,11 @@ constexpr int32_t AimSpirits[6] = {1, 2, 2, 1, 0, 1};
 constexpr int32_t MinPriests[6] = {0, 2, 1, 0, 0, 0};  // two priests' abodes whose keepers the player locks up
 constexpr int32_t MinHookers[6] = {1, 0, 0, 1, 0, 0};
 constexpr int32_t AimHookers[6] = {2, 1, 1, 2, 1, 1};
+// One priest's abode, built before any other house: of his acts the money
+// act always finds a target, a player's headquarters.
+constexpr int32_t OnePriest[6] = {0, 1, 0, 0, 0, 0};
+// One hooker's abode first: her party finds a target in any let house.
+constexpr int32_t OneHooker[6] = {0, 0, 0, 1, 0, 0};
 
 // From chapter 1 on a rival arrives with five Workers or more: with fewer
 // it lets its houses to Workers rather than for their rent. Mission 21's
@@ -119,7 +124,7 @@ constexpr Section Sections[] = {
     {19, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
     {20, 3, {Row(1, 2, 5, 2, 2, 0), Row(1, 3, 5, 2, 2, 0), Row(15, 2, 5, 2, 4, 0)}},
     // Chapter 2: one rival, a second gang arrives in the later missions.
-    {21, 1, {Row(1, 3, 4, 2, 6, 0)}},  // enough Gangsters for the mission's raids
+    {21, 1, {Row(1, 3, 4, 2, 6, 0, 0, 0, OnePriest, OnePriest)}},  // enough Gangsters for the mission's raids
     {22, 1, {Row(1, 3, 5, 2, 4, 0)}},  // more Gangsters than the three the mission asks killed
     {23, 1, {Row(1, 3, 5, 2, 2, 0)}},
     {24, 2, {Row(1, 3, 5, 2, 2, 0), Row(10, 4, 5, 1, 1, 0, 512)}},
@@ -137,21 +142,27 @@ constexpr Section Sections[] = {
     {35, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     {36, 2, {Row(1, 4, 5, 2, 3, 1, 0, 1, MinHoods, AimHoods), Row(15, 2, 3, 1, 2, 0, 512)}},
     // Chapter 4: two rivals, a third arrives.
-    {37, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
+    {37, 3,
+     {Row(1, 3, 5, 2, 3, 0, 0, 0, OnePriest, OnePriest), Row(1, 4, 5, 2, 3, 0, 0, 0, OnePriest, OnePriest),
+      Row(5, 2, 5, 1, 2, 0, 512, 0, OnePriest, OnePriest)}},
     {38, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
     {39, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
     {40, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
     {41, 3, {Row(1, 3, 5, 2, 3, 0), Row(1, 4, 5, 2, 3, 0), Row(5, 2, 5, 1, 2, 0, 512)}},
     {42, 2, {Row(1, 4, 5, 3, 3, 1), Row(10, 3, 5, 1, 2, 0, 512)}},
     // Chapter 5: spirits' abodes.
-    {43, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
+    {43, 3,
+     {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(1, 3, 0, 0, 0, 0, 0, 0, OnePriest, OnePriest),
+      Row(10, 4, 5, 1, 2, 0, 512, 0, OnePriest, OnePriest)}},
     {44, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
     {45, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 1, 2, 0, 512)}},
     {46, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     {47, 2, {Row(1, 2, 5, 2, 3, 1, 0, 2, MinPriests, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     // Chapter 6: three rivals with every abode.
-    {49, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
+    {49, 3,
+     {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1),
+      Row(1, 4, 5, 2, 3, 1, 0, 0, OneHooker, OneHooker)}},
     {50, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
     {51, 3, {Row(1, 2, 5, 3, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 3, 3, 1), Row(1, 4, 5, 3, 3, 1)}},
     {52, 3, {Row(1, 2, 5, 3, 4, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 3, 4, 1), Row(1, 4, 5, 3, 4, 1)}},

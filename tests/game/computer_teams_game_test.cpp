@@ -488,6 +488,41 @@ TEST(ComputerTeamsTrend, InFourHundredDaysATeamRentsOutAHouseEarnsRentAndSendsAn
   EXPECT_TRUE(actAtPlayer) << "an abode sends its undesirable against the player";
 }
 
+// The rivals of the first missions of chapters 2, 4, 5 and 6 that have
+// abode figures build an abode before any other house: within a year of the
+// start (or of their arrival, days 5 and 10) each of them has one of the
+// kind standing or going up, and no house beside it yet.
+TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsItsAbodeWithinAYear) {
+  struct Case {
+    int32_t mission, slot, kind;
+  };
+  const Case cases[] = {{21, 3, HK_PRIEST}, {37, 2, HK_PRIEST}, {37, 3, HK_PRIEST}, {37, 4, HK_PRIEST},
+                        {43, 2, HK_PRIEST}, {43, 3, HK_PRIEST}, {43, 4, HK_PRIEST}, {49, 4, HK_HOOKER}};
+  for (int32_t mission : {21, 37, 43, 49}) {
+    SCOPED_TRACE(testing::Message() << "mission " << mission);
+    ASSERT_NE(StartChapterGame(mission, 77), 0u);
+    MissionStartTime = GameTime;
+    StartTriggers = FindTriggerSection(mission);
+    std::vector<int32_t> firstKind(TeamCount, -1);  // each team's first house of its own, by kind
+    std::vector<int32_t> startHouses;
+    for (HOUSE* h = FirstHouse(); h; h = NextHouse(h)) startHouses.push_back(h->id);
+    for (int32_t day = 0; day < 360; day++) {
+      RunDays(1);
+      for (HOUSE* h = FirstHouse(); h; h = NextHouse(h))
+        if (h->team > 0 && h->team < TeamCount && firstKind[h->team] < 0 && !(h->FLAGS & HF_HQ) &&
+            std::find(startHouses.begin(), startHouses.end(), h->id) == startHouses.end())
+          firstKind[h->team] = h->kind;
+    }
+    for (const Case& c : cases) {
+      if (c.mission != mission) continue;
+      const int32_t t = TeamOrder[c.slot];
+      ASSERT_TRUE(t > 0 && t < TeamCount && TeamInfo[t].Active) << "slot " << c.slot;
+      EXPECT_GE(TeamRecords[t].KindHeld[c.kind], 1) << "slot " << c.slot << " holds no abode of kind " << c.kind;
+      EXPECT_EQ(firstKind[t], c.kind) << "slot " << c.slot << "'s first house";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChapter, ComputerTeamsGame, ::testing::Range(0, 7));
 
 // A computer team lets a house to one of its class's first two occupant
