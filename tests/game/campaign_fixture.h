@@ -1115,6 +1115,7 @@ struct Abodes {
   int32_t kind;
   int32_t longOut = 60;  // days out before the player calls the act off
   size_t most = 0;  // while fewer stand, another is built rather than waiting for an undesirable to come home
+  bool jailedAway = false;  // an abode whose undesirable the police hold is not waited for: another is built
   std::vector<Built> built;
   Abodes(int32_t k, HOUSE* first = nullptr) : kind(k) {
     if (first) Add(first);
@@ -1162,6 +1163,7 @@ struct Abodes {
       for (HOUSE* h : Held()) {
         if (AbodeUsesLeft(h, act) < 1) continue;
         if (!h->tenantOppn) return h;
+        if (jailedAway && (h->tenantOppn->flags & 0x800)) continue;  // in prison: not home soon
         waiting = true;
       }
       if (!waiting || Held().size() < most) {
@@ -1224,6 +1226,13 @@ inline int32_t Graves(const HOUSE* h) {
   int32_t n = 0;
   for (uint8_t d : h->DeathCounts) n += d;
   return n;
+}
+
+// Whether the briefing's goal line n shows as met on the briefing screen the
+// player opens during the mission (an unmet goal's line is drawn in red).
+inline bool GoalShownMet(int32_t n) {
+  CheckObjectives(Me, 0);
+  return n >= 0 && n < ObjectiveFlagCount && ObjectiveFlags[n] != 0;
 }
 
 // Gangsters of the team (men of another type when named), each on his last

@@ -276,8 +276,9 @@ bool Guarded(const HOUSE* h) {
   return false;
 }
 // A rival's takings: the player's bribe carried into a complete house of the
-// slot's that nobody guards, the nearest to the player's headquarters.
-bool BribeTheRival(Mission& m, int32_t slot, int32_t amount) {
+// slot's that nobody guards, the nearest to the player's headquarters; with
+// headquartersToo, the rival's headquarters may be the one.
+bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersToo = false) {
   const int32_t rival = m.Slot(slot);
   for (int32_t d = 0; d < 30 && !TeamRecords[rival].HQ; d++) m.RunDays(1);  // the rival's arrival
   const HOUSE* hq = TeamRecords[Me].HQ;
@@ -286,7 +287,7 @@ bool BribeTheRival(Mission& m, int32_t slot, int32_t amount) {
     best = nullptr;
     int64_t bestD = 0;
     for (HOUSE* h = pHouseList->next; hq && h && h->next; h = h->next) {
-      if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS & HF_HQ) || Guarded(h)) continue;
+      if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (!headquartersToo && (h->FLAGS & HF_HQ)) || Guarded(h)) continue;
       const int64_t dx = h->farx - hq->farx, dy = h->fary - hq->fary, d = dx * dx + dy * dy;
       if (!best || d < bestD) best = h, bestD = d;
     }
@@ -762,6 +763,24 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n, int32_t days = 1500) {
     for (HOUSE* h : houses) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
     m.RunTicks(12);
   }
+}
+
+// The player's gangsters (his idle ones, topped up as OwnGangsters makes
+// them) sent through the take-over order at the house, and the order given
+// again every ten days to those of them not in a fight: a man sent round the
+// plot's fence can lose his way on a neighbouring plot, where the player sees
+// him walk to and fro. True once the house is the player's within the days.
+bool TakenOver(Mission& m, HOUSE* h, int32_t gangsters, int32_t days) {
+  std::vector<std::pair<OPPN*, int32_t>> men;
+  for (OPPN* g : m.OwnGangsters(gangsters)) men.push_back({g, g->id});
+  for (int32_t d = 0; d < days && h->team != Me && EndGameReason == ReasonNone; d++) {
+    if (d % 10 == 0)
+      for (auto [g, id] : men)
+        if (g->id == id && Mission::FreeGangster(g) && g->task != tkAttack && g->task != tkHitBack)
+          m.Queue({cmdTakeOver, uint16_t(OppnIndex(g)), uint16_t(g->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
+    m.RunDays(1);
+  }
+  return h->team == Me;
 }
 
 // The player's gang pays a bribe at its headquarters, and a worker bought
@@ -1339,15 +1358,16 @@ const MissionCase Cases[] = {
        HOUSE* first = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
+       hoods.jailedAway = true;  // a Hoods caught on his way is replaced by another abode's
        ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 3's cousin kidnapped and held in another house";
        m.RunDays(1);  // the day's objective check
        ASSERT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
-       m.TakeOver(knock, Me, 6);  // the gang defends it
-       for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
-       EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
-     }, 3, KillProtectedCousin, ReasonMissionFailed, Easy, campaign::Services::Watched, 43},
+       ASSERT_TRUE(TakenOver(m, knock, 6, 60)) << "the Knock3 taken over";  // the gang defends it
+     }, 3, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 43},
     {45, [](Mission& m) {
-       ASSERT_TRUE(BribeTheRival(m, 2, 10000));
+       // Slot 2's headquarters stands from its arrival, and its few other
+       // houses have a man of the gang's on their plots.
+       ASSERT_TRUE(BribeTheRival(m, 2, 10000, true));
        PutOut(m, 3);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {46, [](Mission& m) {
@@ -1453,7 +1473,8 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
        // The saboteurs' bomb in a rival house, while the money is in hand:
        // after the burials it may not cover the abode.
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
+       campaign::Abodes saboteurs(HK_SABOTR);
+       ASSERT_TRUE(ActSucceeds(m, saboteurs, ACT_SABOT2_BOMB)) << "a bomb";
        // Three of the houses slot 3 lets taken over by the gangsters the
        // player has, and sold at once: the money pays for the abodes and the
        // long months of the burials.
@@ -1487,11 +1508,21 @@ const MissionCase Cases[] = {
        }
        ASSERT_TRUE(buried) << campaign::Graves(cemetery) << " graves";
        // Slot 3's gadget factories and cement yards beaten down, each burns,
-       // until it has none of either (it builds them again meanwhile).
-       for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
-                                                      (h = FindTeamHouse(m.Slot(3), HK_CEMENT, nullptr)));) {
-         AttackUntilItFalls(m, h);
-         ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
+       // until it has none of either (it builds them again meanwhile); then
+       // what the briefing still shows unmet is done again: a saboteurs'
+       // abode lost meanwhile took its mark with it, so another is raised
+       // (borrowing for it) and its bomb sent.
+       for (int32_t round = 0; round < 6 && !m.Complete() && EndGameReason == ReasonNone; round++) {
+         for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
+                                                        (h = FindTeamHouse(m.Slot(3), HK_CEMENT, nullptr)));) {
+           AttackUntilItFalls(m, h);
+           ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
+         }
+         if (!campaign::GoalShownMet(1)) {
+           if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);
+           ActSucceeds(m, saboteurs, ACT_SABOT2_BOMB);
+         }
+         m.RunDays(1);  // the day's objective check
        }
      }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
@@ -1531,8 +1562,11 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
        // Ten at a time: with six, gangsters held in prison (who count against
-       // the gang's limit) leave too few free for the last headquarters.
-       for (int32_t s = 2; s <= 4; s++) {
+       // the gang's limit) leave too few free for the last headquarters. The
+       // last gang to come first, while none of the player's is held: on some
+       // maps the police watch over its headquarters and take in many of
+       // those who attack it.
+       for (int32_t s : {4, 3, 2}) {
          ASSERT_GE(m.BringDownHeadquarters(s, 10), 0) << "slot " << s << "'s gang is still in the game";
        }
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
