@@ -190,10 +190,37 @@ bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act, const std::function<bool
   return ActSucceeds(m, abodes, act, fits, days);
 }
 
+// A police officer of another team's out on patrol within sight of the
+// house's door, as the map shows him there; null when there is none.
+OPPN* OfficerByDoor(const HOUSE* h) {
+  constexpr int32_t Sight = 160;  // map units: a little more than an officer on patrol sees
+  int32_t x, y;
+  HouseDoorCell(h, &x, &y);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctPolice && o->teamno != Me && o->htk > 0 && !o->sqf_inhouse &&
+        std::abs(o->xpos - x) < Sight && std::abs(o->ypos - y) < Sight)
+      return o;
+  return nullptr;
+}
+// An undesirable of the player's, out of his abode, hidden from the police by
+// a ghost of the player's sent through its abode's screen on the hiding act
+// and aimed at him by the pointer's order; true once he is hidden (for some
+// 300 days, as is every one his abode sends out meanwhile).
+bool HiddenByGhost(Mission& m, campaign::Abodes& ghosts, OPPN* u, int32_t ticks = 12000) {
+  HOUSE* abode = ghosts.For(m, ACT_GHOST4_INVIS);
+  OPPN* g = abode ? campaign::SendFromAbode(m, abode, ACT_GHOST4_INVIS) : nullptr;
+  if (!g || !campaign::AimUndes(m, g, u->xpos, u->ypos)) return false;
+  for (int32_t t = 0; t < ticks && !u->invisibility && u->htk > 0 && EndGameReason == ReasonNone; t++) m.RunTicks(1);
+  return u->invisibility != 0;
+}
+
 // The player's Hoods kidnap the keeper of a rival's house while he is at
 // home and carry him off to one of their abodes; another outing after one
-// that brought nobody back. True once he is held there.
-bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house) {
+// that brought nobody back. With ghosts, a Hoods sent out while an officer of
+// another team's patrols by the house's door (he takes in every Hoods who
+// comes by) is hidden by a ghost before he is aimed at the house. True once
+// the keeper is held there.
+bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house, campaign::Abodes* ghosts = nullptr) {
   auto atHome = [&](const HOUSE* h) { return h == house && !h->tenantOppn; };
   auto held = [&] {
     const OPPN* c = house->tenantOppn;
@@ -202,8 +229,24 @@ bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house) {
       if (c->currSite.get() == h) return true;
     return false;
   };
+  // The outing with the Hoods hidden first; true once the act succeeded.
+  auto hiddenOuting = [&] {
+    for (int32_t d = 0; d < 200 && !atHome(house) && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    HOUSE* abode = atHome(house) ? hoods.For(m, ACT_HOOD7_KIDNAP) : nullptr;
+    uint8_t* mark = abode ? campaign::AbodeMark(abode, ACT_HOOD7_KIDNAP) : nullptr;
+    if (!mark) return false;
+    const uint8_t before = *mark;
+    OPPN* u = campaign::SendFromAbode(m, abode, ACT_HOOD7_KIDNAP);
+    if (!u) return false;
+    if (OfficerByDoor(house) && !u->invisibility && !HiddenByGhost(m, *ghosts, u)) return false;
+    int32_t x, y;
+    HouseDoorPosn(house, &x, &y, 1);
+    if (!campaign::AimUndes(m, u, x, y)) return false;
+    for (int32_t d = 0; d < 60 && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    return *mark != before;
+  };
   for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone && !m.Complete(); tries++) {
-    if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
+    if (!(ghosts ? hiddenOuting() : ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200))) {
       m.RunDays(20);  // the abode's wait after a lost outing
       continue;
     }
@@ -1359,7 +1402,8 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
        hoods.jailedAway = true;  // a Hoods caught on his way is replaced by another abode's
-       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 3's cousin kidnapped and held in another house";
+       campaign::Abodes ghosts(HK_GHOST);
+       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock, &ghosts)) << "slot 3's cousin kidnapped and held in another house";
        m.RunDays(1);  // the day's objective check
        ASSERT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
        ASSERT_TRUE(TakenOver(m, knock, 6, 60)) << "the Knock3 taken over";  // the gang defends it
