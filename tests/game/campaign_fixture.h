@@ -1228,6 +1228,33 @@ inline int32_t Graves(const HOUSE* h) {
   return n;
 }
 
+// The houses the map view shows, as a player looking the map over cell by
+// cell from its top corner comes upon them: the house the pointer names over
+// each cell (the one whose plot holds it), each house once.
+inline std::vector<HOUSE*> HousesOnMap() {
+  std::vector<HOUSE*> seen;
+  for (int32_t cy = 0; cy < MapHeight; cy++)
+    for (int32_t cx = 0; cx < MapWidth; cx++) {
+      HOUSE* h = HouseAtMapPos(cx * 16 + 8, cy * 16 + 8);
+      if (h && std::find(seen.begin(), seen.end(), h) == seen.end()) seen.push_back(h);
+    }
+  return seen;
+}
+// A finished house of the kind of the team's, as the map shows it (its look
+// tells the kind, its colours the team); null when the map shows none.
+inline HOUSE* SeenHouse(int32_t team, int32_t kind) {
+  for (HOUSE* h : HousesOnMap())
+    if (h->team == team && h->kind == kind && (h->FLAGS & HF_COMPLETE)) return h;
+  return nullptr;
+}
+
+// The team's headquarters as the map shows it; null when it shows none.
+inline HOUSE* SeenHeadquarters(int32_t team) {
+  for (HOUSE* h : HousesOnMap())
+    if (h->team == team && (h->FLAGS & HF_HQ)) return h;
+  return nullptr;
+}
+
 // Whether the briefing's goal line n shows as met on the briefing screen the
 // player opens during the mission (an unmet goal's line is drawn in red).
 inline bool GoalShownMet(int32_t n) {

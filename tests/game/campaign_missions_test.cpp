@@ -1395,7 +1395,7 @@ const MissionCase Cases[] = {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
        // the player's Hoods kidnap him while he is at home, and his gangsters
        // take the house over.
-       HOUSE* knock = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
+       HOUSE* knock = campaign::SeenHouse(m.Slot(3), HK_KNOCK3);
        ASSERT_TRUE(knock) << "slot 3's Knock3 from mission 43";
        ASSERT_EQ(knock->tenantclass, TC_COUSINA);
        HOUSE* first = m.BuildOne(HK_HOODS);
@@ -1504,7 +1504,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
        // kidnap its tenant.
-       HOUSE* horse = FindTeamHouse(m.Slot(3), HK_HORSE3, nullptr);
+       HOUSE* horse = campaign::SeenHouse(m.Slot(3), HK_HORSE3);
        ASSERT_TRUE(horse) << "slot 3's Horse3 from mission 49";
        HOUSE* first = OwnAbode(m, HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
@@ -1523,11 +1523,11 @@ const MissionCase Cases[] = {
        // player has, and sold at once: the money pays for the abodes and the
        // long months of the burials.
        std::vector<const HOUSE*> had;
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me) had.push_back(h);
        ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500, 0)) << "three of slot 3's let houses taken over";
        ASSERT_GE(Flags[142], 3);
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me && std::find(had.begin(), had.end(), h) == had.end()) {
            m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
            m.RunTicks(12);
@@ -1536,7 +1536,7 @@ const MissionCase Cases[] = {
        // his ghosts and beaten to death: slot 2's, whose headquarters is the
        // nearest, with the cemetery and the ghosts' abode on the player's
        // blocks nearest it where they have room, and no gangsters made for it.
-       const HOUSE* near = TeamRecords[m.Slot(2)].HQ;
+       const HOUSE* near = campaign::SeenHeadquarters(m.Slot(2));
        ASSERT_TRUE(near) << "slot 2's headquarters";
        HOUSE* cemetery = m.RaiseTo(HK_CEMETERY, OwnBlockNear(HK_CEMETERY, near));
        ASSERT_TRUE(cemetery) << "the cemetery";
@@ -1557,8 +1557,8 @@ const MissionCase Cases[] = {
        // abode lost meanwhile took its mark with it, so another is raised
        // (borrowing for it) and its bomb sent.
        for (int32_t round = 0; round < 6 && !m.Complete() && EndGameReason == ReasonNone; round++) {
-         for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
-                                                        (h = FindTeamHouse(m.Slot(3), HK_CEMENT, nullptr)));) {
+         for (HOUSE* h; EndGameReason == ReasonNone && ((h = campaign::SeenHouse(m.Slot(3), HK_GADGET)) ||
+                                                        (h = campaign::SeenHouse(m.Slot(3), HK_CEMENT)));) {
            AttackUntilItFalls(m, h);
            ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
          }
