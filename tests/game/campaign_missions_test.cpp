@@ -1349,7 +1349,7 @@ const MissionCase Cases[] = {
        // lines take (by then the gang may have lost them all).
        ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
        // Counted, the houses taken over are sold: they pay for the lines.
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me && (h->FLAGS2 & 0x100)) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
        m.RunTicks(12);
        // The houses' rent, and the new houses on the player's own blocks
