@@ -323,13 +323,14 @@ bool Guarded(const HOUSE* h) {
 // headquartersToo, the rival's headquarters may be the one.
 bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersToo = false) {
   const int32_t rival = m.Slot(slot);
-  for (int32_t d = 0; d < 30 && !TeamRecords[rival].HQ; d++) m.RunDays(1);  // the rival's arrival
+  for (int32_t d = 0; d < 30 && !campaign::SeenHeadquarters(rival); d++) m.RunDays(1);  // the rival's arrival
   const HOUSE* hq = TeamRecords[Me].HQ;
   HOUSE* best = nullptr;
   auto choose = [&] {
     best = nullptr;
     int64_t bestD = 0;
-    for (HOUSE* h = pHouseList->next; hq && h && h->next; h = h->next) {
+    for (HOUSE* h : campaign::HousesOnMap()) {
+      if (!hq) break;
       if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (!headquartersToo && (h->FLAGS & HF_HQ)) || Guarded(h)) continue;
       const int64_t dx = h->farx - hq->farx, dy = h->fary - hq->fary, d = dx * dx + dy * dy;
       if (!best || d < bestD) best = h, bestD = d;
