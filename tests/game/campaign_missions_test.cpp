@@ -809,24 +809,6 @@ void TakeOverAndSell(Mission& m, int32_t slot, int32_t n, int32_t days = 1500) {
   }
 }
 
-// The player's gangsters (his idle ones, topped up as OwnGangsters makes
-// them) sent through the take-over order at the house, and the order given
-// again every ten days to those of them not in a fight: a man sent round the
-// plot's fence can lose his way on a neighbouring plot, where the player sees
-// him walk to and fro. True once the house is the player's within the days.
-bool TakenOver(Mission& m, HOUSE* h, int32_t gangsters, int32_t days) {
-  std::vector<std::pair<OPPN*, int32_t>> men;
-  for (OPPN* g : m.OwnGangsters(gangsters)) men.push_back({g, g->id});
-  for (int32_t d = 0; d < days && h->team != Me && EndGameReason == ReasonNone; d++) {
-    if (d % 10 == 0)
-      for (auto [g, id] : men)
-        if (g->id == id && Mission::FreeGangster(g) && g->task != tkAttack && g->task != tkHitBack)
-          m.Queue({cmdTakeOver, uint16_t(OppnIndex(g)), uint16_t(g->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
-    m.RunDays(1);
-  }
-  return h->team == Me;
-}
-
 // The player's gang pays a bribe at its headquarters, and a worker bought
 // there carries it to the town hall, which hands the gang a beacon; false
 // when none came.
@@ -1407,7 +1389,9 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock, &ghosts)) << "slot 3's cousin kidnapped and held in another house";
        m.RunDays(1);  // the day's objective check
        ASSERT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
-       ASSERT_TRUE(TakenOver(m, knock, 6, 60)) << "the Knock3 taken over";  // the gang defends it
+       m.TakeOver(knock, Me, 6);  // the gang defends it
+       for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
+       EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
      }, 3, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 43},
     {45, [](Mission& m) {
        // Slot 2's headquarters stands from its arrival, and its few other
