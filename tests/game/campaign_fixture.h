@@ -76,6 +76,33 @@ namespace campaign {
 
 constexpr int32_t Me = 1;
 
+// The houses the map view shows, as a player looking the map over cell by
+// cell from its top corner comes upon them: the house the pointer names over
+// each cell (the one whose plot holds it), each house once.
+inline std::vector<HOUSE*> HousesOnMap() {
+  std::vector<HOUSE*> seen;
+  for (int32_t cy = 0; cy < MapHeight; cy++)
+    for (int32_t cx = 0; cx < MapWidth; cx++) {
+      HOUSE* h = HouseAtMapPos(cx * 16 + 8, cy * 16 + 8);
+      if (h && std::find(seen.begin(), seen.end(), h) == seen.end()) seen.push_back(h);
+    }
+  return seen;
+}
+// A finished house of the kind of the team's, as the map shows it (its look
+// tells the kind, its colours the team); null when the map shows none.
+inline HOUSE* SeenHouse(int32_t team, int32_t kind) {
+  for (HOUSE* h : HousesOnMap())
+    if (h->team == team && h->kind == kind && (h->FLAGS & HF_COMPLETE)) return h;
+  return nullptr;
+}
+
+// The team's headquarters as the map shows it; null when it shows none.
+inline HOUSE* SeenHeadquarters(int32_t team) {
+  for (HOUSE* h : HousesOnMap())
+    if (h->team == team && (h->FLAGS & HF_HQ)) return h;
+  return nullptr;
+}
+
 // How much of the world around the game logic is real.
 enum class Services {
   Watched,  // messages recorded, a stand-in travel point; the raids go on
@@ -612,8 +639,8 @@ class Mission {
   // in after the days. Adds the gangsters made to `made`.
   int32_t BringDownHeadquarters(int32_t slot, int32_t n = 6, int32_t days = 400, int32_t* made = nullptr) {
     const int32_t team = Slot(slot);
-    for (int32_t d = 0; d < 30 && !(TeamInfo[team].Active && TeamRecords[team].HQ); d++) RunDays(1);  // its arrival
-    HOUSE* hq = TeamRecords[team].HQ;
+    for (int32_t d = 0; d < 30 && !(TeamInfo[team].Active && SeenHeadquarters(team)); d++) RunDays(1);  // its arrival
+    HOUSE* hq = SeenHeadquarters(team);
     if (!TeamInfo[team].Active || !hq) return -1;
     const int32_t start = GameTime;
     while (TeamInfo[team].Active && GameTime - start < days && !Complete() && EndGameReason == ReasonNone) {
@@ -1115,6 +1142,7 @@ struct Abodes {
   int32_t kind;
   int32_t longOut = 60;  // days out before the player calls the act off
   size_t most = 0;  // while fewer stand, another is built rather than waiting for an undesirable to come home
+  bool jailedAway = false;  // an abode whose undesirable the police hold is not waited for: another is built
   std::vector<Built> built;
   Abodes(int32_t k, HOUSE* first = nullptr) : kind(k) {
     if (first) Add(first);
@@ -1162,6 +1190,7 @@ struct Abodes {
       for (HOUSE* h : Held()) {
         if (AbodeUsesLeft(h, act) < 1) continue;
         if (!h->tenantOppn) return h;
+        if (jailedAway && (h->tenantOppn->flags & 0x800)) continue;  // in prison: not home soon
         waiting = true;
       }
       if (!waiting || Held().size() < most) {
@@ -1224,6 +1253,13 @@ inline int32_t Graves(const HOUSE* h) {
   int32_t n = 0;
   for (uint8_t d : h->DeathCounts) n += d;
   return n;
+}
+
+// Whether the briefing's goal line n shows as met on the briefing screen the
+// player opens during the mission (an unmet goal's line is drawn in red).
+inline bool GoalShownMet(int32_t n) {
+  CheckObjectives(Me, 0);
+  return n >= 0 && n < ObjectiveFlagCount && ObjectiveFlags[n] != 0;
 }
 
 // Gangsters of the team (men of another type when named), each on his last

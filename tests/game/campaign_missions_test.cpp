@@ -190,10 +190,37 @@ bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act, const std::function<bool
   return ActSucceeds(m, abodes, act, fits, days);
 }
 
+// A police officer of another team's out on patrol within sight of the
+// house's door, as the map shows him there; null when there is none.
+OPPN* OfficerByDoor(const HOUSE* h) {
+  constexpr int32_t Sight = 160;  // map units: a little more than an officer on patrol sees
+  int32_t x, y;
+  HouseDoorCell(h, &x, &y);
+  for (OPPN* o = OppnList->next; o && o->next; o = o->next)
+    if (o->id && o->oppntype == ctPolice && o->teamno != Me && o->htk > 0 && !o->sqf_inhouse &&
+        std::abs(o->xpos - x) < Sight && std::abs(o->ypos - y) < Sight)
+      return o;
+  return nullptr;
+}
+// An undesirable of the player's, out of his abode, hidden from the police by
+// a ghost of the player's sent through its abode's screen on the hiding act
+// and aimed at him by the pointer's order; true once he is hidden (for some
+// 300 days, as is every one his abode sends out meanwhile).
+bool HiddenByGhost(Mission& m, campaign::Abodes& ghosts, OPPN* u, int32_t ticks = 12000) {
+  HOUSE* abode = ghosts.For(m, ACT_GHOST4_INVIS);
+  OPPN* g = abode ? campaign::SendFromAbode(m, abode, ACT_GHOST4_INVIS) : nullptr;
+  if (!g || !campaign::AimUndes(m, g, u->xpos, u->ypos)) return false;
+  for (int32_t t = 0; t < ticks && !u->invisibility && u->htk > 0 && EndGameReason == ReasonNone; t++) m.RunTicks(1);
+  return u->invisibility != 0;
+}
+
 // The player's Hoods kidnap the keeper of a rival's house while he is at
 // home and carry him off to one of their abodes; another outing after one
-// that brought nobody back. True once he is held there.
-bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house) {
+// that brought nobody back. With ghosts, a Hoods sent out while an officer of
+// another team's patrols by the house's door (he takes in every Hoods who
+// comes by) is hidden by a ghost before he is aimed at the house. True once
+// the keeper is held there.
+bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house, campaign::Abodes* ghosts = nullptr) {
   auto atHome = [&](const HOUSE* h) { return h == house && !h->tenantOppn; };
   auto held = [&] {
     const OPPN* c = house->tenantOppn;
@@ -202,8 +229,24 @@ bool KidnapIntoAbode(Mission& m, campaign::Abodes& hoods, const HOUSE* house) {
       if (c->currSite.get() == h) return true;
     return false;
   };
+  // The outing with the Hoods hidden first; true once the act succeeded.
+  auto hiddenOuting = [&] {
+    for (int32_t d = 0; d < 200 && !atHome(house) && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    HOUSE* abode = atHome(house) ? hoods.For(m, ACT_HOOD7_KIDNAP) : nullptr;
+    uint8_t* mark = abode ? campaign::AbodeMark(abode, ACT_HOOD7_KIDNAP) : nullptr;
+    if (!mark) return false;
+    const uint8_t before = *mark;
+    OPPN* u = campaign::SendFromAbode(m, abode, ACT_HOOD7_KIDNAP);
+    if (!u) return false;
+    if (OfficerByDoor(house) && !u->invisibility && !HiddenByGhost(m, *ghosts, u)) return false;
+    int32_t x, y;
+    HouseDoorPosn(house, &x, &y, 1);
+    if (!campaign::AimUndes(m, u, x, y)) return false;
+    for (int32_t d = 0; d < 60 && *mark == before && EndGameReason == ReasonNone; d++) m.RunDays(1);
+    return *mark != before;
+  };
   for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone && !m.Complete(); tries++) {
-    if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200)) {
+    if (!(ghosts ? hiddenOuting() : ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, atHome, 200))) {
       m.RunDays(20);  // the abode's wait after a lost outing
       continue;
     }
@@ -276,17 +319,19 @@ bool Guarded(const HOUSE* h) {
   return false;
 }
 // A rival's takings: the player's bribe carried into a complete house of the
-// slot's that nobody guards, the nearest to the player's headquarters.
-bool BribeTheRival(Mission& m, int32_t slot, int32_t amount) {
+// slot's that nobody guards, the nearest to the player's headquarters; with
+// headquartersToo, the rival's headquarters may be the one.
+bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersToo = false) {
   const int32_t rival = m.Slot(slot);
-  for (int32_t d = 0; d < 30 && !TeamRecords[rival].HQ; d++) m.RunDays(1);  // the rival's arrival
+  for (int32_t d = 0; d < 30 && !campaign::SeenHeadquarters(rival); d++) m.RunDays(1);  // the rival's arrival
   const HOUSE* hq = TeamRecords[Me].HQ;
   HOUSE* best = nullptr;
   auto choose = [&] {
     best = nullptr;
     int64_t bestD = 0;
-    for (HOUSE* h = pHouseList->next; hq && h && h->next; h = h->next) {
-      if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS & HF_HQ) || Guarded(h)) continue;
+    for (HOUSE* h : campaign::HousesOnMap()) {
+      if (!hq) break;
+      if (h->team != rival || !(h->FLAGS & HF_COMPLETE) || (!headquartersToo && (h->FLAGS & HF_HQ)) || Guarded(h)) continue;
       const int64_t dx = h->farx - hq->farx, dy = h->fary - hq->fary, d = dx * dx + dy * dy;
       if (!best || d < bestD) best = h, bestD = d;
     }
@@ -1287,7 +1332,7 @@ const MissionCase Cases[] = {
        // lines take (by then the gang may have lost them all).
        ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
        // Counted, the houses taken over are sold: they pay for the lines.
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me && (h->FLAGS2 & 0x100)) m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
        m.RunTicks(12);
        // The houses' rent, and the new houses on the player's own blocks
@@ -1333,21 +1378,25 @@ const MissionCase Cases[] = {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
        // the player's Hoods kidnap him while he is at home, and his gangsters
        // take the house over.
-       HOUSE* knock = FindTeamHouse(m.Slot(3), HK_KNOCK3, nullptr);
+       HOUSE* knock = campaign::SeenHouse(m.Slot(3), HK_KNOCK3);
        ASSERT_TRUE(knock) << "slot 3's Knock3 from mission 43";
        ASSERT_EQ(knock->tenantclass, TC_COUSINA);
        HOUSE* first = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
        campaign::Abodes hoods(HK_HOODS, first);
-       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock)) << "slot 3's cousin kidnapped and held in another house";
+       hoods.jailedAway = true;  // a Hoods caught on his way is replaced by another abode's
+       campaign::Abodes ghosts(HK_GHOST);
+       ASSERT_TRUE(KidnapIntoAbode(m, hoods, knock, &ghosts)) << "slot 3's cousin kidnapped and held in another house";
        m.RunDays(1);  // the day's objective check
        ASSERT_TRUE(Flags[130]) << "the mission counts the cousin held in the abode";
        m.TakeOver(knock, Me, 6);  // the gang defends it
        for (int32_t d = 0; d < 60 && knock->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
        EXPECT_EQ(knock->team, Me) << "the Knock3 taken over";
-     }, 3, KillProtectedCousin, ReasonMissionFailed, Easy, campaign::Services::Watched, 43},
+     }, 3, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 43},
     {45, [](Mission& m) {
-       ASSERT_TRUE(BribeTheRival(m, 2, 10000));
+       // Slot 2's headquarters stands from its arrival, and its few other
+       // houses have a man of the gang's on their plots.
+       ASSERT_TRUE(BribeTheRival(m, 2, 10000, true));
        PutOut(m, 3);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {46, [](Mission& m) {
@@ -1440,7 +1489,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        // Mission 49's Horse3, let to slot 3's own people: the player's Hoods
        // kidnap its tenant.
-       HOUSE* horse = FindTeamHouse(m.Slot(3), HK_HORSE3, nullptr);
+       HOUSE* horse = campaign::SeenHouse(m.Slot(3), HK_HORSE3);
        ASSERT_TRUE(horse) << "slot 3's Horse3 from mission 49";
        HOUSE* first = OwnAbode(m, HK_HOODS);
        ASSERT_TRUE(first) << "the Hoods' abode";
@@ -1453,16 +1502,17 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(Flags[136]) << "the Horse3's tenant kidnapped";
        // The saboteurs' bomb in a rival house, while the money is in hand:
        // after the burials it may not cover the abode.
-       ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT2_BOMB)) << "a bomb";
+       campaign::Abodes saboteurs(HK_SABOTR);
+       ASSERT_TRUE(ActSucceeds(m, saboteurs, ACT_SABOT2_BOMB)) << "a bomb";
        // Three of the houses slot 3 lets taken over by the gangsters the
        // player has, and sold at once: the money pays for the abodes and the
        // long months of the burials.
        std::vector<const HOUSE*> had;
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me) had.push_back(h);
        ASSERT_TRUE(TakeOverLetHousesOf(m, 3, 3, 1500, 0)) << "three of slot 3's let houses taken over";
        ASSERT_GE(Flags[142], 3);
-       for (HOUSE* h = pHouseList->next; h && h->next; h = h->next)
+       for (HOUSE* h : campaign::HousesOnMap())
          if (h->team == Me && std::find(had.begin(), had.end(), h) == had.end()) {
            m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
            m.RunTicks(12);
@@ -1471,7 +1521,7 @@ const MissionCase Cases[] = {
        // his ghosts and beaten to death: slot 2's, whose headquarters is the
        // nearest, with the cemetery and the ghosts' abode on the player's
        // blocks nearest it where they have room, and no gangsters made for it.
-       const HOUSE* near = TeamRecords[m.Slot(2)].HQ;
+       const HOUSE* near = campaign::SeenHeadquarters(m.Slot(2));
        ASSERT_TRUE(near) << "slot 2's headquarters";
        HOUSE* cemetery = m.RaiseTo(HK_CEMETERY, OwnBlockNear(HK_CEMETERY, near));
        ASSERT_TRUE(cemetery) << "the cemetery";
@@ -1487,11 +1537,21 @@ const MissionCase Cases[] = {
        }
        ASSERT_TRUE(buried) << campaign::Graves(cemetery) << " graves";
        // Slot 3's gadget factories and cement yards beaten down, each burns,
-       // until it has none of either (it builds them again meanwhile).
-       for (HOUSE* h; EndGameReason == ReasonNone && ((h = FindTeamHouse(m.Slot(3), HK_GADGET, nullptr)) ||
-                                                      (h = FindTeamHouse(m.Slot(3), HK_CEMENT, nullptr)));) {
-         AttackUntilItFalls(m, h);
-         ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
+       // until it has none of either (it builds them again meanwhile); then
+       // what the briefing still shows unmet is done again: a saboteurs'
+       // abode lost meanwhile took its mark with it, so another is raised
+       // (borrowing for it) and its bomb sent.
+       for (int32_t round = 0; round < 6 && !m.Complete() && EndGameReason == ReasonNone; round++) {
+         for (HOUSE* h; EndGameReason == ReasonNone && ((h = campaign::SeenHouse(m.Slot(3), HK_GADGET)) ||
+                                                        (h = campaign::SeenHouse(m.Slot(3), HK_CEMENT)));) {
+           AttackUntilItFalls(m, h);
+           ASSERT_GE(h->STATE, HS_DESTROYED) << "slot 3's house of kind " << h->kind << " still stands";
+         }
+         if (!campaign::GoalShownMet(1)) {
+           if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);
+           ActSucceeds(m, saboteurs, ACT_SABOT2_BOMB);
+         }
+         m.RunDays(1);  // the day's objective check
        }
      }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
@@ -1531,8 +1591,11 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {53, [](Mission& m) {
        // Ten at a time: with six, gangsters held in prison (who count against
-       // the gang's limit) leave too few free for the last headquarters.
-       for (int32_t s = 2; s <= 4; s++) {
+       // the gang's limit) leave too few free for the last headquarters. The
+       // last gang to come first, while none of the player's is held: on some
+       // maps the police watch over its headquarters and take in many of
+       // those who attack it.
+       for (int32_t s : {4, 3, 2}) {
          ASSERT_GE(m.BringDownHeadquarters(s, 10), 0) << "slot " << s << "'s gang is still in the game";
        }
      }, 3, SpentIntoBankruptcy, ReasonBankrupt},
