@@ -91,12 +91,16 @@ constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the missio
 void KillProtectedCousin(Mission& m) {
   EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
 }
-// The same with no more than two gangsters (where a third would win the
-// mission), armed as the tool shop lets them.
-void KillProtectedCousinWithTwo(Mission& m) {
+// A cousin of slot 3's who stands about out in the open far from his door,
+// walked up to by the player's gangsters and beaten to death where he stood
+// before he gets home; the player tries again each time one got home, for
+// years if need be.
+bool IsProtectedCousin(const OPPN* o) { return o->oppntype == ctCousin && o->teamno == Mission::Slot(3); }
+void CatchProtectedCousin(Mission& m) { EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 6, 2000)); }
+// The same with no more than two gangsters (where a third would win the mission).
+void CatchProtectedCousinWithTwo(Mission& m) {
   m.mostGangsters = 2;
-  for (OPPN* p : m.OwnGangsters(2)) m.Arm(p);
-  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 2, 800));
+  EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 2, 2000));
 }
 // A rival gang's man out in the open, beaten to death by the player's gangsters.
 void KillAnyRival(Mission& m) {
@@ -991,7 +995,7 @@ const MissionCase Cases[] = {
          }
          m.RunDays(2);
        }
-     }, 150, KillProtectedCousin, ReasonMissionFailed},
+     }, 150, CatchProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
        // Fights at the door of slot 3's Knock3: its workers die on its plot,
        // and the crimes there draw the police into a raid that takes its
@@ -1038,7 +1042,7 @@ const MissionCase Cases[] = {
        // Until the mission is won: the deaths there draw the police raid. Six
        // gangsters, so that the deaths come before the house is worn down.
        FightThemAll(m, onItsPlot, 6, 300, [] { return false; }, draw);
-     }, 150, KillProtectedCousin, ReasonMissionFailed},
+     }, 150, CatchProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
@@ -1048,12 +1052,12 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500)) << campaign::Graves(cemetery) << " graves";
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
        EXPECT_TRUE(Flags[90]) << "the first Nutter opens its research entry";
        PutOut(m, 2);
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
        // Three kennels made in the player's gadget factory and put down in
@@ -1064,7 +1068,7 @@ const MissionCase Cases[] = {
          ASSERT_TRUE(m.MakeAndPlace(h, PROD_DOGKENNEL, 120)) << "kennel " << n;
          ASSERT_TRUE(m.AwaitFitted(h, {}, PROD_DOGKENNEL, n, 120)) << "kennel " << n;
        }
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        // The rivals' men beaten to death where they work, on their houses'
@@ -1099,7 +1103,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 7, 2000)) << campaign::Graves(cemetery) << " graves";
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {21, [](Mission& m) {
        m.Guard(2);  // slot 3 raids the player's yards and let houses
@@ -1135,9 +1139,9 @@ const MissionCase Cases[] = {
        // Slot 3's gangsters beaten to death when they are out.
        auto rivalGangster = [](const OPPN* o) { return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype == ctGangster; };
        ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 600, [] { return Flags[134] >= 3; })) << Flags[134] << " killed";
-     }, 60, KillProtectedCousin, ReasonMissionFailed},
-    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
+     }, 60, CatchProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, CatchProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, CatchProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 raised with the yards' materials: the marker stays a year in it.
@@ -1172,7 +1176,7 @@ const MissionCase Cases[] = {
          if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, cousins, 200)) m.RunDays(20);
        ASSERT_TRUE(kidnapped()) << "a cousin of slot 3's kidnapped";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {29, [](Mission& m) {
        // No steel yard here, and the factory and three lines take more than
