@@ -1720,8 +1720,8 @@ std::vector<OPPN*> Gangsters(const ActPos list) {
 }
 
 // Missions 38 and 49 open with the player's gangsters (hired at his
-// headquarters) out of his hands and on their way to prison; once a
-// sentence ends the gangster takes orders again.
+// headquarters) out of his hands and on their way to prison; once his
+// priest frees him the gangster takes orders again.
 TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
   for (int32_t level : {38, 49}) {
     Mission m(level);
@@ -1740,7 +1740,13 @@ TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
     for (int32_t d = 0; d < 40 && !(g->flags & 0x800); d++) m.RunDays(1);
     ASSERT_TRUE(g->flags & 0x800) << level << ": imprisoned";
     EXPECT_EQ(g->currSite.get(), PoliceHQ);
-    g->activitycount = LoopCounter;  // the sentence is over
+    // His sentence runs for years: the player's priest frees him, sent on
+    // the act from his abode to the police station's door.
+    HOUSE* priest = m.BuildOne(HK_PRIEST);
+    ASSERT_TRUE(priest) << level << ": the priest's abode";
+    int32_t x, y;
+    HouseDoorPosn(PoliceHQ, &x, &y, 1);
+    ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST5_FREE, x, y)) << level << ": the prisoners freed";
     for (int32_t d = 0; d < 3 && (g->flags & 0x800); d++) m.RunDays(1);
     EXPECT_FALSE(g->flags & 0x800) << level;
     EXPECT_TRUE(g->flags & 0x80) << level << ": takes orders again";
