@@ -939,7 +939,15 @@ const MissionCase Cases[] = {
        HOUSE* hospital = m.RaiseTo(HK_HOSPITAL);
        ASSERT_TRUE(hospital);
        HOUSE* bar = m.RaiseTo(HK_BOOZE2);
-       ASSERT_TRUE(bar) << "a bar raised a level";
+       // The rivals' men drive its workers off the site again and again: the
+       // player waits on for the work, and sends them back whenever all have left.
+       for (HOUSE* h = pHouseList->next; h && h->next && !bar; h = h->next)
+         if (h->team == Me && h->kind == HK_BOOZE1 && h->STATE == HS_UPGRADING) bar = h;
+       for (int32_t d = 0; d < 200 && bar && !(bar->kind == HK_BOOZE2 && (bar->FLAGS & HF_COMPLETE)); d++) {
+         if (bar->STATE == HS_UPGRADING && Mission::SiteLeft(bar)) m.SendWorkers({bar});
+         m.RunDays(1);
+       }
+       ASSERT_TRUE(bar && bar->kind == HK_BOOZE2 && (bar->FLAGS & HF_COMPLETE)) << "a bar raised a level";
        ASSERT_TRUE(m.RaiseTo(HK_BOOZE1)) << "a second bar";
        // The raised bar let, and kept repaired, or the tenants' strain drives them out.
        ASSERT_TRUE(m.PostRepairer(bar));
