@@ -235,8 +235,11 @@ OPPN* BribeAtHeadquarters() {
 // a bribe, borrowing when short) until the bribe at the door holds the
 // amount; a worker bought there picks it up and carries it through a move
 // order into the house, whose owner takes it in. False when the bribe was
-// not taken in there.
-bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
+// not taken in there. With `another` given, a bribe its carrier dropped when
+// he was driven off is picked up where it lies by a worker of the player's
+// and carried to the house `another` names then, a few times over.
+bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<HOUSE*()>& another = {}) {
+  constexpr uint32_t Carried = 0x80;  // flags2: held by a carrier
   if (!h || !TeamRecords[Me].HQ) return false;
   OPPN* bribe = nullptr;
   for (int32_t i = 0; i < 40 && (!bribe || bribe->taskcount < amount); i++) {
@@ -253,23 +256,30 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
     ADD_FAILURE() << "the bribe at the door holds " << (bribe ? bribe->taskcount : -1);
     return false;
   }
-  OPPN* man = m.BuyWorker();
-  if (!man) return false;
-  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
-           uint16_t(bribe->id)});
-  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
-  if (!(bribe->flags2 & 0x80)) {
-    ADD_FAILURE() << "the worker did not pick the bribe up";
-    return false;
-  }
   const int32_t owner = h->team, takings = TeamRecords[owner].TakingsTotal;
-  int32_t x, y;
-  HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
-  m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
-           uint16_t(OppnIndex(man)), 0});
-  for (int32_t d = 0; d < 30 && bribe->htk > 0 && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << man->xpos << "," << man->ypos
-                           << " with task " << man->task << ", in " << int(man->sqf_inhouse);
+  OPPN* man = m.BuyWorker();
+  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && bribe->htk > 0 && EndGameReason == ReasonNone; tries++) {
+    if (tries > 0) {
+      h = another();
+      man = m.IdleWorker();
+      if (!h || !man) break;
+    }
+    m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
+             uint16_t(bribe->id)});
+    for (int32_t t = 0; t < 4000 && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    if (!(bribe->flags2 & Carried)) {
+      ADD_FAILURE() << "the worker did not pick the bribe up";
+      return false;
+    }
+    int32_t x, y;
+    HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
+    m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
+             uint16_t(OppnIndex(man)), 0});
+    for (int32_t d = 0; d < 30 && bribe->htk > 0 && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
+      m.RunDays(1);
+  }
+  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
+                           << (man ? man->ypos : -1);
   return bribe->htk == 0 && TeamRecords[owner].TakingsTotal >= takings + amount;
 }
 // Whether a man of the house's owner stands guard on its plot (he throws
@@ -298,7 +308,12 @@ bool BribeTheRival(Mission& m, int32_t slot, int32_t amount) {
   };
   for (int32_t d = 0; d < 400 && !choose(); d++) m.RunDays(1);
   EXPECT_TRUE(best) << "a house of the rival's nobody guards";
-  return BribeCarriedInto(m, best, amount);
+  // Driven off at a house a guard came out to, the carrier's bribe is taken
+  // to the nearest one nobody guards then.
+  return BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
+    for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
+    return best;
+  });
 }
 // The council takes in the player's bribe at the town hall.
 bool CouncilTakesIn(Mission& m, int32_t amount) {
