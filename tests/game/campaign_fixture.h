@@ -617,6 +617,106 @@ class Mission {
     }
     return EndGameReason != ReasonNone;
   }
+  // The same for men who stand about in the open, one of whom, beaten down
+  // on his way home, would be home before the second defeat: the player's gangsters walk up to him first and set upon him only
+  // once most of them stand by him, so that he goes down where he stood, far
+  // from his door, and they beat him down again before he gets home as he
+  // gets up. Of the men the test takes who stand still at least `away` map
+  // units from their door, the farthest first; one who walks off before the
+  // gangsters are there is set upon at once while he is still far out, else
+  // let go. True when the game ended within the days.
+  bool SurroundAndBeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days,
+                              int32_t away = 150) {
+    constexpr uint32_t KnockedOut = 0x4000000, Targetable = 0x4, Fleeing = 0x10000;
+    constexpr int32_t Reach = 24;  // map units: standing by him
+    constexpr int32_t Still = 4;   // map units moved between two looks by a man who stands
+    auto fromDoor = [](const OPPN* o) {
+      int32_t x = o->xpos, y = o->ypos;
+      if (const HOUSE* h = o->owner) HouseDoorCell(h, &x, &y);
+      return std::abs(x - o->xpos) + std::abs(y - o->ypos);
+    };
+    struct Seen {
+      int32_t id;
+      int32_t x, y;
+    };
+    std::vector<Seen> seen;  // where the men out in the open stood at the last look
+    auto stood = [&](const OPPN* o) {
+      for (const Seen& s : seen)
+        if (s.id == o->id) return std::abs(s.x - o->xpos) + std::abs(s.y - o->ypos) <= Still;
+      return false;
+    };
+    // A point a little way from the man towards his door.
+    auto aheadOf = [](const OPPN* o, int32_t* x, int32_t* y) {
+      constexpr int32_t Ahead = 32;  // map units
+      int32_t dx = o->xpos, dy = o->ypos;
+      if (const HOUSE* h = o->owner) HouseDoorCell(h, &dx, &dy);
+      dx -= o->xpos, dy -= o->ypos;
+      const int32_t d = std::abs(dx) + std::abs(dy);
+      if (d > Ahead) *x = o->xpos + dx * Ahead / d, *y = o->ypos + dy * Ahead / d;
+    };
+    for (OPPN* p : OwnGangsters(gangsters)) Arm(p);
+    const int32_t end = GameTime + days;
+    OPPN* target = nullptr;
+    int32_t targetId = 0;
+    bool struck = false;
+    int32_t lastX = 0, lastY = 0;
+    while (GameTime < end && EndGameReason == ReasonNone) {
+      if (target && (target->id != targetId || target->sqf_inhouse)) target = nullptr;  // gone from the map, or home
+      int32_t ticks = 4;
+      if (!target) {
+        struck = false;
+        int32_t bestD = -1;
+        std::vector<Seen> now;
+        for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+          if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & Targetable) || !quarry(o)) continue;
+          now.push_back({o->id, o->xpos, o->ypos});
+          if ((o->flags & Fleeing) || !stood(o) || fromDoor(o) < away || fromDoor(o) <= bestD) continue;
+          target = o, bestD = fromDoor(o);
+        }
+        seen = now;
+        if (target) {
+          targetId = target->id;
+          lastX = target->xpos, lastY = target->ypos;
+          OwnGangsters(gangsters);  // as many as he lacks made
+          MoveMen(target->xpos, target->ypos, Gang(gangsters));
+        }
+        ticks = 25;
+      } else if (target->htk <= 0 && (target->flags & KnockedOut)) {
+        // Half stand by him and half a little way on towards his door, where
+        // he walks into them; watched from tick to tick, he is set upon again
+        // the moment he is up.
+        const std::vector<OPPN*> gang = Gang(gangsters);
+        int32_t ax = target->xpos, ay = target->ypos;
+        aheadOf(target, &ax, &ay);
+        const std::vector<OPPN*> first(gang.begin(), gang.begin() + long(gang.size() / 2));
+        const std::vector<OPPN*> second(gang.begin() + long(gang.size() / 2), gang.end());
+        MoveMen(target->xpos, target->ypos, FartherThan(first, target->xpos, target->ypos, Reach));
+        MoveMen(ax, ay, FartherThan(second, ax, ay, Reach));
+        ticks = 1;
+      } else if (!struck) {
+        const std::vector<OPPN*> gang = Gang(gangsters);
+        const size_t by = gang.size() - FartherThan(gang, target->xpos, target->ypos, Reach).size();
+        const bool walks = std::abs(target->xpos - lastX) + std::abs(target->ypos - lastY) > Still;
+        if (by >= std::min<size_t>(3, gang.size()) || (walks && fromDoor(target) >= away)) {
+          Attack(target, gang);
+          struck = true;
+        } else if (walks) {
+          target = nullptr;  // too near home to be caught
+        } else {
+          MoveMen(target->xpos, target->ypos, FartherThan(gang, target->xpos, target->ypos, Reach));
+          ticks = 12;
+        }
+      } else {
+        std::vector<OPPN*> off;
+        for (OPPN* p : Gang(gangsters))
+          if (!(p->task == tkAttack && p->destOppn.get() == target)) off.push_back(p);
+        if (!off.empty()) Attack(target, off);
+      }
+      if (target) lastX = target->xpos, lastY = target->ypos;
+      RunTicks(ticks);
+    }
+    return EndGameReason != ReasonNone;
+  }
   // --- a rival gang put out ---
   // The player's gangster takes orders: up, free and out of prison.
   static bool FreeGangster(const OPPN* p) {

@@ -91,12 +91,16 @@ constexpr uint32_t MissionCritical = 0x2000000;  // a house's FLAGS2: the missio
 void KillProtectedCousin(Mission& m) {
   EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 6, 800));
 }
-// The same with no more than two gangsters (where a third would win the
-// mission), armed as the tool shop lets them.
-void KillProtectedCousinWithTwo(Mission& m) {
+// A cousin of slot 3's who stands about out in the open far from his door,
+// walked up to by the player's gangsters and beaten to death where he stood
+// before he gets home; the player tries again each time one got home, for
+// years if need be.
+bool IsProtectedCousin(const OPPN* o) { return o->oppntype == ctCousin && o->teamno == Mission::Slot(3); }
+void CatchProtectedCousin(Mission& m) { EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 6, 2000)); }
+// The same with no more than two gangsters (where a third would win the mission).
+void CatchProtectedCousinWithTwo(Mission& m) {
   m.mostGangsters = 2;
-  for (OPPN* p : m.OwnGangsters(2)) m.Arm(p);
-  EXPECT_TRUE(m.BeatToDeath([&](const OPPN* o) { return o->oppntype == ctCousin && o->teamno == m.Slot(3); }, 2, 800));
+  EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 2, 2000));
 }
 // A rival gang's man out in the open, beaten to death by the player's gangsters.
 void KillAnyRival(Mission& m) {
@@ -274,8 +278,11 @@ OPPN* BribeAtHeadquarters() {
 // a bribe, borrowing when short) until the bribe at the door holds the
 // amount; a worker bought there picks it up and carries it through a move
 // order into the house, whose owner takes it in. False when the bribe was
-// not taken in there.
-bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
+// not taken in there. With `another` given, a bribe its carrier dropped when
+// he was driven off is picked up where it lies by a worker of the player's
+// and carried to the house `another` names then, a few times over.
+bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<HOUSE*()>& another = {}) {
+  constexpr uint32_t Carried = 0x80;  // flags2: held by a carrier
   if (!h || !TeamRecords[Me].HQ) return false;
   OPPN* bribe = nullptr;
   for (int32_t i = 0; i < 40 && (!bribe || bribe->taskcount < amount); i++) {
@@ -292,23 +299,30 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount) {
     ADD_FAILURE() << "the bribe at the door holds " << (bribe ? bribe->taskcount : -1);
     return false;
   }
-  OPPN* man = m.BuyWorker();
-  if (!man) return false;
-  m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
-           uint16_t(bribe->id)});
-  for (int32_t t = 0; t < 4000 && !(bribe->flags2 & 0x80); t++) m.RunTicks(1);
-  if (!(bribe->flags2 & 0x80)) {
-    ADD_FAILURE() << "the worker did not pick the bribe up";
-    return false;
-  }
   const int32_t owner = h->team, takings = TeamRecords[owner].TakingsTotal;
-  int32_t x, y;
-  HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
-  m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
-           uint16_t(OppnIndex(man)), 0});
-  for (int32_t d = 0; d < 30 && bribe->htk > 0 && EndGameReason == ReasonNone; d++) m.RunDays(1);
-  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << man->xpos << "," << man->ypos
-                           << " with task " << man->task << ", in " << int(man->sqf_inhouse);
+  OPPN* man = m.BuyWorker();
+  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && bribe->htk > 0 && EndGameReason == ReasonNone; tries++) {
+    if (tries > 0) {
+      h = another();
+      man = m.IdleWorker();
+      if (!h || !man) break;
+    }
+    m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
+             uint16_t(bribe->id)});
+    for (int32_t t = 0; t < 4000 && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    if (!(bribe->flags2 & Carried)) {
+      ADD_FAILURE() << "the worker did not pick the bribe up";
+      return false;
+    }
+    int32_t x, y;
+    HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
+    m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
+             uint16_t(OppnIndex(man)), 0});
+    for (int32_t d = 0; d < 30 && bribe->htk > 0 && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
+      m.RunDays(1);
+  }
+  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
+                           << (man ? man->ypos : -1);
   return bribe->htk == 0 && TeamRecords[owner].TakingsTotal >= takings + amount;
 }
 // Whether a man of the house's owner stands guard on its plot (he throws
@@ -339,7 +353,12 @@ bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersTo
   };
   for (int32_t d = 0; d < 400 && !choose(); d++) m.RunDays(1);
   EXPECT_TRUE(best) << "a house of the rival's nobody guards";
-  return BribeCarriedInto(m, best, amount);
+  // Driven off at a house a guard came out to, the carrier's bribe is taken
+  // to the nearest one nobody guards then.
+  return BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
+    for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
+    return best;
+  });
 }
 // The council takes in the player's bribe at the town hall.
 bool CouncilTakesIn(Mission& m, int32_t amount) {
@@ -980,7 +999,15 @@ const MissionCase Cases[] = {
        HOUSE* hospital = m.RaiseTo(HK_HOSPITAL);
        ASSERT_TRUE(hospital);
        HOUSE* bar = m.RaiseTo(HK_BOOZE2);
-       ASSERT_TRUE(bar) << "a bar raised a level";
+       // The rivals' men drive its workers off the site again and again: the
+       // player waits on for the work, and sends them back whenever all have left.
+       for (HOUSE* h = pHouseList->next; h && h->next && !bar; h = h->next)
+         if (h->team == Me && h->kind == HK_BOOZE1 && h->STATE == HS_UPGRADING) bar = h;
+       for (int32_t d = 0; d < 200 && bar && !(bar->kind == HK_BOOZE2 && (bar->FLAGS & HF_COMPLETE)); d++) {
+         if (bar->STATE == HS_UPGRADING && Mission::SiteLeft(bar)) m.SendWorkers({bar});
+         m.RunDays(1);
+       }
+       ASSERT_TRUE(bar && bar->kind == HK_BOOZE2 && (bar->FLAGS & HF_COMPLETE)) << "a bar raised a level";
        ASSERT_TRUE(m.RaiseTo(HK_BOOZE1)) << "a second bar";
        // The raised bar let, and kept repaired, or the tenants' strain drives them out.
        ASSERT_TRUE(m.PostRepairer(bar));
@@ -1036,7 +1063,7 @@ const MissionCase Cases[] = {
          }
          m.RunDays(2);
        }
-     }, 150, KillProtectedCousin, ReasonMissionFailed},
+     }, 150, CatchProtectedCousin, ReasonMissionFailed},
     {13, [](Mission& m) {
        // Fights at the door of slot 3's Knock3: its workers die on its plot,
        // and the crimes there draw the police into a raid that takes its
@@ -1083,7 +1110,7 @@ const MissionCase Cases[] = {
        // Until the mission is won: the deaths there draw the police raid. Six
        // gangsters, so that the deaths come before the house is worn down.
        FightThemAll(m, onItsPlot, 6, 300, [] { return false; }, draw);
-     }, 150, KillProtectedCousin, ReasonMissionFailed},
+     }, 150, CatchProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
        TakeOverAndSell(m, 2, 3);
@@ -1093,12 +1120,12 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 3, 1500)) << campaign::Graves(cemetery) << " graves";
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {15, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_HOSPITAL, HK_NUTTER}));
        EXPECT_TRUE(Flags[90]) << "the first Nutter opens its research entry";
        PutOut(m, 2);
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {16, [](Mission& m) {
        ASSERT_TRUE(PostBeacons(m, 2));
        // Three kennels made in the player's gadget factory and put down in
@@ -1109,7 +1136,7 @@ const MissionCase Cases[] = {
          ASSERT_TRUE(m.MakeAndPlace(h, PROD_DOGKENNEL, 120)) << "kennel " << n;
          ASSERT_TRUE(m.AwaitFitted(h, {}, PROD_DOGKENNEL, n, 120)) << "kennel " << n;
        }
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {17, [](Mission& m) {
        ASSERT_TRUE(m.Build({HK_NUTTER, HK_NUTTER}));
        // The rivals' men beaten to death where they work, on their houses'
@@ -1144,7 +1171,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(first) << "the ghosts' abode";
        campaign::Abodes ghosts(HK_GHOST, first);
        ASSERT_TRUE(PossessedToTheirGraves(m, cemetery, ghosts, 2, 7, 2000)) << campaign::Graves(cemetery) << " graves";
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {20, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {21, [](Mission& m) {
        m.Guard(2);  // slot 3 raids the player's yards and let houses
@@ -1180,9 +1207,9 @@ const MissionCase Cases[] = {
        // Slot 3's gangsters beaten to death when they are out.
        auto rivalGangster = [](const OPPN* o) { return o->teamno != Me && o->teamno > TEAM_COUNCIL && o->oppntype == ctGangster; };
        ASSERT_TRUE(FightThemAll(m, rivalGangster, 6, 600, [] { return Flags[134] >= 3; })) << Flags[134] << " killed";
-     }, 60, KillProtectedCousin, ReasonMissionFailed},
-    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, KillProtectedCousin, ReasonMissionFailed},
-    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, KillProtectedCousinWithTwo, ReasonMissionFailed},
+     }, 60, CatchProtectedCousin, ReasonMissionFailed},
+    {23, [](Mission& m) { TakeOverAndSell(m, 3, 3); }, 2, CatchProtectedCousin, ReasonMissionFailed},
+    {24, [](Mission& m) { m.Promote(3, ctGangster); }, 2, CatchProtectedCousinWithTwo, ReasonMissionFailed},
     {25, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
        // A Knock3 raised with the yards' materials: the marker stays a year in it.
@@ -1217,7 +1244,7 @@ const MissionCase Cases[] = {
          if (!ActSucceeds(m, hoods, ACT_HOOD7_KIDNAP, cousins, 200)) m.RunDays(20);
        ASSERT_TRUE(kidnapped()) << "a cousin of slot 3's kidnapped";
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {28, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {29, [](Mission& m) {
        // No steel yard here, and the factory and three lines take more than
@@ -1779,8 +1806,8 @@ std::vector<OPPN*> Gangsters(const ActPos list) {
 }
 
 // Missions 38 and 49 open with the player's gangsters (hired at his
-// headquarters) out of his hands and on their way to prison; once a
-// sentence ends the gangster takes orders again.
+// headquarters) out of his hands and on their way to prison; once his
+// priest frees him the gangster takes orders again.
 TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
   for (int32_t level : {38, 49}) {
     Mission m(level);
@@ -1799,7 +1826,13 @@ TEST(PrisonMissions, ThePlayersGangstersStartOnTheirWayToPrison) {
     for (int32_t d = 0; d < 40 && !(g->flags & 0x800); d++) m.RunDays(1);
     ASSERT_TRUE(g->flags & 0x800) << level << ": imprisoned";
     EXPECT_EQ(g->currSite.get(), PoliceHQ);
-    g->activitycount = LoopCounter;  // the sentence is over
+    // His sentence runs for years: the player's priest frees him, sent on
+    // the act from his abode to the police station's door.
+    HOUSE* priest = m.BuildOne(HK_PRIEST);
+    ASSERT_TRUE(priest) << level << ": the priest's abode";
+    int32_t x, y;
+    HouseDoorPosn(PoliceHQ, &x, &y, 1);
+    ASSERT_TRUE(AbodeActSucceeds(m, priest, ACT_PRIEST5_FREE, x, y)) << level << ": the prisoners freed";
     for (int32_t d = 0; d < 3 && (g->flags & 0x800); d++) m.RunDays(1);
     EXPECT_FALSE(g->flags & 0x800) << level;
     EXPECT_TRUE(g->flags & 0x80) << level << ": takes orders again";
