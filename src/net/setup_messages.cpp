@@ -15,6 +15,7 @@
 #include "platform/debug_log.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
+#include "sim/script_data.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
 
@@ -32,13 +33,14 @@ int32_t SetupMessagesDropped = 0;
 SetupBlock CurrGame;
 
 // Equal for every copy of one build, different for another build; it takes
-// in the action-list table, whose positions saved slots hold.
+// in the action-list table and the script block, whose positions saved
+// slots hold.
 static constexpr uint32_t Fingerprint(const char* s) {
   uint32_t h = 2166136261u;
   for (; *s; ++s) h = (h ^ uint8_t(*s)) * 16777619u;
   return h;
 }
-const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME__) ^ ActListLayoutStamp();
+const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME__) ^ ActListLayoutStamp() ^ ScriptLayoutStamp();
 
 // The player id the message in hand came from, as the transport saw it.
 static uint32_t InFromId = 0;

@@ -7,6 +7,7 @@ namespace {
 constexpr int32_t WaylayTicks = 1000;  // how long a hooker holds an officer up at most
 constexpr int32_t PartyTicks = 300;    // a party guest's dance
 constexpr int32_t ZombieTicks = 400;   // a zombie's roaming
+constexpr int32_t BombWaitTicks = 100;  // a saboteur waiting for the helicopter
 }  // namespace
 
 void WriteActListSource(ActAsm& a) {
@@ -77,12 +78,12 @@ void WriteActListSource(ActAsm& a) {
   // An undesirable's idle wanderings: walk, stand, wait for its animation's signal, go home.
   a.At(alUndesIdle1);
   a.Put({satStartMove, satStop, satWaitTrigger, satNewActLst, P(alGoHome)});
-  a.At(alUndesIdle2);
-  a.Put({satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger, satNewActLst, P(alGoHome)});
-  a.At(alUndesIdle3);
+  a.At(alUndesIdle2);  // loitering in the abode's garden
+  a.Put({satStartMove, satStop, satInitAction, N(21), satWaitTrigger, satNewActLst, P(alGoHome)});
+  a.At(alUndesIdle3);  // also a dancer drawn in by a hooker
   a.Put({satStartMove, satStop, satInitAction, N(18), satWaitTrigger, satNewActLst, P(alGoHome)});
-  a.At(alUndesIdle4);
-  a.Put({satStartMove, satStop, satWaitTrigger, satNewActLst, P(alGoHome)});
+  a.At(alUndesIdle4);  // a visit: in as a visitor until its stay is over
+  a.Put({satStartMove, satVisitHouse, satWaitTrigger, satNewActLst, P(alGoHome)});
   a.At(alFleeHome);
   a.Put({satGoHomeMaybe, P(alFleeGarden), satStartMove, satIntoHouse, satFinish, satStop, satNone});
   a.At(alFleeGarden);
@@ -98,11 +99,11 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger, satFollowLeader, satNone});
   // The undesirable acts: each act's list, the list of its undesirable
   // leaving the abode, the clean-up of a broken-off act and of an arrest.
-  a.At(alActArson);  // loiters on the plot, phones the owner, sets the fire
-  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satSummonTelephone,
+  a.At(alActArson);  // loiters on the plot, phones the owner, loiters again, sets the fire
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger,
+         satSummonTelephone, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger,
          satSignalUndesAct, satStartTime, satArson, satChoosePosnOnSite, satStartMove, satSummonSiteResponse,
          satRepeatTill, N(2400), L(satArson), satSuccess, satUnArson, satNewActLst, P(alGoHome)});
-  a.Reserve(alActPicket);
   a.At(alActPicket);
   a.Put({satAvoid, satFindTargetGate, satStartMove, satSignalUndesAct, satPicket, satStartTime, satFindLHS,
          satStartMove, satPicket, satFindRHS, satStartMove, satRepeatTill, N(3600), L(satFindLHS), satUnPicket,
@@ -135,13 +136,11 @@ void WriteActListSource(ActAsm& a) {
   a.Reserve(alWaylaid);
   a.At(alWaylaid);  // held each tick until the waylayer lets go by setting the flag
   a.Put({satDummy, satUntilFlag, L(satDummy), satFinish, satStop, satNone});
-  a.At(alActRampage);
-  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satSignalUndesAct, satStartTime, satMaraud, satPerformSeq,
-         S(lsRampage), satChoosePosnOnSite, satStartMove, satRepeatTill, N(2400), L(satMaraud), satUnMaraud,
-         satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActBomb);
-  a.Put({satAvoid, satFindTargetSide, satStartMove, satFaceBuilding, satCallHeli, satSignalUndesAct, satSuccess,
-         satNewActLst, P(alGoHome)});
+  a.At(alActRampage);  // loiters on the plot, then smashes about it
+  a.Put({satAvoid, satChoosePosnOnSite, satStartMove, satStop, satCall, F(acChooseIdleSeq), satWaitTrigger,
+         satSignalUndesAct, satStartTime, satMaraud, satPerformSeq, S(lsRampage), satChoosePosnOnSite, satStartMove,
+         satRepeatTill, N(2400), L(satMaraud), satUnMaraud, satSuccess, satNewActLst, P(alGoHome)});
+  a.Reserve(alActMoney);
   a.At(alActMoney);  // also the party
   a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(100),
          L(satDummy), satSuccess, satNewActLst, P(alGoHome)});
@@ -154,8 +153,9 @@ void WriteActListSource(ActAsm& a) {
   a.Put({satAvoid, satFindTargetDoor, satStartMove, satPickLock, P(alGoHome), satBeatOnDoor, P(alGoHome), satIntoHouse,
          satFreePrisoners, satSuccess, satNewActLst, P(alGoHome)});
   a.At(alActHaunt);
-  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satStartTime, satDummy, satRepeatTill, N(600),
-         L(satDummy), satUnHaunt, satSuccess, satNewActLst, P(alGoHome)});
+  a.Put({satAvoid, satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satUnHaunt, satSuccess,
+         satNewActLst, P(alGoHome)});
+  a.Reserve(alActZombie);
   a.At(alActZombie);
   a.Put({satStartMove, satStop, satPerformSeq, S(lsZombieCall), satInfestBlock, satPerformSeq, S(lsZombieEnd),
          satSuccess, satNewActLst, P(alGoHome)});
@@ -233,6 +233,10 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWaylay);
   a.Put({satStartMove, satSignalUndesAct, satStartTime, satWaylay, N(WaylayTicks), satSuccess, satNewActLst,
          P(alGoHome)});
+  a.At(alActBomb);  // the bomb set down by a wall, the helicopter called, a wait for it
+  a.Put({satAvoid, satFindTargetSide, satStartMove, satFaceBuilding, satPerformSeq, S(lsBombPlant1), satPerformSeq,
+         S(lsBombPlant2), satCallHeli, satStartTime, satDummy, satRepeatTill, N(BombWaitTicks), L(satDummy),
+         satSignalUndesAct, satSuccess, satNewActLst, P(alGoHome)});
   a.Reserve(alHouseState3);
   a.At(alHouseState3);
   a.Put({satStop, satNone});
@@ -324,8 +328,9 @@ void WriteActListSource(ActAsm& a) {
   a.At(alWasterBusiness);
   a.Put({satNextBusiness, satStartMove, satIntoHouse, satWaitTrigger, satGotoGate, satStartMove, satNewActLst,
          P(alWasterBusiness)});
-  a.At(alWasterVisit);  // the business round from the end of a visit
-  a.Put({satWaitTrigger, satGotoGate, satStartMove, satNewActLst, P(alWasterBusiness)});
+  a.At(alWasterVisit);  // turned away: out into the garden, a show of it, on to the next business
+  a.Put({satWaitTrigger, satThisGarden, satStartMove, satInitAction, N(21), satWaitTrigger, satNewActLst,
+         P(alWasterBusiness)});
   a.Reserve(alEscort);
   a.At(alEscort);
   a.Put({satGotoTargetOppn, satStartMove, satPickup, P(alGoHome), satSetupDestn, P(alGoHome), satStartMove,

@@ -70,7 +70,6 @@ enum ActPos : uint32_t {
   alActStrip = 0x590,       // also the distraction
   alWaylaid = 0x5D8,        // a waylaid victim standing still until let go
   alActRampage = 0x5F0,
-  alActBomb = 0x634,
   alActMoney = 0x658,       // also the party
   alActInvis = 0x688,
   alKidnapped = 0x6C4,      // a kidnap victim
@@ -106,6 +105,7 @@ enum ActPos : uint32_t {
   alArrestParty = 0xA08,
   alArrestRampage = 0xA14,
   alWaylay = 0xA20,         // a hooker holding up a police officer
+  alActBomb = 0xA40,
   alHouseState3 = 0xAB8,
   alArrest = 0xAD0,         // police arrest and call the helicopter
   alArrestWait = 0xB00,     // waiting for the helicopter

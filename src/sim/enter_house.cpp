@@ -248,6 +248,7 @@ bool UndesActOnArrival(OPPN* p, HOUSE* h, const uint16_t** script, bool* announc
       if (!(h->FLAGS & (HF_SPOUT | HF_FLOODED))) h->groundmark = 0;
       PlayNear(p, SND_FOREBD);
       p->flags &= ~0x1u;
+      *script = HauntScript;
       *announce = true;
       break;
     case ACT_HOOKER6_PARTY:
@@ -255,11 +256,11 @@ bool UndesActOnArrival(OPPN* p, HOUSE* h, const uint16_t** script, bool* announc
       h->Redraw = 1;
       PlayNear(p, SND_FOREBD);
       p->flags &= ~0x1u;
+      *script = PartyScript;
       *announce = true;
       break;
     default: break;
   }
-  (void)script;
   return true;
 }
 
@@ -288,7 +289,7 @@ void WasterArrives(OPPN* p, HOUSE* h) {
     InitSeq(p, InHouseScript(p->oppntype));
   } else {
     StartTask(p, tkWasterRound, ActListAt(alWasterVisit));
-    InitSeq(p, InHouseScript(p->oppntype));
+    InitSeq(p, VisitorScript);
   }
   if (p->teamremap == 0) p->teamremap = h->team;
 }
@@ -484,7 +485,7 @@ int32_t EnterHouse(OPPN* p, int32_t visit) {
         break;
     }
   } else {
-    InitSeq(p, InHouseScript(t));
+    InitSeq(p, VisitorScript);
     Deselect(p);
   }
 

@@ -158,6 +158,9 @@ class ScriptAsm {
 
 // The script source: writes every script of the game.
 void WriteScriptSource(ScriptAsm& s);
+// A hash of an image's words and of where its items start: blocks laid out
+// differently give different values.
+uint32_t ScriptImageStamp(const ScriptImage& img);
 // Makes an assembled image the script data: copies it into the arena, records
 // its item starts and points every referrer at its script.
 void InstallScriptImage(const ScriptImage& img);

@@ -55,6 +55,9 @@ const uint16_t* BombScript;
 const uint16_t* SpiritScript;
 const uint16_t* GhostFloatMov;
 const uint16_t* PossessScript;
+const uint16_t* HauntScript;
+const uint16_t* PartyScript;
+const uint16_t* VisitorScript;
 const uint16_t* AmbientSoundSeq;
 const uint16_t* RepairSoundSeq;
 const uint16_t* CarriedMov;
@@ -164,14 +167,40 @@ void InstallScriptImage(const ScriptImage& img) {
   }
 }
 
-void InitScriptData() {
-  // The source never changes while the program runs: it is assembled and
-  // checked once, and copied into the arena each time the arena is new.
+namespace {
+
+// The source never changes while the program runs: it is assembled once.
+const ScriptImage& GameScriptImage() {
   static const ScriptImage img = [] {
     ScriptAsm source;
     WriteScriptSource(source);
     return source.Finish();
   }();
+  return img;
+}
+
+}  // namespace
+
+uint32_t ScriptImageStamp(const ScriptImage& img) {
+  uint32_t h = 2166136261u;
+  auto mix = [&](uint32_t v) {
+    for (int32_t i = 0; i < 4; i++) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 16777619u;
+  };
+  mix(uint32_t(img.words.size()));
+  for (uint16_t w : img.words) mix(w);
+  for (size_t i = 0; i < img.item.size(); i++)
+    if (img.item[i] != ScriptKind::None) mix(uint32_t(i) << 2 | uint32_t(img.item[i]));
+  return h;
+}
+
+uint32_t ScriptLayoutStamp() {
+  static const uint32_t stamp = ScriptImageStamp(GameScriptImage());
+  return stamp;
+}
+
+void InitScriptData() {
+  // Checked once, and copied into the arena each time the arena is new.
+  const ScriptImage& img = GameScriptImage();
   static const std::vector<std::string> problems = CheckScriptImage(img);
   if (!problems.empty()) {
     MsgCopy("Script data: ");

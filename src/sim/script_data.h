@@ -23,6 +23,11 @@ constexpr uint32_t ScriptBlockMax = 0x10000;  // the largest block a tag can add
 // (fatal when the block breaks one of its rules). Runs after ArenaInit.
 void InitScriptData();
 
+// The stamp of the program's own block (ScriptImageStamp of its source).
+// Saved slots store script offsets, so the build identifier they carry
+// includes it.
+uint32_t ScriptLayoutStamp();
+
 // What starts at p: an SEQ item, a MOV item, or nothing (also for any address
 // outside the block).
 ScriptKind ScriptItemKind(const uint16_t* p);
@@ -91,6 +96,8 @@ enum ListScript : int32_t {
   lsStrip3,
   lsRampage,       // a Bruto smashing about between his moves on a plot
   lsFlood,         // a saboteur at a house's pipes
+  lsBombPlant1,    // a saboteur setting a bomb down by a house
+  lsBombPlant2,    // and lighting its fuse
   ListScriptCount
 };
 // The list scripts, by ListScript.
@@ -137,6 +144,9 @@ extern const uint16_t* SpiritScript;      // a spirit rising from the dead
 extern const uint16_t* SpiritMov;         // a spirit's movement
 extern const uint16_t* GhostFloatMov;     // the Ghost's floating movement
 extern const uint16_t* PossessScript;     // the Ghost over the man it holds
+extern const uint16_t* HauntScript;       // a Ghost haunting a house from inside; its end is the signal
+extern const uint16_t* PartyScript;       // a Hooker's party inside a house
+extern const uint16_t* VisitorScript;     // a visitor's stay inside a house; its end is the signal
 extern const uint16_t* AmbientSoundSeq;   // the ambient sound of busy houses
 extern const uint16_t* RepairSoundSeq;    // the sounds of a house being repaired
 extern const uint16_t* CarriedMov;        // an object held up by its carrier

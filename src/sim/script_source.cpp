@@ -28,8 +28,12 @@ constexpr int32_t oZadjust = offsetof(OPPN, zadjust);
 constexpr int32_t oFrameno = offsetof(OPPN, frameno);
 constexpr int64_t All = 0xFFFFFFFF;
 constexpr int32_t WasterVisitRounds = 10;  // standing rounds of 30 frames a waster stays inside on a visit
-constexpr int32_t RuinStandWaits = 40;
-constexpr int32_t TubeRideWait = 600;  // how long a tube rider is away  // waits of 30 a ruin stands before it goes
+constexpr int32_t RuinStandWaits = 40;    // waits of 30 a ruin stands before it goes
+constexpr int32_t TubeRideWait = 600;     // how long a tube rider is away
+constexpr int32_t HauntMoans = 6;         // a haunting's moans inside the house,
+constexpr int32_t HauntMoanWait = 300;    // this far apart: the haunting lasts 600 sub-ticks
+constexpr int32_t PartyMusicWait = 90;    // the party's music, this often
+constexpr int32_t VisitorStay = 300;      // a visitor's stay before its signal to go on
 
 const char* const TypeKeys[28] = {
     "worker", "fixer",  "gangster", "cousin", "tenantm",  "tenantf", "child1",   "child2",
@@ -915,6 +919,50 @@ void UndesActScripts(ScriptAsm& s) {
   s.Repeat("loop");
   s.End();
   refer(lsFlood, "list.flood", RuleEnds);
+  // The bomb set down against the wall, then its fuse lit.
+  s.Seq("list.bombplant1");
+  s.Frame(6, Man(ctSabot, spr::CharWork, 0));
+  s.Sound(SND_DROP);
+  s.Frame(9, Man(ctSabot, spr::CharWork, 1));
+  s.Frame(6, Man(ctSabot, spr::CharWork, 2));
+  s.End();
+  refer(lsBombPlant1, "list.bombplant1", RuleEnds);
+  s.Seq("list.bombplant2");
+  s.Frame(6, Man(ctSabot, spr::CharWork, 2));
+  s.Sound(SND_TICK);
+  s.Frame(6, Man(ctSabot, spr::CharWork, 1));
+  s.Sound(SND_TOCK);
+  s.Frame(9, Man(ctSabot, spr::CharStand, 0));
+  s.End();
+  refer(lsBombPlant2, "list.bombplant2", RuleEnds);
+
+  // Inside a house, out of sight: the haunting moans a while and then gives
+  // the signal its list ends the haunting on; a party plays its music; a
+  // visitor stays a short while and then gives the signal to go on.
+  s.Seq("ghost.haunt");
+  s.SetRepeat(HauntMoans);
+  s.Label("loop");
+  s.Wait(HauntMoanWait);
+  s.Sound(SND_GHOST);
+  s.Repeat("loop");
+  s.SetByte(oTrigger);
+  s.SetStart();
+  s.Wait(30);
+  s.Restart();
+  s.Refer(&HauntScript, "HauntScript", "ghost.haunt", SEQ, RuleTrigger);
+  s.Seq("hooker.party");
+  s.Label("music");
+  s.Sound(SND_RAVE);
+  s.Wait(PartyMusicWait);
+  s.Jump("music");
+  s.Refer(&PartyScript, "PartyScript", "hooker.party", SEQ);
+  s.Seq("visitor");
+  s.Wait(VisitorStay);
+  s.SetByte(oTrigger);
+  s.SetStart();
+  s.Wait(30);
+  s.Restart();
+  s.Refer(&VisitorScript, "VisitorScript", "visitor", SEQ, RuleTrigger);
 }
 
 // A ride on the tube: the rider goes down in a puff, is away a while, and

@@ -177,7 +177,7 @@ OPPN* StartUndesAct(HOUSE* abode, int32_t act) {
   abode->Redraw = 1;
   if (abode->InvisDay != 0 && GameTime - abode->InvisDay < 300) p->invisibility = abode->InvisDay;
   const UndesAct& a = UndesActs[act];
-  StartTask(p, a.abodeTask, ListOf(a.abodeList) ? ListOf(a.abodeList) : ActListAt(alUndesIdle4));
+  StartTask(p, a.abodeTask, ListOf(a.abodeList) ? ListOf(a.abodeList) : ActListAt(alAbodeOut));
   // The walk out ends on the abode's own plot: without it as the walk's site
   // every leg leads to the gate, and one that starts within a step of the door
   // is over at once and planned again, for ever.
@@ -262,7 +262,7 @@ void WhereToWander(HOUSE* abode, OPPN* p) {
           break;
         }
       if (!found) continue;
-      StartTask(p, tkWork, ActListAt(alUndesIdle3));
+      StartTask(p, tkWork, ActListAt(alUndesIdle4));
       HouseDoorPosn(found, &x, &y, 0);
       abode->HouseStatusText = 365;
       dest = found;

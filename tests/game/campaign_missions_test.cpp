@@ -1653,8 +1653,8 @@ struct RowSeed {
   int32_t level;
   uint32_t seed;
 };
-constexpr RowSeed RowSeeds[] = {{16, 77},   {17, 3},  {18, 3}, {22, 77}, {23, 11}, {24, 2929},
-                                {40, 1}, {45, 77}, {46, 2929}, {49, 77}, {52, 3}};
+constexpr RowSeed RowSeeds[] = {{16, 77}, {17, 3},  {18, 3},    {22, 77}, {23, 11}, {24, 2929}, {29, 77},
+                                {30, 77}, {35, 2929}, {40, 1}, {43, 77}, {45, 77}, {46, 2929}, {49, 3}, {52, 3}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
@@ -1726,7 +1726,7 @@ TEST(CampaignPopUps, TheCouncilsOfferPopsUpAndIsClosed) {
 // screen, and so do the player's houses and the mark on slot 4's
 // headquarters; the new mission's own start is set.
 TEST(ChapterCarryOver, SlotFoursPictureHouseFromMission29StandsWhenMission30Begins) {
-  Mission m(29, campaign::Services::Watched, Easy);
+  Mission m(29, campaign::Services::Watched, Easy, SeedOf(29));
   HOUSE* films = FindTeamHouse(m.Slot(4), HK_FILMS3, nullptr);
   ASSERT_TRUE(films);
   const int32_t id = films->id;

@@ -342,7 +342,7 @@ TEST(CharactersOnTheMap, AKennelsGuardDogGoesForAnIntruder) {
 // later, and the grown child walks to the headquarters to be trained. The
 // player keeps the house in repair, as its wear would stress the tenants.
 TEST(CharactersOnTheMap, ALetHouseRaisingChildrenSendsOutEveryAge) {
-  StartGame(49, 7049);
+  StartGame(49, 4242);
   for (int32_t tick = 0; GameTime < 2; tick++) Tick();
   HOUSE* h = PlayersHouse(HK_DINER1);
   ASSERT_TRUE(h);

@@ -35,7 +35,11 @@ TEST(HoodsAbodeGame, KidnapAndArsonSucceedAtARivalsLetHouse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Mission m(9);
+    // Warned by the arsonist's call, the rival's men may come while he
+    // loiters and beat the gang off after the fire is set but before the act
+    // is done, and the house then burns down uncounted: a world where they
+    // do not.
+    Mission m(9, campaign::Services::Watched, 1, 3);
     HOUSE* abode = m.BuildOne(HK_HOODS);
     ASSERT_TRUE(abode) << "the player's Hoods abode";
     const int32_t rival = m.Slot(3);

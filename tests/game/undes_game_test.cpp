@@ -17,6 +17,8 @@
 #include "platform/mode_stack.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
+#include "sim/house_work.h"
+#include "sim/tasks.h"
 #include "sim/script_data.h"
 #include "sim/subactions.h"
 #include "sim/undes_acts.h"
@@ -131,7 +133,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
 // Each act plays its own scenes on the way: the zombies called up and laid
 // to rest, the hooker's show before the dance, the Bruto smashing about
 // between his moves and winding up before he whirls, the saboteur working at
-// the pipes.
+// the pipes and setting his bomb down and lighting it.
 TEST_F(UndesGame, EachActPlaysItsScenes) {
   struct Case {
     const char* name;
@@ -144,6 +146,7 @@ TEST_F(UndesGame, EachActPlaysItsScenes) {
       {"a rampage", ACT_BRUTO2_RAMPAGE, {lsRampage}},
       {"a whirl", ACT_BRUTO5_DERVISH, {lsWhirlStart}},
       {"a flood", ACT_SABOT3_FLOOD, {lsFlood}},
+      {"a bomb", ACT_SABOT2_BOMB, {lsBombPlant1, lsBombPlant2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +167,191 @@ TEST_F(UndesGame, EachActPlaysItsScenes) {
     for (ListScript s : c.scenes) EXPECT_TRUE(played.count(ListScripts[s])) << "scene " << s;
     TeamRecords[0].HQ = nullptr;
   }
+}
+
+// Inside the house it acts on, a haunting ghost and a party's hooker play
+// scenes of their own. The haunting goes on until its scene gives the signal
+// and ends on it: a signal given early ends it early.
+TEST_F(UndesGame, HauntingAndPartyPlayTheirScenesInside) {
+  struct Case {
+    const char* name;
+    int32_t act;
+    const uint16_t* const* scene;
+    bool haunting;
+  } cases[] = {
+      {"a haunting", ACT_GHOST1_HAUNT, &HauntScript, true},
+      {"a party", ACT_HOOKER6_PARTY, &PartyScript, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HOUSE* target = HallAndTarget();
+    ASSERT_TRUE(target);
+    OPPN* u = SpawnUndesAct(c.act, target, 0);
+    ASSERT_TRUE(u);
+    const int32_t id = u->id;
+    bool inside = false;
+    for (int32_t i = 0; i < 40000 && !inside && u->id == id; i++) {
+      GameTick();
+      inside = u->sqf_inhouse && u->currSite.get() == target;
+    }
+    ASSERT_TRUE(inside) << "the act reached the house";
+    GameTick();
+    ASSERT_TRUE(u->id == id && u->sqf_inhouse) << "still inside";
+    EXPECT_TRUE(*c.scene);
+    EXPECT_EQ(u->seq_start.get(), *c.scene) << "its scene plays inside";
+    if (!c.haunting) continue;
+    ASSERT_NE(target->FLAGS & HF_HAUNTED, 0u);
+    u->sqf_trigger = 1;  // the scene's signal, given early
+    for (int32_t i = 0; i < 6; i++) GameTick();  // two sub-ticks
+    EXPECT_EQ(target->FLAGS & HF_HAUNTED, 0u) << "the haunting ends on the signal";
+  }
+}
+
+// Having called the helicopter, the saboteur waits by the wall before he
+// walks home.
+TEST_F(UndesGame, TheSaboteurWaitsForTheHelicopterHeCalled) {
+  HOUSE* target = HallAndTarget();
+  ASSERT_TRUE(target);
+  OPPN* u = SpawnUndesAct(ACT_SABOT2_BOMB, target, 0);
+  ASSERT_TRUE(u);
+  const int32_t id = u->id;
+  int32_t calledAt = -1, homewardAt = -1;
+  for (int32_t i = 0; i < 40000 && homewardAt < 0 && u->id == id; i++) {
+    GameTick();
+    if (calledAt < 0 && TeamRecords[0].HelicopterCargo) calledAt = LoopCounter;
+    const uint32_t at = u->subactionList ? ActListPos(u->subactionList) : 0;
+    if (calledAt >= 0 && (at < alActBomb || at >= alActBomb + 18 * 4)) homewardAt = LoopCounter;  // off his list
+  }
+  ASSERT_GE(calledAt, 0) << "the helicopter was called";
+  ASSERT_GE(homewardAt, 0) << "and he went home";
+  EXPECT_GE(homewardAt - calledAt, 100) << "after waiting for it";
+}
+
+// The arsonist loiters on the plot, phones the owner and loiters again
+// before he sets the fire: two idle scenes on the plot before the first
+// flames.
+TEST_F(UndesGame, TheArsonistLoitersTwiceBeforeTheFire) {
+  HOUSE* target = HallAndTarget();
+  ASSERT_TRUE(target);
+  OPPN* u = SpawnUndesAct(ACT_HOOD5_ARSON, target, 0);
+  ASSERT_TRUE(u);
+  const int32_t id = u->id;
+  auto idling = [&] {
+    for (const uint16_t* s : IdleSeqs[u->oppntype])
+      if (s && u->seq_start.get() == s) return true;
+    return false;
+  };
+  int32_t loiters = 0;
+  bool was = false;
+  for (int32_t i = 0; i < 40000 && u->id == id && target->Intimidate == 0; i++) {
+    GameTick();
+    const bool now = u->currSite.get() == target && idling();
+    if (now && !was) loiters++;
+    was = now;
+  }
+  EXPECT_NE(target->Intimidate, 0) << "the fire was set";
+  EXPECT_EQ(loiters, 2);
+}
+
+// A waster turned away from a house that is not let stays a moment as a
+// visitor, walks out into its front garden, shows his disappointment there
+// and goes on to the next business.
+TEST_F(UndesGame, AWasterTurnedAwayShowsItInTheFrontGarden) {
+  HOUSE* h = BuildCompleteHouse(HK_DINER1, 1, 1);
+  ASSERT_TRUE(h);
+  ASSERT_EQ(h->FLAGS & HF_LOWCLASS, 0u) << "nobody to spend with";
+  int32_t x, y;
+  HouseDoorPosn(h, &x, &y, 0);
+  OPPN* w = CreateChar(TEAM_COUNCIL, ctWaster, x, y);
+  ASSERT_TRUE(w);
+  StartTask(w, tkWork, ActListAt(alWalkIn));
+  w->DestnX = x;
+  w->DestnY = y;
+  w->destSite = h;
+  const int32_t id = w->id;
+  bool visited = false, shown = false, onward = false;
+  for (int32_t i = 0; i < 20000 && !onward && w->id == id; i++) {
+    GameTick();
+    visited |= w->sqf_inhouse && w->currSite.get() == h && w->seq_start.get() == VisitorScript;
+    shown |= visited && !w->sqf_inhouse && w->currSite.get() == h &&
+             w->seq_start.get() == ActionSeqs[ctWaster][21];
+    onward = shown && w->subactionLoop.get() == ActListAt(alWasterBusiness);
+  }
+  EXPECT_TRUE(visited) << "in as a visitor";
+  EXPECT_TRUE(shown) << "action 21 in the front garden";
+  EXPECT_TRUE(onward) << "then on with his round";
+  EXPECT_EQ(w->task, tkWasterRound);
+}
+
+// A resting undesirable told to stay home loiters in its abode's front
+// garden with its show of action 21, then goes back in.
+TEST_F(UndesGame, AnUndesirableStayingHomeLoitersInItsGarden) {
+  HOUSE* abode = BuildCompleteHouse(HK_GHOST, 2, 1);
+  ASSERT_TRUE(abode);
+  OPPN* u = StartUndesAct(abode, ACT_GHOST1_HAUNT);
+  ASSERT_TRUE(u);
+  abode->StayHome = 1;
+  WhereToWander(abode, u);
+  const int32_t id = u->id;
+  bool shown = false;
+  for (int32_t i = 0; i < 20000 && u->id == id && u->main_prg == PrgId::Intelligence_prg; i++) {
+    GameTick();
+    shown |= !u->sqf_inhouse && u->currSite.get() == abode && u->seq_start.get() == ActionSeqs[ctGhost][21];
+  }
+  EXPECT_TRUE(shown) << "action 21 in the garden";
+  EXPECT_FALSE(u->id == id && u->main_prg == PrgId::Intelligence_prg) << "back home";
+}
+
+// A resting undesirable's visit to the hospital of its block: it goes in as
+// a visitor, stays a while and walks home.
+TEST_F(UndesGame, AnUndesirablesHospitalVisitGoesInAndHome) {
+  // The abode in a block's far corner, the hospital in its near one.
+  HOUSE *abode = nullptr, *hospital = nullptr;
+  for (int32_t b = 1; b < HBlkCount && !hospital; b++) {
+    SetUp();
+    abode = BuildCompleteHouse(HK_GHOST, b, 1);
+    HousePlot p = CornerPlot(HK_HOSPITAL, b);
+    p.farx = HBlkList[b].x0 + p.sizex + 1;
+    p.fary = HBlkList[b].y0 + p.sizey + 1;
+    p.doorside = 2;  // its door on the street
+    fSettingUp = 1;
+    hospital = abode ? CreateHouse(&p, -1, 1) : nullptr;
+    fSettingUp = 0;
+  }
+  ASSERT_TRUE(abode && hospital) << "a block with room for both";
+  CompleteHouse(hospital);
+  ASSERT_GT(HBlkList[abode->hblk].HospitalCount, 0);
+  OPPN* u = StartUndesAct(abode, ACT_GHOST1_HAUNT);
+  ASSERT_TRUE(u);
+  for (int32_t i = 0; i < 100 && abode->HouseStatusText != 365; i++) WhereToWander(abode, u);
+  ASSERT_EQ(abode->HouseStatusText, 365) << "a hospital visit was drawn";
+  const int32_t id = u->id;
+  bool visiting = false;
+  for (int32_t i = 0; i < 20000 && u->id == id && u->main_prg == PrgId::Intelligence_prg; i++) {
+    GameTick();
+    visiting |= u->sqf_inhouse && u->currSite.get() == hospital && u->seq_start.get() == VisitorScript;
+  }
+  EXPECT_TRUE(visiting) << "inside the hospital as a visitor";
+  EXPECT_FALSE(u->id == id && u->main_prg == PrgId::Intelligence_prg) << "back home";
+  EXPECT_EQ(hospital->teampresent[1], 0) << "nobody of the team left inside the hospital";
+}
+
+// A Bruto on a rampage first loiters on the plot: an idle scene there before
+// the marauding starts.
+TEST_F(UndesGame, ARampageStartsWithALoiterOnThePlot) {
+  HOUSE* target = HallAndTarget();
+  ASSERT_TRUE(target);
+  OPPN* u = SpawnUndesAct(ACT_BRUTO2_RAMPAGE, target, 0);
+  ASSERT_TRUE(u);
+  const int32_t id = u->id;
+  bool loitered = false;
+  for (int32_t i = 0; i < 40000 && u->id == id && !(target->FLAGS & HF_MARAUDED); i++) {
+    GameTick();
+    for (int32_t a = 3; a <= 6; a++)
+      loitered |= u->currSite.get() == target && ActionSeqs[ctBruto][a] && u->seq_start.get() == ActionSeqs[ctBruto][a];
+  }
+  EXPECT_NE(target->FLAGS & HF_MARAUDED, 0u) << "the rampage began";
+  EXPECT_TRUE(loitered);
 }
 
 // The player's own abode: on its screen the player picks an act and sends

@@ -134,11 +134,11 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
 
 // The optimised and the checked build end these worlds in the same state.
 TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
-  EXPECT_EQ(RunWalkerWorld(4000), 12564709164912985155ull);
+  EXPECT_EQ(RunWalkerWorld(4000), 6476680966929358083ull);
 }
 
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
-  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 419527510404569686ull);
+  EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 8093990416907817658ull);
 }
 
 }  // namespace

@@ -179,7 +179,11 @@ const CatalogueEntry Catalogue[] = {
                     satMoreWaste, satStop}},
     {alPrisoner2, {satNewActLst}},
     {alBrazierCarrier, {satPickup, satFrontGarden, satStartMove, satDropObject, satGoHome, satStartMove, satVanish}},
-    {alWasterVisit, {satWaitTrigger, satGotoGate, satStartMove, satNewActLst}},
+    // A waster turned away: out into the garden, a show of it, on with the round.
+    {alWasterVisit, {satWaitTrigger, satThisGarden, satStartMove, satInitAction, satWaitTrigger, satNewActLst}},
+    // A resting undesirable's loiter in its abode's garden, and its visit.
+    {alUndesIdle2, {satStartMove, satStop, satInitAction, satWaitTrigger, satNewActLst}},
+    {alUndesIdle4, {satStartMove, satVisitHouse, satWaitTrigger, satNewActLst}},
     {0xFCC, {satSetLoop, satStop}},
     {alErrand1, {satStartMove, satStop, satStartTime, satInitAction, satDummy, satRepeatTill, satNewActLst}},
     {alZombie, {satStartTime, satChooseBlkDest, satStartMove, satRepeatTill, satVanish}},
@@ -242,6 +246,9 @@ TEST_F(ActLists, OperandsNameTheirListsAndNumbers) {
       {0xCB8 + 4 * 4, ActNumber + 20},
       {0xF48 + 4 * 6, TagActList + 0xF48},
       {0xF64 + 4 * 7, TagActList + 0xF64},
+      {alWasterVisit + 4 * 4, ActNumber + 21},  // the turned-away waster's show
+      {alWasterVisit + 4 * 7, TagActList + 0xF64},
+      {alUndesIdle2 + 4 * 3, ActNumber + 21},   // the loiter's action
       {0xFFC + 4 * 2, ActNumber + 10},
       {0xFFC + 4 * 4, sat2FindFreeEstate},
   };

@@ -64,7 +64,7 @@ TEST_F(Character, ListControlReadsItsOperandsAndMovesThePosition) {
       {"satNewActLst", alBackToPatrol, 3, none, int32_t(alPatrol / 4) - int32_t(alBackToPatrol / 4), true, true,
        [](OPPN* p) { EXPECT_EQ(Word(p->subactionLoop), int32_t(alPatrol / 4)); }},
       {"satInitAction", alUndesIdle3, 2, none, 4, true, true, none},
-      {"satCall", alUndesIdle2, 2, none, 4, true, true, none},
+      {"satCall", alFollower, 2, none, 4, true, true, none},
       {"satPerformSeq starts its script", alWorkAtHouse, 2, none, 4, false, false,
        [](OPPN* p) { EXPECT_NE(p->seq_ptr.get(), nullptr); }},
       {"satWaitTrigger clears the trigger", alUndesIdle1, 2, [](OPPN* p) { p->sqf_trigger = 1; }, 3, false, false,

@@ -22,6 +22,32 @@ TEST(ScriptData, TheGameBlockKeepsEveryRule) {
   EXPECT_GT(img.referrers.size(), 500u);
 }
 
+// A block laid out another way (a word changed, everything moved by a word,
+// an item starting elsewhere) has another stamp, and the build identifier
+// saved slots carry takes it in: a slot whose script offsets belong to
+// another block is refused as another version's.
+TEST(ScriptData, AnotherLayoutHasAnotherStamp) {
+  const ScriptImage img = GameBlock();
+  const uint32_t stamp = ScriptImageStamp(img);
+  EXPECT_EQ(stamp, ScriptLayoutStamp());
+  ScriptImage changed = img;
+  changed.words[img.words.size() / 2] ^= 1;
+  EXPECT_NE(ScriptImageStamp(changed), stamp);
+  ScriptImage moved = img;
+  moved.words.insert(moved.words.begin() + 2, uint16_t(0));
+  moved.item.insert(moved.item.begin() + 2, ScriptKind::None);
+  moved.words.pop_back();
+  moved.item.pop_back();
+  EXPECT_NE(ScriptImageStamp(moved), stamp);
+  ScriptImage items = img;
+  size_t at = 1;
+  while (at < items.item.size() && items.item[at] == ScriptKind::None) at++;
+  ASSERT_LT(at, items.item.size());
+  items.item[at] = ScriptKind::None;
+  items.item[at - 1] = ScriptKind::Seq;
+  EXPECT_NE(ScriptImageStamp(items), stamp);
+}
+
 // After start-up every table points at items of its kind.
 TEST_F(ScriptWorld, EveryTableIsFilledWithItemsOfItsKind) {
   auto seq = [](const uint16_t* p) { return IsSeqItem(p); };
