@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "platform/game_constants.h"
 #include "game/team_info.h"
@@ -73,6 +74,21 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
       ASSERT_EQ(PlayerPlot.fitphase, 0);
       ASSERT_EQ(p.Mode(), gmEstateAgent);
     }
+  });
+}
+
+// The view panel shows the kind on offer: its picture in the top left
+// corner beside the footprint, not a bare panel.
+TEST(EstateAgentPlay, TheViewPanelShowsThePictureOfTheKindOnOffer) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    p.Frames(4);
+    const Picture shot = p.Screen();
+    std::set<uint32_t> colours;
+    for (int32_t y = 456; y < 520; y++)
+      for (int32_t x = 654; x < 720; x++) colours.insert(shot.at(x, y));
+    EXPECT_GE(colours.size(), 24u) << "the top left of the view panel holds no picture";
   });
 }
 
