@@ -80,7 +80,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {152, "Message dropped"}, {153, "Your message:"}, {154, "Help messages off"}, {155, "Help messages on"},
       {156, "Hints off"}, {157, "Hints on"}, {158, "Help boxes on"}, {159, "Help boxes off"},
       {160, "Headquarters"}, {161, "Turn the door"}, {162, "Show the figures"}, {163, "Build houses"}, {165, "Material works"}, {166, "Businesses"},
-      {167, "Special houses"}, {168, "Abodes of undesirables"}, {169, "House: "}, {170, "Plot: $"}, {171, "Built: $"},
+      {167, "Special houses"}, {168, "Abodes of undesirables"}, {169, "House: "}, {170, "Plot: $"}, {171, "Extra cell: $"},
       {173, "Still available"}, {174, "Size"}, {175, "You have all you may build of this kind."},
       {176, "LIMIT REACHED"}, {177, "NOT ENOUGH CEMENT"}, {178, "NOT ENOUGH BRICKS"}, {179, "NOT ENOUGH STEEL"},
       {180, "No gadget factory"}, {181, "It does not fit there"}, {182, "Somebody is in the way"},
