@@ -75,6 +75,7 @@ Palette SystemPalette() {
   Set(p, SystemInterest1, 230, 170, 40);
   Set(p, SystemInterest2, 220, 60, 40);
   Set(p, SystemUnderText, 36, 42, 60);   // bars, boxes and message boxes light text is printed on: a dark slate
+  Set(p, SystemViewPanel, 20, 24, 30);   // the view panel's empty page, and under a house kind: an unlit screen
   Set(p, SystemStrength, 70, 180, 70);   // a house's strength bar and its damage
   Set(p, SystemDamage, 170, 30, 30);
   return p;

@@ -28,6 +28,7 @@ Palette BasePalette();
 constexpr int SystemGraphBack = 8;
 constexpr int SystemBlock = 7;
 constexpr int SystemUnderText = 3;
+constexpr int SystemViewPanel = 14;  // the view panel with nothing to show
 constexpr int SystemInterest0 = 110, SystemInterest1 = 109, SystemInterest2 = 108;
 constexpr int SystemStrength = 106, SystemDamage = 107;
 Palette SystemPalette();

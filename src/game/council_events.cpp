@@ -359,7 +359,8 @@ void Chk_TaxPolice() {
   if (DayIs(90)) StatsSample();
   if (DayIs(360)) {
     YearEnd();
-    if (fLogging && !fOutOfSyncSent) {
+    // Not on day 0: the logs opened with the game already hold its first steps.
+    if (fLogging && !fOutOfSyncSent && GameTime > 0) {
       CloseLogFiles();
       OpenLogFiles();
     }

@@ -62,7 +62,9 @@ int32_t HouseValue(const HOUSE* h) {
   if (h->STATE < 2) return k.baseprice / 4;
   int64_t v;
   if (!(h->FLAGS & HF_LET)) {
-    v = k.unitprice / 4;
+    // The built price is the one a house is created with (its BaseValue),
+    // not unitprice, which prices a plot's cells beyond the standard.
+    v = k.baseprice / 4;
   } else {
     int64_t below = h->maxhtk / 100 + 1;
     v = below > 0 ? int64_t(h->BaseValue) * (h->HTK / 100 + 1) / below : h->BaseValue;

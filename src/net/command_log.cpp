@@ -60,7 +60,10 @@ static std::FILE* CreateLog(const char* name, const char* failure) {
 
 void OpenLogFiles() {
   if (!fLogging) return;
-  if (!CommandLogFile) {
+  // Each game's logs start anew in the folder it runs in, also after a game
+  // that ended without closing them.
+  CloseLogFiles();
+  {
     CommandLogFile = CreateLog("LOGFILE.TXT", "Unable to open log file");
     char now[32];
     NowText(now);
@@ -70,7 +73,7 @@ void OpenLogFiles() {
     Put(CommandLogFile, "This computer = Team %i : Node %i\r\n", int(MyTeam), int(LocalNode));
     Put(CommandLogFile, "File opened at %s\r\n", now);
   }
-  if (!NetLogFile) {
+  {
     NetLogFile = CreateLog("NETFILE.TXT", "Unable to open Net file");
     Put(NetLogFile, "%s", BuildText);
     std::fflush(NetLogFile);

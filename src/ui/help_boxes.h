@@ -59,6 +59,7 @@ struct HintSituation {
   bool canBuyKind = true;        // the estate agent's kind may be bought
   int32_t plotStage = -1;        // the estate agent's plot: -1 none, 0 .. 2
   bool plotFits = true;
+  bool plotTried = true;         // the plot has been tried at a place on the map
   int32_t estates = 0;           // MyTeam's EstateCount
   bool haveHouse = false;        // CurrHouse exists
   int32_t houseClass = 0;        // its tenant class

@@ -288,6 +288,14 @@ void KindPreview() {
       PrintFrame(spr::Id(spr::BankMisc, spr::MiscNotAvailable), VPCentre, 524);
     } else {
       const HouseKind& k = HouseKinds[kind];
+      // The kind's picture in the panel's top left corner, as its row of the
+      // list shows it: centred in a cell 80 pixels wide and 75 high.
+      const int32_t picture = spr::HouseListPicture(kind);
+      int32_t hx = 0, hy = 0;
+      SpriteHotSpot(picture, &hx, &hy);
+      SetClipRect(VPX, VPY, VPSize, VPSize, 0);
+      PrintFrame(picture, VPX + 40 + hx, VPY + 37 + hy);
+      SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
       for (int32_t i = 0; i < k.footw; i++)
         for (int32_t j = 0; j < k.footh; j++)
           PrintFrame(spr::Id(spr::BankStatus2, spr::Status2Footprint), 732 + (i + j) * 6, 484 + (i - j) * 3);

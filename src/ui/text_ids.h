@@ -23,7 +23,7 @@ enum TextId : int32_t {
   // The estate agent's information column.
   TXT_KIND_HOUSE = 169,
   TXT_KIND_PLOT_PRICE = 170,
-  TXT_KIND_BUILT_PRICE = 171,
+  TXT_KIND_BUILT_PRICE = 171,  // the price of a plot cell beyond the standard
   TXT_KIND_AVAILABLE = 173,
   TXT_KIND_FOOTPRINT = 174,
   TXT_KIND_LIMIT_REACHED = 175,

@@ -222,10 +222,10 @@ TutorialHint ChooseTutorialHint(const HintSituation& s) {
     case gmEstateAgent:
       if (!Set(109) && !s.canBuyKind) return hint(TXT_TUT_ESTATE_NO_CASH, 530, 180);
       if (!Set(HintMarkFirstHouse) && s.plotStage >= 0) {
-        const int32_t text = !s.plotFits             ? TXT_TUT_PLOT_NO_FIT
-                             : s.plotStage == 1      ? TXT_TUT_PLOT_STAGE1
-                             : s.plotStage == 2      ? TXT_TUT_PLOT_STAGE2
-                                                     : TXT_TUT_PLOT_PLACE;
+        const int32_t text = !s.plotFits && s.plotTried ? TXT_TUT_PLOT_NO_FIT
+                             : s.plotStage == 1          ? TXT_TUT_PLOT_STAGE1
+                             : s.plotStage == 2          ? TXT_TUT_PLOT_STAGE2
+                                                         : TXT_TUT_PLOT_PLACE;
         return hint(text, dx, dy);
       }
       if (Set(119)) return hint(TXT_TUT_HOUSE_ADDED, 530, 180);
@@ -317,6 +317,7 @@ HintSituation CurrentHintSituation() {
     s.canBuyKind = CanBuyHouseType(CurrHouseNo, -1, 0) != 0;
     s.plotStage = PlayerPlot.fitphase;
     s.plotFits = PlayerPlot.placed != 0;
+    s.plotTried = PlayerPlot.farx >= 0;  // -1 until the pointer first shows it on the map
   }
   if (s.mode == gmFactory) {
     s.gadgetOne = IsGadgetAvailable(1) != 0;

@@ -30,7 +30,8 @@ struct HouseKind {
   int32_t lettenant;  // tenant class of the kind's tenants; a let draws it or the next one
   int32_t undestype;
   // HOUSES
-  int32_t baseprice, unitprice;
+  int32_t baseprice;  // price of a standard plot; also the built price a house is valued at
+  int32_t unitprice;  // price of each plot cell beyond or short of the standard
   int32_t htkown, htkforeign;
   int32_t decayrate, maxdecay, workpercell;
   int32_t upgradebase, upgradeunit;

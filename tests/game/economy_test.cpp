@@ -106,7 +106,7 @@ TEST_F(Economy, HouseValueTable) {
   } cases[] = {
       {"a plot: a quarter of the plot price", 0, 0, 0, 1000, 0, HouseKinds[HK_DINER1].baseprice / 4},
       {"a plot whatever its work", 1, 0x2, 0, 10, 9000, HouseKinds[HK_DINER1].baseprice / 4},
-      {"built, not let: a quarter of the built price", 3, 0x4000, 0, 1000, 0, HouseKinds[HK_DINER1].unitprice / 4},
+      {"built, not let: a quarter of the built price", 3, 0x4000, 0, 1000, 0, HouseKinds[HK_DINER1].baseprice / 4},
       {"let and new: the base value", 3, 0x4002, 0, 1000, 0, 10000},
       {"let, half the age: one and a half", 3, 0x4002, 0, 1000, 3600, 15000},
       {"let at 7200 days: twice", 3, 0x4002, 0, 1000, 7200, 20000},

@@ -11,6 +11,8 @@
 #include "ui/hover_hints.h"
 #include "ui/house_screens.h"
 #include "ui/language_text.h"
+#include "media/work_screen.h"
+#include "sim/map_cursor.h"
 #include "world/house_kinds.h"
 
 namespace {
@@ -70,6 +72,34 @@ TEST(EstateAgentPlay, RestingOnAHouseKindShowsItsName) {
       shown++;
     }
     EXPECT_GE(shown, 2) << "the chapter's first mission lists at least two kinds";
+  });
+}
+
+// The first chapter's estate agent, opened from the control panel: the plot
+// is not on the map yet, so the hint tells how to place it; only once the
+// pointer shows it where it cannot stand does the hint say it does not fit.
+TEST(EstateAgentPlay, TheHintSaysThePlotDoesNotFitOnlyWhereItDoesNot) {
+  PlayGame({}, [](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.ClickButton(hbEstateAgent));
+    ASSERT_TRUE(p.WaitForMode(gmEstateAgent));
+    ASSERT_TRUE(p.WaitFor([&] { return play::ShowsWrapped(p, "Move the plot where you want the house"); }, 100,
+                          "the hint to place the plot"));
+    for (int32_t f = 0; f < 30; f++) {
+      p.Frames(1);
+      ASSERT_FALSE(play::ShowsWrapped(p, "does not fit")) << "frame " << f << " with the pointer on the panel";
+    }
+    // Over the map view until the plot shows where it does not fit.
+    bool refused = false;
+    for (int32_t y = 60; y < 430 && !refused; y += 24)
+      for (int32_t x = 20; x < PanelX - 20 && !refused; x += 24) {
+        p.MoveTo(x, y);
+        p.Frames(1);
+        refused = PlayerPlot.farx >= 0 && !PlayerPlot.placed;
+      }
+    ASSERT_TRUE(refused) << "no place in sight where the plot does not fit";
+    EXPECT_TRUE(p.WaitFor([&] { return play::ShowsWrapped(p, "The plot does not fit here"); }, 200,
+                          "the hint that the plot does not fit"));
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "platform/game_constants.h"
 #include "game/team_info.h"
@@ -73,6 +74,56 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
       ASSERT_EQ(PlayerPlot.fitphase, 0);
       ASSERT_EQ(p.Mode(), gmEstateAgent);
     }
+  });
+}
+
+// The view panel shows the kind on offer: its picture in the top left
+// corner beside the footprint, not a bare panel.
+TEST(EstateAgentPlay, TheViewPanelShowsThePictureOfTheKindOnOffer) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    p.Frames(4);
+    const Picture shot = p.Screen();
+    std::set<uint32_t> colours;
+    for (int32_t y = 456; y < 520; y++)
+      for (int32_t x = 654; x < 720; x++) colours.insert(shot.at(x, y));
+    EXPECT_GE(colours.size(), 24u) << "the top left of the view panel holds no picture";
+  });
+}
+
+// The wide estate agent says what each cell of plot beyond the least costs,
+// and a plot dragged bigger costs that much more a cell in the view panel.
+TEST(EstateAgentPlay, TheDetailsSayWhatACellMoreOfPlotCosts) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    ASSERT_TRUE(p.ClickButton(654));  // the details
+    ASSERT_TRUE(p.WaitForText("Extra cell: $", 40));
+    const ScreenRect label = *p.WhereIs("Extra cell: $");
+    int32_t perCell = -1;
+    for (const ShownText& t : p.Texts())
+      if (t.rect.y == label.y && t.rect.x == label.x + label.w) perCell = std::atoi(t.text.c_str());
+    ASSERT_GT(perCell, 0) << p.TextDump();
+    auto price = [&] {
+      for (const ShownText& t : p.Texts())
+        if (t.text.rfind("Price: $", 0) == 0 && t.rect.x >= 652) return std::atoi(t.text.c_str() + 8);
+      return -1;
+    };
+    auto area = [] { return (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1); };
+    const auto [cx, cy] = play::DinerCell();
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0; }, 20, "the plot fitting"));
+    p.Frames(4);
+    const int32_t least = price(), leastArea = area();
+    const std::optional<ScreenRect> from = p.CellOnScreen(cx, cy), to = p.CellOnScreen(cx + 3, cy + 3);
+    ASSERT_TRUE(from && to);
+    p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
+    p.Frames(4);
+    ASSERT_GT(area(), leastArea) << "the plot did not grow";
+    EXPECT_EQ(price() - least, perCell * (area() - leastArea)) << "from $" << least << " for " << leastArea << " cells";
   });
 }
 

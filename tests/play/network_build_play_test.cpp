@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "sim/char_types.h"
 #include "support/game_process.h"
 #include "support/player.h"
+#include "ui/language_text.h"
+#include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
@@ -28,7 +31,7 @@ namespace {
 
 constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
 constexpr int32_t SecondGang = 801;  // the set-up screen's picture of team 2
-constexpr int32_t FirstHouseSet = 657;  // the estate agent's first category of house kinds
+constexpr int32_t SmallBusinesses = 658;  // the estate agent's category of small businesses
 using play::Back;
 using play::MakeTenant;
 
@@ -101,11 +104,14 @@ HOUSE* Bar() {
   return nullptr;
 }
 
-TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgree) {
+// A game hosted by a second game process for two computers, joined through
+// the screens as gang 2: play runs in the client from its first map view.
+// The host's folders are kept for its log; its process is ended afterwards.
+void PlayJoined(const std::string& tag, Folders& host, const std::function<void(Player&)>& play) {
   const uint16_t hostPort = FreePort(), clientPort = FreePort();
   ASSERT_TRUE(hostPort && clientPort && hostPort != clientPort);
   const std::string name = "B" + std::to_string(getpid() % 1000000);
-  Folders host = MakeSharedArtFolders("buildhost");
+  host = MakeSharedArtFolders(tag + "host");
   GameStart how;
   how.program = BF_NET_PEER_BINARY;
   how.out = "peer.log";
@@ -124,10 +130,9 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
   setenv("BRICKFEUD_PORT", std::to_string(clientPort).c_str(), 1);
   setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(hostPort)).c_str(), 1);
   setenv("BRICKFEUD_COMMAND_LOG", "1", 1);
-  std::string clientLog;
   PlayOptions o;
   o.paced = true;  // the host plays on the real clock
-  o.tag = "buildclient";
+  o.tag = tag + "client";
   PlayGame(o, [&](Player& p) {
     TicksPerSync = 2;  // 34 ms game steps, as the host plays them: the house is built in less time
     while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
@@ -139,11 +144,45 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     ASSERT_TRUE(p.ClickButton(SecondGang));
     ASSERT_TRUE(p.WaitForMode(gmScrollMap, 3000)) << "the host starts the game";
     ASSERT_EQ(int32_t(MyTeam), 2);
+    play(p);
+  });
+  unsetenv("BRICKFEUD_PORT");
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_COMMAND_LOG");
+  kill(hostPid, SIGTERM);
+  WaitForExit(hostPid, std::chrono::seconds(20));
+}
 
+// The network player's build page opens on the small businesses, on a
+// business the gang may build and let, whose plot stands on its estate
+// (not on a public building's plot, too big for most of the estate, that
+// shows red with no word of why).
+TEST(NetworkBuildPlay, TheBuildPageOpensOnAKindWhosePlotFitsTheEstate) {
+  Folders host;
+  PlayJoined("buildpage", host, [](Player& p) {
+    ASSERT_TRUE(p.ClickButton(play::BuildPage));
+    ASSERT_TRUE(p.WaitForMode(gmEstateAgent));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(SmallBusinesses).has_value(); }, 60, "the categories"));
+    EXPECT_EQ(CurrHouseSet, 2);
+    EXPECT_GT(CanBuyHouseType(CurrHouseNo, -1, 0), 0) << "the page opens on kind " << CurrHouseNo;
+    EXPECT_TRUE(HouseKinds[CurrHouseNo].kflags & HF_LET) << "the page opens on kind " << CurrHouseNo;
+    EXPECT_TRUE(p.WaitForText(GetMessageText(HouseKinds[CurrHouseNo].nametext), 60));
+    // A click where it does not fit turns its door; then a cell beside it fits.
+    const play::Cell c = play::DinerCell();
+    ASSERT_TRUE(play::ClickCell(p, c.x, c.y) && play::PointAt(p, c.x + 1, c.y + 1));
+    EXPECT_TRUE(p.WaitFor([] { return PlayerPlot.farx >= 0 && PlayerPlot.placed; }, 60, "the plot fitting"))
+        << "the plot of kind " << CurrHouseNo << " does not fit on the gang's estate";
+  });
+}
+
+TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgree) {
+  Folders host;
+  std::string clientLog;
+  PlayJoined("build", host, [&](Player& p) {
     // A bar's site bought on the gang's own estate, and a worker sent to build it.
     ASSERT_TRUE(p.ClickButton(play::BuildPage));
     ASSERT_TRUE(p.WaitForMode(gmEstateAgent));
-    ASSERT_TRUE(p.ClickButton(FirstHouseSet));
+    ASSERT_TRUE(p.ClickButton(SmallBusinesses));
     play::ChooseKind(p, HK_BOOZE1);
     const play::Cell c = play::DinerCell();
     bool placed = play::ClickCell(p, c.x, c.y) && play::PointAt(p, c.x + 1, c.y + 1);
@@ -181,11 +220,6 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     p.Frames(120);
     clientLog = ReadFile(log);
   });
-  unsetenv("BRICKFEUD_PORT");
-  unsetenv("BRICKFEUD_PEERS");
-  unsetenv("BRICKFEUD_COMMAND_LOG");
-  kill(hostPid, SIGTERM);
-  WaitForExit(hostPid, std::chrono::seconds(20));
   const std::vector<std::string> client = LoggedCommands(clientLog);
   const std::vector<std::string> hosted = LoggedCommands(ReadFile(host.work / "NETFILE.TXT"));
   // The builder sent to the site and the tenant bought: the client's orders in the stream.

@@ -363,7 +363,10 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
     EXPECT_EQ(CurrHouseNo, *listed.rbegin()) << "the last row did not lead to the list's end";
     for (int32_t i = 0; i < int32_t(listed.size()) + 2; i++) clickRow(0), met.insert(CurrHouseNo);
     EXPECT_EQ(CurrHouseNo, *listed.begin()) << "the first row did not lead to the list's start";
+    // A list that fits in its rows is walked row by row.
+    for (int32_t row = 0; row < 5; row++) clickRow(row), met.insert(CurrHouseNo);
     EXPECT_EQ(met, listed);
+    clickRow(0);
     // A click on a row picks the kind drawn there: the one after the chosen.
     const int32_t box = BoxPosn, chosen = CurrHouseNo;
     clickRow(box + 1);
@@ -372,9 +375,9 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
     p.Key(SDLK_DOWN);
     p.Frames(2);
     EXPECT_NE(CurrHouseNo, top) << "Down did not step";
-    ASSERT_TRUE(p.ClickButton(657));
+    ASSERT_TRUE(p.ClickButton(658));  // the small businesses, the first mission's only category
     p.Frames(2);
-    EXPECT_EQ(CurrHouseSet, 1);
+    EXPECT_EQ(CurrHouseSet, 2);
     EXPECT_EQ(BoxPosn, 0) << "the category button left the list where it was";
     EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the category's top is kind " << CurrHouseNo;
   });
@@ -526,8 +529,8 @@ TEST(PanelsPlay, EveryPanelShowsTheButtonsItsStateCallsFor) {
       {"city hall, no tax due", pgCityHall, gmCityHall, false, {btBack}, {689}},
       {"no factory", pgFactory, gmFactory, false, {btBack}, {663, 567, 672, 570, 673, 664, 583, 571}},
       {"own block on the estates map", pgWorldRadar, gmWorldRadar, false, {706, btBack}, {705}},
-      // Only the first category offers kinds in the first mission.
-      {"estate agent", pgEstateAgent, gmEstateAgent, false, {654, 657, 653, btBack}, {658, 659, 660, 661}},
+      // The first mission offers the diner alone: only the small businesses' category.
+      {"estate agent", pgEstateAgent, gmEstateAgent, false, {654, 658, 653, btBack}, {657, 659, 660, 661}},
       {"men list, nobody picked", pgAllMen, gmAllMen, false, {btBack}, {695, 692, 694, 560, 559, 696, 693}},
       {"men list, one picked", pgAllMen, gmAllMen, true, {694, 559, 696, btBack}, {692, 693, 560}},
       {"tenants, no houses", pgTenants, gmViewTenants, false, {btBack}, {726, 725, 727}},

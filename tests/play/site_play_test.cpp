@@ -1,6 +1,8 @@
 // A building site's screen as a player reads it with his men on the site.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/team_money.h"
@@ -71,6 +73,30 @@ TEST(SitePlay, AFixerOnTheSiteStandsWithHisJobApartFromHisName) {
     const std::string name = std::string(ForenameTable[fixer->forename]) + " " + SurnameTable[fixer->surname];
     EXPECT_GE(job->x, PanelTextLeft + TextWidth(name.c_str(), 1) + 8) << "\"" << name << "\" runs into his job";
     EXPECT_EQ(job->x, PanelTextLeft + 170) << "in the share column";
+  });
+}
+
+// The site screen's view panel has nothing to show: it reads as a screen
+// switched off, dark as the radar round its map, not as a coloured box.
+TEST(SitePlay, TheViewPanelOfASiteIsAnUnlitScreen) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(play::BuyDinerSite(p));
+    HOUSE* site = play::MyNewestHouse(HK_DINER1);
+    ASSERT_TRUE(site);
+    p.Frames(10);
+    ASSERT_TRUE(play::ClickCell(p, site->cornerx, site->cornery));
+    ASSERT_TRUE(p.WaitForMode(gmSiteData, 100));
+    p.Frames(10);
+    const Picture shot = p.Screen();
+    if (const char* dir = std::getenv("BF_PLAY_SHOTS")) shot.SavePpm(std::string(dir) + "/site-view-panel.ppm");
+    int32_t bright = 0, n = 0;
+    for (int32_t y = 454; y < 594; y++)
+      for (int32_t x = 652; x < 792; x++, n++) {
+        const uint32_t c = shot.at(x, y);
+        bright += std::max({c >> 16 & 255, c >> 8 & 255, c & 255}) > 64;
+      }
+    EXPECT_LT(bright, n / 20) << bright << " of the view panel's " << n << " pixels are lit";
   });
 }
 

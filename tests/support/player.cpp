@@ -207,6 +207,9 @@ void OnPrint(const char* text, int32_t x, int32_t y, int32_t endX, int32_t endY,
         !Words(p.shown.text).empty() && Words(text).find_first_not_of(' ') != std::string::npos &&
         Words(p.shown.text).find_first_not_of(' ') != std::string::npos && s.overprints.size() < 64)
       s.overprints.push_back({p.shown, {text, r, s.frames}});
+  // A text of no letters printed without a background (a line ended, a
+  // blank) covers nothing printed before.
+  if (Words(text).find_first_not_of(' ') == std::string::npos && TextBack == TextBackNone) return;
   std::erase_if(s.printed, [&](const Printed& p) { return Overlap(p.shown.rect, r); });
   s.printed.push_back({{text, r, s.frames}, 0, false});
   if (s.printed.size() > 4000) s.printed.erase(s.printed.begin(), s.printed.begin() + 1000);

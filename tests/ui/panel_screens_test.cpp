@@ -739,6 +739,9 @@ TEST_F(PanelScreens, TutorialHintChoice) {
       {"estate agent, the plot does not fit",
        [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 0; s.plotFits = false; }, TXT_TUT_PLOT_NO_FIT,
        128, 48, 0},
+      {"estate agent, the plot not yet shown on the map",
+       [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 0; s.plotFits = false; s.plotTried = false; },
+       TXT_TUT_PLOT_PLACE, 128, 48, 0},
       {"estate agent, a fitting plot", [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 0; },
        TXT_TUT_PLOT_PLACE, 128, 48, 0},
       {"estate agent, stage 1", [](HintSituation& s) { s.mode = gmEstateAgent; s.plotStage = 1; },
@@ -816,14 +819,20 @@ TEST_F(PanelScreens, TutorialHintSituationReadsTheCursorAndThePlot) {
   own->FLAGS = saved.FLAGS;
   Open(gmEstateAgent);
   CurrHouseNo = HK_DINER1;
-  for (const auto& [phase, placed, text] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
-           {0, 0, TXT_TUT_PLOT_NO_FIT}, {0, 1, TXT_TUT_PLOT_PLACE}, {1, 1, TXT_TUT_PLOT_STAGE1}, {2, 1, TXT_TUT_PLOT_STAGE2}}) {
+  // farx -1: the plot not yet shown on the map.
+  for (const auto& [phase, placed, farx, text] : std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>{
+           {0, 0, -1, TXT_TUT_PLOT_PLACE},
+           {0, 0, 12, TXT_TUT_PLOT_NO_FIT},
+           {0, 1, 12, TXT_TUT_PLOT_PLACE},
+           {1, 1, 12, TXT_TUT_PLOT_STAGE1},
+           {2, 1, 12, TXT_TUT_PLOT_STAGE2}}) {
     PlayerPlot.fitphase = phase;
     PlayerPlot.placed = placed;
+    PlayerPlot.farx = farx;
     const HintSituation s = CurrentHintSituation();
     EXPECT_EQ(s.plotStage, phase);
     Flags[109] = -1;  // the kind hint is not the one looked at here
-    EXPECT_EQ(ChooseTutorialHint(s).text, text) << phase << " " << placed;
+    EXPECT_EQ(ChooseTutorialHint(s).text, text) << phase << " " << placed << " " << farx;
   }
   PlayerPlot = HousePlot{};
   for (int32_t e = 101; e <= 124; e++) Flags[e] = 0;

@@ -514,22 +514,22 @@ TEST_F(Houses, WhichKindsATeamMayBuy) {
     const char* what;
     int level, kind, mask, force, cheat, rivalCount, onMap, limit, held, needflag, flag, result;
   } cases[] = {
-      {"not buildable", 20, HK_DINER2, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"not in the mask", 20, HK_DINER1, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"forced", 0, HK_KNOCK1, 1, 1, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"cheat", 0, HK_KNOCK1, 1, 0, 1, 1, 0, 99, 0, 0, 0, 1},
-      {"mission 0 allows Diner1", 0, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"not buildable", 20, HK_DINER2, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"not in the mask", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"forced", 0, HK_KNOCK1, 2, 1, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"cheat", 0, HK_KNOCK1, 2, 0, 1, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 0 allows Diner1", 0, HK_DINER1, 2, 0, 0, 1, 0, 99, 0, 0, 0, 1},
       {"mission 0 allows nothing else", 0, HK_CEMENT, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"mission 9 allows Hoods", 9, HK_HOODS, 4, 0, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"mission 9 not Knock1", 9, HK_KNOCK1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
+      {"mission 9 allows Hoods", 9, HK_HOODS, 16, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"mission 9 not Knock1", 9, HK_KNOCK1, 2, 0, 0, 1, 0, 99, 0, 0, 0, 0},
       {"mission 29 not Steel", 29, HK_STEEL, 1, 0, 0, 1, 0, 99, 0, 0, 0, 0},
-      {"mission 29 Knock1", 29, HK_KNOCK1, 1, 0, 0, 1, 0, 99, 0, 0, 0, 1},
-      {"reserve for a rival without one", 20, HK_DINER1, 1, 0, 0, 0, 4, 5, 1, 0, 0, -1},
-      {"reserve, the player has none", 20, HK_DINER1, 1, 0, 0, 0, 4, 5, 0, 0, 0, 1},
-      {"no reserve when rivals have one", 20, HK_DINER1, 1, 0, 0, 1, 3, 5, 1, 0, 0, 1},
-      {"team limit", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 3, 0, 0, -1},
-      {"needed flag clear", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 7, 0, 0},
-      {"needed flag set", 20, HK_DINER1, 1, 0, 0, 1, 0, 99, 0, 7, 1, 1},
+      {"mission 29 Knock1", 29, HK_KNOCK1, 2, 0, 0, 1, 0, 99, 0, 0, 0, 1},
+      {"reserve for a rival without one", 20, HK_DINER1, 2, 0, 0, 0, 4, 5, 1, 0, 0, -1},
+      {"reserve, the player has none", 20, HK_DINER1, 2, 0, 0, 0, 4, 5, 0, 0, 0, 1},
+      {"no reserve when rivals have one", 20, HK_DINER1, 2, 0, 0, 1, 3, 5, 1, 0, 0, 1},
+      {"team limit", 20, HK_DINER1, 2, 0, 0, 1, 0, 99, 3, 0, 0, -1},
+      {"needed flag clear", 20, HK_DINER1, 2, 0, 0, 1, 0, 99, 0, 7, 0, 0},
+      {"needed flag set", 20, HK_DINER1, 2, 0, 0, 1, 0, 99, 0, 7, 1, 1},
   };
   for (const Case& c : cases) {
     LevelNo = c.level;
