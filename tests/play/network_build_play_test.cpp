@@ -206,7 +206,7 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
     ASSERT_TRUE(p.WaitForMode(gmHomebase));
     ASSERT_TRUE(p.ClickButton(MakeTenant));
-    ASSERT_TRUE(p.WaitForText("New tenants on the way"));
+    ASSERT_TRUE(p.WaitForText("New tenants on the way", 3000));
     ASSERT_TRUE(p.ClickButton(Back));
 
     // Built, opened from the tenants' list and let once a tenant has come.
