@@ -34,6 +34,8 @@ constexpr int32_t SecondGang = 801;  // the set-up screen's picture of team 2
 constexpr int32_t SmallBusinesses = 658;  // the estate agent's category of small businesses
 using play::Back;
 using play::MakeTenant;
+using play::ReturnHome;
+using play::WorkersOutside;
 
 // A free UDP port of the loopback address.
 uint16_t FreePort() {
@@ -83,18 +85,12 @@ bool Holds(const std::vector<std::string>& log, const std::string& name) {
   return false;
 }
 
-// The player's workers out on the map.
-std::vector<OPPN*> WorkersOutside() {
-  std::vector<OPPN*> out;
-  for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
-    if (o->oppntype == ctWorker && !o->sqf_inhouse && o->htk > 0) out.push_back(o);
-  return out;
-}
-
+// The workers at home: inside the headquarters, as its page counts them.
 int32_t WorkersInside() {
   int32_t n = 0;
+  const HOUSE* hq = TeamRecords[MyTeam].HQ;
   for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
-    n += o->oppntype == ctWorker && o->sqf_inhouse && o->htk > 0;
+    n += o->oppntype == ctWorker && o->sqf_inhouse && o->currSite.get() == hq && o->htk > 0;
   return n;
 }
 
@@ -199,15 +195,28 @@ TEST(NetworkBuildPlay, AClientBuildsAndLetsAHouseThroughItsScreensAndBothLogsAgr
     p.RightClick(site->cx(), site->cy());
 
     // A worker at home (another, or the builder back from the site) made a
-    // tenant on the headquarters' page.
+    // tenant on the headquarters' page. A worker may go out again before the
+    // order has gone round the computers; the player then tries once more.
     auto built = [&] { return (bar->FLAGS & HF_COMPLETE) != 0; };
-    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0 || built(); }, 6000, "a worker at home or the bar built"));
-    ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0; }, 3000, "a worker at home"));
-    ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
-    ASSERT_TRUE(p.WaitForMode(gmHomebase));
-    ASSERT_TRUE(p.ClickButton(MakeTenant));
-    ASSERT_TRUE(p.WaitForText("New tenants on the way", 3000));
-    ASSERT_TRUE(p.ClickButton(Back));
+    bool made = false;
+    for (int32_t tries = 0; tries < 5 && !made; tries++) {
+      ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0 || built(); }, 6000, "a worker at home or the bar built"));
+      if (WorkersInside() == 0) {
+        // Nobody went home by himself: a worker out on the map is sent back in.
+        ASSERT_TRUE(p.WaitFor([] { return !WorkersOutside().empty(); }, 3000, "a worker out on the map"));
+        const std::vector<OPPN*> out = WorkersOutside();
+        ASSERT_TRUE(play::ClickCell(p, out[0]->xpos / 16, out[0]->ypos / 16));
+        ASSERT_TRUE(p.ClickButton(ReturnHome));
+      }
+      ASSERT_TRUE(p.WaitFor([&] { return WorkersInside() > 0; }, 3000, "a worker at home"));
+      ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+      ASSERT_TRUE(p.WaitForMode(gmHomebase));
+      ASSERT_TRUE(p.ClickButton(MakeTenant));
+      for (int32_t f = 0; f < 900 && !(made = p.Shows("New tenants on the way")); f++) p.Frames(1);
+      ASSERT_TRUE(p.ClickButton(Back));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+    }
+    ASSERT_TRUE(made) << "a tenant made at the headquarters";
 
     // Built, opened from the tenants' list and let once a tenant has come.
     ASSERT_TRUE(p.WaitFor(built, 6000, "the bar built"));
