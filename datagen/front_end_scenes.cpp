@@ -530,8 +530,7 @@ void WriteFrontEndScenes(const fs::path& root) {
     Title(s, ArtWord("CHOOSE YOUR GANG"), 400, 6, 28, Gold, Amber);
     for (int x : {96, 253, 410, 567}) GlassPanel(s, x - 4, 42, 140, 186, 0.55f);
     GlassPanel(s, 130, 300, 540, 44, 0.6f);
-    GlassPanel(s, 88, 498, 624, 40, 0.6f);
-    GlassPanel(s, 300, 550, 200, 38, 0.6f);
+    GlassPanel(s, 88, 498, 624, 40, 0.6f);  // Start and Back; the screen boxes the first mission's choice itself
     return s;
   });
   // The gangs' pictures on the set-up screen: each gang's headquarters with

@@ -216,7 +216,7 @@ void MessageRows(Rows& t) {
       {"Buy a worker", {"Acheter un ouvrier", "Arbeiter kaufen", "Compra un operaio", "Comprar un obrero", "Comprar um operário", "購買工人"}},
       {"House: ", {"Maison : ", "Haus: ", "Casa: ", "Casa: ", "Casa: ", "房屋："}},
       {"Plot: $", {"Terrain : $", "Bauland: $", "Lotto: $", "Solar: $", "Lote: $", "地皮：$"}},
-      {"Extra cell: $", {"Case en plus : $", "Zusatzfeld: $", "Cella in più: $", "Celda extra: $", "Célula extra: $", "每多一格：$"}},
+      {"Extra cell: $", {"Case sup. : $", "Zusatzfeld: $", "Cella extra: $", "Celda extra: $", "Célula extra: $", "每多一格：$"}},
       {"Still available", {"Encore disponible", "Noch verfügbar", "Ancora disponibile", "Aún disponible", "Ainda disponível", "仍可興建"}},
       {"Size", {"Taille", "Größe", "Dimensione", "Tamaño", "Tamanho", "大小"}},
       {"You have all you may build of this kind.", {"Vous avez le maximum de ce type.", "Mehr davon dürfen Sie nicht bauen.", "Hai già il massimo di questo tipo.", "Ya tienes el máximo de este tipo.", "Você já tem o máximo deste tipo.", "此類建築已達上限。"}},

@@ -180,7 +180,10 @@ void DrawSetupButton(BUTTON* b) {
     PrintCentred(GetMessageText(TXT_DIFFICULTY_FIRST + i), cx);
   } else if (code == scMission) {
     if (!MissionChoiceShown()) return;
-    RestoreRect(x, y, w, h);
+    // The choice stands in a box of its own, drawn only where it is offered.
+    RestoreRect(x - 10, y - 6, w + 20, h + 12);
+    DarkenRect(x - 10, y - 6, w + 20, h + 12);
+    DrawBox(x - 10, y - 6, w + 20, h + 12, EntryRuleColour);
     if (!fSessionHost) TextColour = ColourFixed;
     const int32_t level = CurrGame.Level >= 0 && CurrGame.Level < MissionCount ? CurrGame.Level : 0;
     PrintCentred(GetMessageText(int32_t(MissionDefs[level].NameText)), cx);

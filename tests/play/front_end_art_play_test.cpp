@@ -187,6 +187,26 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
   });
 }
 
+// A local campaign's set-up screen offers no choice of first mission, so no
+// empty box stands below its Start row where a network game's choice goes:
+// the light rim of such a box would run along its top row.
+TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForText("The Greens"));
+    p.Frames(5);
+    const Picture shot = p.Screen();
+    int32_t rim = 0, n = 0;
+    for (int32_t x = 302; x < 498; x++, n++) {
+      const uint32_t c = shot.at(x, 550);
+      rim += (c & 255) >= 110 && (c >> 8 & 255) >= 90;
+    }
+    EXPECT_LT(rim, n / 2) << rim << " of " << n << " pixels of the row under the Start row are a box's rim";
+  });
+}
+
 // Continue on every cinematic screen until the map view shows.
 bool OnToTheMap(Player& p) {
   for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
