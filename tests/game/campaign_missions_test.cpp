@@ -1079,6 +1079,16 @@ const MissionCase Cases[] = {
            for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
              attacked = attacked || (p->htk > 0 && p->task == tkAttackHouse && p->destSite.get() == h);
            if (!beaten(h) && !attacked) AttackHouseWith(m, h, 4);
+           // Off a house beaten down before it falls: the gang's men who
+           // fight them there would die in the fall with it, and the gang
+           // the mission keeps in the game with them.
+           if (h->STATE < HS_DESTROYED && (h->FLAGS2 & 0x8)) {
+             std::vector<OPPN*> there;
+             for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+               if (p->htk > 0 && (p->flags & 0x80) && (p->currSite.get() == h || p->destSite.get() == h)) there.push_back(p);
+             const HOUSE* home = TeamRecords[Me].HQ;
+             m.MoveMen(home->doorx * 16 + 8, home->doory * 16 + 24, there);
+           }
          }
          m.RunDays(2);
        }
