@@ -382,31 +382,50 @@ bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
 }
 
 // The player's gangsters, made at the headquarters from spare workers and
-// armed as the tool shop lets them, are sent day by day after the first man
-// of the slots' gangs out in the open, until none is left and the gangs are
-// out, or the days have run.
+// armed as the tool shop lets them, are sent after the first man of the
+// slots' gangs out in the open, until none is left and the gangs are out, or
+// the days have run; those lost or held are made again now and then. While
+// nobody is up, they stand over a man who lies knocked out in the open and
+// set upon him the moment he gets up: on his way home he would be in before
+// they caught him.
 void HuntGangsDown(Mission& m, const std::vector<int32_t>& slots, int32_t gangsters, int32_t days) {
+  constexpr uint32_t KnockedOut = 0x4000000;
+  constexpr int32_t Reach = 24;   // map units: standing over him
+  constexpr int32_t TopUp = 20;   // days between two looks at how many gangsters are free
   m.Promote(gangsters, ctGangster);
   m.RunDays(1);
-  auto quarry = [&]() -> OPPN* {
+  auto quarry = [&](bool down) -> OPPN* {
     for (int32_t slot : slots)
       for (OPPN* o = TeamRecords[m.Slot(slot)].ManList.get(); o; o = o->nextteam.get())
-        if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse && o->htk > 0) return o;
+        if (o->oppntype >= ctWorker && o->oppntype <= ctGangster && !o->sqf_inhouse &&
+            (down ? o->htk <= 0 && (o->flags & KnockedOut) : o->htk > 0))
+          return o;
     return nullptr;
   };
-  for (int32_t d = 0; d < days && !m.Complete() && EndGameReason == ReasonNone; d++) {
-    if (OPPN* target = quarry()) {
-      std::vector<uint16_t> order{cmdAttack, uint16_t(OppnIndex(target)), uint16_t(target->id)};
-      for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
-        if (p->oppntype == ctGangster && p->htk > 0) {
-          if (Mission::FreeGangster(p)) m.Arm(p);
-          order.push_back(uint16_t(p->id));
-          order.push_back(uint16_t(OppnIndex(p)));
-        }
-      order.push_back(0);
-      m.Queue(order);
+  const int32_t end = GameTime + days;
+  int32_t topped = GameTime;
+  while (GameTime < end && !m.Complete() && EndGameReason == ReasonNone) {
+    if (GameTime - topped >= TopUp) {
+      int32_t free = 0;
+      for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
+      if (free < gangsters) m.Promote(gangsters - free, ctGangster);
+      topped = GameTime;
     }
-    m.RunDays(1);
+    int32_t ticks = 25;
+    if (OPPN* target = quarry(false)) {
+      std::vector<OPPN*> off;
+      for (OPPN* p : Mission::Gang(gangsters))
+        if (!(p->task == tkAttack && p->destOppn.get() == target)) {
+          m.Arm(p);
+          off.push_back(p);
+        }
+      if (!off.empty()) m.Attack(target, off);
+      ticks = 10;
+    } else if (OPPN* lying = quarry(true)) {
+      m.MoveMen(lying->xpos, lying->ypos, Mission::FartherThan(Mission::Gang(gangsters), lying->xpos, lying->ypos, Reach));
+      ticks = 2;
+    }
+    m.RunTicks(ticks);
   }
   for (int32_t slot : slots) EXPECT_TRUE(TeamRecords[m.Slot(slot)].Status & 0x1) << "slot " << slot << "'s gang is out";
 }
@@ -988,7 +1007,7 @@ const MissionCase Cases[] = {
        BuyTenant(m, b, TC_LEVEL1A, 0);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     // The gang's arrival places its headquarters, which makes a worker
-    // whenever the gang has none: the hunt takes some 300 days.
+    // whenever the gang has none: the hunt takes some 100 days.
     {4, [](Mission& m) { HuntGangsDown(m, {2}, 3, 500); }, 3, SpentIntoBankruptcy, ReasonBankrupt},
     {5, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {6, [](Mission& m) {
@@ -1060,6 +1079,16 @@ const MissionCase Cases[] = {
            for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
              attacked = attacked || (p->htk > 0 && p->task == tkAttackHouse && p->destSite.get() == h);
            if (!beaten(h) && !attacked) AttackHouseWith(m, h, 4);
+           // Off a house beaten down before it falls: the gang's men who
+           // fight them there would die in the fall with it, and the gang
+           // the mission keeps in the game with them.
+           if (h->STATE < HS_DESTROYED && (h->FLAGS2 & 0x8)) {
+             std::vector<OPPN*> there;
+             for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+               if (p->htk > 0 && (p->flags & 0x80) && (p->currSite.get() == h || p->destSite.get() == h)) there.push_back(p);
+             const HOUSE* home = TeamRecords[Me].HQ;
+             m.MoveMen(home->doorx * 16 + 8, home->doory * 16 + 24, there);
+           }
          }
          m.RunDays(2);
        }
