@@ -1288,7 +1288,18 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        HOUSE* priest = m.BuildOne(HK_PRIEST);
        ASSERT_TRUE(ActSucceeds(m, priest, ACT_PRIEST1_RESOURCE, [](const HOUSE* h) { return h->kind == HK_STEEL; }));
-       ASSERT_TRUE(RaiseAndHold(m, {HK_HOTEL3, HK_FILMS3, HK_PAPER3}, 1500)) << "the three lines stand";
+       // Each line, once it stands, is tended by a repairing fixer: one left
+       // alone may fall before the last is raised, and raising it again eats
+       // the time and money the others need.
+       const std::vector<int32_t> lines = {HK_HOTEL3, HK_FILMS3, HK_PAPER3};
+       const int32_t end = GameTime + 1500;
+       std::vector<HOUSE*> raised;
+       for (size_t n = 1; n <= lines.size() && !m.Complete(); n++) {
+         ASSERT_TRUE(RaiseAndHold(m, {lines.begin(), lines.begin() + n}, end - GameTime, &raised))
+             << "the first " << n << " of the lines stand";
+         if (raised[n - 1] && !m.Complete()) m.PostRepairer(raised[n - 1]);
+       }
+       ASSERT_TRUE(RaiseAndHold(m, lines, std::max(end - GameTime, 1), &raised)) << "the three lines stand";
      }, 2, KillAnyRival, ReasonMissionFailed},
     {30, [](Mission& m) {
        SellMission29Lines(m);
@@ -1298,8 +1309,13 @@ const MissionCase Cases[] = {
        // player's pay; no patrol of his takes her in.
        HOUSE* abode = m.BuildOne(HK_HOOKER);
        ASSERT_TRUE(abode);
-       ASSERT_TRUE(BuyBeacon(m));
-       ASSERT_TRUE(PostBeacons(m, 1));
+       // A beacon dropped short of the post (its carrier set upon on the way)
+       // brings no officer: another is bought and carried there.
+       for (int32_t tries = 0; tries < 3 && campaign::PostsWatching() < 1 && EndGameReason == ReasonNone; tries++) {
+         ASSERT_TRUE(BuyBeacon(m));
+         PostBeacons(m, 1);
+       }
+       ASSERT_GE(campaign::PostsWatching(), 1) << "an officer at the post";
        const OPPN* officer = OwnOfficer();
        ASSERT_TRUE(officer);
        ASSERT_TRUE(AbodeActSucceeds(m, abode, ACT_HOOKER5_DISTRACT, officer->xpos, officer->ypos));
