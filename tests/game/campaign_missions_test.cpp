@@ -1428,7 +1428,14 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        ASSERT_TRUE(VisitorsPayAt(m, 2));
-       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       // A house the raids took or burnt meanwhile is taken back or raised again.
+       const std::vector<int32_t> kinds{HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3};
+       std::vector<HOUSE*> raised;
+       for (int32_t k : kinds) {
+         raised.push_back(m.RaiseTo(k));
+         ASSERT_TRUE(raised.back()) << "house kind " << k;
+       }
+       EXPECT_TRUE(RaiseAndHold(m, kinds, 400, &raised)) << "the four houses stand";
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed},
     {44, [](Mission& m) {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
@@ -1628,6 +1635,8 @@ const MissionCase Cases[] = {
        // The four abodes built with the yards' materials, the saboteurs'
        // first: the oldest stands last in the house list, and it is the last
        // abode that must have both marks. It bombs and floods rival houses.
+       // Guarded, it stays the oldest: one lost and built again would not be.
+       m.Guard(2);  // the rival gangs raid the player's houses
        RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
        if (::testing::Test::HasFatalFailure()) return;
        HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
