@@ -177,15 +177,15 @@ bool AnyRivalHouse(const HOUSE* h) { return h->team >= 0; }
 // house another team holds that suits the act, within the days it may wait
 // for one; the act succeeds. The order is given at an abode whose screen
 // offers the act, once its undesirable is home; another abode is built when
-// every one's uses of the act are spent.
+// every one's uses of the act are spent; the outing may take its days.
 bool ActSucceeds(Mission& m, campaign::Abodes& abodes, int32_t act,
-                 const std::function<bool(const HOUSE*)>& fits = AnyRivalHouse, int32_t days = 40) {
+                 const std::function<bool(const HOUSE*)>& fits = AnyRivalHouse, int32_t days = 40, int32_t outing = 60) {
   int32_t x, y;
   auto found = [&] { return DoorOfRivalHouse(&x, &y, fits); };
   for (int32_t d = 0; d < days && !found(); d++) m.RunDays(1);
   if (!found()) return false;
   HOUSE* abode = abodes.For(m, act);
-  return abode && found() && AbodeActSucceeds(m, abode, act, x, y);
+  return abode && found() && AbodeActSucceeds(m, abode, act, x, y, outing);
 }
 bool ActSucceeds(Mission& m, HOUSE* abode, int32_t act, const std::function<bool(const HOUSE*)>& fits = AnyRivalHouse,
                  int32_t days = 40) {
@@ -368,14 +368,33 @@ bool CouncilTakesIn(Mission& m, int32_t amount) {
 // The player's Hoods send their gang on the act through the abode's orders
 // against the first house of a rival gang the act suits, once one stands
 // (the gangs let their first houses after some 250 days), and again when the
-// gang was beaten off, once the abode can send it out again; the act succeeds.
+// gang was beaten off, once the abode can send it out again, at another
+// house than those it was beaten off at while there is one; the act succeeds.
 bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
-  auto fits = [act](const HOUSE* h) {
-    if (h->team <= TEAM_COUNCIL) return false;
+  std::vector<int32_t> beatenOffAt;  // house ids
+  const HOUSE* aimed = nullptr;
+  auto suits = [act](const HOUSE* h) {
+    if (h->team <= TEAM_COUNCIL || !h->id) return false;  // no ruin
+    if (act == ACT_HOOD5_ARSON && (h->FLAGS & HF_HQ)) return false;  // the pointer refuses a headquarters
     return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
   };
+  auto fits = [&](const HOUSE* h) {
+    if (!suits(h) || std::find(beatenOffAt.begin(), beatenOffAt.end(), h->id) != beatenOffAt.end()) return false;
+    aimed = h;
+    return true;
+  };
   for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
-    if (ActSucceeds(m, abode, act, fits, 400)) return true;
+    int32_t x, y;
+    if (!DoorOfRivalHouse(&x, &y, fits)) beatenOffAt.clear();  // every one tried: from the first again
+    aimed = nullptr;
+    if (ActSucceeds(m, abode, act, fits, 400, abode.longOut)) return true;
+    if (aimed) beatenOffAt.push_back(aimed->id);
+    // An abode the rival took meanwhile is taken back.
+    for (const campaign::Abodes::Built& b : abode.built)
+      if (b.h->id == b.id && b.h->team != Me && b.h->team > TEAM_COUNCIL && b.h->STATE < HS_DESTROYED) {
+        m.TakeOver(b.h, Me, 3);
+        for (int32_t d = 0; d < 60 && b.h->team != Me && EndGameReason == ReasonNone; d++) m.RunDays(1);
+      }
     m.RunDays(20);  // the abode's wait after a lost outing
   }
   return false;
@@ -1043,10 +1062,12 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(BribeTheRival(m, 3, 10000));
      }, TakingsDays, RivalEliminated, ReasonMissionFailed},
     {9, [](Mission& m) {
+       m.Guard(2);  // the rival's men set upon the Hoods loitering at their house
        HOUSE* h = m.BuildOne(HK_HOODS);
        ASSERT_TRUE(h);
        EXPECT_TRUE(Flags[86]) << "the first Hoods opens its research entry";
        campaign::Abodes hoods(HK_HOODS, h);
+       hoods.longOut = 100;  // the fire is long in the setting
        ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD7_KIDNAP));
        ASSERT_TRUE(HoodsActSucceeds(m, hoods, ACT_HOOD5_ARSON));
      }, 2, RivalEliminated, ReasonMissionFailed},
@@ -1444,7 +1465,14 @@ const MissionCase Cases[] = {
        m.ownBlocksFirst = m.letWhileRaised = true;  // or blocks, gadgets and loans eat the money before HK_HORSE3
        ASSERT_TRUE(m.MaterialYards()) << "the yards stand";
        ASSERT_TRUE(VisitorsPayAt(m, 2));
-       for (int32_t k : {HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3}) ASSERT_TRUE(m.RaiseTo(k)) << "house kind " << k;
+       // A house the raids took or burnt meanwhile is taken back or raised again.
+       const std::vector<int32_t> kinds{HK_FILMS3, HK_KNOCK3, HK_HOTEL3, HK_HORSE3};
+       std::vector<HOUSE*> raised;
+       for (int32_t k : kinds) {
+         raised.push_back(m.RaiseTo(k));
+         ASSERT_TRUE(raised.back()) << "house kind " << k;
+       }
+       EXPECT_TRUE(RaiseAndHold(m, kinds, 400, &raised)) << "the four houses stand";
      }, 2, TakeTheMissionHouse(HK_KNOCK3), ReasonMissionFailed},
     {44, [](Mission& m) {
        // Slot 3's Knock3 that mission 43 made, let to a cousin of the gang's:
@@ -1644,6 +1672,8 @@ const MissionCase Cases[] = {
        // The four abodes built with the yards' materials, the saboteurs'
        // first: the oldest stands last in the house list, and it is the last
        // abode that must have both marks. It bombs and floods rival houses.
+       // Guarded, it stays the oldest: one lost and built again would not be.
+       m.Guard(2);  // the rival gangs raid the player's houses
        RaisedWithYards({HK_SABOTR, HK_HOODS, HK_GHOST, HK_HOOKER})(m);
        if (::testing::Test::HasFatalFailure()) return;
        HOUSE* sabot = FindTeamHouse(Me, HK_SABOTR, nullptr);
