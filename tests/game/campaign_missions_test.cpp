@@ -1245,12 +1245,25 @@ const MissionCase Cases[] = {
        };
        ASSERT_TRUE(PossessedToTheirGraves(m, h, ghosts, 3, 1, 1000, 3, way)) << "a death on the plot";
        ASSERT_TRUE(m.UpgradeWhenStocked(h)) << "house kind " << HK_UNDER2;
+       // The ghosts' work done, their abodes are sold for the money the rest takes.
+       for (HOUSE* g : ghosts.Held()) m.Queue({cmdSellHouse, uint16_t(HouseIndex(g)), uint16_t(g->id)});
+       m.RunTicks(12);
        // Then the hotel, let as it is raised, and the Booze1 the player
        // starts with raised to the Booze3 (a new one would take a block).
        m.letWhileRaised = true;
        ASSERT_TRUE(m.RaiseTo(HK_HOTEL2)) << "house kind " << HK_HOTEL2;
        HOUSE* booze = FindTeamHouse(Me, HK_BOOZE1, nullptr);
        ASSERT_TRUE(booze) << "the player's Booze1";
+       // With the store holding what the Booze2 and Booze3 take, the yards
+       // are sold: the loans are spent by now, and the upgrades want the money.
+       bool stored = true;
+       for (int32_t r = 0; r < 3; r++)
+         stored = stored && TeamRecords[Me].ResourceStock[r] >=
+                                HouseKinds[HK_BOOZE1 + 1].materials[r] + HouseKinds[HK_BOOZE3].materials[r];
+       for (HOUSE* y = pHouseList->next; stored && y && y->next; y = y->next)
+         if (y->team == Me && (y->kind == HK_CEMENT || y->kind == HK_BRICK || y->kind == HK_STEEL))
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(y)), uint16_t(y->id)});
+       m.RunTicks(12);
        while (booze->kind < HK_BOOZE3) ASSERT_TRUE(m.UpgradeWhenStocked(booze)) << "house kind " << booze->kind;
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) {
