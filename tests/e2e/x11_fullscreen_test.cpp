@@ -121,6 +121,14 @@ struct XServer {
   }
 };
 
+// The game started on the X server with its debug log, leaks checked at exit.
+pid_t StartOnX(const Folders& f, const XServer& x, std::vector<std::string> args = {}) {
+  return StartGame(f, GameStart{std::move(args),
+                                {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
+                                "game.log",
+                                ""});
+}
+
 struct Geometry {
   int x = -1, y = -1, w = 0, h = 0;
   std::string window;
@@ -242,10 +250,7 @@ TEST(X11FullScreen, WithoutAWindowManagerThePictureFillsTheScreenAndTheWindowSho
   XServer x;
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11");
-  pid_t pid = StartGame(f, GameStart{{"-J3"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
-                                     "game.log",
-                                     ""});
+  pid_t pid = StartOnX(f, x, {"-J3"});
 
   Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
   EXPECT_EQ(g.w, 1024) << ReadFile(f.runtime / "game.log");
@@ -289,10 +294,7 @@ TEST(X11DisplayLost, TheGameEndsTheNormalWayAndSaysSoOnce) {
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11-lost");
   Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
-  pid_t pid = StartGame(f, GameStart{{},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
-                                     "game.log",
-                                     ""});
+  pid_t pid = StartOnX(f, x);
   const fs::path log = f.runtime / "game.log";
   ASSERT_TRUE(WaitForText(pid, log, "Mode ShowTitle\n", 60s)) << ReadFile(log);
   kill(x.pid, SIGKILL);
@@ -351,10 +353,7 @@ TEST(X11Renderer, NoGlDriverWhereGlWouldBeSoftware) {
   for (const auto& [k, v] : kept) setenv(k.c_str(), v.c_str(), 1);
 
   Folders f = MakeFolders("e2e-x11-renderer");
-  pid_t pid = StartGame(f, GameStart{{},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
-                                     "game.log",
-                                     ""});
+  pid_t pid = StartOnX(f, x);
   const fs::path log = f.runtime / "game.log";
   ASSERT_TRUE(WaitForText(pid, log, "Mode ShowTitle\n", 60s)) << ReadFile(log);
   for (int i = 0; i < 40 && ReadFile(log).find("Mode MainMenu\n") == std::string::npos; i++) {
@@ -381,10 +380,7 @@ TEST(X11Play, FromTheTitleThroughTheMenuAndTheSetUpIntoAMissionAndBack) {
   XServer x;
   ASSERT_TRUE(x.Start()) << "Xvfb did not start";
   Folders f = MakeFolders("e2e-x11-play");
-  pid_t pid = StartGame(f, GameStart{{"-J2"},
-                                     {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
-                                     "game.log",
-                                     ""});
+  pid_t pid = StartOnX(f, x, {"-J2"});
   const fs::path log = f.runtime / "game.log";
   Geometry g = WaitForWindowSize(x.display, 1024, 768, 60s);
   ASSERT_FALSE(g.window.empty()) << ReadFile(log);

@@ -56,6 +56,8 @@ class UndesGame : public ::testing::Test {
     TeamRecords[0].HQ = hall;
     return BuildCompleteHouse(HK_DINER1, 1, 1);
   }
+  // The act's man, known by his id, has left the world or his act's program.
+  static bool Gone(const OPPN* u, int32_t id) { return u->id != id || u->main_prg != PrgId::Intelligence_prg; }
 };
 
 // A council ghost walks from the council's house to a target, haunts it and
@@ -74,7 +76,7 @@ TEST_F(UndesGame, AGhostHauntsAHouseAndGoesHome) {
   for (int32_t i = 0; i < 40000 && !gone; i++) {
     GameTick();
     haunted |= (target->FLAGS & HF_HAUNTED) != 0;
-    gone = g->id != id || g->main_prg != PrgId::Intelligence_prg;
+    gone = Gone(g, id);
   }
   EXPECT_TRUE(haunted) << "the ghost reached the house";
   EXPECT_TRUE(gone) << "and went home; at " << g->xpos << "," << g->ypos << " subaction " << g->subaction
@@ -120,7 +122,7 @@ TEST_F(UndesGame, ActsFromLaunchToTheirEnd) {
     for (int32_t i = 0; i < 60000 && !gone; i++) {
       GameTick();
       seen |= c.seen(target);
-      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+      gone = Gone(u, id);
     }
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->xpos << "," << u->ypos;
@@ -159,7 +161,7 @@ TEST_F(UndesGame, EachActPlaysItsScenes) {
     bool gone = false;
     for (int32_t i = 0; i < 40000 && !gone; i++) {
       GameTick();
-      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+      gone = Gone(u, id);
       if (gone) break;
       played.insert(u->seq_start.get());
     }
@@ -400,7 +402,7 @@ TEST_F(UndesGame, ThePlayerSendsAnAbodesUndesirableOnAnAct) {
   for (int32_t i = 0; i < 60000 && !gone; i++) {
     GameTick();
     flooded |= (target->FLAGS & HF_SPOUT) != 0;
-    gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    gone = Gone(u, id);
   }
   EXPECT_TRUE(flooded) << "the plumbing of the target was bodged";
   EXPECT_TRUE(gone) << "and the saboteur went home; subaction " << u->subaction << " at " << u->blkxpos << ","
@@ -491,7 +493,7 @@ TEST_F(UndesGame, AbodesSendTheirUndesirablesOutByThemselves) {
     bool gone = false;  // a ride on the tube is a long way there and back
     for (int32_t i = 0; i < 400000 && !gone; i++) {
       GameTick();
-      gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+      gone = Gone(u, id);
     }
     EXPECT_TRUE(gone) << "and back home; subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
     EXPECT_EQ(abode->tenantOppn.get(), nullptr);
@@ -514,7 +516,7 @@ TEST_F(UndesGame, AnOutingByTubeComesHome) {
   int32_t away = 0;  // ticks riding, out of sight at the station
   for (int32_t i = 0; i < 60000 && !gone; i++) {
     GameTick();
-    gone = u->id != id || u->main_prg != PrgId::Intelligence_prg;
+    gone = Gone(u, id);
     if (!gone && u->subaction == satPerformSeq && !u->gfx) away++;
   }
   EXPECT_TRUE(gone) << "subaction " << u->subaction << " at " << u->blkxpos << "," << u->blkypos;
