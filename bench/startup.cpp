@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "platform/mode_stack.h"
 #include "support/full_copy.h"
@@ -22,8 +23,12 @@ void BM_LaunchToMenu(benchmark::State& state) {
     presses = 0;
     PlayOptions options;
     options.paced = true;
+    options.turnsInReveals = true;
     options.tag = "bench-startup";
-    const auto start = Clock::now();
+    // Launch is when the program starts in its prepared folder, not when the
+    // harness copies the data set there.
+    auto start = Clock::now();
+    options.prepare = [&](const std::filesystem::path&) { start = Clock::now(); };
     PlayGame(options, [&](Player& p) {
       first = Since(start);
       while (p.Mode() == gmShowTitle && presses < 100) {

@@ -38,7 +38,9 @@ TEST(FrontEndPlay, KeysSkipTheTitleAndTheQuitBoxEndsTheProgram) {
 TEST(FrontEndPlay, EveryTitlePictureGivesWayToAKeyOrAClickAtOnce) {
   constexpr int32_t Pictures = 6;
   for (const bool click : {false, true}) {
-    PlayGame({}, [&](Player& p) {
+    PlayOptions o;
+    o.turnsInReveals = true;
+    PlayGame(o, [&](Player& p) {
       int32_t presses = 0;
       while (p.Mode() == gmShowTitle && presses < 100) {
         if (click)
@@ -49,6 +51,9 @@ TEST(FrontEndPlay, EveryTitlePictureGivesWayToAKeyOrAClickAtOnce) {
       }
       EXPECT_TRUE(p.WaitForMode(gmMainMenu, 2));
       EXPECT_LE(presses, Pictures) << (click ? "clicks" : "keys") << ", at frame " << p.Frame();
+      // A press and the next picture's first frames: a reveal played out after a
+      // press would show some 30 pictures more.
+      EXPECT_LE(p.Frame(), uint32_t(presses * 4)) << (click ? "clicks" : "keys") << ": a reveal ran on after a press";
     });
   }
 }

@@ -18,6 +18,7 @@
 #include "host/window.h"
 #include "media/display.h"
 #include "media/fonts.h"
+#include "media/transitions.h"
 #include "media/work_screen.h"
 #include "platform/exit_routines.h"
 #include "platform/mode_stack.h"
@@ -111,6 +112,7 @@ struct Player::Impl {
   bool gameOver = false;
   int exitCode = 0;
   bool paced = false;
+  bool turnsInReveals = false;
   bool endExpected = false;
   uint32_t lastFrame = ~0u;
   uint32_t frames = 0;
@@ -174,23 +176,35 @@ namespace {
 
 Player::Impl* Current;
 
-void OnFrameWait() {
+// The script's turn once for each picture presented.
+void OnPresented() {
   Player::Impl& s = *Current;
-  if (PresentCount != s.lastFrame) {
-    s.lastFrame = PresentCount;
-    s.frames++;
-    s.EndOfFrame();
-    if (s.frameLimit > 0 && s.frames > s.frameLimit) {
-      ADD_FAILURE() << "the run took more than " << s.frameLimit << " frames";
-      s.scriptDone = true;
-    }
-    if (!s.scriptDone) s.GiveToScript();
-    if (s.scriptDone) throw ScriptDone{};
+  if (PresentCount == s.lastFrame) return;
+  s.lastFrame = PresentCount;
+  s.frames++;
+  s.EndOfFrame();
+  if (s.frameLimit > 0 && s.frames > s.frameLimit) {
+    ADD_FAILURE() << "the run took more than " << s.frameLimit << " frames";
+    s.scriptDone = true;
   }
-  if (s.paced)
+  if (!s.scriptDone) s.GiveToScript();
+  if (s.scriptDone) throw ScriptDone{};
+}
+
+void OnFrameWait() {
+  OnPresented();
+  if (Current->paced)
     HostSleep(1);
   else
     HostTimerStep();
+}
+
+// A reveal a key may cut short (the title's logos and pictures) shows its
+// pictures between its own pauses, not through the frame wait.
+void (*KeptTransitionPause)();
+void OnTransitionPause() {
+  if (TransitionSkip && Current->turnsInReveals) OnPresented();
+  if (KeptTransitionPause) KeptTransitionPause();
 }
 
 void OnPrint(const char* text, int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t lineHeight) {
@@ -506,6 +520,7 @@ PlayEnd PlayGame(const PlayOptions& options, const std::function<void(Player&)>&
 
   Player::Impl impl;
   impl.paced = options.paced;
+  impl.turnsInReveals = options.turnsInReveals;
   impl.frameLimit = options.frameLimit;
   impl.folder = folders.work.path();
   Current = &impl;
@@ -513,6 +528,8 @@ PlayEnd PlayGame(const PlayOptions& options, const std::function<void(Player&)>&
   HostTimerSetStepped(!options.paced);
   void (*oldWait)() = FrameWaitHook;
   FrameWaitHook = OnFrameWait;
+  KeptTransitionPause = TransitionPause;
+  TransitionPause = OnTransitionPause;
   PrintWitness = OnPrint;
   ProcessEndHook = EndThrows;
 
@@ -559,6 +576,7 @@ PlayEnd PlayGame(const PlayOptions& options, const std::function<void(Player&)>&
   ProcessEndHook = nullptr;
   PrintWitness = nullptr;
   FrameWaitHook = oldWait;
+  TransitionPause = KeptTransitionPause;
   HostTimerSetStepped(false);
   Current = nullptr;
   fs::current_path(before);

@@ -141,6 +141,10 @@ class Player {
 struct PlayOptions {
   std::vector<std::string> args;  // the command line after the program's name
   bool paced = false;             // the real 17 ms clock instead of the unpaced one
+  // The script also takes a turn at each picture of a reveal that a key may
+  // cut short (the title's), as a player pressing keys all the time does;
+  // otherwise a reveal is over before the script's next turn.
+  bool turnsInReveals = false;
   std::string tag = "play";       // names the temporary folders
   // Called with the installation folder before the program starts (to put a
   // saved slot or change a file as a player's installation may hold it).
