@@ -1132,10 +1132,11 @@ const MissionCase Cases[] = {
        m.Queue(move);
        m.RunDays(8);
        // One more attacks the house, which draws slot 3's men out to its
-       // plot, while it is strong and its tenant, a cousin of slot 3's, is
-       // away: he would come out to defend it too, and two defeats kill him.
-       // When he comes near, or the house is weak (once it falls its goals
-       // are lost), the attacker walks home.
+       // plot, while its tenant, a cousin of slot 3's, is away: he would come
+       // out to defend it too, and two defeats kill him. When he comes near,
+       // or the house is near falling (then its goals are lost), the attacker
+       // walks home. On some maps its owner lets it wear away with age, so
+       // the drawing goes on until then: the deaths must come before it falls.
        auto draw = [&] {
          const OPPN* cousin = nullptr;
          for (const OPPN* o = TeamRecords[m.Slot(3)].ManList.get(); o; o = o->nextteam.get())
@@ -1146,11 +1147,11 @@ const MissionCase Cases[] = {
          for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
            if (p->htk > 0 && p->task == tkAttackHouse) attackers.push_back(p);
          const HOUSE* hq = TeamRecords[Me].HQ;
-         if (near || h->HTK < 12000)
+         if (near || h->HTK < 4000)
            for (const OPPN* p : attackers)
              m.Queue({cmdMove, 0xFFFF, 0, uint16_t(hq->doorx * 16 + 8), uint16_t(hq->doory * 16 + 24), 0, uint16_t(p->id),
                       uint16_t(OppnIndex(p)), 0});
-         else if (attackers.empty() && h->HTK > 15000)
+         else if (attackers.empty() && h->HTK > 6000)
            AttackHouseWith(m, h, 1);
        };
        auto onItsPlot = [&](const OPPN* o) {
