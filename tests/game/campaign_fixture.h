@@ -222,7 +222,15 @@ class Mission {
     NetworkTick();
     UpdateGame(0);
     if (guards && InternalClock % 25 == 0) DefendHouses();
+    if (daily && GameTime != lastDaily) {
+      lastDaily = GameTime;
+      daily();
+    }
   }
+  // Orders the row gives once a game day as the player looks his houses
+  // and his cash over; none when empty.
+  std::function<void()> daily;
+  int32_t lastDaily = -1;
   // Gangsters made of workers bought at the headquarters, who from now on
   // set upon every rival man sent against the player's houses or men, as a
   // player does when a house of his is raided.
@@ -943,9 +951,26 @@ class Mission {
     TeamData& d = TeamRecords[Me];
     for (int32_t i = 0; i < 100 && d.Cash < amount && d.Loan < limit; i++) {
       Queue({cmdSupplyLoan, uint16_t(Me)});
+      lastBorrowed = GameTime;
       RunTicks(12);
     }
   }
+  // The loans paid back at the headquarters, a step at a time as its
+  // screen pays them (not below the cash it asks for), while the cash stays
+  // above the reserve; not in the days after a loan, which was taken for
+  // what is being bought.
+  void RepayLoans(int32_t reserve) {
+    constexpr int32_t Step = 5000;  // one repayment, and the least cash the screen takes one from
+    constexpr int32_t Spending = 5;  // days a loan is kept for the purchase it was taken for
+    TeamData& d = TeamRecords[Me];
+    if (GameTime - lastBorrowed < Spending) return;
+    // The orders are carried out at the next step.
+    for (int32_t cash = d.Cash, loan = d.Loan; loan > 0 && cash >= Step && cash - Step >= reserve;) {
+      Queue({cmdRepayLoan, uint16_t(Me)});
+      cash -= Step, loan -= Step;
+    }
+  }
+  int32_t lastBorrowed = -1000;  // the day of the last loan
   // The house upgraded once the store holds what the house screen asks for
   // the next kind and the screen offers the upgrade (the gadgets the kind
   // needs fitted first), borrowing for it when short; false when it did not

@@ -1435,6 +1435,38 @@ const MissionCase Cases[] = {
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {40, [](Mission& m) {
        m.Guard(4);  // the rival gangs raid the player's houses
+       // Each day, as the player looks his houses and cash over: a line's
+       // house whose lease ended is let again through the tenant choice, or
+       // its rent stops; one a rival gang took over is taken back by his
+       // free gangsters; the loans are paid back while the cash is well above
+       // what the next step takes, or their interest eats the rent.
+       struct Held {
+         HOUSE* h;
+         int32_t id;
+       };
+       auto held = std::make_shared<std::vector<Held>>();
+       m.daily = [&m, held] {
+         auto line = [](const HOUSE* h) {
+           return (h->kind >= HK_HORSE1 && h->kind <= HK_HORSE3) || (h->kind >= HK_FILMS1 && h->kind <= HK_FILMS3) ||
+                  (h->kind >= HK_SPEAK1 && h->kind <= HK_SPEAK3);
+         };
+         for (HOUSE* h : campaign::HousesOnMap()) {
+           if (h->team != Me || !(h->FLAGS & HF_COMPLETE) || !line(h)) continue;
+           if (std::none_of(held->begin(), held->end(), [&](const Held& l) { return l.h == h && l.id == h->id; }))
+             held->push_back({h, h->id});
+           if ((h->FLAGS & HF_EMPTY) && h->STATE == HS_COMPLETE && !TenantBuyRefusal(h))
+             m.Queue({cmdBuyTenant, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(TC_LEVEL1A), 1, 2});
+         }
+         for (const Held& l : *held) {
+           HOUSE* h = l.h;
+           if (h->id != l.id || h->STATE >= HS_DESTROYED || h->team == Me || !line(h)) continue;
+           std::vector<OPPN*> free = Mission::IdleGangsters();
+           if (free.size() > 3) free.resize(3);
+           for (const OPPN* g : free)
+             m.Queue({cmdTakeOver, uint16_t(OppnIndex(g)), uint16_t(g->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
+         }
+         m.RepayLoans(20000);
+       };
        // Slot 4's let houses as the gang builds them, before the years the
        // lines take (by then the gang may have lost them all).
        ASSERT_TRUE(TakeOverLetHousesOf(m, 4, 3, 1000)) << "three of slot 4's let houses taken over";
@@ -1451,6 +1483,9 @@ const MissionCase Cases[] = {
        // wait for the ghosts.
        std::vector<HOUSE*> lines;
        ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3}, 600, &lines)) << "house kind " << HK_HORSE3;
+       // A repairer keeps it: worn, it stresses its tenants into leaving,
+       // and it falls to a gang's raid the sooner.
+       ASSERT_TRUE(m.PostRepairer(lines[0])) << "a repairer at the line's house";
        // The ghosts' work before the other lines: after all three they turn
        // too few of slot 2's fixers.
        HOUSE* first = m.RaiseTo(HK_GHOST);
@@ -1458,7 +1493,7 @@ const MissionCase Cases[] = {
        ASSERT_TRUE(m.PostRepairer(first)) << "a repairer at the abode";  // or it falls with age
        campaign::Abodes ghosts(HK_GHOST, first);  // another raised once its possessions are spent
        ASSERT_TRUE(PossessAGangsterOf(m, ghosts, 3)) << "a gangster of slot 3 possessed";
-       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1200))
+       ASSERT_TRUE(BeatTurnedFixersOf(m, ghosts, 2, 3, 1500))
            << Flags[133] << " of three of slot 2's fixers turned and beaten to death";
        // The rivals have grown: the guards topped up to six for the lines' sites.
        int32_t free = 0;
@@ -1467,7 +1502,7 @@ const MissionCase Cases[] = {
        // The other lines, and the first held meanwhile (taken back from a
        // gang that took it over, or raised again).
        ASSERT_TRUE(RaiseAndHold(m, {HK_HORSE3, HK_FILMS3, HK_SPEAK3}, 1500, &lines)) << "the lines' houses are the player's";
-     }, 2, SpentIntoBankruptcy, ReasonBankrupt, Easy},
+     }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {41, [](Mission& m) { PutOut(m, 3); }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {42, [](Mission& m) {
        m.Guard(2);  // the rival gangs raid the player's houses
@@ -1743,7 +1778,7 @@ struct RowSeed {
   uint32_t seed;
 };
 constexpr RowSeed RowSeeds[] = {{16, 77}, {17, 3},  {18, 3},    {22, 77}, {23, 11}, {24, 2929}, {29, 77},
-                                {30, 77}, {35, 2929}, {40, 1}, {43, 77}, {45, 77}, {46, 2929}, {49, 3}, {52, 3}};
+                                {30, 77}, {35, 2929}, {43, 77}, {45, 77}, {46, 2929}, {49, 3}, {52, 3}};
 uint32_t SeedOf(int32_t level) {
   for (const RowSeed& r : RowSeeds)
     if (r.level == level) return r.seed;
