@@ -1158,9 +1158,17 @@ const MissionCase Cases[] = {
          return o->teamno == m.Slot(3) && o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->currSite.get() == h &&
                 HouseAtMapPos(o->xpos, o->ypos) == h;
        };
-       // Until the mission is won: the deaths there draw the police raid. Six
+       // Until the police raid it: the deaths there draw the raid. Six
        // gangsters, so that the deaths come before the house is worn down.
-       FightThemAll(m, onItsPlot, 6, 300, [] { return false; }, draw);
+       auto raided = [&] { return (h->FLAGS2 & (HF2_RAIDING | HF2_RAIDED)) != 0; };
+       FightThemAll(m, onItsPlot, 6, 300, raided, draw);
+       // The police take the tenant away: the player's men walk home from
+       // the plot, off the fight his cousin would be killed in.
+       const HOUSE* hq = TeamRecords[Me].HQ;
+       std::vector<OPPN*> all;
+       for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+         if (Mission::FreeGangster(p)) all.push_back(p);
+       m.MoveMen(hq->doorx * 16 + 8, hq->doory * 16 + 24, all);
      }, 150, CatchProtectedCousin, ReasonMissionFailed},
     {14, [](Mission& m) {
        m.Promote(3, ctGangster);
