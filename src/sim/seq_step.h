@@ -23,23 +23,27 @@ void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
   // Time accounts and screen positions wrap instead of overflowing.
   auto add = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
   const int32_t tps = TicksPerSync.load();
-  // Frames and restarts, the bulk of every animation, run here; the first
-  // item of any other kind hands the rest of the call to RunSeqItems.
-  for (int32_t items = 0; p->seq_ptr && add(p->seq_repeats, -tps) < 0; items++) {
-    const uint16_t* at = p->seq_ptr;
-    const int16_t w = items < ScriptItemsPerCall && IsSeqItem(at) ? int16_t(at[0]) : int16_t(0x7fff);
-    if (w < 0x4000) {  // a frame
+  // Most sub-ticks take one frame, after the restart that ends a looped
+  // animation when that comes first; those run here, and whatever follows
+  // them goes on in RunSeqItems.
+  if (const uint16_t* at = p->seq_ptr; at && add(p->seq_repeats, -tps) < 0) {
+    int32_t items = 0;
+    bool item = IsSeqItem(at);
+    if (item && at[0] == seqRestart) {
+      at = p->seq_start;
+      p->seq_ptr = at;
+      items = 1;
+      item = at && IsSeqItem(at);
+    }
+    if (item && int16_t(at[0]) < 0x4000) {  // a frame
       int32_t frame;
       std::memcpy(&frame, at + 1, 4);
-      p->seq_repeats = add(p->seq_repeats, w);
+      p->seq_repeats = add(p->seq_repeats, int16_t(at[0]));
       p->frameno = frame;
       p->seq_ptr = at + 3;
-    } else if (w == seqRestart) {  // the end of every looped animation
-      p->seq_ptr = p->seq_start;
-    } else {
-      RunSeqItems(p, tps, items);
-      break;
+      items++;
     }
+    if (p->seq_ptr && add(p->seq_repeats, -tps) < 0) RunSeqItems(p, tps, items);
   }
   p->seq_repeats = add(p->seq_repeats, -tps);
 
