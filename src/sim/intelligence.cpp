@@ -966,7 +966,14 @@ int32_t Intelligence_prg(OPPN* k) {
   } else {
     if (k->task != tkWork) TaskChecks(k);  // no check applies to plain work
     if (k->aggressor) AnswerBlow(k);
-    bool again = true;
+    // A walk leg under way, most characters on most sub-ticks, has nothing to
+    // fetch or dispatch: one turn of the loop below, worked straight.
+    const bool walking = (k->subaction == satMoveRoad || k->subaction == satMoveSite) && !k->newSubaction;
+    bool again = !walking || k->fetchNext != 0 || k->main_prg == PrgId::KillBuffer_prg;
+    if (!again && !k->sqf_recoil) {
+      k->aggressor = nullptr;
+      ContinueMove(k);
+    }
     while (again && !k->sqf_recoil) {
       again = false;
       if (k->fetchNext == 1) {
