@@ -109,7 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
                    s.Frame(3, F('C'));
                  },
                  "AABBC"},
-        TimeCase{"seqEnd leaves the last frame", 1, [](ScriptAsm& s) { s.Frame(3, F('A')); }, "AAA"}));
+        TimeCase{"seqEnd leaves the last frame", 1, [](ScriptAsm& s) { s.Frame(3, F('A')); }, "AAA"},
+        TimeCase{"a loop restarts on the sub-tick its last frame ends", 1,
+                 [](ScriptAsm& s) {
+                   s.Frame(3, F('A'));
+                   s.Frame(3, F('B'));
+                   s.Frame(3, F('C'));
+                   s.Restart();
+                 },
+                 "ABCABCA"},
+        TimeCase{"a one-frame loop shows its frame every sub-tick", 1,
+                 [](ScriptAsm& s) {
+                   s.Frame(3, F('A'));
+                   s.Restart();
+                 },
+                 "AAAA"},
+        TimeCase{"short frames run round the loop within one call", 1,
+                 [](ScriptAsm& s) {
+                   s.Frame(1, F('A'));
+                   s.Frame(1, F('B'));
+                   s.Restart();
+                 },
+                 "ABAB"},
+        TimeCase{"a loop that starts with a command runs it on each restart", 1,
+                 [](ScriptAsm& s) {
+                   s.Wait(3);
+                   s.Frame(3, F('A'));
+                   s.Frame(3, F('B'));
+                   s.Restart();
+                 },
+                 "-ABBABB"}));
 
 TEST_F(ScriptWorld, EveryCallConsumesTicksPerSyncEvenWithoutAScript) {
   Install([](ScriptAsm& s) {
