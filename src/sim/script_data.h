@@ -37,11 +37,13 @@ extern uint32_t SeqItems[ScriptBlockMax / 64];
 extern uint32_t MovItems[ScriptBlockMax / 64];
 // The word index of p in the block, or -1 when p is not an even address inside it.
 inline int64_t ScriptWordOf(const uint16_t* p) {
-  // One unsigned compare: below the block wraps round above it, and with no
-  // block the size is 0.
+  // One unsigned compare: below the block wraps round above it, an odd
+  // address rotates its low bit to the top, and with no block the size is 0
+  // (the block is whole words).
   const uintptr_t d = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(ScriptBlock);
-  if (d >= ScriptBlockSize || (d & 1)) return -1;
-  return int64_t(d / 2);
+  const uintptr_t w = (d >> 1) | (d << (8 * sizeof d - 1));
+  if (w >= ScriptBlockSize / 2) return -1;
+  return int64_t(w);
 }
 // Whether an SEQ item starts at p.
 inline bool IsSeqItem(const uint16_t* p) {
