@@ -1013,9 +1013,11 @@ int32_t Intelligence_prg(OPPN* k) {
   }
   TrackPlot(k);
   SeqStep(k);
+  // Marked before the two steps that may hide the picture, which leave it
+  // alone otherwise.
+  if (k->gfx) k->gfx |= 0x4000000;
   if (k->sqf_inhouse) InHouseDrawing(k);
   if (k->invisibility) Invisibility(k);
-  if (k->gfx) k->gfx |= 0x4000000;
 
   WhereText = where;
   CrashAction = -1;
