@@ -43,7 +43,9 @@ inline void StepOn(OPPN* p) {
 // Close enough to the destination for the walk to end.
 inline bool NearWalkEnd(const OPPN* p) {
   const int32_t dx = p->xpos - p->DestnX, dy = p->ypos - p->DestnY;
-  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) < 3 * p->stopRange / 4 && !p->sqf_inhouse;
+  // distance < 3 * stopRange / 4 (rounded towards zero), without the division.
+  const int64_t distance = int64_t(dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+  return 4 * distance + 4 <= 3 * int64_t(p->stopRange) && !p->sqf_inhouse;
 }
 // A walk tick at a decision or in the destination's cell (ContinueMove's other ticks).
 void ContinueMoveTurn(OPPN* p);
