@@ -23,7 +23,9 @@ void ResortOppn(OPPN* p) {
   int32_t s = p->scrny;
   OPPN* q = p->prev;
   if (!q || q->scrny <= s || !q->prev) return;  // the head sentinel never moves
-  for (OPPN* b = q->prev; b && b->prev && b->scrny > s; b = b->prev) q = b;
+  // Back to the first record not greater, never past the head: b, the record
+  // before q, is never null, as q is never the head.
+  for (OPPN* b = q->prev; b->scrny > s && b->prev; b = b->prev) q = b;
   ChainUnlink<&OPPN::next, &OPPN::prev>(p);
   LinkOppnAfter(q->prev, p);
 }
