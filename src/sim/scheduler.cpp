@@ -35,12 +35,12 @@ namespace {
 // One pass; true when it met an object of the second pass.
 bool RunPass(uint32_t pass) {
   if (!OppnList) return false;
-  bool second = false;
+  uint32_t seen = 0;  // the flags of every record met, or-ed
   for (OPPN* p = OppnList->next; p;) {
     OPPN* n = p->next;
     if (!n) break;  // the tail
     const uint32_t flags = p->flags;
-    second |= (flags & OF_SECONDPASS) != 0;
+    seen |= flags;
     if ((flags & OF_SECONDPASS) == pass) {
       RunningOppn = p;
       const PrgId prg = p->main_prg;
@@ -57,7 +57,7 @@ bool RunPass(uint32_t pass) {
     p = n;
   }
   RunningOppn = nullptr;
-  return second;
+  return (seen & OF_SECONDPASS) != 0;
 }
 
 }  // namespace
