@@ -1636,7 +1636,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
-     }, 2, KillProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        // Mission 49's houses took the chapter's cement: the abodes are
        // raised with the yards' materials.
@@ -1710,7 +1710,7 @@ const MissionCase Cases[] = {
          }
          m.RunDays(1);  // the day's objective check
        }
-     }, 2, KillProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
+     }, 2, CatchProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
