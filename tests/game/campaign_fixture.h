@@ -632,9 +632,14 @@ class Mission {
   // gets up. Of the men the test takes who stand still at least `away` map
   // units from their door, the farthest first; one who walks off before the
   // gangsters are there is set upon at once while he is still far out, else
-  // let go. True when the game ended within the days.
+  // let go. With `fallen`, the gangsters are armed as the tool shop lets them
+  // whenever they go after a man, those lost while he lies knocked out are
+  // made again each day, one who lies knocked out in the open on his last
+  // life is taken first wherever he lies, and one on his last life is set
+  // upon the moment he is up, whoever stands by him. True when the game
+  // ended within the days.
   bool SurroundAndBeatToDeath(const std::function<bool(const OPPN*)>& quarry, int32_t gangsters, int32_t days,
-                              int32_t away = 150) {
+                              int32_t away = 150, bool fallen = false) {
     constexpr uint32_t KnockedOut = 0x4000000, Targetable = 0x4, Fleeing = 0x10000;
     constexpr int32_t Reach = 24;  // map units: standing by him
     constexpr int32_t Still = 4;   // map units moved between two looks by a man who stands
@@ -667,7 +672,7 @@ class Mission {
     OPPN* target = nullptr;
     int32_t targetId = 0;
     bool struck = false;
-    int32_t lastX = 0, lastY = 0;
+    int32_t lastX = 0, lastY = 0, madeOn = -1;
     while (GameTime < end && EndGameReason == ReasonNone) {
       if (target && (target->id != targetId || target->sqf_inhouse)) target = nullptr;  // gone from the map, or home
       int32_t ticks = 4;
@@ -676,6 +681,11 @@ class Mission {
         int32_t bestD = -1;
         std::vector<Seen> now;
         for (OPPN* o = OppnList->next; o && o->next; o = o->next) {
+          if (fallen && o->id && !o->sqf_inhouse && o->htk <= 0 && (o->flags & KnockedOut) && o->sqf_lives == 0 &&
+              quarry(o) && bestD < INT32_MAX) {
+            target = o, bestD = INT32_MAX;
+            continue;
+          }
           if (!o->id || o->htk <= 0 || o->sqf_inhouse || !(o->flags & Targetable) || !quarry(o)) continue;
           now.push_back({o->id, o->xpos, o->ypos});
           if ((o->flags & Fleeing) || !stood(o) || fromDoor(o) < away || fromDoor(o) <= bestD) continue;
@@ -686,6 +696,8 @@ class Mission {
           targetId = target->id;
           lastX = target->xpos, lastY = target->ypos;
           OwnGangsters(gangsters);  // as many as he lacks made
+          if (fallen)
+            for (OPPN* p : Gang(gangsters)) Arm(p);
           MoveMen(target->xpos, target->ypos, Gang(gangsters));
         }
         ticks = 25;
@@ -693,6 +705,10 @@ class Mission {
         // Half stand by him and half a little way on towards his door, where
         // he walks into them; watched from tick to tick, he is set upon again
         // the moment he is up.
+        if (fallen && madeOn != GameTime) {
+          madeOn = GameTime;
+          for (OPPN* p : OwnGangsters(gangsters)) Arm(p);
+        }
         const std::vector<OPPN*> gang = Gang(gangsters);
         int32_t ax = target->xpos, ay = target->ypos;
         aheadOf(target, &ax, &ay);
@@ -705,7 +721,8 @@ class Mission {
         const std::vector<OPPN*> gang = Gang(gangsters);
         const size_t by = gang.size() - FartherThan(gang, target->xpos, target->ypos, Reach).size();
         const bool walks = std::abs(target->xpos - lastX) + std::abs(target->ypos - lastY) > Still;
-        if (by >= std::min<size_t>(3, gang.size()) || (walks && fromDoor(target) >= away)) {
+        const bool lastLife = fallen && target->sqf_lives == 0;  // any blow kills him: no waiting
+        if (by >= std::min<size_t>(3, gang.size()) || (walks && fromDoor(target) >= away) || lastLife) {
           Attack(target, gang);
           struck = true;
         } else if (walks) {

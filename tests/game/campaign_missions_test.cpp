@@ -97,6 +97,12 @@ void KillProtectedCousin(Mission& m) {
 // years if need be.
 bool IsProtectedCousin(const OPPN* o) { return o->oppntype == ctCousin && o->teamno == Mission::Slot(3); }
 void CatchProtectedCousin(Mission& m) { EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 6, 2000)); }
+// The same, where the one cousin out in the open stands where he is beaten
+// down within a short walk of his door: the gangsters armed, made again
+// while he lies there, and on him the moment he is up, on his last life.
+void CatchFallenProtectedCousin(Mission& m) {
+  EXPECT_TRUE(m.SurroundAndBeatToDeath(IsProtectedCousin, 6, 2000, 150, true));
+}
 // The same with no more than two gangsters (where a third would win the mission).
 void CatchProtectedCousinWithTwo(Mission& m) {
   m.mostGangsters = 2;
@@ -1636,7 +1642,7 @@ const MissionCase Cases[] = {
        HOUSE* h = m.BuildOne(HK_DINER1);
        ASSERT_TRUE(h);
        ASSERT_TRUE(m.FitGadgets(h, {PROD_STEELDOOR, PROD_TELEPHONE}));
-     }, 2, CatchProtectedCousin, ReasonMissionFailed},
+     }, 2, CatchFallenProtectedCousin, ReasonMissionFailed},
     {50, [](Mission& m) {
        // Mission 49's houses took the chapter's cement: the abodes are
        // raised with the yards' materials.
@@ -1710,7 +1716,7 @@ const MissionCase Cases[] = {
          }
          m.RunDays(1);  // the day's objective check
        }
-     }, 2, CatchProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
+     }, 2, CatchFallenProtectedCousin, ReasonMissionFailed, 1, campaign::Services::Watched, 49},
     {51, [](Mission& m) {
        PutOut(m, 3);  // first, while the cash pays for the gangsters
        if (::testing::Test::HasFatalFailure()) return;
