@@ -161,7 +161,7 @@ constexpr Section Sections[] = {
     {48, 2, {Row(1, 2, 5, 3, 3, 1, 0, 2, MinSpirits, AimSpirits), Row(10, 4, 5, 2, 2, 0, 512)}},
     // Chapter 6: three rivals with every abode.
     {49, 3,
-     {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1),
+     {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1, 0, 0, OnePriest, OnePriest),
       Row(1, 4, 5, 2, 3, 1, 0, 0, OneHooker, OneHooker)}},
     {50, 3, {Row(1, 2, 5, 2, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 2, 3, 1), Row(1, 4, 5, 2, 3, 1)}},
     {51, 3, {Row(1, 2, 5, 3, 3, 1, 0, 3, MinHookers, AimHookers), Row(1, 3, 5, 3, 3, 1), Row(1, 4, 5, 3, 3, 1)}},

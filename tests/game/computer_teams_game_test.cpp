@@ -497,7 +497,7 @@ TEST(ComputerTeamsAbodeFirst, EachRivalOfTheMissionHoldsItsAbodeWithinAYear) {
     int32_t mission, slot, kind;
   };
   const Case cases[] = {{21, 3, HK_PRIEST}, {37, 2, HK_PRIEST}, {37, 3, HK_PRIEST}, {37, 4, HK_PRIEST},
-                        {43, 2, HK_PRIEST}, {43, 3, HK_PRIEST}, {43, 4, HK_PRIEST}, {49, 4, HK_HOOKER}};
+                        {43, 2, HK_PRIEST}, {43, 3, HK_PRIEST}, {43, 4, HK_PRIEST}, {49, 3, HK_PRIEST}, {49, 4, HK_HOOKER}};
   for (int32_t mission : {21, 37, 43, 49}) {
     SCOPED_TRACE(testing::Message() << "mission " << mission);
     ASSERT_NE(StartChapterGame(mission, 77), 0u);
