@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign_fixture.h"
@@ -816,39 +817,72 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
   return campaign::Graves(h) >= n;
 }
 
+// The men of the team up and out in the open within six cells of the
+// house's door, as the map shows them standing about it.
+int32_t MenAtDoor(int32_t team, const HOUSE* h) {
+  int32_t n = 0;
+  for (const OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+    n += o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->htk > 0 && !o->sqf_inhouse &&
+         std::abs(o->xpos - (h->doorx * 16 + 8)) <= 6 * 16 && std::abs(o->ypos - (h->doory * 16 + 8)) <= 6 * 16;
+  return n;
+}
 // The player's gangsters, made at the headquarters of workers bought there
 // (`more` first), sent through the take-over order at let houses of the
-// slot's gang (none the mission protects) one after the other until n are his, new ones made when fewer
-// than three are free; false when they were not within the days.
+// slot's gang the map shows (none the mission protects) one after the other
+// until n are his, new ones made when fewer than three are free; false when
+// they were not within the days. Of the houses, one none of the gang's men
+// stand about before one they guard, then the nearest to the free gangsters
+// (to the headquarters when none is out); one they came back from without it
+// waits until the others were tried.
 bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300, int32_t more = 3,
                          std::vector<HOUSE*>* houses = nullptr) {
   const int32_t team = m.Slot(slot);
   if (more > 0) m.Promote(more, ctGangster);
   m.RunTicks(12);
   int32_t taken = 0;
+  std::vector<const HOUSE*> failed;  // once for each time
   const int32_t end = GameTime + days;
   while (taken < n && GameTime < end && EndGameReason == ReasonNone) {
-    HOUSE* h = nullptr;
-    for (HOUSE* o = pHouseList->next; o && o->next && !h; o = o->next)
-      if (o->team == team && (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) == (HF_COMPLETE | HF_LET | HF_TAKEOVER) &&
-          !(o->FLAGS & HF_HQ) && !(o->FLAGS2 & MissionCritical))  // the council protects that one
-        h = o;
-    if (!h) {
-      m.RunDays(1);
-      continue;
-    }
     int32_t free = 0;  // those lost or held replaced
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
     if (free < 3) {
       m.Promote(3 - free, ctGangster);
       m.RunTicks(12);
     }
+    int64_t x = 0, y = 0, out = 0;
+    for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (Mission::FreeGangster(p) && !p->sqf_inhouse) x += p->xpos, y += p->ypos, out++;
+    if (out) {
+      x /= out, y /= out;
+    } else {
+      const HOUSE* hq = TeamRecords[Me].HQ;
+      x = hq->doorx * 16 + 8, y = hq->doory * 16 + 8;
+    }
+    HOUSE* h = nullptr;
+    std::tuple<int64_t, int32_t, int64_t> best;
+    for (HOUSE* o : campaign::HousesOnMap()) {
+      if (o->team != team || (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) != (HF_COMPLETE | HF_LET | HF_TAKEOVER) ||
+          (o->FLAGS & HF_HQ) || (o->FLAGS2 & MissionCritical))  // the council protects that one
+        continue;
+      const int64_t dx = o->doorx * 16 + 8 - x, dy = o->doory * 16 + 8 - y;
+      const std::tuple<int64_t, int32_t, int64_t> key{std::count(failed.begin(), failed.end(), o), MenAtDoor(team, o),
+                                                      dx * dx + dy * dy};
+      if (!h || key < best) h = o, best = key;
+    }
+    if (!h) {
+      m.RunDays(1);
+      continue;
+    }
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
       if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80))
         m.Queue({cmdTakeOver, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
     for (int32_t d = 0; d < 40 && h->team == team && EndGameReason == ReasonNone; d++) m.RunDays(1);
-    taken += h->team == Me;
-    if (h->team == Me && houses) houses->push_back(h);
+    if (h->team == Me) {
+      taken++;
+      if (houses) houses->push_back(h);
+    } else {
+      failed.push_back(h);
+    }
   }
   return taken >= n;
 }
