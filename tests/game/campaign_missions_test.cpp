@@ -301,16 +301,20 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<
     return false;
   }
   const int32_t owner = h->team, takings = TeamRecords[owner].TakingsTotal;
+  // The bribe lies where it was dropped, or is carried, until a house takes it in.
+  const int32_t id = bribe->id;
+  auto lies = [&] { return bribe->id == id && bribe->htk > 0; };
   OPPN* man = m.BuyWorker();
-  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && bribe->htk > 0 && EndGameReason == ReasonNone; tries++) {
+  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && lies() && EndGameReason == ReasonNone; tries++) {
     if (tries > 0) {
       h = another();
       man = m.IdleWorker();
-      if (!h || !man) break;
+      if (!h || !man || !lies()) break;
     }
     m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
              uint16_t(bribe->id)});
-    for (int32_t t = 0; t < 4000 && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    for (int32_t t = 0; t < 4000 && lies() && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    if (!lies()) break;  // a rival's man carried it off
     if (!(bribe->flags2 & Carried)) {
       ADD_FAILURE() << "the worker did not pick the bribe up";
       return false;
@@ -319,12 +323,12 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<
     HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
     m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
              uint16_t(OppnIndex(man)), 0});
-    for (int32_t d = 0; d < 30 && bribe->htk > 0 && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
+    for (int32_t d = 0; d < 30 && lies() && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
       m.RunDays(1);
   }
-  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
-                           << (man ? man->ypos : -1);
-  return bribe->htk == 0 && TeamRecords[owner].TakingsTotal >= takings + amount;
+  EXPECT_FALSE(lies()) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
+                       << (man ? man->ypos : -1);
+  return !lies() && TeamRecords[owner].TakingsTotal >= takings + amount;
 }
 // Whether a man of the house's owner stands guard on its plot (he throws
 // other teams' men off it).
@@ -355,11 +359,18 @@ bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersTo
   for (int32_t d = 0; d < 400 && !choose(); d++) m.RunDays(1);
   EXPECT_TRUE(best) << "a house of the rival's nobody guards";
   // Driven off at a house a guard came out to, the carrier's bribe is taken
-  // to the nearest one nobody guards then.
-  return BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
-    for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
-    return best;
-  });
+  // to the nearest one nobody guards then. One a man of another gang carried
+  // off where it lay is paid again, while the rival's takings fall short.
+  const int32_t before = TeamRecords[rival].TakingsTotal;
+  for (int32_t round = 0; round < 3 && best && EndGameReason == ReasonNone; round++) {
+    BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
+      for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
+      return best;
+    });
+    if (TeamRecords[rival].TakingsTotal >= before + amount) return true;
+    choose();
+  }
+  return false;
 }
 // The council takes in the player's bribe at the town hall.
 bool CouncilTakesIn(Mission& m, int32_t amount) {
@@ -1408,15 +1419,45 @@ const MissionCase Cases[] = {
        AttackUntilItFalls(m, hq);
      }, ReasonMissionFailed, 1, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
+       // Slot 4's picture house, taken over in mission 30, pays the player no
+       // rent (its tenants left with the take-over): it is sold for the money
+       // the next missions' bribes take.
+       for (HOUSE* h : campaign::HousesOnMap())
+         if (h->team == Me && h->kind == HK_FILMS3 && !h->RentTakings)
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+       m.RunTicks(12);
        ASSERT_TRUE(m.Build({HK_GHOST}));
        PutOut(m, 3);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {32, [](Mission& m) {
-       ASSERT_TRUE(PostBeacons(m, 3));
+       // The beacons the council hands out are posted. It counts every post
+       // with a beacon, a rival's too: one the player lost in mission 30 (a
+       // rival's man carried it off) is one of the three. When no more have
+       // come for ten days, the posts he is still short of are bought with a
+       // bribe at the town hall.
+       PostBeacons(m, 3, 10);
+       for (int32_t tries = 0; tries < 4 && campaign::PostsWatching() < 3 && EndGameReason == ReasonNone; tries++) {
+         ASSERT_TRUE(BuyBeacon(m)) << "a beacon for a bribe";
+         PostBeacons(m, 3, 10);
+       }
+       ASSERT_GE(campaign::PostsWatching(), 3) << "three posts watch";
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {33, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
+       // Short of the bribe, the gangsters and the next mission's abodes
+       // with the bank's loans spent, the player sells houses of his that
+       // take no rent and do no work here: the undesirables' abodes, then
+       // the hospital and the gadget factory. (The yards he keeps for the
+       // abodes' materials.)
+       constexpr int32_t needed = 40000;
+       m.BorrowFor(needed);
+       for (int32_t kind : {HK_PRIEST, HK_GHOST, HK_HOOKER, HK_HOODS, HK_NUTTER, HK_SABOTR, HK_HOSPITAL, HK_GADGET})
+         for (HOUSE* h : campaign::HousesOnMap())
+           if (TeamRecords[Me].Cash < needed && h->team == Me && h->kind == kind && !h->RentTakings) {
+             m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+             m.RunTicks(12);
+           }
        ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
