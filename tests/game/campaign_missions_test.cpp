@@ -377,6 +377,15 @@ bool CouncilTakesIn(Mission& m, int32_t amount) {
   return BribeCarriedInto(m, TeamRecords[TEAM_COUNCIL].HQ, amount);
 }
 
+// The men of the team up and out in the open within six cells of the
+// house's door, as the map shows them standing about it.
+int32_t MenAtDoor(int32_t team, const HOUSE* h) {
+  int32_t n = 0;
+  for (const OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+    n += o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->htk > 0 && !o->sqf_inhouse &&
+         std::abs(o->xpos - (h->doorx * 16 + 8)) <= 6 * 16 && std::abs(o->ypos - (h->doory * 16 + 8)) <= 6 * 16;
+  return n;
+}
 // The player's Hoods send their gang on the act through the abode's orders
 // against the first house of a rival gang the act suits, once one stands
 // (the gangs let their first houses after some 250 days), and again when the
@@ -390,14 +399,38 @@ bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
     if (act == ACT_HOOD5_ARSON && (h->FLAGS & HF_HQ)) return false;  // the pointer refuses a headquarters
     return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
   };
+  // Of the houses the map shows that suit the act and it was not beaten off
+  // at, one none of its gang's men stand about before one they guard, then
+  // the nearest to the abode.
+  auto tried = [&](const HOUSE* h) {
+    return std::find(beatenOffAt.begin(), beatenOffAt.end(), h->id) != beatenOffAt.end();
+  };
+  const HOUSE* best = nullptr;
+  int32_t chosenOn = -1;
+  auto choose = [&] {
+    best = nullptr;
+    std::pair<int32_t, int64_t> bestKey;
+    const HOUSE* from = abode.built.empty() ? TeamRecords[Me].HQ.get() : abode.built.front().h;
+    for (const HOUSE* h : campaign::HousesOnMap()) {
+      if (h->team == Me || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS & HF_HQ) || h->STATE == HS_DESTROYED || !suits(h) || tried(h))
+        continue;
+      const int64_t dx = h->doorx - from->doorx, dy = h->doory - from->doory;
+      const std::pair<int32_t, int64_t> key{MenAtDoor(h->team, h), dx * dx + dy * dy};
+      if (!best || key < bestKey) best = h, bestKey = key;
+    }
+  };
   auto fits = [&](const HOUSE* h) {
-    if (!suits(h) || std::find(beatenOffAt.begin(), beatenOffAt.end(), h->id) != beatenOffAt.end()) return false;
+    if (chosenOn != GameTime) choose(), chosenOn = GameTime;
+    if (h != best || !suits(h) || tried(h)) return false;
     aimed = h;
     return true;
   };
   for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
     int32_t x, y;
     if (!DoorOfRivalHouse(&x, &y, fits)) beatenOffAt.clear();  // every one tried: from the first again
+    // The player's gangsters wait in the street by the door, to answer the
+    // gang's men who set upon the Hoods there.
+    if (aimed) m.MoveMen(x, y + 24, Mission::IdleGangsters());
     aimed = nullptr;
     if (ActSucceeds(m, abode, act, fits, 400, abode.longOut)) return true;
     if (aimed) beatenOffAt.push_back(aimed->id);
@@ -828,15 +861,6 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
   return campaign::Graves(h) >= n;
 }
 
-// The men of the team up and out in the open within six cells of the
-// house's door, as the map shows them standing about it.
-int32_t MenAtDoor(int32_t team, const HOUSE* h) {
-  int32_t n = 0;
-  for (const OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
-    n += o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->htk > 0 && !o->sqf_inhouse &&
-         std::abs(o->xpos - (h->doorx * 16 + 8)) <= 6 * 16 && std::abs(o->ypos - (h->doory * 16 + 8)) <= 6 * 16;
-  return n;
-}
 // The player's gangsters, made at the headquarters of workers bought there
 // (`more` first), sent through the take-over order at let houses of the
 // slot's gang the map shows (none the mission protects) one after the other
