@@ -1492,7 +1492,7 @@ const MissionCase Cases[] = {
        // house wears in mission 29; slot 4 lets it again.) A Knock2 slot 4
        // no longer holds asks for nothing more: one it lost meanwhile, or one
        // the player's gangsters take over when the kidnaps came to nothing.
-       HOUSE* knock = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr);
+       HOUSE* knock = campaign::SeenHouse(m.Slot(4), HK_KNOCK2);
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
        if (!knock || knock->team != m.Slot(4)) return;
        ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
