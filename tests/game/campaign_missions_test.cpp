@@ -387,8 +387,8 @@ int32_t MenAtDoor(int32_t team, const HOUSE* h) {
   return n;
 }
 // The player's Hoods send their gang on the act through the abode's orders
-// against the first house of a rival gang the act suits, once one stands
-// (the gangs let their first houses after some 250 days), and again when the
+// against a house of a rival gang the act suits, once one stands (the gangs
+// let their first houses after some 250 days), and again when the
 // gang was beaten off, once the abode can send it out again, at another
 // house than those it was beaten off at while there is one; the act succeeds.
 bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
