@@ -1198,9 +1198,10 @@ inline bool OpenGround(int32_t* x, int32_t* y) {
 // Police posts the player pays for: each beacon the council hands out is
 // fetched by a worker of his (IdleWorker) on a pick-up order and carried by
 // a move order to the map position, where it is dropped; the police then
-// send an officer to the post. False when fewer than n watch at the level.
-inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t level = 2) {
-  for (int32_t d = 0; d < 60 && PostsWatching(level) < n; d++) {
+// send an officer to the post. False when fewer than n watch at the level
+// within the days.
+inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t level = 2, int32_t days = 60) {
+  for (int32_t d = 0; d < days && PostsWatching(level) < n; d++) {
     for (OPPN* b : LooseBeacons(level)) {
       OPPN* w = m.IdleWorker();
       if (!w) return false;
@@ -1217,9 +1218,9 @@ inline bool PostBeaconsAt(Mission& m, int32_t n, int32_t x, int32_t y, int32_t l
   return PostsWatching(level) >= n;
 }
 // The posts on open ground near the headquarters.
-inline bool PostBeacons(Mission& m, int32_t n) {
+inline bool PostBeacons(Mission& m, int32_t n, int32_t days = 60) {
   int32_t x, y;
-  return OpenGround(&x, &y) && PostBeaconsAt(m, n, x, y);
+  return OpenGround(&x, &y) && PostBeaconsAt(m, n, x, y, 2, days);
 }
 
 // The abode's mark of the act: the slot the act holds in its kind's list.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign_fixture.h"
@@ -306,16 +307,20 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<
     return false;
   }
   const int32_t owner = h->team, takings = TeamRecords[owner].TakingsTotal;
+  // The bribe lies where it was dropped, or is carried, until a house takes it in.
+  const int32_t id = bribe->id;
+  auto lies = [&] { return bribe->id == id && bribe->htk > 0; };
   OPPN* man = m.BuyWorker();
-  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && bribe->htk > 0 && EndGameReason == ReasonNone; tries++) {
+  for (int32_t tries = 0; tries < (another ? 4 : 1) && man && lies() && EndGameReason == ReasonNone; tries++) {
     if (tries > 0) {
       h = another();
       man = m.IdleWorker();
-      if (!h || !man) break;
+      if (!h || !man || !lies()) break;
     }
     m.Queue({cmdGoPickup, uint16_t(OppnIndex(man)), uint16_t(man->id), uint16_t(OppnIndex(bribe)),
              uint16_t(bribe->id)});
-    for (int32_t t = 0; t < 4000 && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    for (int32_t t = 0; t < 4000 && lies() && !(bribe->flags2 & Carried); t++) m.RunTicks(1);
+    if (!lies()) break;  // a rival's man carried it off
     if (!(bribe->flags2 & Carried)) {
       ADD_FAILURE() << "the worker did not pick the bribe up";
       return false;
@@ -324,12 +329,12 @@ bool BribeCarriedInto(Mission& m, HOUSE* h, int32_t amount, const std::function<
     HouseDoorCell(h, &x, &y);  // the door the move order's click on the house leads to
     m.Queue({cmdMove, uint16_t(HouseIndex(h)), uint16_t(h->id), uint16_t(x), uint16_t(y), 1, uint16_t(man->id),
              uint16_t(OppnIndex(man)), 0});
-    for (int32_t d = 0; d < 30 && bribe->htk > 0 && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
+    for (int32_t d = 0; d < 30 && lies() && (bribe->flags2 & Carried) && EndGameReason == ReasonNone; d++)
       m.RunDays(1);
   }
-  EXPECT_EQ(bribe->htk, 0) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
-                           << (man ? man->ypos : -1);
-  return bribe->htk == 0 && TeamRecords[owner].TakingsTotal >= takings + amount;
+  EXPECT_FALSE(lies()) << "the bribe was not taken in; the worker is at " << (man ? man->xpos : -1) << ","
+                       << (man ? man->ypos : -1);
+  return !lies() && TeamRecords[owner].TakingsTotal >= takings + amount;
 }
 // Whether a man of the house's owner stands guard on its plot (he throws
 // other teams' men off it).
@@ -360,20 +365,36 @@ bool BribeTheRival(Mission& m, int32_t slot, int32_t amount, bool headquartersTo
   for (int32_t d = 0; d < 400 && !choose(); d++) m.RunDays(1);
   EXPECT_TRUE(best) << "a house of the rival's nobody guards";
   // Driven off at a house a guard came out to, the carrier's bribe is taken
-  // to the nearest one nobody guards then.
-  return BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
-    for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
-    return best;
-  });
+  // to the nearest one nobody guards then. One a man of another gang carried
+  // off where it lay is paid again, while the rival's takings fall short.
+  const int32_t before = TeamRecords[rival].TakingsTotal;
+  for (int32_t round = 0; round < 3 && best && EndGameReason == ReasonNone; round++) {
+    BribeCarriedInto(m, best, amount, [&]() -> HOUSE* {
+      for (int32_t d = 0; d < 100 && !choose(); d++) m.RunDays(1);
+      return best;
+    });
+    if (TeamRecords[rival].TakingsTotal >= before + amount) return true;
+    choose();
+  }
+  return false;
 }
 // The council takes in the player's bribe at the town hall.
 bool CouncilTakesIn(Mission& m, int32_t amount) {
   return BribeCarriedInto(m, TeamRecords[TEAM_COUNCIL].HQ, amount);
 }
 
+// The men of the team up and out in the open within six cells of the
+// house's door, as the map shows them standing about it.
+int32_t MenAtDoor(int32_t team, const HOUSE* h) {
+  int32_t n = 0;
+  for (const OPPN* o = TeamRecords[team].ManList.get(); o; o = o->nextteam.get())
+    n += o->oppntype >= ctWorker && o->oppntype <= ctGangster && o->htk > 0 && !o->sqf_inhouse &&
+         std::abs(o->xpos - (h->doorx * 16 + 8)) <= 6 * 16 && std::abs(o->ypos - (h->doory * 16 + 8)) <= 6 * 16;
+  return n;
+}
 // The player's Hoods send their gang on the act through the abode's orders
-// against the first house of a rival gang the act suits, once one stands
-// (the gangs let their first houses after some 250 days), and again when the
+// against a house of a rival gang the act suits, once one stands (the gangs
+// let their first houses after some 250 days), and again when the
 // gang was beaten off, once the abode can send it out again, at another
 // house than those it was beaten off at while there is one; the act succeeds.
 bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
@@ -384,14 +405,38 @@ bool HoodsActSucceeds(Mission& m, campaign::Abodes& abode, int32_t act) {
     if (act == ACT_HOOD5_ARSON && (h->FLAGS & HF_HQ)) return false;  // the pointer refuses a headquarters
     return act != ACT_HOOD7_KIDNAP || ((h->FLAGS & (HF_LOWCLASS | HF_LET)) == (HF_LOWCLASS | HF_LET) && !h->tenantOppn);
   };
+  // Of the houses the map shows that suit the act and it was not beaten off
+  // at, one none of its gang's men stand about before one they guard, then
+  // the nearest to the abode.
+  auto tried = [&](const HOUSE* h) {
+    return std::find(beatenOffAt.begin(), beatenOffAt.end(), h->id) != beatenOffAt.end();
+  };
+  const HOUSE* best = nullptr;
+  int32_t chosenOn = -1;
+  auto choose = [&] {
+    best = nullptr;
+    std::pair<int32_t, int64_t> bestKey;
+    const HOUSE* from = abode.built.empty() ? TeamRecords[Me].HQ.get() : abode.built.front().h;
+    for (const HOUSE* h : campaign::HousesOnMap()) {
+      if (h->team == Me || !(h->FLAGS & HF_COMPLETE) || (h->FLAGS & HF_HQ) || h->STATE == HS_DESTROYED || !suits(h) || tried(h))
+        continue;
+      const int64_t dx = h->doorx - from->doorx, dy = h->doory - from->doory;
+      const std::pair<int32_t, int64_t> key{MenAtDoor(h->team, h), dx * dx + dy * dy};
+      if (!best || key < bestKey) best = h, bestKey = key;
+    }
+  };
   auto fits = [&](const HOUSE* h) {
-    if (!suits(h) || std::find(beatenOffAt.begin(), beatenOffAt.end(), h->id) != beatenOffAt.end()) return false;
+    if (chosenOn != GameTime) choose(), chosenOn = GameTime;
+    if (h != best || !suits(h) || tried(h)) return false;
     aimed = h;
     return true;
   };
   for (int32_t tries = 0; tries < 8 && EndGameReason == ReasonNone; tries++) {
     int32_t x, y;
     if (!DoorOfRivalHouse(&x, &y, fits)) beatenOffAt.clear();  // every one tried: from the first again
+    // The player's gangsters wait in the street by the door, to answer the
+    // gang's men who set upon the Hoods there.
+    if (aimed) m.MoveMen(x, y + 24, Mission::IdleGangsters());
     aimed = nullptr;
     if (ActSucceeds(m, abode, act, fits, 400, abode.longOut)) return true;
     if (aimed) beatenOffAt.push_back(aimed->id);
@@ -824,37 +869,61 @@ bool PossessedToTheirGraves(Mission& m, HOUSE* h, campaign::Abodes& ghosts, int3
 
 // The player's gangsters, made at the headquarters of workers bought there
 // (`more` first), sent through the take-over order at let houses of the
-// slot's gang (none the mission protects) one after the other until n are his, new ones made when fewer
-// than three are free; false when they were not within the days.
+// slot's gang the map shows (none the mission protects) one after the other
+// until n are his, new ones made when fewer than three are free; false when
+// they were not within the days. Of the houses, one none of the gang's men
+// stand about before one they guard, then the nearest to the free gangsters
+// (to the headquarters when none is out); one they came back from without it
+// waits until the others were tried.
 bool TakeOverLetHousesOf(Mission& m, int32_t slot, int32_t n, int32_t days = 300, int32_t more = 3,
                          std::vector<HOUSE*>* houses = nullptr) {
   const int32_t team = m.Slot(slot);
   if (more > 0) m.Promote(more, ctGangster);
   m.RunTicks(12);
   int32_t taken = 0;
+  std::vector<const HOUSE*> failed;  // once for each time
   const int32_t end = GameTime + days;
   while (taken < n && GameTime < end && EndGameReason == ReasonNone) {
-    HOUSE* h = nullptr;
-    for (HOUSE* o = pHouseList->next; o && o->next && !h; o = o->next)
-      if (o->team == team && (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) == (HF_COMPLETE | HF_LET | HF_TAKEOVER) &&
-          !(o->FLAGS & HF_HQ) && !(o->FLAGS2 & MissionCritical))  // the council protects that one
-        h = o;
-    if (!h) {
-      m.RunDays(1);
-      continue;
-    }
     int32_t free = 0;  // those lost or held replaced
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get()) free += Mission::FreeGangster(p);
     if (free < 3) {
       m.Promote(3 - free, ctGangster);
       m.RunTicks(12);
     }
+    int64_t x = 0, y = 0, out = 0;
+    for (const OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
+      if (Mission::FreeGangster(p) && !p->sqf_inhouse) x += p->xpos, y += p->ypos, out++;
+    if (out) {
+      x /= out, y /= out;
+    } else {
+      const HOUSE* hq = TeamRecords[Me].HQ;
+      x = hq->doorx * 16 + 8, y = hq->doory * 16 + 8;
+    }
+    HOUSE* h = nullptr;
+    std::tuple<int64_t, int32_t, int64_t> best;
+    for (HOUSE* o : campaign::HousesOnMap()) {
+      if (o->team != team || (o->FLAGS & (HF_COMPLETE | HF_LET | HF_TAKEOVER)) != (HF_COMPLETE | HF_LET | HF_TAKEOVER) ||
+          (o->FLAGS & HF_HQ) || (o->FLAGS2 & MissionCritical))  // the council protects that one
+        continue;
+      const int64_t dx = o->doorx * 16 + 8 - x, dy = o->doory * 16 + 8 - y;
+      const std::tuple<int64_t, int32_t, int64_t> key{std::count(failed.begin(), failed.end(), o), MenAtDoor(team, o),
+                                                      dx * dx + dy * dy};
+      if (!h || key < best) h = o, best = key;
+    }
+    if (!h) {
+      m.RunDays(1);
+      continue;
+    }
     for (OPPN* p = TeamRecords[Me].ManList.get(); p; p = p->nextteam.get())
       if (p->oppntype == ctGangster && p->htk > 0 && (p->flags & 0x80))
         m.Queue({cmdTakeOver, uint16_t(OppnIndex(p)), uint16_t(p->id), uint16_t(HouseIndex(h)), uint16_t(h->id)});
     for (int32_t d = 0; d < 40 && h->team == team && EndGameReason == ReasonNone; d++) m.RunDays(1);
-    taken += h->team == Me;
-    if (h->team == Me && houses) houses->push_back(h);
+    if (h->team == Me) {
+      taken++;
+      if (houses) houses->push_back(h);
+    } else {
+      failed.push_back(h);
+    }
   }
   return taken >= n;
 }
@@ -1380,15 +1449,45 @@ const MissionCase Cases[] = {
        AttackUntilItFalls(m, hq);
      }, ReasonMissionFailed, 1, campaign::Services::Watched, 29},
     {31, [](Mission& m) {
+       // Slot 4's picture house, taken over in mission 30, pays the player no
+       // rent (its tenants left with the take-over): it is sold for the money
+       // the next missions' bribes take.
+       for (HOUSE* h : campaign::HousesOnMap())
+         if (h->team == Me && h->kind == HK_FILMS3 && !h->RentTakings)
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+       m.RunTicks(12);
        ASSERT_TRUE(m.Build({HK_GHOST}));
        PutOut(m, 3);
      }, 2, SpentIntoBankruptcy, ReasonBankrupt},
     {32, [](Mission& m) {
-       ASSERT_TRUE(PostBeacons(m, 3));
+       // The beacons the council hands out are posted. It counts every post
+       // with a beacon, a rival's too: one the player lost in mission 30 (a
+       // rival's man carried it off) is one of the three. When no more have
+       // come for ten days, the posts he is still short of are bought with a
+       // bribe at the town hall.
+       PostBeacons(m, 3, 10);
+       for (int32_t tries = 0; tries < 4 && campaign::PostsWatching() < 3 && EndGameReason == ReasonNone; tries++) {
+         ASSERT_TRUE(BuyBeacon(m)) << "a beacon for a bribe";
+         PostBeacons(m, 3, 10);
+       }
+       ASSERT_GE(campaign::PostsWatching(), 3) << "three posts watch";
        ASSERT_TRUE(CouncilTakesIn(m, 10000));
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {33, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
+       // Short of the bribe, the gangsters and the next mission's abodes
+       // with the bank's loans spent, the player sells houses of his that
+       // take no rent and do no work here: the undesirables' abodes, then
+       // the hospital and the gadget factory. (The yards he keeps for the
+       // abodes' materials.)
+       constexpr int32_t needed = 40000;
+       m.BorrowFor(needed);
+       for (int32_t kind : {HK_PRIEST, HK_GHOST, HK_HOOKER, HK_HOODS, HK_NUTTER, HK_SABOTR, HK_HOSPITAL, HK_GADGET})
+         for (HOUSE* h : campaign::HousesOnMap())
+           if (TeamRecords[Me].Cash < needed && h->team == Me && h->kind == kind && !h->RentTakings) {
+             m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+             m.RunTicks(12);
+           }
        ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
@@ -1399,7 +1498,7 @@ const MissionCase Cases[] = {
        // house wears in mission 29; slot 4 lets it again.) A Knock2 slot 4
        // no longer holds asks for nothing more: one it lost meanwhile, or one
        // the player's gangsters take over when the kidnaps came to nothing.
-       HOUSE* knock = FindTeamHouse(m.Slot(4), HK_KNOCK2, nullptr);
+       HOUSE* knock = campaign::SeenHouse(m.Slot(4), HK_KNOCK2);
        ASSERT_TRUE(ActSucceeds(m, OwnAbode(m, HK_SABOTR), ACT_SABOT3_FLOOD));
        if (!knock || knock->team != m.Slot(4)) return;
        ASSERT_TRUE(knock->FLAGS & HF_LET) << "the Knock2 has a keeper";
