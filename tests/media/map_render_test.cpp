@@ -285,6 +285,9 @@ TEST_F(MapOverlay, AMovedViewMatchesAFullRenderAtDepthLimitsAndOffTheMap) {
       Control(x, y) = uint8_t(next() % 24);
       const uint32_t k = next() % 12;
       if (k < 3) Spfx(x, y) = uint16_t((201 + k) * 5 + next() % 5);
+      // Tall items on the last row of cells the view at (-20, 2) draws, which
+      // a move up takes out of its drawing.
+      if (x + y == -20 + 2 + 2 * (MapViewH / 16) + 21) Spfx(x, y) = 202 * 5;
     }
   struct Step {
     int dx, dy;
