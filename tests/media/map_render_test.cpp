@@ -406,6 +406,51 @@ TEST_F(MapRender, RedrawMapCellMatchesAFullRedrawAtTheViewEdges) {
   EXPECT_EQ(UpdateList[0].w, 16);
 }
 
+// What writes the background buffer outside the renderer (a saved screen
+// area, a print into it, a cell redrawn and saved) leaves the next scroll
+// step to draw the view whole, so nothing of it moves with the picture.
+TEST_F(MapRender, AWriteToTheBackgroundHasTheNextScrollDrawTheViewWhole) {
+  struct Case {
+    const char* name;
+    void (*write)();
+  } cases[] = {
+      {"a saved screen area", [] {
+         FillScreenRect(100, 100, 200, 100, 0);
+         SaveRect(100, 100, 200, 100);
+       }},
+      {"a print into the background", [] {
+         SetClipRect(16, 8, MapViewW, MapViewH, 1);
+         PrintFrame(TestSprite(3), 300, 200);
+         SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+       }},
+      {"a cell redrawn and saved", [] { RedrawMapCell(uint16_t(2 | TileMirror), 15, 12, 1, 0); }},
+  };
+  for (const Case& c : cases) {
+    Xorigin = 5, Yorigin = 5;
+    fRedrawMap = 1;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    c.write();
+    Xorigin++;
+    fRedrawMap = RedrawScrolled;
+    const uint32_t before = MovedRenders;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(MovedRenders, before) << c.name;
+    const auto work = WorkCopy(), back = BackCopy();
+    const std::vector<uint8_t> depth(DepthMap, DepthMap + DepthMapSize);
+    fRedrawMap = 1;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(ViewDifferences(work, back), 0) << c.name;
+    EXPECT_TRUE(depth == std::vector<uint8_t>(DepthMap, DepthMap + DepthMapSize)) << c.name;
+    // With nothing written in between, the same step moves the picture.
+    Xorigin = 5, Yorigin = 5;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    Xorigin++;
+    fRedrawMap = RedrawScrolled;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(MovedRenders, before + 1) << c.name;
+  }
+}
+
 TEST_F(MapRender, RedrawMapCellOutsideTheViewOrOverAPopUpDoesNothing) {
   Xorigin = 5, Yorigin = 5;
   DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
