@@ -308,6 +308,42 @@ void DrawOverlay(int32_t w, int32_t h) {
   }
 }
 
+// DrawTileWide with only the pixels in rows [top, bottom) and columns [left,
+// right) written, in a buffer of rows of `width` pixels starting at base.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWideIn(uint16_t* base, int64_t at, const uint8_t* src,
+                                                                 const uint16_t* col, const TileRow* r, bool mirror,
+                                                                 int32_t left, int32_t top, int32_t right,
+                                                                 int32_t bottom) {
+  constexpr int32_t width = BackgroundPitch / 2;
+  __m512i t[8];
+  for (int32_t i = 0; i < 8; i++) t[i] = _mm512_loadu_si512(col + 32 * i);
+  const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                         13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (; r->groups; r++) {
+    at += r->step1664 / 2;
+    const int32_t n = 4 * r->groups;
+    const int32_t row = int32_t(at / width), first = int32_t(at % width);
+    // The row's lanes run from screen column lane0 on.
+    const int32_t lane0 = mirror ? first - (n - 1) : first;
+    const int32_t lo = std::max(left - lane0, 0), hi = std::min(right - lane0, n);
+    if (row >= top && row < bottom && hi > lo) {
+      const __mmask32 all = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+      const __mmask32 keep = (hi >= 32 ? ~__mmask32(0) : __mmask32((1u << hi) - 1)) & ~__mmask32((1u << lo) - 1);
+      __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(all, src));
+      if (mirror) idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes), idx);
+      const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
+      const __m512i lo6 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
+                                                  _mm512_permutex2var_epi16(t[2], idx, t[3]));
+      const __m512i hi6 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
+                                                  _mm512_permutex2var_epi16(t[6], idx, t[7]));
+      _mm512_mask_storeu_epi16(base + int64_t(row) * width + lane0, keep, _mm512_mask_blend_epi16(b7, lo6, hi6));
+    }
+    at += mirror ? -n : n;
+    src += n;
+  }
+}
+
 bool WidePixels() {
   static const bool wide =
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
@@ -457,6 +493,10 @@ void DrawTileIn(int32_t x, int32_t y, uint16_t tile, const Area& a) {
   if (!TileFits(anchor, width, pixels)) return;
   const bool mirror = tile & TileMirror;
   int64_t at = anchor + (mirror ? 3 : 0);
+  if (WidePixels()) {
+    DrawTileWideIn(BackgroundBuffer, at, src, TileColours, ShapeOf(tile), mirror, a.l, a.t, a.r, a.b);
+    return;
+  }
   for (const TileRow* r = ShapeOf(tile); r->groups; r++) {
     at += r->step1664 / 2;
     const int32_t n = 4 * r->groups;
@@ -504,8 +544,9 @@ void RedrawArea(const Area& a, int32_t w, int32_t h) {
 }
 
 // Moves the view's picture and depths by (mx, my) pixels; a depth byte moved
-// by whole rows takes the depth of its new row.
-void MoveView(int32_t mx, int32_t my, int32_t w, int32_t h) {
+// by whole rows takes the depth of its new row. With work (the work-screen
+// pixel of the view's top left), each moved row is copied on to the screen too.
+void MoveView(int32_t mx, int32_t my, int32_t w, int32_t h, uint16_t* work) {
   const int32_t l = 16 + (mx > 0 ? mx : 0), r = 16 + w + (mx < 0 ? mx : 0);
   const int32_t t = 8 + (my > 0 ? my : 0), b = 8 + h + (my < 0 ? my : 0);
   const int32_t add = my / 2;
@@ -514,6 +555,7 @@ void MoveView(int32_t mx, int32_t my, int32_t w, int32_t h) {
     const int32_t Y = my > 0 ? b - 1 - k : t + k;  // the row written
     uint16_t* dst = BackgroundBuffer + int64_t(Y) * (BackgroundPitch / 2) + l;
     std::memmove(dst, dst - int64_t(my) * (BackgroundPitch / 2) - mx, n * 2);
+    if (work) std::memcpy(work + int64_t(Y - 8) * (WorkPitch / 2) + (l - 16), dst, n * 2);
     uint8_t* d = DepthMap + int64_t(Y) * DepthPitch + l;
     std::memmove(d, d - int64_t(my) * DepthPitch - mx, n);
     if (add)
@@ -526,7 +568,8 @@ void MoveView(int32_t mx, int32_t my, int32_t w, int32_t h) {
 // the move exposed, the tiles whose colours came from another cell, and the
 // overlays that enter or leave the drawing, change the depth rule they are
 // cut by, or whose depths do not follow the move. False, with nothing done,
-// where a full render is the one to do.
+// where a full render is the one to do; true with the view also restored to
+// the work screen.
 bool DrawScrolled(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (fRedrawMap != RedrawScrolled || !KeptValid || !(Kept == ViewKey(x, y, w, h)) || CurrMode == gmEstateAgent ||
       !ColourTables || !MapTiles || w < 32 || h < 16)
@@ -595,8 +638,22 @@ bool DrawScrolled(int32_t x, int32_t y, int32_t w, int32_t h) {
     area += int64_t(Work.areas[k].r - Work.areas[k].l) * (Work.areas[k].b - Work.areas[k].t);
   if (!fits || area > int64_t(w) * h / 2) return false;
 
-  MoveView(mx, my, w, h);
+  // Where the view's place in the background is the one the restore copies
+  // from, the moved rows go on to the work screen as they move, and the
+  // areas drawn again after them.
+  const bool inPlace = reinterpret_cast<uint8_t*>(BackgroundBuffer) + BackgroundOrigin + int64_t(y) * BackgroundPitch + 2 * x ==
+                           reinterpret_cast<uint8_t*>(BackgroundBuffer + 8 * (BackgroundPitch / 2) + 16) &&
+                       x >= 0 && y >= 0 && !(x & 1) && !(w & 1) && x + w <= ScreenWidth && y + h <= ScreenHeight;
+  MoveView(mx, my, w, h, inPlace ? WorkScreen + int64_t(y) * (WorkPitch / 2) + x : nullptr);
   for (int32_t k = 0; k < Work.count; k++) RedrawArea(Work.areas[k], w, h);
+  if (inPlace) {
+    for (int32_t k = 0; k < Work.count; k++) {
+      const Area& a = Work.areas[k];
+      RestoreRect(x + a.l - 16, y + a.t - 8, a.r - a.l, a.b - a.t);
+    }
+  } else {
+    RestoreRect(x, y, w, h);
+  }
   TileColours = lastColours;
   MovedRenders++;
   return true;
@@ -631,7 +688,7 @@ void DrawScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
 
   fFullRedraw = 1;
   fRedrawMap = 0;
-  RestoreRect(x, y, w, h);
+  if (!moved) RestoreRect(x, y, w, h);
   fWriteDepth = 0;
   SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
   Kept = ViewKey(x, y, w, h);

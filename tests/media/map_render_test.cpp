@@ -270,7 +270,8 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
 // it: tiles off the map that take another cell's colours, items so wide that
 // their far columns reach the nearest depth, so low that their depth is the
 // farthest, and items cut by the view's edges, for steps in every direction
-// from views over the map's corners and middle.
+// from views over the map's corners and middle, with the wide and the
+// portable pixel loops.
 TEST_F(MapOverlay, AMovedViewMatchesAFullRenderAtDepthLimitsAndOffTheMap) {
   TestSpriteFile items;
   items.entries = {{0, 0, 0, 0, 0}, {-150, -16, 300, 16, 77}, {-20, -220, 40, 220, 88}, {-40, -60, 80, 60, 99}};
@@ -300,8 +301,10 @@ TEST_F(MapOverlay, AMovedViewMatchesAFullRenderAtDepthLimitsAndOffTheMap) {
     return std::make_pair(back, std::vector<uint8_t>(DepthMap, DepthMap + DepthMapSize));
   };
   uint32_t moved = 0, runs = 0;
+  for (int portable : {0, 1})
   for (const Step& o : origins)
     for (const Step& s : steps) {
+      fPortablePixels = portable;
       Xorigin = o.dx, Yorigin = o.dy;
       fRedrawMap = 1;
       DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
@@ -315,9 +318,10 @@ TEST_F(MapOverlay, AMovedViewMatchesAFullRenderAtDepthLimitsAndOffTheMap) {
       fRedrawMap = 1;
       DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
       const auto want = view();
-      EXPECT_TRUE(got.first == want.first) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy;
-      EXPECT_TRUE(got.second == want.second) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy;
+      EXPECT_TRUE(got.first == want.first) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy << " portable " << portable;
+      EXPECT_TRUE(got.second == want.second) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy << " portable " << portable;
     }
+  fPortablePixels = 0;
   EXPECT_GT(moved, runs / 2) << "most steps move the picture";
   for (int i = 0; i < 3; i++) SpfxTypes[201 + i] = saved[i];
 }
