@@ -208,9 +208,8 @@ template <int Mode, int Dir, bool Holes = false>
     m = _mm512_test_epi16_mask(idx, idx) & m;
     if (!m) return;
   }
-  const __m512i colour = WideLookup(plain, idx);
   if constexpr (Mode == WideNoTest) {
-    _mm512_mask_storeu_epi16(t + at, m, colour);
+    _mm512_mask_storeu_epi16(t + at, m, WideLookup(plain, idx));
     return;
   } else {
     const __m512i dep = WideBytes(dp + at, m);
@@ -222,6 +221,8 @@ template <int Mode, int Dir, bool Holes = false>
     else
       pass = _mm512_cmplt_epu16_mask(dep, _mm512_set1_epi16(int16_t(D)));
     pass &= m;
+    if (!pass) return;  // all hidden: nothing to look up
+    const __m512i colour = WideLookup(plain, idx);
     if constexpr (Mode == WideDefaultTest) {
       const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1)) & pass;
       _mm512_mask_storeu_epi16(t + at, pass, colour);
