@@ -423,7 +423,7 @@ namespace {
 // What the background buffer and the depth map hold: the view drawn at an
 // origin, with what its picture was drawn from.
 struct KeptView {
-  int32_t x, y, w, h, alt;
+  int32_t x, y, w, h, alt, markers;
   const uint16_t* map;
   const uint16_t* spfx;
   const uint8_t* tiles;
@@ -437,7 +437,7 @@ bool KeptValid;
 int32_t KeptX, KeptY;  // the origin it was drawn at
 
 KeptView ViewKey(int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {x, y, w, h, fAltHouseView, Map, SpfxMap, MapTiles, ColourTables, MapWidth, MapHeight, MapTileCount,
+  return {x, y, w, h, fAltHouseView, CurrMode == gmEstateAgent, Map, SpfxMap, MapTiles, ColourTables, MapWidth, MapHeight, MapTileCount,
           SpriteFileGeneration};
 }
 
