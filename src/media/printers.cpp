@@ -193,6 +193,22 @@ template <int Mode, int Dir, bool Holes = false>
                                                         int32_t at, int32_t D, const WideTable& plain,
                                                         const WideTable& shadowed) {
   __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  if constexpr (Mode == WideDefaultTest && Dir > 0) {
+    // Codes and depths tested as bytes; only the pixels that show are widened and looked up.
+    const __m256i codes = _mm256_maskz_loadu_epi8(m, q);
+    if constexpr (Holes) {
+      m &= _mm256_test_epi8_mask(codes, codes);
+      if (!m) return;
+    }
+    const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+    const __mmask32 pass = _mm256_cmplt_epu8_mask(dep, _mm256_set1_epi8(static_cast<char>(D))) & m;
+    if (!pass) return;
+    const __m512i idx = _mm512_cvtepu8_epi16(codes);
+    _mm512_mask_storeu_epi16(t + at, pass, WideLookup(plain, idx));
+    const __mmask32 odd = _mm256_test_epi8_mask(dep, _mm256_set1_epi8(1)) & pass;
+    if (odd) _mm512_mask_storeu_epi16(t + at, odd, WideLookup(shadowed, idx));
+    return;
+  }
   __m512i idx = WideBytes(q, m);
   __m512i prof = _mm512_setzero_si512();
   if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped || Mode == WideProfileTest)
