@@ -633,6 +633,23 @@ bool DrawScrolled(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (measure(v, ox + mx, oy + my, kept, oy - 6, &then))
       fits &= Work.Add({then.left, then.top, then.right, then.bottom}, kept.Cut(view));
   });
+  // Areas that overlap are drawn once as their bounding box where that is no
+  // bigger than the two apart.
+  auto size = [](const Area& a) { return int64_t(a.r - a.l) * (a.b - a.t); };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int32_t i = 0; i < Work.count && !merged; i++)
+      for (int32_t j = i + 1; j < Work.count; j++) {
+        const Area& a = Work.areas[i];
+        const Area& b = Work.areas[j];
+        const Area both{std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
+        if (size(both) > size(a) + size(b)) continue;
+        Work.areas[i] = both;
+        Work.areas[j] = Work.areas[--Work.count];
+        merged = true;
+        break;
+      }
+  }
   int64_t area = 0;
   for (int32_t k = 0; k < Work.count; k++)
     area += int64_t(Work.areas[k].r - Work.areas[k].l) * (Work.areas[k].b - Work.areas[k].t);
