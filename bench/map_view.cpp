@@ -85,12 +85,15 @@ BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 void BM_ScrollStep(benchmark::State& state) {
   StartWorld();
   int n = 0;
+  const uint32_t moved = MovedRenders;
   for (auto _ : state) {
     ScrollMapStep(n++ & 1 ? ScrollLeft : ScrollRight);
     Frame();
   }
   state.counters["objects"] = Objects;
   state.counters["drawn"] = Drawn();
+  // The share of the steps that moved the picture already drawn.
+  state.counters["moved"] = n ? double(MovedRenders - moved) / n : 0;
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
 

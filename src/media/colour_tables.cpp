@@ -4,6 +4,7 @@
 
 #include "host/timer.h"
 #include "media/display.h"
+#include "media/map_render.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
@@ -207,6 +208,7 @@ void ScreenFade(int32_t n) {
   if (n == 0 || (PixelFormat != 1 && PixelFormat != 2) || !BackgroundBuffer) return;
   int32_t N = n < 0 ? -n : n;
   uint16_t* table = BackgroundBuffer;  // the map background is lost: the caller redraws it
+  ForgetDrawnView();
   for (int32_t k = 1; k <= N; k++) {
     uint8_t ramp[64];
     FadeRamp(n, k, ramp);

@@ -7,6 +7,13 @@ struct HOUSE;
 
 extern int32_t Xorigin, Yorigin;  // map cells at the view's top-left corner
 extern int32_t fRedrawMap;        // the view is drawn again from the map this frame
+// fRedrawMap when only the origin moved since the view was last drawn: the
+// picture already drawn may be moved and only what the move exposed drawn.
+constexpr int32_t RedrawScrolled = 2;
+// Asks for a redraw after a move of the origin; an earlier request for a full one stands.
+inline void RequestScrollRedraw() {
+  if (!fRedrawMap) fRedrawMap = RedrawScrolled;
+}
 
 // Redraw requests: a house, a cell or a rectangle of cells when the view shows it.
 void RedrawIfHouseOnScreen(const HOUSE* house);

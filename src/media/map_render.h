@@ -28,6 +28,11 @@ inline int32_t& fAltFrames = fAltHouseView;
 // Renders the map view rectangle into the background buffer and the depth map
 // and copies it to the work screen.
 void DrawScreen(int32_t x, int32_t y, int32_t w, int32_t h);
+// Renders that moved the picture already drawn instead of drawing it whole.
+extern uint32_t MovedRenders;
+// The background buffer and the depth map no longer hold the view last drawn:
+// the next render draws it whole. Whatever writes them outside the renderer calls it.
+void ForgetDrawnView();
 // Redraws one cell's ground tile in the work screen; with save also into the
 // background buffer; with marker also its estate marker in the estate agent.
 void RedrawMapCell(uint16_t tile, int32_t cx, int32_t cy, int32_t save, int32_t marker);

@@ -21,6 +21,7 @@ int32_t PartOffset;
 int32_t fWriteDepth;
 int32_t fNoDepthTest = 1;
 int32_t fPortablePixels;
+int32_t fModeClip, ModeClipLeft, ModeClipRight;
 
 namespace {
 
@@ -192,6 +193,22 @@ template <int Mode, int Dir, bool Holes = false>
                                                         int32_t at, int32_t D, const WideTable& plain,
                                                         const WideTable& shadowed) {
   __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  if constexpr (Mode == WideDefaultTest && Dir > 0) {
+    // Codes and depths tested as bytes; only the pixels that show are widened and looked up.
+    const __m256i codes = _mm256_maskz_loadu_epi8(m, q);
+    if constexpr (Holes) {
+      m &= _mm256_test_epi8_mask(codes, codes);
+      if (!m) return;
+    }
+    const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+    const __mmask32 pass = _mm256_cmplt_epu8_mask(dep, _mm256_set1_epi8(static_cast<char>(D))) & m;
+    if (!pass) return;
+    const __m512i idx = _mm512_cvtepu8_epi16(codes);
+    _mm512_mask_storeu_epi16(t + at, pass, WideLookup(plain, idx));
+    const __mmask32 odd = _mm256_test_epi8_mask(dep, _mm256_set1_epi8(1)) & pass;
+    if (odd) _mm512_mask_storeu_epi16(t + at, odd, WideLookup(shadowed, idx));
+    return;
+  }
   __m512i idx = WideBytes(q, m);
   __m512i prof = _mm512_setzero_si512();
   if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped || Mode == WideProfileTest)
@@ -207,9 +224,8 @@ template <int Mode, int Dir, bool Holes = false>
     m = _mm512_test_epi16_mask(idx, idx) & m;
     if (!m) return;
   }
-  const __m512i colour = WideLookup(plain, idx);
   if constexpr (Mode == WideNoTest) {
-    _mm512_mask_storeu_epi16(t + at, m, colour);
+    _mm512_mask_storeu_epi16(t + at, m, WideLookup(plain, idx));
     return;
   } else {
     const __m512i dep = WideBytes(dp + at, m);
@@ -221,6 +237,8 @@ template <int Mode, int Dir, bool Holes = false>
     else
       pass = _mm512_cmplt_epu16_mask(dep, _mm512_set1_epi16(int16_t(D)));
     pass &= m;
+    if (!pass) return;  // all hidden: nothing to look up
+    const __m512i colour = WideLookup(plain, idx);
     if constexpr (Mode == WideDefaultTest) {
       const __mmask32 odd = _mm512_test_epi16_mask(dep, _mm512_set1_epi16(1)) & pass;
       _mm512_mask_storeu_epi16(t + at, pass, colour);
@@ -497,6 +515,30 @@ bool PrintColours(Colours* col) {
   return true;
 }
 
+// The source columns [kl, kr) of a sprite whose pixels lie between the clip
+// columns [cl, cr), and the screen column of its column 0; false when the
+// sprite lies wholly to one side.
+struct Columns {
+  int32_t base, kl, kr;
+};
+bool VisibleColumns(const SpriteHeader* s, bool mirrored, int32_t x, int32_t cl, int32_t cr, Columns* c) {
+  const int32_t w = s->width;
+  if (!mirrored) {
+    const int32_t left = x + s->xoff;
+    if (left >= cr || left + w < cl) return false;
+    c->base = left;
+    c->kl = left < cl ? cl - left : 0;
+    c->kr = left + w > cr ? cr - left : w;
+  } else {
+    const int32_t right = x - s->xoff;
+    if (right < cl || right - w + 1 >= cr) return false;
+    c->base = right;
+    c->kl = right >= cr ? right - cr + 1 : 0;
+    c->kr = right - w + 1 < cl ? right - cl + 1 : w;
+  }
+  return true;
+}
+
 // The sprite printer: lookupId names the sprite, flags carry the drawing bits.
 bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t d, Rect* out) {
   const SpriteHeader* s = GetSprite(lookupId);
@@ -514,19 +556,13 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   j.width = w;
   j.d = d;
   j.colours = col;
-  if (!mirrored) {
-    const int32_t left = x + s->xoff;
-    if (left >= ClipRight || left + w < ClipLeft) return false;
-    j.base = left;
-    j.kl = left < ClipLeft ? ClipLeft - left : 0;
-    j.kr = left + w > ClipRight ? ClipRight - left : w;
-  } else {
-    const int32_t right = x - s->xoff;
-    if (right < ClipLeft || right - w + 1 >= ClipRight) return false;
-    j.base = right;
-    j.kl = right >= ClipRight ? right - ClipRight + 1 : 0;
-    j.kr = right - w + 1 < ClipLeft ? right - ClipLeft + 1 : w;
-  }
+  Columns c;
+  if (!VisibleColumns(s, mirrored, x, ClipLeft, ClipRight, &c)) return false;
+  j.base = c.base;
+  j.kl = c.kl;
+  j.kr = c.kr;
+  bool clipped = j.kl > 0 || j.kr < w;
+  if (fModeClip) clipped = !VisibleColumns(s, mirrored, x, ModeClipLeft, ModeClipRight, &c) || c.kl > 0 || c.kr < w;
   if (top >= ClipBottom) return false;
   if (top < ClipTop && ClipTop - top >= h) return false;
   const int32_t skipRows = top < ClipTop ? ClipTop - top : 0;
@@ -539,7 +575,6 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   j.top = top + skipRows;
   j.rows = rows;
 
-  const bool clipped = j.kl > 0 || j.kr < w;
   const bool write = fWriteDepth && !(flags & 0x800000);
   const bool noTest = fNoDepthTest || (flags & 0x20000000);
   const bool profile = flags & 0x8000000;
@@ -655,4 +690,78 @@ REGN* PrintFrame(int32_t id, int32_t x, int32_t y) {
   PrintTeam = 1;
   PrintColourShift = 0;
   return r;
+}
+
+namespace {
+
+// The most negative profile step of a sprite's columns: the steps grow more
+// negative with the distance from the hot spot, so one of the end columns has it.
+int32_t DeepestStep(const SpriteHeader* s, bool flat) {
+  const uint8_t* table = flat ? DummyAdjustTable : PriorityAdjustTable;
+  int32_t deepest = 0;
+  for (int32_t r : {int32_t(s->xoff), s->xoff + s->width - 1}) {
+    r = r < -639 ? -639 : r > 639 ? 639 : r;
+    const int32_t step = table[640 + r] ? table[640 + r] - 256 : 0;
+    deepest = std::min(deepest, step);
+  }
+  return deepest;
+}
+
+void MeasurePart(uint32_t lookup, uint32_t flags, int32_t x, int32_t y, int32_t d, int32_t part, PrintExtent& e) {
+  const SpriteHeader* s = GetSprite(static_cast<int32_t>(lookup));
+  if (!s) return;  // never drawn
+  if (d < 0 || d > 255 || !PriorityAdjustTable || !DummyAdjustTable) {
+    e.linear = false;
+    return;
+  }
+  int32_t left = x + s->xoff, right = left + s->width, cut = 0;
+  const int32_t top = y + s->yoff, bottom = top + s->height;
+  bool shown;
+  if (CurrSpriteShadow) {
+    right = left + 8 * ((s->width + 7) / 8);
+    shown = left < ClipRight && left + s->width > ClipLeft && top < ClipBottom && bottom > ClipTop;
+  } else {
+    if (d + DeepestStep(s, flags & 0x80000000) < 0) e.linear = false;
+    const bool mirrored = flags & 0x10000000;
+    if (mirrored) {
+      right = x - s->xoff + 1;
+      left = right - s->width;
+    }
+    Columns c;
+    shown = VisibleColumns(s, mirrored, x, ClipLeft, ClipRight, &c) && c.kr > c.kl && top < ClipBottom && bottom > ClipTop;
+    cut = shown && (c.kl > 0 || c.kr < s->width);
+  }
+  if (s->width <= 0 || s->height <= 0) return;
+  const uint64_t bit = uint64_t(1) << (part < 63 ? part : 63);
+  if (shown) e.shown |= bit;
+  if (cut) e.cut |= bit;
+  if (e.left >= e.right) {
+    e.left = left, e.top = top, e.right = right, e.bottom = bottom;
+  } else {
+    e.left = std::min(e.left, left), e.top = std::min(e.top, top);
+    e.right = std::max(e.right, right), e.bottom = std::max(e.bottom, bottom);
+  }
+}
+
+}  // namespace
+
+PrintExtent MeasureFrame(int32_t id, int32_t x, int32_t y, int32_t p) {
+  PrintExtent e{0, 0, 0, 0, 0, 0, p < 501};
+  int32_t d = PrintDepthByte(p);
+  if ((static_cast<uint32_t>(id) & 0x7FFFFF) < 0x400000) {
+    MeasurePart(static_cast<uint32_t>(id), static_cast<uint32_t>(id), x, y, d, 0, e);
+    return e;
+  }
+  const uint32_t n = (static_cast<uint32_t>(id) & 0x7FFFFF) - 0x400000;
+  if (n >= static_cast<uint32_t>(FrameCount)) return e;
+  const uint32_t frameFlags = static_cast<uint32_t>(id) & 0xFF000000u;
+  const bool mirrored = id & 0x10000000;
+  int32_t part = 0;
+  for (const FramePart* f = FrameTable[n].pParts; f->id != 0xFFFFFFFFu; f++, part++) {
+    const uint32_t flags = f->id ^ frameFlags;
+    d += 2 * f->depthStep;
+    const uint32_t lookup = flags & 0x40000000 ? flags + static_cast<uint32_t>(PartOffset) : flags;
+    MeasurePart(lookup, flags, mirrored ? x - f->dx : x + f->dx, y + f->dy, d, part, e);
+  }
+  return e;
 }

@@ -17,6 +17,22 @@ extern int32_t fWriteDepth;
 extern int32_t fNoDepthTest;
 // Draw with the portable pixel loops even where the processor has wider ones.
 extern int32_t fPortablePixels;
+// While set, a sprite counts as cut (which picks its depth rule) where it
+// crosses [ModeClipLeft, ModeClipRight); the clip rectangle only limits the
+// pixels written. A part of a picture is then drawn as the whole would be.
+extern int32_t fModeClip, ModeClipLeft, ModeClipRight;
+
+// What a print of a sprite or composite frame at (x, y) and PrintDepth p does,
+// drawing nothing: the box of its parts' pixels before clipping, one bit a
+// part that the clip rectangle cuts across and one a part it shows, and
+// whether every part's depth bytes follow p exactly (no part at the nearest
+// or farthest depth, none left out for a depth below 0).
+struct PrintExtent {
+  int32_t left, top, right, bottom;  // right and bottom exclusive; empty when left >= right
+  uint64_t cut, shown;
+  bool linear;
+};
+PrintExtent MeasureFrame(int32_t id, int32_t x, int32_t y, int32_t p);
 
 // Prints a sprite or composite frame with its hot spot at (x, y); returns the
 // rectangle recorded in the restore list, or null.

@@ -4,6 +4,7 @@
 
 #include "media/colour_tables.h"
 #include "media/display.h"
+#include "media/map_render.h"
 #include "media/printers.h"
 #include "host/video.h"
 #include "platform/errors.h"
@@ -69,6 +70,7 @@ void InitScreenBuffers() {
   ScreenBuffers = static_cast<uint8_t*>(Need(ScreenBuffersSize, "screen buffers", "Not enough memory for Screen buffers"));
   DepthMap = ScreenBuffers;
   BackgroundBuffer = reinterpret_cast<uint16_t*>(ScreenBuffers + DepthMapSize);
+  ForgetDrawnView();
 
   // The work screen is the film target's memory, and stays where it is when
   // the display's surfaces are made again.
@@ -242,6 +244,7 @@ void RestoreRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void SaveRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  ForgetDrawnView();
   REGN r;
   if (!PairRect(x, y, w, h, r)) return;
   CopyRows(BackgroundAt(r.x, r.y), BackgroundPitch, WorkAt(r.x, r.y), WorkPitch, 2 * r.w, r.h);
@@ -390,6 +393,7 @@ void SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toBackgroun
   ClipRight = x + w;
   ClipBottom = y + h;
   if (toBackground) {
+    ForgetDrawnView();  // prints into the background that the renderer does not know of
     PrintTarget = BackgroundBuffer;
     PrintPitch = BackgroundPitch;
     DepthOffset = 0;

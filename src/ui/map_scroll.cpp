@@ -104,7 +104,7 @@ void ScrollMapStep(uint32_t code) {
       }
     }
   }
-  fRedrawMap = 1;
+  RequestScrollRedraw();
 }
 
 void ScrollMap(uint32_t code) {
@@ -127,7 +127,7 @@ void ScrollMap(uint32_t code) {
         GlideOne(Xorigin, ScrollPendingX);
         GlideOne(Yorigin, ScrollPendingY);
       }
-      fRedrawMap = 1;
+      RequestScrollRedraw();
     }
   }
   if (fRedrawMap) DrawScreen(ViewX, ViewY, ViewW, ViewH);

@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/team_info.h"
 #include "media/fonts.h"
+#include "media/map_render.h"
 #include "media/printers.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -137,6 +138,7 @@ void PlacePopUpButtons(BUTTON* list, const PopUpKind& k, const PopUpLayout& l) {
 // The art file loaded into the background buffer and registered as the pop-up bank.
 uint8_t* LoadPopUpArt(const char* name) {
   const int32_t room = ScreenBuffers && BackgroundBuffer ? ScreenBuffersSize - DepthMapSize - 4 : 0;
+  if (room) ForgetDrawnView();
   uint8_t* file = LoadFile(DataDir, name, room ? static_cast<void*>(BackgroundBuffer) : nullptr, 0, room);
   RegisterSpriteFile(file, room ? -spr::Id(spr::BankPopUp, 0) : spr::Id(spr::BankPopUp, 0), 0, ArtColourSlot, -1, -1,
                      RowsAuto, name);

@@ -266,6 +266,66 @@ TEST_F(MapOverlay, ItemsAndHousesDrawWithTheirDepthAndBadValuesDrawNothing) {
   EXPECT_EQ(PartOffset, 0);
 }
 
+// A moved picture matches a full render where the move alone would not give
+// it: tiles off the map that take another cell's colours, items so wide that
+// their far columns reach the nearest depth, so low that their depth is the
+// farthest, and items cut by the view's edges, for steps in every direction
+// from views over the map's corners and middle, with the wide and the
+// portable pixel loops.
+TEST_F(MapOverlay, AMovedViewMatchesAFullRenderAtDepthLimitsAndOffTheMap) {
+  TestSpriteFile items;
+  items.entries = {{0, 0, 0, 0, 0}, {-150, -16, 300, 16, 77}, {-20, -220, 40, 220, 88}, {-40, -60, 80, 60, 99}};
+  constexpr int32_t Bank = TestBank + 1;
+  RegisterSpriteFile(items.Build(), -(Bank << 13), 0, TestSlot, 0, 0);
+  const SpfxType saved[3] = {SpfxTypes[201], SpfxTypes[202], SpfxTypes[203]};
+  for (int i = 0; i < 3; i++) SpfxTypes[201 + i].picture = spr::Id(Bank, i + 1);
+  uint32_t v = 99;
+  auto next = [&] { return v = v * 1664525u + 1013904223u, v >> 8; };
+  for (int y = 0; y < MapHeight; y++)
+    for (int x = 0; x < MapWidth; x++) {
+      Control(x, y) = uint8_t(next() % 24);
+      const uint32_t k = next() % 12;
+      if (k < 3) Spfx(x, y) = uint16_t((201 + k) * 5 + next() % 5);
+      // Tall items on the last row of cells the view at (-20, 2) draws, which
+      // a move up takes out of its drawing.
+      if (x + y == -20 + 2 + 2 * (MapViewH / 16) + 21) Spfx(x, y) = 202 * 5;
+    }
+  struct Step {
+    int dx, dy;
+  };
+  const Step steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {2, -2}, {3, 0}, {0, -3}};
+  const Step origins[] = {{-3, 8}, {5, 5}, {12, -2}, {20, 10}, {-20, 2}};
+  auto view = [] {
+    std::vector<uint16_t> back;
+    for (int y = 8; y < 8 + MapViewH; y++) back.insert(back.end(), BackgroundBuffer + y * 832 + 16, BackgroundBuffer + y * 832 + 16 + MapViewW);
+    return std::make_pair(back, std::vector<uint8_t>(DepthMap, DepthMap + DepthMapSize));
+  };
+  uint32_t moved = 0, runs = 0;
+  for (int portable : {0, 1})
+  for (const Step& o : origins)
+    for (const Step& s : steps) {
+      fPortablePixels = portable;
+      Xorigin = o.dx, Yorigin = o.dy;
+      fRedrawMap = 1;
+      DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+      Xorigin += s.dx, Yorigin += s.dy;
+      fRedrawMap = RedrawScrolled;
+      const uint32_t before = MovedRenders;
+      DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+      moved += MovedRenders - before;
+      runs++;
+      const auto got = view();
+      fRedrawMap = 1;
+      DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+      const auto want = view();
+      EXPECT_TRUE(got.first == want.first) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy << " portable " << portable;
+      EXPECT_TRUE(got.second == want.second) << "origin " << o.dx << "," << o.dy << " step " << s.dx << "," << s.dy << " portable " << portable;
+    }
+  fPortablePixels = 0;
+  EXPECT_GT(moved, runs / 2) << "most steps move the picture";
+  for (int i = 0; i < 3; i++) SpfxTypes[201 + i] = saved[i];
+}
+
 // A house takes a team's colours only as a headquarters, grey under a picket,
 // and team 1's otherwise, whatever the last print of the frame left behind.
 TEST_F(MapOverlay, HousesTakeTheirTeamColoursOnlyAsHeadquartersOrUnderAPicket) {
@@ -348,6 +408,51 @@ TEST_F(MapRender, RedrawMapCellMatchesAFullRedrawAtTheViewEdges) {
   ASSERT_EQ(UpdateCount, 1);
   EXPECT_EQ(UpdateList[0].x, 784);
   EXPECT_EQ(UpdateList[0].w, 16);
+}
+
+// What writes the background buffer outside the renderer (a saved screen
+// area, a print into it, a cell redrawn and saved) leaves the next scroll
+// step to draw the view whole, so nothing of it moves with the picture.
+TEST_F(MapRender, AWriteToTheBackgroundHasTheNextScrollDrawTheViewWhole) {
+  struct Case {
+    const char* name;
+    void (*write)();
+  } cases[] = {
+      {"a saved screen area", [] {
+         FillScreenRect(100, 100, 200, 100, 0);
+         SaveRect(100, 100, 200, 100);
+       }},
+      {"a print into the background", [] {
+         SetClipRect(16, 8, MapViewW, MapViewH, 1);
+         PrintFrame(TestSprite(3), 300, 200);
+         SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+       }},
+      {"a cell redrawn and saved", [] { RedrawMapCell(uint16_t(2 | TileMirror), 15, 12, 1, 0); }},
+  };
+  for (const Case& c : cases) {
+    Xorigin = 5, Yorigin = 5;
+    fRedrawMap = 1;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    c.write();
+    Xorigin++;
+    fRedrawMap = RedrawScrolled;
+    const uint32_t before = MovedRenders;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(MovedRenders, before) << c.name;
+    const auto work = WorkCopy(), back = BackCopy();
+    const std::vector<uint8_t> depth(DepthMap, DepthMap + DepthMapSize);
+    fRedrawMap = 1;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(ViewDifferences(work, back), 0) << c.name;
+    EXPECT_TRUE(depth == std::vector<uint8_t>(DepthMap, DepthMap + DepthMapSize)) << c.name;
+    // With nothing written in between, the same step moves the picture.
+    Xorigin = 5, Yorigin = 5;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    Xorigin++;
+    fRedrawMap = RedrawScrolled;
+    DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+    EXPECT_EQ(MovedRenders, before + 1) << c.name;
+  }
 }
 
 TEST_F(MapRender, RedrawMapCellOutsideTheViewOrOverAPopUpDoesNothing) {

@@ -159,6 +159,94 @@ TEST_F(MapViewFrame, WideAndPortableLoopsDrawTheSameFrames) {
   EXPECT_FALSE(portable[4].screen == portable[5].screen);
 }
 
+// A scroll step moves the picture already drawn and draws only what the move
+// exposed and what moved pictures cannot give; the frame equals a full redraw
+// in every pixel of the view, the background and the depth map: each
+// direction, several cells at once, at the map's corners, with characters
+// walking, houses in their alternative view. A step wider than the view, the
+// estate agent's markers and a changed map draw the view whole.
+TEST_F(MapViewFrame, AScrollStepMatchesAFullRedraw) {
+  std::vector<OPPN*> men = AddCharacters(300, cx_, cy_);
+  enum Start { Centre, TopCorner, LeftCorner, RightCorner, BottomCorner };
+  struct Case {
+    const char* name;
+    Start start;
+    uint32_t code;
+    int32_t speed;
+    bool moved;  // the picture is moved, not drawn whole
+    int32_t mode = gmScrollMap;
+    int32_t alt = 0;
+    bool mapChanged = false;
+  } cases[] = {
+      {"right", Centre, ScrollRight, 1, true},
+      {"left", Centre, ScrollLeft, 1, true},
+      {"up", Centre, ScrollUp, 1, true},
+      {"down", Centre, ScrollDown, 1, true},
+      {"top left", Centre, ScrollTopLeft, 1, true},
+      {"top right", Centre, ScrollTopRight, 1, true},
+      {"bottom left", Centre, ScrollBottomLeft, 1, true},
+      {"bottom right", Centre, ScrollBottomRight, 1, true},
+      {"three right", Centre, ScrollRight, 3, true},
+      {"five down", Centre, ScrollDown, 5, true},
+      {"four bottom left", Centre, ScrollBottomLeft, 4, true},
+      {"alternative view", Centre, ScrollTopRight, 2, true, gmScrollMap, 1},
+      {"top corner", TopCorner, ScrollDown, 1, true},
+      {"top corner, right", TopCorner, ScrollRight, 2, true},
+      {"left corner", LeftCorner, ScrollTopRight, 2, true},
+      {"left corner, up", LeftCorner, ScrollUp, 1, true},
+      {"right corner", RightCorner, ScrollBottomLeft, 2, true},
+      {"bottom corner", BottomCorner, ScrollTopLeft, 3, true},
+      {"bottom corner, up", BottomCorner, ScrollUp, 1, true},
+      {"wider than the view", Centre, ScrollRight, 26, false},
+      {"taller than the view", Centre, ScrollDown, 14, false},
+      {"estate agent", Centre, ScrollRight, 1, false, gmEstateAgent},
+      {"map changed", Centre, ScrollLeft, 1, false, gmScrollMap, 0, true},
+  };
+  const int32_t speed = ScrollSpeed;
+  const size_t backRows = size_t(8 + MapViewH);
+  auto background = [&] {
+    std::vector<uint16_t> v;
+    for (size_t y = 8; y < backRows; y++) v.insert(v.end(), BackgroundBuffer + y * 832 + 16, BackgroundBuffer + y * 832 + 16 + MapViewW);
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrMode = c.mode;
+    fAltHouseView = c.alt;
+    const int32_t corner[][2] = {{cx_, cy_}, {0, 0}, {0, MapHeight}, {MapWidth, 0}, {MapWidth, MapHeight}};
+    CentreMapOn(corner[c.start][0], corner[c.start][1], gmScrollMap);
+    Frame();
+    for (size_t i = 0; i < men.size(); i += 3) {
+      men[i]->xpos += 9;
+      men[i]->scrnx = men[i]->xpos - men[i]->ypos;
+      men[i]->scrny = (men[i]->xpos + men[i]->ypos) >> 1;
+      ResortOppn(men[i]);
+    }
+    const int32_t x0 = Xorigin, y0 = Yorigin;
+    ScrollSpeed = c.speed;
+    ScrollMapStep(c.code);
+    ASSERT_EQ(fRedrawMap, RedrawScrolled);
+    if (c.mapChanged) {
+      SpfxMap[(cy_ + 2) * MapWidth + cx_ + 3] = 0;
+      fRedrawMap = 1;
+    }
+    const uint32_t before = MovedRenders;
+    Frame();
+    EXPECT_EQ(MovedRenders - before, c.moved ? 1u : 0u);
+    EXPECT_TRUE(Xorigin != x0 || Yorigin != y0) << "the view moved";
+    const std::vector<uint16_t> screen = View(), back = background();
+    const std::vector<uint8_t> depth(DepthMap, DepthMap + DepthMapSize);
+    fRedrawMap = 1;
+    Frame();
+    EXPECT_TRUE(screen == View()) << "work screen";
+    EXPECT_TRUE(back == background()) << "background";
+    EXPECT_TRUE(depth == std::vector<uint8_t>(DepthMap, DepthMap + DepthMapSize)) << "depth map";
+  }
+  ScrollSpeed = speed;
+  CurrMode = gmScrollMap;
+  fAltHouseView = 0;
+}
+
 // Keys the map view's loop reads, one a frame: the frame wait hands them in.
 int FramesWaited;
 void FeedKeys() {

@@ -1,6 +1,7 @@
 // Compares PrintFrame with a slow, obvious reference printer, pixel by pixel
-// and depth byte by depth byte, over a table of sprites, positions, clips,
-// mirror and depth cases.
+// and depth byte by depth byte, over a table of sprites, positions, clips
+// (some with the columns that pick the depth rule set apart), mirror and
+// depth cases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,7 +120,9 @@ bool RefPrintSprite(uint32_t lookup, uint32_t flags, int x, int y, int d, Box* o
   if (!mirrored && (left >= ClipRight || left + s.w < ClipLeft)) return false;
   if (mirrored && (right < ClipLeft || right - s.w + 1 >= ClipRight)) return false;
   if (top >= ClipBottom || (top < ClipTop && ClipTop - top >= s.h)) return false;
-  const bool side = mirrored ? right >= ClipRight || right - s.w + 1 < ClipLeft : left < ClipLeft || left + s.w > ClipRight;
+  // The depth rule follows the cut by the mode clip's columns where one is set.
+  const int sideLeft = fModeClip ? ModeClipLeft : ClipLeft, sideRight = fModeClip ? ModeClipRight : ClipRight;
+  const bool side = mirrored ? right >= sideRight || right - s.w + 1 < sideLeft : left < sideLeft || left + s.w > sideRight;
   const bool write = fWriteDepth && !(flags & 0x800000), noTest = fNoDepthTest || (flags & 0x20000000);
   const bool profileBit = flags & 0x8000000;
   enum { Write, WriteSide, NoTest, Profile, Default } mode;
@@ -294,8 +297,13 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
                                0x800000,   0x4000000,  0x18000000, 0x40000000, 0x10800000};
   struct Clip {
     int x, y, w, h;
+    int modeLeft = 0, modeRight = 0;  // the columns that pick the depth rule, where set
   };
-  const Clip clips[] = {{0, 32, 800, 416}, {100, 100, 64, 48}, {16, 40, 320, 200}};
+  const Clip clips[] = {{0, 32, 800, 416},
+                        {100, 100, 64, 48},
+                        {16, 40, 320, 200},
+                        {100, 100, 64, 48, 0, 800},  // a part of a picture cut as the whole view is
+                        {130, 36, 40, 400, 96, 170}};
   const int positions[][2] = {{400, 240}, {102, 130}, {160, 120}, {130, 101}, {130, 160}, {98, 98},
                               {170, 155}, {96, 240},  {700, 420}, {5, 300},   {795, 60},  {400, 445},
                               {64, 108},  {230, 36}};
@@ -327,6 +335,8 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
         auto setState = [&] {
           ClipLeft = clips[ci].x, ClipTop = clips[ci].y;
           ClipRight = clips[ci].x + clips[ci].w, ClipBottom = clips[ci].y + clips[ci].h;
+          fModeClip = clips[ci].modeRight > 0;
+          ModeClipLeft = clips[ci].modeLeft, ModeClipRight = clips[ci].modeRight;
           fWriteDepth = g.writeDepth, fNoDepthTest = g.noDepthTest;
           PrintTeam = g.team, PrintColourShift = g.shift, PrintDepth = g.depth;
           PartOffset = flags & 0x40000000 ? 1 : 0;
@@ -337,6 +347,7 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
         const bool gotRect = r != nullptr;
         const REGN got = r ? *r : REGN{};
         fPortablePixels = 0;
+        fModeClip = 0;
         EXPECT_EQ(PrintTeam, 1);
         EXPECT_EQ(PrintColourShift, 0);
         std::memcpy(screen2.data(), WorkScreen, 960000);
@@ -346,6 +357,7 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
         setState();
         Box want{};
         const bool wantRect = RefPrintFrame(id, positions[pi][0], positions[pi][1], &want);
+        fModeClip = 0;
         const std::string what = "case " + std::to_string(k) + ": id 0x" + [&] {
           char b[16];
           std::snprintf(b, sizeof b, "%08X", id);

@@ -93,7 +93,10 @@ TEST_F(MapScroll, StepsKeepTheCentreCellOnTheMap) {
   Yorigin = 90;
   for (int i = 0; i < 20; i++) ScrollMapStep(ScrollBottomLeft);
   EXPECT_EQ(Yorigin, 99);
-  EXPECT_EQ(fRedrawMap, 1);
+  EXPECT_EQ(fRedrawMap, RedrawScrolled) << "a step asks for the picture moved";
+  fRedrawMap = 1;
+  ScrollMapStep(ScrollLeft);
+  EXPECT_EQ(fRedrawMap, 1) << "a full redraw asked for before stands";
   // Each code moves as its table row says, ScrollSpeed steps a call.
   struct Move {
     uint32_t code;
