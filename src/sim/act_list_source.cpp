@@ -168,12 +168,15 @@ void WriteActListSource(ActAsm& a) {
   a.At(alActFlood);
   a.Put({satAvoid, satChooseHseAttPosn, satStartMove, satPerformSeq, S(lsFlood), satBodgePlumbing, satSignalUndesAct,
          satSuccess, satNewActLst, P(alGoHome)});
-  a.At(alActDestroy);
-  a.Put({satAvoid, satSignalUndesAct, satNewActLst, P(alAttackHouse)});
+  a.At(alActDestroy);  // strikes first, announces himself, then attacks until the house is down
+  a.Put({satAvoid, satNewActLst, P(alActDestroyStrike), satNone});
   a.At(alActDeliver);  // also a random appearance
   a.Put({satFindTargetDoor, satStartMove, satIntoHouse, satWaitTrigger, satNewActLst, P(alGoHome)});
   a.At(alAppearOut);  // a random appearance's way out
   a.Put({satStartMove, satStop, satWaitTrigger, satNone});
+  a.At(alActDestroyStrike);
+  a.Put({satChooseHseAttPosn, satStartMove, satSummonTelephone, satAttackHouse, satSummonSingleSiteResponse,
+         satSignalUndesAct, satNewActLst, P(alAttackHouseAgain)});
   a.Reserve(alWasteHome);
   // A tenant clearing waste heaps: at home until it carries two, elsewhere
   // until it carries nine, then home with them and back while any are left.

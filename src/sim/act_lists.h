@@ -33,6 +33,7 @@ enum ActPos : uint32_t {
   alAttackPerson = 0xA0,
   alDefendGround = 0xB4,    // a gangster defending its ground, then back
   alAttackHouse = 0xD8,
+  alAttackHouseAgain = 0xEC,  // its second round: attack again until the house is down
   alFrontGarden = 0x11C,    // walk into the target house's front garden
   alStand = 0x160,          // nothing to do
   alDie = 0x168,
@@ -82,6 +83,7 @@ enum ActPos : uint32_t {
   alActDestroy = 0x7E8,
   alActDeliver = 0x7F8,     // also a random appearance
   alAppearOut = 0x810,      // a random appearance's way out
+  alActDestroyStrike = 0x820,  // the destroying Bruto's first strike and his announcement
   alWasteHome = 0x850,      // a tenant clearing waste at its home
   alWasteOther = 0x86C,     // a tenant clearing waste at another house
   alErrand1 = 0x8A0,        // a resident's errand

@@ -287,9 +287,10 @@ void SatDetonate(OPPN* p, bool& again) {
   HOUSE* h = p->targetSite;
   p->targetSite = nullptr;
   if (h->team == p->teamno) {
+    // A quarter of the kind's baseprice, the site's price and the built price
+    // a house is valued at alike (unitprice prices a plot's extra cells).
     const HouseKind& k = HouseKinds[h->kind >= 0 && h->kind < HouseKindCount ? h->kind : 0];
-    const int32_t value = h->STATE < HS_COMPLETE ? k.baseprice : k.unitprice;
-    SpendMoney(-(value / 4), p->teamno, SpendPlotRefunds);
+    SpendMoney(-(k.baseprice / 4), p->teamno, SpendPlotRefunds);
     DestroyHouse(h, 1);
   }
   Next(p, again);

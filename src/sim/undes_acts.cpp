@@ -1,5 +1,7 @@
 #include "sim/undes_acts.h"
 
+#include <cstdlib>
+
 #include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/game_tables.h"
@@ -407,16 +409,35 @@ bool FenceWalk(OPPN* p, const HOUSE* h, int32_t* ox, int32_t* oy, int32_t* odir)
   return false;
 }
 
+// Where a man stands to work at the fence cell (x, y), in map units: just
+// inside the fence. Where that cell is no walking ground (the building comes
+// up to the fence there), the free cell of the plot nearest the fence cell,
+// or he would walk to and fro for ever; the spot inside when none is free.
+void FenceStand(const HOUSE* h, int32_t x, int32_t y, int32_t* px, int32_t* py) {
+  const int32_t x0 = h->farx - h->sizex, y0 = h->fary - h->sizey;
+  auto off = [](int32_t c, int32_t lo, int32_t hi) { return c == lo ? 18 : c == hi ? -3 : 8; };
+  *px = x * 16 + off(x, x0, h->farx);
+  *py = y * 16 + off(y, y0, h->fary);
+  if (ColdAt(*px >> 4, *py >> 4) & COLD_FREE) return;
+  int32_t best = -1;
+  for (int32_t cy = y0 + 1; cy < h->fary; cy++)
+    for (int32_t cx = x0 + 1; cx < h->farx; cx++) {
+      const int32_t d = std::abs(cx - x) + std::abs(cy - y);
+      if ((ColdAt(cx, cy) & COLD_FREE) && (best < 0 || d < best)) {
+        best = d;
+        *px = cx * 16 + 8;
+        *py = cy * 16 + 8;
+      }
+    }
+}
+
 }  // namespace
 
 bool ChooseFencePosn(OPPN* p, HOUSE* h) {
   if (!h || (h->team == p->teamno && (p->flags & 0x8000))) return false;
   int32_t x, y, dir;
   if (!FenceWalk(p, h, &x, &y, &dir)) return false;
-  const int32_t x0 = h->farx - h->sizex, y0 = h->fary - h->sizey;
-  auto off = [](int32_t c, int32_t lo, int32_t hi) { return c == lo ? 18 : c == hi ? -3 : 8; };
-  p->DestnX = x * 16 + off(x, x0, h->farx);
-  p->DestnY = y * 16 + off(y, y0, h->fary);
+  FenceStand(h, x, y, &p->DestnX, &p->DestnY);
   p->destSite = h;
   return true;
 }

@@ -510,7 +510,7 @@ TEST_F(HouseWorkGame, DetonatingRefundsAQuarterOfTheOwnHouseOnly) {
     HOUSE* h;
     int32_t refund;
   };
-  const Case cases[] = {{site, k.baseprice / 4}, {done, k.unitprice / 4}, {theirs, 0}};
+  const Case cases[] = {{site, k.baseprice / 4}, {done, k.baseprice / 4}, {theirs, 0}};
   for (const Case& c : cases) {
     OPPN* p = ManAtHQ(ctWorker, Me);
     p->targetSite = c.h;

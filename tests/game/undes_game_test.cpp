@@ -356,6 +356,35 @@ TEST_F(UndesGame, ARampageStartsWithALoiterOnThePlot) {
   EXPECT_TRUE(loitered);
 }
 
+// A Bruto sent to destroy a house strikes first and announces himself after
+// his first attack, then goes on until the house is down.
+TEST_F(UndesGame, ADestroyingBrutoAnnouncesAfterHisFirstAttack) {
+  HOUSE* target = HallAndTarget();
+  ASSERT_TRUE(target);
+  OPPN* u = SpawnUndesAct(ACT_BRUTO1_DESTROY, target, 0);
+  ASSERT_TRUE(u);
+  const int32_t id = u->id;
+  // A blow: the house loses strength on a tick the Bruto is at it.
+  auto struck = [&](int32_t before) { return target->HTK < before && u->subaction == satAttackHouse; };
+  int32_t firstBlow = -1, announced = -1;
+  for (int32_t i = 0; i < 40000 && u->id == id && announced < 0; i++) {
+    const int32_t before = target->HTK;
+    GameTick();
+    if (firstBlow < 0 && struck(before)) firstBlow = i;
+    if (u->actioncode & 0x800) announced = i;
+  }
+  ASSERT_GE(announced, 0) << "the act was announced";
+  ASSERT_GE(firstBlow, 0) << "the house was struck before the announcement";
+  EXPECT_LT(firstBlow, announced);
+  bool again = false;
+  for (int32_t i = 0; i < 4000 && u->id == id && !again; i++) {
+    const int32_t before = target->HTK;
+    GameTick();
+    again = struck(before);
+  }
+  EXPECT_TRUE(again) << "the attack goes on after the announcement";
+}
+
 // The player's own abode: on its screen the player picks an act and sends
 // the undesirable out; it walks out of the door and waits, chosen; aimed at
 // a rival's house it carries out the act there and goes home, and the abode
