@@ -523,14 +523,13 @@ void WriteFrontEndScenes(const fs::path& root) {
     GlassPanel(s, 24, 410, 752, 182);
     return s;
   });
-  // The gang choice: the gangs' pictures and labels over the top, the
-  // headquarters below the difficulty row.
+  // The set-up screen of every new game, behind the gang choice and the
+  // network browse list alike: the gangs' headquarters below, the Start (or
+  // Create) and Back row. The screen boxes its gangs, games and choices itself.
   WriteStill(root, "GFX/BGTEAMSL.FLC", [] {
     Scene s = Cached("gangs", GangsScene);
-    Title(s, ArtWord("CHOOSE YOUR GANG"), 400, 6, 28, Gold, Amber);
-    for (int x : {96, 253, 410, 567}) GlassPanel(s, x - 4, 42, 140, 186, 0.55f);
-    GlassPanel(s, 130, 300, 540, 44, 0.6f);
-    GlassPanel(s, 88, 498, 624, 40, 0.6f);  // Start and Back; the screen boxes the first mission's choice itself
+    Title(s, ArtWord("NEW GAME"), 400, 6, 28, Gold, Amber);
+    GlassPanel(s, 88, 498, 624, 40, 0.6f);
     return s;
   });
   // The gangs' pictures on the set-up screen: each gang's headquarters with
