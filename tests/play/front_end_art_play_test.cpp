@@ -207,6 +207,35 @@ TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
   });
 }
 
+// The briefing names the mission once, in the name box below its goals, and
+// its goals stand in the text box (x 224, width 352) above.
+TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.ClickButton(StartButton));
+    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    ASSERT_TRUE(p.WaitForMode(gmBriefing));
+    ASSERT_TRUE(p.WaitForText("Have the tenant turn out workers.", 3000)) << "the goals typed out";
+    p.Frames(2);
+    int32_t named = 0;
+    for (const ShownText& t : p.Texts())
+      if (t.text.find("First Steps") != std::string::npos) {
+        named++;
+        EXPECT_GE(t.rect.y, 500) << "the mission's name stands above its name box";
+      }
+    EXPECT_EQ(named, 1) << "the mission's name is shown " << named << " times\n" << p.TextDump();
+    const std::optional<ScreenRect> goals = p.WhereIs("Build a diner.");
+    ASSERT_TRUE(goals);
+    EXPECT_GE(goals->x, 224);
+    EXPECT_LE(goals->x + goals->w, 224 + 352);
+  });
+}
+
 // Continue on every cinematic screen until the map view shows.
 bool OnToTheMap(Player& p) {
   for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
