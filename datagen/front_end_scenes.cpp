@@ -566,21 +566,24 @@ void WriteFrontEndScenes(const fs::path& root) {
         for (const Scene& s : frames) px.push_back(q.Indexes(s));
         return EncodeFlic(96, 72, px, pal.rgb);
       });
-  // The slot and option screens: the town round a glass panel for the rows.
+  // The slot and option screens: the town round a glass panel for the rows,
+  // and one for a row of buttons wider than it.
   const struct {
     const char* file;
     const char* title;
-    int x, y, w, h;
+    Box rows, buttons;
   } menus[] = {
-      {"GFX/BGLOAD.FLC", "", 80, 40, 640, 500},  // the screen prints its own title
-      {"GFX/BGSYSTMN.FLC", "OPTIONS", 150, 52, 500, 496},
-      {"GFX/BGGAMEMN.FLC", "GAME OPTIONS", 150, 52, 500, 496},
+      {"GFX/BGLOAD.FLC", "", {80, 52, 640, 488}, {}},  // the screen prints its own title above the rows
+      {"GFX/BGSYSTMN.FLC", "OPTIONS", {150, 52, 500, 496}, {}},
+      // Back and Leave the game stand at the screen's sides (x 16 and 584, y 464).
+      {"GFX/BGGAMEMN.FLC", "GAME OPTIONS", {150, 52, 500, 396}, {8, 456, 784, 40}},
   };
   for (const auto& m : menus)
     WriteStill(root, m.file, [&m] {
       Scene s = Cached("menu", MenuTown);
       if (*m.title) Title(s, ArtWord(m.title), 400, 6, 30, Gold, Amber);
-      GlassPanel(s, m.x, m.y, m.w, m.h);
+      GlassPanel(s, m.rows.x, m.rows.y, m.rows.w, m.rows.h);
+      if (m.buttons.w) GlassPanel(s, m.buttons.x, m.buttons.y, m.buttons.w, m.buttons.h);
       return s;
     });
   // Each chapter's town, behind its map intro, its chapter end and the story.
