@@ -538,24 +538,25 @@ void WriteFrontEndScenes(const fs::path& root) {
     for (int taken = 0; taken < 2; taken++)
       WriteKept(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", [t, taken] {
         std::vector<Scene> frames;
+        // As big as the screen's picture buttons (120 x 120), so each fills its box.
         for (int f = 0; f < 4; f++) {
-          Scene s(96, 72);
-          Gradient(s, NightTop, NightLow, 0, 72);
+          Scene s(120, 120);
+          Gradient(s, NightTop, NightLow, 0, 120);
           const Rgb c = GangRgb(t);
-          Glow(s, 48, 44, 40, c, 0.25f + 0.1f * float(f % 2 ? 1 : f / 2));
-          DrawRender(s, "green", 84, 48, 72);
-          DrawRender(s, HeadquartersRender(), 30, 48, 66, 0.8f);
-          Glow(s, 48, 22, 9, c, 0.5f + 0.15f * float(f));
+          Glow(s, 60, 76, 52, c, 0.25f + 0.1f * float(f % 2 ? 1 : f / 2));
+          DrawRender(s, "green", 118, 60, 120);
+          DrawRender(s, HeadquartersRender(), 46, 60, 108, 0.8f);
+          Glow(s, 60, 46, 12, c, 0.5f + 0.15f * float(f));
           if (taken) {
             // A chosen gang keeps its colours, lit brighter under a banner.
-            Glow(s, 48, 40, 46, c, 0.3f);
+            Glow(s, 60, 70, 58, c, 0.3f);
             const std::string word = ArtWord("CHOSEN");
             Scene probe(1, 1);
-            int size = 16;
-            while (size > 9 && Title(probe, word, 0, 0, size, Pale, Pale) > 88) size--;
-            Title(s, word, 48, 26, size, Pale, c);
+            int size = 20;
+            while (size > 9 && Title(probe, word, 0, 0, size, Pale, Pale) > 112) size--;
+            Title(s, word, 60, 52, size, Pale, c);
           }
-          Title(s, ArtWord("GANG") + " " + std::to_string(t), 48, 2, 11, Pale, Silver);
+          Title(s, ArtWord("GANG") + " " + std::to_string(t), 60, 4, 14, Pale, Silver);
           frames.push_back(std::move(s));
         }
         std::vector<const Scene*> all;
@@ -564,7 +565,7 @@ void WriteFrontEndScenes(const fs::path& root) {
         Quantiser q(pal);
         std::vector<FlicPicture> px;
         for (const Scene& s : frames) px.push_back(q.Indexes(s));
-        return EncodeFlic(96, 72, px, pal.rgb);
+        return EncodeFlic(120, 120, px, pal.rgb);
       });
   // The slot and option screens: the town round a glass panel for the rows,
   // and one for a row of buttons wider than it.

@@ -324,6 +324,31 @@ TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
   });
 }
 
+// A gang's picture fills its button: taking the gang changes the picture
+// over the whole button, not over a corner of it.
+TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForText("The Reds"));
+    constexpr int32_t RedsPicture = 801;
+    const std::optional<ScreenRect> b = p.ButtonRect(RedsPicture);
+    ASSERT_TRUE(b);
+    p.Frames(10);  // the free picture played through
+    const Picture free = p.Screen();
+    ASSERT_TRUE(p.ClickButton(RedsPicture));
+    p.Frames(10);
+    const Picture taken = p.Screen();
+    // Its lower part and its right-hand side, the two-fifths a smaller picture leaves.
+    int32_t changed = 0, n = 0;
+    for (int32_t y = b->y; y < b->y + b->h; y++)
+      for (int32_t x = b->x; x < b->x + b->w; x++)
+        if (y >= b->y + b->h * 3 / 5 || x >= b->x + b->w * 4 / 5) n++, changed += free.at(x, y) != taken.at(x, y);
+    EXPECT_GT(changed, n * 7 / 10) << changed << " of the " << n << " pixels of the picture's lower and right side changed";
+  });
+}
+
 // Continue on every cinematic screen until the map view shows.
 bool OnToTheMap(Player& p) {
   for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
