@@ -83,6 +83,8 @@ const Translation PictureWords[] = {
     {"BUILDING", {"TRAVAUX", "BAU", "LAVORI", "OBRAS", "OBRAS", "施工"}},
     {"FLOOD", {"INONDATION", "FLUT", "ALLAGAMENTO", "INUNDACIÓN", "ENCHENTE", "水災"}},
     {"PRISON", {"PRISON", "GEFÄNGNIS", "PRIGIONE", "PRISIÓN", "PRISÃO", "監獄"}},
+    {"JAIL", {"CACHOT", "KNAST", "CARCERE", "CÁRCEL", "CADEIA", "牢房"}},
+    {"COUNCIL", {"CONSEIL", "RAT", "CONSIGLIO", "CONCEJO", "CÂMARA", "議會"}},
     {"EAT", {"MANGER", "ESSEN", "MANGIARE", "COMER", "COMER", "餐"}},
     {"BAR", {"BAR", "BAR", "BAR", "BAR", "BAR", "酒吧"}},
     {"ROOMS", {"CHAMBRES", "ZIMMER", "CAMERE", "CUARTOS", "QUARTOS", "客房"}},
