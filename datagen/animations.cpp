@@ -152,7 +152,9 @@ void ViewPanel(const fs::path& root, const std::string& rel, const std::string& 
 void KindAnimation(const fs::path& root, const std::string& name, const std::string& title, const std::string& sign,
                    uint8_t wall, int32_t level, int32_t visitor, uint8_t visitorColour) {
   Canvas still(140, 140, Sky(5));
+  for (int32_t band = 0; band < 7; band++) still.Box(0, band * 16, 140, 16, Sky(2 + band));  // the sky lightening to the street
   still.Box(0, 112, 140, 28, Sky(2));  // the street
+  still.Box(0, 112, 140, 3, Sky(10));  // its kerb
   still.Frame(0, 0, 140, 140, 2, wall);
   still.Text(title, 70, 8, 2, White);  // the caller gives it in the picture language
   const int32_t size = 40 + 12 * level, x = 132 - size, y = 112 - size;
@@ -462,11 +464,10 @@ void WritePanelAnimations(const fs::path& root) {
   } houses[] = {
       {"HSEFIGHT", "FIGHT", Red},     {"HEMPTY_", "EMPTY", Grey},   {"INFESTED", "ROACHES", Brown},
       {"DEFAULT", "HOUSE", Sky(12)},  {"WORKMEN", "BUILDING", Yellow}, {"HSEWATER", "FLOOD", Blue},
-      {"TELPOLIC", "POLICE", Blue},   {"TELPRISO", "PRISON", Grey}, {"CITYHALL", "CITY HALL", Green},
   };
   for (const auto& h : houses) ViewPanel(root, std::string("FLICS/") + h.name + ".FLC", h.title, h.colour, 2);
 
-  // Each house kind's own animation (police, prison and city hall above).
+  // Each house kind's own animation.
   const struct {
     const char* title;
     const char* sign;
@@ -496,6 +497,9 @@ void WritePanelAnimations(const fs::path& root) {
       // Every gang's headquarters plays these: stone and a visitor in brown, no gang's colour.
       {"HOMEBASE1", "HEADQUARTERS", "HQ", Grey, 1, 0, Brown}, {"HOMEBASE2", "HEADQUARTERS", "HQ", Grey, 2, 0, Brown},
       {"HOMEBASE3", "HEADQUARTERS", "HQ", Grey, 3, 0, Brown},  {"BUILDING", "BUILDING SITE", "SITE", Yellow, 1, 2, Brown},
+      // The city's offices: the police station with an officer going in, the prison, the city hall.
+      {"TELPOLIC", "POLICE", "POLICE", Blue, 2, 0, Blue},      {"TELPRISO", "PRISON", "JAIL", Grey, 2, 0, Brown},
+      {"CITYHALL", "CITY HALL", "COUNCIL", Green, 3, 0, Brown},
   };
   for (const auto& o : others) KindAnimation(root, o.name, ArtWord(o.title), o.sign, o.colour, o.level, o.visitor, o.visitorColour);
 

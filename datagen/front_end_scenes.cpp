@@ -523,14 +523,13 @@ void WriteFrontEndScenes(const fs::path& root) {
     GlassPanel(s, 24, 410, 752, 182);
     return s;
   });
-  // The gang choice: the gangs' pictures and labels over the top, the
-  // headquarters below the difficulty row.
+  // The set-up screen of every new game, behind the gang choice and the
+  // network browse list alike: the gangs' headquarters below, the Start (or
+  // Create) and Back row. The screen boxes its gangs, games and choices itself.
   WriteStill(root, "GFX/BGTEAMSL.FLC", [] {
     Scene s = Cached("gangs", GangsScene);
-    Title(s, ArtWord("CHOOSE YOUR GANG"), 400, 6, 28, Gold, Amber);
-    for (int x : {96, 253, 410, 567}) GlassPanel(s, x - 4, 42, 140, 186, 0.55f);
-    GlassPanel(s, 130, 300, 540, 44, 0.6f);
-    GlassPanel(s, 88, 498, 624, 40, 0.6f);  // Start and Back; the screen boxes the first mission's choice itself
+    Title(s, ArtWord("NEW GAME"), 400, 6, 28, Gold, Amber);
+    GlassPanel(s, 88, 498, 624, 40, 0.6f);
     return s;
   });
   // The gangs' pictures on the set-up screen: each gang's headquarters with
@@ -539,24 +538,25 @@ void WriteFrontEndScenes(const fs::path& root) {
     for (int taken = 0; taken < 2; taken++)
       WriteKept(root, "GFX/TEAM" + std::to_string(t) + (taken ? "S" : "") + ".FLC", [t, taken] {
         std::vector<Scene> frames;
+        // As big as the screen's picture buttons (120 x 120), so each fills its box.
         for (int f = 0; f < 4; f++) {
-          Scene s(96, 72);
-          Gradient(s, NightTop, NightLow, 0, 72);
+          Scene s(120, 120);
+          Gradient(s, NightTop, NightLow, 0, 120);
           const Rgb c = GangRgb(t);
-          Glow(s, 48, 44, 40, c, 0.25f + 0.1f * float(f % 2 ? 1 : f / 2));
-          DrawRender(s, "green", 84, 48, 72);
-          DrawRender(s, HeadquartersRender(), 30, 48, 66, 0.8f);
-          Glow(s, 48, 22, 9, c, 0.5f + 0.15f * float(f));
+          Glow(s, 60, 76, 52, c, 0.25f + 0.1f * float(f % 2 ? 1 : f / 2));
+          DrawRender(s, "green", 118, 60, 120);
+          DrawRender(s, HeadquartersRender(), 46, 60, 108, 0.8f);
+          Glow(s, 60, 46, 12, c, 0.5f + 0.15f * float(f));
           if (taken) {
             // A chosen gang keeps its colours, lit brighter under a banner.
-            Glow(s, 48, 40, 46, c, 0.3f);
+            Glow(s, 60, 70, 58, c, 0.3f);
             const std::string word = ArtWord("CHOSEN");
             Scene probe(1, 1);
-            int size = 16;
-            while (size > 9 && Title(probe, word, 0, 0, size, Pale, Pale) > 88) size--;
-            Title(s, word, 48, 26, size, Pale, c);
+            int size = 20;
+            while (size > 9 && Title(probe, word, 0, 0, size, Pale, Pale) > 112) size--;
+            Title(s, word, 60, 52, size, Pale, c);
           }
-          Title(s, ArtWord("GANG") + " " + std::to_string(t), 48, 2, 11, Pale, Silver);
+          Title(s, ArtWord("GANG") + " " + std::to_string(t), 60, 4, 14, Pale, Silver);
           frames.push_back(std::move(s));
         }
         std::vector<const Scene*> all;
@@ -565,23 +565,26 @@ void WriteFrontEndScenes(const fs::path& root) {
         Quantiser q(pal);
         std::vector<FlicPicture> px;
         for (const Scene& s : frames) px.push_back(q.Indexes(s));
-        return EncodeFlic(96, 72, px, pal.rgb);
+        return EncodeFlic(120, 120, px, pal.rgb);
       });
-  // The slot and option screens: the town round a glass panel for the rows.
+  // The slot and option screens: the town round a glass panel for the rows,
+  // and one for a row of buttons wider than it.
   const struct {
     const char* file;
     const char* title;
-    int x, y, w, h;
+    Box rows, buttons;
   } menus[] = {
-      {"GFX/BGLOAD.FLC", "", 80, 40, 640, 500},  // the screen prints its own title
-      {"GFX/BGSYSTMN.FLC", "OPTIONS", 150, 52, 500, 496},
-      {"GFX/BGGAMEMN.FLC", "GAME OPTIONS", 150, 52, 500, 496},
+      {"GFX/BGLOAD.FLC", "", {80, 52, 640, 488}, {}},  // the screen prints its own title above the rows
+      {"GFX/BGSYSTMN.FLC", "OPTIONS", {150, 52, 500, 496}, {}},
+      // Back and Leave the game stand at the screen's sides (x 16 and 584, y 464).
+      {"GFX/BGGAMEMN.FLC", "GAME OPTIONS", {150, 52, 500, 396}, {8, 456, 784, 40}},
   };
   for (const auto& m : menus)
     WriteStill(root, m.file, [&m] {
       Scene s = Cached("menu", MenuTown);
       if (*m.title) Title(s, ArtWord(m.title), 400, 6, 30, Gold, Amber);
-      GlassPanel(s, m.x, m.y, m.w, m.h);
+      GlassPanel(s, m.rows.x, m.rows.y, m.rows.w, m.rows.h);
+      if (m.buttons.w) GlassPanel(s, m.buttons.x, m.buttons.y, m.buttons.w, m.buttons.h);
       return s;
     });
   // Each chapter's town, behind its map intro, its chapter end and the story.

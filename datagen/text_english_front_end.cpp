@@ -36,6 +36,7 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_SETUP_CREATE, "Create"},
       {TXT_SETUP_NAME_PROMPT, "Type your name"},
       {TXT_SETUP_GAME_PROMPT, "Type the game's name"},
+      {TXT_SETUP_NO_GAMES, "No game found yet: Create one"},
       {TXT_SLOT_UNNAMED, "No name"},
       {TXT_END_REASON_LEFT, "Your computer left the network game."},
   });

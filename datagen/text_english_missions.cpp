@@ -109,7 +109,8 @@ const char* const BlockKinds[] = {"Row", "Court", "Square", "Lane", "Place", "Ya
 void MissionTexts(std::vector<EnglishText>& t) {
   for (int32_t m = 0; m < 54; m++) {
     t.push_back({TXT_MISSION_NAME_FIRST + m, Missions[m].name});
-    std::string b = std::string("[CEN][WHTFG]") + Missions[m].name + "[COLR][CR][CR]";
+    // The screen prints the mission's name in its own box below the goals.
+    std::string b = "[CEN][WHTFG]Your orders[COLR][CR][CR]";
     for (size_t g = 0; g < Missions[m].goals.size(); g++)
       b += "{S" + std::to_string(g) + "}" + Missions[m].goals[g] + "[COLR][CR]";
     t.push_back({BriefingText[m], b});

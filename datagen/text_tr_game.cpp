@@ -566,6 +566,7 @@ void LaterRows(Rows& t) {
       {"Create", {"Créer", "Erstellen", "Crea", "Crear", "Criar", "建立"}},
       {"Type your name", {"Tapez votre nom", "Namen eingeben", "Scrivi il tuo nome", "Escribe tu nombre", "Digite seu nome", "輸入你的名字"}},
       {"Type the game's name", {"Tapez le nom de la partie", "Spielnamen eingeben", "Scrivi il nome della partita", "Escribe el nombre de la partida", "Digite o nome do jogo", "輸入遊戲名稱"}},
+      {"No game found yet: Create one", {"Aucune partie : créez-en une", "Noch kein Spiel: Erstelle eins", "Nessuna partita: creane una", "Ninguna partida: crea una", "Nenhum jogo: crie um", "尚未找到遊戲：建立一個"}},
       {"A brazier: send it near a rival's house to scare the tenants.", {"Un brasero : placez-le près d'une maison rivale pour effrayer les locataires.", "Ein Feuerkorb: stellen Sie ihn an ein fremdes Haus, um die Mieter zu erschrecken.", "Un braciere: mandalo vicino a una casa rivale per spaventare gli inquilini.", "Un brasero: envíalo junto a una casa rival para asustar a los inquilinos.", "Um braseiro: envie-o perto da casa de um rival para assustar os inquilinos.", "火盆：把它送到對手房子附近去嚇跑房客。"}},
       {"A brazier is close by: keep your men away from it.", {"Un brasero est tout près : éloignez-en vos hommes.", "Ein Feuerkorb ist nahe: halten Sie Ihre Männer fern.", "C'è un braciere vicino: tieni lontani i tuoi uomini.", "Hay un brasero cerca: aleja a tus hombres de él.", "Há um braseiro perto: afaste seus homens dele.", "附近有火盆：讓你的人遠離它。"}},
   });

@@ -33,6 +33,7 @@ void ChapterRows(Rows& t) {
       {"Nobody was to be killed: the mission is lost.", {"Personne ne devait mourir : mission perdue.", "Niemand sollte sterben: der Einsatz ist verloren.", "Nessuno doveva morire: missione persa.", "No debía morir nadie: misión perdida.", "Ninguém devia morrer: missão perdida.", "不准殺人：任務失敗。"}},
       {"The Blues' cousins are under council protection.", {"Les cousins des Bleus sont sous la protection du conseil.", "Die Vettern der Blauen stehen unter dem Schutz des Rates.", "I cugini dei Blu sono protetti dal consiglio.", "Los primos de los Azules están bajo la protección del concejo.", "Os primos dos Azuis estão sob proteção da câmara.", "藍幫的表親受議會保護。"}},
       {"The Blues are under council protection.", {"Les Bleus sont sous la protection du conseil.", "Die Blauen stehen unter dem Schutz des Rates.", "I Blu sono protetti dal consiglio.", "Los Azules están bajo la protección del concejo.", "Os Azuis estão sob proteção da câmara.", "藍幫受議會保護。"}},
+      {"Your orders", {"Vos ordres", "Ihre Befehle", "I tuoi ordini", "Tus órdenes", "Suas ordens", "你的命令"}},
       {"Mission complete!", {"Mission accomplie !", "Einsatz erfüllt!", "Missione compiuta!", "¡Misión cumplida!", "Missão cumprida!", "任務完成！"}},
   });
 }

@@ -75,6 +75,19 @@ enum SetupCode : int32_t {
 constexpr int32_t ColourPrompt = 0xb0, ColourFixed = 0xd0;
 constexpr int32_t EntryRuleColour = 1, ChatFrameColour = 0;
 
+// The boxes the screen stands its choices in: a gang's (or a listed game's)
+// picture with its label, and the row of difficulties.
+struct Place {
+  int32_t x, y, w, h;
+};
+constexpr Place PlaceOf[4] = {{92, 42, 140, 186}, {249, 42, 140, 186}, {406, 42, 140, 186}, {563, 42, 140, 186}};
+constexpr Place DifficultyRow{130, 300, 540, 44};
+
+void FramePlace(const Place& p) {
+  DarkenRect(p.x, p.y, p.w, p.h);
+  DrawBox(p.x, p.y, p.w, p.h, EntryRuleColour);
+}
+
 constexpr int32_t Ptr() { return spr::Id(spr::BankMice, ptrButton); }
 
 BUTTON TeamChoiceButtons[] = {
@@ -147,6 +160,12 @@ void LoadBackground() {
   ClearButtonLists();
   InitButtonList(fInSession ? TeamChoiceButtons : BrowseButtons);
   if (uint8_t* picture = LoadFlicChecked(GfxDir, "BGTEAMSL.", TempBuffer)) StartFlic(picture, 0, 0, 0, -1, nullptr);
+  // The gangs and the difficulties stand in boxes; the browse list boxes
+  // only the games it finds (DrawSessionEntry).
+  if (fInSession) {
+    for (const Place& p : PlaceOf) FramePlace(p);
+    FramePlace(DifficultyRow);
+  }
   SaveRect(0, 0, ScreenWidth, ScreenHeight);
   ResetTeamCels();
   BackgroundLoaded = true;
@@ -211,19 +230,22 @@ void DrawSetupButton(BUTTON* b) {
     RestoreRect(x, y, w, h);
     DrawChatBox(x, y, w, h);
   } else if (code == scPlayerName || code == scGameName) {
+    // Shown before they are chosen too, so a player sees what can be named.
     RestoreRect(x, y, w, h);
     char* text = code == scPlayerName ? PlayerName : GameName;
-    if (pTextField == text) {
-      FillPixelRegn(x, y, w, h, FillOwn);
-      DrawTextField(text, cx);
-    }
+    FillPixelRegn(x, y, w, h, pTextField == text ? FillOwn : FillPlain);
+    DrawTextField(text, cx);
   } else if (code == scPrompt) {
     RestoreRect(x, y, w, h);
     TextColour = ColourPrompt;
+    bool listed = false;
+    for (const SessionEntry& e : SessionEntries) listed = listed || e.InUse;
     if (pTextField == PlayerName)
       PrintCentred(GetMessageText(TXT_SETUP_NAME_PROMPT), cx);
     else if (pTextField == GameName)
       PrintCentred(GetMessageText(TXT_SETUP_GAME_PROMPT), cx);
+    else if (!listed)
+      PrintCentred(GetMessageText(TXT_SETUP_NO_GAMES), cx);
   }
 }
 
@@ -490,7 +512,12 @@ void DrawSessionEntry(int32_t e, const BUTTON* b) {
   SetTextPosn(b->x, b->y + 10);
   const int32_t cx = b->x + b->w / 2;
   RestoreRect(b->x, b->y, b->w, b->h);
-  if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
+  if (e < 0 || e > 3) return;
+  // A game found stands in its box; an empty place shows the town.
+  const Place& place = PlaceOf[e];
+  RestoreRect(place.x, place.y, place.w, place.h);
+  if (!SessionEntries[e].InUse) return;
+  FramePlace(place);
   const SessionEntry& r = SessionEntries[e];
   char title[sizeof r.Title];
   std::memcpy(title, r.Title, sizeof title);

@@ -208,6 +208,7 @@ enum TextId : int32_t {
   TXT_SETUP_CREATE = 899,          // the set-up screen's create button
   TXT_SETUP_NAME_PROMPT = 900,     // the prompt while the player name is typed
   TXT_SETUP_GAME_PROMPT = 901,     // the prompt while the game name is typed
+  TXT_SETUP_NO_GAMES = 902,        // the browse list's line while it lists no game
   TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names

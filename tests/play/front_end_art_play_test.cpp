@@ -207,6 +207,148 @@ TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
   });
 }
 
+bool OnToTheMap(Player& p);
+
+// A box's light rim along a row: most of its pixels brighter than the pixels
+// three rows above and below.
+int32_t Brightness(const Picture& p, int32_t x, int32_t y) {
+  const uint32_t c = p.at(std::clamp(x, 0, p.width - 1), std::clamp(y, 0, p.height - 1));
+  return int32_t(c >> 16 & 255) + int32_t(c >> 8 & 255) + int32_t(c & 255);
+}
+bool RimAlong(const Picture& p, int32_t x, int32_t y, int32_t w) {
+  int32_t rim = 0;
+  for (int32_t px = x; px < x + w; px++)
+    rim += Brightness(p, px, y) > Brightness(p, px, y - 3) + 60 && Brightness(p, px, y) > Brightness(p, px, y + 3) + 60;
+  return rim > w / 2;
+}
+// A box's edge down a column: on four fifths of the rows the picture steps
+// the same way from two pixels left of it to two pixels right (a letter's
+// stroke is shorter than its line).
+bool EdgeDown(const Picture& p, int32_t x, int32_t y, int32_t h) {
+  int32_t up = 0, down = 0;
+  for (int32_t py = y; py < y + h; py++) {
+    const int32_t d = Brightness(p, x + 2, py) - Brightness(p, x - 2, py);
+    up += d > 60;
+    down += d < -60;
+  }
+  return std::max(up, down) > h * 4 / 5;
+}
+// Where a box's edge runs through the rectangle: a rim along one of its inner
+// rows (looked at 40 pixels past its ends) or, with columns, an edge down one
+// of its inner columns (not for a text's own rectangle, its letters as tall
+// as it); "" when none does.
+std::string EdgeThrough(const Picture& p, const ScreenRect& r, bool columns = true) {
+  const int32_t x0 = std::max(3, r.x - 40), x1 = std::min(797, r.x + r.w + 40);
+  for (int32_t y = r.y + 2; y < r.y + r.h - 2; y++)
+    if (RimAlong(p, x0, y, x1 - x0)) return "along row " + std::to_string(y);
+  for (int32_t x = r.x + 4; columns && x < r.x + r.w - 4; x++)
+    if (EdgeDown(p, x, r.y + 1, r.h - 2)) return "down column " + std::to_string(x);
+  return "";
+}
+
+// The edges of the option and slot screens' panels run round their buttons
+// and titles, never through them.
+TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
+  PlayGame({}, [](Player& p) {
+    auto check = [&](const std::string& screen, const std::vector<int32_t>& buttons, const std::string& title) {
+      p.Frames(5);
+      const Picture shot = p.Screen();
+      Keep(shot, screen);
+      for (int32_t code : buttons) {
+        const std::optional<ScreenRect> b = p.ButtonRect(code);
+        if (!b) {
+          ADD_FAILURE() << screen << ": no button " << code;
+          continue;
+        }
+        const std::string rim = EdgeThrough(shot, *b);
+        EXPECT_EQ(rim, "") << screen << ": an edge runs through button " << code << " at " << b->x << ", " << b->y << " " << b->w << "x" << b->h;
+      }
+      if (title.empty()) return;
+      const std::optional<ScreenRect> t = p.WhereIs(title);
+      ASSERT_TRUE(t) << screen << ": \"" << title << "\" is not shown";
+      EXPECT_EQ(EdgeThrough(shot, *t, false), "") << screen << ": an edge runs through the title";
+    };
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcLoadGame));
+    ASSERT_TRUE(p.WaitForMode(gmLoadGame));
+    ASSERT_TRUE(p.WaitForText("Empty Slot"));
+    check("load", {mcBack}, "Load a game");
+    ASSERT_TRUE(p.ClickButton(mcBack));
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcOptions));
+    ASSERT_TRUE(p.WaitForMode(gmChangeOpts));
+    ASSERT_TRUE(p.WaitForText("Music volume"));
+    check("options", {mcDisplayAnims, mcScrollSpeed, mcBack}, "");
+    ASSERT_TRUE(p.ClickButton(mcBack));
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(OnToTheMap(p));
+    ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    ASSERT_TRUE(p.WaitForText("Leave the game"));
+    check("game options", {mcSaveGame, mcRestart, mcBack, mcLeaveGame}, "");
+    ASSERT_TRUE(p.ClickButton(mcSaveGame));
+    ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    ASSERT_TRUE(p.WaitForText("Empty Slot"));
+    check("save", {mcBack}, "Save the game");
+  });
+}
+
+// The briefing names the mission once, in the name box below its goals, and
+// its goals stand in the text box (x 224, width 352) above.
+TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.ClickButton(StartButton));
+    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    ASSERT_TRUE(p.WaitForMode(gmBriefing));
+    ASSERT_TRUE(p.WaitForText("Have the tenant turn out workers.", 3000)) << "the goals typed out";
+    p.Frames(2);
+    int32_t named = 0;
+    for (const ShownText& t : p.Texts())
+      if (t.text.find("First Steps") != std::string::npos) {
+        named++;
+        EXPECT_GE(t.rect.y, 500) << "the mission's name stands above its name box";
+      }
+    EXPECT_EQ(named, 1) << "the mission's name is shown " << named << " times\n" << p.TextDump();
+    const std::optional<ScreenRect> goals = p.WhereIs("Build a diner.");
+    ASSERT_TRUE(goals);
+    EXPECT_GE(goals->x, 224);
+    EXPECT_LE(goals->x + goals->w, 224 + 352);
+  });
+}
+
+// A gang's picture fills its button: taking the gang changes the picture
+// over the whole button, not over a corner of it.
+TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForText("The Reds"));
+    constexpr int32_t RedsPicture = 801;
+    const std::optional<ScreenRect> b = p.ButtonRect(RedsPicture);
+    ASSERT_TRUE(b);
+    p.Frames(10);  // the free picture played through
+    const Picture free = p.Screen();
+    ASSERT_TRUE(p.ClickButton(RedsPicture));
+    p.Frames(10);
+    const Picture taken = p.Screen();
+    // Its lower part and its right-hand side, the two-fifths a smaller picture leaves.
+    int32_t changed = 0, n = 0;
+    for (int32_t y = b->y; y < b->y + b->h; y++)
+      for (int32_t x = b->x; x < b->x + b->w; x++)
+        if (y >= b->y + b->h * 3 / 5 || x >= b->x + b->w * 4 / 5) n++, changed += free.at(x, y) != taken.at(x, y);
+    EXPECT_GT(changed, n * 7 / 10) << changed << " of the " << n << " pixels of the picture's lower and right side changed";
+  });
+}
+
 // Continue on every cinematic screen until the map view shows.
 bool OnToTheMap(Player& p) {
   for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {

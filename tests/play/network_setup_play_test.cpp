@@ -20,6 +20,7 @@
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "ui/language_text.h"
+#include "ui/text_ids.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ struct SilentHost {
   int fd = -1;
   uint16_t port = 0;
   std::atomic<bool> stop{false};
+  std::atomic<bool> answering{true};  // tells those who look about its game
   std::atomic<int> joinsAsked{0};
   std::thread thread;
 
@@ -67,7 +69,7 @@ struct SilentHost {
       ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &flen);
       if (n < 32 || std::memcmp(buf, "BF2N", 4) != 0) continue;
       if (buf[4] == 3) joinsAsked++;
-      if (buf[4] != 1) continue;
+      if (buf[4] != 1 || !answering) continue;
       std::string reply = {'B', 'F', '2', 'N', 2, 0, 0, 0};
       const char instance[16] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
       reply.append(instance, 16);
@@ -114,6 +116,67 @@ TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
     for (int i = 0; i < 200000 && p.Shows("joining..."); ++i) p.Frames(1);
     EXPECT_FALSE(p.Shows("joining..."));
     EXPECT_TRUE(p.Shows("Den"));
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
+// Whether a box's light rim runs along the row from x for w pixels: most of
+// its pixels brighter than the pixels three rows above and below.
+bool RimAlong(const Picture& shot, int32_t x, int32_t y, int32_t w) {
+  auto sum = [&](int32_t px, int32_t py) {
+    const uint32_t c = shot.at(px, py);
+    return int32_t(c >> 16 & 255) + int32_t(c >> 8 & 255) + int32_t(c & 255);
+  };
+  int32_t rim = 0;
+  for (int32_t px = x; px < x + w; px++) rim += sum(px, y) > sum(px, y - 3) + 60 && sum(px, y) > sum(px, y + 3) + 60;
+  return rim > w / 2;
+}
+
+// The browse list as a player looking for a game meets it: while no game is
+// found it says so and shows no empty boxes where games would stand; a game
+// once found stands in its box with its Join label, and the line goes. The
+// player's and the game's names can be seen before they are chosen to type.
+TEST(NetworkSetupPlay, TheBrowseListShowsOnlyTheGamesItFindsAndSaysWhenThereIsNone) {
+  SilentHost host;
+  host.answering = false;
+  ASSERT_TRUE(host.Start());
+  uint16_t gamePort = 0;
+  const int probe = LoopbackSocket(gamePort);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  const int32_t placeX[4] = {92, 249, 406, 563};  // the games' places: 140 wide from y 42
+  PlayGame({}, [&](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    const std::string none = GetMessageText(TXT_SETUP_NO_GAMES);
+    ASSERT_FALSE(none.empty());
+    ASSERT_TRUE(p.WaitForText(none)) << p.TextDump();
+    p.Frames(130);  // past two looks round the network
+    EXPECT_TRUE(p.Shows(none));
+    const std::optional<ScreenRect> line = p.WhereIs(none);
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->x, 0);
+    EXPECT_LE(line->x + line->w, 800) << "the line runs off the screen";
+    for (const char* name : {"Player", "Brickfeud"}) EXPECT_TRUE(p.Shows(name)) << name << " is not shown\n" << p.TextDump();
+    Picture shot = p.Screen();
+    for (int32_t e = 0; e < 4; e++)
+      EXPECT_FALSE(RimAlong(shot, placeX[e] + 10, 42, 120)) << "an empty box stands at game " << e + 1;
+    EXPECT_FALSE(RimAlong(shot, 140, 300, 500)) << "an empty strip stands across the screen";
+
+    host.answering = true;
+    ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
+    ASSERT_TRUE(p.WaitForText(GetMessageText(TXT_SETUP_JOIN)));
+    p.Frames(2);
+    EXPECT_FALSE(p.Shows(none)) << "the line stays with a game listed";
+    shot = p.Screen();
+    EXPECT_TRUE(RimAlong(shot, placeX[0] + 10, 42, 120)) << "the game found stands in no box";
+    for (int32_t e = 1; e < 4; e++)
+      EXPECT_FALSE(RimAlong(shot, placeX[e] + 10, 42, 120)) << "an empty box stands at game " << e + 1;
   });
   unsetenv("BRICKFEUD_PEERS");
   unsetenv("BRICKFEUD_PORT");

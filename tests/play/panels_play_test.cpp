@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "world/map_file.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/world_setup.h"
 #include "world/oppn.h"
 #include "platform/user_settings.h"
 #include "ui/help_boxes.h"
@@ -265,6 +267,33 @@ TEST(PanelsPlay, RadarOfThePoliceAndTenantsPagesShowsTheBlocks) {
       ASSERT_TRUE(p.ClickButton(btBack));
       ASSERT_TRUE(p.WaitForMode(gmScrollMap, 100));
     }
+  });
+}
+
+// The first mission's police headquarters (the council's, put up for a map
+// without one): the police page's view panel plays the station's film, a
+// picture of it that moves, not a flat panel with a word on it.
+TEST(PanelsPlay, ThePolicePagesViewPanelShowsThePoliceStation) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_NE(PoliceHQ, nullptr) << "the city has a police headquarters";
+    ASSERT_TRUE(OpenPage(p, pgPolice, gmPolice));
+    std::set<uint32_t> pictures;
+    size_t commonest = 0, pixels = 0;
+    for (int32_t f = 0; f < 40; f++) {
+      p.Frames(1);
+      const Picture shot = p.Screen();
+      std::map<uint32_t, size_t> count;
+      uint32_t hash = 0;
+      for (int32_t y = 454; y < 594; y++)
+        for (int32_t x = 652; x < 792; x++) count[shot.at(x, y)]++, hash = hash * 31 + shot.at(x, y);
+      pictures.insert(hash);
+      for (const auto& [colour, n] : count) commonest = std::max(commonest, n);
+      pixels = 140 * 140;
+    }
+    Keep(p.Screen(), "police-panel");
+    EXPECT_GE(pictures.size(), 3u) << "the film does not move";
+    EXPECT_LT(commonest, pixels * 2 / 5) << "one colour covers " << commonest << " of the panel's " << pixels << " pixels";
   });
 }
 
