@@ -34,8 +34,6 @@
 #include "game/game_state.h"
 #include "game/house_values.h"
 #include "game/mission_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "net/command_rings.h"
@@ -59,6 +57,8 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "support/site_plot.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "game/team_ids.h"
 #include "ground_art.h"
 #include "game/tenant_class_ids.h"
 #include "world/spfx_codes.h"
+#include "world/team_ids.h"
 #include "writers.h"
 
 namespace {

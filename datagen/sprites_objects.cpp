@@ -8,10 +8,10 @@
 
 #include "game/resource_ids.h"
 #include "house_art.h"
-#include "game/team_ids.h"
 #include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
 #include "sprite_file.h"
+#include "world/team_ids.h"
 #include "writers.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,6 @@
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -32,6 +30,8 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // neighbouring block.
 #include "game/computer_teams.h"
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "platform/random.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

@@ -7,8 +7,6 @@
 #include "game/house_values.h"
 #include "game/mission_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -32,11 +30,11 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 alignas(4) uint8_t AITeamState[AITeamStateBytes];
-int32_t aiTeam;
-int32_t PoliceResponse;
 int32_t fAIOff;
 
 namespace {

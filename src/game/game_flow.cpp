@@ -52,11 +52,6 @@
 #include "world/world_setup.h"
 
 int32_t fSkipTitle;
-int32_t fMissionSaved;
-int32_t MissionCharKills[28];
-int32_t MissCount[4];
-int32_t CemeteryDeaths;
-int32_t TimeOfCompletion;
 
 namespace {
 

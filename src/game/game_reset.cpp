@@ -5,7 +5,6 @@
 #include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_ids.h"
 #include "game/team_money.h"
 #include "net/end_game_reasons.h"
 #include "net/lockstep.h"
@@ -21,6 +20,7 @@
 #include "world/house_kinds.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
+#include "world/team_ids.h"
 #include "world/world_setup.h"
 
 const int32_t* AIMenTargetTable;
@@ -70,18 +70,6 @@ void InitTeamData(int32_t team) {
   while (n < AIMenTargetPairs - 1 && held[n]) n++;
   d.AIOrdinal = n;
   d.AIMenTargets = AIMenTargetTable ? AIMenTargetTable + 2 * n : nullptr;
-}
-
-void MakeTeamLists() {
-  TeamListEntry* lists[3] = {&TeamLists.ActiveTeams, &TeamLists.HumanTeams, &TeamLists.ComputerTeams};
-  for (TeamListEntry* l : lists) *l = TeamListEntry{};
-  for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
-    if (!TeamInfo[t].Active) continue;
-    TeamListEntry& a = TeamLists.ActiveTeams;
-    a.Team[a.Count++] = t;
-    TeamListEntry& b = TeamInfo[t].Computer ? TeamLists.ComputerTeams : TeamLists.HumanTeams;
-    b.Team[b.Count++] = t;
-  }
 }
 
 // The next chapter keeps each team's money and tax; a team starts it with at

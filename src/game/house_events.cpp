@@ -1,7 +1,7 @@
-#include "game/team_ids.h"
 #include "world/house_kind_ids.h"
 #include "sim/product_ids.h"
 #include "game/house_events.h"
+#include "world/team_ids.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,6 @@
 #include "net/commands.h"
 #include "net/do_commands.h"
 #include "net/world_commands.h"
-#include "game/game_state.h"
 #include "ui/screen_state.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
@@ -24,6 +23,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/world_state.h"
 
 namespace {
 

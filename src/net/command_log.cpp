@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "game/game_state.h"
-#include "game/team_info.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -21,6 +19,8 @@
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/pools.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 int32_t fLogging = 0;
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
 #include "net/commands.h"
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/memory.h"
+#include "world/world_state.h"
 
 NetTeamRecord NetTeam[NumNetTeams];
 

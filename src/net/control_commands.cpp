@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "game/team_ids.h"
 #include "media/sound_ids.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
@@ -22,6 +21,7 @@
 #include "ui/screen_state.h"
 #include "ui/text_ids.h"
 #include "world/saved_slots.h"
+#include "world/team_ids.h"
 
 static void QueueTeamCommand(uint16_t code, uint32_t team) {
   AddCommandWord(code);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 #include "media/sound.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
@@ -14,6 +13,7 @@
 #include "platform/mode_stack.h"
 #include "ui/input.h"
 #include "ui/ui_state.h"
+#include "world/world_state.h"
 
 char* TalkBuffer = nullptr;
 uint32_t TalkWritePos = 0;

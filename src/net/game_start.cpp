@@ -2,7 +2,6 @@
 // teams, and the command stream and the clocks go to their start state.
 #include "net/game_start.h"
 
-#include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "net/command_rings.h"
 #include "net/direct_play.h"
@@ -17,6 +16,7 @@
 #include "ui/frame_pacing.h"
 #include "ui/hover_hints.h"
 #include "ui/modal_exit.h"
+#include "world/world_state.h"
 
 void FillTeamSlots() {
   TeamOrder[0] = 0;

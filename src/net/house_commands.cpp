@@ -3,7 +3,6 @@
 // the player sees happens on the computer of the command's team alone.
 #include <cstdint>
 
-#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/placed_objects.h"
@@ -45,6 +44,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/housekeeping.h"
 #include "media/object_drawing.h"
 #include "net/command_checks.h"
@@ -21,6 +20,7 @@
 #include "platform/debug_log.h"
 #include "platform/random.h"
 #include "ui/map_view.h"
+#include "world/world_state.h"
 
 std::atomic<int32_t> SyncCount{0};
 std::atomic<int32_t> AllowedSyncCount{1};

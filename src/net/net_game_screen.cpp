@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "media/flic.h"
 #include "media/fonts.h"
@@ -44,6 +43,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/text_ids.h"
 #include "ui/text_layout.h"
+#include "world/world_state.h"
 
 uint8_t* TeamFlics[TeamPictureCount];
 uint8_t* TeamCels[TeamPictureCount];

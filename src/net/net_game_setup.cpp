@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "host/net_session.h"
 #include "host/timer.h"
 #include "net/direct_play.h"
@@ -16,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/user_settings.h"
 #include "platform/window_proc.h"
+#include "world/world_state.h"
 
 SessionEntry SessionEntries[4];
 char CheatWordInput[32];

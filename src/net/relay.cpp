@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 #include "net/command_checks.h"
 #include "net/command_rings.h"
 #include "net/direct_play.h"
@@ -13,6 +12,7 @@
 #include "net/setup_messages.h"
 #include "net/transport.h"
 #include "platform/clock.h"
+#include "world/world_state.h"
 
 int32_t MessSent, MessRcd, MessChk, MessDropped;
 

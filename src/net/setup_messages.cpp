@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
-#include "game/team_ids.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_game_setup.h"
@@ -18,6 +16,8 @@
 #include "sim/script_data.h"
 #include "ui/game_messages.h"
 #include "ui/language_text.h"
+#include "world/team_ids.h"
+#include "world/world_state.h"
 
 int32_t fSessionHost = 0, fInSession = 0, fBrowsing = 0, fJoinedSession = 0;
 int32_t fStartGame = 0, fGoReceived = 0, fSetupChanged = 0;

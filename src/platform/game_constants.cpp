@@ -6,8 +6,6 @@
 #include <string>
 
 #include "game/game_tables.h"
-#include "game/game_state.h"
-#include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/paths.h"
@@ -22,6 +20,8 @@
 #include "world/house_kinds.h"
 #include "world/spfx_codes.h"
 #include "world/spfx_types.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 int32_t ManRecoveryRate, HospitalRecoveryRate, NMEBuildingEnergyLoss, ActualDamageStress,
     DamageStrainPercentage, GardenStressRelief, BuildingSiteStress, RestockingStress, MaxWorkforce,

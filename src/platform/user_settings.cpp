@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game/game_state.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
+#include "world/world_state.h"
 
 int32_t fAutoScroll, fUndesFlics, fCDFlics;
 std::atomic<int32_t> fPauseWait{0};  // read by the network tick

@@ -4,12 +4,8 @@
 
 #include "game/computer_teams.h"
 #include "game/game_reset.h"
-#include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "media/map_origin.h"
 #include "media/map_render.h"
 #include "platform/random.h"
@@ -27,7 +23,11 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
+#include "world/world_state.h"
 
 int32_t fBrazierMapRebuild;
 

@@ -2,8 +2,6 @@
 // up, carried, dropped and put down, and the bomb's countdown.
 #include "sim/carried_items.h"
 
-#include "game/game_state.h"
-#include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "platform/game_constants.h"
@@ -30,6 +28,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/housekeeping.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/sound.h"
@@ -29,6 +26,9 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #include "sim/combat.h"
 
-#include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/mission_tables.h"
 #include "game/resource_ids.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -40,6 +37,9 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/chain_walks.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

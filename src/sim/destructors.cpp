@@ -3,10 +3,8 @@
 // goods, bit 2 the team counts and links, bit 4 the chains and references.
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/mission_end.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -32,6 +30,8 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,14 +2,10 @@
 #include <string>
 
 #include "game/council_tasks.h"
-#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
 #include "game/house_values.h"
 #include "game/resource_ids.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -41,7 +37,11 @@
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Gadgets: their wear, their removal from the map and from houses, the
 // delivery of ordered ones, the travel points and the near-the-view test.
-#include "game/game_state.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
 #include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -22,6 +20,8 @@
 #include "world/oppn.h"
 #include "world/spfx_codes.h"
 #include "world/spfx_types.h"
+#include "world/team_data.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 // the flights in between.
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "sim/act_lists.h"
@@ -19,8 +16,11 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 #include "world/chain_walks.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "game/game_state.h"
-#include "game/team_data.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/sound.h"
@@ -15,7 +13,6 @@
 #include "sim/sat_cases.h"
 #include "sim/seq.h"
 #include "sim/tasks.h"
-#include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/char_types.h"
@@ -28,6 +25,9 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,12 +2,8 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/object_drawing.h"
 #include "net/lockstep.h"
@@ -38,6 +34,10 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 const char* const SatNames[SatCount] = {
     "satNone", "satStartMove", "satMoveRoad", "satMoveSite", "satContMove", "satStop", "satAttackPerson",

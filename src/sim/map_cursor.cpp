@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "game/computer_teams.h"
-#include "game/game_state.h"
 #include "media/map_render.h"
 #include "media/sprite_numbers.h"
 #include "net/lockstep.h"
@@ -28,6 +27,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/spfx_codes.h"
+#include "world/world_state.h"
 
 int32_t PointerMapX, PointerMapY;
 HOUSE* HoverHouse;

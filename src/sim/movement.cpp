@@ -1,7 +1,5 @@
 #include "sim/movement.h"
 
-#include "game/game_state.h"
-#include "game/team_info.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
 #include "sim/carried_items.h"
@@ -17,6 +15,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/chain_walks.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/game_state.h"
 #include "media/sprite_numbers.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -22,6 +21,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/world_state.h"
 
 namespace {
 

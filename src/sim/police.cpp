@@ -1,12 +1,9 @@
 // Crime and the police: raids, arrests, prison, site responses, tenants and kidnaps.
 #include "sim/police.h"
 
-#include "game/game_state.h"
 #include "game/mission_end.h"
 #include "net/lockstep.h"
 #include "net/network.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -38,7 +35,10 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/spfx_types.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
+#include "world/world_state.h"
 
 namespace {
 

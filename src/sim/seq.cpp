@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "media/sound.h"
 #include "net/lockstep.h"
 #include "platform/errors.h"
@@ -16,6 +15,7 @@
 #include "sim/script_data.h"
 #include "sim/seq_callbacks.h"
 #include "world/oppn.h"
+#include "world/world_state.h"
 
 namespace {
 

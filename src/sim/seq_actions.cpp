@@ -1,7 +1,5 @@
 // Actions and their animations, and the blow of an attack animation.
-#include "game/game_state.h"
 #include "game/kills.h"
-#include "game/team_ids.h"
 #include "media/sound.h"
 #include "platform/random.h"
 #include "sim/carried_items.h"
@@ -16,6 +14,8 @@
 #include "world/hblk_list.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
+#include "world/team_ids.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/team_ids.h"
 #include "game/tenant_class_ids.h"
 #include "media/map_origin.h"
 #include "media/sound.h"
@@ -14,6 +13,7 @@
 #include "world/house_kind_ids.h"
 #include "world/map_file.h"
 #include "world/oppn.h"
+#include "world/team_ids.h"
 
 int32_t fHoldHouseAnims;
 

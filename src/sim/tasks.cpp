@@ -1,8 +1,5 @@
 #include "sim/tasks.h"
 
-#include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/act_lists.h"
@@ -16,6 +13,9 @@
 #include "world/house.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,12 +2,9 @@
 
 #include <cstdlib>
 
-#include "game/game_state.h"
 #include "game/mission_end.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "platform/game_constants.h"
@@ -37,7 +34,10 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
+#include "world/world_state.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -1,6 +1,5 @@
 // The whirl: a character spinning across the map, breaking fences, items and
 // buildings and throwing people down.
-#include "game/game_state.h"
 #include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -23,6 +22,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/spfx_types.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "game/game_state.h"
-#include "game/team_info.h"
 #include "game/housekeeping.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -37,6 +36,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_info.h"
 
 namespace {
 

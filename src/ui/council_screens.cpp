@@ -4,8 +4,6 @@
 #include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/fonts.h"
 #include "media/music.h"
@@ -42,6 +40,8 @@
 #include "world/house.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

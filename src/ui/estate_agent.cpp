@@ -5,8 +5,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/fonts.h"
 #include "media/object_drawing.h"
@@ -43,6 +41,8 @@
 #include "sim/map_cursor.h"
 #include "world/house_plot.h"
 #include "world/houses.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 int32_t CurrHouseNo, CurrHouseSet, BoxPosn, CurrDirn;
 int32_t fEstateInfo;

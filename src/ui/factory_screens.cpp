@@ -5,7 +5,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sound.h"
@@ -47,6 +46,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
 
 int32_t CurrObject, GadgetOffset;
 

@@ -6,7 +6,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/housekeeping.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -47,6 +46,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/game_state.h"
 #include "game/house_events.h"
 #include "game/house_values.h"
-#include "game/team_data.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/map_render.h"
@@ -42,6 +41,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_data.h"
 
 int32_t RadarZoom = 256;
 int32_t fRadarDrag;

@@ -10,8 +10,6 @@
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/mission_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
@@ -44,6 +42,8 @@
 #include "world/pools.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 int32_t HomebasePage, StatsKind, fStatsBars;
 

@@ -9,7 +9,6 @@
 #include "game/game_tables.h"
 #include "game/house_events.h"
 #include "game/house_values.h"
-#include "game/team_info.h"
 #include "media/fonts.h"
 #include "media/music.h"
 #include "media/printers.h"
@@ -48,6 +47,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
+#include "world/team_info.h"
 
 namespace {
 

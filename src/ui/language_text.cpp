@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/team_info.h"
 #include "media/fonts.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
@@ -18,6 +17,7 @@
 #include "ui/ui_state.h"
 #include "ui/screen_furniture.h"
 #include "world/oppn.h"
+#include "world/team_info.h"
 
 uint8_t* LanguageTextFile;
 const char** MessageTable;

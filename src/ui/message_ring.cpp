@@ -2,7 +2,6 @@
 #include <thread>
 
 #include "game/game_state.h"
-#include "game/team_info.h"
 #include "media/fonts.h"
 #include "media/map_render.h"
 #include "media/printers.h"
@@ -40,6 +39,7 @@
 #include "ui/ui_state.h"
 #include "world/house.h"
 #include "world/oppn.h"
+#include "world/team_info.h"
 
 int32_t MsgWrite, MsgOldest, MsgRead;
 int32_t PopUpDelay = -1;

@@ -9,7 +9,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/sprite_numbers.h"
@@ -32,6 +31,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
 
 namespace {
 

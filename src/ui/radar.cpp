@@ -5,8 +5,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/tenant_class_ids.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
@@ -26,6 +24,8 @@
 #include "ui/language_text.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include <algorithm>
 #include <cstdio>
 #include "ui/mouse_pointer.h"

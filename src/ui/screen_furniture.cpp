@@ -4,7 +4,6 @@
 
 #include "game/game_state.h"
 #include "game/screen_counts.h"
-#include "game/team_data.h"
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sprite_numbers.h"
@@ -22,6 +21,7 @@
 #include "ui/text_layout.h"
 #include "ui/top_bar.h"
 #include "ui/ui_state.h"
+#include "world/team_data.h"
 
 const char* LastStatusText;
 int32_t fTaskIcons;

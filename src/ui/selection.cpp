@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "platform/window_proc.h"
 #include "media/colour_tables.h"
 #include "media/sound.h"
@@ -51,6 +48,9 @@
 #include "world/pools.h"
 #include "world/spfx_codes.h"
 #include "world/spfx_types.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 
 int32_t NumSelected;
 OPPN* CurrOppn;

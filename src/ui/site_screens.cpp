@@ -7,8 +7,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -46,6 +44,8 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "sim/product_types.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -22,6 +20,8 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 int32_t FormattedHeight;
 

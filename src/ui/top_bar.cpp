@@ -2,7 +2,6 @@
 
 #include "game/game_state.h"
 #include "game/resource_ids.h"
-#include "game/team_data.h"
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sprite_numbers.h"
@@ -16,6 +15,7 @@
 #include "ui/ui_state.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
+#include "world/team_data.h"
 
 int32_t fCashChanged;
 int32_t CashShownDirty;

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/fonts.h"
 #include "media/work_screen.h"
@@ -28,6 +26,8 @@
 #include "world/pools.h"
 #include "world/chain_walks.h"
 #include "sim/map_cursor.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 char HelpLayout[2][HelpLayoutSize];
 

@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
@@ -44,6 +42,8 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 int32_t WorldRadarSpan, WorldRadarScaleX, WorldRadarScaleY, WorldRadarOriginX;
 int32_t CurrHBlk;

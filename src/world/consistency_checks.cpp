@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
@@ -15,6 +13,8 @@
 #include "ui/language_text.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 int32_t fCheckPeople;
 

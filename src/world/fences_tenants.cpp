@@ -1,10 +1,8 @@
 #include "world/fences_tenants.h"
 
-#include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/mission_tables.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
 #include "media/map_origin.h"
@@ -22,6 +20,8 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 int32_t NewTenantMarks;
 

@@ -4,11 +4,8 @@
 #include <cstring>
 #include <span>
 
-#include "game/game_state.h"
 #include "game/level_defs.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game/team_money.h"
 #include "media/map_origin.h"
 #include "media/sound.h"
@@ -28,6 +25,9 @@
 #include "world/pools.h"
 #include "world/spfx_codes.h"
 #include "ui/language_text.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 HBlk* HBlkList;
 int32_t HBlkCount;

@@ -6,7 +6,6 @@
 #include "game/house_events.h"
 #include "game/mission_end.h"
 #include "game/placed_objects.h"
-#include "game/team_info.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_log.h"
@@ -36,6 +35,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -2,11 +2,7 @@
 #include "world/houses.h"
 
 #include "game/housekeeping.h"
-#include "game/game_state.h"
 #include "game/resource_ids.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/game_tables.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
@@ -25,9 +21,13 @@
 #include "world/house_kinds.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 #include "ui/map_view.h"
 #include "ui/name_tables.h"
+#include "world/world_state.h"
 
 HOUSE* pHouseList;
 

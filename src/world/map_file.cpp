@@ -10,7 +10,6 @@
 #include "game/game_reset.h"
 #include "game/game_tables.h"
 #include "game/level_defs.h"
-#include "game/team_ids.h"
 #include "media/colour_tables.h"
 #include "media/sprite_banks.h"
 #include "media/sprite_numbers.h"
@@ -27,6 +26,7 @@
 #include "world/pools.h"
 #include "world/saved_slots.h"
 #include "world/spfx_codes.h"
+#include "world/team_ids.h"
 #include "world/world_setup.h"
 #include "ui/map_view.h"
 

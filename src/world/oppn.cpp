@@ -1,6 +1,5 @@
 #include "world/oppn.h"
 
-#include "game/game_state.h"
 #include "media/work_screen.h"
 #include "platform/errors.h"
 #include "sim/carried_items.h"
@@ -8,6 +7,7 @@
 #include "sim/seq.h"
 #include "ui/select_box.h"
 #include "world/pools.h"
+#include "world/world_state.h"
 
 #define OPPN_FIELD_ENTRY(f, pos) {pos, #f},
 const OppnField OppnFieldTable[138] = {OPPN_FIELDS(OPPN_FIELD_ENTRY){-1, nullptr}};

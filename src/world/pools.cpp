@@ -3,13 +3,13 @@
 #include <bit>
 #include <cstring>
 
-#include "game/game_state.h"
 #include "platform/errors.h"
 #include "platform/debug_log.h"
 #include "sim/mov.h"
 #include "sim/programs.h"
 #include "sim/script_data.h"
 #include "sim/seq.h"
+#include "world/world_state.h"
 
 OppnAreaBlock* OppnArea;
 HouseAreaBlock* HouseArea;

@@ -14,7 +14,6 @@
 
 #include "game/computer_teams.h"
 #include "game/game_reset.h"
-#include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "net/lockstep.h"
 #include "net/net_team.h"
@@ -45,6 +44,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/world_state.h"
 
 SlotHeaderRecord SlotHeader[SlotCount];
 SlotHeaderRecord SlotHeaderRead;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_state.h"
 #include "net/net_team.h"
 #include "net/setup_block.h"
 #include "platform/debug_log.h"
@@ -17,6 +16,7 @@
 #include "world/houses.h"
 #include "world/saved_slots.h"
 #include "world/slot_layout.h"
+#include "world/world_state.h"
 
 namespace {
 

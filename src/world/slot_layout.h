@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/team_info.h"
+#include "world/team_info.h"
 
 // Where each section and table of a slot image starts, and its counts.
 struct SlotLayout {

@@ -3,11 +3,8 @@
 #include <cstdio>
 
 #include "game/computer_teams.h"
-#include "game/game_state.h"
 #include "game/mission_setup.h"
 #include "game/mission_tables.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/tenant_class_ids.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
@@ -28,6 +25,9 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
+#include "world/world_state.h"
 
 int32_t fSettingUp;
 HOUSE* PoliceHQ;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/team_data.h"
 #include "game/team_money.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -18,6 +17,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "support/site_plot.h"
+#include "world/team_data.h"
 
 namespace {
 

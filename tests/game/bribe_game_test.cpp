@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "campaign_fixture.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
 #include "net/commands.h"
 #include "platform/game_constants.h"
 #include "world/chain_walks.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
 
 namespace {
 

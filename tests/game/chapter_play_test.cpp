@@ -9,12 +9,10 @@
 #include "game/computer_teams.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
-#include "game/team_data.h"
 #include "game/game_state.h"
 #include "game/house_events.h"
 #include "game/kills.h"
 #include "game/mission_tables.h"
-#include "game/team_info.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
@@ -40,6 +38,8 @@
 #include "world/chain_walks.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "game/computer_teams.h"
 #include "game/game_state.h"
-#include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "support/map_fixture.h"
@@ -16,6 +15,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
 #include "world/world_setup.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
-#include "game/team_info.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
 #include "game/tenant_class_ids.h"
@@ -45,6 +44,7 @@
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

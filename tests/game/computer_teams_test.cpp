@@ -8,7 +8,6 @@
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_info.h"
 #include "platform/random.h"
 #include "support/object_world.h"
 #include "world/house_blocks.h"
@@ -23,6 +22,7 @@
 #include "sim/characters.h"
 #include "sim/house_work.h"
 #include "sim/tool_ids.h"
+#include "world/team_info.h"
 
 namespace {
 

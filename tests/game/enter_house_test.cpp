@@ -4,9 +4,6 @@
 
 #include <ostream>
 
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
@@ -27,6 +24,9 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "campaign_fixture.h"
 #include "game/housekeeping.h"
-#include "game/team_ids.h"
+#include "world/team_ids.h"
 
 namespace {
 

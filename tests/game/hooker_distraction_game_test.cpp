@@ -11,10 +11,10 @@
 #include <string>
 
 #include "campaign_fixture.h"
-#include "game/team_ids.h"
 #include "sim/act_lists.h"
 #include "sim/undes_ids.h"
 #include "world/chain_walks.h"
+#include "world/team_ids.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/service_calls.h"
 #include "game/tenant_class_ids.h"
 #include "net/commands.h"
-#include "game/team_data.h"
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
 #include "net/end_game_reasons.h"
@@ -15,6 +14,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_data.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "game/game_state.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
 #include "game/tenant_class_ids.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
@@ -34,6 +33,7 @@
 #include "ui/map_view.h"
 #include "world/arena.h"
 #include "world/house_blocks.h"
+#include "world/team_data.h"
 #include "world/world_setup.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/housekeeping.h"
-#include "game/team_ids.h"
 #include "game/team_money.h"
 #include "media/sound_ids.h"
 #include "net/commands.h"
@@ -18,6 +17,7 @@
 #include "ui/map_view.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/team_ids.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/mission_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "net/lockstep.h"
@@ -27,6 +25,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

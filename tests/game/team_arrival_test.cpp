@@ -11,8 +11,6 @@
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
@@ -28,6 +26,8 @@
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/map_file.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

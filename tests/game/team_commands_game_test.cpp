@@ -7,7 +7,6 @@
 
 #include "campaign_fixture.h"
 #include "game/house_values.h"
-#include "game/team_data.h"
 #include "game/team_money.h"
 #include "game/game_state.h"
 #include "world/hblk_list.h"
@@ -18,6 +17,7 @@
 #include "sim/undes_ids.h"
 #include "ui/help_boxes.h"
 #include "ui/mouse_pointer.h"
+#include "world/team_data.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "game_fixture.h"
 #include "hand_world.h"
 #include "platform/game_constants.h"
@@ -22,6 +20,8 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

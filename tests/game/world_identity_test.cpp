@@ -13,7 +13,6 @@
 #include "game/computer_teams.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_info.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -23,6 +22,7 @@
 #include "ui/mouse_pointer.h"
 #include "world/house.h"
 #include "world/houses.h"
+#include "world/team_info.h"
 
 namespace {
 

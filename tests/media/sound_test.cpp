@@ -5,7 +5,6 @@
 #include <cstring>
 #include <set>
 
-#include "game/team_info.h"
 #include "platform/random.h"
 #include "sound_recorder.h"
 #include "support/fatal_catch.h"
@@ -13,6 +12,7 @@
 #include "sim/script_data.h"
 #include "support/object_world.h"
 #include "world/oppn.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -91,10 +91,10 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
-#include "game/team_data.h"
 #include "sim/char_types.h"
 #include "game/game_tables.h"
 #include "game/tenant_class_ids.h"
+#include "world/team_data.h"
 #include <algorithm>
 #include "game/team_money.h"
 #include "world/hblk_list.h"

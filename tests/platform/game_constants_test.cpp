@@ -8,8 +8,6 @@
 
 #include "game/game_tables.h"
 #include "game/game_state.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/tenant_class_ids.h"
 #include "game_tree.h"
 #include "platform/game_constants.h"
@@ -27,6 +25,8 @@
 #include "world/house_kinds.h"
 #include "world/spfx_codes.h"
 #include "world/spfx_types.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 
 namespace {
 

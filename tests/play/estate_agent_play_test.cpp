@@ -9,7 +9,6 @@
 #include <set>
 
 #include "platform/game_constants.h"
-#include "game/team_info.h"
 #include "play_steps.h"
 #include "ui/select_box.h"
 #include "world/chain_walks.h"
@@ -19,6 +18,7 @@
 #include "world/house_plot.h"
 #include "world/map_file.h"
 #include "world/spfx_types.h"
+#include "world/team_info.h"
 
 namespace {
 

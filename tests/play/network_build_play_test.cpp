@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "game/team_data.h"
 #include "net/lockstep.h"
 #include "game/tenant_class_ids.h"
 #include "platform/mode_stack.h"
@@ -26,6 +25,7 @@
 #include "world/houses.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/team_data.h"
 
 namespace {
 

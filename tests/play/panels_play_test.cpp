@@ -12,8 +12,6 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "media/display.h"
 #include "platform/mode_stack.h"
@@ -39,6 +37,8 @@
 #include "media/work_screen.h"
 #include "support/player.h"
 #include "ui/front_end.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

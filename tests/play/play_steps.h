@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
 #include "sim/map_cursor.h"
@@ -24,6 +23,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/oppn.h"
+#include "world/team_data.h"
 
 namespace play {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "game/team_data.h"
 #include "play_steps.h"
+#include "world/team_data.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "kept_types_fixture.h"
 #include "game/resource_ids.h"
-#include "game/team_data.h"
 #include "game/tenant_class_ids.h"
 #include "platform/random.h"
 #include "platform/window_proc.h"
@@ -22,6 +21,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kept_types_fixture.h"
-#include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "sim/act_lists.h"
 #include "sim/characters.h"
@@ -13,6 +12,7 @@
 #include "sim/sat_cases.h"
 #include "world/house.h"
 #include "world/houses.h"
+#include "world/team_data.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include "game/computer_teams.h"
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/sprite_numbers.h"
 #include "net/lockstep.h"
 #include "platform/mode_stack.h"
@@ -31,6 +29,8 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/spfx_codes.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 // The cursor's calls of ScreenToMap and RedrawMapCell come here

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/sprite_numbers.h"
 #include "net/lockstep.h"
 #include "platform/random.h"
@@ -25,6 +23,8 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "net/lockstep.h"
 #include "platform/clock.h"
@@ -25,6 +24,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/saved_slots.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 // A new game of the mission: team `me` the player, the mission's other slots

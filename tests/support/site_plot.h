@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "game/team_data.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/house_plot.h"
+#include "world/team_data.h"
 
 // The plot, not yet placed: the kind's footprint and margins with a cell to
 // spare, the house two cells in.

@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "sim/act_lists.h"
 #include "sim/programs.h"
 #include "sim/sat_cases.h"
@@ -21,6 +19,8 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 struct DamageCase {
   const char* what;

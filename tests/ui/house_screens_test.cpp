@@ -14,8 +14,6 @@
 #include "english_text.h"
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/display.h"
 #include "media/spool.h"
 #include "media/sprite_fixture.h"
@@ -56,6 +54,8 @@
 #include "world/house_plot.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

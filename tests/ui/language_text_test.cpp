@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/game_reset.h"
-#include "game/team_info.h"
 #include "media/fonts.h"
 #include "ui/name_tables.h"
 #include "platform/install_paths.h"
@@ -30,6 +29,7 @@
 #include "ui/ui_state.h"
 #include "world/arena.h"
 #include "world/oppn.h"
+#include "world/team_info.h"
 
 namespace {
 

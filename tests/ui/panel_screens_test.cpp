@@ -13,7 +13,6 @@
 
 #include "english_text.h"
 #include "game/game_state.h"
-#include "game/team_info.h"
 #include "media/sprite_fixture.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -46,6 +45,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "sim/map_cursor.h"
+#include "world/team_info.h"
 
 namespace {
 

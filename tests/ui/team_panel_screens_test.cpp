@@ -13,8 +13,6 @@
 #include "english_text.h"
 #include "game/game_state.h"
 #include "game/house_values.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/colour_tables.h"
 #include "media/sprite_fixture.h"
 #include "media/spool.h"
@@ -63,6 +61,8 @@
 #include "sim/undes_acts.h"
 #include "game/game_tables.h"
 #include "game/tenant_class_ids.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 
 namespace {
 

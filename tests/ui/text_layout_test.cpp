@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/team_info.h"
 #include "media/fonts.h"
 #include "media/sprite_numbers.h"
 #include "net/command_rings.h"
@@ -18,6 +17,7 @@
 #include "ui/text_layout.h"
 #include "world/arena.h"
 #include "game/game_reset.h"
+#include "world/team_info.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "game/game_state.h"
 #include "game/level_defs.h"
-#include "game/team_data.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "support/fatal_catch.h"
@@ -12,6 +11,7 @@
 #include "world/hblk_list.h"
 #include "world/map_file.h"
 #include "world/spfx_codes.h"
+#include "world/team_data.h"
 
 namespace {
 

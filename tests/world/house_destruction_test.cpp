@@ -8,8 +8,6 @@
 
 #include "game/game_state.h"
 #include "game/placed_objects.h"
-#include "game/team_data.h"
-#include "game/team_info.h"
 #include "media/sprite_numbers.h"
 #include "net/lockstep.h"
 #include "net/network.h"
@@ -33,6 +31,8 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/spfx_codes.h"
+#include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 namespace {

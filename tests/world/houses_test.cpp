@@ -9,9 +9,6 @@
 
 #include "game/game_state.h"
 #include "game/resource_ids.h"
-#include "game/team_data.h"
-#include "game/team_ids.h"
-#include "game/team_info.h"
 #include "game/tenant_class_ids.h"
 #include "net/network.h"
 #include "platform/game_constants.h"
@@ -26,6 +23,9 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/spfx_codes.h"
+#include "world/team_data.h"
+#include "world/team_ids.h"
+#include "world/team_info.h"
 #include "world/world_setup.h"
 
 // The game's calls of SetHouseSign come here (tests/CMakeLists.txt): a test

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "game/team_ids.h"
 #include "game/tenant_class_ids.h"
 #include "platform/random.h"
 #include "support/fatal_catch.h"
@@ -17,6 +16,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/spfx_codes.h"
+#include "world/team_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/team_info.h"
+#include "world/team_info.h"
 
 #include "world/spfx_codes.h"
 

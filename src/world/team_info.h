@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/team_ids.h"
 #include "world/arena.h"
+#include "world/team_ids.h"
 
 // 26 words per team. The name is a text buffer in the arena (allocated with
 // the team records): it holds the row's key in the game constants until the

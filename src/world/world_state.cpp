@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "world/world_state.h"
 
 std::atomic<int32_t> MyTeam{1};
 int32_t StartChapter;
@@ -20,6 +20,13 @@ int32_t MissionStartTime;
 int32_t StartTriggers;
 int32_t MissionNum;
 int32_t fGameRestored;
+int32_t fMissionSaved;
+int32_t MissionCharKills[28];
+int32_t MissCount[4];
+int32_t CemeteryDeaths;
+int32_t TimeOfCompletion;
+int32_t aiTeam;
+int32_t PoliceResponse;
 
 int32_t LoopCounter;
 int32_t IntervalCount;
@@ -37,3 +44,15 @@ int32_t ComplaintCycle;
 
 int32_t Flags[FlagCount];
 TeamListsBlock TeamLists;
+
+void MakeTeamLists() {
+  TeamListEntry* lists[3] = {&TeamLists.ActiveTeams, &TeamLists.HumanTeams, &TeamLists.ComputerTeams};
+  for (TeamListEntry* l : lists) *l = TeamListEntry{};
+  for (int32_t t = TEAM_GREEN; t < TeamCount; t++) {
+    if (!TeamInfo[t].Active) continue;
+    TeamListEntry& a = TeamLists.ActiveTeams;
+    a.Team[a.Count++] = t;
+    TeamListEntry& b = TeamInfo[t].Computer ? TeamLists.ComputerTeams : TeamLists.HumanTeams;
+    b.Team[b.Count++] = t;
+  }
+}
