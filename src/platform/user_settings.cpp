@@ -10,7 +10,6 @@
 #include "platform/install_paths.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
-#include "world/world_state.h"
 
 int32_t fAutoScroll, fUndesFlics, fCDFlics;
 std::atomic<int32_t> fPauseWait{0};  // read by the network tick
@@ -18,6 +17,7 @@ int32_t fIgnoreHelpMess, fIgnoreHints, fIgnoreHelpBox;
 int32_t ScrollSpeed, MusicVolume, DisplayAnims;
 char PlayerName[9];
 char GameName[15];
+uint32_t CheatMask = 0;
 
 static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 

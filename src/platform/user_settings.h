@@ -14,6 +14,8 @@ extern int32_t MusicVolume;   // 0 .. 255, the master volume
 extern int32_t DisplayAnims;  // 0 .. 2
 extern char PlayerName[9];    // at most 8 characters
 extern char GameName[15];     // at most 14 characters
+// The cheats on: cleared when the settings are read, set by the SetCheat command.
+extern uint32_t CheatMask;
 
 // Reads SYSTEM.INI; a missing file or required key is fatal.
 void ReadSystemINI();

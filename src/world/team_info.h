@@ -35,4 +35,3 @@ extern TeamInfoRecord TeamInfo[TeamCount];
 extern const char* const TeamRowNames[TeamCount];
 
 extern std::atomic<int32_t> MyTeam;  // this computer's player: 1 .. 4, 0 for the council
-extern uint32_t CheatMask;           // set by the SetCheat command

@@ -5,7 +5,6 @@ int32_t StartChapter;
 std::atomic<int32_t> fGameActive{0};
 std::atomic<int32_t> fNetworkGame{0};
 int32_t GameSpeed = 1;
-uint32_t CheatMask = 0;
 int32_t EndGameReason = 0;
 int32_t SavedModeChanged = 0;
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/user_settings.h"  // CheatMask
 #include "world/team_data.h"
 #include "world/team_info.h"
 
@@ -14,7 +15,6 @@ extern std::atomic<int32_t> fNetworkGame;  // the game runs over the network
 // The chapter a new campaign begins with: 0 unless the command line sets it (1 .. 7).
 extern int32_t StartChapter;
 extern int32_t GameSpeed;                  // sub-ticks per synchronisation step, 1 at normal speed
-extern uint32_t CheatMask;                 // set by the SetCheat command
 extern int32_t EndGameReason;              // why MyTeam's game ended: an EndGameReasonCode
 extern int32_t SavedModeChanged;
 
