@@ -9,8 +9,10 @@
 #include "platform/clock.h"
 #include "platform/file_thread.h"
 #include "platform/window_proc.h"
+#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/present_frame.h"
+#include "world/map_view_hooks.h"
 
 // A single-player game in the background stands still; a network game runs on.
 static bool TickStandsStill() { return fSuspended && !fNetworkGame; }
@@ -28,6 +30,11 @@ static void ResetSpoolRequests() {
   bCloseSpoolFile = 0;
 }
 
+static void AddHouseAnim(MapAnimKind kind, int32_t x, int32_t y, int32_t team) {
+  const int32_t* list = kind == MAP_ANIM_COMPLETED ? MapAnimCompleted : kind == MAP_ANIM_BURNING ? MapAnimBurning : MapAnimDestroyed;
+  AddMapAnim(list, x, y, team);
+}
+
 void InstallGameHooks() {
   InstallModeTable();
   SetTickClients({TickStandsStill, SetPointerPicture, NetworkTick, PointerDuringLoad});
@@ -35,4 +42,11 @@ void InstallGameHooks() {
   QuitHandler = ShutdownGame;
   RunsWhileInactive = NetworkGameRuns;
   ShowRebuiltFrame = PresentFrame;
+  MapView = {.FlashMapMarker = FlashMapMarker,
+             .AddMapAnim = AddHouseAnim,
+             .AddRecentEvent = AddRecentEvent,
+             .CentreOnHouse = CentreOnHouse,
+             .ResetMapUi = ResetMapUi,
+             .CalcMapLimits = CalcMapLimits,
+             .ScreenToMap = ScreenToMap};
 }

@@ -33,7 +33,6 @@
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
 #include "ui/game_messages.h"
-#include "ui/map_view.h"
 #include "game/screen_counts.h"
 #include "ui/text_ids.h"
 #include "ui/ui_state.h"
@@ -44,6 +43,7 @@
 #include "world/fences_tenants.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
 
@@ -170,7 +170,7 @@ void Flames(HOUSE* h) {
   }
   if (made) {
     WhereText = "Chk_HseState - Radar Flame";
-    AddMapAnim(MapAnimBurning, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
+    MapView.AddMapAnim(MAP_ANIM_BURNING, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
   }
   h->FlameLevel = f;
 }

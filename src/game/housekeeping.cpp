@@ -20,7 +20,6 @@
 #include "sim/characters.h"
 #include "sim/scheduler.h"
 #include "ui/game_messages.h"
-#include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "ui/ui_state.h"
 #include "world/consistency_checks.h"
@@ -31,6 +30,7 @@
 #include "world/houses.h"
 #include "world/chain_walks.h"
 #include "ui/text_ids.h"
+#include "world/map_view_hooks.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void UpdateTimedHouseStates() {
       }
     } else if ((h->FLAGS & 0x4002) == 0x4002) {
       if (h->FLAGS2 & 0x200000) {
-        if (h->team == MyTeam) AddRecentEvent(h);
+        if (h->team == MyTeam) MapView.AddRecentEvent(h);
       } else if (h->PoliceInterest > 100000 && !raided) {
         StartPoliceRaid(h);
         raided = true;

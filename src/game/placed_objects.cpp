@@ -11,7 +11,6 @@
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
 #include "sim/script_data.h"
-#include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "ui/ui_state.h"
 #include "world/fences_tenants.h"

@@ -15,7 +15,6 @@
 #include "sim/movement.h"
 #include "sim/tasks.h"
 #include "sim/undes_acts.h"
-#include "ui/map_view.h"
 #include "ui/ui_state.h"
 #include "world/chain_walks.h"
 #include "world/hblk_list.h"

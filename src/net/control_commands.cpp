@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "media/map_origin.h"
 #include "media/sound_ids.h"
 #include "net/command_checks.h"
 #include "net/command_log.h"
@@ -17,7 +18,6 @@
 #include "platform/mode_stack.h"
 #include "ui/game_messages.h"
 #include "ui/input.h"
-#include "ui/map_view.h"
 #include "ui/screen_state.h"
 #include "ui/text_ids.h"
 #include "world/saved_slots.h"

@@ -29,7 +29,6 @@
 #include "ui/buttons.h"
 #include "ui/game_messages.h"
 #include "ui/panel_gadgets.h"
-#include "ui/map_view.h"
 #include "ui/game_events.h"
 #include "ui/screen_state.h"
 #include "ui/select_box.h"

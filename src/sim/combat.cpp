@@ -27,7 +27,6 @@
 #include "sim/undes_acts.h"
 #include "ui/buttons.h"
 #include "ui/game_messages.h"
-#include "ui/map_view.h"
 #include "ui/panel_gadgets.h"
 #include "ui/radar.h"
 #include "ui/select_box.h"
@@ -37,6 +36,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/chain_walks.h"
+#include "world/map_view_hooks.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
 #include "world/world_state.h"
@@ -272,7 +272,7 @@ void SatAttackHouse(OPPN* p, bool& again) {
       if (OPPN* e = CreateEffect(p->xpos + 12 * sx[d], p->ypos + 12 * sy[d], DebrisScripts[i]))
         e->direction = int32_t(Random(4));
   }
-  if (h->team == MyTeam) FlashMapMarker(h->cornerx, h->cornery, (h->FLAGS & HF_HQ) ? 2 : 1);
+  if (h->team == MyTeam) MapView.FlashMapMarker(h->cornerx, h->cornery, (h->FLAGS & HF_HQ) ? 2 : 1);
   int32_t damage = p->force * ((p->oppntype == ctGangster && Difficulty == 0) ? 20 : 10);
   if (HasCurtains(h)) damage = damage * (100 - CurtainProtectionPC) / 100;
   if (h->HTK > HouseAttackFloor) {

@@ -16,7 +16,6 @@
 #include "sim/seq.h"
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
-#include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
 #include "ui/select_box.h"
 #include "ui/ui_state.h"
@@ -25,6 +24,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/spfx_codes.h"
 #include "world/world_state.h"
@@ -349,7 +349,7 @@ void FitPlotAtPointer() {
   if (CurrFunction != FnBuyHouse || p.kind != CurrHouseNo || p.kind == HK_BUILDING) return;
   if (CanBuyHouseType(CurrHouseNo, -1, 0) <= 0) return;
   int32_t x = 0, y = 0;
-  if (ScreenToMap(0, 0, &x, &y) != CodePlaceHouse) return;
+  if (MapView.ScreenToMap(0, 0, &x, &y) != CodePlaceHouse) return;
   int32_t cx = x >> 4, cy = y >> 4;
   ClampCell(cx, cy);
   CursorDrawFootprint(1);
@@ -371,7 +371,7 @@ int32_t Cursor_prg(OPPN* cursor) {
       fn = FnNone;
   }
   int32_t x = 0, y = 0;
-  const int32_t code = ScreenToMap(0, 0, &x, &y);
+  const int32_t code = MapView.ScreenToMap(0, 0, &x, &y);
   PointerMapX = x;
   PointerMapY = y;
   cursor->xpos = x;

@@ -10,8 +10,8 @@
 #include "sim/script_data.h"
 #include "sim/seq.h"
 #include "sim/tool_types.h"
-#include "ui/map_view.h"
 #include "world/hblk_list.h"
+#include "world/map_view_hooks.h"
 #include "world/oppn.h"
 #include "world/chain_walks.h"
 #include "world/team_ids.h"
@@ -145,7 +145,7 @@ void SeqStrike(OPPN* a) {
   a->flags2 &= ~0x40000u;
   v->recoildirn = uint8_t(Direction4(v->xpos, v->ypos, a->xpos, a->ypos, nullptr));
   if (!(v->flags & 0x4)) return;
-  if (v->teamno == MyTeam) FlashMapMarker(v->xpos / 16, v->ypos / 16, 0);
+  if (v->teamno == MyTeam) MapView.FlashMapMarker(v->xpos / 16, v->ypos / 16, 0);
   if (v->action == 12 || v->htk == 0) return;
   v->aggressor = a;
 

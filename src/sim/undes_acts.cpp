@@ -5,6 +5,7 @@
 #include "game/mission_end.h"
 #include "game/game_tables.h"
 #include "game/placed_objects.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "platform/game_constants.h"
@@ -23,7 +24,6 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "ui/game_messages.h"
-#include "ui/map_view.h"
 #include "ui/select_box.h"
 #include "world/chain_walks.h"
 #include "world/fence_types.h"
@@ -34,6 +34,7 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
 #include "world/world_setup.h"
@@ -458,7 +459,7 @@ bool ChooseFencePosn(OPPN* p, HOUSE* h, int32_t* outX, int32_t* outY) {
   if (Cold && OnMap(x, y)) Cold[y * MapWidth + x] |= 0x80;
   SetSpfxTile(uint16_t(piece * 5 + (builder ? p->teamno : h->team)), x, y, 0);
   CreateEffectAtCell(x, y, DustScript);
-  if (h->team == MyTeam) FlashMapMarker(h->cornerx, h->cornery, 1);
+  if (h->team == MyTeam) MapView.FlashMapMarker(h->cornerx, h->cornery, 1);
   h->FLAGS2 |= HF2_FENCEDAMAGED;
   RedrawIfTileOnScreen(x, y);
   return true;

@@ -6,6 +6,7 @@
 #include "media/map_origin.h"   // Xorigin, Yorigin, fRedrawMap, the redraw requests
 #include "media/work_screen.h"  // MapViewX .. MapViewH, SetClipRect
 #include "world/houses.h"       // HouseAtMapPos
+#include "world/map_view_hooks.h"  // MapViewButton
 
 struct HOUSE;
 
@@ -24,7 +25,6 @@ inline int32_t& ScrollPendingY = ScrollOffsetY;
 // Scroll codes: the edge buttons and the arrow keys.
 constexpr uint32_t ScrollTopLeft = 513, ScrollUp = 514, ScrollTopRight = 515, ScrollRight = 516;
 constexpr uint32_t ScrollBottomRight = 517, ScrollDown = 518, ScrollBottomLeft = 519, ScrollLeft = 520;
-constexpr int32_t MapViewButton = 528;
 // The scroll code of a set of pointer edge flags, 0 for none.
 uint32_t EdgeScrollCode(uint32_t edgeFlags);
 

@@ -6,6 +6,7 @@
 #include "game/house_events.h"
 #include "game/mission_end.h"
 #include "game/placed_objects.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_log.h"
@@ -26,7 +27,6 @@
 #include "sim/seq.h"
 #include "sim/tasks.h"
 #include "sim/tool_ids.h"
-#include "ui/map_view.h"
 #include "world/chain_walks.h"
 #include "world/fence_types.h"
 #include "world/fences_tenants.h"
@@ -34,6 +34,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/team_info.h"
 
@@ -194,7 +195,7 @@ void DestroyHouse(HOUSE* h, int32_t way) {
   const int32_t x1 = h->farx, y1 = h->fary, x0 = x1 - h->sizex, y0 = y1 - h->sizey;
   const int32_t hx = h->cornerx, hy = h->cornery;
 
-  AddMapAnim(MapAnimDestroyed, x1 + 1 - h->sizex / 2, y1 + 1 - h->sizey / 2, team);
+  MapView.AddMapAnim(MAP_ANIM_DESTROYED, x1 + 1 - h->sizex / 2, y1 + 1 - h->sizey / 2, team);
   if (wet)
     RemoveTenant(h, nullptr, 0);
   else

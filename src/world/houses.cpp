@@ -6,6 +6,7 @@
 #include "game/game_tables.h"
 #include "game/team_money.h"
 #include "game/tenant_class_ids.h"
+#include "media/map_origin.h"
 #include "media/sound.h"
 #include "net/network.h"
 #include "platform/errors.h"
@@ -20,12 +21,12 @@
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/team_data.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
 #include "world/world_setup.h"
-#include "ui/map_view.h"
 #include "ui/name_tables.h"
 #include "world/world_state.h"
 
@@ -272,7 +273,7 @@ void AddHouseToHBlk(HOUSE* h) {
 
 void CompleteHouse(HOUSE* h) {
   const HouseKind& k = Kind(h->kind);
-  AddMapAnim(MapAnimCompleted, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
+  MapView.AddMapAnim(MAP_ANIM_COMPLETED, h->farx + 1 - h->sizex / 2, h->fary + 1 - h->sizey / 2, h->team);
   h->STATE = HS_COMPLETE;
   h->FLAGS |= HF_COMPLETE;
   h->FLAGS2 |= HF2_COMPLETE;

@@ -23,12 +23,12 @@
 #include "sim/script_data.h"
 #include "world/hblk_list.h"
 #include "world/houses.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
 #include "world/spfx_codes.h"
 #include "world/team_ids.h"
 #include "world/world_setup.h"
-#include "ui/map_view.h"
 
 uint8_t* MapImage;
 char MapFileName[32];
@@ -563,9 +563,9 @@ void LoadMap(int32_t mission, int32_t newgame) {
   } else {
     SetUpNewWorld();
   }
-  ResetMapUi();
+  MapView.ResetMapUi();
   if (fromSlot && !ReadSlot(0, 49152)) FatalError("Saved data out of sync at end", 0);
-  CalcMapLimits(0);
+  MapView.CalcMapLimits(0);
   MakeMapColourTables();
   UpdateBrazierMap();
 }

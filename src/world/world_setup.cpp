@@ -13,7 +13,6 @@
 #include "sim/characters.h"
 #include "sim/house_work.h"
 #include "sim/tasks.h"
-#include "ui/map_view.h"
 #include "ui/name_tables.h"
 #include "ui/select_box.h"
 #include "world/fences_tenants.h"
@@ -23,6 +22,7 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
 #include "world/team_ids.h"
@@ -421,7 +421,7 @@ void SetUpNewWorld() {
   ResetOppnList();
   CreateOPPNs1();
   CreateHouseList();
-  if (TeamOk(MyTeam)) CentreOnHouse(TeamRecords[MyTeam].HQ);
+  if (TeamOk(MyTeam)) MapView.CentreOnHouse(TeamRecords[MyTeam].HQ);
   for (int32_t b = 0; b < HBlkCount; b++)
     if (!HBlkList[b].pFirstHouse || HBlkList[b].Owner < 0) DisableHBlk(b);
   CreateTeamOPPNs();

@@ -1,0 +1,3 @@
+#include "world/map_view_hooks.h"
+
+MapViewHooks MapView;
