@@ -35,7 +35,6 @@
 #include "game/house_values.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/end_game_reasons.h"
@@ -59,6 +58,7 @@
 #include "support/site_plot.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "ground_art.h"
-#include "game/tenant_class_ids.h"
 #include "world/spfx_codes.h"
 #include "world/team_ids.h"
+#include "world/tenant_class_ids.h"
 #include "writers.h"
 
 namespace {

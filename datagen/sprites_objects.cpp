@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/resource_ids.h"
 #include "house_art.h"
 #include "media/sprite_numbers.h"
 #include "sim/product_ids.h"
 #include "sprite_file.h"
+#include "world/resource_ids.h"
 #include "world/team_ids.h"
 #include "writers.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/resource_ids.h"
-#include "game/tenant_class_ids.h"
 #include "sim/undes_ids.h"
+#include "world/resource_ids.h"
+#include "world/tenant_class_ids.h"
 
 // A tenant class: who may live in a house, their rents, growth and stress.
 struct TenantClass {

@@ -3,7 +3,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "platform/game_constants.h"
 #include "sim/characters.h"
 #include "sim/script_data.h"
@@ -14,6 +13,7 @@
 #include "world/house.h"
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "game/council_tasks.h"
 #include "game/game_state.h"
 #include "game/kills.h"
-#include "game/tenant_class_ids.h"
 #include "media/sound_ids.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -34,6 +33,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/tenant_class_ids.h"
 
 const CouncilTaskKind CouncilTasks[CouncilTaskKinds] = {
     {1440, 720, 720, 120, 0, 0, 0},

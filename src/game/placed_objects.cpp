@@ -4,7 +4,6 @@
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/tenant_class_ids.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "sim/combat.h"
@@ -21,6 +20,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/chain_walks.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

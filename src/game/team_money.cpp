@@ -2,7 +2,6 @@
 
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/resource_ids.h"
 #include "media/sound_ids.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
@@ -18,6 +17,7 @@
 #include "world/houses.h"
 #include "world/chain_walks.h"
 #include "ui/text_ids.h"
+#include "world/resource_ids.h"
 #include "world/team_ids.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #pragma once
 #include <cstdint>
 
-#include "game/tenant_class_ids.h"
 #include "sim/product_ids.h"
 #include "sim/tool_ids.h"
 #include "sim/undes_ids.h"
 #include "world/house_kind_ids.h"
 #include "world/team_ids.h"
+#include "world/tenant_class_ids.h"
 
 struct Command;
 struct CommandDef;

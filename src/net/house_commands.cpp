@@ -7,7 +7,6 @@
 #include "game/house_values.h"
 #include "game/placed_objects.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_checks.h"
@@ -43,6 +42,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/pools.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_state.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "game/housekeeping.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "media/sprite_numbers.h"
@@ -28,6 +27,7 @@
 #include "world/pools.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_state.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "game/mission_end.h"
 #include "game/mission_tables.h"
-#include "game/resource_ids.h"
 #include "game/team_money.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
@@ -37,6 +36,7 @@
 #include "world/houses.h"
 #include "world/chain_walks.h"
 #include "world/map_view_hooks.h"
+#include "world/resource_ids.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
 #include "world/world_state.h"

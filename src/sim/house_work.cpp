@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "sim/act_lists.h"
@@ -27,6 +26,7 @@
 #include "world/chain_walks.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_state.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/tenant_class_ids.h"
 #include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/work_screen.h"
@@ -14,6 +13,7 @@
 #include "world/map_file.h"
 #include "world/oppn.h"
 #include "world/team_ids.h"
+#include "world/tenant_class_ids.h"
 
 int32_t fHoldHouseAnims;
 

@@ -7,7 +7,6 @@
 #include "game/house_events.h"
 #include "game/house_values.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/map_render.h"
 #include "media/sound.h"
 #include "media/sprite_numbers.h"
@@ -42,6 +41,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 int32_t RadarZoom = 256;
 int32_t fRadarDrag;

@@ -4,7 +4,6 @@
 
 #include "game/game_state.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "platform/clock.h"
 #include "platform/user_settings.h"
 #include "ui/buttons.h"
@@ -21,6 +20,7 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "ui/text_ids.h"
+#include "world/tenant_class_ids.h"
 
 BUTTON* HintButton;
 BUTTON* HighlightedButton;

@@ -10,7 +10,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/sprite_numbers.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
@@ -32,6 +31,7 @@
 #include "world/oppn.h"
 #include "world/chain_walks.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/tenant_class_ids.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
 #include "media/printers.h"
@@ -26,6 +25,7 @@
 #include "ui/name_tables.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include <algorithm>
 #include <cstdio>
 #include "ui/mouse_pointer.h"

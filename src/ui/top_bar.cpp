@@ -1,7 +1,6 @@
 #include "ui/top_bar.h"
 
 #include "game/game_state.h"
-#include "game/resource_ids.h"
 #include "media/fonts.h"
 #include "media/printers.h"
 #include "media/sprite_numbers.h"
@@ -15,6 +14,7 @@
 #include "ui/ui_state.h"
 #include "world/house.h"
 #include "world/house_kinds.h"
+#include "world/resource_ids.h"
 #include "world/team_data.h"
 
 int32_t fCashChanged;

@@ -4,7 +4,6 @@
 #include "game/house_values.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "media/map_origin.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -21,6 +20,7 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_state.h"
 
 int32_t NewTenantMarks;

@@ -2,12 +2,12 @@
 
 #include "media/sprite_numbers.h"
 
-#include "game/resource_ids.h"
-#include "game/tenant_class_ids.h"
 #include "sim/undes_ids.h"
 #include "ui/text_ids.h"
 #include "world/fence_type_ids.h"
+#include "world/resource_ids.h"
 #include "world/spfx_codes.h"
+#include "world/tenant_class_ids.h"
 
 // Rows name only the fields they set; the rest start at 0.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -5,7 +5,6 @@
 #include "game/computer_teams.h"
 #include "game/mission_setup.h"
 #include "game/mission_tables.h"
-#include "game/tenant_class_ids.h"
 #include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -27,6 +26,7 @@
 #include "world/chain_walks.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_state.h"
 
 int32_t fSettingUp;

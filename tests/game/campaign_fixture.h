@@ -21,7 +21,6 @@
 #include "game/mission_setup.h"
 #include "game/mission_tables.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "game/game_fixture.h"
 #include "media/colour_tables.h"
 #include "net/command_rings.h"
@@ -71,6 +70,7 @@
 #include "ui/frame_pacing.h"
 #include "ui/game_messages.h"
 #include "ui/keys.h"
+#include "world/tenant_class_ids.h"
 
 namespace campaign {
 

@@ -15,7 +15,6 @@
 #include "game/game_tables.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
-#include "game/tenant_class_ids.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
@@ -39,6 +38,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_setup.h"
 #include "game_fixture.h"
 

@@ -18,7 +18,6 @@
 #include "game/team_money.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
-#include "game/tenant_class_ids.h"
 #include "net/commands.h"
 #include "net/do_commands.h"
 #include "net/world_commands.h"
@@ -45,6 +44,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_setup.h"
 
 namespace {

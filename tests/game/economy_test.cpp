@@ -12,9 +12,7 @@
 #include "game/house_values.h"
 #include "game/house_work.h"
 #include "game/placed_objects.h"
-#include "game/resource_ids.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "game_fixture.h"
 #include "net/command_checks.h"
 #include "net/commands.h"
@@ -33,6 +31,8 @@
 #include "world/house_kinds.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/resource_ids.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

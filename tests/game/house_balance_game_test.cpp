@@ -10,7 +10,6 @@
 #include "game/game_state.h"
 #include "game/house_values.h"
 #include "game/team_money.h"
-#include "game/tenant_class_ids.h"
 #include "platform/game_constants.h"
 #include "sim/char_types.h"
 #include "sim/characters.h"
@@ -21,6 +20,7 @@
 #include "world/house.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "game/game_fixture.h"
 #include "game/service_calls.h"
-#include "game/tenant_class_ids.h"
 #include "net/commands.h"
 #include "sim/characters.h"
 #include "sim/undes_acts.h"
@@ -15,6 +14,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

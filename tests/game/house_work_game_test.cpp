@@ -14,7 +14,6 @@
 
 #include "game/game_state.h"
 #include "game/placed_objects.h"
-#include "game/tenant_class_ids.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
 #include "ui/ui_state.h"
@@ -34,6 +33,7 @@
 #include "world/arena.h"
 #include "world/house_blocks.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_setup.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"

@@ -22,7 +22,6 @@
 #include "sim/char_types.h"
 #include "sim/characters.h"
 #include "sim/combat.h"
-#include "game/tenant_class_ids.h"
 #include "media/work_screen.h"
 #include "ui/game_messages.h"
 #include "ui/text_ids.h"
@@ -31,6 +30,7 @@
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/pools.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

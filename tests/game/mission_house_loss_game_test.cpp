@@ -12,7 +12,7 @@
 #include "ui/text_ids.h"
 #include "world/fences_tenants.h"
 #include "world/house_kind_ids.h"
-#include "game/tenant_class_ids.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "game/council_events.h"
 
 #include "game/mission_tables.h"
-#include "game/resource_ids.h"
 #include "game/team_money.h"
 #include "game_fixture.h"
 #include "media/sound_ids.h"
@@ -19,6 +18,7 @@
 #include "world/hblk_list.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/resource_ids.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "campaign_fixture.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
-#include "game/tenant_class_ids.h"
 #include "net/commands.h"
 #include "platform/game_constants.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -93,8 +93,8 @@
 #include "world/saved_slots.h"
 #include "sim/char_types.h"
 #include "game/game_tables.h"
-#include "game/tenant_class_ids.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 #include <algorithm>
 #include "game/team_money.h"
 #include "world/hblk_list.h"

@@ -8,7 +8,6 @@
 
 #include "game/game_tables.h"
 #include "game/game_state.h"
-#include "game/tenant_class_ids.h"
 #include "game_tree.h"
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
@@ -27,6 +26,7 @@
 #include "world/spfx_types.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "net/lockstep.h"
-#include "game/tenant_class_ids.h"
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "sim/char_types.h"
@@ -26,6 +25,7 @@
 #include "world/oppn.h"
 #include "world/pools.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "kept_types_fixture.h"
-#include "game/resource_ids.h"
-#include "game/tenant_class_ids.h"
 #include "platform/random.h"
 #include "platform/window_proc.h"
 #include "sim/act_lists.h"
@@ -21,7 +19,9 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/resource_ids.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

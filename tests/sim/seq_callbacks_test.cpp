@@ -3,7 +3,6 @@
 #include <cstring>
 #include <functional>
 
-#include "game/tenant_class_ids.h"
 #include "media/sound.h"
 #include "script_fixture.h"
 #include "sim/seq_callbacks.h"
@@ -12,6 +11,7 @@
 #include "world/fence_types.h"
 #include "world/house_kind_ids.h"
 #include "world/map_file.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
-#include "game/tenant_class_ids.h"
 #include "sim/product_ids.h"
 #include "net/commands.h"
 #include "net/lockstep.h"
@@ -44,6 +43,7 @@
 #include "world/houses.h"
 #include "world/pools.h"
 #include "world/team_data.h"
+#include "world/tenant_class_ids.h"
 
 // Pop-ups shown while a test records: kind, text, argument, and the answer given.
 struct PopUpSeen {

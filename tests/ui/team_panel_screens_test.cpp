@@ -60,9 +60,9 @@
 #include "sim/tool_types.h"
 #include "sim/undes_acts.h"
 #include "game/game_tables.h"
-#include "game/tenant_class_ids.h"
 #include "world/team_data.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/resource_ids.h"
-#include "game/tenant_class_ids.h"
 #include "net/network.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -22,10 +20,12 @@
 #include "world/houses.h"
 #include "world/map_file.h"
 #include "world/pools.h"
+#include "world/resource_ids.h"
 #include "world/spfx_codes.h"
 #include "world/team_data.h"
 #include "world/team_ids.h"
 #include "world/team_info.h"
+#include "world/tenant_class_ids.h"
 #include "world/world_setup.h"
 
 // The game's calls of SetHouseSign come here (tests/CMakeLists.txt): a test

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "game/tenant_class_ids.h"
 #include "platform/random.h"
 #include "support/fatal_catch.h"
 #include "support/map_fixture.h"
@@ -17,6 +16,7 @@
 #include "world/oppn.h"
 #include "world/spfx_codes.h"
 #include "world/team_ids.h"
+#include "world/tenant_class_ids.h"
 
 namespace {
 
