@@ -22,12 +22,7 @@
 #include "ui/map_view.h"
 #include "world/world_state.h"
 
-std::atomic<int32_t> SyncCount{0};
-std::atomic<int32_t> AllowedSyncCount{1};
-std::atomic<int32_t> TimerSyncCount{1};
-std::atomic<int32_t> NextSync{1};
 std::atomic<int32_t> PlayAhead{1};
-std::atomic<int32_t> TicksPerSync{3};
 std::atomic<int32_t> TimeTillBroadcast{0};
 std::atomic<int32_t> LastBroadcastSync{0};
 std::atomic<int32_t> NetTickDepth{0};

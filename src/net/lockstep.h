@@ -5,14 +5,10 @@
 #include <cstdint>
 
 #include "platform/user_settings.h"  // fPauseWait
+#include "world/world_state.h"          // SyncCount .. NextSync, TicksPerSync
 
-// Saved variables and the flags shared by the timer and main threads.
-extern std::atomic<int32_t> SyncCount;         // steps performed here
-extern std::atomic<int32_t> AllowedSyncCount;  // steps the markers read so far allow
-extern std::atomic<int32_t> TimerSyncCount;    // last step issued (server)
-extern std::atomic<int32_t> NextSync;
+// The flags shared by the timer and main threads.
 extern std::atomic<int32_t> PlayAhead;
-extern std::atomic<int32_t> TicksPerSync;
 extern std::atomic<int32_t> TimeTillBroadcast;
 extern std::atomic<int32_t> LastBroadcastSync;
 extern std::atomic<int32_t> NetTickDepth;

@@ -17,7 +17,6 @@
 #include "sim/seq.h"
 #include "sim/seq_callbacks.h"
 #include "sim/tasks.h"
-#include "net/lockstep.h"
 #include "ui/game_messages.h"
 #include "ui/text_ids.h"
 #include "ui/select_box.h"

@@ -6,7 +6,6 @@
 #include "game/placed_objects.h"
 #include "game/team_money.h"
 #include "media/object_drawing.h"
-#include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"

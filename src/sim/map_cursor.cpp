@@ -8,7 +8,6 @@
 #include "game/computer_teams.h"
 #include "media/map_render.h"
 #include "media/sprite_numbers.h"
-#include "net/lockstep.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
 #include "sim/product_types.h"

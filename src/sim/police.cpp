@@ -2,7 +2,6 @@
 #include "sim/police.h"
 
 #include "game/mission_end.h"
-#include "net/lockstep.h"
 #include "net/network.h"
 #include "game/team_money.h"
 #include "media/sound.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "media/sound.h"
-#include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/random.h"
 #include "sim/mov.h"

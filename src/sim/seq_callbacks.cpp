@@ -6,7 +6,6 @@
 #include "media/map_origin.h"
 #include "media/sound.h"
 #include "media/work_screen.h"
-#include "net/lockstep.h"
 #include "world/fence_types.h"
 #include "world/house.h"
 #include "world/house_kind_ids.h"
@@ -14,6 +13,7 @@
 #include "world/oppn.h"
 #include "world/team_ids.h"
 #include "world/tenant_class_ids.h"
+#include "world/world_state.h"
 
 int32_t fHoldHouseAnims;
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "net/lockstep.h"
 #include "sim/script_data.h"
 #include "sim/script_ops.h"
 #include "world/oppn.h"
+#include "world/world_state.h"
 
 // Items one call of an interpreter may run. The block's own scripts pass time
 // in every loop and stay far below this; a script state restored from

@@ -27,6 +27,12 @@ int32_t TimeOfCompletion;
 int32_t aiTeam;
 int32_t PoliceResponse;
 
+std::atomic<int32_t> SyncCount{0};
+std::atomic<int32_t> AllowedSyncCount{1};
+std::atomic<int32_t> TimerSyncCount{1};
+std::atomic<int32_t> NextSync{1};
+std::atomic<int32_t> TicksPerSync{3};
+
 int32_t LoopCounter;
 int32_t IntervalCount;
 int32_t GameTime;

@@ -44,8 +44,15 @@ extern int32_t fGameRestored;     // the world was restored from a saved game
 extern int32_t fMissionSaved;         // the mission's start is in the automatic slot
 extern int32_t CemeteryDeaths;        // mission 40: designated team 1's gangsters who died at a cemetery
 
-// The clock of the game-logic step. SyncCount and TicksPerSync belong to the
-// lockstep driver (net/lockstep.h).
+// The lockstep driver's step counters (saved) and the ticks a step takes; the
+// driver is net/lockstep.h.
+extern std::atomic<int32_t> SyncCount;         // steps performed here
+extern std::atomic<int32_t> AllowedSyncCount;  // steps the markers read so far allow
+extern std::atomic<int32_t> TimerSyncCount;    // last step issued (server)
+extern std::atomic<int32_t> NextSync;
+extern std::atomic<int32_t> TicksPerSync;
+
+// The clock of the game-logic step.
 extern int32_t LoopCounter;     // sub-ticks run (saved)
 extern int32_t IntervalCount;   // sub-ticks into the day (saved)
 extern int32_t GameTime;        // days (saved)
