@@ -17,9 +17,6 @@
 #include "platform/mode_stack.h"
 #include "platform/paths.h"
 #include "platform/window_proc.h"
-#include "ui/input.h"
-#include "ui/mouse_pointer.h"
-#include "ui/present_frame.h"
 
 const char* SpoolDir;
 char SpoolName[16];
@@ -28,6 +25,9 @@ int32_t SpoolX, SpoolY;
 std::FILE* SpoolFile;
 FfsMember* SpoolMember;
 AviPlayer* pAviPlayer;
+
+static ModalFlicHooks FlicHooks;
+void SetModalFlicHooks(const ModalFlicHooks& hooks) { FlicHooks = hooks; }
 SpoolKind SpoolFileKind;
 
 std::atomic<int32_t> bNewSpoolFile{0}, bCloseSpoolFile{0};
@@ -361,19 +361,12 @@ void PlayFlicModal(const char* directory, const char* name, int32_t flags, int32
     // yield: the clock moves on with the pictures shown.
     if (bSpoolReady) {
       UpdateSpoolFlic(0, 1, 0);
-      PresentFrame();
+      if (FlicHooks.presentFrame) FlicHooks.presentFrame();
       WaitForTick();
     } else {
       std::this_thread::yield();
     }
-    if (!(flags & SpoolNoSkip)) {
-      bool pressed = GetKey() != 0;
-      if (MousePointerObject* p = MousePointer) {
-        pressed = MouseGetButton(p, 0)->count != 0 || pressed;
-        pressed = MouseGetButton(p, 1)->count != 0 || pressed;
-      }
-      if (pressed) break;
-    }
+    if (!(flags & SpoolNoSkip) && FlicHooks.playerPressed && FlicHooks.playerPressed()) break;
     if (fStopModalFlic) break;
   }
   CloseSpoolFlic();

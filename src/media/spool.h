@@ -64,6 +64,12 @@ void CloseSpoolFiles();
 // Plays one spooled animation on the screen until it ends, a key or button
 // ends it (unless SpoolNoSkip) or the application is left.
 void PlayFlicModal(const char* directory, const char* name, int32_t flags, int32_t x, int32_t y);
+// What PlayFlicModal asks of the screens, set by the start-up; a null entry is skipped.
+struct ModalFlicHooks {
+  void (*presentFrame)();   // shows the work screen
+  bool (*playerPressed)();  // a key or a pointer button was pressed since the last call
+};
+void SetModalFlicHooks(const ModalFlicHooks& hooks);
 
 // The directory and name of the open spool file, for messages.
 const char* SpoolFileName();

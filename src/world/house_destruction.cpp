@@ -2,7 +2,6 @@
 // the block's fence, the ruin and the teams' reactions.
 #include <cstring>
 
-#include "game/game_state.h"
 #include "game/house_events.h"
 #include "game/mission_end.h"
 #include "game/placed_objects.h"
@@ -10,10 +9,6 @@
 #include "media/sound.h"
 #include "media/sound_ids.h"
 #include "net/command_log.h"
-#include "net/command_rings.h"
-#include "net/commands.h"
-#include "net/end_game_reasons.h"
-#include "net/lockstep.h"
 #include "net/network.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
@@ -37,6 +32,9 @@
 #include "world/map_view_hooks.h"
 #include "world/pools.h"
 #include "world/team_info.h"
+#include "world/world_state.h"
+
+void (*HeadquartersLost)(int32_t team);
 
 namespace {
 
@@ -330,13 +328,7 @@ void DestroyHouse(HOUSE* h, int32_t way) {
   }
 
   if ((h->FLAGS & HF_HQ) && team != 0 && ValidTeam(team)) {
-    if (IsServer()) {
-      AddCommandWord(cmdEndGameForPlayer);
-      AddCommandWord(uint16_t(team));
-      AddCommandWord(ReasonHeadquartersDestroyed);
-      SendCommands();
-    }
-    KillTeamHoldings(team);
+    if (HeadquartersLost) HeadquartersLost(team);
     TeamRecords[team].HQ = TeamRecords[0].HQ;
   }
 

@@ -92,3 +92,6 @@ int32_t HouseGroundBrush(const HOUSE* house);
 void PaintHouseGround(HOUSE* house);
 // Destroys the house (way 0 by force, 1 demolished, 2 from the air).
 void DestroyHouse(HOUSE* house, int32_t way);
+// What DestroyHouse does when a gang's headquarters falls: the server ends the
+// team's game and the team's people and houses go. Set by the start-up.
+extern void (*HeadquartersLost)(int32_t team);
