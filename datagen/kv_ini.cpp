@@ -279,6 +279,8 @@ void SmallTables(Text& t) {
 }
 
 // Products: make work, batch size, make cost, fitting percent, units per order, most per house.
+// Fitting an indoor gadget in a house costs the fitting percent of the house
+// kind's price: 400 in a first-level diner, 1000 to 1675 in a third-level business.
 void Products(Text& t) {
   t.Section("PRODUCTS");
   struct Product {
@@ -286,18 +288,18 @@ void Products(Text& t) {
     int32_t work, batch, cost, fit, units, most;
   };
   const Product products[] = {
-      {"DefaultDummy", 0, 1, 0, 0, 1, 0},   {"PineTree", 100, 4, 200, 100, 1, 8},
-      {"AppleTree", 150, 4, 300, 100, 1, 8}, {"TubeSite", 800, 1, 2000, 100, 1, 1},
-      {"Gas", 300, 2, 800, 100, 1, 1},       {"Computer", 500, 2, 1500, 100, 1, 1},
-      {"Curtain", 100, 4, 200, 100, 1, 2},   {"Light", 150, 4, 300, 100, 1, 4},
-      {"Generator", 600, 1, 1800, 100, 1, 1}, {"Medicine", 200, 4, 400, 100, 1, 2},
-      {"Casher", 400, 2, 1000, 100, 1, 1},   {"Bed", 200, 4, 500, 100, 1, 2},
-      {"TenantDIY", 150, 4, 300, 100, 1, 2}, {"MouseTrap", 50, 8, 100, 100, 1, 2},
-      {"Trapdoor", 300, 2, 700, 100, 1, 2},  {"GhostGunk", 200, 4, 500, 100, 1, 2},
-      {"Telephone", 150, 4, 300, 100, 1, 1}, {"SteelDoor", 400, 2, 900, 100, 1, 1},
-      {"Safe", 500, 2, 1200, 100, 1, 1},     {"BurglarAlarm", 300, 2, 800, 100, 1, 1},
-      {"DogKennel", 250, 2, 600, 100, 1, 1}, {"CafeMachine", 300, 2, 700, 100, 1, 1},
-      {"Audio", 250, 2, 600, 100, 1, 1},     {"Pinhole", 200, 4, 500, 100, 1, 1},
+      {"DefaultDummy", 0, 1, 0, 0, 1, 0},   {"PineTree", 100, 4, 200, 5, 1, 8},
+      {"AppleTree", 150, 4, 300, 5, 1, 8}, {"TubeSite", 800, 1, 2000, 5, 1, 1},
+      {"Gas", 300, 2, 800, 5, 1, 1},       {"Computer", 500, 2, 1500, 5, 1, 1},
+      {"Curtain", 100, 4, 200, 5, 1, 2},   {"Light", 150, 4, 300, 5, 1, 4},
+      {"Generator", 600, 1, 1800, 5, 1, 1}, {"Medicine", 200, 4, 400, 5, 1, 2},
+      {"Casher", 400, 2, 1000, 5, 1, 1},   {"Bed", 200, 4, 500, 5, 1, 2},
+      {"TenantDIY", 150, 4, 300, 5, 1, 2}, {"MouseTrap", 50, 8, 100, 5, 1, 2},
+      {"Trapdoor", 300, 2, 700, 5, 1, 2},  {"GhostGunk", 200, 4, 500, 5, 1, 2},
+      {"Telephone", 150, 4, 300, 5, 1, 1}, {"SteelDoor", 400, 2, 900, 5, 1, 1},
+      {"Safe", 500, 2, 1200, 5, 1, 1},     {"BurglarAlarm", 300, 2, 800, 5, 1, 1},
+      {"DogKennel", 250, 2, 600, 5, 1, 1}, {"CafeMachine", 300, 2, 700, 5, 1, 1},
+      {"Audio", 250, 2, 600, 5, 1, 1},     {"Pinhole", 200, 4, 500, 5, 1, 1},
   };
   for (const Product& p : products) t.Row(p.name, {p.work, p.batch, p.cost, p.fit, p.units, p.most});
 

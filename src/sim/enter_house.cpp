@@ -149,7 +149,8 @@ void HandOverGoods(OPPN* p, HOUSE* h) {
         if (t.PlacedObjectCount > 0) t.PlacedObjectCount--;
         if (t.ProductOrdered[item]) t.ProductOrdered[item]--;
         InstallPlacedObject(item, e->x, e->y, p->teamno);
-        const int64_t cost = int64_t(KindOf(h).unitprice) * ProductTypes[item].values[5] / 100;
+        // A share of the house's price (the kind's baseprice, the built price a house is valued at).
+        const int64_t cost = int64_t(KindOf(h).baseprice) * ProductFitPercent(item) / 100;
         ChargeMoney(RoundForDisplay(int32_t(cost)), p->teamno, SpendFitting);
         h->FLAGS2 |= 0x20000;
       }

@@ -25,6 +25,11 @@ struct ProductType {
 constexpr int32_t ProductTypeCount = PROD_COUNT;
 extern ProductType ProductTypes[ProductTypeCount];
 
+// The percentage of the house kind's price that fitting the product in a
+// house costs (its fourth game-constants value).
+inline int32_t ProductFitPercent(int32_t product) {
+  return product >= 0 && product < ProductTypeCount ? ProductTypes[product].values[3] : 0;
+}
 // What one use takes off a gadget's charge (its fifth game-constants value).
 inline int32_t ProductWear(int32_t product) {
   return product >= 0 && product < ProductTypeCount ? ProductTypes[product].values[4] : 0;

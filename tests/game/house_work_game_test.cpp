@@ -14,6 +14,7 @@
 
 #include "game/game_state.h"
 #include "game/placed_objects.h"
+#include "game/team_money.h"
 #include "media/work_screen.h"
 #include "net/lockstep.h"
 #include "ui/ui_state.h"
@@ -882,6 +883,39 @@ TEST_F(HouseWorkGame, AFittedIndoorGadgetLeavesTheFactoryQueueAlone) {
   EXPECT_EQ(int32_t(d.OrderCount), 1) << "the light still waits at the factory";
   EXPECT_EQ(d.OrderProduct[0], PROD_LIGHT);
   EXPECT_EQ(d.OrderAmount[0], 1);
+}
+
+// Fitting an indoor gadget charges the team a share of the house's price:
+// in proportion to the house, so a bigger house pays more, and well below
+// the price of the house itself.
+TEST_F(HouseWorkGame, FittingAGadgetChargesAShareOfTheHousesPrice) {
+  int32_t last = 0;
+  for (int32_t kind : {HK_DINER1, HK_HORSE3}) {
+    SCOPED_TRACE(HouseKinds[kind].name);
+    HOUSE* h = NewHouse(kind, Me, true);
+    ASSERT_TRUE(h);
+    TeamData& d = TeamRecords[Me];
+    d.Cash = 1000000;
+    const int32_t slot = d.DeliveryWrite & 63;
+    ASSERT_EQ(AddPlacedObject(PROD_CURTAIN, h->cornerx, h->cornery, Me), 1);
+    OPPN* w = ManAtHQ(ctDelivery, Me);
+    ASSERT_TRUE(w);
+    w->currSite = h;
+    w->activitycount = slot;
+    w->objcarried = PROD_CURTAIN;
+    w->numcarried = 1;
+    const int32_t cash = d.Cash, booked = d.Spending[0][SpendFitting];
+    EnterHouse(w, 0);
+    const int32_t charge = cash - d.Cash;
+    const int64_t share = int64_t(HouseKinds[kind].baseprice) * ProductFitPercent(PROD_CURTAIN) / 100;
+    EXPECT_GT(charge, 0);
+    EXPECT_LE(charge, share) << "the share, rounded down for the display";
+    EXPECT_GE(int64_t(charge) * 10, share * 9);
+    EXPECT_LT(charge, HouseKinds[kind].baseprice / 4);
+    EXPECT_EQ(d.Spending[0][SpendFitting] - booked, charge) << "booked as fitting";
+    EXPECT_GT(charge, last) << "the bigger house pays more";
+    last = charge;
+  }
 }
 
 TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
