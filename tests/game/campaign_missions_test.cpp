@@ -1464,7 +1464,11 @@ const MissionCase Cases[] = {
        // with a beacon, a rival's too: one the player lost in mission 30 (a
        // rival's man carried it off) is one of the three. When no more have
        // come for ten days, the posts he is still short of are bought with a
-       // bribe at the town hall.
+       // bribe at the town hall. The money of mission 31's sale pays the
+       // loans back first, but for the bribes ahead: their interest eats
+       // more than the rent brings in.
+       m.RepayLoans(3 * BribeAmount + 10000);
+       m.RunTicks(12);
        PostBeacons(m, 3, 10);
        for (int32_t tries = 0; tries < 4 && campaign::PostsWatching() < 3 && EndGameReason == ReasonNone; tries++) {
          ASSERT_TRUE(BuyBeacon(m)) << "a beacon for a bribe";
@@ -1475,19 +1479,24 @@ const MissionCase Cases[] = {
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
     {33, [](Mission& m) { PutOut(m, 2); }, 4, SpentIntoBankruptcy, ReasonBankrupt},
     {34, [](Mission& m) {
-       // Short of the bribe, the gangsters and the next mission's abodes
-       // with the bank's loans spent, the player sells houses of his that
-       // take no rent and do no work here: the undesirables' abodes, then
-       // the hospital and the gadget factory. (The yards he keeps for the
+       // The gadgets the lines wanted are fitted: the hospital and the
+       // gadget factory, done with, are sold before the bank is asked (a
+       // loan's interest eats the rent). Short of the bribe, the gangsters
+       // and the next mission's abodes with the bank's loans spent, the
+       // player sells the other houses of his that take no rent and do no
+       // work here: the undesirables' abodes. (The yards he keeps for the
        // abodes' materials.)
        constexpr int32_t needed = 40000;
-       m.BorrowFor(needed);
-       for (int32_t kind : {HK_PRIEST, HK_GHOST, HK_HOOKER, HK_HOODS, HK_NUTTER, HK_SABOTR, HK_HOSPITAL, HK_GADGET})
+       auto sell = [&](int32_t kind, int32_t below) {
          for (HOUSE* h : campaign::HousesOnMap())
-           if (TeamRecords[Me].Cash < needed && h->team == Me && h->kind == kind && !h->RentTakings) {
+           if (TeamRecords[Me].Cash < below && h->team == Me && h->kind == kind && !h->RentTakings) {
              m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
              m.RunTicks(12);
            }
+       };
+       for (int32_t kind : {HK_HOSPITAL, HK_GADGET}) sell(kind, INT32_MAX);
+       m.BorrowFor(needed);
+       for (int32_t kind : {HK_PRIEST, HK_GHOST, HK_HOOKER, HK_HOODS, HK_NUTTER, HK_SABOTR}) sell(kind, needed);
        ASSERT_TRUE(BribeTheRival(m, 4, 20000));
        m.Promote(4, ctGangster);
      }, TakingsDays, SpentIntoBankruptcy, ReasonBankrupt},
