@@ -1348,7 +1348,17 @@ const MissionCase Cases[] = {
          if (y->team == Me && (y->kind == HK_CEMENT || y->kind == HK_BRICK || y->kind == HK_STEEL))
            m.Queue({cmdSellHouse, uint16_t(HouseIndex(y)), uint16_t(y->id)});
        m.RunTicks(12);
-       while (booze->kind < HK_BOOZE3) ASSERT_TRUE(m.UpgradeWhenStocked(booze)) << "house kind " << booze->kind;
+       // The Booze3's gadgets fitted, the gadget factory is done with: it is
+       // sold for the upgrade's price, which the loans no longer cover.
+       while (booze->kind < HK_BOOZE3) {
+         ASSERT_TRUE(m.MeetUpgradeNeeds(booze)) << "house kind " << booze->kind;
+         if (booze->kind + 1 == HK_BOOZE3 && m.factory) {
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(m.factory)), uint16_t(m.factory->id)});
+           m.RunTicks(12);
+           m.factory = nullptr;
+         }
+         ASSERT_TRUE(m.UpgradeWhenStocked(booze)) << "house kind " << booze->kind;
+       }
      }, 2, TakeTheMissionHouse(HK_DINER3), ReasonMissionFailed},
     {22, [](Mission& m) {
        // Slot 3's gangsters beaten to death when they are out.
@@ -1716,6 +1726,11 @@ const MissionCase Cases[] = {
        ASSERT_EQ(paper->kind, HK_PAPER3);
        // Kept repaired while the keepers are waited for, or it falls with age.
        ASSERT_TRUE(m.PostRepairer(paper)) << "a fixer at the paper";
+       // Nothing more is built: the yards, done with, are sold for the wait.
+       for (HOUSE* h : campaign::HousesOnMap())
+         if (h->team == Me && (h->kind == HK_CEMENT || h->kind == HK_BRICK || h->kind == HK_STEEL))
+           m.Queue({cmdSellHouse, uint16_t(HouseIndex(h)), uint16_t(h->id)});
+       m.RunTicks(12);
        // The Reds send a keeper out on an errand now and then, from one of
        // their abodes that has its keeper home: the ghosts' abodes, whose
        // keepers no post can catch, are knocked down, so the errands go from
@@ -1729,7 +1744,11 @@ const MissionCase Cases[] = {
          watch();
          ghostsDown();
          retaken();
-         if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);  // the posts' pay while the keepers stay in
+         // The posts' pay while the keepers stay in; the loans paid back
+         // when the rent has brought the cash well above it, or their
+         // interest eats the rent.
+         if (TeamRecords[Me].Cash < 5000) m.BorrowFor(20000);
+         else m.RepayLoans(20000);
          m.RunDays(10);
        }
        // The keepers of two of the Reds' abodes sit in prison, the player's or
