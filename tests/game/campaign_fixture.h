@@ -1045,8 +1045,12 @@ class Mission {
     return false;
   }
   // The player's gadget factory, built (borrowing for it when short) and
-  // staffed the first time it is wanted; null when it did not stand.
+  // staffed the first time it is wanted, and again once it was lost (burnt
+  // down, or its record taken by another house); null when it did not stand.
   HOUSE* Factory() {
+    if (factory && (factory->id != factoryId || factory->team != Me || factory->kind != HK_GADGET ||
+                    factory->STATE >= HS_DESTROYED))
+      factory = nullptr;
     if (factory) return factory;
     if (!AwaitMaterials(HK_GADGET)) return nullptr;
     BorrowFor(2 * HouseKinds[HK_GADGET].baseprice + 10000);  // the factory, its block and the gadgets
@@ -1054,6 +1058,7 @@ class Mission {
     if (!f) return nullptr;
     BuyWorkers(2);
     if (!SendInside(f, 2)) return nullptr;
+    factoryId = f->id;
     return factory = f;
   }
   // One of the product made to the factory screen's order and put down in
@@ -1116,6 +1121,7 @@ class Mission {
     return CanUpgradeHouse(h) > 0;  // an undertaker's also wants a death in it
   }
   HOUSE* factory = nullptr;  // the player's gadget factory, once built
+  int32_t factoryId = 0;     // its id: the record is another house's once it is gone
   // Upgrades wait for the house screen to offer them (the gadgets fitted);
   // false: the order is given once the materials are in, as the screen's
   // button checks them (the order itself takes what the store holds).
