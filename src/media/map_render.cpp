@@ -276,27 +276,42 @@ void DrawOverlay(int32_t w, int32_t h) {
   });
 }
 
-// Each row of a tile looked up at once (at most 32 colours) from the table
-// held in registers, and written with a masked store.
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWide(uint16_t* p, const uint8_t* src, const uint16_t* col,
-                                                               const TileRow* r, bool mirror) {
+// A tile's colour table held in registers: a row of up to 32 of its bytes
+// looked up at once, mirrored when asked.
+struct WideColours {
   __m512i t[8];
-  for (int32_t i = 0; i < 8; i++) t[i] = _mm512_loadu_si512(col + 32 * i);
-  const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
-  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-                                         13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  for (; r->groups; r++) {
-    p += r->step1664 / 2;
-    const int32_t n = 4 * r->groups;
+  [[gnu::target("avx512f,avx512bw,avx512vl"), gnu::always_inline]] explicit WideColours(const uint16_t* col) {
+    for (int32_t i = 0; i < 8; i++) t[i] = _mm512_loadu_si512(col + 32 * i);
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl"), gnu::always_inline]] __m512i Row(const uint8_t* src, int32_t n,
+                                                                              bool mirror) const {
     const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
     __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(m, src));
-    if (mirror) idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes), idx);
-    const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
+    if (mirror) {
+      const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                             13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+      idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes), idx);
+    }
+    const __mmask32 b6 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(64));
+    const __mmask32 b7 = _mm512_test_epi16_mask(idx, _mm512_set1_epi16(128));
     const __m512i lo = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
                                                _mm512_permutex2var_epi16(t[2], idx, t[3]));
     const __m512i hi = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
                                                _mm512_permutex2var_epi16(t[6], idx, t[7]));
-    const __m512i v = _mm512_mask_blend_epi16(b7, lo, hi);
+    return _mm512_mask_blend_epi16(b7, lo, hi);
+  }
+};
+
+// Each row of a tile looked up at once (at most 32 colours) from the table
+// held in registers, and written with a masked store.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWide(uint16_t* p, const uint8_t* src, const uint16_t* col,
+                                                               const TileRow* r, bool mirror) {
+  const WideColours colours(col);
+  for (; r->groups; r++) {
+    p += r->step1664 / 2;
+    const int32_t n = 4 * r->groups;
+    const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+    const __m512i v = colours.Row(src, n, mirror);
     if (mirror) {
       _mm512_mask_storeu_epi16(p - (n - 1), m, v);
       p -= n;
@@ -315,11 +330,7 @@ void DrawOverlay(int32_t w, int32_t h) {
                                                                  int32_t left, int32_t top, int32_t right,
                                                                  int32_t bottom) {
   constexpr int32_t width = BackgroundPitch / 2;
-  __m512i t[8];
-  for (int32_t i = 0; i < 8; i++) t[i] = _mm512_loadu_si512(col + 32 * i);
-  const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
-  const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-                                         13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const WideColours colours(col);
   for (; r->groups; r++) {
     at += r->step1664 / 2;
     const int32_t n = 4 * r->groups;
@@ -328,16 +339,8 @@ void DrawOverlay(int32_t w, int32_t h) {
     const int32_t lane0 = mirror ? first - (n - 1) : first;
     const int32_t lo = std::max(left - lane0, 0), hi = std::min(right - lane0, n);
     if (row >= top && row < bottom && hi > lo) {
-      const __mmask32 all = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
       const __mmask32 keep = (hi >= 32 ? ~__mmask32(0) : __mmask32((1u << hi) - 1)) & ~__mmask32((1u << lo) - 1);
-      __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(all, src));
-      if (mirror) idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(_mm512_set1_epi16(int16_t(n - 1)), lanes), idx);
-      const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
-      const __m512i lo6 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
-                                                  _mm512_permutex2var_epi16(t[2], idx, t[3]));
-      const __m512i hi6 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
-                                                  _mm512_permutex2var_epi16(t[6], idx, t[7]));
-      _mm512_mask_storeu_epi16(base + int64_t(row) * width + lane0, keep, _mm512_mask_blend_epi16(b7, lo6, hi6));
+      _mm512_mask_storeu_epi16(base + int64_t(row) * width + lane0, keep, colours.Row(src, n, mirror));
     }
     at += mirror ? -n : n;
     src += n;
