@@ -90,8 +90,8 @@ struct SilentHost {
   }
 };
 
-TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
-  SilentHost host;
+// The host started and the game pointed at it, on a free port of its own.
+void PointTheGameAt(SilentHost& host) {
   ASSERT_TRUE(host.Start());
   uint16_t gamePort = 0;
   const int probe = LoopbackSocket(gamePort);
@@ -99,6 +99,12 @@ TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
   close(probe);
   setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
   setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+}
+
+TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
+  SilentHost host;
+  PointTheGameAt(host);
+  if (::testing::Test::HasFatalFailure()) return;
   PlayGame({}, [&](Player& p) {
     while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
@@ -140,13 +146,8 @@ bool RimAlong(const Picture& shot, int32_t x, int32_t y, int32_t w) {
 TEST(NetworkSetupPlay, TheBrowseListShowsOnlyTheGamesItFindsAndSaysWhenThereIsNone) {
   SilentHost host;
   host.answering = false;
-  ASSERT_TRUE(host.Start());
-  uint16_t gamePort = 0;
-  const int probe = LoopbackSocket(gamePort);
-  ASSERT_GE(probe, 0);
-  close(probe);
-  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
-  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  PointTheGameAt(host);
+  if (::testing::Test::HasFatalFailure()) return;
   const int32_t placeX[4] = {92, 249, 406, 563};  // the games' places: 140 wide from y 42
   PlayGame({}, [&](Player& p) {
     while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
