@@ -28,10 +28,14 @@ void HostInstallQuitSignals() {
 static WindowMessage Queue[64];
 static int QueueHead, QueueCount;
 
+// The last key went down by the keyboard's repeat; its characters follow it.
+static bool Repeating;
+
 static void Put(MsgKind kind, VKey key = VKey::Other, int32_t value = 0, int32_t x = 0,
                 int32_t y = 0) {
   if (QueueCount == 64) return;
-  Queue[(QueueHead + QueueCount++) % 64] = WindowMessage{kind, key, value, x, y};
+  const bool typed = kind == MsgKind::KeyDown || kind == MsgKind::SysKeyDown || kind == MsgKind::Char;
+  Queue[(QueueHead + QueueCount++) % 64] = WindowMessage{kind, key, value, x, y, typed && Repeating};
 }
 
 static VKey MapKey(const SDL_Keysym& k) {
@@ -136,6 +140,7 @@ static void Translate(const SDL_Event& e) {
         Put(MsgKind::Move, VKey::Other, 0, e.window.data1, e.window.data2);
       break;
     case SDL_KEYDOWN: {
+      Repeating = e.key.repeat != 0;
       VKey key = MapKey(e.key.keysym);
       bool ctrl = e.key.keysym.mod & KMOD_CTRL;
       bool alt = (e.key.keysym.mod & KMOD_ALT) || key == VKey::Alt;
@@ -146,6 +151,7 @@ static void Translate(const SDL_Event& e) {
       break;
     }
     case SDL_KEYUP: {
+      Repeating = false;
       bool ctrl = e.key.keysym.mod & KMOD_CTRL;
       bool alt = e.key.keysym.mod & KMOD_ALT;
       Put(alt && !ctrl ? MsgKind::SysKeyUp : MsgKind::KeyUp, MapKey(e.key.keysym));

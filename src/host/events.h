@@ -47,6 +47,7 @@ struct WindowMessage {
   VKey key;
   int32_t value;
   int32_t x, y;
+  bool repeat = false;  // a key (or its character) typed again while held down
 };
 
 // The next waiting message; false when none is waiting. Never blocks.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <iterator>
 #include <thread>
 
 #include "host/events.h"
@@ -15,6 +16,8 @@
 #include "platform/exit_routines.h"
 
 int32_t PendingKey;
+static int32_t WaitingKeys[16];
+static int32_t WaitingHead, WaitingCount;
 int32_t fShiftKey, fCtrlKey, fAltKey;
 std::atomic<int32_t> MouseX{0}, MouseY{0};
 std::atomic<int32_t> MouseButtons{0};
@@ -100,34 +103,58 @@ static const FixedKey FixedKeys[] = {
     {VKey::T, true, 276},
 };
 
+// A key for GetKey: pending, or waiting behind an unread one, so that keys
+// typed faster than the frames are read all. A held key's repeats wait for
+// nothing: they would run on after it is let go.
+static bool HeldRepeat;
+static void StoreKey(int32_t code) {
+  if (!PendingKey) {
+    PendingKey = code;
+  } else if (!HeldRepeat && WaitingCount < int32_t(std::size(WaitingKeys))) {
+    WaitingKeys[(WaitingHead + WaitingCount) % std::size(WaitingKeys)] = code;
+    WaitingCount++;
+  }
+}
+
+int32_t TakePendingKey() {
+  const int32_t k = PendingKey;
+  PendingKey = 0;
+  if (WaitingCount) {
+    PendingKey = WaitingKeys[WaitingHead];
+    WaitingHead = (WaitingHead + 1) % int32_t(std::size(WaitingKeys));
+    WaitingCount--;
+  }
+  return k;
+}
+
 // A key press; sys for one made while Alt (and not Ctrl) is held. Keys that
 // give a character (and other Alt keys) give no code here.
 static void KeyPress(VKey key, bool sys) {
   if (int32_t f = FKeyIndex(key); f >= 0) {
-    PendingKey = fShiftKey  ? FKeyShift[f]
-                 : fCtrlKey ? FKeyCtrl[f]
-                 : sys && fAltKey ? FKeyAlt[f]
-                                  : FKeyPlain[f];
+    StoreKey(fShiftKey  ? FKeyShift[f]
+             : fCtrlKey ? FKeyCtrl[f]
+             : sys && fAltKey ? FKeyAlt[f]
+                              : FKeyPlain[f]);
     return;
   }
   if (key == VKey::Alt) {
     fAltKey = 1;
-    PendingKey = KeyAltAlone;
+    StoreKey(KeyAltAlone);
   } else if (!sys && key == VKey::Shift) {
     fShiftKey = 1;
   } else if (!sys && key == VKey::Control) {
     fCtrlKey = 1;
   } else if (!sys && key == VKey::PageUp) {
-    PendingKey = fCtrlKey ? 388 : 329;
+    StoreKey(fCtrlKey ? 388 : 329);
   } else if (!sys && key == VKey::PageDown) {
-    PendingKey = fCtrlKey ? 374 : 337;
+    StoreKey(fCtrlKey ? 374 : 337);
   } else if (sys && key == VKey::Enter) {
     if (DisplayStarted) gcToggleFullScreen(HostWindow());
     ModeChanged = 1;  // the running mode starts again on the new surfaces
     HostSetCursorVisible(false);
   } else {
     for (const FixedKey& k : FixedKeys)
-      if (k.key == key && k.sys == sys) PendingKey = k.code;
+      if (k.key == key && k.sys == sys) StoreKey(k.code);
   }
 }
 
@@ -147,6 +174,7 @@ static void TakePosition(int32_t x, int32_t y) {
 }
 
 void WindowProc(const WindowMessage& m) {
+  HeldRepeat = m.repeat;
   switch (m.kind) {
     case MsgKind::Activate:
       fAppActive = m.value != 0;
@@ -159,7 +187,7 @@ void WindowProc(const WindowMessage& m) {
     case MsgKind::SysKeyDown: KeyPress(m.key, m.kind == MsgKind::SysKeyDown); break;
     case MsgKind::KeyUp:
     case MsgKind::SysKeyUp: KeyUp(m.key); break;
-    case MsgKind::Char: PendingKey = m.value; break;
+    case MsgKind::Char: StoreKey(m.value); break;
     case MsgKind::MouseMove: TakePosition(m.x, m.y); break;
     case MsgKind::ButtonDown:
       MouseButtons |= 1 << m.value;

@@ -7,6 +7,9 @@ struct WindowMessage;
 
 // Input state written by the window procedure.
 extern int32_t PendingKey;  // a character, or 256 + extended scan code; 0 for none
+// The pending key, cleared; keys that came while it was unread move up in
+// the order they came (up to 16 of them wait).
+int32_t TakePendingKey();
 extern int32_t fShiftKey, fCtrlKey, fAltKey;
 extern std::atomic<int32_t> MouseX, MouseY;  // client coordinates of the last mouse message
 extern std::atomic<int32_t> MouseButtons;    // bit 0 left, bit 1 right

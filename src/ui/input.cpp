@@ -220,11 +220,7 @@ void ShortcutButton(int32_t code) {
 
 }  // namespace
 
-int32_t GetKey() {
-  const int32_t k = PendingKey;
-  PendingKey = 0;
-  return k;
-}
+int32_t GetKey() { return TakePendingKey(); }
 
 namespace {
 void ClearCounts(std::atomic<uint8_t>* counts) { counts[0] = counts[1] = 0; }

@@ -102,6 +102,29 @@ TEST_F(HostEvents, KeysBecomeKeyAndCharacterMessages) {
   EXPECT_EQ(up[0].key, VKey::Shift);
 }
 
+// The keyboard's repeats of a held key, and the characters they type, say so.
+TEST_F(HostEvents, HeldKeysRepeatsAreMarked) {
+  const struct {
+    bool repeat;
+    bool up;  // let go after
+  } Steps[] = {{false, false}, {true, false}, {true, true}, {false, false}};
+  for (const auto& step : Steps) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = step.repeat;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    SDL_PushEvent(&e);
+    PushText("b");
+    if (step.up) PushKey(SDL_KEYUP, SDLK_BACKSPACE, KMOD_NONE);
+    auto msgs = Drain();
+    ASSERT_GE(msgs.size(), 3u);
+    for (size_t i = 0; i < 3; i++) EXPECT_EQ(msgs[i].repeat, step.repeat) << int(msgs[i].kind);
+    if (step.up) EXPECT_FALSE(msgs[3].repeat);
+  }
+}
+
 TEST_F(HostEvents, TextBecomesWindowsCharacters) {
   PushText("a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD!");  // a, e-acute, euro sign, a CJK sign, !
   auto msgs = Drain();
@@ -156,19 +179,21 @@ TEST_F(HostEvents, WindowAndMouseEvents) {
 TEST_F(HostEvents, PumpFeedsTheWindowProcedure) {
   fAppActive = 1;
   fShiftKey = fCtrlKey = fAltKey = 0;
+  while (TakePendingKey()) {
+  }
   PushKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT);
   PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LSHIFT | KMOD_LCTRL);
   PushKey(SDL_KEYDOWN, SDLK_F3, KMOD_LSHIFT | KMOD_LCTRL);
   PollMessages();
-  EXPECT_EQ(PendingKey, 342);
+  EXPECT_EQ(TakePendingKey(), 342);
   PushKey(SDL_KEYUP, SDLK_LSHIFT, KMOD_LCTRL);
   PushKey(SDL_KEYDOWN, SDLK_F3, KMOD_LCTRL);
   PollMessages();
-  EXPECT_EQ(PendingKey, 352);
+  EXPECT_EQ(TakePendingKey(), 352);
   PushKey(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
   PushText("x");
   PollMessages();
-  EXPECT_EQ(PendingKey, 'x');
+  EXPECT_EQ(TakePendingKey(), 'x');
   EXPECT_EQ(fShiftKey + fCtrlKey, 0);
 }
 

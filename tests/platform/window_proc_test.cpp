@@ -14,7 +14,8 @@ void Send(MsgKind kind, VKey key = VKey::Other, int32_t value = 0, int32_t x = 0
 
 void ResetInput() {
   fShiftKey = fCtrlKey = fAltKey = 0;
-  PendingKey = 0;
+  while (TakePendingKey()) {
+  }
   ModeChanged = 0;
 }
 
@@ -84,13 +85,31 @@ TEST(WindowProc, AltEnterRestartsTheMode) {
   EXPECT_EQ(ModeChanged, 0);
 }
 
-TEST(WindowProc, CharactersOverwriteUnreadKeys) {
+TEST(WindowProc, UnreadKeysWaitInTheOrderTheyCame) {
   ResetInput();
   Send(MsgKind::KeyDown, VKey::Left);
   Send(MsgKind::Char, VKey::Other, 'a');
-  EXPECT_EQ(PendingKey, 'a');
+  Send(MsgKind::SysKeyDown, VKey::P);
   Send(MsgKind::Char, VKey::Other, 13);
-  EXPECT_EQ(PendingKey, 13);
+  EXPECT_EQ(PendingKey, 331);
+  for (int32_t code : {331, int32_t('a'), 281, 13, 0}) EXPECT_EQ(TakePendingKey(), code);
+  // The pending key and 16 behind it are kept; later ones are dropped.
+  for (int32_t i = 0; i < 20; i++) Send(MsgKind::Char, VKey::Other, 'a' + i);
+  for (int32_t i = 0; i < 17; i++) EXPECT_EQ(TakePendingKey(), 'a' + i);
+  EXPECT_EQ(TakePendingKey(), 0);
+  // Keys that come after the queue was read are read again.
+  Send(MsgKind::Char, VKey::Other, 'z');
+  EXPECT_EQ(TakePendingKey(), 'z');
+  // A held key's repeats do not wait behind an unread key.
+  Send(MsgKind::KeyDown, VKey::Down);
+  for (int32_t i = 0; i < 5; i++) {
+    WindowProc(WindowMessage{MsgKind::KeyDown, VKey::Down, 0, 0, 0, true});
+    WindowProc(WindowMessage{MsgKind::Char, VKey::Other, 'x', 0, 0, true});
+  }
+  EXPECT_EQ(TakePendingKey(), 336);
+  EXPECT_EQ(TakePendingKey(), 0);
+  WindowProc(WindowMessage{MsgKind::KeyDown, VKey::Down, 0, 0, 0, true});
+  EXPECT_EQ(TakePendingKey(), 336) << "a repeat with nothing unread is read";
 }
 
 TEST(WindowProc, DeactivationFreezesAndClearsModifiers) {

@@ -77,4 +77,26 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
   });
 }
 
+// Keys that come faster than the pictures (a quick typist, a slow frame) all
+// reach the name.
+TEST(SavedGamePlay, ANameTypedFasterThanTheScreenDrawsKeepsEveryLetter) {
+  const std::string name = "Morning run";
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.ClickButton(play::OptionsPage));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    ASSERT_TRUE(p.ClickButton(mcSaveGame));
+    ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 2));
+    ASSERT_TRUE(p.WaitForText("Game 3_", 10)) << p.TextDump();
+    p.TypeQuickly(std::string(7, '\b'), 7);
+    p.TypeQuickly(name);
+    // The field takes a key a frame: the rest come in the next frames.
+    ASSERT_TRUE(p.WaitForText(name + "_", 60)) << p.TextDump();
+    p.Key(SDLK_RETURN);
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    EXPECT_STREQ(SlotNames[2], name.c_str());
+  });
+}
+
 }  // namespace

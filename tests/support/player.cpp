@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/startup.h"
 #include "game/game_state.h"
@@ -343,10 +344,13 @@ void Player::ReleaseKey(SDL_Keycode key) {
   Frames(1);
 }
 
-void Player::Key(SDL_Keycode key, uint16_t mod) {
+namespace {
+
+// A key going down, with the character text input gives it when it types one,
+// as a keyboard does.
+void PushKeyDown(SDL_Keycode key, uint16_t mod) {
   SDL_Event e = KeyEvent(SDL_KEYDOWN, key, mod);
   SDL_PushEvent(&e);
-  // Text input gives the printable keys their character, as a keyboard does.
   if (key >= 32 && key < 127 && !(mod & (KMOD_CTRL | KMOD_ALT))) {
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;
@@ -356,18 +360,44 @@ void Player::Key(SDL_Keycode key, uint16_t mod) {
     t.text.text[0] = c;
     SDL_PushEvent(&t);
   }
-  Frames(1);
-  e = KeyEvent(SDL_KEYUP, key, mod);
+}
+
+void PushKeyUp(SDL_Keycode key, uint16_t mod) {
+  SDL_Event e = KeyEvent(SDL_KEYUP, key, mod);
   SDL_PushEvent(&e);
+}
+
+// The key and Shift state that type the character.
+std::pair<SDL_Keycode, uint16_t> KeyOf(char c) {
+  if (c >= 'A' && c <= 'Z') return {SDL_Keycode(c - 'A' + 'a'), KMOD_LSHIFT};
+  return {SDL_Keycode(uint8_t(c)), 0};
+}
+
+}  // namespace
+
+void Player::Key(SDL_Keycode key, uint16_t mod) {
+  PushKeyDown(key, mod);
+  Frames(1);
+  PushKeyUp(key, mod);
   Frames(1);
 }
 
 void Player::Type(const std::string& text) {
   for (char c : text) {
-    if (c >= 'A' && c <= 'Z')
-      Key(SDL_Keycode(c - 'A' + 'a'), KMOD_LSHIFT);
-    else
-      Key(SDL_Keycode(uint8_t(c)));
+    const auto [key, mod] = KeyOf(c);
+    Key(key, mod);
+  }
+}
+
+void Player::TypeQuickly(const std::string& text, int32_t perFrame) {
+  size_t i = 0;
+  while (i < text.size()) {
+    for (int32_t n = 0; n < perFrame && i < text.size(); n++, i++) {
+      const auto [key, mod] = KeyOf(text[i]);
+      PushKeyDown(key, mod);
+      PushKeyUp(key, mod);
+    }
+    Frames(1);
   }
 }
 

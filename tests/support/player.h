@@ -76,6 +76,9 @@ class Player {
   void ReleaseKey(SDL_Keycode key);
   // Each character typed as its key.
   void Type(const std::string& text);
+  // The same typed quickly: perFrame keys pressed and let go while the
+  // program draws one picture.
+  void TypeQuickly(const std::string& text, int32_t perFrame = 4);
   // A left click at the centre of the shown button with the code; a failure
   // (and false) when no button with it is shown.
   bool ClickButton(int32_t code);

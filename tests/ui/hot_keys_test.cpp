@@ -119,9 +119,10 @@ TEST_F(HotKeys, NoKeyLeavesTheInputTimeAlone) {
   InternalClock = 0;
 }
 
-TEST(KeyReaders, OnlyTheLastOfTwoKeysIsSeen) {
+TEST(KeyReaders, TwoKeysBeforeAReadAreBothSeenInOrder) {
   WindowProc(WindowMessage{MsgKind::Char, VKey::Other, 'a', 0, 0});
   WindowProc(WindowMessage{MsgKind::Char, VKey::Other, 'b', 0, 0});
+  EXPECT_EQ(GetKey(), 'a');
   EXPECT_EQ(GetKey(), 'b');
   EXPECT_EQ(GetKey(), 0);
 }
