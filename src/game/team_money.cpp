@@ -72,6 +72,13 @@ int32_t LoanInterest(int32_t team) {
   return int32_t(int64_t(TeamRecords[team].Loan) * BankInterestRatePC100 / 10000);
 }
 
+bool BankLends(int32_t team) {
+  const int32_t limit = pDifficultyDef ? DifficultyWord(2) : 0;
+  return TeamInRange(team) && (TeamRecords[team].Loan < limit || (CheatMask & CheatLoans));
+}
+
+bool BankTakesRepayment(int32_t team) { return TeamInRange(team) && TeamRecords[team].Loan >= LoanStep; }
+
 int32_t WealthFactor(int32_t value, int32_t team) {
   int64_t f = 256, m = 384, d = int64_t(TeamRecords[team].Cash) - 200000;
   while (d >= 0 && m > 256) {

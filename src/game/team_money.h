@@ -46,6 +46,13 @@ void ChargeMoney(int32_t amount, int32_t team, int32_t category);
 int32_t GetTeamCash(int32_t team);
 // The interest on the team's loan at the bank's rate.
 int32_t LoanInterest(int32_t team);
+// The bank lends and takes back a step at a time. It lends while the loan is
+// below the difficulty's limit, or past it while this cheat bit is set.
+constexpr int32_t LoanStep = 5000;
+constexpr uint32_t CheatLoans = 0x40;
+bool BankLends(int32_t team);
+// A repayment is taken only out of a loan of at least a step.
+bool BankTakesRepayment(int32_t team);
 // The value scaled up for a rich team (1.5 times from 200000 cash on).
 int32_t WealthFactor(int32_t value, int32_t team);
 // The most characters of a type the team may have (workers: more with a bigger headquarters).

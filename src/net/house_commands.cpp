@@ -50,7 +50,6 @@ namespace {
 constexpr int32_t SndBuyLand = SND_BUYLND, SndCash = SND_CASH1, SndIllegal = SND_ILLEGL;
 constexpr int32_t TxtBuilt = 293, TxtNewBribe = 266, TxtMoreBribe = 267, TxtNoObject = 702, TxtTooMany = 703,
                   TxtRepaired = 716, TxtObjectPlaced = 717;
-constexpr int32_t LoanStep = 5000;
 constexpr int32_t TaxPeriod = 1800;
 constexpr int32_t BribeHeldMost = 20000;
 constexpr uint32_t CheatCompleteAtOnce = 0x200;
@@ -359,8 +358,11 @@ void DoStopManufacture(const Command& c) {
   d.OrderCount = kept;
 }
 
+// A click sent again before the first has run, or a peer's own, meets the
+// bank's rules here as well as on the headquarters' screen.
 void DoSupplyLoan(const Command& c) {
   int32_t t = c[1];
+  if (!BankLends(t)) return RefuseCommand(c, nullptr, nullptr, "Loan limit reached");
   TeamData& d = TeamRecords[t];
   d.Loan = Clamp(int64_t(d.Loan) + LoanStep);
   ChargeMoney(-LoanStep, t, SpendNone);
@@ -369,6 +371,7 @@ void DoSupplyLoan(const Command& c) {
 
 void DoRepayLoan(const Command& c) {
   int32_t t = c[1];
+  if (!BankTakesRepayment(t)) return RefuseCommand(c, nullptr, nullptr, "Repayment above the loan");
   TeamData& d = TeamRecords[t];
   d.Loan = Clamp(int64_t(d.Loan) - LoanStep);
   ChargeMoney(LoanStep, t, SpendNone);

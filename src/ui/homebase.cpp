@@ -9,7 +9,6 @@
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "game/house_values.h"
-#include "game/mission_tables.h"
 #include "game/team_money.h"
 #include "media/colour_tables.h"
 #include "media/fonts.h"
@@ -63,7 +62,6 @@ constexpr int32_t TxtTitle = 160, TxtUpgradeWaiting = 119, TxtUpgrading = 118, T
 constexpr int32_t FlagHintHomebase = 103;
 constexpr int32_t CadetMen = 5;  // cadet types 5..7: Workers, Fixers, Gangsters
 constexpr int32_t RepayAtLeast = 5000;
-constexpr uint32_t CheatLoans = 0x40;
 constexpr int32_t MostYears = 18, MostShown = 79;
 constexpr int32_t GraphTop = 154, GraphHeight = 186;
 
@@ -489,8 +487,7 @@ bool HomebaseScreen::Handle(int32_t code) {
   const int32_t cash = GetTeamCash(me);
   if (code == LeftClickCode(pbLoan)) {
     PlayTone3();
-    const int32_t limit = pDifficultyDef ? pDifficultyDef->words[1] : 0;
-    if (d->Loan < limit || (CheatMask & CheatLoans)) {
+    if (BankLends(me)) {
       Queue({cmdSupplyLoan, me});
       SetButtonStateById(pbLoan, 0);
     } else {

@@ -174,6 +174,38 @@ TEST(NetworkIdentity, FactoryUpgradeLoansTaxAndToolsRunAlike) {
   }
 }
 
+// A player who clicks the bank's repay button again before his first
+// repayment has come back: the two loans borrowed, then three repayments sent
+// in one step, and a block bought after them (the stream keeps one
+// computer's commands in their order, so the block shows that they ran).
+PeerPlan EagerRepayer(int32_t team, int32_t at, const std::string& after = "") {
+  PeerPlan p;
+  p.team = team;
+  const std::string t = N(team);
+  p.named = {
+      {at, Words({after, N(cmdSupplyLoan), t})},
+      {at + 1, Words({N(cmdSupplyLoan), t})},
+      {at + 2, Words({N(cmdRepayLoan), t})},
+      {at + 2, Words({N(cmdRepayLoan), t})},
+      {at + 2, Words({N(cmdRepayLoan), t})},
+      {at + 3, Words({N(cmdWorldRadarBuy), t, "B"})},
+  };
+  return p;
+}
+
+TEST(NetworkIdentity, ARepaymentBeyondTheLoanIsRefusedAlikeOnEveryComputer) {
+  PeerGame g = WithHouses(80, EagerRepayer(1, 20), EagerRepayer(2, 30, "?team1.blocks>=+1"));
+  g.until = {"team1.blocks>=+1", "team2.blocks>=+1"};
+  g.loan = INT32_MIN;  // the end waits for no loan: one repaid below nothing must not hold it up
+  const PeerResult a = PlayAlike(g);
+  for (int32_t team : {1, 2}) {
+    const std::string n = "team" + N(team) + ".";
+    SCOPED_TRACE(n + " " + StatsText(a));
+    EXPECT_EQ(Stat(a, n + "loan"), 0) << "two loans repaid, the third repayment refused";
+  }
+  EXPECT_EQ(Stat(a, "commands.refused"), 2) << "one refusal a team\n" << a.log;
+}
+
 // A team's gadgets and its first year's tax: a house built, a computer put
 // in it and a tree on the team's ground as the factory screen places them;
 // the house repaired in the year's second half (left unrepaired, a

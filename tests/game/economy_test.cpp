@@ -458,14 +458,13 @@ TEST_F(Economy, LoansTaxAndBribeLevels) {
   EXPECT_EQ(d.Cash, 5100);
   EXPECT_EQ(d.Loan, 5000);
   Run({cmdRepayLoan, 1});
-  Run({cmdRepayLoan, 1});
-  EXPECT_EQ(d.Loan, -5000);  // repaid below 0 as asked
-  EXPECT_EQ(d.Cash, -4900);
+  EXPECT_EQ(d.Loan, 0);
+  EXPECT_EQ(d.Cash, 100);
   d.TaxOwed = 700;
   d.TaxInterest = 50;
   d.TaxDueDate = GameTime - 1801;
   Run({cmdPayTax, 1});
-  EXPECT_EQ(d.Cash, -5650);
+  EXPECT_EQ(d.Cash, -650);
   EXPECT_EQ(d.Spending[0][SpendTax], 750);
   EXPECT_EQ(d.TaxDueDate, GameTime + 1799);
   HOUSE* h = House(1);
@@ -489,9 +488,55 @@ TEST_F(Economy, MoneyHoldsAtTheLimits) {
   Run({cmdPayTax, 1});
   EXPECT_EQ(d.Cash, INT32_MIN);
   EXPECT_EQ(d.TaxOwed, 0);
-  d.Loan = INT32_MIN + 1;
-  Run({cmdRepayLoan, 1});
-  EXPECT_EQ(d.Loan, INT32_MIN);
+  d.Loan = INT32_MAX - 1;
+  CheatMask = CheatLoans;  // the bank lends on past its limit
+  Run({cmdSupplyLoan, 1});
+  CheatMask = 0;
+  EXPECT_EQ(d.Loan, INT32_MAX);
+}
+
+// The bank lends a step at a time below the difficulty's limit (past it with
+// the loans cheat) and takes a step back only out of a loan that big; what
+// it refuses leaves the money alone and is counted, as the screen cannot
+// stop a second click sent before the first has been carried out.
+TEST_F(Economy, LoanCommandsStayWithinTheBank) {
+  const int32_t limit = DifficultyWord(2);
+  ASSERT_GT(limit, 5000);
+  struct Case {
+    const char* name;
+    uint16_t code;
+    int32_t loan;
+    uint32_t cheat;
+    int32_t loanAfter;  // the refused keep the loan they had
+    bool refused;
+  } cases[] = {
+      {"borrow with no loan", cmdSupplyLoan, 0, 0, 5000, false},
+      {"borrow up to the limit", cmdSupplyLoan, limit - 5000, 0, limit, false},
+      {"borrow just under the limit", cmdSupplyLoan, limit - 1, 0, limit + 4999, false},
+      {"borrow at the limit", cmdSupplyLoan, limit, 0, limit, true},
+      {"borrow past the limit", cmdSupplyLoan, limit + 5000, 0, limit + 5000, true},
+      {"borrow at the limit with the cheat", cmdSupplyLoan, limit, CheatLoans, limit + 5000, false},
+      {"repay part of a loan", cmdRepayLoan, 15000, 0, 10000, false},
+      {"repay the last of a loan", cmdRepayLoan, 5000, 0, 0, false},
+      {"repay with no loan", cmdRepayLoan, 0, 0, 0, true},
+      {"repay more than owed", cmdRepayLoan, 3000, 0, 3000, true},
+      {"repay a loan below nothing", cmdRepayLoan, -5000, 0, -5000, true},
+      {"repay with no loan and the cheat", cmdRepayLoan, 0, CheatLoans, 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TeamData& d = TeamRecords[1];
+    d.Loan = k.loan;
+    d.Cash = 20000;
+    CheatMask = k.cheat;
+    const int32_t refused = CommandsRefused;
+    Run({k.code, 1});
+    CheatMask = 0;
+    EXPECT_EQ(d.Loan, k.loanAfter);
+    EXPECT_EQ(CommandsRefused, refused + (k.refused ? 1 : 0));
+    // The cash moves against the loan: lent in, repaid out.
+    EXPECT_EQ(d.Cash, 20000 + (k.loanAfter - k.loan));
+  }
 }
 
 TEST_F(Economy, ManufactureQueuesUpToFourProducts) {
