@@ -100,6 +100,31 @@ class HouseWorkGame : public ::testing::Test {
     FindFrontGarden(hq, &x, &y, "test", nullptr);
     return CreateChar(team, type, x, y);
   }
+  // A free garden cell of the house's plot, the first from its far corner's
+  // row back; false when it has none.
+  static bool GardenCell(const HOUSE* h, int32_t* x, int32_t* y) {
+    for (int32_t cy = h->fary - h->sizey; cy <= h->fary; cy++)
+      for (int32_t cx = h->farx - h->sizex; cx <= h->farx; cx++)
+        if ((ColdAt(cx, cy) & 0x3c) == 0x1c && !SpfxAt(cx, cy)) {
+          *x = cx;
+          *y = cy;
+          return true;
+        }
+    return false;
+  }
+  // An indoor gadget ordered for the house and its delivery man come to the
+  // door with it; the order's place in the team's delivery ring in *slot.
+  OPPN* IndoorDelivery(HOUSE* h, int32_t product, int32_t* slot) {
+    *slot = TeamRecords[h->team].DeliveryWrite & 63;
+    if (AddPlacedObject(product, h->cornerx, h->cornery, h->team) != 1) return nullptr;
+    OPPN* w = ManAtHQ(ctDelivery, h->team);
+    if (!w) return nullptr;
+    w->currSite = h;
+    w->activitycount = *slot;
+    w->objcarried = product;
+    w->numcarried = 1;
+    return w;
+  }
 };
 
 TEST_F(HouseWorkGame, WorkersWalkToASiteAndBuildItToTheEnd) {
@@ -812,13 +837,7 @@ TEST_F(HouseWorkGame, AnOrderedGadgetIsDeliveredAndAnUnwantedOneRemoved) {
   ASSERT_LT(kennel.spfxrow, SpfxTypeCount) << "the kennel has an item row";
   // A garden cell of the plot for the kennel.
   int32_t x = -1, y = -1;
-  for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
-    for (int32_t cx = h->farx - h->sizex; cx <= h->farx && x < 0; cx++)
-      if ((ColdAt(cx, cy) & 0x3c) == 0x1c && !SpfxAt(cx, cy)) {
-        x = cx;
-        y = cy;
-      }
-  ASSERT_GE(x, 0) << "no garden cell";
+  ASSERT_TRUE(GardenCell(h, &x, &y)) << "no garden cell";
   TeamData& d = TeamRecords[Me];
   const int32_t slot = d.DeliveryWrite & 63;
   ASSERT_EQ(AddPlacedObject(PROD_DOGKENNEL, x, y, Me), 1);
@@ -862,19 +881,14 @@ TEST_F(HouseWorkGame, AFittedIndoorGadgetLeavesTheFactoryQueueAlone) {
   ASSERT_TRUE(h);
   ASSERT_TRUE(ProductTypes[PROD_CURTAIN].indoor);
   TeamData& d = TeamRecords[Me];
-  const int32_t slot = d.DeliveryWrite & 63;
-  ASSERT_EQ(AddPlacedObject(PROD_CURTAIN, h->cornerx, h->cornery, Me), 1);
+  int32_t slot = 0;
+  OPPN* w = IndoorDelivery(h, PROD_CURTAIN, &slot);
+  ASSERT_TRUE(w);
   // A light ordered at the factory screen, not yet taken up by the factory.
   d.OrderProduct[0] = uint8_t(PROD_LIGHT);
   d.OrderAmount[0] = 1;
   d.OrderCount = 1;
   const int32_t open = d.PlacedObjectCount, ordered = d.ProductOrdered[PROD_CURTAIN];
-  OPPN* w = ManAtHQ(ctDelivery, Me);
-  ASSERT_TRUE(w);
-  w->currSite = h;
-  w->activitycount = slot;
-  w->objcarried = PROD_CURTAIN;
-  w->numcarried = 1;
   EnterHouse(w, 0);
   EXPECT_EQ(DeliveryAt(Me, slot)->product, -1) << "the order is done";
   EXPECT_EQ(int32_t(d.PlacedObjectCount), open - 1);
@@ -896,14 +910,9 @@ TEST_F(HouseWorkGame, FittingAGadgetChargesAShareOfTheHousesPrice) {
     ASSERT_TRUE(h);
     TeamData& d = TeamRecords[Me];
     d.Cash = 1000000;
-    const int32_t slot = d.DeliveryWrite & 63;
-    ASSERT_EQ(AddPlacedObject(PROD_CURTAIN, h->cornerx, h->cornery, Me), 1);
-    OPPN* w = ManAtHQ(ctDelivery, Me);
+    int32_t slot = 0;
+    OPPN* w = IndoorDelivery(h, PROD_CURTAIN, &slot);
     ASSERT_TRUE(w);
-    w->currSite = h;
-    w->activitycount = slot;
-    w->objcarried = PROD_CURTAIN;
-    w->numcarried = 1;
     const int32_t cash = d.Cash, booked = d.Spending[0][SpendFitting];
     EnterHouse(w, 0);
     const int32_t charge = cash - d.Cash;
@@ -922,13 +931,7 @@ TEST_F(HouseWorkGame, RemovingAnOrderMarkerCancelsTheOrder) {
   HOUSE* h = NewHouse(LetKind, Me, true);
   ASSERT_TRUE(h);
   int32_t x = -1, y = -1;
-  for (int32_t cy = h->fary - h->sizey; cy <= h->fary && x < 0; cy++)
-    for (int32_t cx = h->farx - h->sizex; cx <= h->farx && x < 0; cx++)
-      if ((ColdAt(cx, cy) & 0x3c) == 0x1c && !SpfxAt(cx, cy)) {
-        x = cx;
-        y = cy;
-      }
-  ASSERT_GE(x, 0);
+  ASSERT_TRUE(GardenCell(h, &x, &y));
   TeamData& d = TeamRecords[Me];
   const int32_t slot = d.DeliveryWrite & 63;
   ASSERT_EQ(AddPlacedObject(PROD_DOGKENNEL, x, y, Me), 1);
