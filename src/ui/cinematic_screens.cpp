@@ -56,6 +56,7 @@ bool AnimationOpen;
 uint8_t* TitlePicture;          // the main menu's picture
 uint8_t* LogoPicture;           // ShowLogo's picture
 int32_t LastTextHeight;
+bool PanelSaved;                // the film's picture under the text panel is in the background
 int32_t CursorSteps;            // the two steps of the system cursor, over the program's run
 int32_t CursorStepTime;
 
@@ -116,6 +117,11 @@ void PrintScreenText(ScreenText t) {
   CurrFont = pBodyFont;
   if (t.panelY) {
     LastTextHeight = FormattedHeight;
+    // The film does not paint all of the panel's rows every frame: what it
+    // showed under the panel when it ended is kept, so that each frame
+    // darkens that once and not the frame before.
+    if (!PanelSaved) SaveRect(48, t.panelY, 704, LastTextHeight + 16);
+    PanelSaved = true;
     DrawBevelPanel(48, t.panelY, 704, LastTextHeight + 16);
     AddUpdateRect(48, t.panelY, 704, LastTextHeight + 16);
     TextColour = TextPanelColour;
@@ -211,6 +217,7 @@ void TitleScreenFn(int32_t phase) {
       default: break;
     }
     AnimationOpen = ScreenAnimation != nullptr;
+    PanelSaved = false;
     if (AnimationOpen) {
       ClearScreen();  // nothing of the screen before shows round the animation
       AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
@@ -245,7 +252,7 @@ void TitleScreenFn(int32_t phase) {
   }
   if (BUTTON* b = FindMessage(mcContinue)) RestoreRect(b->x, b->y, b->w, b->h);
   ScreenText t = TextOfMode();
-  if (t.panelY) RestoreRect(48, t.panelY, 704, LastTextHeight + 16);
+  if (t.panelY && PanelSaved) RestoreRect(48, t.panelY, 704, LastTextHeight + 16);
   UpdateSpoolFlic(0, 1, 0);
   if (!fFlicEnded) return;
   DrawContinue();

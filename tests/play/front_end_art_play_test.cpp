@@ -187,6 +187,45 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
   });
 }
 
+// The chapter intro's text stands on a panel that halves what the film shows
+// under it: the panel covers every row of its area, and its shade changes
+// from row to row only where the picture beside it does (no band of a shade
+// of its own, as from rows the film left to be darkened again frame after
+// frame).
+TEST(FrontEndArtPlay, TheChapterIntrosPanelShadesItsWholeAreaAlike) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.ClickButton(StartButton));
+    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    p.Frames(120);  // the text typed out, the panel drawn many times over
+    const Picture shot = p.Screen();
+    Keep(shot, "map intro panel");
+    // The panel's box (x 48, width 704, from y 352) inside its two bevel rings
+    // and the outline round its inside: the text starts at x 64, so the column
+    // at x 56 is the panel's own colour down to the outline's bottom row.
+    constexpr int32_t Left = 52, Right = 748, Top = 356, Edge = 56, Beside = 44;
+    auto luminance = [&](int32_t x, int32_t y) { return Luminance(shot.at(x, y)); };
+    auto ground = [&](int32_t y) {  // the colour of most of the row
+      std::map<uint32_t, int32_t> count;
+      for (int32_t x = Left; x < Right; x++) count[shot.at(x, y)]++;
+      return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+    int32_t bottom = Top;
+    while (bottom < 600 && luminance(Edge, bottom) < luminance(Beside, bottom)) bottom++;
+    ASSERT_GE(bottom - Top, 20) << "no panel below the chapter's picture";
+    for (int32_t y = Top; y < bottom - 1; y++) {
+      SCOPED_TRACE("row " + std::to_string(y));
+      EXPECT_NE(ground(y), shot.at(Beside, y)) << "the picture shows through the panel";
+      if (y > Top && ground(y) != ground(y - 1))
+        EXPECT_NE(shot.at(Beside, y), shot.at(Beside, y - 1)) << "a band in the panel the picture beside it has not";
+    }
+  });
+}
+
 // A local campaign's set-up screen offers no choice of first mission, so no
 // empty box stands below its Start row where a network game's choice goes:
 // the light rim of such a box would run along its top row.
