@@ -166,6 +166,8 @@ void SetHelpBox(int32_t slot, const char* text, int32_t x, int32_t y, int32_t ta
   s.tail = tail;
   s.tailX = tx;
   s.text = laid;
+  // One box at a time: the pointer's box puts the tutorial hint away until it goes.
+  if (slot == 1) HelpSlots[0].text = nullptr, HelpSlots[0].given = nullptr;
 }
 
 void ShowHelp(int32_t slot, const char* text, int32_t x, int32_t y, int32_t tail) {
@@ -337,10 +339,11 @@ void ShowTutorialHint() {
     s.given = nullptr;
     return;
   }
+  if (h.flash)
+    if (BUTTON* b = FindMessage(h.flash)) b->flags |= BF_FLASH;
+  if (HelpSlots[1].text) return;  // the hint waits while the pointer's box shows
   const char* text = GetMessageText(h.text);
   if (s.text && s.given == text) return;
   if (s.text) TakeOffDisplay(s);
   SetHelpBox(0, text, h.x, h.y, 2);
-  if (h.flash)
-    if (BUTTON* b = FindMessage(h.flash)) b->flags |= BF_FLASH;
 }
