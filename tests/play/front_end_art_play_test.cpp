@@ -187,6 +187,18 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
   });
 }
 
+// From the title to the first chapter's intro, its film played through and
+// its Continue button up.
+void ToTheChapterIntro(Player& p) {
+  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(p.ClickButton(mcCampaign));
+  ASSERT_TRUE(p.WaitForMode(gmNetGame));
+  ASSERT_TRUE(p.ClickButton(StartButton));
+  ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+  ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+}
+
 // The chapter intro's text stands on a panel that halves what the film shows
 // under it: the panel covers every row of its area, and its shade changes
 // from row to row only where the picture beside it does (no band of a shade
@@ -194,13 +206,7 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
 // frame).
 TEST(FrontEndArtPlay, TheChapterIntrosPanelShadesItsWholeAreaAlike) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcCampaign));
-    ASSERT_TRUE(p.WaitForMode(gmNetGame));
-    ASSERT_TRUE(p.ClickButton(StartButton));
-    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
-    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    ASSERT_NO_FATAL_FAILURE(ToTheChapterIntro(p));
     p.Frames(120);  // the text typed out, the panel drawn many times over
     const Picture shot = p.Screen();
     Keep(shot, "map intro panel");
@@ -338,13 +344,7 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
 // its goals stand in the text box (x 224, width 352) above.
 TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcCampaign));
-    ASSERT_TRUE(p.WaitForMode(gmNetGame));
-    ASSERT_TRUE(p.ClickButton(StartButton));
-    ASSERT_TRUE(p.WaitForMode(gmMapIntro));
-    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+    ASSERT_NO_FATAL_FAILURE(ToTheChapterIntro(p));
     ASSERT_TRUE(p.ClickButton(mcContinue));
     ASSERT_TRUE(p.WaitForMode(gmBriefing));
     ASSERT_TRUE(p.WaitForText("Have the tenant turn out workers.", 3000)) << "the goals typed out";
