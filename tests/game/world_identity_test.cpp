@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/computer_teams.h"
 #include "game/game_state.h"
+#include "game/housekeeping.h"
 #include "game/mission_tables.h"
 #include "net/command_rings.h"
 #include "net/lockstep.h"
@@ -90,17 +93,18 @@ void Step() {
   SyncStep(1);
 }
 
-// Three hundred Workers on a chapter map with its houses, sent on again
-// once a day when they have arrived.
-uint64_t RunWalkerWorld(int32_t steps) {
+// Workers on a chapter map with its houses, sent on again once a day when
+// they have arrived.
+uint64_t RunWalkerWorld(int32_t steps, int32_t mission = 21, int32_t walkers = 300, uint32_t pickSeed = 2024,
+                        uint32_t seed = 77) {
   ResetCounters();
   std::snprintf(DataDir, sizeof DataDir, "%s/data/", BF_GAMEDATA);
   ReadKVFile();
   SetWalkerType();
-  auto streets = LoadWalkerMap(21);
-  StreetPicker pick{streets, 2024};
-  RndSeed = 77;
-  auto men = AddWalkers(300, pick);
+  auto streets = LoadWalkerMap(mission);
+  StreetPicker pick{streets, pickSeed};
+  RndSeed = seed;
+  auto men = AddWalkers(walkers, pick);
   for (int32_t s = 0; s < steps; s++) {
     Step();
     if (s % 20 == 19)
@@ -111,7 +115,7 @@ uint64_t RunWalkerWorld(int32_t steps) {
 }
 
 // A chapter's first mission from a new game, its computer teams at work.
-uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
+uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps, uint32_t seed = 4242) {
   ResetCounters();
   FreeMapData();
   uint32_t mask = 0;
@@ -124,7 +128,7 @@ uint64_t RunComputerTeamsWorld(int32_t mission, int32_t steps) {
   PixelFormat = 2;
   LoadFromSlot = 0;
   LevelNo = mission;
-  RndSeed = 4242;
+  RndSeed = seed;
   LoadMap(mission, 1);
   fSettingUp = 0;
   fAIOff = 0;
@@ -140,5 +144,39 @@ TEST_F(WorldIdentity, WalkersOnAChapterMapEndAsBefore) {
 TEST_F(WorldIdentity, ComputerTeamsGameEndsAsBefore) {
   EXPECT_EQ(RunComputerTeamsWorld(21, 4000), 8093990416907817658ull);
 }
+
+// Longer runs on other maps and seeds: the walkers' steering, steps and
+// animation and the computer teams' work over some hundreds of days.
+struct FixedWorld {
+  const char* name;
+  bool computerTeams;  // a mission's computer teams, else walkers
+  int32_t mission;
+  int32_t walkers;
+  uint32_t pickSeed;
+  uint32_t seed;
+  int32_t days;
+  uint64_t hash;
+};
+
+void PrintTo(const FixedWorld& w, std::ostream* os) { *os << w.name; }
+
+class FixedWorlds : public WorldIdentity, public ::testing::WithParamInterface<FixedWorld> {};
+
+TEST_P(FixedWorlds, EndAsBefore) {
+  const FixedWorld& w = GetParam();
+  const int32_t steps = w.days * SubTicksPerDay();
+  const uint64_t hash = w.computerTeams ? RunComputerTeamsWorld(w.mission, steps, w.seed)
+                                        : RunWalkerWorld(steps, w.mission, w.walkers, w.pickSeed, w.seed);
+  EXPECT_EQ(hash, w.hash) << w.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, FixedWorlds,
+    ::testing::Values(FixedWorld{"Walkers21", false, 21, 300, 5, 4242, 400, 12461534905070052467ull},
+                      FixedWorld{"Walkers49", false, 49, 420, 4048, 77, 300, 8590475573806642101ull},
+                      FixedWorld{"Walkers1", false, 1, 150, 2929, 2929, 300, 8222722004045932548ull},
+                      FixedWorld{"Computers1", true, 1, 0, 0, 77, 300, 8707273189379059623ull},
+                      FixedWorld{"Computers37", true, 37, 0, 0, 2929, 300, 16740877429723080526ull}),
+    [](const ::testing::TestParamInfo<FixedWorld>& i) { return std::string(i.param.name); });
 
 }  // namespace
