@@ -358,6 +358,26 @@ namespace {
   return 0;
 }
 
+// Most decisions keep the way, and this says so without the steering rules:
+// the walker faces the leg's end along its axis (so it is not turning back),
+// the cell ahead is open, and on a road walk along a frame line the line goes
+// on ahead but not to the side the end lies to (the two frame-line rules). c
+// is the own cell in the layer, its four neighbours on the map.
+bool KeepsTheWay(const OPPN* p, const uint8_t* c, int32_t cx, int32_t cy) {
+  const int32_t d = p->direction;
+  if (uint32_t(d) >= 4) return false;
+  const int32_t dx = (p->saDestX >> 4) - cx, dy = (p->saDestY >> 4) - cy;
+  const int32_t along = d & 1 ? dy : dx;  // the end's offset along the way faced
+  if ((d < 2 ? along : -along) <= 0) return false;
+  const int32_t side = d & 1 ? (dx < 0 ? 2 : 0) : (dy < 0 ? 3 : 1);  // the other way wanted
+  const int32_t next[4] = {1, MapWidth, -1, -MapWidth};
+  if (p->subaction == satMoveSite) return c[next[d]] & COLD_FREE;
+  const uint8_t ahead = RoadBits(c[next[d]]);
+  if (!ahead) return false;
+  if (!(RoadBits(c[0]) & COLD_FRAME)) return true;
+  return (ahead & COLD_FRAME) && !(RoadBits(c[next[side]]) & COLD_FRAME);
+}
+
 // The decision on entering a cell: the leg's end, or the way to steer.
 [[gnu::noinline]] int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
   const int32_t s = p->movespeed;
@@ -381,6 +401,11 @@ namespace {
   if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
     // All five cells on the map: read round the own cell's index.
     const uint8_t* c = Cold + cy * MapWidth + cx;
+    if (KeepsTheWay(p, c, cx, cy)) {
+      if (p->subaction != satMoveSite && !(c[0] & COLD_EDGE)) p->flags2 &= ~0x6u;  // as RoadSteer
+      Step(p);
+      return 0;
+    }
     a.own = c[0];
     a.nb[0] = c[1];
     a.nb[1] = c[MapWidth];
