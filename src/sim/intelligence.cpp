@@ -936,7 +936,29 @@ void DispatchSat(OPPN* k, uint32_t sat, bool& again) {
   }
 }
 
-int32_t Intelligence_prg(OPPN* k) {
+namespace {
+
+// The plain walk tick, most characters on most sub-ticks: a leg under way,
+// no day begun, nothing carried, struck or set to check. It does what the
+// full tick below does then, without its tests one by one; false, with
+// nothing changed, when the tick is not one of those.
+[[gnu::always_inline]] inline bool PlainWalk(OPPN* k) {
+  constexpr uint32_t Carried = 0x80;  // flags2
+  if (GameTime != k->lasttime || (k->flags2 & Carried) || k->mov_ptr || k->sqf_recoil || k->task != tkWork ||
+      k->aggressor || uint32_t(k->subaction - satMoveRoad) > uint32_t(satMoveSite - satMoveRoad) ||
+      k->newSubaction || k->fetchNext || k->main_prg == PrgId::KillBuffer_prg)
+    return false;
+  ContinueMove(k);
+  TrackPlot(k);
+  SeqStep(k);
+  if (k->gfx) k->gfx |= 0x4000000;
+  if (k->sqf_inhouse) InHouseDrawing(k);
+  if (k->invisibility) Invisibility(k);
+  return true;
+}
+
+// Every other tick.
+[[gnu::noinline]] int32_t FullTick(OPPN* k) {
   const char* where = WhereText;
   WhereText = "In Intelligence_prg";
   CrashAction = -1;
@@ -1019,6 +1041,16 @@ int32_t Intelligence_prg(OPPN* k) {
   if (k->invisibility) Invisibility(k);
 
   WhereText = where;
+  CrashAction = -1;
+  CrashOppn = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int32_t Intelligence_prg(OPPN* k) {
+  if (!PlainWalk(k)) return FullTick(k);
+  // The where-text is left as it was, as the full tick leaves it.
   CrashAction = -1;
   CrashOppn = nullptr;
   return 0;

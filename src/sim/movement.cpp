@@ -363,23 +363,46 @@ namespace {
 // the cell ahead is open, and on a road walk along a frame line the line goes
 // on ahead but not to the side the end lies to (the two frame-line rules). c
 // is the own cell in the layer, its four neighbours on the map.
-bool KeepsTheWay(const OPPN* p, const uint8_t* c, int32_t cx, int32_t cy) {
+[[gnu::always_inline]] inline bool KeepsTheWay(const OPPN* p, const uint8_t* c, int32_t cx, int32_t cy) {
   const int32_t d = p->direction;
   if (uint32_t(d) >= 4) return false;
   const int32_t dx = (p->saDestX >> 4) - cx, dy = (p->saDestY >> 4) - cy;
   const int32_t along = d & 1 ? dy : dx;  // the end's offset along the way faced
   if ((d < 2 ? along : -along) <= 0) return false;
-  const int32_t side = d & 1 ? (dx < 0 ? 2 : 0) : (dy < 0 ? 3 : 1);  // the other way wanted
-  const int32_t next[4] = {1, MapWidth, -1, -MapWidth};
-  if (p->subaction == satMoveSite) return c[next[d]] & COLD_FREE;
-  const uint8_t ahead = RoadBits(c[next[d]]);
-  if (!ahead) return false;
+  // The neighbours' offsets in the layer: ahead, and to the side wanted.
+  const int32_t ahead = (d & 1 ? MapWidth : 1) * (d < 2 ? 1 : -1);
+  const int32_t side = d & 1 ? (dx < 0 ? -1 : 1) : (dy < 0 ? -MapWidth : MapWidth);
+  if (p->subaction == satMoveSite) return c[ahead] & COLD_FREE;
+  const uint8_t a = RoadBits(c[ahead]);
+  if (!a) return false;
   if (!(RoadBits(c[0]) & COLD_FRAME)) return true;
-  return (ahead & COLD_FRAME) && !(RoadBits(c[next[side]]) & COLD_FRAME);
+  return (a & COLD_FRAME) && !(RoadBits(c[side]) & COLD_FRAME);
+}
+
+// The way to steer at a decision, by the rules, from the own cell and its
+// four neighbours.
+[[gnu::noinline]] void Steer(OPPN* p, int32_t cx, int32_t cy) {
+  Around a;
+  a.cx = cx;
+  a.cy = cy;
+  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
+    // All five cells on the map: read round the own cell's index.
+    const uint8_t* c = Cold + cy * MapWidth + cx;
+    a.own = c[0];
+    a.nb[0] = c[1];
+    a.nb[1] = c[MapWidth];
+    a.nb[2] = c[-1];
+    a.nb[3] = c[-MapWidth];
+  } else {
+    a.own = ColdAt(cx, cy);
+    for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+  }
+  const Wanted w = WantedDirs(p, a);
+  p->direction = p->subaction == satMoveSite ? PlotSteer(p, a, w) : RoadSteer(p, a, w);
 }
 
 // The decision on entering a cell: the leg's end, or the way to steer.
-[[gnu::noinline]] int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
+[[gnu::always_inline]] inline int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
   const int32_t s = p->movespeed;
   p->count = 0;
   if (cx == p->saDestX >> 4 && cy == p->saDestY >> 4) {
@@ -395,35 +418,18 @@ bool KeepsTheWay(const OPPN* p, const uint8_t* c, int32_t cx, int32_t cy) {
   if (p->subaction == satMoveSite && p->repSubaction == 0 && !(CellAt(p->saDestX, p->saDestY) & COLD_FREE) &&
       Abs(cx - (p->saDestX >> 4)) + Abs(cy - (p->saDestY >> 4)) == 1)
     return 2;
-  Around a;
-  a.cx = cx;
-  a.cy = cy;
-  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
-    // All five cells on the map: read round the own cell's index.
-    const uint8_t* c = Cold + cy * MapWidth + cx;
-    if (KeepsTheWay(p, c, cx, cy)) {
-      if (p->subaction != satMoveSite && !(c[0] & COLD_EDGE)) p->flags2 &= ~0x6u;  // as RoadSteer
-      Step(p);
-      return 0;
-    }
-    a.own = c[0];
-    a.nb[0] = c[1];
-    a.nb[1] = c[MapWidth];
-    a.nb[2] = c[-1];
-    a.nb[3] = c[-MapWidth];
+  const uint8_t* c = Cold + cy * MapWidth + cx;
+  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1 && KeepsTheWay(p, c, cx, cy)) {
+    if (p->subaction != satMoveSite && !(c[0] & COLD_EDGE)) p->flags2 &= ~0x6u;  // as RoadSteer
   } else {
-    a.own = ColdAt(cx, cy);
-    for (int32_t d = 0; d < 4; d++) a.nb[d] = ColdAt(cx + DirDX[d], cy + DirDY[d]);
+    Steer(p, cx, cy);
   }
-  const Wanted w = WantedDirs(p, a);
-  p->direction = p->subaction == satMoveSite ? PlotSteer(p, a, w) : RoadSteer(p, a, w);
   Step(p);
   return 0;
 }
 
-}  // namespace
-
-int32_t MoveToDestn(OPPN* p) {
+// One step towards the destination (MoveToDestn).
+[[gnu::always_inline]] inline int32_t StepToDestn(OPPN* p) {
   const int32_t cx = p->xpos >> 4, cy = p->ypos >> 4;
   if (cx == p->DestnX >> 4 && cy == p->DestnY >> 4) return FinalApproach(p);
   // Between decisions: one decision per cell crossed.
@@ -434,6 +440,10 @@ int32_t MoveToDestn(OPPN* p) {
   }
   return Decide(p, cx, cy);
 }
+
+}  // namespace
+
+int32_t MoveToDestn(OPPN* p) { return StepToDestn(p); }
 
 int32_t SidestepOppn(OPPN* p) {
   if ((p->flags2 & 0x8) || p->direction >= 4) return 1;
@@ -594,7 +604,7 @@ void SatMoveLeg(OPPN* p, bool&) {
 }
 
 void ContinueMoveTurn(OPPN* p) {
-  const int32_t r = MoveToDestn(p);
+  const int32_t r = StepToDestn(p);
   if (r == 0) {
     if (NearWalkEnd(p)) p->fetchNext = 1;
   } else if (r == 2) {

@@ -46,7 +46,7 @@ inline int64_t ScriptWordOf(const uint16_t* p) {
   return int64_t(w);
 }
 // Whether an SEQ item starts at p.
-inline bool IsSeqItem(const uint16_t* p) {
+[[gnu::always_inline]] inline bool IsSeqItem(const uint16_t* p) {
   const int64_t w = ScriptWordOf(p);
   return w >= 0 && ((SeqItems[w >> 5] >> (w & 31)) & 1);
 }
