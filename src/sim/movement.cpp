@@ -418,12 +418,15 @@ namespace {
   if (p->subaction == satMoveSite && p->repSubaction == 0 && !(CellAt(p->saDestX, p->saDestY) & COLD_FREE) &&
       Abs(cx - (p->saDestX >> 4)) + Abs(cy - (p->saDestY >> 4)) == 1)
     return 2;
-  const uint8_t* c = Cold + cy * MapWidth + cx;
-  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1 && KeepsTheWay(p, c, cx, cy)) {
-    if (p->subaction != satMoveSite && !(c[0] & COLD_EDGE)) p->flags2 &= ~0x6u;  // as RoadSteer
-  } else {
-    Steer(p, cx, cy);
+  if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
+    const uint8_t* c = Cold + cy * MapWidth + cx;
+    if (KeepsTheWay(p, c, cx, cy)) {
+      if (p->subaction != satMoveSite && !(c[0] & COLD_EDGE)) p->flags2 &= ~0x6u;  // as RoadSteer
+      Step(p);
+      return 0;
+    }
   }
+  Steer(p, cx, cy);
   Step(p);
   return 0;
 }
