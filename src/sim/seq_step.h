@@ -40,10 +40,12 @@ void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
       std::memcpy(&frame, at + 1, 4);
       p->seq_repeats = add(p->seq_repeats, int16_t(at[0]));
       p->frameno = frame;
-      p->seq_ptr = at + 3;
-      items++;
+      // An item lies in the arena's script block: the next one is never null.
+      p->seq_ptr = ScriptRef::FromOffset(uint32_t(reinterpret_cast<const uint8_t*>(at + 3) - ArenaBase));
+      if (add(p->seq_repeats, -tps) < 0) RunSeqItems(p, tps, items + 1);
+    } else if (p->seq_ptr && add(p->seq_repeats, -tps) < 0) {
+      RunSeqItems(p, tps, items);
     }
-    if (p->seq_ptr && add(p->seq_repeats, -tps) < 0) RunSeqItems(p, tps, items);
   }
   p->seq_repeats = add(p->seq_repeats, -tps);
 
