@@ -23,6 +23,52 @@ const int32_t SpriteColours[5][5] = {
     {8, 9, 61, 39, 219},      // Yellow
 };
 
+namespace {
+
+// The tables stamped lately, each with the copy its stamp stands for: a slot
+// of the block in its own place, any other table in a place of its address.
+struct StampedTable {
+  const uint16_t* at;
+  uint32_t stamp;
+  uint32_t span;  // the held span it was last compared in
+  uint16_t copy[256];
+};
+constexpr int32_t OtherTables = 64;
+StampedTable Stamped[ColourTableCount + OtherTables];
+uint32_t LastStamp;
+uint32_t Held, HeldDepth, LastSpan;
+
+StampedTable& StampPlace(const uint16_t* table) {
+  const uintptr_t off = reinterpret_cast<uintptr_t>(table) - reinterpret_cast<uintptr_t>(ColourTables);
+  if (ColourTables && off < uintptr_t(ColourTablesSize) && off % 512 == 0) return Stamped[off / 512];
+  return Stamped[ColourTableCount + ((reinterpret_cast<uintptr_t>(table) >> 1) * 0x9E3779B97F4A7C15ull >> 58)];
+}
+
+}  // namespace
+
+uint32_t ColourTableStamp(const uint16_t* table) {
+  StampedTable& e = StampPlace(table);
+  if (e.at == table && e.stamp && Held && e.span == Held) return e.stamp;
+  if (e.at != table || !e.stamp || std::memcmp(e.copy, table, sizeof e.copy) != 0) {
+    e.at = table;
+    std::memcpy(e.copy, table, sizeof e.copy);
+    e.stamp = ++LastStamp;
+  }
+  e.span = Held;
+  return e.stamp;
+}
+
+ColourTablesHeld::ColourTablesHeld() {
+  if (HeldDepth++ == 0) Held = ++LastSpan ? LastSpan : ++LastSpan;
+}
+
+ColourTablesHeld::~ColourTablesHeld() {
+  if (--HeldDepth == 0) Held = 0;
+}
+
+uint32_t HeldSpan() { return Held;
+}
+
 uint8_t* LoadPalette(const char* name) {
   uint8_t* data = LoadFile(PalettesDir, name, TempBuffer, 0);
   int32_t length;

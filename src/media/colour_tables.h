@@ -16,6 +16,23 @@ extern uint32_t HalveMask;      // (pixel & HalveMask) >> 1 is the pixel at half
 // The 256 display pixels of a slot.
 inline uint16_t* ColourTable(int slot) { return ColourTables + 256 * slot; }
 
+// A number for the 256 pixels at `table` as they are now: the same while they
+// stay the same, another once they differ (pixels converted through a table
+// are kept while its stamp holds). Each call compares the table with the copy
+// taken at its last change, except inside a ColourTablesHeld span, where each
+// table is compared once: nothing writes a table (or a tile's bytes) while one
+// lasts.
+uint32_t ColourTableStamp(const uint16_t* table);
+// The span held now, 0 when none: a number no earlier span had. Tile bytes
+// are held with the tables.
+uint32_t HeldSpan();
+struct ColourTablesHeld {
+  ColourTablesHeld();
+  ~ColourTablesHeld();
+  ColourTablesHeld(const ColourTablesHeld&) = delete;
+  ColourTablesHeld& operator=(const ColourTablesHeld&) = delete;
+};
+
 // Slots this part fills.
 constexpr int SystemSlot = 0;
 constexpr int StatusSlot = 50;

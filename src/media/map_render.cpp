@@ -302,49 +302,127 @@ struct WideColours {
   }
 };
 
-// Each row of a tile looked up at once (at most 32 colours) from the table
-// held in registers, and written with a masked store.
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWide(uint16_t* p, const uint8_t* src, const uint16_t* col,
-                                                               const TileRow* r, bool mirror) {
+// Tiles kept as display pixels: per tile bytes, colour table and mirror, the
+// rows as the table lookup gives them, ready to store. An entry serves while
+// the tile's bytes and the table's stamp are those it was made from.
+struct ConvertedTile {
+  alignas(64) const uint8_t* src;
+  const uint16_t* col;
+  uint32_t stamp;
+  uint32_t span;  // the held span its bytes were last compared in
+  bool mirror;
+  alignas(64) uint16_t pixels[TileBytes];
+  uint8_t bytes[TileBytes];
+};
+constexpr int32_t ConvertedTileBits = 11;
+ConvertedTile ConvertedTiles[size_t(1) << ConvertedTileBits];
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] bool SameBytes(const uint8_t* a, const uint8_t* b) {
+  __mmask64 differ = 0;
+  for (int32_t i = 0; i < TileBytes; i += 64)
+    differ |= _mm512_cmpneq_epi8_mask(_mm512_load_si512(a + i), _mm512_loadu_si512(b + i));
+  return !differ;
+}
+
+// The display pixels of a tile's bytes through a table, mirrored rows reversed.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] const uint16_t* ConvertedTilePixels(const uint8_t* src, const uint16_t* col,
+                                                                              const TileRow* r, bool mirror) {
+  const uint32_t stamp = ColourTableStamp(col);
+  const uintptr_t key = reinterpret_cast<uintptr_t>(src) ^ (reinterpret_cast<uintptr_t>(col) << 7) ^ uintptr_t(mirror);
+  ConvertedTile* set = ConvertedTiles + ((key * 0x9E3779B97F4A7C15ull >> (64 - ConvertedTileBits)) & ~uintptr_t(1));
+  const uint32_t span = HeldSpan();
+  for (int32_t w = 0; w < 2; w++) {
+    ConvertedTile& e = set[w];
+    if (e.src != src || e.col != col || e.mirror != mirror || e.stamp != stamp) continue;
+    if (span && e.span == span) return e.pixels;
+    if (SameBytes(e.bytes, src)) {
+      e.span = span;
+      return e.pixels;
+    }
+  }
+  // A new one takes the second place and moves the second to the first.
+  set[0] = set[1];
+  ConvertedTile& e = set[1];
+  std::memcpy(e.bytes, src, TileBytes);
+  e.src = src;
+  e.col = col;
+  e.stamp = stamp;
+  e.span = span;
+  e.mirror = mirror;
   const WideColours colours(col);
-  for (; r->groups; r++) {
-    p += r->step1664 / 2;
+  uint16_t* out = e.pixels;
+  for (const uint8_t* b = e.bytes; r->groups; r++) {
     const int32_t n = 4 * r->groups;
     const __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
-    const __m512i v = colours.Row(src, n, mirror);
-    if (mirror) {
-      _mm512_mask_storeu_epi16(p - (n - 1), m, v);
-      p -= n;
-    } else {
-      _mm512_mask_storeu_epi16(p, m, v);
-      p += n;
+    _mm512_mask_storeu_epi16(out, m, colours.Row(b, n, mirror));
+    out += n;
+    b += n;
+  }
+  return e.pixels;
+}
+
+// Where row j of a tile's bytes lands, unflipped and flipped: its leftmost
+// pixel's offset from the anchor in the background buffer and in a screen
+// row, the row's place in the tile's bytes and its lanes.
+struct TileRowPlace {
+  int32_t at, dx, dy, from;
+  uint32_t lanes;
+};
+struct TilePlaces {
+  TileRowPlace row[2][TileRows];
+};
+constexpr TilePlaces BuildPlaces() {
+  TilePlaces t{};
+  for (int32_t flip = 0; flip < 2; flip++)
+    for (int32_t j = 0, from = 0; j < TileRows; j++) {
+      const int32_t k = flip ? 14 - j : j, n = 4 * RowGroups(k);
+      t.row[flip][j] = {k * (BackgroundPitch / 2) + RowStart(k), RowStart(k), k, from,
+                        n >= 32 ? ~0u : (1u << n) - 1};
+      from += n;
     }
-    src += n;
+  return t;
+}
+constexpr TilePlaces Places = BuildPlaces();
+static_assert(Places.row[0][14].from + 4 == TileBytes && Places.row[1][0].at == 14 * 832);
+
+// Each row of a tile stored from its converted pixels with a masked store.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWide(uint16_t* anchor, const uint8_t* src, const uint16_t* col,
+                                                               const TileRow* r, bool mirror, bool flip) {
+  const uint16_t* px = ConvertedTilePixels(src, col, r, mirror);
+  const TileRowPlace* place = Places.row[flip];
+  for (int32_t j = 0; j < TileRows; j++) {
+    const __mmask32 m = place[j].lanes;
+    _mm512_mask_storeu_epi16(anchor + place[j].at, m, _mm512_maskz_loadu_epi16(m, px + place[j].from));
   }
 }
 
 // DrawTileWide with only the pixels in rows [top, bottom) and columns [left,
-// right) written, in a buffer of rows of `width` pixels starting at base.
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWideIn(uint16_t* base, int64_t at, const uint8_t* src,
+// right) of the background buffer written, for the tile anchored at (x, y).
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void DrawTileWideIn(int32_t x, int32_t y, const uint8_t* src,
                                                                  const uint16_t* col, const TileRow* r, bool mirror,
-                                                                 int32_t left, int32_t top, int32_t right,
+                                                                 bool flip, int32_t left, int32_t top, int32_t right,
                                                                  int32_t bottom) {
   constexpr int32_t width = BackgroundPitch / 2;
-  const WideColours colours(col);
-  for (; r->groups; r++) {
-    at += r->step1664 / 2;
-    const int32_t n = 4 * r->groups;
-    const int32_t row = int32_t(at / width), first = int32_t(at % width);
-    // The row's lanes run from screen column lane0 on.
-    const int32_t lane0 = mirror ? first - (n - 1) : first;
-    const int32_t lo = std::max(left - lane0, 0), hi = std::min(right - lane0, n);
-    if (row >= top && row < bottom && hi > lo) {
-      const __mmask32 keep = (hi >= 32 ? ~__mmask32(0) : __mmask32((1u << hi) - 1)) & ~__mmask32((1u << lo) - 1);
-      _mm512_mask_storeu_epi16(base + int64_t(row) * width + lane0, keep, colours.Row(src, n, mirror));
-    }
-    at += mirror ? -n : n;
-    src += n;
+  const uint16_t* px = ConvertedTilePixels(src, col, r, mirror);
+  const TileRowPlace* place = Places.row[flip];
+  for (int32_t j = 0; j < TileRows; j++) {
+    const int32_t row = y + place[j].dy, lane0 = x + place[j].dx;
+    if (row < top || row >= bottom) continue;
+    const int32_t lo = std::max(left - lane0, 0), hi = std::min(right - lane0, 32);
+    if (hi <= lo) continue;
+    const __mmask32 keep = place[j].lanes & (hi >= 32 ? ~__mmask32(0) : __mmask32((1u << hi) - 1)) & ~__mmask32((1u << lo) - 1);
+    _mm512_mask_storeu_epi16(BackgroundBuffer + int64_t(row) * width + lane0, keep,
+                             _mm512_maskz_loadu_epi16(keep, px + place[j].from));
   }
+}
+
+// The bytes of a tile to draw into the background buffer anchored at (x, y),
+// or null when there is nothing to draw it with or its box does not fit.
+const uint8_t* BackgroundTile(int32_t x, int32_t y, uint16_t tile) {
+  const uint8_t* src = TileData(tile);
+  if (!src || !BackgroundBuffer || !TileColours) return nullptr;
+  const int64_t pixels = (ScreenBuffersSize - DepthMapSize) / 2;
+  return TileFits(int64_t(y) * (BackgroundPitch / 2) + x, BackgroundPitch / 2, pixels) ? src : nullptr;
 }
 
 bool WidePixels() {
@@ -364,19 +442,16 @@ const TileRow (&TileShapeTable)[4][16] = Shapes.shape;
 void SetTileColours(int32_t cx, int32_t cy) { TileColours = CellColours(cx, cy, TileColours); }
 
 void DrawTile(int32_t x, int32_t y, uint16_t tile) {
-  const uint8_t* src = TileData(tile);
-  if (!src || !BackgroundBuffer || !TileColours) return;
-  constexpr int32_t width = BackgroundPitch / 2;
-  const int64_t pixels = (ScreenBuffersSize - DepthMapSize) / 2;
-  const int64_t anchor = int64_t(y) * width + x;
-  if (!TileFits(anchor, width, pixels)) return;
+  const uint8_t* src = BackgroundTile(x, y, tile);
+  if (!src) return;
   const bool mirror = tile & TileMirror;
-  uint16_t* p = BackgroundBuffer + anchor + (mirror ? 3 : 0);
+  uint16_t* p = BackgroundBuffer + int64_t(y) * (BackgroundPitch / 2) + x;
   const uint16_t* col = TileColours;
   if (WidePixels()) {
-    DrawTileWide(p, src, col, ShapeOf(tile), mirror);
+    DrawTileWide(p, src, col, ShapeOf(tile), mirror, tile & TileFlip);
     return;
   }
+  p += mirror ? 3 : 0;
   for (const TileRow* r = ShapeOf(tile); r->groups; r++) {
     p += r->step1664 / 2;
     const int32_t n = 4 * r->groups;
@@ -488,18 +563,15 @@ ScrollWork Work;
 
 // A tile into the background buffer, only its pixels inside the area.
 void DrawTileIn(int32_t x, int32_t y, uint16_t tile, const Area& a) {
-  const uint8_t* src = TileData(tile);
-  if (!src || !BackgroundBuffer || !TileColours) return;
-  constexpr int32_t width = BackgroundPitch / 2;
-  const int64_t pixels = (ScreenBuffersSize - DepthMapSize) / 2;
-  const int64_t anchor = int64_t(y) * width + x;
-  if (!TileFits(anchor, width, pixels)) return;
+  const uint8_t* src = BackgroundTile(x, y, tile);
+  if (!src) return;
   const bool mirror = tile & TileMirror;
-  int64_t at = anchor + (mirror ? 3 : 0);
   if (WidePixels()) {
-    DrawTileWideIn(BackgroundBuffer, at, src, TileColours, ShapeOf(tile), mirror, a.l, a.t, a.r, a.b);
+    DrawTileWideIn(x, y, src, TileColours, ShapeOf(tile), mirror, tile & TileFlip, a.l, a.t, a.r, a.b);
     return;
   }
+  constexpr int32_t width = BackgroundPitch / 2;
+  int64_t at = int64_t(y) * width + x + (mirror ? 3 : 0);
   for (const TileRow* r = ShapeOf(tile); r->groups; r++) {
     at += r->step1664 / 2;
     const int32_t n = 4 * r->groups;
@@ -685,6 +757,7 @@ void ForgetDrawnView() { KeptValid = false; }
 
 void DrawScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!DepthMap || !BackgroundBuffer) return;
+  const ColourTablesHeld held;
   w = w < 0 ? 0 : w > ScreenWidth ? ScreenWidth : w;
   h = h < 0 ? 0 : h > DepthRows - 16 ? DepthRows - 16 : h;
   ViewScrnX = (Xorigin - Yorigin) * 16;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "media/colour_tables.h"
 #include "media/fonts.h"
 #include "media/map_origin.h"
 #include "media/map_render.h"
@@ -154,6 +155,7 @@ void DrawOppnPass(uint32_t pass) {
 }
 
 int32_t PrintNME() {
+  const ColourTablesHeld held;
   fRestoreOff = 0;
   fNoDepthTest = 0;
   if (ErrorCode) ErrorExit();

@@ -294,7 +294,7 @@ template <int Mode, int Dir>
 // row is drawn without reading its runs; dropped when a sprite file comes or
 // goes.
 constexpr int32_t DecodedSlotBits = 13;
-constexpr size_t DecodedPoolSize = size_t(1) << 20;
+constexpr size_t DecodedPoolSize = size_t(1) << 21;
 struct DecodedEntry {
   const SpriteHeader* sprite;
   uint32_t at;
@@ -304,15 +304,18 @@ uint8_t DecodedPool[DecodedPoolSize];
 size_t DecodedUsed;
 uint32_t DecodedGeneration;
 
+uint32_t DecodedEpoch;  // counts the times the decoded sprites were dropped
+
 void ForgetDecoded() {
   std::memset(Decoded, 0, sizeof Decoded);
   DecodedUsed = 0;
+  DecodedEpoch++;
 }
 
-// The decoded pixels of a sprite up to 64 wide, or null.
+// The decoded pixels of a sprite up to 256 wide, or null.
 const uint8_t* DecodedSprite(const SpriteHeader* s, const uint8_t* end) {
   const int32_t w = s->width, h = s->height;
-  if (w <= 0 || h <= 0 || w > 64 || w * h > 4096) return nullptr;
+  if (w <= 0 || h <= 0 || w > 256 || w * h > 32768) return nullptr;
   if (DecodedGeneration != SpriteFileGeneration) {
     ForgetDecoded();
     DecodedGeneration = SpriteFileGeneration;
@@ -366,6 +369,98 @@ template <int Mode, int Dir>
       const int32_t at = Dir > 0 ? k - j.kl : (j.kr - 1) - k - (n - 1);
       WideRun<Mode, Dir, true>(c + k, n, k, t, dp, at, j.d, plain, shadowed);
     }
+  }
+}
+
+// Decoded sprites converted to display pixels through the tables of a print:
+// each place's plain pixel, then each place's shadowed one. An entry serves
+// while its decoded sprite and the tables' stamps are those it was made from.
+constexpr int32_t ConvertedSlotBits = 12;
+constexpr size_t ConvertedPoolSize = size_t(1) << 21;
+struct ConvertedEntry {
+  const uint8_t* decoded;
+  const uint16_t* plain;
+  const uint16_t* shadowed;
+  uint32_t epoch, plainStamp, shadowedStamp, at;
+};
+ConvertedEntry ConvertedSprites[1 << ConvertedSlotBits];
+uint16_t ConvertedPool[ConvertedPoolSize];
+size_t ConvertedUsed;
+
+// The converted pixels of a decoded sprite of `size` places, or null.
+const uint16_t* ConvertedSprite(const uint8_t* decoded, size_t size, const Colours& col) {
+  if (2 * size > ConvertedPoolSize) return nullptr;
+  const uint32_t ps = ColourTableStamp(col.plain), ss = ColourTableStamp(col.shadowed);
+  const uintptr_t key = reinterpret_cast<uintptr_t>(decoded) ^ (reinterpret_cast<uintptr_t>(col.plain) << 9) ^
+                        (reinterpret_cast<uintptr_t>(col.shadowed) << 3);
+  ConvertedEntry* set = ConvertedSprites + (((key * 0x9E3779B97F4A7C15ull) >> (64 - ConvertedSlotBits)) & ~uintptr_t(1));
+  for (int32_t w = 0; w < 2; w++) {
+    const ConvertedEntry& e = set[w];
+    if (e.decoded == decoded && e.epoch == DecodedEpoch && e.plain == col.plain && e.shadowed == col.shadowed &&
+        e.plainStamp == ps && e.shadowedStamp == ss)
+      return ConvertedPool + e.at;
+  }
+  if (ConvertedUsed + 2 * size > ConvertedPoolSize) {
+    std::memset(ConvertedSprites, 0, sizeof ConvertedSprites);
+    ConvertedUsed = 0;
+  }
+  set[0] = set[1];
+  ConvertedEntry& e = set[1];
+  e = {decoded, col.plain, col.shadowed, DecodedEpoch, ps, ss, uint32_t(ConvertedUsed)};
+  uint16_t* out = ConvertedPool + ConvertedUsed;
+  for (size_t i = 0; i < size; i++) {
+    out[i] = col.plain[decoded[i]];
+    out[size + i] = col.shadowed[decoded[i]];
+  }
+  ConvertedUsed += 2 * size;
+  return out;
+}
+
+// n places (n <= 32) of a converted row from source column k: codes q, plain
+// pixels pl, shadowed pixels sh; at is the offset from lo of the target's first.
+template <int Mode>
+[[gnu::target("avx512f,avx512bw,avx512vl"), gnu::always_inline]] inline void ConvertedRun(
+    const uint8_t* q, const uint16_t* pl, const uint16_t* sh, int32_t n, int32_t k, uint16_t* t, uint8_t* dp,
+    int32_t at, __m256i depth) {
+  __mmask32 m = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  const __m256i codes = _mm256_maskz_loadu_epi8(m, q);
+  m = _mm256_mask_test_epi8_mask(m, codes, codes);
+  if constexpr (Mode == WideNoTest) {
+    _mm512_mask_storeu_epi16(t + at, m, _mm512_maskz_loadu_epi16(m, pl));
+  } else {
+    const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+    __m256i prof = _mm256_setzero_si256();
+    if constexpr (Mode != WideDefaultTest) prof = _mm256_maskz_loadu_epi8(m, Profile + k);
+    __mmask32 pass;
+    if constexpr (Mode == WideWriteUnclipped)
+      pass = _mm256_mask_cmpgt_epu8_mask(m, prof, dep);
+    else if constexpr (Mode == WideProfileTest)
+      pass = _mm256_mask_cmplt_epu8_mask(m, dep, prof);
+    else
+      pass = _mm256_mask_cmplt_epu8_mask(m, dep, depth);
+    __m512i v = _mm512_maskz_loadu_epi16(pass, pl);
+    if constexpr (Mode == WideDefaultTest)
+      v = _mm512_mask_loadu_epi16(v, _mm256_mask_test_epi8_mask(pass, dep, _mm256_set1_epi8(1)), sh);
+    _mm512_mask_storeu_epi16(t + at, pass, v);
+    if constexpr (Mode == WideWriteUnclipped || Mode == WideWriteClipped) _mm256_mask_storeu_epi8(dp + at, pass, prof);
+  }
+}
+
+// The visible rows of a converted sprite, not mirrored; codes and pixels from
+// the first visible row on.
+template <int Mode>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsConverted(const RowJob& j, const uint8_t* codes,
+                                                                      const uint16_t* plain, size_t size) {
+  constexpr bool Depth = Mode != WideNoTest;
+  const int32_t w = j.width, kl = j.kl, kr = j.kr, rows = j.rows, lo = j.base + kl;
+  const DepthSpan depth(j.top, rows, lo, j.base + kr - 1);
+  const __m256i d = _mm256_set1_epi8(static_cast<char>(j.d));
+  uint16_t* t = TargetRow(j.top) + lo;
+  const int64_t pitch = PrintPitch / 2;
+  for (int32_t row = 0; row < rows; row++, t += pitch, codes += w, plain += w) {
+    uint8_t* dp = Depth ? depth.Row(row) : nullptr;
+    for (int32_t k = kl; k < kr; k += 32)
+      ConvertedRun<Mode>(codes + k, plain + k, plain + size + k, kr - k < 32 ? kr - k : 32, k, t, dp, k - kl, d);
   }
 }
 
@@ -568,9 +663,12 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   const int32_t skipRows = top < ClipTop ? ClipTop - top : 0;
   const int32_t rows = (top + h > ClipBottom ? ClipBottom - top : h) - skipRows;
   if (j.kr <= j.kl || rows <= 0 || j.kr - j.kl > MaxSpan) return false;
-  const uint8_t* codes = SpriteRows(s);
-  for (int32_t r = 0; r < skipRows; r++) codes = SkipRow(codes, w);
-  j.codes = codes;
+  // The first visible row's codes, found only where a loop reads the runs.
+  auto findCodes = [&] {
+    const uint8_t* codes = SpriteRows(s);
+    for (int32_t r = 0; r < skipRows; r++) codes = SkipRow(codes, w);
+    j.codes = codes;
+  };
   j.end = fileEnd;
   j.top = top + skipRows;
   j.rows = rows;
@@ -583,8 +681,25 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if (flags & 0x4000000) j.colours.shadowed = j.colours.plain;
   if (WideSprites() && TablesInBlock(j.colours)) {
     const uint8_t* decoded = DecodedSprite(s, fileEnd);
-    if (decoded) decoded += size_t(skipRows) * size_t(w);
-    if (!mirrored) {
+    const size_t size = size_t(w) * size_t(h);
+    const uint16_t* converted = decoded && !mirrored ? ConvertedSprite(decoded, size, j.colours) : nullptr;
+    if (decoded)
+      decoded += size_t(skipRows) * size_t(w);
+    else
+      findCodes();
+    if (converted) {
+      converted += size_t(skipRows) * size_t(w);
+      if (write && !clipped)
+        PrintRowsConverted<WideWriteUnclipped>(j, decoded, converted, size);
+      else if (write)
+        PrintRowsConverted<WideWriteClipped>(j, decoded, converted, size);
+      else if (noTest)
+        PrintRowsConverted<WideNoTest>(j, decoded, converted, size);
+      else if (profile)
+        PrintRowsConverted<WideProfileTest>(j, decoded, converted, size);
+      else
+        PrintRowsConverted<WideDefaultTest>(j, decoded, converted, size);
+    } else if (!mirrored) {
       if (write && !clipped)
         PrintWide<WideWriteUnclipped, 1>(j, decoded);
       else if (write)
@@ -601,22 +716,25 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
       else
         PrintWide<WideDefaultTest, -1>(j, decoded);
     }
-  } else if (!mirrored) {
-    if (write && !clipped)
-      PrintRows<WriteUnclipped, 1, true>(j);
-    else if (write)
-      PrintRows<WriteClipped, 1, true>(j);
-    else if (noTest)
-      PrintRows<NoTest, 1, false>(j);
-    else if (profile)
-      PrintRows<ProfileTest, 1, true>(j);
-    else
-      PrintRows<DefaultTest, 1, true>(j);
   } else {
-    if (profile && !clipped)
-      PrintRows<ProfileTest, -1, true>(j);
-    else
-      PrintRows<DefaultTest, -1, true>(j);
+    findCodes();
+    if (!mirrored) {
+      if (write && !clipped)
+        PrintRows<WriteUnclipped, 1, true>(j);
+      else if (write)
+        PrintRows<WriteClipped, 1, true>(j);
+      else if (noTest)
+        PrintRows<NoTest, 1, false>(j);
+      else if (profile)
+        PrintRows<ProfileTest, 1, true>(j);
+      else
+        PrintRows<DefaultTest, 1, true>(j);
+    } else {
+      if (profile && !clipped)
+        PrintRows<ProfileTest, -1, true>(j);
+      else
+        PrintRows<DefaultTest, -1, true>(j);
+    }
   }
   const int32_t lo = mirrored ? j.base - (j.kr - 1) : j.base + j.kl;
   *out = {lo, j.top, j.kr - j.kl, rows};

@@ -149,6 +149,67 @@ TEST_F(MapRender, WideAndPortableTileLoopsDrawTheSamePixels) {
   EXPECT_NE(portable.second[20 + 20 * 832], portable.second[500 + 300 * 832]);
 }
 
+// The wide loops keep tiles converted through their colour tables: a change
+// to a table or to a tile's bytes shows in the next print, of a tile alone or
+// in a full render, as the portable loops draw it.
+TEST_F(MapRender, ATilesKeptPixelsFollowItsTableAndItsBytes) {
+  struct Change {
+    const char* what;
+    int slot, entry;  // a colour table entry written (slot 0 none; entry -1 the one the tile's first byte picks)
+    int tile, byte;   // a tile byte written, tile -1 none
+  } changes[] = {
+      {"nothing", 0, 0, -1, 0},
+      {"the tile's table", 1, -1, -1, 0},
+      {"the table's last entry", 1, 255, -1, 0},
+      {"the other tile's table", 3, -1, -1, 0},
+      {"a table no tile uses", 5, -1, -1, 0},
+      {"the tile's first byte", 0, 0, 1, 0},
+      {"the tile's last byte", 0, 0, 1, 255},
+      {"a byte inside a row", 0, 0, 2, 100},
+      {"table and byte", 1, -1, 2, 17},
+  };
+  const uint16_t tiles[] = {1, uint16_t(1 | TileMirror), uint16_t(2 | TileFlip), uint16_t(2 | TileFlip | TileMirror)};
+  tiles_[size_t(1) * 256 + 255] = 255;
+  const std::vector<uint8_t> bytes = tiles_;
+  std::vector<uint16_t> tables(ColourTable(1), ColourTable(49));
+  const size_t pixels = (ScreenBuffersSize - DepthMapSize) / 2;
+  for (int render : {0, 1})
+    for (const Change& c : changes)
+      for (uint16_t tile : tiles) {
+        tiles_ = bytes;
+        std::copy(tables.begin(), tables.end(), ColourTable(1));
+        auto draw = [&](int portable) {
+          fPortablePixels = portable;
+          std::fill(BackgroundBuffer, BackgroundBuffer + pixels, Clear);
+          if (render) {
+            for (int y = 0; y < MapHeight; y++)
+              for (int x = 0; x < MapWidth; x++) Tile(x, y) = tile;
+            Xorigin = 3, Yorigin = 3;
+            fRedrawMap = 1;
+            DrawScreen(MapViewX, MapViewY, MapViewW, MapViewH);
+          } else {
+            TileColours = ColourTable(1);
+            DrawTile(100, 50, tile);
+            TileColours = ColourTable(3);
+            DrawTile(300, 90, tile);
+          }
+          fPortablePixels = 0;
+          return std::vector<uint16_t>(BackgroundBuffer, BackgroundBuffer + pixels);
+        };
+        draw(0);  // keeps the tile's pixels
+        const std::vector<uint16_t> before = draw(1);
+        const int t = tile & TileNumberMask;
+        if (c.slot) ColourTable(c.slot)[c.entry >= 0 ? c.entry : tiles_[size_t(t) * 256]] ^= 0x1234;
+        if (c.tile >= 0) tiles_[size_t(c.tile) * 256 + c.byte] ^= 0x5A;
+        const std::vector<uint16_t> wide = draw(0), portable = draw(1);
+        for (size_t i = 0; i < pixels; i++)
+          ASSERT_EQ(wide[i], portable[i]) << c.what << ", tile " << std::hex << tile << std::dec
+                                          << (render ? " in a render" : "") << ": pixel " << i % 832 << "," << i / 832;
+        const bool shows = (c.slot == 1 && (c.entry < 0 || t == 1)) || (c.slot == 3 && !render) || c.tile == t;
+        EXPECT_EQ(before != portable, shows) << c.what << ", tile " << std::hex << tile;
+      }
+}
+
 TEST_F(MapRender, ATileNumberBeyondTheTileSetDrawsTileZero) {
   TileColours = ColourTable(1);
   DrawTile(100, 50, 0x1FFF);

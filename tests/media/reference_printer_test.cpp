@@ -393,4 +393,99 @@ TEST_F(ReferencePrinter, MatchesPixelByPixelOverTheCaseTable) {
   EXPECT_LT(drawnCases, cases);
 }
 
+// The wide loops keep pictures converted through the tables of a print: a
+// change to a table, its companion, the window a colour shift picks or to the
+// sprite file (freed and registered again in place) shows in the next print
+// as the reference draws it, with the print before it inside a held span or not.
+TEST_F(ReferencePrinter, KeptPicturesFollowTheirTablesAndTheirFile) {
+  enum Change { None, Plain, Companion, Shifted, File };
+  // Depth 900 prints in front of every depth byte but 254 and 255, the shadowed ones too.
+  struct Case {
+    const char* what;
+    Change change;
+    Globals g;
+    bool shows;
+  } cases[] = {
+      {"nothing", None, {0, 0, 2, 0, 100}, false},
+      {"the team's table", Plain, {0, 0, 2, 0, 900}, true},
+      {"the team's table, writing depth", Plain, {1, 0, 2, 0, 300}, true},
+      {"the team's table, no depth test", Plain, {0, 1, 3, 0, 100}, true},
+      {"the companion", Companion, {0, 0, 2, 0, 900}, true},
+      {"the companion, writing depth", Companion, {1, 0, 2, 0, 300}, false},
+      {"the shifted window", Shifted, {0, 0, 1, 512, 900}, true},
+      {"the sprite file", File, {0, 0, 1, 0, 900}, true},
+      {"the sprite file, writing depth", File, {1, 0, 4, 0, 300}, true},
+  };
+  const uint32_t sprites[] = {uint32_t(spr::Id(FixtureBank, 0)), uint32_t(spr::Id(FixtureBank, 2)),
+                              uint32_t(spr::CharFrame(0, spr::CharWalk, 1)), uint32_t(spr::HouseSprite(HK_DINER3, 0))};
+  std::vector<uint16_t> tables(ColourTables, ColourTables + ColourTableCount * 256);
+  // The fixture's first sprite with other codes: the first byte of each row.
+  uint8_t* codes = fixture_ + 4 + 4 * 4 + 4 + 8;
+  ASSERT_EQ(codes[0], 10);
+  ASSERT_EQ(codes[7], 11);
+  for (int held : {0, 1})
+    for (const Case& c : cases)
+      for (uint32_t id : sprites) {
+        if (c.change == File && id != sprites[0]) continue;
+        std::copy(tables.begin(), tables.end(), ColourTables);
+        if (codes[0] != 10) {
+          FreeSpriteFile(fixture_);
+          for (int r = 0; r < 5; r++) codes[7 * r] = uint8_t(10 + r);
+          RegisterSpriteFile(fixture_, -spr::Id(FixtureBank, 0), 0, 54, -1, -1);
+          CalcSpriteGroupBounds();
+        }
+        RefSprite rs;
+        ASSERT_TRUE(RefLookup(id, &rs));
+        int slot = rs.bank->colourSlot;
+        if (slot == 54 || slot == 70 || slot == 148) slot += 2 * c.g.team;
+        Fill(2, 7);  // depths odd and even
+        std::vector<uint16_t> screen(WorkScreen, WorkScreen + 800 * 600);
+        std::vector<uint8_t> depth(DepthMap, DepthMap + 832 * 432);
+        auto print = [&](bool reference) {
+          std::copy(screen.begin(), screen.end(), WorkScreen);
+          std::copy(depth.begin(), depth.end(), DepthMap);
+          SetClipRect(0, 0, ScreenWidth, ScreenHeight, 0);
+          fWriteDepth = c.g.writeDepth, fNoDepthTest = c.g.noDepthTest;
+          PrintTeam = c.g.team, PrintColourShift = c.g.shift, PrintDepth = c.g.depth;
+          Box box;
+          if (reference) {
+            RefPrintFrame(id, 400, 240, &box);
+          } else if (held) {
+            const ColourTablesHeld span;
+            PrintFrame(int32_t(id), 400, 240);
+          } else {
+            PrintFrame(int32_t(id), 400, 240);
+          }
+          return std::make_pair(std::vector<uint16_t>(WorkScreen, WorkScreen + 800 * 600),
+                                std::vector<uint8_t>(DepthMap, DepthMap + 832 * 432));
+        };
+        print(false);  // keeps the picture
+        const auto before = print(true);
+        switch (c.change) {
+          case None: break;
+          case Plain:
+            for (int i = 0; i < 256; i++) ColourTable(slot)[i] ^= 0x0421;
+            break;
+          case Companion:
+            for (int i = 0; i < 256; i++) ColourTable(slot + 1)[i] ^= 0x0421;
+            break;
+          case Shifted:  // the window at slot + 1: its plain half is the companion, its shadowed half the next slot
+            for (int i = 0; i < 256; i++) ColourTable(slot + 1)[i] ^= 0x0421;
+            break;
+          case File:
+            FreeSpriteFile(fixture_);
+            for (int r = 0; r < 5; r++) codes[7 * r] = uint8_t(40 + r);
+            RegisterSpriteFile(fixture_, -spr::Id(FixtureBank, 0), 0, 54, -1, -1);
+            CalcSpriteGroupBounds();
+            break;
+        }
+        const auto got = print(false), want = print(true);
+        const std::string what = std::string(c.what) + ", sprite " + std::to_string(id & 0x7FFFFF) + (held ? ", held" : "");
+        ASSERT_TRUE(got.first == want.first) << what << ": pixels";
+        ASSERT_TRUE(got.second == want.second) << what << ": depths";
+        EXPECT_EQ(want.first != before.first, c.shows) << what << ": the change shows";
+      }
+  std::copy(tables.begin(), tables.end(), ColourTables);
+}
+
 }  // namespace
