@@ -327,10 +327,18 @@ ConvertedTile ConvertedTiles[size_t(1) << ConvertedTileBits];
 // The display pixels of a tile's bytes through a table, mirrored rows reversed.
 [[gnu::target("avx512f,avx512bw,avx512vl")]] const uint16_t* ConvertedTilePixels(const uint8_t* src, const uint16_t* col,
                                                                               const TileRow* r, bool mirror) {
-  const uint32_t stamp = ColourTableStamp(col);
+  // Within a held span a table's stamp holds: the last one is kept.
+  static const uint16_t* lastCol;
+  static uint32_t lastSpan, lastStamp;
+  const uint32_t span = HeldSpan();
+  if (!span || span != lastSpan || col != lastCol) {
+    lastStamp = ColourTableStamp(col);
+    lastCol = col;
+    lastSpan = span;
+  }
+  const uint32_t stamp = lastStamp;
   const uintptr_t key = reinterpret_cast<uintptr_t>(src) ^ (reinterpret_cast<uintptr_t>(col) << 7) ^ uintptr_t(mirror);
   ConvertedTile* set = ConvertedTiles + ((key * 0x9E3779B97F4A7C15ull >> (64 - ConvertedTileBits)) & ~uintptr_t(1));
-  const uint32_t span = HeldSpan();
   for (int32_t w = 0; w < 2; w++) {
     ConvertedTile& e = set[w];
     if (e.src != src || e.col != col || e.mirror != mirror || e.stamp != stamp) continue;

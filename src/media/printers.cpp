@@ -457,6 +457,11 @@ template <int Mode>
   const __m256i d = _mm256_set1_epi8(static_cast<char>(j.d));
   uint16_t* t = TargetRow(j.top) + lo;
   const int64_t pitch = PrintPitch / 2;
+  if (kr - kl <= 32) {  // one run a row
+    for (int32_t row = 0; row < rows; row++, t += pitch, codes += w, plain += w)
+      ConvertedRun<Mode>(codes + kl, plain + kl, plain + size + kl, kr - kl, kl, t, Depth ? depth.Row(row) : nullptr, 0, d);
+    return;
+  }
   for (int32_t row = 0; row < rows; row++, t += pitch, codes += w, plain += w) {
     uint8_t* dp = Depth ? depth.Row(row) : nullptr;
     for (int32_t k = kl; k < kr; k += 32)
