@@ -446,26 +446,60 @@ template <int Mode>
   }
 }
 
-// The visible rows of a converted sprite, not mirrored; codes and pixels from
-// the first visible row on.
+// ConvertedRun for a mirrored sprite (the default and profile rules): the n
+// places land right to left from at + n - 1.
 template <int Mode>
+[[gnu::target("avx512f,avx512bw,avx512vl"), gnu::always_inline]] inline void MirroredRun(
+    const uint8_t* q, const uint16_t* pl, const uint16_t* sh, int32_t n, int32_t k, uint16_t* t, uint8_t* dp,
+    int32_t at, __m256i depth) {
+  const __mmask32 lanes = n >= 32 ? ~__mmask32(0) : __mmask32((1u << n) - 1);
+  const __m512i rev = _mm512_sub_epi16(
+      _mm512_set1_epi16(int16_t(n - 1)),
+      _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7,
+                       6, 5, 4, 3, 2, 1, 0));
+  const __m512i codes = _mm512_permutexvar_epi16(rev, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, q)));
+  const __mmask32 m = _mm512_mask_test_epi16_mask(lanes, codes, codes);
+  const __m256i dep = _mm256_maskz_loadu_epi8(m, dp + at);
+  __mmask32 pass;
+  if constexpr (Mode == WideProfileTest) {
+    const __m512i prof = _mm512_permutexvar_epi16(rev, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, Profile + k)));
+    pass = _mm512_mask_cmplt_epu16_mask(m, _mm512_cvtepu8_epi16(dep), prof);
+  } else {
+    pass = _mm256_mask_cmplt_epu8_mask(m, dep, depth);
+  }
+  __m512i v = _mm512_permutexvar_epi16(rev, _mm512_maskz_loadu_epi16(lanes, pl));
+  if constexpr (Mode == WideDefaultTest)
+    v = _mm512_mask_blend_epi16(_mm256_mask_test_epi8_mask(pass, dep, _mm256_set1_epi8(1)), v,
+                                _mm512_permutexvar_epi16(rev, _mm512_maskz_loadu_epi16(lanes, sh)));
+  _mm512_mask_storeu_epi16(t + at, pass, v);
+}
+
+// The visible rows of a converted sprite, Dir -1 mirrored; codes and pixels
+// from the first visible row on.
+template <int Mode, int Dir>
 [[gnu::target("avx512f,avx512bw,avx512vl")]] void PrintRowsConverted(const RowJob& j, const uint8_t* codes,
                                                                       const uint16_t* plain, size_t size) {
   constexpr bool Depth = Mode != WideNoTest;
-  const int32_t w = j.width, kl = j.kl, kr = j.kr, rows = j.rows, lo = j.base + kl;
-  const DepthSpan depth(j.top, rows, lo, j.base + kr - 1);
+  const int32_t w = j.width, kl = j.kl, kr = j.kr, rows = j.rows;
+  const int32_t lo = Dir > 0 ? j.base + kl : j.base - (kr - 1), hi = Dir > 0 ? j.base + kr - 1 : j.base - kl;
+  const DepthSpan depth(j.top, rows, lo, hi);
   const __m256i d = _mm256_set1_epi8(static_cast<char>(j.d));
   uint16_t* t = TargetRow(j.top) + lo;
   const int64_t pitch = PrintPitch / 2;
+  auto run = [&](int32_t k, int32_t n, uint8_t* dp) __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) {
+    if constexpr (Dir > 0)
+      ConvertedRun<Mode>(codes + k, plain + k, plain + size + k, n, k, t, dp, k - kl, d);
+    else
+      MirroredRun<Mode>(codes + k, plain + k, plain + size + k, n, k, t, dp, (kr - 1) - k - (n - 1), d);
+  };
   if (kr - kl <= 32) {  // one run a row
     for (int32_t row = 0; row < rows; row++, t += pitch, codes += w, plain += w)
-      ConvertedRun<Mode>(codes + kl, plain + kl, plain + size + kl, kr - kl, kl, t, Depth ? depth.Row(row) : nullptr, 0, d);
+      run(kl, kr - kl, Depth ? depth.Row(row) : nullptr);
     return;
   }
   for (int32_t row = 0; row < rows; row++, t += pitch, codes += w, plain += w) {
     uint8_t* dp = Depth ? depth.Row(row) : nullptr;
-    for (int32_t k = kl; k < kr; k += 32)
-      ConvertedRun<Mode>(codes + k, plain + k, plain + size + k, kr - k < 32 ? kr - k : 32, k, t, dp, k - kl, d);
+    for (int32_t k = kl; k < kr; k += 32) run(k, kr - k < 32 ? kr - k : 32, dp);
   }
 }
 
@@ -687,23 +721,28 @@ bool PrintSprite(int32_t lookupId, uint32_t flags, int32_t x, int32_t y, int32_t
   if (WideSprites() && TablesInBlock(j.colours)) {
     const uint8_t* decoded = DecodedSprite(s, fileEnd);
     const size_t size = size_t(w) * size_t(h);
-    const uint16_t* converted = decoded && !mirrored ? ConvertedSprite(decoded, size, j.colours) : nullptr;
+    const uint16_t* converted = decoded ? ConvertedSprite(decoded, size, j.colours) : nullptr;
     if (decoded)
       decoded += size_t(skipRows) * size_t(w);
     else
       findCodes();
-    if (converted) {
-      converted += size_t(skipRows) * size_t(w);
+    if (converted) converted += size_t(skipRows) * size_t(w);
+    if (converted && !mirrored) {
       if (write && !clipped)
-        PrintRowsConverted<WideWriteUnclipped>(j, decoded, converted, size);
+        PrintRowsConverted<WideWriteUnclipped, 1>(j, decoded, converted, size);
       else if (write)
-        PrintRowsConverted<WideWriteClipped>(j, decoded, converted, size);
+        PrintRowsConverted<WideWriteClipped, 1>(j, decoded, converted, size);
       else if (noTest)
-        PrintRowsConverted<WideNoTest>(j, decoded, converted, size);
+        PrintRowsConverted<WideNoTest, 1>(j, decoded, converted, size);
       else if (profile)
-        PrintRowsConverted<WideProfileTest>(j, decoded, converted, size);
+        PrintRowsConverted<WideProfileTest, 1>(j, decoded, converted, size);
       else
-        PrintRowsConverted<WideDefaultTest>(j, decoded, converted, size);
+        PrintRowsConverted<WideDefaultTest, 1>(j, decoded, converted, size);
+    } else if (converted) {
+      if (profile && !clipped)
+        PrintRowsConverted<WideProfileTest, -1>(j, decoded, converted, size);
+      else
+        PrintRowsConverted<WideDefaultTest, -1>(j, decoded, converted, size);
     } else if (!mirrored) {
       if (write && !clipped)
         PrintWide<WideWriteUnclipped, 1>(j, decoded);
