@@ -127,6 +127,12 @@ REGN* DrawOppnOverlay(OPPN* p, int32_t x, int32_t y, REGN* rect) {
 
 void DrawOppnPass(uint32_t pass) {
   for (OPPN* p = FirstObject(); p; p = NextObject(p)) {
+    // The next record's drawing fields are fetched while this one draws.
+    if (const OPPN* n = NextObject(p)) {
+      __builtin_prefetch(&n->flags);
+      __builtin_prefetch(&n->xadjust);
+      __builtin_prefetch(&n->pRegion);
+    }
     if ((p->flags & 0x3000000) != pass) continue;
     const REGN* old = p->pRegion;
     const int32_t vx = p->scrnx - ViewScrnX + p->xadjust;
