@@ -197,16 +197,16 @@ static void MatchRealWindowSize(SDL_Window* win) {
 
 // Checks the window against the window system whenever SDL's idea of its
 // size or full-screen state changes.
+constexpr Uint32 WatchedFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN;
 static void CheckWindowSize(HostRenderer* r) {
-  const Uint32 watched = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN;
   int w = 0, h = 0;
   SDL_GetWindowSize(r->window, &w, &h);
-  Uint32 flags = SDL_GetWindowFlags(r->window) & watched;
+  Uint32 flags = SDL_GetWindowFlags(r->window) & WatchedFlags;
   if (w == r->seenW && h == r->seenH && flags == r->seenFlags) return;
   r->shownAt = nullptr;  // the window's pixels may be made anew
   MatchRealWindowSize(r->window);
   SDL_GetWindowSize(r->window, &r->seenW, &r->seenH);
-  r->seenFlags = SDL_GetWindowFlags(r->window) & watched;
+  r->seenFlags = SDL_GetWindowFlags(r->window) & WatchedFlags;
 }
 
 // The 16-bit pixels of one row as 0xAARRGGBB: 5-bit channels to 8 bits as
@@ -242,9 +242,7 @@ __attribute__((target("avx2"))) static int32_t ConvertRowAvx2(const uint16_t* fr
 #endif
 
 #if defined(BF_HAVE_AVX2_ROW)
-// The same, 32 pixels a step, each channel looked up in a 64-byte table by
-// the low six bits of a byte (the 5-bit tables repeat, so the neighbouring
-// channel's bits above the five do not matter).
+// The same, 32 pixels a step, each channel looked up in a table.
 struct ChannelTables {
   alignas(64) uint8_t five[64], six[64], sixStretched[64];
 };
@@ -259,36 +257,51 @@ constexpr ChannelTables MakeChannelTables() {
 }
 constexpr ChannelTables Channels = MakeChannelTables();
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) static int32_t ConvertRowAvx512(
-    const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
-  const __m512i five = _mm512_load_si512(Channels.five);
-  const __m512i green = is555 ? five : _mm512_load_si512(stretchGreen ? Channels.sixStretched : Channels.six);
-  const __m512i lowByte = _mm512_set1_epi16(0x00FF);
-  const __m512i a = _mm512_set1_epi16(short(alpha >> 16 & 0xFF00));
-  // unpacklo/hi work within 128-bit lanes: these put the pixels back in order.
-  const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0), second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+// Each pixel widened to 32 bits; one byte shift per channel picks its bits
+// as the index of a 128-byte table: the 5-bit values at 0-31, the alpha byte
+// at 32-63, the 6-bit green at 64-127. With `copy` the pixels also go there.
+template <bool withCopy>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void ConvertRowAvx512(
+    const uint16_t* from, uint16_t* copy, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
+  const __m512i low = _mm512_mask_mov_epi8(_mm512_load_si512(Channels.five), 0xFFFFFFFF00000000ull,
+                                           _mm512_set1_epi8(char(alpha >> 24)));
+  const __m512i high = _mm512_load_si512(stretchGreen ? Channels.sixStretched : Channels.six);
+  // Per pixel: blue from bit 0, green from bit 5, red from bit 11 (10); the
+  // two pixels of a quadword lie at bits 0 and 32.
+  const __m512i shifts = _mm512_set1_epi64(is555 ? 0x002A2520000A0500ll : 0x002B2520000B0500ll);
+  const __m512i keep = _mm512_set1_epi32(is555 ? 0x001F1F1F : 0x001F3F1F);
+  const __m512i add = _mm512_set1_epi32(is555 ? 0x20000000 : 0x20004000);
+  // (The zero-masked forms with every lane kept: GCC 12 takes the plain
+  // forms' undefined vectors for uninitialised ones.)
+  auto widen = [&](__m512i p, int half) __attribute__((target("avx512f,avx512bw,avx512vbmi"))) {
+    const __m256i pixels = half ? _mm512_maskz_extracti64x4_epi64(0xFF, p, 1) : _mm512_maskz_extracti64x4_epi64(0xFF, p, 0);
+    const __m512i at = _mm512_maskz_multishift_epi64_epi8(~0ull, shifts, _mm512_maskz_cvtepu16_epi32(0xFFFF, pixels));
+    return _mm512_permutex2var_epi8(low, _mm512_ternarylogic_epi32(at, keep, add, 0xEA), high);  // at & keep | add
+  };
   int32_t x = 0;
   for (; x + 32 <= n; x += 32) {
     const __m512i p = _mm512_loadu_si512(from + x);
-    const __m512i b = _mm512_and_si512(_mm512_permutexvar_epi8(p, five), lowByte);
-    const __m512i g = _mm512_permutexvar_epi8(_mm512_srli_epi16(p, 5), green);
-    const __m512i r = _mm512_and_si512(_mm512_permutexvar_epi8(_mm512_srli_epi16(p, is555 ? 10 : 11), five), lowByte);
-    const __m512i gb = _mm512_or_si512(_mm512_slli_epi16(g, 8), b), ar = _mm512_or_si512(a, r);
-    const __m512i lo = _mm512_unpacklo_epi16(gb, ar), hi = _mm512_unpackhi_epi16(gb, ar);
-    _mm512_storeu_si512(to + x, _mm512_permutex2var_epi64(lo, first, hi));
-    _mm512_storeu_si512(to + x + 16, _mm512_permutex2var_epi64(lo, second, hi));
+    if (withCopy) _mm512_storeu_si512(copy + x, p);
+    _mm512_storeu_si512(to + x, widen(p, 0));
+    _mm512_storeu_si512(to + x + 16, widen(p, 1));
   }
-  return x;
+  if (x == n) return;
+  const __mmask32 k = (1u << (n - x)) - 1;
+  const __m512i p = _mm512_maskz_loadu_epi16(k, from + x);
+  if (withCopy) _mm512_mask_storeu_epi16(copy + x, k, p);
+  _mm512_mask_storeu_epi32(to + x, __mmask16(k), widen(p, 0));
+  _mm512_mask_storeu_epi32(to + x + 16, __mmask16(k >> 16), widen(p, 1));
 }
+
+static const bool HaveAvx512Row = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #endif
 
 static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   int32_t x = 0;
 #if defined(BF_HAVE_AVX2_ROW)
-  static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  if (HaveAvx512Row) return ConvertRowAvx512<false>(from, nullptr, to, n, is555, stretchGreen, alpha);
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx512) x = ConvertRowAvx512(from, to, n, is555, stretchGreen, alpha);
-  if (avx2) x += ConvertRowAvx2(from + x, to + x, n - x, is555, stretchGreen, alpha);
+  if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
 #endif
 #if defined(__SSE2__)
   const __m128i five = _mm_set1_epi16(31), m5 = _mm_set1_epi16(1053);
@@ -455,6 +468,33 @@ static void UploadPrimary(HostRenderer* r, HostSurface* primary, const uint8_t* 
     if (SDL_UpdateTexture(t, &rows, from, primary->pitch) != 0) return;
   }
   Shown(r, primary, t, primary->width, primary->height, primary->pitch, 0);
+}
+
+bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* target) {
+  if (!r || !r->software || !r->arithmetic || !primary || !primary->texture || HostDisplayGone()) return false;
+  if (std::this_thread::get_id() != r->owner) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(r->window, &w, &h);
+  if (w != r->seenW || h != r->seenH || (SDL_GetWindowFlags(r->window) & WatchedFlags) != r->seenFlags) return false;
+  SDL_Surface* out = SDL_GetWindowSurface(r->window);
+  if (!out || SDL_MUSTLOCK(out) || out->format->BytesPerPixel != 4 || out->w != primary->width ||
+      out->h != primary->height || out->format->format != r->tableTarget)
+    return false;
+  Uint32 source = 0;
+  if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0 || source != r->tableSource)
+    return false;
+  if (!StillShown(r, primary, out->pixels, out->w, out->h, out->pitch, out->format->format)) return false;
+  *target = {static_cast<uint8_t*>(out->pixels), out->pitch, source == SDL_PIXELFORMAT_RGB555, r->alpha};
+  return true;
+}
+
+void HostCopyRow(const HostRowTarget& target, const uint16_t* from, uint16_t* to, int32_t x, int32_t y, int32_t n) {
+  Uint32* shown = reinterpret_cast<Uint32*>(target.pixels + size_t(y) * size_t(target.pitch)) + x;
+#if defined(BF_HAVE_AVX2_ROW)
+  if (HaveAvx512Row) return ConvertRowAvx512<true>(from, to, shown, n, target.is555, false, target.alpha);
+#endif
+  std::memcpy(to, from, size_t(n) * 2);
+  ConvertRow(to, shown, n, target.is555, false, target.alpha);
 }
 
 // The renderer's logical size is the picture's, so SDL also turns mouse

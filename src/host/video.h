@@ -52,6 +52,22 @@ void HostFreeSurface(HostSurface* s);
 // last picture is still in place. Null takes every row.
 void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows = nullptr);
 
+// The window's own pixels where the present converts the primary straight
+// into them, one window pixel per picture pixel, and they hold the last
+// present's picture: rows copied into the primary through HostCopyRow are
+// shown as they are copied, and need no converting at the present.
+struct HostRowTarget {
+  uint8_t* pixels;  // the window's row 0
+  int32_t pitch;    // bytes per row
+  bool is555;
+  uint32_t alpha;   // the top byte of each window pixel
+};
+// False where the present does not go that way now (or the display is gone).
+bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* target);
+// n pixels from `from` into the primary's row at `to`, and converted into
+// the target's row y from column x.
+void HostCopyRow(const HostRowTarget& target, const uint16_t* from, uint16_t* to, int32_t x, int32_t y, int32_t n);
+
 // Where a w x h picture goes in an output of outW x outH: the largest whole
 // multiple when at least twice the size fits, else the largest size that
 // keeps the shape; centred. dst = x, y, w, h.

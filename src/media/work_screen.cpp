@@ -142,9 +142,10 @@ void FreeScreenBuffers() {
 }
 
 // The rows of the primary that the copies from the work screen have changed
-// since the picture was last shown. They are all that changed when the
-// primary was locked once since, by a caller whose only writes are those
-// copies (the frame path); otherwise every row is presented.
+// since the picture was last shown, and that the window does not show yet.
+// They are all that changed when the primary was locked once since, by a
+// caller whose only writes are those copies (the frame path); otherwise
+// every row is presented.
 static uint8_t PrimaryRowChanged[ScreenHeight];
 static uint32_t RowsPresent = ~0u;  // PresentCount when the rows were last cleared
 static int32_t LocksSincePresent;
@@ -223,18 +224,31 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
   return reinterpret_cast<uint8_t*>(BackgroundBuffer) + BackgroundOrigin + ptrdiff_t(y) * BackgroundPitch + 2 * x;
 }
 
-// Rows equal to what the surface holds are left alone and stay unchanged for the present.
+// Rows equal to what the surface holds are left alone and stay unchanged for
+// the present. Where the window shows the primary's rows as they are copied,
+// a changed row goes there too in the same pass, and is not left to the present.
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
   if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   const uint8_t* src = WorkAt(r.x, r.y);
   const size_t bytes = size_t(2 * r.w);
-  for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch)
-    if (std::memcmp(dst, src, bytes) != 0) {
+  enum { Unknown, Direct, Later } shown = Unknown;  // asked at the first changed row
+  HostRowTarget target;
+  for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch) {
+    if (std::memcmp(dst, src, bytes) == 0) continue;
+    if (shown == Unknown)
+      shown = lpDDSPrimary && LockedSurface == lpDDSPrimary->pixels && LockedPitch == lpDDSPrimary->pitch &&
+                      HostDirectRows(lpDD, lpDDSPrimary, &target)
+                  ? Direct
+                  : Later;
+    if (shown == Direct) {
+      HostCopyRow(target, reinterpret_cast<const uint16_t*>(src), reinterpret_cast<uint16_t*>(dst), r.x, row, r.w);
+    } else {
       std::memcpy(dst, src, bytes);
       PrimaryRowChanged[row] = 1;
     }
+  }
 }
 
 void RestoreRect(int32_t x, int32_t y, int32_t w, int32_t h) {

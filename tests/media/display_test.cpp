@@ -266,9 +266,9 @@ TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
 }
 
 // Frame after frame the window shows what the primary holds, however the
-// picture changed: whole screens with a few rows changed or none, rectangles,
-// the primary written directly, a write left unshown, a window resized, the
-// surfaces made again.
+// picture changed: whole screens with every row, a few rows or none changed,
+// every colour, rectangles of every width, the primary written directly, a
+// write or copies left unshown, a window resized, the surfaces made again.
 TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
   auto frame = [] {
     LockPrimarySurface();
@@ -283,19 +283,48 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
     SDL_SetWindowSize(win_.window, w, h);
     SDL_PumpEvents();
   };
+  // The parts of the work screen a step shows: the primary holds them after it.
+  std::vector<SDL_Rect> fromWork;
+  auto show = [&](int x, int y, int w, int h, uint16_t seed) {
+    paint(x, y, w, h, seed), AddUpdateRect(x, y, w, h);
+    fromWork.push_back({x, y, w, h});
+  };
+  auto showAll = [&] { fUpdateAll = 1, fromWork.push_back({0, 0, 800, 600}); };
   struct Step {
     const char* name;
     std::function<void()> act;
   };
   const Step steps[] = {
-      {"a whole picture", [&] { paint(0, 0, 800, 600, 1), fUpdateAll = 1, frame(); }},
-      {"a rectangle", [&] { paint(101, 50, 30, 20, 7), AddUpdateRect(101, 50, 30, 20), frame(); }},
+      {"a whole picture", [&] { paint(0, 0, 800, 600, 1), showAll(), frame(); }},
+      {"a rectangle", [&] { show(101, 50, 30, 20, 7), frame(); }},
       {"the whole screen with three rows changed",
        [&] {
          paint(0, 10, 800, 1, 9), paint(400, 300, 2, 1, 11), paint(798, 599, 2, 1, 13);
-         fUpdateAll = 1, frame();
+         showAll(), frame();
        }},
-      {"the whole screen unchanged", [&] { fUpdateAll = 1, frame(); }},
+      {"the whole screen unchanged", [&] { showAll(), frame(); }},
+      {"every row changed", [&] { paint(0, 0, 800, 600, 3), showAll(), frame(); }},
+      {"every row changed again", [&] { paint(0, 0, 800, 600, 5), showAll(), frame(); }},
+      {"every colour over the whole screen",
+       [&] {
+         for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i % 65536 * 40503u + i / 65536 * 7);
+         showAll(), frame();
+       }},
+      {"rectangles of every width from 1 to 70 at odd places",
+       [&] {
+         for (int w = 1; w <= 70; w++) show((w * 37) % (800 - w) | 1, w * 8, w, 3, uint16_t(w * 101));
+         frame();
+       }},
+      {"rectangles at the screen's edges",
+       [&] { show(0, 0, 5, 600, 29), show(795, 0, 5, 600, 31), show(0, 599, 800, 1, 37), frame(); }},
+      {"copies left unshown, then another rectangle",
+       [&] {
+         show(200, 300, 100, 40, 41);
+         LockPrimarySurface();
+         PresentUpdateRects();
+         LockedSurface = nullptr;
+         show(500, 20, 60, 60, 43), frame();
+       }},
       {"the primary written directly",
        [&] {
          LockPrimarySurface();
@@ -307,19 +336,20 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
          LockPrimarySurface();
          for (int i = 0; i < 800 * 10; i++) LockedSurface[400 * 800 + i] = 0xFFFF;
          LockedSurface = nullptr;
-         paint(10, 50, 20, 10, 17), AddUpdateRect(10, 50, 20, 10), frame();
+         show(10, 50, 20, 10, 17), frame();
        }},
-      {"a larger window", [&] { resize(1000, 700), fUpdateAll = 1, frame(); }},
-      {"a rectangle in the larger window", [&] { paint(300, 500, 50, 30, 19), AddUpdateRect(300, 500, 50, 30), frame(); }},
-      {"back to 800 x 600, a rectangle",
-       [&] { resize(800, 600), paint(600, 100, 40, 40, 23), AddUpdateRect(600, 100, 40, 40), frame(); }},
+      {"a larger window", [&] { resize(1000, 700), showAll(), frame(); }},
+      {"a rectangle in the larger window", [&] { show(300, 500, 50, 30, 19), frame(); }},
+      {"back to 800 x 600, a rectangle", [&] { resize(800, 600), show(600, 100, 40, 40, 23), frame(); }},
+      {"every row changed at 800 x 600 again", [&] { paint(0, 0, 800, 600, 47), showAll(), frame(); }},
       {"surfaces made again over a black screen",
        [&] {
          std::memset(WorkScreen, 0, 960000);
          gcReleaseSurfaces();
          ASSERT_EQ(gcCreateSurfaces(&win_), 1);
-         fUpdateAll = 1, frame();
+         showAll(), frame();
        }},
+      {"every row changed on the new surfaces", [&] { paint(0, 0, 800, 600, 53), showAll(), frame(); }},
   };
   for (int32_t want555 : {0, 1}) {
     HostWantRGB555 = want555;
@@ -343,6 +373,15 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
           ADD_FAILURE() << step.name << " (" << want555 << "): at (" << i % size_t(w) << ", " << i / size_t(w)
                         << ") shown " << std::hex << shown[i] << ", the primary holds " << expected[i];
       EXPECT_EQ(wrong, 0) << step.name;
+      for (const SDL_Rect& part : fromWork)
+        for (int y = part.y; y < part.y + part.h; y++)
+          for (int x = part.x; x < part.x + part.w; x++)
+            if (lpDDSPrimary->pixels[y * 800 + x] != WorkScreen[y * 800 + x] && wrong++ < 3)
+              ADD_FAILURE() << step.name << " (" << want555 << "): at (" << x << ", " << y << ") the primary holds "
+                            << std::hex << lpDDSPrimary->pixels[y * 800 + x] << ", the work screen "
+                            << WorkScreen[y * 800 + x];
+      EXPECT_EQ(wrong, 0) << step.name;
+      fromWork.clear();
     }
     // The copies leave the primary as the work screen wherever the frames copied.
     EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
