@@ -195,9 +195,10 @@ static void MatchRealWindowSize(SDL_Window* win) {
   if (HostRealWindowSize(win, &rw, &rh)) SDL_SetWindowSize(win, rw, rh);
 }
 
+constexpr Uint32 WatchedFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN;
+
 // Checks the window against the window system whenever SDL's idea of its
 // size or full-screen state changes.
-constexpr Uint32 WatchedFlags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN;
 static void CheckWindowSize(HostRenderer* r) {
   int w = 0, h = 0;
   SDL_GetWindowSize(r->window, &w, &h);
@@ -293,13 +294,16 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void ConvertRowAvx
   _mm512_mask_storeu_epi32(to + x + 16, __mmask16(k >> 16), widen(p, 1));
 }
 
-static const bool HaveAvx512Row = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+static bool HaveAvx512Row() {
+  static const bool have = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  return have;
+}
 #endif
 
 static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   int32_t x = 0;
 #if defined(BF_HAVE_AVX2_ROW)
-  if (HaveAvx512Row) return ConvertRowAvx512<false>(from, nullptr, to, n, is555, stretchGreen, alpha);
+  if (HaveAvx512Row()) return ConvertRowAvx512<false>(from, nullptr, to, n, is555, stretchGreen, alpha);
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
 #endif
@@ -491,7 +495,7 @@ bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* 
 void HostCopyRow(const HostRowTarget& target, const uint16_t* from, uint16_t* to, int32_t x, int32_t y, int32_t n) {
   Uint32* shown = reinterpret_cast<Uint32*>(target.pixels + size_t(y) * size_t(target.pitch)) + x;
 #if defined(BF_HAVE_AVX2_ROW)
-  if (HaveAvx512Row) return ConvertRowAvx512<true>(from, to, shown, n, target.is555, false, target.alpha);
+  if (HaveAvx512Row()) return ConvertRowAvx512<true>(from, to, shown, n, target.is555, false, target.alpha);
 #endif
   std::memcpy(to, from, size_t(n) * 2);
   ConvertRow(to, shown, n, target.is555, false, target.alpha);
