@@ -224,31 +224,40 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
   return reinterpret_cast<uint8_t*>(BackgroundBuffer) + BackgroundOrigin + ptrdiff_t(y) * BackgroundPitch + 2 * x;
 }
 
-// Rows equal to what the surface holds are left alone and stay unchanged for
-// the present. Where the window shows the primary's rows as they are copied,
-// a changed row goes there too in the same pass, and is not left to the present.
+// Whether the window shows the primary's rows as they are copied: asked at
+// the first changed row of a copy.
+struct RowsShown {
+  enum { Unknown, Direct, Later } state = Unknown;
+  HostRowTarget target;
+};
+
+// A changed row of `bytes` into the primary; shown at once where the window
+// takes the rows as they are copied, else left to the present.
+static void CopyChangedRow(uint8_t* dst, const uint8_t* src, size_t bytes, int32_t x, int32_t row, RowsShown& shown) {
+  if (shown.state == RowsShown::Unknown)
+    shown.state = lpDDSPrimary && LockedSurface == lpDDSPrimary->pixels && LockedPitch == lpDDSPrimary->pitch &&
+                          HostDirectRows(lpDD, lpDDSPrimary, &shown.target)
+                      ? RowsShown::Direct
+                      : RowsShown::Later;
+  if (shown.state == RowsShown::Direct) {
+    HostCopyRow(shown.target, reinterpret_cast<const uint16_t*>(src), reinterpret_cast<uint16_t*>(dst), x, row,
+                int32_t(bytes / 2));
+    return;
+  }
+  std::memcpy(dst, src, bytes);
+  PrimaryRowChanged[row] = 1;
+}
+
+// Rows equal to what the surface holds are left alone and stay unchanged for the present.
 void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   REGN r;
   if (!LockedSurface || !WorkScreen || !PairRect(x, y, w, h, r)) return;
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   const uint8_t* src = WorkAt(r.x, r.y);
   const size_t bytes = size_t(2 * r.w);
-  enum { Unknown, Direct, Later } shown = Unknown;  // asked at the first changed row
-  HostRowTarget target;
-  for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch) {
-    if (std::memcmp(dst, src, bytes) == 0) continue;
-    if (shown == Unknown)
-      shown = lpDDSPrimary && LockedSurface == lpDDSPrimary->pixels && LockedPitch == lpDDSPrimary->pitch &&
-                      HostDirectRows(lpDD, lpDDSPrimary, &target)
-                  ? Direct
-                  : Later;
-    if (shown == Direct) {
-      HostCopyRow(target, reinterpret_cast<const uint16_t*>(src), reinterpret_cast<uint16_t*>(dst), r.x, row, r.w);
-    } else {
-      std::memcpy(dst, src, bytes);
-      PrimaryRowChanged[row] = 1;
-    }
-  }
+  RowsShown shown;
+  for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch)
+    if (std::memcmp(dst, src, bytes) != 0) CopyChangedRow(dst, src, bytes, r.x, row, shown);
 }
 
 void RestoreRect(int32_t x, int32_t y, int32_t w, int32_t h) {
