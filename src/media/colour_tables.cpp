@@ -66,8 +66,7 @@ ColourTablesHeld::~ColourTablesHeld() {
   if (--HeldDepth == 0) Held = 0;
 }
 
-uint32_t HeldSpan() { return Held;
-}
+uint32_t HeldSpan() { return Held; }
 
 uint8_t* LoadPalette(const char* name) {
   uint8_t* data = LoadFile(PalettesDir, name, TempBuffer, 0);

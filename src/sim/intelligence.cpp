@@ -938,6 +938,17 @@ void DispatchSat(OPPN* k, uint32_t sat, bool& again) {
 
 namespace {
 
+// The end of every tick that moved a character: its plot, its picture.
+[[gnu::always_inline]] inline void PlaceAndPicture(OPPN* k) {
+  TrackPlot(k);
+  SeqStep(k);
+  // Marked before the two steps that may hide the picture, which leave it
+  // alone otherwise.
+  if (k->gfx) k->gfx |= 0x4000000;
+  if (k->sqf_inhouse) InHouseDrawing(k);
+  if (k->invisibility) Invisibility(k);
+}
+
 // The plain walk tick, most characters on most sub-ticks: a leg under way,
 // no day begun, nothing carried, struck or set to check. It does what the
 // full tick below does then, without its tests one by one; false, with
@@ -949,11 +960,7 @@ namespace {
       k->newSubaction || k->fetchNext || k->main_prg == PrgId::KillBuffer_prg)
     return false;
   ContinueMove(k);
-  TrackPlot(k);
-  SeqStep(k);
-  if (k->gfx) k->gfx |= 0x4000000;
-  if (k->sqf_inhouse) InHouseDrawing(k);
-  if (k->invisibility) Invisibility(k);
+  PlaceAndPicture(k);
   return true;
 }
 
@@ -1032,13 +1039,7 @@ namespace {
       }
     }
   }
-  TrackPlot(k);
-  SeqStep(k);
-  // Marked before the two steps that may hide the picture, which leave it
-  // alone otherwise.
-  if (k->gfx) k->gfx |= 0x4000000;
-  if (k->sqf_inhouse) InHouseDrawing(k);
-  if (k->invisibility) Invisibility(k);
+  PlaceAndPicture(k);
 
   WhereText = where;
   CrashAction = -1;
