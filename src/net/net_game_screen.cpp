@@ -83,6 +83,10 @@ struct Place {
 constexpr Place PlaceOf[4] = {{92, 42, 140, 186}, {249, 42, 140, 186}, {406, 42, 140, 186}, {563, 42, 140, 186}};
 constexpr Place DifficultyRow{130, 300, 540, 44};
 
+// The strip of a gang's box between its picture and its label, where a
+// taken gang names the player who holds it.
+constexpr int32_t HolderY = 170, HolderH = 24;
+
 void FramePlace(const Place& p) {
   DarkenRect(p.x, p.y, p.w, p.h);
   DrawBox(p.x, p.y, p.w, p.h, EntryRuleColour);
@@ -172,6 +176,23 @@ void LoadBackground() {
   BackgroundInSession = fInSession;
 }
 
+constexpr int32_t FieldLabelH = 19;  // the label's strip above a name field
+
+// A taken gang's holder, named in the strip under its picture: the player's
+// own name on the own fill in the prompt's colour, another's on the other fill.
+void DrawHolder(int32_t t, int32_t x, int32_t w, int32_t cx) {
+  RestoreRect(x, HolderY, w, HolderH);
+  const TeamState s = StateOf(t);
+  if (s == TeamState::Free) return;
+  char name[NodeNameBytes];
+  std::memcpy(name, CurrGame.NodeName[CurrGame.TeamNode[t]], sizeof name);
+  name[sizeof name - 1] = 0;
+  FillPixelRegn(x, HolderY, w, HolderH, s == TeamState::Own ? FillOwn : FillOther);
+  TextColour = s == TeamState::Own ? ColourPrompt : ColourNormal;
+  SetTextPosn(x, HolderY + 5);
+  PrintCentred(name, cx);
+}
+
 void DrawSetupButton(BUTTON* b) {
   MousePointerObject* mp = MousePointer;
   TextColour = mp && mp->hoveredCode == b->code ? ColourHover : ColourNormal;
@@ -192,6 +213,7 @@ void DrawSetupButton(BUTTON* b) {
       DrawTextField(name, cx);
     else
       PrintCentred(name, cx);
+    if (fNetworkGame) DrawHolder(t, x, w, cx);
   } else if (code >= scDifficulty && code < scDifficulty + 3) {
     const int32_t i = code - scDifficulty;
     if (!fSessionHost) TextColour = ColourFixed;
@@ -235,6 +257,11 @@ void DrawSetupButton(BUTTON* b) {
     char* text = code == scPlayerName ? PlayerName : GameName;
     FillPixelRegn(x, y, w, h, pTextField == text ? FillOwn : FillPlain);
     DrawTextField(text, cx);
+    // Its label just above it, so the two fields tell which is which.
+    RestoreRect(x, y - FieldLabelH, w, FieldLabelH);
+    TextColour = ColourNormal;
+    SetTextPosn(x, y - FieldLabelH + 2);
+    PrintCentred(GetMessageText(code == scPlayerName ? TXT_SETUP_YOUR_NAME : TXT_SETUP_GAME_NAME), cx);
   } else if (code == scPrompt) {
     RestoreRect(x, y, w, h);
     TextColour = ColourPrompt;

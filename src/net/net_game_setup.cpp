@@ -121,7 +121,35 @@ void PublishSessionDesc(int32_t closed) {
 
 int32_t JoiningEntry = -1;
 
+// A name one of the game's players already goes by is told apart by a
+// number ("Player 2"), so that no two players of one game share a name.
+void TellNameApart(const SessionEntry& e) {
+  auto taken = [&e](const char* name) {
+    for (int32_t i = 0; i < e.Players && i < 4; i++)
+      if (std::strncmp(e.PlayerNames[i], name, sizeof e.PlayerNames[i]) == 0) return true;
+    return false;
+  };
+  PlayerName[sizeof PlayerName - 1] = 0;
+  if (!taken(PlayerName)) return;
+  // The name without a number of this kind, cut to leave room for one.
+  char base[sizeof PlayerName];
+  std::memcpy(base, PlayerName, sizeof base);
+  size_t n = std::strlen(base);
+  if (n >= 2 && base[n - 2] == ' ' && base[n - 1] >= '0' && base[n - 1] <= '9') n -= 2;
+  if (n > sizeof base - 3) n = sizeof base - 3;
+  while (n > 0 && base[n - 1] == ' ') n--;
+  base[n] = 0;
+  for (int32_t k = 2; k <= 9; k++) {
+    char name[sizeof PlayerName];
+    std::snprintf(name, sizeof name, "%s%s%d", base, n ? " " : "", int(k));
+    if (taken(name)) continue;
+    std::memcpy(PlayerName, name, sizeof name);
+    return;
+  }
+}
+
 static void SendJoin(int32_t e) {
+  TellNameApart(SessionEntries[e]);
   std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
   std::memcpy(SetupOut.Data, PlayerName, NodeNameBytes);
   SendSetupToSession(SetupJoin, &SessionEntries[e].identity);

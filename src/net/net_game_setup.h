@@ -42,6 +42,9 @@ void PublishSessionDesc(int32_t closed);
 // Joins game e of the browse list: the first click asks its host and
 // returns at once; a later pass that has the answer opens the session.
 void JoinNetGame(int32_t e);
+// PlayerName told apart by a number when a player of the listed game already
+// goes by it; the join sends it so.
+void TellNameApart(const SessionEntry& e);
 // The browse list's entry whose host has been asked to let this computer
 // join and has not answered yet; -1 none.
 extern int32_t JoiningEntry;

@@ -200,6 +200,8 @@ enum TextId : int32_t {
   TXT_VIEW_DEAD = 733,
 
   TXT_NO_PLAYER_NAME = 672,        // a set-up node's name before it is known
+  TXT_SETUP_YOUR_NAME = 673,       // the label over the browse list's player-name field
+  TXT_SETUP_GAME_NAME = 676,       // the label over its game-name field
 
   TXT_CADET_NAME_FIRST = 867,      // 867 .. 874: the cadet types with names
   TXT_DOOR_SIDE_FIRST = 875,       // 875 .. 878: the four door sides

@@ -15,6 +15,7 @@
 #include "net/network.h"
 #include "net/setup_messages.h"
 #include "platform/clock.h"
+#include "platform/user_settings.h"
 
 namespace {
 
@@ -46,6 +47,37 @@ TEST(BrowseList, ReportedGamesFillTheListByTheirNames) {
     EXPECT_STREQ(SessionEntries[0].Title, c.title);
     EXPECT_EQ(SessionEntries[0].Players, int32_t(c.players));
     for (int i = 0; i < 4; i++) EXPECT_STREQ(SessionEntries[0].PlayerNames[i], c.names[i] ? c.names[i] : "") << c.name;
+  }
+}
+
+// A joining computer takes a name none of the game's listed players goes by,
+// and keeps its own when it is free; only the listed players count.
+TEST(BrowseList, AJoinerTellsItsNameApartFromTheGamesPlayers) {
+  const struct {
+    const char* mine;
+    const char* session;  // as the game's host reports it
+    uint32_t players;
+    const char* sent;
+  } cases[] = {
+      {"Player", "G|Player", 1, "Player 2"},
+      {"Player", "G|Ann|Bob", 2, "Player"},
+      {"Player", "G|Ann|Player|Player 2", 3, "Player 3"},
+      {"Player 2", "G|Player|Player 2", 2, "Player 3"},
+      {"Commande", "G|Commande", 1, "Comman 2"},
+      {"Ann Lee", "G|Ann Lee", 1, "Ann Le 2"},
+      {"A    ", "G|A    ", 1, "A 2"},
+      {"7", "G|7", 1, "7 2"},
+      {"Player", "G|Ann|Player", 1, "Player"},  // the second name is no player's yet
+      {"player", "G|Player", 1, "player"},
+      {"P", "G|P|P 2|P 3|P 4", 4, "P 5"},
+  };
+  for (const auto& c : cases) {
+    for (auto& r : SessionEntries) r.InUse = 0;
+    EnumSessionsCallback(Reported(7, c.session, c.players));
+    ASSERT_EQ(SessionEntries[0].InUse, 1) << c.session;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", c.mine);
+    TellNameApart(SessionEntries[0]);
+    EXPECT_STREQ(PlayerName, c.sent) << c.mine << " joining " << c.session;
   }
 }
 

@@ -48,6 +48,8 @@
 //   BF_PEER_LEAVE   the game step at which its player leaves the game through
 //                   the screens (Esc, then y); absent: never
 //   BF_PEER_TIMEOUT the session's time-out in milliseconds (absent: 20000)
+//   BF_PEER_KEEP_NAME  1: the player keeps the name its settings give (else
+//                   "Host" or "Guest" and its team)
 //   The results also hold "clock S MS" (the monotonic clock at the start of
 //   each step) and "departure S T" (the message that team T's computer left,
 //   at step S).
@@ -790,7 +792,8 @@ int main(int, char** argv) {
   c.timeoutMs = EnvInt("BF_PEER_TIMEOUT", 20000);  // by default a slow test machine drops nobody
   pDirectPlay = new DirectPlayLink;
   if (!pDirectPlay->Start(c)) return 4;
-  std::snprintf(PlayerName, sizeof PlayerName, "%s%d", P.host ? "Host" : "Guest", P.team);
+  if (EnvInt("BF_PEER_KEEP_NAME", 0) == 0)
+    std::snprintf(PlayerName, sizeof PlayerName, "%s%d", P.host ? "Host" : "Guest", P.team);
 
   // The main menu's network button.
   PlayFromSetUpScreen(true, Player);

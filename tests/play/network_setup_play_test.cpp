@@ -4,12 +4,14 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -17,16 +19,20 @@
 #include "net/direct_play.h"
 #include "net/setup_messages.h"
 #include "platform/mode_stack.h"
+#include "support/game_process.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "ui/language_text.h"
 #include "ui/text_ids.h"
+#include "net/setup_block.h"
 
 namespace {
 
 constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
 // The set-up screen's team-1 picture, first-mission choice, Start and Create.
 constexpr int32_t TeamOne = 800, MissionChoice = 815, StartButton = 816, CreateButton = 826;
+// The browse list's fields of the player's name and the game's name.
+constexpr int32_t PlayerNameField = 828, GameNameField = 829;
 
 // A UDP socket on the loopback address at a port of the system's choosing.
 int LoopbackSocket(uint16_t& port) {
@@ -183,14 +189,18 @@ TEST(NetworkSetupPlay, TheBrowseListShowsOnlyTheGamesItFindsAndSaysWhenThereIsNo
   unsetenv("BRICKFEUD_PORT");
 }
 
+// The newest text whose middle stands inside the rectangle.
+std::string TextWithin(const Player& p, const ScreenRect& r) {
+  std::string found;
+  for (const ShownText& t : p.Texts())
+    if (r.Contains(t.rect.cx(), t.rect.cy())) found = t.text;
+  return found;
+}
+
 // The newest text printed inside the shown button with the code.
 std::string TextIn(const Player& p, int32_t code) {
   const std::optional<ScreenRect> b = p.ButtonRect(code);
-  std::string found;
-  if (!b) return found;
-  for (const ShownText& t : p.Texts())
-    if (b->Contains(t.rect.cx(), t.rect.cy())) found = t.text;
-  return found;
+  return b ? TextWithin(p, *b) : std::string();
 }
 
 // A host alone in its new game: the first-mission choice steps through the
@@ -237,5 +247,184 @@ TEST(NetworkSetupPlay, AHostAloneStepsTheChaptersAndCannotStart) {
   unsetenv("BRICKFEUD_PEERS");
   unsetenv("BRICKFEUD_PORT");
 }
+
+// The two name fields of the browse list say which is which: each has its
+// own label over it, shown before a field is chosen, while it is typed in
+// and with a game listed, and no label stands over the other texts.
+TEST(NetworkSetupPlay, TheNameFieldsAreLabelled) {
+  SilentHost host;
+  host.answering = false;
+  PointTheGameAt(host);
+  if (::testing::Test::HasFatalFailure()) return;
+  PlayGame({}, [&](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PlayerNameField).has_value(); }, 600, "the name fields"));
+    p.Frames(2);
+    p.TakeOverprints();
+    // Just above a field, over its width.
+    auto labelOf = [&](int32_t field) {
+      const std::optional<ScreenRect> f = p.ButtonRect(field);
+      return f ? TextWithin(p, {f->x, f->y - 24, f->w, 24}) : std::string();
+    };
+    auto bothLabelled = [&](const char* when) {
+      const std::string mine = labelOf(PlayerNameField), game = labelOf(GameNameField);
+      EXPECT_FALSE(mine.empty()) << when << ": the player's name has no label\n" << p.TextDump();
+      EXPECT_FALSE(game.empty()) << when << ": the game's name has no label\n" << p.TextDump();
+      EXPECT_NE(mine, game) << when;
+      EXPECT_NE(mine, TextIn(p, PlayerNameField)) << when << ": the label is the name itself";
+      EXPECT_NE(game, TextIn(p, GameNameField)) << when << ": the label is the name itself";
+      for (const auto& [a, b] : p.TakeOverprints()) ADD_FAILURE() << when << ": \"" << a.text << "\" over \"" << b.text << "\"";
+    };
+    bothLabelled("on entry");
+    ASSERT_TRUE(p.ClickButton(PlayerNameField));
+    ASSERT_TRUE(p.WaitForText(GetMessageText(TXT_SETUP_NAME_PROMPT)));
+    bothLabelled("typing the player's name");
+    ASSERT_TRUE(p.ClickButton(GameNameField));
+    ASSERT_TRUE(p.WaitForText(GetMessageText(TXT_SETUP_GAME_PROMPT)));
+    bothLabelled("typing the game's name");
+    host.answering = true;
+    ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
+    p.Frames(2);
+    bothLabelled("with a game listed");
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
+// A free UDP port of the loopback address among those kept for these games.
+uint16_t SetupGamePort() {
+  static uint16_t next = uint16_t(43400 + getpid() % 50);
+  for (int32_t tries = 0; tries < 100; tries++) {
+    const uint16_t port = next;
+    next = next >= 43499 ? 43400 : uint16_t(next + 1);
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    const bool free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (fd >= 0) close(fd);
+    if (free) return port;
+  }
+  return 0;
+}
+
+// Where a gang's holder would be named: the strip of the gang's box between
+// its picture and its label.
+ScreenRect HolderStrip(int32_t team) {
+  const int32_t x[4] = {92, 249, 406, 563};
+  return {x[team - 1], 167, 140, 30};
+}
+
+// The brightest colour of the newest text inside the rectangle: its ink.
+uint32_t InkWithin(const Player& p, const Picture& shot, const ScreenRect& r) {
+  std::optional<ScreenRect> at;
+  for (const ShownText& t : p.Texts())
+    if (r.Contains(t.rect.cx(), t.rect.cy())) at = t.rect;
+  uint32_t ink = 0;
+  int32_t most = -1;
+  if (!at) return ink;
+  for (int32_t y = std::max(at->y, 0); y < std::min(at->y + at->h, shot.height); y++)
+    for (int32_t x = std::max(at->x, 0); x < std::min(at->x + at->w, shot.width); x++) {
+      const uint32_t c = shot.at(x, y);
+      const int32_t sum = int32_t(c >> 16 & 255) + int32_t(c >> 8 & 255) + int32_t(c & 255);
+      if (sum > most) most = sum, ink = c;
+    }
+  return ink;
+}
+
+// Two computers of one network game, each with the data set's own settings,
+// each holding a gang: one is this program, played through its screens, the
+// other the game program with a player of its own. Each sees by each taken
+// gang who holds it, the two players' names differ, and his own gang is
+// marked otherwise than the other's.
+struct TwoComputers {
+  const char* what;
+  bool hostHere;  // this program creates the game; else the other does, and this one joins
+};
+
+void PrintTo(const TwoComputers& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupGangs : public ::testing::TestWithParam<TwoComputers> {};
+
+TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
+  const TwoComputers& c = GetParam();
+  const uint16_t herePort = SetupGamePort(), therePort = SetupGamePort();
+  ASSERT_TRUE(herePort && therePort && herePort != therePort);
+  const std::string game = "S" + std::to_string(getpid() % 100000);
+  const int32_t hereTeam = c.hostHere ? 1 : 2, thereTeam = c.hostHere ? 2 : 1;
+  Folders there = MakeSharedArtFolders(std::string("gangs") + c.what);
+  GameStart how;
+  how.program = BF_NET_PEER_BINARY;
+  how.out = "peer.log";
+  how.env = {{"BRICKFEUD_PORT", std::to_string(therePort)},
+             {"BRICKFEUD_PEERS", "127.0.0.1:" + std::to_string(herePort)},
+             {"BF_PEER_ROLE", c.hostHere ? "join" : "host"},
+             {"BF_PEER_TEAM", std::to_string(thereTeam)},
+             {"BF_PEER_NODES", "3"},  // a host waits for a third computer: the screen stays
+             {"BF_PEER_GAME", game},
+             {"BF_PEER_KEEP_NAME", "1"},
+             {"BF_PEER_OUT", (there.runtime / "results.txt").string()}};
+  const pid_t therePid = StartGame(there, how);
+  setenv("BRICKFEUD_PORT", std::to_string(herePort).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(therePort)).c_str(), 1);
+  PlayOptions o;
+  o.paced = true;  // the other computer keeps the real clock
+  o.tag = std::string("gangs") + c.what;
+  PlayGame(o, [&](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PlayerNameField).has_value(); }, 600, "the name fields"));
+    p.Frames(2);
+    const std::string myName = TextIn(p, PlayerNameField);
+    ASSERT_FALSE(myName.empty()) << p.TextDump();
+    std::string theirName;
+    if (c.hostHere) {
+      // The game named as the other computer looks for it, and created.
+      ASSERT_TRUE(p.ClickButton(GameNameField));
+      for (int32_t i = 0; i < 15; i++) p.Key(SDLK_BACKSPACE);
+      p.Type(game);
+      p.Key(SDLK_RETURN);
+      ASSERT_TRUE(p.WaitFor([&] { return TextIn(p, GameNameField) == game; }, 60, "the game's name typed"));
+      ASSERT_TRUE(p.ClickButton(CreateButton));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "the gangs"));
+    } else {
+      ASSERT_TRUE(p.WaitForText(game, 1200)) << "the other computer's game is listed";
+      // The browse list names the players of the game under its name.
+      theirName = TextWithin(p, {92, 90, 140, 20});
+      ASSERT_FALSE(theirName.empty()) << p.TextDump();
+      ASSERT_TRUE(p.ClickButton(JoinLabel));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 1200, "the gangs"));
+    }
+    ASSERT_TRUE(p.WaitFor([&] { return CurrGame.TeamNode[thereTeam] >= 0; }, 1200, "the other player's gang taken"));
+    ASSERT_TRUE(p.ClickButton(TeamOne + hereTeam - 1));
+    ASSERT_TRUE(p.WaitFor([&] { return !TextWithin(p, HolderStrip(hereTeam)).empty() &&
+                                       !TextWithin(p, HolderStrip(thereTeam)).empty(); },
+                          600, "a name by each taken gang"))
+        << p.TextDump();
+    p.Frames(40);  // the pictures played through
+    const std::string byMine = TextWithin(p, HolderStrip(hereTeam)), byTheirs = TextWithin(p, HolderStrip(thereTeam));
+    EXPECT_NE(byMine, byTheirs) << "both players go by one name";
+    if (c.hostHere)
+      EXPECT_EQ(byMine, myName) << "the host's name as its field showed it";
+    else
+      EXPECT_EQ(byTheirs, theirName) << "the host's name as the browse list showed it";
+    for (int32_t t : {3, 4}) EXPECT_EQ(TextWithin(p, HolderStrip(t)), "") << "gang " << t << " is free";
+    const Picture shot = p.Screen();
+    EXPECT_NE(InkWithin(p, shot, HolderStrip(hereTeam)), InkWithin(p, shot, HolderStrip(thereTeam)))
+        << "the own gang's holder is named as the other's is";
+  });
+  unsetenv("BRICKFEUD_PORT");
+  unsetenv("BRICKFEUD_PEERS");
+  kill(therePid, SIGTERM);
+  WaitForExit(therePid, std::chrono::seconds(20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Computers, NetworkSetupGangs,
+                         ::testing::Values(TwoComputers{"Joined", false}, TwoComputers{"Hosting", true}),
+                         [](const ::testing::TestParamInfo<TwoComputers>& i) { return std::string(i.param.what); });
 
 }  // namespace
