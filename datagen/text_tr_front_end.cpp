@@ -160,7 +160,7 @@ void StatusRows(Rows& t) {
       {"Nobody lives here", {"Personne n'habite ici", "Hier wohnt niemand", "Qui non abita nessuno", "Aquí no vive nadie", "Ninguém mora aqui", "無人居住"}},
       {"The state of the house", {"L'état de la maison", "Der Zustand des Hauses", "Lo stato della casa", "El estado de la casa", "O estado da casa", "房屋狀況"}},
       {"The tenants", {"Les locataires", "Die Mieter", "Gli inquilini", "Los inquilinos", "Os inquilinos", "租戶"}},
-      {"The tenants' mood", {"L'humeur des locataires", "Die Laune der Mieter", "L'umore degli inquilini", "El ánimo de los inquilinos", "O humor dos inquilinos", "租戶心情"}},
+      {"The tenants' stress", {"Le stress des locataires", "Der Stress der Mieter", "Lo stress degli inquilini", "El estrés de los inquilinos", "O estresse dos inquilinos", "租戶壓力"}},
       {"What they turn out", {"Ce qu'ils produisent", "Was sie hervorbringen", "Cosa producono", "Lo que producen", "O que produzem", "他們培養的對象"}},
       {"The rent", {"Le loyer", "Die Miete", "L'affitto", "El alquiler", "O aluguel", "租金"}},
       {"Days left on the lease", {"Jours de bail restants", "Resttage der Pacht", "Giorni di contratto", "Días de contrato", "Dias de contrato", "租約剩餘天數"}},

@@ -62,7 +62,9 @@ constexpr uint32_t PartyFlag = 0x20000000;
 
 const char* Text(int32_t id) { return GetMessageText(id); }
 bool Complete(const HOUSE* h) { return h->FLAGS & HF_COMPLETE; }
-int32_t Mood(const HOUSE* h) { return std::clamp(h->StressTotal, -1000, 1000); }
+int32_t Stress(const HOUSE* h) { return std::clamp(h->StressTotal, -1000, 1000); }
+// A stress total as the panels print it: a share of the whole range, 0..100.
+int32_t ShownStress(int32_t stress) { return (std::clamp(stress, -1000, 1000) + 1000) / 20; }
 const TenantClass* ClassOf(const HOUSE* h) {
   return h->tenantclass >= 0 && h->tenantclass < TenantClassCount ? &TenantClasses[h->tenantclass] : nullptr;
 }
@@ -196,7 +198,7 @@ void TenantsScreen::Draw() {
         PrintString(Text(TXT_DAYS));
         TextColour = was;
       }
-      const int32_t v = (Mood(h) + 1000) / 20;
+      const int32_t v = ShownStress(h->StressTotal);
       PrintFrame(spr::Id(spr::BankStatus2, spr::Status2MoodFirst + (v < 50 ? 0 : 1)), x + 132, y + 14);
       char pct[8];
       std::snprintf(pct, sizeof pct, "%d%%", v);
@@ -453,10 +455,10 @@ void HouseDataScreen::Draw() {
           row(0, 0, 0, 6, nullptr, vx);
         }
       }
-      const int32_t m = Mood(h);
+      const int32_t m = Stress(h);
       char pct[16];
       std::snprintf(pct, sizeof pct, "%d%%", (m + 1000) / 20);
-      row(1, TXT_MOOD, 126 * (m + 1000) / 2000, 3, pct, vx);
+      row(1, TXT_STRESS, 126 * (m + 1000) / 2000, 3, pct, vx);
       const int32_t police = std::clamp(h->PoliceInterest, 0, 100000);
       std::snprintf(pct, sizeof pct, "%d%%", police / 1000);
       row(2, 0, int32_t(int64_t(126) * police / 100000), HouseQualityLevel(h) < h->BribeLevel ? 12 : 3,
@@ -539,6 +541,8 @@ bool HouseDataScreen::Handle(int32_t code) {
       Send({cmdChangeChildType, int32_t(HouseIndex(h)), h->id, c});
       ShowStatusText(ProductChangeText(c));
     } else {
+      // The refusal names the stress figure, as the panel prints it, below which the change goes through.
+      if (MessageRing && cls) MessageRing[MessageImmediate].arg = ShownStress(cls->GrowthStress);
       ShowMessageNow(0, 0, MyTeam, 0, 0, TXT_TOO_STRESSED_TO_CHANGE, SND_TENTO5, 0, nullptr);
     }
     return false;

@@ -85,7 +85,7 @@ const char* HintText(const HintRow& row, int32_t* x, int32_t* y) {
       else if (ox < 116)
         text = TXT_HINT_TENANTS_CLASS, dx = -108, kind = 2;
       else if (ox < 160)
-        text = TXT_HINT_TENANTS_MOOD, dx = -74, kind = 3;
+        text = TXT_HINT_TENANTS_STRESS, dx = -74, kind = 3;
       else if (oy % 52 >= 37)
         text = TXT_HINT_TENANTS_CONDITION, dx = 64, kind = 4;
       else if (house && house->OccupantType == 8)

@@ -337,7 +337,7 @@ void KindPreview() {
         if (let >= 0 && strain >= TenantClasses[let].GrowthStress)
           std::snprintf(garden, sizeof garden, "%s", GetMessageText(TXT_GARDEN_TOO_SMALL));
         else
-          std::snprintf(garden, sizeof garden, "%s%+d%%", GetMessageText(TXT_GARDEN_MOOD), -strain / 20);
+          std::snprintf(garden, sizeof garden, "%s%+d%%", GetMessageText(TXT_GARDEN_STRESS), strain / 20);
         PrintCentred(garden, VPCentre);
       }
       if (SyncCount & 8) {

@@ -40,7 +40,7 @@ enum TextId : int32_t {
   TXT_HOUSE_RENT = 61,
   TXT_HOUSE_NO_RENT = 62,
   TXT_GROWTH = 63,
-  TXT_MOOD = 64,
+  TXT_STRESS = 64,
   TXT_BRIBE = 65,
   TXT_RENTED_OUT = 66,
   TXT_UNHAPPY = 67,
@@ -56,7 +56,7 @@ enum TextId : int32_t {
   TXT_TENANT_INSTITUTION = 296,
   TXT_UPGRADE_WAITING = 363,
   TXT_TOO_STRESSED_TO_CHANGE = 367,
-  TXT_GARDEN_MOOD = 449,       // the estate agent's plot: what its garden does to the tenants' mood
+  TXT_GARDEN_STRESS = 449,     // the estate agent's plot: what its garden does to the tenants' stress
   TXT_GARDEN_TOO_SMALL = 450,  // ... and when it alone stops them growing
   TXT_HOUSE_WORTH = 722,
   TXT_HOUSE_WORTHLESS = 723,
@@ -249,7 +249,7 @@ enum TextId : int32_t {
   TXT_HINT_TENANTS_VACANT = 1170,
   TXT_HINT_TENANTS_CONDITION = 1171,
   TXT_HINT_TENANTS_CLASS = 1172,
-  TXT_HINT_TENANTS_MOOD = 1173,
+  TXT_HINT_TENANTS_STRESS = 1173,
   TXT_HINT_TENANTS_GROWTH = 1174,
   TXT_HINT_TENANTS_RENT = 1175,
   TXT_HINT_TENANTS_LEASE = 1176,

@@ -128,7 +128,7 @@ TEST(EstateAgentPlay, TheDetailsSayWhatACellMoreOfPlotCosts) {
 }
 
 // While the plot is placed the view panel says what its garden does to the
-// tenants: too small for them to grow at the least size, and more cheerful
+// tenants: too small for them to grow at the least size, and the less stress
 // the bigger the plot is dragged.
 TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
   PlayGame({}, [&](Player& p) {
@@ -151,9 +151,9 @@ TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
       ASSERT_TRUE(from && to);
       p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
       const int32_t extra = (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1) - StandardPlotArea(HK_DINER1);
-      char mood[32];
-      std::snprintf(mood, sizeof mood, "Garden: mood %+d%%", extra * GardenStressRelief / 20);
-      EXPECT_TRUE(p.WaitForText(mood, 40));
+      char stress[32];
+      std::snprintf(stress, sizeof stress, "Garden: stress %+d%%", -(extra * GardenStressRelief) / 20);
+      EXPECT_TRUE(p.WaitForText(stress, 40));
       p.RightClick(to->cx(), to->cy());  // back to the least plot
       ASSERT_TRUE(play::PointAt(p, cx, cy));
     }

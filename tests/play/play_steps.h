@@ -170,10 +170,11 @@ inline void LetFromTheTenantsList(Player& p) {
 
 // Mission 1's first diner, as a player who knows the way gets it built and
 // let from the map view: one worker sent home and made a tenant; the diner's
-// plot put by the estate's edge, dragged out for a big garden and bought; the
-// other worker sent to build it; the diner opened from the tenants' list and
-// let. Ends on the diner's data screen with *let the diner.
-inline void LetTheFirstDiner(Player& p, HOUSE** let) {
+// plot put by the estate's edge, dragged out for a big garden (or, with
+// bigGarden false, bought as it was put down) and bought; the other worker
+// sent to build it; the diner opened from the tenants' list and let. Ends on
+// the diner's data screen with *let the diner.
+inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
   *let = nullptr;
   const int32_t firstDay = p.Day();
   // The gang's two workers come out of the headquarters; one is clicked on
@@ -194,9 +195,13 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let) {
   ASSERT_TRUE(p.WaitForText("Move the plot where"));
   const std::optional<ScreenRect> from = p.CellOnScreen(cx, cy), to = p.CellOnScreen(cx - 6, cy + 10);
   ASSERT_TRUE(from && to);
-  p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
-  p.Click(to->cx(), to->cy());
-  p.Click(to->cx(), to->cy());
+  if (bigGarden) {
+    p.Drag(from->cx(), from->cy(), to->cx(), to->cy());
+    p.Click(to->cx(), to->cy());
+    p.Click(to->cx(), to->cy());
+  } else {
+    for (int32_t i = 0; i < 3 && p.Mode() == gmEstateAgent; i++) p.Click(from->cx(), from->cy());
+  }
   ASSERT_TRUE(p.WaitForMode(gmScrollMap));
   HOUSE* diner = MyNewestHouse(HK_DINER1);
   ASSERT_TRUE(diner) << "the diner's site is the player's";
@@ -204,7 +209,8 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let) {
   const HouseKind& k = HouseKinds[HK_DINER1];
   std::printf("the diner's plot: %d x %d cells, %d x %d at the least\n", diner->sizex + 1, diner->sizey + 1,
               k.footw + 4, k.footh + 4);
-  EXPECT_GT(diner->extraarea, 0) << "the drag made the garden bigger than a diner's standard one";
+  if (bigGarden) EXPECT_GT(diner->extraarea, 0) << "the drag made the garden bigger than a diner's standard one";
+  else EXPECT_LE(diner->extraarea, 0) << "the plot kept its least size";
 
   // The other worker clicked on and sent to the site with a right click.
   OPPN* builder = nullptr;
