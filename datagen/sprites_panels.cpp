@@ -44,7 +44,8 @@ Picture Face(bool happy, Colour col) {
   p.Ellipse(0, 0, 6, 6, col(250, 220, 60, 100));
   p.Set(-2, -2, col(20, 20, 20, 100));
   p.Set(2, -2, col(20, 20, 20, 100));
-  for (int x = -3; x <= 3; x++) p.Set(x, happy ? 2 + (x * x) / 6 : 4 - (x * x) / 6, col(20, 20, 20, 100));
+  // y grows downwards: a smile's middle sits below its ends.
+  for (int x = -3; x <= 3; x++) p.Set(x, happy ? 4 - (x * x) / 6 : 2 + (x * x) / 6, col(20, 20, 20, 100));
   p.Outline(col(20, 20, 20, 100));
   return p;
 }
