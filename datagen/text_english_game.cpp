@@ -290,7 +290,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {TXT_TUT_PLOT_STAGE2, "Move the house about on its plot, then click to build."},
       {TXT_TUT_WORLD_RADAR, "Click a block on the city map to buy an estate."},
       {TXT_TUT_HOUSE_LET, "The house is empty: turn a worker at home into tenants at your headquarters, then choose them here."},
-      {TXT_TUT_ASSIGN_TENANT, "Pick the tenants you want and buy them in. None yet? Send a worker home and turn him into tenants at your headquarters."},
+      {TXT_TUT_ASSIGN_TENANT, "Pick the tenants you want and press Let to move them in. None waiting? Send a worker home and turn him into tenants at your headquarters."},
       {TXT_TUT_HOUSE_LET_DONE, "Your tenants pay rent every month."},
       {TXT_TUT_HOMEBASE, "Send workers home, then turn them into tenants, fixers or gangsters here."},
       {TXT_TUT_COMPLAINTS, "Your tenants complain: click the complaint button."},
