@@ -168,14 +168,14 @@ inline void LetFromTheTenantsList(Player& p) {
   ASSERT_TRUE(p.WaitForMode(gmHouseData));
 }
 
-// Mission 1's first diner, as a player who knows the way gets it built and
-// let from the map view: one worker sent home and made a tenant; the diner's
-// plot put by the estate's edge, dragged out for a big garden (or, with
-// bigGarden false, bought as it was put down) and bought; the other worker
-// sent to build it; the diner opened from the tenants' list and let. Ends on
-// the diner's data screen with *let the diner.
-inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
-  *let = nullptr;
+// Mission 1's first diner, as a player who knows the way gets it built from
+// the map view: one worker sent home and made a tenant; the diner's plot put
+// by the estate's edge, dragged out for a big garden (or, with bigGarden
+// false, bought as it was put down) and bought; the other worker sent to
+// build it. Ends on the map view with *built the complete, empty diner and a
+// tenant waiting at the headquarters.
+inline void BuildTheFirstDiner(Player& p, HOUSE** built, bool bigGarden = true) {
+  *built = nullptr;
   const int32_t firstDay = p.Day();
   // The gang's two workers come out of the headquarters; one is clicked on
   // and sent back in.
@@ -205,7 +205,7 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
   ASSERT_TRUE(p.WaitForMode(gmScrollMap));
   HOUSE* diner = MyNewestHouse(HK_DINER1);
   ASSERT_TRUE(diner) << "the diner's site is the player's";
-  *let = diner;
+  *built = diner;
   const HouseKind& k = HouseKinds[HK_DINER1];
   std::printf("the diner's plot: %d x %d cells, %d x %d at the least\n", diner->sizex + 1, diner->sizey + 1,
               k.footw + 4, k.footh + 4);
@@ -233,9 +233,16 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
   ASSERT_TRUE(p.WaitForText("New tenants on the way"));
   ASSERT_TRUE(p.ClickButton(Back));
 
-  // The diner built; opened from the tenants' list and let.
+  // The diner built.
   ASSERT_TRUE(p.WaitFor([&] { return (diner->FLAGS & HF_COMPLETE) != 0; }, 3000, "the diner built"));
   std::printf("the diner stood on day %d\n", p.Day() - firstDay);
+}
+
+// The first diner built as above, then opened from the tenants' list and
+// let. Ends on the diner's data screen with *let the diner.
+inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
+  BuildTheFirstDiner(p, let, bigGarden);
+  if (testing::Test::HasFatalFailure() || !*let) return;
   LetFromTheTenantsList(p);
 }
 
