@@ -552,4 +552,40 @@ TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
   });
 }
 
+// A line that scrolls out over the top of the story's box goes with it: the
+// rows above the box show the chapter's picture as they did before any line
+// got there, with no smear of the letters' tops left behind.
+TEST(FrontEndArtPlay, TheStorysLinesLeaveNothingAboveItsBox) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
+    p.Frames(20);
+    ASSERT_EQ(p.Mode(), gmIntroText);
+    const Picture before = p.Screen();
+    // Lines start every 27 frames at the box's foot; the first rises out of
+    // its top shortly before the story ends. Its last picture:
+    constexpr int32_t BoxTop = 405, Above = 48;
+    Picture after = before;
+    bool reachedTop = false;
+    for (int32_t i = 0; i < 2000 && p.Mode() == gmIntroText; i++) {
+      after = p.Screen();
+      for (int32_t y = BoxTop; y < BoxTop + 8 && !reachedTop; y++)
+        for (int32_t x = 0; x < 800 && !reachedTop; x++) reachedTop = before.at(x, y) != after.at(x, y);
+      p.Frames(1);
+    }
+    Keep(after, "story");
+    ASSERT_TRUE(reachedTop) << "no line reached the top of the story's box";
+    int32_t left = 0, rowsHit = 0;
+    for (int32_t y = BoxTop - Above; y < BoxTop; y++) {
+      int32_t inRow = 0;
+      for (int32_t x = 0; x < 800; x++) inRow += before.at(x, y) != after.at(x, y);
+      left += inRow;
+      rowsHit += inRow > 0;
+    }
+    EXPECT_EQ(left, 0) << left << " pixels of the " << Above << " rows above the story's box changed, in " << rowsHit
+                       << " rows";
+  });
+}
+
 }  // namespace
