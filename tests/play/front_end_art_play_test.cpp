@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -337,6 +339,48 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
     ASSERT_TRUE(p.WaitForMode(gmSaveGame));
     ASSERT_TRUE(p.WaitForText("Empty Slot"));
     check("save", {mcBack}, "Save the game");
+  });
+}
+
+// Each chapter opens on its own intro: the campaign started from chapter two
+// shows chapter two's town and title, not chapter one's.
+TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
+  PlayOptions o;
+  o.prepare = [](const std::filesystem::path& f) {  // the first chapter won before
+    std::ifstream in(f / "SETTINGS" / "SYSTEM.INI", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find("CDFlics=Yes");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, "CDFlics=No");
+    std::ofstream(f / "SETTINGS" / "SYSTEM.INI", std::ios::binary) << text;
+  };
+  PlayGame(o, [](Player& p) {
+    std::map<int32_t, Picture> intro;
+    for (const int32_t button : {mcCampaign, mcChapterTwo}) {
+      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(button).has_value(); }, 600, "the campaign's button"));
+      ASSERT_TRUE(p.ClickButton(button));
+      ASSERT_TRUE(p.WaitForMode(gmNetGame));
+      ASSERT_TRUE(p.ClickButton(StartButton));
+      ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+      p.Frames(30);  // the film under way
+      intro[button] = p.Screen();
+      Keep(intro[button], "intro of " + std::to_string(button));
+      // Back to the menu: the briefing, then the game left from its options.
+      ASSERT_TRUE(OnToTheMap(p));
+      ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
+      ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+      ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+      p.Key(SDLK_y);
+    }
+    // The two pictures above the text panel, where the film shows.
+    int32_t differ = 0;
+    for (int32_t y = 0; y < 352; y++)
+      for (int32_t x = 0; x < 800; x++) differ += intro[mcCampaign].at(x, y) != intro[mcChapterTwo].at(x, y);
+    EXPECT_GT(differ, 800 * 352 / 20) << "chapter two's intro shows chapter one's picture";
   });
 }
 
