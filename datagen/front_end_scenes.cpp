@@ -143,8 +143,11 @@ void WriteStill(const fs::path& root, const std::string& rel, Make make) {
 // A spooled frame holds no more than the spooler's buffer, so the window is
 // as big as the first frame allows. The rows from BoxTop down hold the
 // texts; each frame paints them in the other of two copies of their
-// colours, so every frame repaints them whole.
-constexpr int BoxTop = 400, Shades = 16, IntroFrames = 16, TitleRows = 112;
+// colours, so every frame repaints them whole. BoxTop is the chapter
+// intro's panel top (y 352): above the story's box (y 405) too, by more than
+// a line, since its letters print whole, tops above the box, until they have
+// risen out of it.
+constexpr int BoxTop = 352, Shades = 16, IntroFrames = 16, TitleRows = 112;
 constexpr int ShadeFirst = 256 - 2 * Shades;
 constexpr size_t FrameRoom = 90000;  // of the spooler's 98,304 bytes
 

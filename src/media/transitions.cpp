@@ -286,10 +286,13 @@ std::vector<int32_t> WorkTable(size_t n) {
 }
 
 // The ragged edge of "T" and "U": returns after the first step in which at
-// least H - 2 rows have reached the right.
+// least H - 2 rows have reached the right. Its pictures are paced by how much
+// of the rectangle has come in, not one a step: the top rows move slowest,
+// and the last of them would otherwise trail for dozens of pictures.
 template <class Show>
 void Ragged(const Rect& r, int32_t s, Show show) {
   const int32_t W = r.W(), H = r.H();
+  Pacer pacer(int64_t(W) * H);
   std::vector<int32_t> offset = WorkTable(size_t(H));
   offset[0] = CrtRandom(20);
   for (int32_t i = 1; i < H; i++) offset[size_t(i)] = std::max(offset[size_t(i - 1)] + CrtRandom(4) - 2, 0);
@@ -306,12 +309,13 @@ void Ragged(const Rect& r, int32_t s, Show show) {
           std::max((offset[size_t(i - 1)] + 2 * offset[size_t(i)] + offset[size_t(i + 1)]) / 4, 0);
     show(offset, false);
     int32_t done = 0;
-    for (int32_t i = 0; i < H; i++) done += offset[size_t(i)] >= W - 1;
-    if (done >= H - 2) break;
-    if (TransitionPause && LockedSurface && !Cut) {
-      gcPresentPrimary();
-      Pause();
+    int64_t shown = 0;
+    for (int32_t i = 0; i < H; i++) {
+      done += offset[size_t(i)] >= W - 1;
+      shown += std::min(offset[size_t(i)], W);
     }
+    if (done >= H - 2) break;
+    pacer.Step(shown);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -340,6 +342,48 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
   });
 }
 
+// Each chapter opens on its own intro: the campaign started from chapter two
+// shows chapter two's town and title, not chapter one's.
+TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
+  PlayOptions o;
+  o.prepare = [](const std::filesystem::path& f) {  // the first chapter won before
+    std::ifstream in(f / "SETTINGS" / "SYSTEM.INI", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find("CDFlics=Yes");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, "CDFlics=No");
+    std::ofstream(f / "SETTINGS" / "SYSTEM.INI", std::ios::binary) << text;
+  };
+  PlayGame(o, [](Player& p) {
+    std::map<int32_t, Picture> intro;
+    for (const int32_t button : {mcCampaign, mcChapterTwo}) {
+      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(button).has_value(); }, 600, "the campaign's button"));
+      ASSERT_TRUE(p.ClickButton(button));
+      ASSERT_TRUE(p.WaitForMode(gmNetGame));
+      ASSERT_TRUE(p.ClickButton(StartButton));
+      ASSERT_TRUE(p.WaitForMode(gmMapIntro));
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value(); }, 3000, "Continue"));
+      p.Frames(30);  // the film under way
+      intro[button] = p.Screen();
+      Keep(intro[button], "intro of " + std::to_string(button));
+      // Back to the menu: the briefing, then the game left from its options.
+      ASSERT_TRUE(OnToTheMap(p));
+      ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
+      ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+      ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+      p.Key(SDLK_y);
+    }
+    // The two pictures above the text panel, where the film shows.
+    int32_t differ = 0;
+    for (int32_t y = 0; y < 352; y++)
+      for (int32_t x = 0; x < 800; x++) differ += intro[mcCampaign].at(x, y) != intro[mcChapterTwo].at(x, y);
+    EXPECT_GT(differ, 800 * 352 / 20) << "chapter two's intro shows chapter one's picture";
+  });
+}
+
 // The briefing names the mission once, in the name box below its goals, and
 // its goals stand in the text box (x 224, width 352) above.
 TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
@@ -549,6 +593,42 @@ TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
     EXPECT_LT(before, W * H / 10) << "letters leave trails in the story's box";
     EXPECT_LT(after, W * H / 10) << "letters leave trails in the story's box";
     EXPECT_GT(ShareDiffering(a, b), 0.001) << "the story does not move";
+  });
+}
+
+// A line that scrolls out over the top of the story's box goes with it: the
+// rows above the box show the chapter's picture as they did before any line
+// got there, with no smear of the letters' tops left behind.
+TEST(FrontEndArtPlay, TheStorysLinesLeaveNothingAboveItsBox) {
+  PlayGame({}, [](Player& p) {
+    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
+    p.Frames(20);
+    ASSERT_EQ(p.Mode(), gmIntroText);
+    const Picture before = p.Screen();
+    // Lines start every 27 frames at the box's foot; the first rises out of
+    // its top shortly before the story ends. Its last picture:
+    constexpr int32_t BoxTop = 405, Above = 48;
+    Picture after = before;
+    bool reachedTop = false;
+    for (int32_t i = 0; i < 2000 && p.Mode() == gmIntroText; i++) {
+      after = p.Screen();
+      for (int32_t y = BoxTop; y < BoxTop + 8 && !reachedTop; y++)
+        for (int32_t x = 0; x < 800 && !reachedTop; x++) reachedTop = before.at(x, y) != after.at(x, y);
+      p.Frames(1);
+    }
+    Keep(after, "story");
+    ASSERT_TRUE(reachedTop) << "no line reached the top of the story's box";
+    int32_t left = 0, rowsHit = 0;
+    for (int32_t y = BoxTop - Above; y < BoxTop; y++) {
+      int32_t inRow = 0;
+      for (int32_t x = 0; x < 800; x++) inRow += before.at(x, y) != after.at(x, y);
+      left += inRow;
+      rowsHit += inRow > 0;
+    }
+    EXPECT_EQ(left, 0) << left << " pixels of the " << Above << " rows above the story's box changed, in " << rowsHit
+                       << " rows";
   });
 }
 

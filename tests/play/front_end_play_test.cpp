@@ -1,7 +1,9 @@
 // The front end as a player meets it: the title, the main menu and its quit box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/mode_stack.h"
 #include "support/player.h"
@@ -29,6 +31,45 @@ TEST(FrontEndPlay, KeysSkipTheTitleAndTheQuitBoxEndsTheProgram) {
   std::printf("ended after %.2f s\n", Since(start));
   EXPECT_TRUE(end.programEnded);
   EXPECT_EQ(end.exitCode, 0);
+}
+
+// The first logo comes in from the left over the black screen, its edge
+// ragged. Once most of it shows, the rest follows within a few pictures: no
+// jagged piece of the black screen lingers over its sky while the player
+// looks at the logo.
+TEST(FrontEndPlay, TheFirstLogoComesInWholeWithoutALingeringPieceOfBlack) {
+  PlayOptions o;
+  o.turnsInReveals = true;
+  PlayGame(o, [&](Player& p) {
+    ASSERT_TRUE(p.WaitForMode(gmShowTitle));
+    // Every picture until the logo stands still, every fourth pixel of every
+    // fourth row of each.
+    auto sample = [](const Picture& s) {
+      std::vector<uint32_t> v;
+      for (int32_t y = 0; y < s.height; y += 4)
+        for (int32_t x = 0; x < s.width; x += 4) v.push_back(s.at(x, y));
+      return v;
+    };
+    std::vector<std::vector<uint32_t>> shown;
+    int32_t still = 0;
+    while (still < 10 && shown.size() < 2000 && p.Mode() == gmShowTitle) {
+      p.Frames(1);
+      shown.push_back(sample(p.Screen()));
+      const std::vector<uint32_t>& now = shown.back();
+      const bool black = std::count(now.begin(), now.end(), 0u) > int64_t(now.size() / 2);
+      still = !black && shown.size() > 1 && now == shown[shown.size() - 2] ? still + 1 : 0;
+    }
+    ASSERT_EQ(still, 10) << "the first logo never stood still";
+    const std::vector<uint32_t>& logo = shown.back();
+    // The pictures that show all but a tenth of the logo and not all of it.
+    int32_t almost = 0;
+    for (const std::vector<uint32_t>& s : shown) {
+      size_t missing = 0;
+      for (size_t i = 0; i < s.size(); i++) missing += s[i] != logo[i];
+      almost += missing > 0 && missing < s.size() / 10;
+    }
+    EXPECT_LE(almost, 3) << "the last tenth of the first logo took " << almost << " pictures to come in";
+  });
 }
 
 // The title's pictures (the black screen, the three logos, the last logo
