@@ -362,21 +362,28 @@ namespace {
 // the walker faces the leg's end along its axis (so it is not turning back),
 // the cell ahead is open, and on a road walk along a frame line the line goes
 // on ahead but not to the side the end lies to (the two frame-line rules). c
-// is the own cell in the layer, its four neighbours on the map.
+// is the own cell in the layer, its four neighbours on the map. The facing
+// and the cells differ from one walker to the next, so the tests are worked
+// as masks, not branches.
 [[gnu::always_inline]] inline bool KeepsTheWay(const OPPN* p, const uint8_t* c, int32_t cx, int32_t cy) {
   const int32_t d = p->direction;
   if (uint32_t(d) >= 4) return false;
   const int32_t dx = (p->saDestX >> 4) - cx, dy = (p->saDestY >> 4) - cy;
-  const int32_t along = d & 1 ? dy : dx;  // the end's offset along the way faced
-  if ((d < 2 ? along : -along) <= 0) return false;
+  const int32_t onY = -(d & 1);      // all ones facing along y
+  const int32_t back = -(d >> 1);    // all ones facing -x or -y
+  const int32_t along = dx ^ ((dx ^ dy) & onY);   // the end's offset along the way faced
+  const int32_t across = dy ^ ((dx ^ dy) & onY);  // and across it
+  if (((along ^ back) - back) <= 0) return false;
   // The neighbours' offsets in the layer: ahead, and to the side wanted.
-  const int32_t ahead = (d & 1 ? MapWidth : 1) * (d < 2 ? 1 : -1);
-  const int32_t side = d & 1 ? (dx < 0 ? -1 : 1) : (dy < 0 ? -MapWidth : MapWidth);
-  if (p->subaction == satMoveSite) return c[ahead] & COLD_FREE;
-  const uint8_t a = RoadBits(c[ahead]);
-  if (!a) return false;
-  if (!(RoadBits(c[0]) & COLD_FRAME)) return true;
-  return (a & COLD_FRAME) && !(RoadBits(c[side]) & COLD_FRAME);
+  const int32_t unit = 1 ^ ((1 ^ MapWidth) & onY), other = MapWidth ^ ((1 ^ MapWidth) & onY);
+  const int32_t ahead = (unit ^ back) - back;
+  const int32_t left = across >> 31;  // all ones when the end lies to the minus side
+  const int32_t side = (other ^ left) - left;
+  const uint32_t at = c[ahead];
+  if (p->subaction == satMoveSite) return at & COLD_FREE;
+  const uint32_t a = RoadBits(uint8_t(at)), own = RoadBits(c[0]), beside = RoadBits(c[side]);
+  // Open ahead, and off a frame line or the line goes on ahead and not to the side.
+  return (a != 0) & (((own & COLD_FRAME) == 0) | (((a & COLD_FRAME) != 0) & ((beside & COLD_FRAME) == 0)));
 }
 
 // The way to steer at a decision, by the rules, from the own cell and its
@@ -405,7 +412,7 @@ namespace {
 [[gnu::always_inline]] inline int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
   const int32_t s = p->movespeed;
   p->count = 0;
-  if (cx == p->saDestX >> 4 && cy == p->saDestY >> 4) {
+  if (!(((p->xpos ^ p->saDestX) | (p->ypos ^ p->saDestY)) >> 4)) {  // in the leg end's cell
     // At the leg's end: step on only within its cell, or the next leg, worked
     // out from the cell beyond, leads back here and the walker sways for ever.
     const int32_t d = p->direction >= 0 && p->direction < 4 ? p->direction : DirNone;
@@ -434,7 +441,7 @@ namespace {
 // One step towards the destination (MoveToDestn).
 [[gnu::always_inline]] inline int32_t StepToDestn(OPPN* p) {
   const int32_t cx = p->xpos >> 4, cy = p->ypos >> 4;
-  if (cx == p->DestnX >> 4 && cy == p->DestnY >> 4) return FinalApproach(p);
+  if (!(((p->xpos ^ p->DestnX) | (p->ypos ^ p->DestnY)) >> 4)) return FinalApproach(p);  // in the end's cell
   // Between decisions: one decision per cell crossed.
   if (p->count < p->intellicount) {
     p->count++;

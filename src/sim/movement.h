@@ -52,7 +52,9 @@ void ContinueMoveTurn(OPPN* p);
 // The continuing part of satMoveRoad and satMoveSite, every tick of the walk.
 // The plain step between decisions, most ticks of a walk, is worked in line.
 inline void ContinueMove(OPPN* p) {
-  if (p->count < p->intellicount && ((p->xpos >> 4) != (p->DestnX >> 4) || (p->ypos >> 4) != (p->DestnY >> 4))) {
+  // Off the end's cell: both coordinates in one compare.
+  const bool offEnd = ((p->xpos >> 4) ^ (p->DestnX >> 4)) | ((p->ypos >> 4) ^ (p->DestnY >> 4));
+  if ((p->count < p->intellicount) & offEnd) {
     p->count++;
     StepOn(p);
     if (NearWalkEnd(p)) p->fetchNext = 1;
