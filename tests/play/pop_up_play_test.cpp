@@ -2,7 +2,10 @@
 // player does to close it, and that key or click does nothing more.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "play_steps.h"
@@ -67,6 +70,49 @@ TEST(PopUpPlay, ABoxWithoutButtonsClosesOnWhatThePlayerDoesAndThatDoesNothingMor
       ASSERT_TRUE(p.WaitForMode(gmScrollMap));
       p.Frames(4);
     }
+  });
+}
+
+// The map view darkened under a box is the picture the player had, men and
+// all, at half the light: not the ground redrawn without them.
+TEST(PopUpPlay, TheViewUnderABoxIsDimmedAsItWasWithItsMen) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.WaitFor([] { return play::WorkersOutside().size() >= 2; }, 400, "the workers out"));
+    p.Frames(300);  // out of the door and standing
+    // The view scrolled so that the men stand below where the box comes.
+    for (int32_t i = 0; i < 3; i++) p.Key(SDLK_UP);
+    p.Frames(5);
+    std::vector<ScreenRect> men;
+    for (OPPN* o : play::WorkersOutside())
+      if (const std::optional<ScreenRect> at = p.CellOnScreen(o->xpos / 16, o->ypos / 16))
+        if (at->cy() > 340 && at->cy() < 420) men.push_back({at->cx() - 12, at->cy() - 36, 24, 40});
+    ASSERT_FALSE(men.empty()) << "no man stands clear of the box";
+    const Picture before = p.Screen();
+    p.Key(SDLK_ESCAPE);  // the question whether to leave the game
+    ASSERT_TRUE(p.WaitFor(BoxUp, 10, "the question"));
+    p.Frames(2);
+    const Picture under = p.Screen();
+    for (const ScreenRect& m : men) {
+      int32_t differ = 0, lit = 0;
+      for (int32_t y = m.y; y < m.y + m.h; y++)
+        for (int32_t x = m.x; x < m.x + m.w; x++) {
+          const uint32_t a = before.at(x, y), b = under.at(x, y);
+          for (int32_t shift : {16, 8, 0}) {
+            const int32_t was = int32_t(a >> shift & 255), now = int32_t(b >> shift & 255);
+            differ += std::abs(now - was / 2) > 8;
+            lit += was > 0;
+          }
+        }
+      EXPECT_GT(lit, 0);
+      EXPECT_EQ(differ, 0) << "the man at " << m.cx() << "," << m.cy() << " is not the dimmed picture of him";
+    }
+    if (testing::Test::HasFailure()) {
+      before.SavePpm("box_before.ppm");
+      under.SavePpm("box_under.ppm");
+    }
+    p.Key(SDLK_n);
+    EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the question let go"));
   });
 }
 
