@@ -17,18 +17,35 @@ constexpr int32_t Repair = 557;  // the headquarters' repair order
 
 bool BoxUp() { return GameWindowMode == 2; }
 
-// The headquarters' page open and its repair order given: the headquarters
-// are unworn, so a box without buttons says there is nothing to repair.
+// The repair order given on a screen that shows it, for an unworn house: a
+// box without buttons says there is nothing to repair.
 void AskForARepair(Player& p) {
-  ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
-  ASSERT_TRUE(p.WaitForMode(gmHomebase));
   ASSERT_TRUE(p.ClickButton(Repair));
   ASSERT_TRUE(p.WaitForText("Nothing to repair."));
   ASSERT_TRUE(BoxUp());
-  ASSERT_TRUE(p.WaitFor([&] { return !p.ButtonRect(Repair); }, 20, "the page's buttons under the box"));
+  ASSERT_TRUE(p.WaitFor([&] { return !p.ButtonRect(Repair); }, 20, "the screen's buttons under the box"));
 }
 
 TEST(PopUpPlay, ABoxWithoutButtonsClosesOnWhatThePlayerDoesAndThatDoesNothingMore) {
+  struct Place {
+    const char* name;
+    int32_t mode;
+    std::function<void(Player&)> open;
+  };
+  // Return is also the key of the headquarters' page and Esc leaves a
+  // screen: a key that acts twice leaves the screen or opens another.
+  const Place places[] = {
+      {"the headquarters' page", gmHomebase,
+       [](Player& p) {
+         ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+         ASSERT_TRUE(p.WaitForMode(gmHomebase));
+       }},
+      {"a new diner's page", gmHouseData,
+       [](Player& p) {
+         HOUSE* diner = nullptr;
+         play::LetTheFirstDiner(p, &diner);
+       }},
+  };
   struct Case {
     const char* name;
     std::function<void(Player&)> close;
@@ -52,25 +69,29 @@ TEST(PopUpPlay, ABoxWithoutButtonsClosesOnWhatThePlayerDoesAndThatDoesNothingMor
       {"a left click beside the box", [](Player& p) { p.Click(60, 120); }},
       {"a right click", [](Player& p) { p.RightClick(400, 300); }},
   };
-  PlayGame({}, [&](Player& p) {
-    play::StartCampaign(p);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      AskForARepair(p);
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p);
       if (testing::Test::HasFatalFailure()) return;
-      c.close(p);
+      place.open(p);
       if (testing::Test::HasFatalFailure()) return;
-      EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the box closed"));
-      // The same press acts once: the page stays open, its buttons back.
-      p.Frames(10);
-      EXPECT_EQ(p.Mode(), gmHomebase);
-      EXPECT_FALSE(BoxUp());
-      EXPECT_TRUE(p.ButtonRect(Repair).has_value());
-      ASSERT_TRUE(p.ClickButton(play::Back));
-      ASSERT_TRUE(p.WaitForMode(gmScrollMap));
-      p.Frames(4);
-    }
-  });
+      ASSERT_EQ(p.Mode(), place.mode);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskForARepair(p);
+        if (testing::Test::HasFatalFailure()) return;
+        c.close(p);
+        if (testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the box closed"));
+        // The same press acts once: the screen stays open, its buttons back.
+        p.Frames(10);
+        EXPECT_EQ(p.Mode(), place.mode);
+        EXPECT_FALSE(BoxUp());
+        ASSERT_TRUE(p.ButtonRect(Repair).has_value());
+      }
+    });
+  }
 }
 
 // The map view darkened under a box is the picture the player had, men and
