@@ -19,7 +19,13 @@ bool BoxUp() { return GameWindowMode == 2; }
 
 // The repair order given on a screen that shows it, for an unworn house: a
 // box without buttons says there is nothing to repair.
+// Where the repair order stands on the screen, taken when it is given.
+ScreenRect RepairAt;
+
 void AskForARepair(Player& p) {
+  const std::optional<ScreenRect> at = p.ButtonRect(Repair);
+  ASSERT_TRUE(at);
+  RepairAt = *at;
   ASSERT_TRUE(p.ClickButton(Repair));
   ASSERT_TRUE(p.WaitForText("Nothing to repair."));
   ASSERT_TRUE(BoxUp());
@@ -67,6 +73,8 @@ TEST(PopUpPlay, ABoxWithoutButtonsClosesOnWhatThePlayerDoesAndThatDoesNothingMor
          p.QuickClick(at->cx(), at->cy());
        }},
       {"a left click beside the box", [](Player& p) { p.Click(60, 120); }},
+      // Under the box the repair order is not there: the click does not give it again.
+      {"a left click where the repair order stood", [](Player& p) { p.Click(RepairAt.cx(), RepairAt.cy()); }},
       {"a right click", [](Player& p) { p.RightClick(400, 300); }},
   };
   for (const Place& place : places) {
