@@ -204,6 +204,15 @@ void DrawVolumeSlider(BUTTON* s, int32_t position) {
   AddUpdateRect(s->x, s->y, s->w, s->h);
 }
 
+// The slider set to position (as SetSliderPos takes it); the volume and the
+// playing music follow it.
+void TakeVolumeFrom(BUTTON* s, int32_t position) {
+  DrawVolumeSlider(s, position);
+  MusicVolume = s->value;
+  MusicLevel = s->value;
+  SetMusicTrackVolume();
+}
+
 void DrawLabel(BUTTON* b, int32_t colour, int32_t first, int32_t textColour) {
   const int32_t code = b->code;
   if (code == mcAttract || code == mcSpacer || code == mcVolumeFrame) return;
@@ -506,16 +515,18 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
     BUTTON* hovered = mp ? mp->hovered : nullptr;
     while (!ModeChanged) {
       const int32_t input = ProcessGameEvent(CheckMouse(ReadKeyWithHotkeys(0)));
+      BUTTON* const slider = FindMessage(mcMusicVolume);
+      const bool onSlider = slider && (slider->flags & BF_SLIDER) && mp && mp->hovered == slider;
+      // A press or click on the track puts the knob at the pointer, however
+      // quick the click; while held, the knob follows the pointer.
+      if (onSlider && (input == LeftPressCode(mcMusicVolume) || input == LeftClickCode(mcMusicVolume) || slider->held))
+        TakeVolumeFrom(slider, mp->offsetX);
+      else if (slider && (slider->flags & BF_SLIDER) && slider->held)
+        TakeVolumeFrom(slider, -slider->value);
       if (input > InNoButton && !(input & 0x4000000) && MenuButton(input, ColourHover, 0, textColour)) {
         PlayTone3();
         fullRedraw = true;
         break;
-      }
-      if (BUTTON* s = FindMessage(mcMusicVolume); s && (s->flags & BF_SLIDER) && s->held) {
-        if (mp && mp->hovered == s) DrawVolumeSlider(s, mp->offsetX);  // the slider follows the pointer
-        MusicVolume = s->value;
-        MusicLevel = s->value;
-        SetMusicTrackVolume();  // the playing music follows the slider
       }
       const bool wasPlaying = FlicPlaying();
       if (fn) {

@@ -322,6 +322,9 @@ int32_t PopUpMessage(int32_t immediate) {
   for (BUTTON* b = list; b->pointerSprite; b++)
     if (b->code == PopUpGoThere) b->visible = b->enabled = m->x != 0;
   PlacePopUpButtons(list, k, l);
+  // A box that shows no button to answer with is let go by a left click too.
+  bool noButtons = true;
+  for (const BUTTON* b = list; b->pointerSprite; b++) noButtons = noButtons && !(b->visible && b->hw > 0);
   InitButtonList(list);
   for (BUTTON* b = list; b->pointerSprite; b++)
     if (b->visible && b->hw > 0) DrawButton(b);
@@ -351,7 +354,12 @@ int32_t PopUpMessage(int32_t immediate) {
   int32_t answer = NoAnswer;
   bool goThere = false, cityHall = false;
   while (!ModeChanged && answer == NoAnswer) {
-    const int32_t code = fGameActive ? ProcessGameEvent(CheckMouse(ReadKeyWithHotkeys(1))) : CheckMouse(GetKey());
+    const int32_t input = CheckMouse(fGameActive ? ReadKeyWithHotkeys(1) : GetKey());
+    if (noButtons && (input == LeftPressCode(InNoButton) || input == LeftPressCode(PopUpPanelArea))) {
+      answer = Closed;
+      break;
+    }
+    const int32_t code = fGameActive ? ProcessGameEvent(input) : input;
     switch (code) {
       case keyEnter: case 'Y': case 'y': answer = Yes; break;
       case keyEsc: case ' ': case 'N': case 'n': answer = Closed; break;

@@ -312,6 +312,13 @@ void Player::MoveTo(int32_t x, int32_t y) {
 void Player::ButtonDown(uint8_t button) { PushButton(SDL_MOUSEBUTTONDOWN, button), Frames(1); }
 void Player::ButtonUp(uint8_t button) { PushButton(SDL_MOUSEBUTTONUP, button), Frames(1); }
 
+void Player::QuickClick(int32_t x, int32_t y) {
+  MoveTo(x, y);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  Frames(1);
+}
+
 void Player::Click(int32_t x, int32_t y) {
   MoveTo(x, y);
   ButtonDown(SDL_BUTTON_LEFT);

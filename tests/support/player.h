@@ -63,6 +63,9 @@ class Player {
   // moved there first and a frame between the press and the release.
   void Click(int32_t x, int32_t y);
   void RightClick(int32_t x, int32_t y);
+  // The left button pressed and let go at (x, y) while the program draws one
+  // picture, as a quick click of a real mouse comes.
+  void QuickClick(int32_t x, int32_t y);
   // The button pressed or let go where the pointer is.
   void ButtonDown(uint8_t button = SDL_BUTTON_LEFT);
   void ButtonUp(uint8_t button = SDL_BUTTON_LEFT);

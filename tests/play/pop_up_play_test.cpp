@@ -1,0 +1,148 @@
+// The message boxes as a player answers them: a box closes on what the
+// player does to close it, and that key or click does nothing more.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "play_steps.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int32_t Repair = 557;  // the headquarters' repair order
+
+bool BoxUp() { return GameWindowMode == 2; }
+
+// The repair order given on a screen that shows it, for an unworn house: a
+// box without buttons says there is nothing to repair.
+// Where the repair order stands on the screen, taken when it is given.
+ScreenRect RepairAt;
+
+void AskForARepair(Player& p) {
+  const std::optional<ScreenRect> at = p.ButtonRect(Repair);
+  ASSERT_TRUE(at);
+  RepairAt = *at;
+  ASSERT_TRUE(p.ClickButton(Repair));
+  ASSERT_TRUE(p.WaitForText("Nothing to repair."));
+  ASSERT_TRUE(BoxUp());
+  ASSERT_TRUE(p.WaitFor([&] { return !p.ButtonRect(Repair); }, 20, "the screen's buttons under the box"));
+}
+
+TEST(PopUpPlay, ABoxWithoutButtonsClosesOnWhatThePlayerDoesAndThatDoesNothingMore) {
+  struct Place {
+    const char* name;
+    int32_t mode;
+    std::function<void(Player&)> open;
+  };
+  // Return is also the key of the headquarters' page and Esc leaves a
+  // screen: a key that acts twice leaves the screen or opens another.
+  const Place places[] = {
+      {"the headquarters' page", gmHomebase,
+       [](Player& p) {
+         ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+         ASSERT_TRUE(p.WaitForMode(gmHomebase));
+       }},
+      {"a new diner's page", gmHouseData,
+       [](Player& p) {
+         HOUSE* diner = nullptr;
+         play::LetTheFirstDiner(p, &diner);
+       }},
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Player&)> close;
+  };
+  const Case cases[] = {
+      {"Return", [](Player& p) { p.Key(SDLK_RETURN); }},
+      {"Esc", [](Player& p) { p.Key(SDLK_ESCAPE); }},
+      {"space", [](Player& p) { p.Key(SDLK_SPACE); }},
+      {"a left click on the box",
+       [](Player& p) {
+         const std::optional<ScreenRect> at = p.WhereIs("Nothing to repair.");
+         ASSERT_TRUE(at);
+         p.Click(at->cx(), at->cy());
+       }},
+      {"a quick left click on the box",
+       [](Player& p) {
+         const std::optional<ScreenRect> at = p.WhereIs("Nothing to repair.");
+         ASSERT_TRUE(at);
+         p.QuickClick(at->cx(), at->cy());
+       }},
+      {"a left click beside the box", [](Player& p) { p.Click(60, 120); }},
+      // Under the box the repair order is not there: the click does not give it again.
+      {"a left click where the repair order stood", [](Player& p) { p.Click(RepairAt.cx(), RepairAt.cy()); }},
+      {"a right click", [](Player& p) { p.RightClick(400, 300); }},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p);
+      if (testing::Test::HasFatalFailure()) return;
+      place.open(p);
+      if (testing::Test::HasFatalFailure()) return;
+      ASSERT_EQ(p.Mode(), place.mode);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskForARepair(p);
+        if (testing::Test::HasFatalFailure()) return;
+        c.close(p);
+        if (testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the box closed"));
+        // The same press acts once: the screen stays open, its buttons back.
+        p.Frames(10);
+        EXPECT_EQ(p.Mode(), place.mode);
+        EXPECT_FALSE(BoxUp());
+        ASSERT_TRUE(p.ButtonRect(Repair).has_value());
+      }
+    });
+  }
+}
+
+// The map view darkened under a box is the picture the player had, men and
+// all, at half the light: not the ground redrawn without them.
+TEST(PopUpPlay, TheViewUnderABoxIsDimmedAsItWasWithItsMen) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.WaitFor([] { return play::WorkersOutside().size() >= 2; }, 400, "the workers out"));
+    p.Frames(300);  // out of the door and standing
+    // The view scrolled so that the men stand below where the box comes.
+    for (int32_t i = 0; i < 3; i++) p.Key(SDLK_UP);
+    p.Frames(5);
+    std::vector<ScreenRect> men;
+    for (OPPN* o : play::WorkersOutside())
+      if (const std::optional<ScreenRect> at = p.CellOnScreen(o->xpos / 16, o->ypos / 16))
+        if (at->cy() > 340 && at->cy() < 420) men.push_back({at->cx() - 12, at->cy() - 36, 24, 40});
+    ASSERT_FALSE(men.empty()) << "no man stands clear of the box";
+    const Picture before = p.Screen();
+    p.Key(SDLK_ESCAPE);  // the question whether to leave the game
+    ASSERT_TRUE(p.WaitFor(BoxUp, 10, "the question"));
+    p.Frames(2);
+    const Picture under = p.Screen();
+    for (const ScreenRect& m : men) {
+      int32_t differ = 0, lit = 0;
+      for (int32_t y = m.y; y < m.y + m.h; y++)
+        for (int32_t x = m.x; x < m.x + m.w; x++) {
+          const uint32_t a = before.at(x, y), b = under.at(x, y);
+          for (int32_t shift : {16, 8, 0}) {
+            const int32_t was = int32_t(a >> shift & 255), now = int32_t(b >> shift & 255);
+            differ += std::abs(now - was / 2) > 8;
+            lit += was > 0;
+          }
+        }
+      EXPECT_GT(lit, 0);
+      EXPECT_EQ(differ, 0) << "the man at " << m.cx() << "," << m.cy() << " is not the dimmed picture of him";
+    }
+    if (testing::Test::HasFailure()) {
+      before.SavePpm("box_before.ppm");
+      under.SavePpm("box_under.ppm");
+    }
+    p.Key(SDLK_n);
+    EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the question let go"));
+  });
+}
+
+}  // namespace
