@@ -416,6 +416,15 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
          LockedSurface = nullptr;
          show(500, 20, 60, 60, 43), frame();
        }},
+      {"every row changed, its copies left unshown, then a frame that changes nothing",
+       [&] {
+         paint(0, 0, 800, 600, 131), showAll(), frame();
+         paint(0, 0, 800, 600, 137), showAll();
+         LockPrimaryForCopies();
+         PresentUpdateRects();
+         LockedSurface = nullptr;
+         frame();
+       }},
       {"every row changed, then the primary written directly",
        [&] {
          paint(0, 0, 800, 600, 83), showAll(), frame();
@@ -436,7 +445,7 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
          paint(0, 0, 800, 600, 97), showAll(), frame();
          show(100, 100, 200, 50, 101);
          std::thread(frame).join();
-         show(600, 400, 50, 50, 103), frame();
+         show(600, 120, 50, 50, 103), frame();  // over rows the other thread changed
        }},
       {"every row changed, then a larger window",
        [&] {
