@@ -53,7 +53,6 @@ struct HostTexture {
   int32_t behindCount;
   const uint8_t* ahead;
   int32_t aheadPitch;
-  bool ahead555;
 };
 
 // The renderers made and not yet destroyed.
@@ -138,7 +137,7 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
   SDL_PixelFormatEnumToMasks(real, &bpp, &rm, &gm, &bm, &am);
   if (masks) *masks = {rm, gm, bm};
   HostSurface* s = HostCreateSurface(w, h, nullptr);
-  auto* tex = new (std::nothrow) HostTexture{t, false, {}, 0, nullptr, 0, false};
+  auto* tex = new (std::nothrow) HostTexture{t, false, {}, 0, nullptr, 0};
   if (tex) tex->behind.assign(size_t(h), 0);
   if (!s || !tex) {
     HostFreeSurface(s);
@@ -405,13 +404,12 @@ static int32_t FirstDifference(const uint16_t* from, const Uint32* shown, int32_
   return n;
 }
 
-// The window's pixels back to the 16-bit pixels they were converted from:
+// The window's pixels back to the RGB565 pixels they were converted from:
 // each channel's top bits (ConvertRow repeats them below).
-static void UnconvertRow(const Uint32* from, uint16_t* to, int32_t n, bool is555) {
+static void UnconvertRow(const Uint32* from, uint16_t* to, int32_t n) {
   for (int32_t x = 0; x < n; x++) {
     const Uint32 p = from[x];
-    to[x] = uint16_t(is555 ? (p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F)
-                           : (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
+    to[x] = uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
   }
 }
 
@@ -591,22 +589,22 @@ void HostCopyRow(const HostRowTarget& target, const uint16_t* from, int32_t x, i
   HostTexture* t = primary->texture;
   int32_t start = 0;
   if (t->behind[size_t(y)]) {
-    start = FirstDifference(from, shown, n, target.is555, target.alpha);
+    start = FirstDifference(from, shown, n, false, target.alpha);
     if (start == n) {  // unchanged: the primary takes the row back, to be compared as it is from now on
       UnconvertRow(reinterpret_cast<const Uint32*>(target.pixels + size_t(y) * size_t(target.pitch)), row,
-                   primary->width, false);
+                   primary->width);
       t->behind[size_t(y)] = 0;
       if (--t->behindCount == 0 && target.renderer) target.renderer->behindOf = nullptr;
       return;
     }
   } else {
     if (t->behindCount++ == 0) {
-      t->ahead = target.pixels, t->aheadPitch = target.pitch, t->ahead555 = target.is555;
+      t->ahead = target.pixels, t->aheadPitch = target.pitch;
       if (target.renderer) target.renderer->behindOf = primary;
     }
     t->behind[size_t(y)] = 1;
   }
-  if (start < n) ConvertRow(from + start, shown + start, n - start, target.is555, false, target.alpha);
+  if (start < n) ConvertRow(from + start, shown + start, n - start, false, false, target.alpha);
 }
 
 const uint8_t* HostRowsBehind(const HostSurface* primary) {
@@ -620,7 +618,7 @@ void HostFillPrimary(HostSurface* primary) {
     if (!t->behind[size_t(y)]) continue;
     UnconvertRow(reinterpret_cast<const Uint32*>(t->ahead + size_t(y) * size_t(t->aheadPitch)),
                  reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(primary->pixels) + size_t(y) * size_t(primary->pitch)),
-                 primary->width, t->ahead555);
+                 primary->width);
     t->behind[size_t(y)] = 0;
   }
   t->behindCount = 0;
@@ -641,8 +639,9 @@ bool HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRo
   if (!r || !primary || !primary->texture || HostDisplayGone()) return false;
   if (std::this_thread::get_id() != r->owner) return false;
   CheckWindowSize(r);
-  // Rows only the window holds stay so where it keeps them and only the
-  // listed rows are converted.
+  // Rows only the window holds stay so while it keeps them and only the
+  // listed rows are converted; a present that converts the whole primary,
+  // or not into those pixels, takes them back first.
   if (!changedRows || r->shownAt != primary->texture->ahead) HostFillPrimary(primary);
   bool scaled = false;
   if (PresentDirect(r, primary, changedRows, &scaled)) return true;

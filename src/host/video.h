@@ -62,7 +62,7 @@ struct HostRowTarget {
   int32_t pitch;    // bytes per row
   bool is555;
   uint32_t alpha;   // the top byte of each window pixel
-  HostSurface* primary;
+  HostSurface* primary;    // the rows' primary, and the renderer of the window
   HostRenderer* renderer;
 };
 // False where the present does not go that way now (or the display is gone).

@@ -80,7 +80,8 @@ extern int32_t fUpdateAll;  // copy the whole screen at the next present
 void InitScreenBuffers();
 void FreeScreenBuffers();
 
-// Locks the primary surface into LockedSurface, and unlocks it.
+// Locks the primary surface into LockedSurface (the rows the window alone
+// holds taken back first), and unlocks it, showing it.
 void LockPrimarySurface();
 void UnlockPrimarySurface();
 // The frame path's lock: the primary is written only through
