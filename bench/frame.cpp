@@ -22,7 +22,7 @@ void BM_FullPresent(benchmark::State& state) {
   StartDisplay();
   for (auto _ : state) {
     fUpdateAll = 1;
-    LockPrimarySurface();
+    LockPrimaryForCopies();
     PresentUpdateRects();
     UnlockPrimarySurface();
   }
@@ -41,7 +41,7 @@ void BM_FullPresentChanging(benchmark::State& state) {
   for (auto _ : state) {
     WorkScreen = pictures[++n & 1].data();
     fUpdateAll = 1;
-    LockPrimarySurface();
+    LockPrimaryForCopies();
     PresentUpdateRects();
     UnlockPrimarySurface();
   }
@@ -57,7 +57,7 @@ void BM_UpdateList200(benchmark::State& state) {
   StartDisplay();
   for (auto _ : state) {
     for (int i = 0; i < 200; i++) AddUpdateRect(i % 20 * 39 + 1, i / 20 * 57 + 3, 33, 48);
-    LockPrimarySurface();
+    LockPrimaryForCopies();
     PresentUpdateRects();
     LockedSurface = nullptr;
   }

@@ -38,7 +38,7 @@ void BM_FullCopy(benchmark::State& state) {
   StartDisplay();
   for (auto _ : state) {
     fUpdateAll = 1;
-    LockPrimarySurface();
+    LockPrimaryForCopies();
     PresentUpdateRects();
     LockedSurface = nullptr;
   }

@@ -42,12 +42,31 @@ struct HostRenderer {
   uint32_t shownFrom;  // the primary's serial
   int shownW, shownH, shownPitch;
   Uint32 shownFormat;
+  HostSurface* behindOf;  // the primary with rows only the window holds
 };
 
 struct HostTexture {
   SDL_Texture* texture;
   bool whole;  // shown at a whole multiple of its size
+  // The rows the window shows newer than the primary holds, and where they are.
+  std::vector<uint8_t> behind;
+  int32_t behindCount;
+  const uint8_t* ahead;
+  int32_t aheadPitch;
 };
+
+// The renderers made and not yet destroyed.
+static std::vector<HostRenderer*> Renderers;
+
+// SDL makes the window's pixels anew at their next use after a size change:
+// the rows only they hold are filled back into the primary first.
+static int FillBackBeforeResize(void* data, SDL_Event* e) {
+  auto* r = static_cast<HostRenderer*>(data);
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && r->behindOf &&
+      e->window.windowID == SDL_GetWindowID(r->window))
+    HostFillPrimary(r->behindOf);
+  return 0;
+}
 
 HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   if (!window || !window->window) return nullptr;
@@ -57,13 +76,21 @@ HostRenderer* HostCreateRenderer(HostWindowHandle* window) {
   SDL_RendererInfo info{};
   const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   auto* h = new (std::nothrow) HostRenderer{r,       window->window, std::this_thread::get_id(), -1, -1, 0, software, 0, 0, {}, false, 0,
-                                        nullptr, 0,       0,       nullptr, 0,       0, 0, 0, 0};
-  if (!h) SDL_DestroyRenderer(r);
+                                        nullptr, 0,       0,       nullptr, 0,       0, 0, 0, 0, nullptr};
+  if (!h) {
+    SDL_DestroyRenderer(r);
+    return nullptr;
+  }
+  SDL_AddEventWatch(FillBackBeforeResize, h);
+  Renderers.push_back(h);
   return h;
 }
 
 void HostDestroyRenderer(HostRenderer* r) {
   if (!r) return;
+  SDL_DelEventWatch(FillBackBeforeResize, r);
+  HostFillPrimary(r->behindOf);  // while the window's pixels are there
+  std::erase(Renderers, r);
   if (!HostDisplayGone()) {
     if (r->picture) SDL_DestroyTexture(r->picture);
     SDL_DestroyRenderer(r->renderer);
@@ -110,7 +137,8 @@ HostSurface* HostCreatePrimary(HostRenderer* r, int32_t w, int32_t h, HostPixelM
   SDL_PixelFormatEnumToMasks(real, &bpp, &rm, &gm, &bm, &am);
   if (masks) *masks = {rm, gm, bm};
   HostSurface* s = HostCreateSurface(w, h, nullptr);
-  auto* tex = new (std::nothrow) HostTexture{t, false};
+  auto* tex = new (std::nothrow) HostTexture{t, false, {}, 0, nullptr, 0};
+  if (tex) tex->behind.assign(size_t(h), 0);
   if (!s || !tex) {
     HostFreeSurface(s);
     delete tex;
@@ -139,6 +167,8 @@ HostSurface* HostCreateSurface(int32_t w, int32_t h, uint16_t* memory) {
 void HostFreeSurface(HostSurface* s) {
   if (!s) return;
   if (s->texture) {
+    for (HostRenderer* r : Renderers)
+      if (r->behindOf == s) r->behindOf = nullptr;
     if (!HostDisplayGone()) SDL_DestroyTexture(s->texture->texture);
     delete s->texture;
   }
@@ -204,6 +234,7 @@ static void CheckWindowSize(HostRenderer* r) {
   SDL_GetWindowSize(r->window, &w, &h);
   Uint32 flags = SDL_GetWindowFlags(r->window) & WatchedFlags;
   if (w == r->seenW && h == r->seenH && flags == r->seenFlags) return;
+  if (r->behindOf) HostFillPrimary(r->behindOf);
   r->shownAt = nullptr;  // the window's pixels may be made anew
   MatchRealWindowSize(r->window);
   SDL_GetWindowSize(r->window, &r->seenW, &r->seenH);
@@ -260,9 +291,12 @@ constexpr ChannelTables Channels = MakeChannelTables();
 
 // Each pixel widened to 32 bits; one byte shift per channel picks its bits
 // as the index of a 128-byte table: the 5-bit values at 0-31, the alpha byte
-// at 32-63, the 6-bit green at 64-127. With `copy` the pixels also go there.
-template <bool withCopy>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void ConvertRowAvx512(
+// at 32-63, the 6-bit green at 64-127. Copy also writes the pixels to
+// `copy`. Compare writes nothing: the result is the start of the first 32
+// pixels whose conversion differs from what `to` holds, n when none does.
+enum class RowPass { Convert, Copy, Compare };
+template <RowPass pass>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) static int32_t ConvertRowAvx512(
     const uint16_t* from, uint16_t* copy, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   const __m512i low = _mm512_mask_mov_epi8(_mm512_load_si512(Channels.five), 0xFFFFFFFF00000000ull,
                                            _mm512_set1_epi8(char(alpha >> 24)));
@@ -282,16 +316,29 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void ConvertRowAvx
   int32_t x = 0;
   for (; x + 32 <= n; x += 32) {
     const __m512i p = _mm512_loadu_si512(from + x);
-    if (withCopy) _mm512_storeu_si512(copy + x, p);
+    if (pass == RowPass::Copy) _mm512_storeu_si512(copy + x, p);
+    if (pass == RowPass::Compare) {
+      if (_mm512_cmpneq_epi32_mask(widen(p, 0), _mm512_loadu_si512(to + x)) |
+          _mm512_cmpneq_epi32_mask(widen(p, 1), _mm512_loadu_si512(to + x + 16)))
+        return x;
+      continue;
+    }
     _mm512_storeu_si512(to + x, widen(p, 0));
     _mm512_storeu_si512(to + x + 16, widen(p, 1));
   }
-  if (x == n) return;
+  if (x == n) return n;
   const __mmask32 k = (1u << (n - x)) - 1;
+  const __mmask16 k0 = __mmask16(k), k1 = __mmask16(k >> 16);
   const __m512i p = _mm512_maskz_loadu_epi16(k, from + x);
-  if (withCopy) _mm512_mask_storeu_epi16(copy + x, k, p);
-  _mm512_mask_storeu_epi32(to + x, __mmask16(k), widen(p, 0));
-  _mm512_mask_storeu_epi32(to + x + 16, __mmask16(k >> 16), widen(p, 1));
+  if (pass == RowPass::Copy) _mm512_mask_storeu_epi16(copy + x, k, p);
+  if (pass == RowPass::Compare)
+    return _mm512_mask_cmpneq_epi32_mask(k0, widen(p, 0), _mm512_maskz_loadu_epi32(k0, to + x)) |
+                   _mm512_mask_cmpneq_epi32_mask(k1, widen(p, 1), _mm512_maskz_loadu_epi32(k1, to + x + 16))
+               ? x
+               : n;
+  _mm512_mask_storeu_epi32(to + x, k0, widen(p, 0));
+  _mm512_mask_storeu_epi32(to + x + 16, k1, widen(p, 1));
+  return n;
 }
 
 static bool HaveAvx512Row() {
@@ -303,7 +350,10 @@ static bool HaveAvx512Row() {
 static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, bool stretchGreen, Uint32 alpha) {
   int32_t x = 0;
 #if defined(BF_HAVE_AVX2_ROW)
-  if (HaveAvx512Row()) return ConvertRowAvx512<false>(from, nullptr, to, n, is555, stretchGreen, alpha);
+  if (HaveAvx512Row()) {
+    ConvertRowAvx512<RowPass::Convert>(from, nullptr, to, n, is555, stretchGreen, alpha);
+    return;
+  }
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) x = ConvertRowAvx2(from, to, n, is555, stretchGreen, alpha);
 #endif
@@ -334,6 +384,32 @@ static void ConvertRow(const uint16_t* from, Uint32* to, int32_t n, bool is555, 
     const uint32_t r = ((is555 ? p >> 10 : p >> 11) & 31) * 1053 >> 7, b = (p & 31) * 1053 >> 7;
     const uint32_t g = is555 ? ((p >> 5) & 31) * 1053 >> 7 : ((p & 0x07E0) >> 2) * (stretchGreen ? 33159 : 33110) >> 16;
     to[x] = alpha | r << 16 | g << 8 | b;
+  }
+}
+
+// The first pixel from which the row `from`, converted as the window's
+// pixels take it, differs from `shown` (rounded down to a step); n when the
+// whole row is shown already.
+static int32_t FirstDifference(const uint16_t* from, const Uint32* shown, int32_t n, bool is555, Uint32 alpha) {
+#if defined(BF_HAVE_AVX2_ROW)
+  if (HaveAvx512Row()) return ConvertRowAvx512<RowPass::Compare>(from, nullptr, const_cast<Uint32*>(shown), n, is555, false, alpha);
+#endif
+  constexpr int32_t Step = 64;
+  Uint32 converted[Step];
+  for (int32_t x = 0; x < n; x += Step) {
+    const int32_t k = n - x < Step ? n - x : Step;
+    ConvertRow(from + x, converted, k, is555, false, alpha);
+    if (std::memcmp(converted, shown + x, size_t(k) * 4) != 0) return x;
+  }
+  return n;
+}
+
+// The window's pixels back to the RGB565 pixels they were converted from:
+// each channel's top bits (ConvertRow repeats them below).
+static void UnconvertRow(const Uint32* from, uint16_t* to, int32_t n) {
+  for (int32_t x = 0; x < n; x++) {
+    const Uint32 p = from[x];
+    to[x] = uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
   }
 }
 
@@ -474,7 +550,7 @@ static void UploadPrimary(HostRenderer* r, HostSurface* primary, const uint8_t* 
   Shown(r, primary, t, primary->width, primary->height, primary->pitch, 0);
 }
 
-bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* target) {
+bool HostDirectRows(HostRenderer* r, HostSurface* primary, HostRowTarget* target) {
   if (!r || !r->software || !r->arithmetic || !primary || !primary->texture || HostDisplayGone()) return false;
   if (std::this_thread::get_id() != r->owner) return false;
   int w = 0, h = 0;
@@ -488,27 +564,87 @@ bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* 
   if (SDL_QueryTexture(primary->texture->texture, &source, nullptr, nullptr, nullptr) != 0 || source != r->tableSource)
     return false;
   if (!StillShown(r, primary, out->pixels, out->w, out->h, out->pitch, out->format->format)) return false;
-  *target = {static_cast<uint8_t*>(out->pixels), out->pitch, source == SDL_PIXELFORMAT_RGB555, r->alpha};
+  const HostTexture* t = primary->texture;
+  if (t->behindCount && (t->ahead != out->pixels || t->aheadPitch != out->pitch)) return false;
+  *target = {static_cast<uint8_t*>(out->pixels), out->pitch, source == SDL_PIXELFORMAT_RGB555, r->alpha,
+             primary, r};
   return true;
 }
 
-void HostCopyRow(const HostRowTarget& target, const uint16_t* from, uint16_t* to, int32_t x, int32_t y, int32_t n) {
+void HostCopyRow(const HostRowTarget& target, const uint16_t* from, int32_t x, int32_t y, int32_t n) {
   Uint32* shown = reinterpret_cast<Uint32*>(target.pixels + size_t(y) * size_t(target.pitch)) + x;
+  HostSurface* primary = target.primary;
+  uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(primary->pixels) + size_t(y) * size_t(primary->pitch));
+  if (target.is555) {  // the top bit is not shown: the primary keeps the pixels themselves
 #if defined(BF_HAVE_AVX2_ROW)
-  if (HaveAvx512Row()) return ConvertRowAvx512<true>(from, to, shown, n, target.is555, false, target.alpha);
+    if (HaveAvx512Row()) {
+      ConvertRowAvx512<RowPass::Copy>(from, row + x, shown, n, true, false, target.alpha);
+      return;
+    }
 #endif
-  std::memcpy(to, from, size_t(n) * 2);
-  ConvertRow(to, shown, n, target.is555, false, target.alpha);
+    std::memcpy(row + x, from, size_t(n) * 2);
+    ConvertRow(from, shown, n, true, false, target.alpha);
+    return;
+  }
+  HostTexture* t = primary->texture;
+  int32_t start = 0;
+  if (t->behind[size_t(y)]) {
+    start = FirstDifference(from, shown, n, false, target.alpha);
+    if (start == n) {  // unchanged: the primary takes the row back, to be compared as it is from now on
+      UnconvertRow(reinterpret_cast<const Uint32*>(target.pixels + size_t(y) * size_t(target.pitch)), row,
+                   primary->width);
+      t->behind[size_t(y)] = 0;
+      if (--t->behindCount == 0 && target.renderer) target.renderer->behindOf = nullptr;
+      return;
+    }
+  } else {
+    if (t->behindCount++ == 0) {
+      t->ahead = target.pixels, t->aheadPitch = target.pitch;
+      if (target.renderer) target.renderer->behindOf = primary;
+    }
+    t->behind[size_t(y)] = 1;
+  }
+  if (start < n) ConvertRow(from + start, shown + start, n - start, false, false, target.alpha);
+}
+
+const uint8_t* HostRowsBehind(const HostSurface* primary) {
+  return primary && primary->texture && primary->texture->behindCount ? primary->texture->behind.data() : nullptr;
+}
+
+void HostFillPrimary(HostSurface* primary) {
+  HostTexture* t = primary ? primary->texture : nullptr;
+  if (!t || !t->behindCount) return;
+  for (int32_t y = 0; y < primary->height; y++) {
+    if (!t->behind[size_t(y)]) continue;
+    UnconvertRow(reinterpret_cast<const Uint32*>(t->ahead + size_t(y) * size_t(t->aheadPitch)),
+                 reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(primary->pixels) + size_t(y) * size_t(primary->pitch)),
+                 primary->width);
+    t->behind[size_t(y)] = 0;
+  }
+  t->behindCount = 0;
+  for (HostRenderer* r : Renderers)
+    if (r->behindOf == primary) r->behindOf = nullptr;
+}
+
+uint16_t* HostPrimaryForWriting(HostRenderer* r, HostSurface* primary) {
+  if (!primary) return nullptr;
+  HostFillPrimary(primary);
+  if (r) r->shownAt = nullptr;
+  return primary->pixels;
 }
 
 // The renderer's logical size is the picture's, so SDL also turns mouse
 // positions into picture coordinates; whole multiples are used where they fit.
-void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows) {
-  if (!r || !primary || !primary->texture || HostDisplayGone()) return;
-  if (std::this_thread::get_id() != r->owner) return;
+bool HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows) {
+  if (!r || !primary || !primary->texture || HostDisplayGone()) return false;
+  if (std::this_thread::get_id() != r->owner) return false;
   CheckWindowSize(r);
+  // Rows only the window holds stay so while it keeps them and only the
+  // listed rows are converted; a present that converts the whole primary,
+  // or not into those pixels, takes them back first.
+  if (!changedRows || r->shownAt != primary->texture->ahead) HostFillPrimary(primary);
   bool scaled = false;
-  if (PresentDirect(r, primary, changedRows, &scaled)) return;
+  if (PresentDirect(r, primary, changedRows, &scaled)) return true;
   HostTexture* tex = primary->texture;
   if (!scaled) UploadPrimary(r, primary, changedRows);
   int ow = 0, oh = 0;
@@ -528,6 +664,7 @@ void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRo
   }
   SDL_RenderCopy(r->renderer, scaled ? r->picture : tex->texture, nullptr, nullptr);
   SDL_RenderPresent(r->renderer);
+  return true;
 }
 
 void HostMessageBox(HostWindowHandle* owner, const char* caption, const char* text) {

@@ -49,8 +49,9 @@ void HostFreeSurface(HostSurface* s);
 // Does nothing off the thread that created the renderer. changedRows, when
 // given, has one byte per primary row, nonzero for the rows that differ from
 // the picture last presented; only those are converted and uploaded where the
-// last picture is still in place. Null takes every row.
-void HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows = nullptr);
+// last picture is still in place. Null takes every row. False when nothing
+// was shown.
+bool HostPresent(HostRenderer* r, HostSurface* primary, const uint8_t* changedRows = nullptr);
 
 // The window's own pixels where the present converts the primary straight
 // into them, one window pixel per picture pixel, and they hold the last
@@ -61,12 +62,27 @@ struct HostRowTarget {
   int32_t pitch;    // bytes per row
   bool is555;
   uint32_t alpha;   // the top byte of each window pixel
+  HostSurface* primary;    // the rows' primary, and the renderer of the window
+  HostRenderer* renderer;
 };
 // False where the present does not go that way now (or the display is gone).
-bool HostDirectRows(HostRenderer* r, const HostSurface* primary, HostRowTarget* target);
-// n pixels from `from` into the primary's row at `to`, and converted into
-// the target's row y from column x.
-void HostCopyRow(const HostRowTarget& target, const uint16_t* from, uint16_t* to, int32_t x, int32_t y, int32_t n);
+bool HostDirectRows(HostRenderer* r, HostSurface* primary, HostRowTarget* target);
+// n pixels from `from` as the primary's row y from column x: converted into
+// the target's row where they differ from what it shows. In RGB565 only the
+// window takes them (the conversion is one-to-one): the primary's row is then
+// behind the window's (see below). RGB555 does not show the top bit, so
+// there the primary takes them too.
+void HostCopyRow(const HostRowTarget& target, const uint16_t* from, int32_t x, int32_t y, int32_t n);
+
+// One byte per row of the primary, nonzero where the window shows a newer
+// row than the primary holds; null when there is none. Such rows are filled
+// back from the window (the conversion is one-to-one) by HostFillPrimary,
+// which whatever reads the primary's pixels calls first.
+const uint8_t* HostRowsBehind(const HostSurface* primary);
+void HostFillPrimary(HostSurface* primary);
+// The primary's pixels, filled back, for a caller that may write them: the
+// next present converts every row, and until then copies go to the primary.
+uint16_t* HostPrimaryForWriting(HostRenderer* r, HostSurface* primary);
 
 // Where a w x h picture goes in an output of outW x outH: the largest whole
 // multiple when at least twice the size fits, else the largest size that

@@ -178,7 +178,7 @@ void gcFlip() {
   if (!lpDDSPrimary || !lpDDSBack) return;
   int32_t rows = lpDDSBack->height < lpDDSPrimary->height ? lpDDSBack->height : lpDDSPrimary->height;
   int32_t bytes = lpDDSBack->pitch < lpDDSPrimary->pitch ? lpDDSBack->pitch : lpDDSPrimary->pitch;
-  auto* dst = reinterpret_cast<uint8_t*>(lpDDSPrimary->pixels);
+  auto* dst = reinterpret_cast<uint8_t*>(HostPrimaryForWriting(lpDD, lpDDSPrimary));
   auto* src = reinterpret_cast<const uint8_t*>(lpDDSBack->pixels);
   for (int32_t y = 0; y < rows; y++)
     std::memcpy(dst + size_t(y) * lpDDSPrimary->pitch, src + size_t(y) * lpDDSBack->pitch, size_t(bytes));
@@ -204,6 +204,5 @@ void gcSetWindowPos(int32_t x, int32_t y) {
 uint32_t PresentCount;
 
 void gcPresentPrimary(const uint8_t* changedRows) {
-  HostPresent(lpDD, lpDDSPrimary, changedRows);
-  PresentCount++;
+  if (HostPresent(lpDD, lpDDSPrimary, changedRows)) PresentCount++;
 }

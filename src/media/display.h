@@ -79,4 +79,4 @@ uint16_t* gcWorkScreenMemory();
 // changedRows (one byte per row, nonzero where changed), when given, names
 // every row that differs from the picture shown last.
 void gcPresentPrimary(const uint8_t* changedRows = nullptr);
-extern uint32_t PresentCount;  // pictures shown so far
+extern uint32_t PresentCount;  // pictures shown so far (a present that showed nothing is not one)

@@ -150,8 +150,10 @@ static uint8_t PrimaryRowChanged[ScreenHeight];
 static uint32_t RowsPresent = ~0u;  // PresentCount when the rows were last cleared
 static int32_t LocksSincePresent;
 static bool OnlyCopiesWrote;
+// The primary is locked for the copies only: they may go to the window alone.
+static bool LockedForCopies;
 
-void LockPrimarySurface() {
+static void Lock(bool forCopies) {
   if (!lpDDSPrimary) return;
   if (RowsPresent != PresentCount) {
     std::memset(PrimaryRowChanged, 0, sizeof PrimaryRowChanged);
@@ -160,10 +162,14 @@ void LockPrimarySurface() {
   }
   LocksSincePresent++;
   OnlyCopiesWrote = false;
+  LockedForCopies = forCopies;
   LockedPitch = lpDDSPrimary->pitch;
   LockedPitchPixels = LockedPitch >> 1;
-  LockedSurface = lpDDSPrimary->pixels;
+  LockedSurface = forCopies ? lpDDSPrimary->pixels : HostPrimaryForWriting(lpDD, lpDDSPrimary);
 }
+
+void LockPrimarySurface() { Lock(false); }
+void LockPrimaryForCopies() { Lock(true); }
 
 void UnlockPrimarySurface() {
   if (!LockedSurface) return;
@@ -175,7 +181,7 @@ void UnlockPrimarySurface() {
 }
 
 void UpdateScreenArea(int32_t x, int32_t y, int32_t w, int32_t h) {
-  LockPrimarySurface();
+  LockPrimaryForCopies();
   if (LockedSurface && fAppActive) CopyScreenToSurface(x, y, w, h);
   OnlyCopiesWrote = true;
   UnlockPrimarySurface();
@@ -225,27 +231,43 @@ static uint8_t* BackgroundAt(int32_t x, int32_t y) {
 }
 
 // Whether the window shows the primary's rows as they are copied: asked at
-// the first changed row of a copy.
+// the first row a copy may change. Where it does not, the copies go to the
+// primary, which first takes back the rows only the window holds.
 struct RowsShown {
   enum { Unknown, Direct, Later } state = Unknown;
   HostRowTarget target;
+  void Ask() {
+    if (state != Unknown) return;
+    // The window shows the primary as it stands only in the first lock since a present.
+    state = LockedForCopies && LocksSincePresent == 1 && RowsPresent == PresentCount && lpDDSPrimary &&
+                    LockedSurface == lpDDSPrimary->pixels && LockedPitch == lpDDSPrimary->pitch &&
+                    HostDirectRows(lpDD, lpDDSPrimary, &target)
+                ? Direct
+                : Later;
+    if (state == Later) HostFillPrimary(lpDDSPrimary);
+  }
 };
 
 // A changed row of `bytes` into the primary; shown at once where the window
 // takes the rows as they are copied, else left to the present.
 static void CopyChangedRow(uint8_t* dst, const uint8_t* src, size_t bytes, int32_t x, int32_t row, RowsShown& shown) {
-  if (shown.state == RowsShown::Unknown)
-    shown.state = lpDDSPrimary && LockedSurface == lpDDSPrimary->pixels && LockedPitch == lpDDSPrimary->pitch &&
-                          HostDirectRows(lpDD, lpDDSPrimary, &shown.target)
-                      ? RowsShown::Direct
-                      : RowsShown::Later;
+  shown.Ask();
   if (shown.state == RowsShown::Direct) {
-    HostCopyRow(shown.target, reinterpret_cast<const uint16_t*>(src), reinterpret_cast<uint16_t*>(dst), x, row,
-                int32_t(bytes / 2));
+    HostCopyRow(shown.target, reinterpret_cast<const uint16_t*>(src), x, row, int32_t(bytes / 2));
     return;
   }
   std::memcpy(dst, src, bytes);
   PrimaryRowChanged[row] = 1;
+}
+
+// A row the window shows newer than the primary holds: compared with the
+// window's where the copies go there, else with the primary's filled back.
+static void CopyRowBehind(uint8_t* dst, const uint8_t* src, size_t bytes, int32_t x, int32_t row, RowsShown& shown) {
+  shown.Ask();
+  if (shown.state == RowsShown::Direct)
+    HostCopyRow(shown.target, reinterpret_cast<const uint16_t*>(src), x, row, int32_t(bytes / 2));
+  else if (std::memcmp(dst, src, bytes) != 0)
+    CopyChangedRow(dst, src, bytes, x, row, shown);
 }
 
 // Rows equal to what the surface holds are left alone and stay unchanged for the present.
@@ -255,9 +277,13 @@ void CopyScreenToSurface(int32_t x, int32_t y, int32_t w, int32_t h) {
   uint8_t* dst = reinterpret_cast<uint8_t*>(LockedSurface) + ptrdiff_t(r.y) * LockedPitch + 2 * r.x;
   const uint8_t* src = WorkAt(r.x, r.y);
   const size_t bytes = size_t(2 * r.w);
+  const uint8_t* behind = lpDDSPrimary && LockedSurface == lpDDSPrimary->pixels ? HostRowsBehind(lpDDSPrimary) : nullptr;
   RowsShown shown;
   for (int32_t row = r.y; row < r.y + r.h; row++, dst += LockedPitch, src += WorkPitch)
-    if (std::memcmp(dst, src, bytes) != 0) CopyChangedRow(dst, src, bytes, r.x, row, shown);
+    if (behind && behind[row])
+      CopyRowBehind(dst, src, bytes, r.x, row, shown);
+    else if (std::memcmp(dst, src, bytes) != 0)
+      CopyChangedRow(dst, src, bytes, r.x, row, shown);
 }
 
 void RestoreRect(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -80,9 +80,14 @@ extern int32_t fUpdateAll;  // copy the whole screen at the next present
 void InitScreenBuffers();
 void FreeScreenBuffers();
 
-// Locks the primary surface into LockedSurface, and unlocks it.
+// Locks the primary surface into LockedSurface (the rows the window alone
+// holds taken back first), and unlocks it, showing it.
 void LockPrimarySurface();
 void UnlockPrimarySurface();
+// The frame path's lock: the primary is written only through
+// CopyScreenToSurface while it is held, and may lag behind the window's
+// pixels after it (LockPrimarySurface brings it up to date).
+void LockPrimaryForCopies();
 // Shows one rectangle at once, outside the frame path.
 void UpdateScreenArea(int32_t x, int32_t y, int32_t w, int32_t h);
 

@@ -13,7 +13,7 @@ void PresentFrame() {
   TextLineX = lineX;
   TextRight = right;
 
-  if (lpDDSPrimary) LockPrimarySurface();
+  if (lpDDSPrimary) LockPrimaryForCopies();
   if (LockedSurface && fAppActive) {
     DrawMousePointer();
     CopyHelpBoxes(boxes);

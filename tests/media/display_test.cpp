@@ -2,13 +2,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "host/video.h"
 #include "host/window.h"
+#include "media/screenshots.h"
+#include "media/transitions.h"
+#include "platform/errors.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -74,6 +82,7 @@ class DisplayTest : public ::testing::Test {
     if (ColourTables) FreePalettes();
     if (ScreenBuffers) FreeScreenBuffers();
     gcEnd();
+    ForgetExitRoutines(routines_);
     HostWantRGB555 = 0;
     SDL_DestroyWindow(win_.window);
     SDL_Quit();
@@ -81,6 +90,7 @@ class DisplayTest : public ::testing::Test {
   }
   // The start-up order: the display, then the screen buffers.
   void Start(int32_t fullScreen) {
+    ForgetExitRoutines(routines_);  // those of an earlier start taken down by hand
     fFullScreen = fullScreen;
     gcSetMode(800, 600, 16, 0);
     ASSERT_EQ(gcInit(&win_), 1);
@@ -108,6 +118,7 @@ class DisplayTest : public ::testing::Test {
   }
   HostWindowHandle win_{};
   std::filesystem::path old_;
+  int32_t routines_ = ExitRoutineCount();
 };
 
 TEST_F(DisplayTest, InitMakesEverySurface) {
@@ -265,13 +276,74 @@ TEST_F(DisplayTest, OnlyUpdatedRectanglesReachTheScreen) {
   EXPECT_EQ(rgb[0], 0);
 }
 
-// Frame after frame the window shows what the primary holds, however the
-// picture changed: whole screens with every row, a few rows or none changed,
-// every colour, rectangles of every width, the primary written directly, a
-// write or copies left unshown, a window resized, the surfaces made again.
+// What the window shows, in window pixels, as RGB888.
+std::vector<Uint32> WindowPicture(SDL_Window* window) {
+  int w = 0, h = 0;
+  SDL_Renderer* r = SDL_GetRenderer(window);
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<Uint32> shown(size_t(w) * size_t(h));
+  SDL_RenderSetLogicalSize(r, 0, 0);  // read in window pixels
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), w * 4) != 0) shown.clear();
+  SDL_RenderSetLogicalSize(r, 800, 600);
+  return shown;
+}
+
+// Where the window differs from what SDL's renderer makes of the 800 x 600
+// picture: "" when nowhere, else the first few places.
+std::string DiffersFrom(SDL_Window* window, Uint32 format, const uint16_t* picture) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+  const std::vector<Uint32> shown = WindowPicture(window);
+  const std::vector<Uint32> expected = ReferencePicture(format, picture, w, h);
+  if (shown.empty() || shown.size() != expected.size()) return std::string("no picture to compare: ") + SDL_GetError();
+  std::string out;
+  int wrong = 0;
+  for (size_t i = 0; i < shown.size(); i++)
+    if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ < 3) {
+      char at[96];
+      std::snprintf(at, sizeof at, "at (%zu, %zu) shown %06x, expected %06x; ", i % size_t(w), i / size_t(w),
+                    unsigned(shown[i] & 0xFFFFFF), unsigned(expected[i] & 0xFFFFFF));
+      out += at;
+    }
+  if (wrong) out += std::to_string(wrong) + " pixels wrong";
+  return out;
+}
+
+// Where two 800 x 600 pictures differ: "" when nowhere.
+std::string PicturesDiffer(const uint16_t* a, const uint16_t* b) {
+  std::string out;
+  int wrong = 0;
+  for (int i = 0; i < 800 * 600; i++)
+    if (a[i] != b[i] && wrong++ < 3) {
+      char at[64];
+      std::snprintf(at, sizeof at, "at (%d, %d) %04x, expected %04x; ", i % 800, i / 800, a[i], b[i]);
+      out += at;
+    }
+  if (wrong) out += std::to_string(wrong) + " pixels wrong";
+  return out;
+}
+
+// Frame after frame the window shows the picture the frames made, and the
+// primary read at any time holds exactly that picture, however the picture
+// changed: whole screens with every row, a few rows or none changed, every
+// colour, rectangles of every width, the primary written directly, a write or
+// copies left unshown, a window resized, the surfaces made again, a frame on
+// another thread. The primary is read after every step in one run (its rows
+// are then taken back from the window each time), and only at the end in the
+// other (rows the window alone holds stay so from frame to frame).
 TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
+  // What the primary is to hold: the parts of the work screen the frames
+  // copied and the direct writes.
+  std::vector<uint16_t> model(800 * 600);
+  auto copied = [&](int x, int y, int w, int h) {
+    REGN r{x, y, w, h};
+    NormaliseRegn(r);
+    if (!ClipToScreen(r)) return;
+    for (int row = r.y; row < r.y + r.h; row++)
+      std::memcpy(&model[size_t(row * 800 + r.x)], &WorkScreen[row * 800 + r.x], size_t(r.w) * 2);
+  };
   auto frame = [] {
-    LockPrimarySurface();
+    LockPrimaryForCopies();
     PresentUpdateRects();
     UnlockPrimarySurface();
   };
@@ -283,13 +355,13 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
     SDL_SetWindowSize(win_.window, w, h);
     SDL_PumpEvents();
   };
-  // The parts of the work screen a step shows: the primary holds them after it.
-  std::vector<SDL_Rect> fromWork;
   auto show = [&](int x, int y, int w, int h, uint16_t seed) {
-    paint(x, y, w, h, seed), AddUpdateRect(x, y, w, h);
-    fromWork.push_back({x, y, w, h});
+    paint(x, y, w, h, seed), AddUpdateRect(x, y, w, h), copied(x, y, w, h);
   };
-  auto showAll = [&] { fUpdateAll = 1, fromWork.push_back({0, 0, 800, 600}); };
+  auto showAll = [&] { fUpdateAll = 1, copied(0, 0, 800, 600); };
+  auto write = [&](int from, int n, auto value) {
+    for (int i = 0; i < n; i++) LockedSurface[from + i] = model[size_t(from + i)] = uint16_t(value(i));
+  };
   struct Step {
     const char* name;
     std::function<void()> act;
@@ -305,9 +377,21 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
       {"the whole screen unchanged", [&] { showAll(), frame(); }},
       {"every row changed", [&] { paint(0, 0, 800, 600, 3), showAll(), frame(); }},
       {"every row changed again", [&] { paint(0, 0, 800, 600, 5), showAll(), frame(); }},
+      {"the whole screen unchanged after every row changed", [&] { showAll(), frame(); }},
+      {"every row changed, then rows changed in part",
+       [&] {
+         paint(0, 0, 800, 600, 59), showAll(), frame();
+         paint(0, 100, 800, 20, 61), paint(3, 200, 1, 5, 63), paint(700, 300, 100, 2, 67), paint(0, 599, 32, 1, 71);
+         showAll(), frame();
+       }},
       {"every colour over the whole screen",
        [&] {
          for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t(i % 65536 * 40503u + i / 65536 * 7);
+         showAll(), frame();
+       }},
+      {"every colour again, each one place on",
+       [&] {
+         for (int i = 0; i < 800 * 600; i++) WorkScreen[i] = uint16_t((i + 1) % 65536 * 40503u + i / 65536 * 7);
          showAll(), frame();
        }},
       {"rectangles of every width from 1 to 70 at odd places",
@@ -315,80 +399,231 @@ TEST_F(DisplayTest, EveryFrameShowsThePrimaryWhateverChanged) {
          for (int w = 1; w <= 70; w++) show((w * 37) % (800 - w) | 1, w * 8, w, 3, uint16_t(w * 101));
          frame();
        }},
+      {"rectangles over rows the window alone holds",
+       [&] {
+         paint(0, 0, 800, 600, 73), showAll(), frame();
+         for (int w = 1; w <= 70; w++) show((w * 41) % (800 - w) | 1, w * 8 + 1, w, 2, uint16_t(w * 103));
+         show(0, 0, 5, 600, 79);
+         frame();
+       }},
       {"rectangles at the screen's edges",
        [&] { show(0, 0, 5, 600, 29), show(795, 0, 5, 600, 31), show(0, 599, 800, 1, 37), frame(); }},
       {"copies left unshown, then another rectangle",
        [&] {
          show(200, 300, 100, 40, 41);
-         LockPrimarySurface();
+         LockPrimaryForCopies();
          PresentUpdateRects();
          LockedSurface = nullptr;
          show(500, 20, 60, 60, 43), frame();
        }},
-      {"the primary written directly",
+      {"every row changed, its copies left unshown, then a frame that changes nothing",
        [&] {
+         paint(0, 0, 800, 600, 131), showAll(), frame();
+         paint(0, 0, 800, 600, 137), showAll();
+         LockPrimaryForCopies();
+         PresentUpdateRects();
+         LockedSurface = nullptr;
+         frame();
+       }},
+      {"every row changed, then the primary written directly",
+       [&] {
+         paint(0, 0, 800, 600, 83), showAll(), frame();
          LockPrimarySurface();
-         for (int i = 0; i < 800 * 40; i++) LockedSurface[200 * 800 + i] = uint16_t(i * 31);
+         write(200 * 800, 800 * 40, [](int i) { return i * 31; });
          UnlockPrimarySurface();
        }},
-      {"a write left unshown, then a rectangle",
+      {"every row changed, then a write left unshown, then a rectangle",
        [&] {
+         paint(0, 0, 800, 600, 89), showAll(), frame();
          LockPrimarySurface();
-         for (int i = 0; i < 800 * 10; i++) LockedSurface[400 * 800 + i] = 0xFFFF;
+         write(400 * 800 + 3, 800 * 10 - 6, [](int) { return 0xFFFF; });
          LockedSurface = nullptr;
          show(10, 50, 20, 10, 17), frame();
        }},
-      {"a larger window", [&] { resize(1000, 700), showAll(), frame(); }},
+      {"every row changed, then a frame on another thread, then one here",
+       [&] {
+         paint(0, 0, 800, 600, 97), showAll(), frame();
+         show(100, 100, 200, 50, 101);
+         std::thread(frame).join();
+         show(600, 120, 50, 50, 103), frame();  // over rows the other thread changed
+       }},
+      {"every row changed, then a larger window",
+       [&] {
+         paint(0, 0, 800, 600, 107), showAll(), frame();
+         resize(1000, 700), showAll(), frame();
+       }},
       {"a rectangle in the larger window", [&] { show(300, 500, 50, 30, 19), frame(); }},
       {"back to 800 x 600, a rectangle", [&] { resize(800, 600), show(600, 100, 40, 40, 23), frame(); }},
       {"every row changed at 800 x 600 again", [&] { paint(0, 0, 800, 600, 47), showAll(), frame(); }},
+      {"every row changed, then a smaller window and back",
+       [&] {
+         paint(0, 0, 800, 600, 109), showAll(), frame();
+         resize(640, 480), resize(800, 600);
+         show(20, 20, 100, 100, 113), frame();
+       }},
       {"surfaces made again over a black screen",
        [&] {
+         paint(0, 0, 800, 600, 127), showAll(), frame();
          std::memset(WorkScreen, 0, 960000);
          gcReleaseSurfaces();
          ASSERT_EQ(gcCreateSurfaces(&win_), 1);
+         std::fill(model.begin(), model.end(), uint16_t(0));
          showAll(), frame();
        }},
       {"every row changed on the new surfaces", [&] { paint(0, 0, 800, 600, 53), showAll(), frame(); }},
   };
-  for (int32_t want555 : {0, 1}) {
-    HostWantRGB555 = want555;
-    Start(0);
-    const Uint32 format = want555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-    for (const Step& step : steps) {
-      step.act();
-      ASSERT_NE(lpDDSPrimary, nullptr);
-      int w = 0, h = 0;
-      SDL_Renderer* r = SDL_GetRenderer(win_.window);
-      SDL_GetRendererOutputSize(r, &w, &h);
-      std::vector<Uint32> shown(size_t(w) * size_t(h));
-      SDL_RenderSetLogicalSize(r, 0, 0);  // read in window pixels
-      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), w * 4), 0) << SDL_GetError();
-      SDL_RenderSetLogicalSize(r, 800, 600);
-      const std::vector<Uint32> expected = ReferencePicture(format, lpDDSPrimary->pixels, w, h);
-      ASSERT_EQ(expected.size(), shown.size()) << step.name;
-      int wrong = 0;
-      for (size_t i = 0; i < shown.size(); i++)
-        if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ < 3)
-          ADD_FAILURE() << step.name << " (" << want555 << "): at (" << i % size_t(w) << ", " << i / size_t(w)
-                        << ") shown " << std::hex << shown[i] << ", the primary holds " << expected[i];
-      EXPECT_EQ(wrong, 0) << step.name;
-      for (const SDL_Rect& part : fromWork)
-        for (int y = part.y; y < part.y + part.h; y++)
-          for (int x = part.x; x < part.x + part.w; x++)
-            if (lpDDSPrimary->pixels[y * 800 + x] != WorkScreen[y * 800 + x] && wrong++ < 3)
-              ADD_FAILURE() << step.name << " (" << want555 << "): at (" << x << ", " << y << ") the primary holds "
-                            << std::hex << lpDDSPrimary->pixels[y * 800 + x] << ", the work screen "
-                            << WorkScreen[y * 800 + x];
-      EXPECT_EQ(wrong, 0) << step.name;
-      fromWork.clear();
+  for (bool readEveryStep : {true, false})
+    for (int32_t want555 : {0, 1}) {
+      SCOPED_TRACE(std::string(readEveryStep ? "read after every step" : "read at the end") +
+                   (want555 ? ", RGB555" : ", RGB565"));
+      HostWantRGB555 = want555;
+      Start(0);
+      std::fill(model.begin(), model.end(), uint16_t(0));
+      const Uint32 format = want555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+      for (const Step& step : steps) {
+        step.act();
+        ASSERT_NE(lpDDSPrimary, nullptr);
+        EXPECT_EQ(DiffersFrom(win_.window, format, model.data()), "") << step.name;
+        if (readEveryStep) {
+          HostFillPrimary(lpDDSPrimary);
+          EXPECT_EQ(PicturesDiffer(lpDDSPrimary->pixels, model.data()), "") << step.name;
+        }
+      }
+      HostFillPrimary(lpDDSPrimary);
+      EXPECT_EQ(PicturesDiffer(lpDDSPrimary->pixels, model.data()), "");
+      EXPECT_EQ(PicturesDiffer(lpDDSPrimary->pixels, WorkScreen), "");
+      FreePalettes();
+      FreeScreenBuffers();
+      gcEnd();
     }
-    // The copies leave the primary as the work screen wherever the frames copied.
-    EXPECT_EQ(std::memcmp(lpDDSPrimary->pixels, WorkScreen, 960000), 0);
-    FreePalettes();
-    FreeScreenBuffers();
-    gcEnd();
-  }
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// After frames that changed every row (whose rows then only the window holds
+// in RGB565; RGB555 does not show the top bit, so its primary keeps every
+// row), whatever reads the primary finds exactly the presented picture, every
+// colour, and what writes into it is shown with the rest.
+TEST_F(DisplayTest, WhatReadsOrWritesThePrimaryAfterAPresentFindsThePresentedPicture) {
+  auto frame = [] {
+    fUpdateAll = 1;
+    LockPrimaryForCopies();
+    PresentUpdateRects();
+    UnlockPrimarySurface();
+  };
+  auto everyColour = [](uint16_t* to, int shift) {
+    for (int i = 0; i < 800 * 600; i++) to[i] = uint16_t((i + shift) % 65536 * 40503u + i / 65536 * 7);
+  };
+  std::vector<uint16_t> other(800 * 600);
+  everyColour(other.data(), 7919);
+  const auto shots = FreshTempDir("primary-shots");
+  struct Case {
+    const char* name;
+    // Reads or writes the primary; `expected` is the presented picture, and
+    // takes what the case writes.
+    std::function<void(std::vector<uint16_t>& expected)> act;
+  };
+  const Case cases[] = {
+      {"a lock",
+       [&](std::vector<uint16_t>& expected) {
+         LockPrimarySurface();
+         ASSERT_NE(LockedSurface, nullptr);
+         EXPECT_EQ(PicturesDiffer(LockedSurface, expected.data()), "");
+         UnlockPrimarySurface();
+       }},
+      {"a lock on another thread",
+       [&](std::vector<uint16_t>& expected) {
+         std::thread([&] {
+           LockPrimarySurface();
+           ASSERT_NE(LockedSurface, nullptr);
+           EXPECT_EQ(PicturesDiffer(LockedSurface, expected.data()), "");
+           UnlockPrimarySurface();
+         }).join();
+       }},
+      {"a write into the locked primary, shown at the unlock",
+       [&](std::vector<uint16_t>& expected) {
+         LockPrimarySurface();
+         for (int i = 0; i < 800 * 30; i++) LockedSurface[250 * 800 + 5 + i] = expected[size_t(250 * 800 + 5 + i)] = uint16_t(i * 17);
+         UnlockPrimarySurface();
+       }},
+      {"a write left unshown, then a frame of one rectangle",
+       [&](std::vector<uint16_t>& expected) {
+         LockPrimarySurface();
+         for (int i = 0; i < 800 * 3; i++) LockedSurface[20 * 800 + i] = expected[size_t(20 * 800 + i)] = 0xFFFF;
+         LockedSurface = nullptr;
+         for (int y = 10; y < 40; y++)
+           for (int x = 300; x < 340; x++) WorkScreen[y * 800 + x] = expected[size_t(y * 800 + x)] = uint16_t(x * y);
+         AddUpdateRect(300, 10, 40, 30);
+         LockPrimaryForCopies();
+         PresentUpdateRects();
+         UnlockPrimarySurface();
+       }},
+      {"a rectangle blitted into the primary",
+       [&](std::vector<uint16_t>& expected) {
+         CopyImageRect(101, 77, 500, 333, other.data());
+         for (int y = 77; y <= 333; y++)
+           for (int x = 101; x <= 500; x++) expected[size_t(y * 800 + x)] = other[size_t(y * 800 + x)];
+       }},
+      {"the back buffer flipped into the primary",
+       [&](std::vector<uint16_t>& expected) {
+         std::memcpy(lpDDSBack->pixels, other.data(), 960000);
+         gcFlip();
+         expected = other;
+       }},
+      {"a transition over part of the screen",
+       [&](std::vector<uint16_t>& expected) {
+         std::memcpy(WorkScreen, other.data(), 960000);
+         void (*const pause)() = TransitionPause;
+         TransitionPause = nullptr;
+         ScreenTransition('A', 13, 27, 301, 211, 0);
+         ScreenTransition('C', 400, 300, 200, 100, 0);
+         TransitionPause = pause;
+         for (int y = 0; y < 600; y++)
+           for (int x = 0; x < 800; x++)
+             if ((x >= 13 && x < 314 && y >= 27 && y < 238) || (x >= 400 && x < 600 && y >= 300 && y < 400))
+               expected[size_t(y * 800 + x)] = other[size_t(y * 800 + x)];
+       }},
+      {"a screenshot",
+       [&](std::vector<uint16_t>& expected) {
+         StrCopy(MainPath, (shots.string() + "/").c_str());
+         std::filesystem::remove_all(shots / "SCREENSHOTS");
+         std::filesystem::create_directories(shots / "SCREENSHOTS");
+         ScreenshotCounter = 0;
+         ASSERT_TRUE(SaveScreenshot()) << ScreenshotError;
+         // The same picture put into the primary whole: the same file.
+         std::memcpy(lpDDSBack->pixels, expected.data(), 960000);
+         gcFlip();
+         ASSERT_TRUE(SaveScreenshot()) << ScreenshotError;
+         const std::vector<uint8_t> taken = FileBytes(shots / "SCREENSHOTS" / "PIC00000.BMP");
+         EXPECT_EQ(taken.size(), 1440054u);
+         EXPECT_TRUE(taken == FileBytes(shots / "SCREENSHOTS" / "PIC00001.BMP"));
+         InitPaths();
+       }},
+  };
+  for (int32_t want555 : {0, 1})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (want555 ? ", RGB555" : ", RGB565"));
+      HostWantRGB555 = want555;
+      Start(0);
+      const Uint32 format = want555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+      everyColour(WorkScreen, 0), frame();
+      everyColour(WorkScreen, 1), frame();
+      std::vector<uint16_t> expected(WorkScreen, WorkScreen + 800 * 600);
+      if (want555)
+        EXPECT_EQ(HostRowsBehind(lpDDSPrimary), nullptr);
+      else
+        ASSERT_NE(HostRowsBehind(lpDDSPrimary), nullptr);  // else the case would not read rows the window alone holds
+      c.act(expected);
+      EXPECT_EQ(DiffersFrom(win_.window, format, expected.data()), "");
+      HostFillPrimary(lpDDSPrimary);
+      EXPECT_EQ(PicturesDiffer(lpDDSPrimary->pixels, expected.data()), "");
+      FreePalettes();
+      FreeScreenBuffers();
+      gcEnd();
+    }
 }
 
 // A larger window shows the picture at a whole multiple where one fits, else

@@ -517,8 +517,9 @@ std::optional<ScreenRect> Player::WhereIs(const std::string& words) const {
 
 Picture Player::Screen() const {
   Picture p;
-  const HostSurface* shown = lpDDSPrimary;
+  HostSurface* shown = lpDDSPrimary;
   if (!shown || !shown->pixels) return p;
+  HostFillPrimary(shown);
   p.width = std::min(shown->width, ScreenWidth), p.height = std::min(shown->height, ScreenHeight);
   p.pixels.resize(size_t(p.width) * size_t(p.height));
   for (int32_t y = 0; y < p.height; y++) {
