@@ -209,6 +209,14 @@ void KeepScrollOrigin(HOUSE* house) {
   Yorigin = y;
 }
 
+void KeepWiderViewOnMap() {
+  if (MapWidth <= 0 || MapHeight <= 0) return;
+  const int32_t a = ViewW / 64, b = ViewH / 32;
+  // Widening moves the middle cell by +x and -y only.
+  if (Xorigin + a + b > MapWidth) Xorigin = MapWidth - a - b, fRedrawMap = 1;
+  if (Yorigin - a + b < 4) Yorigin = 4 + a - b, fRedrawMap = 1;
+}
+
 const int32_t MapAnimCompleted[] = {6, spr::FxSprite(spr::FxSelect, 0), spr::FxSprite(spr::FxSelect, 1), spr::FxSprite(spr::FxSelect, 0),
                                     spr::FxSprite(spr::FxSelect, 1), spr::FxSprite(spr::FxSelect, 0), spr::FxSprite(spr::FxSelect, 1)};
 const int32_t MapAnimBurning[] = {8, spr::FxSprite(spr::FxFire, 0), spr::FxSprite(spr::FxFire, 1), spr::FxSprite(spr::FxFire, 2), spr::FxSprite(spr::FxFire, 3),

@@ -47,6 +47,10 @@ void CentreOnHBlk(int32_t n);
 void HBlkCentre(int32_t n, int32_t* cx, int32_t* cy);
 // Makes the origin glide to the house (when given) instead of jumping.
 void KeepScrollOrigin(HOUSE* house);
+// After the view has widened: pulls the origin back so that the middle cell
+// of the wider view lies within the scroll limits (the new width shows more
+// to the right and below).
+void KeepWiderViewOnMap();
 
 // Map animations shown on the radar.
 struct MapAnimSlot {

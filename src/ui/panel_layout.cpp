@@ -1,6 +1,7 @@
 #include "ui/panel_layout.h"
 
 #include "ui/buttons.h"
+#include "ui/map_view.h"
 
 #include "media/fonts.h"
 #include "media/work_screen.h"
@@ -9,7 +10,9 @@ int32_t PanelTextLeft, PanelTextWidth, PanelTextCentre, PanelTextTop, PanelTextB
 
 void SetPanelLayout(int32_t panelWidth) {
   panelWidth = panelWidth < 0 ? 0 : panelWidth > ScreenWidth ? ScreenWidth : panelWidth;
+  const int32_t was = MapViewW;
   MapViewW = ScreenWidth - panelWidth;
+  if (MapViewW > was) KeepWiderViewOnMap();
   PanelX = ScreenWidth - panelWidth;
   PanelW = panelWidth;
   PanelTextLeft = PanelX + 64;

@@ -1,5 +1,5 @@
-// The city hall's tax page, played through the years of the first mission
-// at the fastest speed.
+// The city hall's tax page and the map view beside it, played through the
+// years of the first mission at the fastest speed.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "play_steps.h"
+#include "media/map_origin.h"
 #include "ui/game_messages.h"
+#include "ui/map_view.h"
+#include "world/map_file.h"
 #include "world/world_state.h"
 
 namespace {
 
-enum : int32_t { Faster = 525, CityHallPage = 543, PayTax = 689, };
+enum : int32_t { Faster = 525, CityHallPage = 543, PayTax = 689, Back = 565 };
 
 // The speed raised to the fastest with the speed button.
 void Fastest(Player& p) {
@@ -135,6 +138,38 @@ TEST(CityHallPlay, TheTaxPageCountsTheYearsTheMessageSaid) {
     ASSERT_TRUE(p.WaitFor([&] { return RowFigure(p, "Tax owed").value_or(0) > 0; }, 20000, "the tax assessed"));
     EXPECT_EQ(RowFigure(p, "Tax owed"), lines) << "assessed on day " << p.Day() << "\n" << p.TextDump();
   });
+}
+
+// The view stays on the map when the city hall's page is closed after the
+// player scrolled to the map's edge beside it.
+TEST(CityHallPlay, ClosingThePageKeepsTheViewOnTheMap) {
+  struct Case {
+    const char* name;
+    SDL_Keycode key;
+  } cases[] = {{"scrolled right", SDLK_RIGHT}, {"scrolled up", SDLK_UP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p);
+      ASSERT_TRUE(p.ClickButton(CityHallPage));
+      ASSERT_TRUE(p.WaitForMode(gmCityHall));
+      for (int32_t i = 0; i < 120; i++) p.Key(c.key);
+      ASSERT_TRUE(p.ClickButton(Back));
+      ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+      p.Frames(2);
+      // The cell in the middle of the view lies on the map.
+      const int32_t a = ViewW / 64, b = ViewH / 32;
+      const int32_t cx = Xorigin + a + b, cy = Yorigin - a + b;
+      EXPECT_TRUE(cx >= 4 && cx <= MapWidth && cy >= 4 && cy <= MapHeight)
+          << "the view's middle is cell " << cx << ", " << cy << " of a " << MapWidth << " x " << MapHeight << " map";
+      // The map's right-hand corner stands no nearer the view's left than its middle.
+      if (c.key == SDLK_RIGHT) {
+        const std::optional<ScreenRect> corner = p.CellOnScreen(MapWidth - 1, 0);
+        ASSERT_TRUE(corner) << "the view shows the map's right-hand corner";
+        EXPECT_GE(corner->cx(), ViewW / 2 - 32) << "the view is mostly off the map";
+      }
+    });
+  }
 }
 
 }  // namespace
