@@ -530,7 +530,8 @@ void WriteMice(const fs::path& dir) {
 struct PopUpArt {
   const char* file;
   int paper[3], ink[3];  // the tile's ground and its marks
-  int pattern;           // 0 fibres, 1 a grid, 2 rays, 3 checks
+  int pattern;           // 0 fibres, 1 a grid, 2 rays, 3 a card's bands
+  int face[3] = {-1, 0, 0};  // the buttons' face, where it is not the paper (their captions are light)
 };
 
 Picture PopUpTile(const PopUpArt& a) {
@@ -561,9 +562,14 @@ Picture PopUpTile(const PopUpArt& a) {
       }
       p.Ellipse(n / 2, n / 2, 4, 4, ink);
       break;
-    default:  // a quiz show's checks
-      for (int y = 0; y < n; y += 16)
-        for (int x = (y / 16 % 2) * 16; x < n; x += 32) p.Fill(x, y, 16, 16, faint);
+    default:  // a quiz show's card: soft diagonal bands and a star in each tile
+      for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++)
+          if ((x + y) % 32 < 10) p.Fill(x, y, 1, 1, ink);
+      for (int k = -3; k <= 3; k++) {
+        p.Fill(n / 2 + k, n / 2, 1, 1, faint);
+        p.Fill(n / 2, n / 2 + k, 1, 1, faint);
+      }
       break;
   }
   return p;
@@ -573,16 +579,16 @@ Picture PopUpFace(const PopUpArt& a, int state) {
   const int w = 40, h = 40;
   Picture p(w, h, 0, 0);
   const int light = state == 1 ? 115 : state == 2 ? 75 : 100;
+  const int* face = a.face[0] >= 0 ? a.face : a.paper;
   p.Ellipse(w / 2, h / 2, 19, 19, B(a.ink[0], a.ink[1], a.ink[2], 60));
-  p.Ellipse(w / 2 - (state == 2 ? 0 : 1), h / 2 - (state == 2 ? 0 : 1), 16, 16,
-            B(a.paper[0], a.paper[1], a.paper[2], light));
+  p.Ellipse(w / 2 - (state == 2 ? 0 : 1), h / 2 - (state == 2 ? 0 : 1), 16, 16, B(face[0], face[1], face[2], light));
   p.Outline(B(a.ink[0], a.ink[1], a.ink[2]));
   return p;
 }
 
 void WritePopUpArt(const fs::path& dir) {
   static const PopUpArt Art[] = {
-      {"POPQZ.SPR", {40, 40, 90}, {230, 190, 60}, 3},
+      {"POPQZ.SPR", {250, 246, 206}, {250, 240, 150}, 3, {40, 40, 90}},  // light: the box prints dark words on it
       {"POPPAPER.SPR", {236, 228, 204}, {120, 110, 90}, 0},
       {"POPPLANS.SPR", {40, 80, 150}, {210, 225, 250}, 1},
       {"POPCLOCK.SPR", {226, 214, 180}, {70, 50, 30}, 2},

@@ -550,8 +550,9 @@ void RunScreen(BUTTON* list, const char* folder, const char* name, int32_t textC
 int32_t EditSlotName(int32_t slot) {
   BUTTON* b = FindMessage(mcSlotFirst + slot);
   char* text = SlotNames[slot];
-  if (!SlotHeader[slot].used || !text[0])
-    std::snprintf(text, SlotNameBytes, "%s%d", GetMessageText(TXT_SLOT_NAME), int(slot + 1));
+  // The name made up for an empty slot: the first letter typed replaces it.
+  bool offered = !SlotHeader[slot].used || !text[0];
+  if (offered) std::snprintf(text, SlotNameBytes, "%s%d", GetMessageText(TXT_SLOT_NAME), int(slot + 1));
   size_t n = std::strlen(text);
   if (n > SlotNameBytes - 2) n = SlotNameBytes - 2;
   text[n] = '_';
@@ -567,12 +568,19 @@ int32_t EditSlotName(int32_t slot) {
     }
     const int32_t key = GetKey();
     size_t len = std::strlen(text);  // the cursor is last
+    const bool typed = key >= 32 && (key < 123 || fDoubleByteText) && key < 256;
+    if (offered && typed) {
+      text[0] = '_';
+      text[1] = 0;
+      len = 1;
+    }
+    if (typed || key == keyBackspace || key == keyDelete) offered = false;
     if (key == keyBackspace || key == keyDelete) {
       if (len >= 2) {
         text[len - 2] = '_';
         text[len - 1] = 0;
       }
-    } else if (key >= 32 && (key < 123 || fDoubleByteText) && key < 256) {
+    } else if (typed) {
       CurrFont = pBodyFont;
       const bool full = len >= SlotNameChars || len + 1 >= SlotNameBytes ||
                         (b && TextX - b->x >= SlotNamePixels);

@@ -99,4 +99,37 @@ TEST(SavedGamePlay, ANameTypedFasterThanTheScreenDrawsKeepsEveryLetter) {
   });
 }
 
+// The name an empty slot offers ("Game 4") is the screen's, not the
+// player's: the first letter typed takes its place, while Backspace first
+// edits it as it stands.
+TEST(SavedGamePlay, TheFirstLetterTypedReplacesTheOfferedName) {
+  struct Case {
+    int32_t slot;
+    std::string keys, saved;
+  };
+  const Case cases[] = {
+      {3, "medium one", "medium one"},
+      {4, "\bx", "Game x"},
+      {5, "\b\b\b\b\b\b\bNew", "New"},
+  };
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.ClickButton(play::OptionsPage));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.keys);
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcSaveGame).has_value(); }, 300, "the Save button"));
+      ASSERT_TRUE(p.ClickButton(mcSaveGame));
+      ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+      ASSERT_TRUE(p.ClickButton(mcSlotFirst + c.slot));
+      ASSERT_TRUE(p.WaitForText("Game " + std::to_string(c.slot + 1) + "_", 10)) << p.TextDump();
+      p.Type(c.keys);
+      ASSERT_TRUE(p.WaitForText(c.saved + "_", 60)) << p.TextDump();
+      p.Key(SDLK_RETURN);
+      ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+      EXPECT_STREQ(SlotNames[c.slot], c.saved.c_str());
+    }
+  });
+}
+
 }  // namespace
