@@ -23,6 +23,9 @@ namespace {
 // Draws of a random search that finds no fitting cell end here; the same on every computer.
 constexpr int32_t SearchCap = 1000;
 constexpr uint32_t OF_UNDESIRABLE = 0x800000;  // flags: an undesirable
+// Turns back on a plot walk's last leg (counted in subcount, which the walk
+// does not use otherwise) after which the walker is taken to be pacing.
+constexpr int32_t PocketTurns = 8;
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 int32_t Rnd(int32_t n) { return int32_t(Random(uint32_t(n > 0 ? n : 0))); }
@@ -433,7 +436,14 @@ namespace {
       return 0;
     }
   }
+  const int32_t was = p->direction;
   Steer(p, cx, cy);
+  // A plot walk's last leg that keeps turning back is caught in a pocket of
+  // the garden (a garden object beside the house): the plot rules would lead
+  // it in and out of it for ever, so the walk is over where it stands.
+  if (p->subaction == satMoveSite && p->repSubaction == 0 && was < 4 && p->direction == (was ^ 2) &&
+      ++p->subcount > PocketTurns)
+    return 2;
   Step(p);
   return 0;
 }
