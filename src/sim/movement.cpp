@@ -23,6 +23,9 @@ namespace {
 // Draws of a random search that finds no fitting cell end here; the same on every computer.
 constexpr int32_t SearchCap = 1000;
 constexpr uint32_t OF_UNDESIRABLE = 0x800000;  // flags: an undesirable
+// Turns back on a plot walk's last leg (counted in subcount, which the walk
+// does not use otherwise) after which the walker is taken to be pacing.
+constexpr int32_t PocketTurns = 8;
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
 int32_t Rnd(int32_t n) { return int32_t(Random(uint32_t(n > 0 ? n : 0))); }
@@ -408,6 +411,18 @@ namespace {
   p->direction = p->subaction == satMoveSite ? PlotSteer(p, a, w) : RoadSteer(p, a, w);
 }
 
+// A plot walk's last leg to a spot of its house's plot that has led the
+// walker back out through the door (a garden object just inside it bars the
+// way in): the plot rules would take him round the streets for ever, so the
+// walk is over at the gate. Only the gate itself, on the way in, is off the plot.
+[[gnu::noinline]] bool OutOfThePlot(const OPPN* p, int32_t cx, int32_t cy) {
+  const HOUSE* h = p->destSite;
+  if (!h || InPlot(h, cx, cy) || !InPlot(h, p->DestnX >> 4, p->DestnY >> 4)) return false;
+  int32_t gx, gy;
+  HouseGate(h, &gx, &gy);
+  return cx != gx >> 4 || cy != gy >> 4 || p->direction == (h->doorside & 3);
+}
+
 // The decision on entering a cell: the leg's end, or the way to steer.
 [[gnu::always_inline]] inline int32_t Decide(OPPN* p, int32_t cx, int32_t cy) {
   const int32_t s = p->movespeed;
@@ -422,8 +437,9 @@ namespace {
   // A plot walk's last leg ending on ground it may not enter (a garden object
   // stands on the door's cell): beside that cell the walk is over, or the
   // walker turns there and paces round it for ever.
-  if (p->subaction == satMoveSite && p->repSubaction == 0 && !(CellAt(p->saDestX, p->saDestY) & COLD_FREE) &&
-      Abs(cx - (p->saDestX >> 4)) + Abs(cy - (p->saDestY >> 4)) == 1)
+  if (p->subaction == satMoveSite && p->repSubaction == 0 &&
+      ((!(CellAt(p->saDestX, p->saDestY) & COLD_FREE) && Abs(cx - (p->saDestX >> 4)) + Abs(cy - (p->saDestY >> 4)) == 1) ||
+       OutOfThePlot(p, cx, cy)))
     return 2;
   if (Cold && cx > 0 && cy > 0 && cx < MapWidth - 1 && cy < MapHeight - 1) {
     const uint8_t* c = Cold + cy * MapWidth + cx;
@@ -433,7 +449,14 @@ namespace {
       return 0;
     }
   }
+  const int32_t was = p->direction;
   Steer(p, cx, cy);
+  // A plot walk's last leg that keeps turning back is caught in a pocket of
+  // the garden (a garden object beside the house): the plot rules would lead
+  // it in and out of it for ever, so the walk is over where it stands.
+  if (p->subaction == satMoveSite && p->repSubaction == 0 && was < 4 && p->direction == (was ^ 2) &&
+      ++p->subcount > PocketTurns)
+    return 2;
   Step(p);
   return 0;
 }

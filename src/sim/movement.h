@@ -16,7 +16,8 @@ constexpr int32_t DirNone = 5;  // direction not chosen yet
 // One step towards the destination: 1 at the destination (final cell,
 // within one step: nothing moves) or on reaching the leg end's cell at a
 // decision; 2 at a decision beside the last leg's end of a plot walk when
-// that cell is not free ground (nothing moves); otherwise 0.
+// that cell is not free ground, or when the last leg has turned back too
+// often (nothing moves); otherwise 0.
 int32_t MoveToDestn(OPPN* p);
 // 1 when the walk may end here; 0 when the character moved on one cell because
 // another stands on its destination.

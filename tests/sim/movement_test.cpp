@@ -175,6 +175,24 @@ TEST_F(Walk, APlotWalkEndsBesideALastLegEndItMayNotEnter) {
   EXPECT_EQ(MoveToDestn(q), 0);
 }
 
+TEST_F(Walk, APlotWalkerCaughtInAPocketOfTheGardenStopsThere) {
+  // The house '#' and a garden object beside it ('#' at 5,1) leave a pocket
+  // on the door's side that the way to the far corner leads into and out of.
+  Grid g({"########", "#pppp#p#", "#p###pp#", "#p####p#", "#pppppp#", "########"});
+  OPPN* p = Walker(6, 2, 1, 1, satMoveSite, 4);
+  p->repSubaction = 0;
+  std::vector<std::pair<int32_t, int32_t>> path{{6, 2}};
+  int32_t r = 0, steps = 0;
+  for (; steps < 4000 && r == 0; steps++) {
+    r = MoveToDestn(p);
+    const std::pair<int32_t, int32_t> c{p->xpos >> 4, p->ypos >> 4};
+    if (c != path.back()) path.push_back(c);
+  }
+  EXPECT_EQ(r, 2) << "still pacing after " << steps << " steps: " << Cells(path);
+  EXPECT_LT(path.size(), 40u) << Cells(path);
+  for (auto& cell : path) EXPECT_EQ(g.At(cell.first, cell.second), 'p') << Cells(path);
+}
+
 TEST_F(Walk, WithinOneStepOfTheDestinationNothingMoves) {
   Grid g({"....", "...."});
   OPPN* p = Walker(1, 1, 1, 1, satMoveRoad, 4);
