@@ -1,8 +1,11 @@
-// A diner left empty: after a year cockroaches move in, and the paid repair
-// clears them for good, so that the diner can be let.
+// A diner left to wear: it catches fire and the message says what puts it
+// out; left empty a year, cockroaches move in, and the paid repair clears
+// them for good, so that the diner can be let.
 #include <gtest/gtest.h>
 
 #include "play_steps.h"
+#include "sim/programs.h"
+#include "world/chain_walks.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
 #include "world/tenant_class_ids.h"
@@ -46,7 +49,37 @@ void KeepInRepair(Player& p, const HOUSE* h) {
   ASSERT_TRUE(p.ClickButton(Back));
 }
 
-TEST(EmptyHousePlay, TheRepairClearsTheCockroachesAndTheDinerCanBeLet) {
+// The flames burning on the house.
+int32_t FlamesOn(const HOUSE* h) {
+  int32_t n = 0;
+  for (OPPN* o = FirstObject(); o; o = NextObject(o))
+    if (o->main_prg == PrgId::Flames_prg && o->destSite.get() == h) n++;
+  return n;
+}
+
+TEST(HouseWearPlay, AWornDinerCatchesFireAndTheRepairPutsItOut) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p, 1, 1);
+    HOUSE* diner = nullptr;
+    play::BuildTheFirstDiner(p, &diner);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // Left alone it wears down to four tenths and burns; the message says
+    // what to do about it.
+    ASSERT_TRUE(p.WaitFor([&] { return p.Shows("is on fire"); }, 400000, "the fire's message"));
+    EXPECT_GT(FlamesOn(diner), 0);
+    EXPECT_TRUE(play::ShowsWrapped(p, "repair it before it burns down")) << p.TextDump();
+    p.Key(SDLK_ESCAPE);
+
+    // The house's Repair puts it out.
+    OpenFromTheMap(p, diner);
+    RepairWithYes(p, "Repair the house for");
+    ASSERT_TRUE(p.WaitDays(2));
+    EXPECT_EQ(FlamesOn(diner), 0);
+  });
+}
+
+TEST(HouseWearPlay, TheRepairClearsTheCockroachesAndTheDinerCanBeLet) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p, 1, 1);
     HOUSE* diner = nullptr;
