@@ -22,13 +22,16 @@ struct Text {
   }
 };
 
+// A repair costs a dollar for each StrengthPerDollar of strength put back
+// and is refused below $50: at 25 a diner's month of wear (1500) can be
+// paid for, and a house burning (below four tenths) always can.
 void Globals(Text& t) {
   t.Section("GLOBAL");
   const std::pair<const char*, int32_t> globals[] = {
       {"DefaultTeam", 1},          {"ManRecoveryRate", 2},         {"HospitalRecoveryRate", 10},
       {"NMEBuildingEnergyLoss", 4}, {"ActualDamageStress", 20},    {"DamageStrainPercentage", 11},
       {"GardenStressRelief", 10},  {"BuildingSiteStress", 30},     {"RestockingStress", 15},
-      {"MaxWorkforce", 40},        {"StrengthPerDollar", 250},      {"RepairsPerDay", 1250},
+      {"MaxWorkforce", 40},        {"StrengthPerDollar", 25},       {"RepairsPerDay", 1250},
       {"RepairCostPerDay", 100},   {"FencePanelRepairCost", 50},   {"DamageDevaluation", 50},
       {"RentablePercentage", 80},  {"PavementPercentage", 20},     {"BankInterestRatePC100", 500},
       {"TaxInterestRatePC100", 1000}, {"CurtainProtectionPC", 50}, {"WorkPerResUnit", 20},

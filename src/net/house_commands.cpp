@@ -176,7 +176,10 @@ void DoRepairFence(const Command& c) {
   if (h->FLAGS & Vacant) {
     h->VacantSince = GameTime;
     if (h->tenantclass != TC_EMPTY) {
+      // Cleared as a mouse trap clears them: the year's wait for the next
+      // nest starts again, or they would be back the next day.
       h->tenantclass = TC_EMPTY;
+      h->changetime = GameTime;
       ChargeMoney(UninfestCost, o, SpendFences);
       h->FLAGS &= ~0x20u;
       RedrawIfHouseOnScreen(h);
