@@ -545,9 +545,26 @@ int32_t LeaveAsked = -1;  // InternalClock of the Esc that asks to leave; -1 non
 int32_t LastLook = -1;
 int32_t NextJoinTime = 0, NextTeamAsk = 0;
 
+// The set-up screen's state as it changes, in the results: where a join
+// that never came through stopped.
+void NoteSetupState() {
+  static std::string last;
+  int32_t listed = 0;
+  for (const SessionEntry& e : SessionEntries) listed += e.InUse && P.game == e.Title;
+  char now[160];
+  std::snprintf(now, sizeof now, "mode %d session %d joined %d joining %d browsing %d listed %d nodes %d gang %d",
+                int(CurrMode), int(fInSession), int(fJoinedSession), int(JoiningEntry), int(fBrowsing), int(listed),
+                int(NumNodes), int(P.team >= 1 && P.team < 5 ? CurrGame.TeamNode[P.team] : -2));
+  if (now == last || !Out) return;
+  last = now;
+  std::fprintf(Out, "setup at %d: %s\n", int(InternalClock), now);
+  std::fflush(Out);
+}
+
 void Player() {
   if (InternalClock == LastLook) return;
   LastLook = InternalClock;
+  if (CurrMode == gmNetGame && !fStartGame) NoteSetupState();
   if (CurrMode == gmNetGame && !fStartGame) {
     if (P.host) {
       if (!fInSession) {
@@ -779,7 +796,10 @@ int main(int, char** argv) {
   Out = std::fopen(P.out.c_str(), "w");
   if (!Out) return 2;
   std::fprintf(Out, "game %s, %d end conditions\n", P.game.c_str(), int(P.until.size()));
+  std::fflush(Out);
   if (!StartGameProgram(argv)) return 1;
+  std::fprintf(Out, "started\n");
+  std::fflush(Out);
   if (!fNetworkAvailable) return 3;
   // Shorter game steps, the same on every computer of the game.
   if (const int32_t ticks = EnvInt("BF_PEER_TICKS", 0); ticks > 0) TicksPerSync = ticks;
@@ -792,6 +812,8 @@ int main(int, char** argv) {
   c.timeoutMs = EnvInt("BF_PEER_TIMEOUT", 20000);  // by default a slow test machine drops nobody
   pDirectPlay = new DirectPlayLink;
   if (!pDirectPlay->Start(c)) return 4;
+  std::fprintf(Out, "port %u\n", unsigned(pDirectPlay->session.Port()));
+  std::fflush(Out);
   if (EnvInt("BF_PEER_KEEP_NAME", 0) == 0)
     std::snprintf(PlayerName, sizeof PlayerName, "%s%d", P.host ? "Host" : "Guest", P.team);
 

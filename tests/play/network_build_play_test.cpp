@@ -1,10 +1,8 @@
 // A network game's client played through its screens: it joins a game that
 // a second game process hosts, builds a house on its own estate and lets it,
 // and both computers' command logs hold the same commands.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,28 +27,12 @@
 
 namespace {
 
-constexpr int32_t JoinLabel = 822;  // the set-up screen's Join label of the browse list's first game
 constexpr int32_t SecondGang = 801;  // the set-up screen's picture of team 2
 constexpr int32_t SmallBusinesses = 658;  // the estate agent's category of small businesses
 using play::Back;
 using play::MakeTenant;
 using play::ReturnHome;
 using play::WorkersOutside;
-
-// A free UDP port of the loopback address.
-uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  uint16_t port = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  if (fd >= 0) close(fd);
-  return port;
-}
 
 // The commands of a command log in the order they ran: each line's step,
 // shared seed, name and words (the counts of this computer's own objects left out).
@@ -104,7 +86,7 @@ HOUSE* Bar() {
 // the screens as gang 2: play runs in the client from its first map view.
 // The host's folders are kept for its log; its process is ended afterwards.
 void PlayJoined(const std::string& tag, Folders& host, const std::function<void(Player&)>& play) {
-  const uint16_t hostPort = FreePort(), clientPort = FreePort();
+  const uint16_t hostPort = TestGamePort(), clientPort = TestGamePort();
   ASSERT_TRUE(hostPort && clientPort && hostPort != clientPort);
   const std::string name = "B" + std::to_string(getpid() % 1000000);
   host = MakeSharedArtFolders(tag + "host");
@@ -112,7 +94,7 @@ void PlayJoined(const std::string& tag, Folders& host, const std::function<void(
   how.program = BF_NET_PEER_BINARY;
   how.out = "peer.log";
   how.env = {{"BRICKFEUD_PORT", std::to_string(hostPort)},
-             {"BRICKFEUD_PEERS", "127.0.0.1:" + std::to_string(clientPort)},
+             {"BRICKFEUD_PEERS", LoopbackWindow(clientPort)},
              {"BRICKFEUD_COMMAND_LOG", "1"},
              {"BF_PEER_ROLE", "host"},
              {"BF_PEER_TEAM", "1"},
@@ -124,7 +106,7 @@ void PlayJoined(const std::string& tag, Folders& host, const std::function<void(
   const pid_t hostPid = StartGame(host, how);
 
   setenv("BRICKFEUD_PORT", std::to_string(clientPort).c_str(), 1);
-  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(hostPort)).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", LoopbackWindow(hostPort).c_str(), 1);
   setenv("BRICKFEUD_COMMAND_LOG", "1", 1);
   PlayOptions o;
   o.paced = true;  // the host plays on the real clock
@@ -135,7 +117,7 @@ void PlayJoined(const std::string& tag, Folders& host, const std::function<void(
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
     ASSERT_TRUE(p.ClickButton(mcNetworkGame));
     ASSERT_TRUE(p.WaitForText(name, 1200)) << "the host's game is listed";
-    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    ASSERT_TRUE(p.ClickButton(play::JoinLabelOf(name)));
     ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(SecondGang).has_value(); }, 1200, "gang 2"));
     ASSERT_TRUE(p.ClickButton(SecondGang));
     ASSERT_TRUE(p.WaitForMode(gmScrollMap, 3000)) << "the host starts the game";

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "net/direct_play.h"
 #include "net/setup_messages.h"
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/game_process.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -293,24 +295,6 @@ TEST(NetworkSetupPlay, TheNameFieldsAreLabelled) {
   unsetenv("BRICKFEUD_PORT");
 }
 
-// A free UDP port of the loopback address among those kept for these games.
-uint16_t SetupGamePort() {
-  static uint16_t next = uint16_t(43400 + getpid() % 50);
-  for (int32_t tries = 0; tries < 100; tries++) {
-    const uint16_t port = next;
-    next = next >= 43499 ? 43400 : uint16_t(next + 1);
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    const bool free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    if (fd >= 0) close(fd);
-    if (free) return port;
-  }
-  return 0;
-}
-
 // Where a gang's holder would be named: the strip of the gang's box between
 // its picture and its label.
 ScreenRect HolderStrip(int32_t team) {
@@ -351,7 +335,7 @@ class NetworkSetupGangs : public ::testing::TestWithParam<TwoComputers> {};
 
 TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
   const TwoComputers& c = GetParam();
-  const uint16_t herePort = SetupGamePort(), therePort = SetupGamePort();
+  const uint16_t herePort = TestGamePort(), therePort = TestGamePort();
   ASSERT_TRUE(herePort && therePort && herePort != therePort);
   const std::string game = "S" + std::to_string(getpid() % 100000);
   const int32_t hereTeam = c.hostHere ? 1 : 2, thereTeam = c.hostHere ? 2 : 1;
@@ -360,7 +344,7 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
   how.program = BF_NET_PEER_BINARY;
   how.out = "peer.log";
   how.env = {{"BRICKFEUD_PORT", std::to_string(therePort)},
-             {"BRICKFEUD_PEERS", "127.0.0.1:" + std::to_string(herePort)},
+             {"BRICKFEUD_PEERS", LoopbackWindow(herePort)},
              {"BF_PEER_ROLE", c.hostHere ? "join" : "host"},
              {"BF_PEER_TEAM", std::to_string(thereTeam)},
              {"BF_PEER_NODES", "3"},  // a host waits for a third computer: the screen stays
@@ -369,16 +353,18 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
              {"BF_PEER_OUT", (there.runtime / "results.txt").string()}};
   const pid_t therePid = StartGame(there, how);
   setenv("BRICKFEUD_PORT", std::to_string(herePort).c_str(), 1);
-  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(therePort)).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", LoopbackWindow(therePort).c_str(), 1);
   PlayOptions o;
   o.paced = true;  // the other computer keeps the real clock
   o.tag = std::string("gangs") + c.what;
+  uint16_t boundHere = 0;
   PlayGame(o, [&](Player& p) {
     while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
     ASSERT_TRUE(p.ClickButton(mcNetworkGame));
     ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PlayerNameField).has_value(); }, 600, "the name fields"));
     p.Frames(2);
+    boundHere = pDirectPlay ? pDirectPlay->session.Port() : 0;
     const std::string myName = TextIn(p, PlayerNameField);
     ASSERT_FALSE(myName.empty()) << p.TextDump();
     std::string theirName;
@@ -394,9 +380,10 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
     } else {
       ASSERT_TRUE(p.WaitForText(game, 1200)) << "the other computer's game is listed";
       // The browse list names the players of the game under its name.
-      theirName = TextWithin(p, {92, 90, 140, 20});
+      const int32_t placeX[4] = {92, 249, 406, 563};
+      theirName = TextWithin(p, {placeX[play::JoinLabelOf(game) - JoinLabel], 90, 140, 20});
       ASSERT_FALSE(theirName.empty()) << p.TextDump();
-      ASSERT_TRUE(p.ClickButton(JoinLabel));
+      ASSERT_TRUE(p.ClickButton(play::JoinLabelOf(game)));
       ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 1200, "the gangs"));
     }
     ASSERT_TRUE(p.WaitFor([&] { return CurrGame.TeamNode[thereTeam] >= 0; }, 1200, "the other player's gang taken"));
@@ -419,6 +406,11 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
   });
   unsetenv("BRICKFEUD_PORT");
   unsetenv("BRICKFEUD_PEERS");
+  // Where a run went wrong: the ports, and how far the other computer came.
+  if (HasFailure())
+    std::cerr << "this computer listens on " << boundHere << " (told " << herePort << "), the other was told "
+              << therePort << " and " << (StillRunning(therePid) ? "runs" : "has ended") << "; its results:\n"
+              << ReadFile(there.runtime / "results.txt") << "its output:\n" << ReadFile(there.runtime / "peer.log");
   kill(therePid, SIGTERM);
   WaitForExit(therePid, std::chrono::seconds(20));
 }

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
+#include "net/net_game_setup.h"
 #include "sim/map_cursor.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -26,6 +27,16 @@
 #include "world/team_data.h"
 
 namespace play {
+
+// The set-up screen's Join label of the browse list's entry of the game of
+// the name (the entries' labels follow the first's); the first entry's while
+// the game is not listed.
+inline int32_t JoinLabelOf(const std::string& game) {
+  constexpr int32_t FirstJoinLabel = 822;
+  for (int32_t e = 0; e < 4; e++)
+    if (SessionEntries[e].InUse && game == SessionEntries[e].Title) return FirstJoinLabel + e;
+  return FirstJoinLabel;
+}
 
 // The set-up screen's buttons.
 enum SetUp : int32_t { GangPictureFirst = 800, DifficultyFirst = 812, Start = 816 };

@@ -1,15 +1,19 @@
 #include "support/game_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "host/net_session.h"
 #include "support/paths.h"
 
 namespace fs = std::filesystem;
@@ -97,4 +101,31 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
   ASSERT_NE(at, std::string::npos) << from;
   text.replace(at, from.size(), to);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+uint16_t TestGamePort() {
+  const char* given = std::getenv("BF_TEST_PORT_FIRST");
+  const int32_t first = given && std::atoi(given) > 1024 && std::atoi(given) < 65000 ? std::atoi(given) : 43400;
+  const int32_t window = HostNetConfig{}.portCount, windows = 96 / window;
+  static int32_t next = int32_t(getpid() % windows);
+  for (int32_t tries = 0; tries < windows; tries++) {
+    const uint16_t port = uint16_t(first + next * window);
+    next = (next + 1) % windows;
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    const bool free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (fd >= 0) close(fd);
+    if (free) return port;
+  }
+  return 0;
+}
+
+std::string LoopbackWindow(uint16_t first) {
+  std::string peers;
+  for (int32_t k = 0; k < HostNetConfig{}.portCount; k++)
+    peers += (k ? ",127.0.0.1:" : "127.0.0.1:") + std::to_string(first + k);
+  return peers;
 }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -49,3 +50,13 @@ bool WaitForText(pid_t pid, const std::filesystem::path& file, const std::string
 std::string ReadFile(const std::filesystem::path& p);
 // Replaces the first occurrence of the text in the file (a test failure when absent).
 void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to);
+
+// The first of a window of UDP ports of the loopback address, free when
+// asked, for a game program of the test's own: from the 96 ports from
+// BF_TEST_PORT_FIRST on (43400 without it), so that runs side by side can be
+// kept apart. A program told the port binds the first free one of the window
+// from it on (another may have taken it since): those who look for it look
+// at the whole window (LoopbackWindow).
+uint16_t TestGamePort();
+// The addresses of the window of ports from the first on, as BRICKFEUD_PEERS takes them.
+std::string LoopbackWindow(uint16_t first);
