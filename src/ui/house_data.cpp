@@ -62,7 +62,6 @@ constexpr uint32_t PartyFlag = 0x20000000;
 
 const char* Text(int32_t id) { return GetMessageText(id); }
 bool Complete(const HOUSE* h) { return h->FLAGS & HF_COMPLETE; }
-int32_t Stress(const HOUSE* h) { return std::clamp(h->StressTotal, -1000, 1000); }
 // A stress total as the panels print it: a share of the whole range, 0..100.
 int32_t ShownStress(int32_t stress) { return (std::clamp(stress, -1000, 1000) + 1000) / 20; }
 const TenantClass* ClassOf(const HOUSE* h) {
@@ -455,9 +454,9 @@ void HouseDataScreen::Draw() {
           row(0, 0, 0, 6, nullptr, vx);
         }
       }
-      const int32_t m = Stress(h);
+      const int32_t m = std::clamp(h->StressTotal, -1000, 1000);
       char pct[16];
-      std::snprintf(pct, sizeof pct, "%d%%", (m + 1000) / 20);
+      std::snprintf(pct, sizeof pct, "%d%%", ShownStress(m));
       row(1, TXT_STRESS, 126 * (m + 1000) / 2000, 3, pct, vx);
       const int32_t police = std::clamp(h->PoliceInterest, 0, 100000);
       std::snprintf(pct, sizeof pct, "%d%%", police / 1000);
