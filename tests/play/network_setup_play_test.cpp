@@ -98,6 +98,12 @@ struct SilentHost {
   }
 };
 
+// Past the title to the main menu, and its Network game button pressed.
+bool OpenTheNetworkGame(Player& p) {
+  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+  return p.WaitForMode(gmMainMenu) && p.ClickButton(mcNetworkGame);
+}
+
 // The host started and the game pointed at it, on a free port of its own.
 void PointTheGameAt(SilentHost& host) {
   ASSERT_TRUE(host.Start());
@@ -114,9 +120,7 @@ TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
   PointTheGameAt(host);
   if (::testing::Test::HasFatalFailure()) return;
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(OpenTheNetworkGame(p));
     ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
     ASSERT_TRUE(p.ClickButton(JoinLabel));
     // The screen goes on drawing frames while the host says nothing.
@@ -158,9 +162,7 @@ TEST(NetworkSetupPlay, TheBrowseListShowsOnlyTheGamesItFindsAndSaysWhenThereIsNo
   if (::testing::Test::HasFatalFailure()) return;
   const int32_t placeX[4] = {92, 249, 406, 563};  // the games' places: 140 wide from y 42
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(OpenTheNetworkGame(p));
     ASSERT_TRUE(p.WaitForMode(gmNetGame));
     const std::string none = GetMessageText(TXT_SETUP_NO_GAMES);
     ASSERT_FALSE(none.empty());
@@ -216,9 +218,7 @@ TEST(NetworkSetupPlay, AHostAloneStepsTheChaptersAndCannotStart) {
   setenv("BRICKFEUD_PEERS", "127.0.0.1:51317", 1);
   setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(OpenTheNetworkGame(p));
     ASSERT_TRUE(p.WaitForMode(gmNetGame));
     ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(CreateButton).has_value(); }, 600, "Create"));
     ASSERT_TRUE(p.ClickButton(CreateButton));
@@ -259,9 +259,7 @@ TEST(NetworkSetupPlay, TheNameFieldsAreLabelled) {
   PointTheGameAt(host);
   if (::testing::Test::HasFatalFailure()) return;
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(OpenTheNetworkGame(p));
     ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PlayerNameField).has_value(); }, 600, "the name fields"));
     p.Frames(2);
     p.TakeOverprints();
@@ -359,9 +357,7 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
   o.tag = std::string("gangs") + c.what;
   uint16_t boundHere = 0;
   PlayGame(o, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
-    ASSERT_TRUE(p.ClickButton(mcNetworkGame));
+    ASSERT_TRUE(OpenTheNetworkGame(p));
     ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PlayerNameField).has_value(); }, 600, "the name fields"));
     p.Frames(2);
     boundHere = pDirectPlay ? pDirectPlay->session.Port() : 0;
