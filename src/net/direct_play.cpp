@@ -103,8 +103,10 @@ void NetSystemMessages() {
   NetTransport* link = CurrentNetTransport();
   if (!link) return;
   // Every computer notes who is gone: the server turns it into a departure
-  // in the stream, and a client whose server is gone starts a handover.
+  // in the stream, and a client whose server is gone starts a handover. On
+  // the set-up screen the host lets the player's node go.
   for (uint32_t id : link->TakeDestroyedPlayers()) {
+    SetupPlayerGone(id);
     int32_t n = FindNodeId(id);
     if (n < 0 || n == LocalNode) continue;
     for (int32_t t = 1; t < NumNetTeams; ++t)

@@ -241,8 +241,8 @@ void DrawSetupButton(BUTTON* b) {
     RestoreRect(x, y, w, h);
     if (SessionEntries[code - scJoinLabel].InUse) {
       FillPixelRegn(x, y, w, h, FillOwn);
-      // While its host has not answered: "joining...".
-      PrintCentred(JoiningEntry == code - scJoinLabel ? "joining..." : GetMessageText(TXT_SETUP_JOIN), cx);
+      // While its host has not taken this computer in, the label says it is being joined.
+      PrintCentred(GetMessageText(JoinWaitingEntry() == code - scJoinLabel ? TXT_SETUP_JOINING : TXT_SETUP_JOIN), cx);
     }
   } else if (code == scCreate) {
     FillPixelRegn(x, y, w, h, FillOwn);
@@ -271,6 +271,8 @@ void DrawSetupButton(BUTTON* b) {
       PrintCentred(GetMessageText(TXT_SETUP_NAME_PROMPT), cx);
     else if (pTextField == GameName)
       PrintCentred(GetMessageText(TXT_SETUP_GAME_PROMPT), cx);
+    else if (JoinNoAnswer)
+      PrintCentred(GetMessageText(TXT_SETUP_NO_ANSWER), cx);
     else if (!listed)
       PrintCentred(GetMessageText(TXT_SETUP_NO_GAMES), cx);
   }

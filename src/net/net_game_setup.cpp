@@ -87,16 +87,43 @@ void ForgetSession(const Identity* who) {
   }
 }
 
+int32_t JoinNoAnswer = 0;
+// The game whose session this computer opened to join it, and when.
+static uint8_t JoinedGuid[16];
+static int32_t JoinedAt = 0;
+// How long a host may leave a set-up join (or a client) without its record.
+constexpr int32_t SetupAnswerTicks = 300;
+
+static bool WaitingForSetup() { return fJoinedSession && fBrowsing && !fSessionHost && !fInSession; }
+
+static int32_t JoinedEntry() {
+  if (!WaitingForSetup()) return -1;
+  for (int32_t e = 0; e < 4; e++)
+    if (SessionEntries[e].InUse && std::memcmp(SessionEntries[e].identity.guid, JoinedGuid, 16) == 0) return e;
+  return -1;
+}
+
+int32_t JoinWaitingEntry() { return JoiningEntry >= 0 ? JoiningEntry : JoinedEntry(); }
+
 void AgeSessions() {
   for (auto& r : SessionEntries)
     if (r.InUse && InternalClock - r.LastSeen > 120) {
       Identity who = r.identity;
       ForgetSession(&who);
     }
-  if (fInSession && !fSessionHost && InternalClock - LastServerContact > 300) {
+  if (fInSession && !fSessionHost && InternalClock - LastServerContact > SetupAnswerTicks) {
     fInSession = 0;
     fBrowsing = 1;
     NetClose();
+    JoinNoAnswer = 1;
+    fSetupChanged = 1;
+  }
+  // A host that let this computer into its session but never sent its record:
+  // the session is left, so that Join can be pressed again.
+  if (WaitingForSetup() && InternalClock - JoinedAt > SetupAnswerTicks) {
+    NetClose();
+    JoinNoAnswer = 1;
+    fSetupChanged = 1;
   }
 }
 
@@ -148,15 +175,18 @@ void TellNameApart(const SessionEntry& e) {
   }
 }
 
-static void SendJoin(int32_t e) {
-  TellNameApart(SessionEntries[e]);
+// The name goes as it went first: a host that took the first join lists it
+// already, and it is not told apart from itself.
+static void SendJoin() {
   std::memset(SetupOut.Data, 0, sizeof SetupOut.Data);
   std::memcpy(SetupOut.Data, PlayerName, NodeNameBytes);
-  SendSetupToSession(SetupJoin, &SessionEntries[e].identity);
+  const Identity everyone{};  // into the session opened, to all its players
+  SendSetupToSession(SetupJoin, &everyone);
 }
 
 void JoinNetGame(int32_t e) {
   if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
+  JoinNoAnswer = 0;
   if (!fJoinedSession) {
     if (JoiningEntry >= 0) return;  // the host has been asked already
     HostNetSession* s = Session();
@@ -165,7 +195,7 @@ void JoinNetGame(int32_t e) {
     fSetupChanged = 1;
     return;
   }
-  SendJoin(e);
+  SendJoin();
 }
 
 // The host's answer to a join: the session opened, or (refused, unanswered)
@@ -177,6 +207,7 @@ static void TakeJoinAnswer() {
   const int32_t e = JoiningEntry;
   JoiningEntry = -1;
   fSetupChanged = 1;
+  if (state == HostJoinState::None) JoinNoAnswer = 1;
   if (state != HostJoinState::Joined) return;
   ClearNodeTable();
   myIDs = s->PlayerId();
@@ -184,7 +215,10 @@ static void TakeJoinAnswer() {
   RefreshNodes();
   NodeInfo[LocalNode].identity = MyIdentity;
   fJoinedSession = 1;
-  if (SessionEntries[e].InUse) SendJoin(e);
+  std::memcpy(JoinedGuid, SessionEntries[e].identity.guid, sizeof JoinedGuid);
+  JoinedAt = InternalClock;
+  if (SessionEntries[e].InUse) TellNameApart(SessionEntries[e]);
+  SendJoin();
 }
 
 bool CreateNetGame() {
@@ -194,6 +228,7 @@ bool CreateNetGame() {
   fInSession = 1;
   fSessionHost = 1;
   fBrowsing = 0;
+  JoinNoAnswer = 0;
   std::memset(CurrGame.Title, 0, sizeof CurrGame.Title);
   std::memcpy(CurrGame.Title, GameName, sizeof CurrGame.Title - 1);
   ResetSetupBlock();
@@ -248,6 +283,7 @@ void BeginNetworkSetup() {
   fBrowsing = 1;
   myIDs = 0;
   JoiningEntry = -1;
+  JoinNoAnswer = 0;
   fSetupChanged = 1;
   LastPublishTime = InternalClock;
   if (StartNetworkLink()) SetNetTransport(pDirectPlay);
@@ -262,10 +298,14 @@ void NetworkSetupPass() {
   if (InternalClock - LastPublishTime > 60 || fSetupChanged) {
     fSetupChanged = 0;
     LastPublishTime = InternalClock;
-    if (fSessionHost)
+    if (fSessionHost) {
       PublishSetup();
-    else if (!fJoinedSession)
+    } else if (!fInSession) {
+      // Also while a joined host's record is awaited: its game stays listed,
+      // and the join, which may have been lost, is sent again.
       EnumNetSessions();
+      if (JoinedEntry() >= 0) SendJoin();
+    }
   }
 }
 

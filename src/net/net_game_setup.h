@@ -33,7 +33,8 @@ void SetupTextFieldToCheatWords();
 void EnumNetSessions();
 // One reported game: listed, renewed, or ignored (closed, or another build).
 void EnumSessionsCallback(const HostSessionDesc& desc);
-// Drops games not reported for 120 ticks; a client without word from its host for 300 goes back to browsing.
+// Drops games not reported for 120 ticks; a client without word from its host
+// for 300, or a joined host's record not come in 300, goes back to browsing.
 void AgeSessions();
 // Forgets a game; when it is this computer's host, back to browsing.
 void ForgetSession(const Identity* who);
@@ -48,6 +49,12 @@ void TellNameApart(const SessionEntry& e);
 // The browse list's entry whose host has been asked to let this computer
 // join and has not answered yet; -1 none.
 extern int32_t JoiningEntry;
+// The entry being joined: asked, or its session opened and its host's set-up
+// record not come yet; -1 none.
+int32_t JoinWaitingEntry();
+// The last join (or the session joined) ended without the host's answer; a
+// new join, a created game or a new visit of the screen clears it.
+extern int32_t JoinNoAnswer;
 // Creates a session with this computer as host; false when it could not.
 bool CreateNetGame();
 // Host: closes its session and goes back to browsing (with the Leave button also reducing the node table).

@@ -226,6 +226,18 @@ void RemoveNode(int32_t n) {
   fSetupChanged = 1;
 }
 
+void SetupPlayerGone(uint32_t id) {
+  if (!fSessionHost || !fInSession || fBrowsing || fStartGame || fGameActive) return;
+  RefreshNodes();
+  const int32_t n = FindNodeId(id);
+  if (n < 0 || n == LocalNode || id == 0) return;
+  // Announced as a leave: the name is the one its node goes by.
+  std::memset(SetupIn.Data, 0, sizeof SetupIn.Data);
+  std::memcpy(SetupIn.Data, CurrGame.NodeName[n], NodeNameBytes);
+  SetupIn.Data[NodeNameBytes - 1] = 0;
+  RemoveNode(n);
+}
+
 // The host's record for the wire: byte 0 the node count, then the block.
 static void PutSetupBlock(uint8_t* data) {
   data[0] = uint8_t(int32_t(NumNodes));

@@ -96,6 +96,9 @@ void ResetSetupBlock();
 void AddNode();
 // Host: lets node n go.
 void RemoveNode(int32_t n);
+// Host on the set-up screen: the node of a player the session found gone
+// (its computer vanished) is let go as if it had left.
+void SetupPlayerGone(uint32_t id);
 // Moves the chat history up and puts the line last; the given line is cleared.
 void AddChatLine(char* line);
 // Host: sends the set-up record to every node and renews the session's description.

@@ -14,7 +14,7 @@ void LoadLanguageText();
 
 // The loaded text file (a LoadFile buffer) and its entry table of
 // MessageTableEntries pointers (MemAlloc, "text"); null until loaded.
-constexpr int32_t MessageTableEntries = 1180;
+constexpr int32_t MessageTableEntries = TXT_COUNT + 1;  // one past the last entry, left null
 extern uint8_t* LanguageTextFile;
 extern const char** MessageTable;
 

@@ -212,6 +212,8 @@ enum TextId : int32_t {
   TXT_SETUP_GAME_PROMPT = 901,     // the prompt while the game name is typed
   TXT_SETUP_NO_GAMES = 902,        // the browse list's line while it lists no game
   TXT_SETUP_WELCOME = 903,         // the set-up chat box's greeting line
+  TXT_SETUP_JOINING = 1179,        // a browse-list game's label while its host is asked
+  TXT_SETUP_NO_ANSWER = 1180,      // the browse list's line after a game left a join unanswered
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
   TXT_HICK_TOWN = 906,             // the first mission's name
@@ -378,7 +380,7 @@ enum TextId : int32_t {
   TXT_TUT_BRAZIER = 1167,
   TXT_TUT_BRAZIER_NEAR = 1168,
 
-  TXT_COUNT = 1179,                // entries the file holds
+  TXT_COUNT = 1181,                // entries the file holds
 };
 
 // The text of gang t's name (t 1 .. 4).

@@ -88,7 +88,8 @@ class SetupGame : public ::testing::Test {
   }
 
   // n computers at the set-up screen; computer 0 hosts a game named "Den".
-  void Start(int n, int loss) {
+  // The session takes a computer unheard of for timeoutMs for gone.
+  void Start(int n, int loss, int32_t timeoutMs = HostNetConfig{}.timeoutMs) {
     StartLocalGameForTest();
     for (int k = 0; k < n; ++k) {
       HostNetConfig c;
@@ -96,6 +97,7 @@ class SetupGame : public ::testing::Test {
       c.portCount = 1;
       c.faultSeed = uint32_t(40 + k);
       c.lossPercent = loss;
+      c.timeoutMs = timeoutMs;
       links.push_back(std::make_unique<DirectPlayLink>());
       ASSERT_TRUE(links.back()->Start(c));
       pcs.push_back(std::make_unique<NetComputer>());
@@ -312,6 +314,31 @@ TEST_F(SetupGame, AClientThatLeavesIsAnsweredAndRemoved) {
   EXPECT_GE(pcs[0]->setup.TeamNode[3], 0);
   EXPECT_EQ(pcs[2]->setup.TeamNode[3], pcs[0]->setup.TeamNode[3]) << "the other client follows";
   EXPECT_NE(std::strstr(setups[0].lines[3], "Pl1"), nullptr) << "the leave is announced";
+}
+
+// A client's computer that vanishes without a word while the players choose
+// teams: the host lets it go as if it had left, its team is free again, the
+// other client follows, and the two left start their game.
+TEST_F(SetupGame, AClientWhoseComputerVanishesIsLetGoAndTheOthersStart) {
+  Start(3, 0, 500);
+  for (int i = 0; i < 3000 && !AllChosen(); ++i) Pass();
+  ASSERT_TRUE(AllChosen());
+  links[2]->Stop();
+  for (int i = 0; i < 20000 && pcs[0]->nodeCount != 2; ++i) Pass(false);
+  ASSERT_EQ(pcs[0]->nodeCount, 2) << "the host still counts the vanished computer";
+  for (int i = 0; i < 200; ++i) Pass(false);
+  EXPECT_EQ(pcs[0]->setup.TeamNode[3], -1) << "its team is free again";
+  EXPECT_GE(pcs[0]->setup.TeamNode[2], 0);
+  EXPECT_EQ(std::memcmp(&pcs[1]->setup, &pcs[0]->setup, sizeof(SetupBlock)), 0) << "the other client follows";
+  EXPECT_NE(std::strstr(setups[0].lines[3], "Pl2"), nullptr) << "the departure is announced";
+  EXPECT_EQ(setups[1].ints[1], 1) << "the other client is still in the session";
+
+  // The start is between the two left.
+  pcs.pop_back();
+  setups.pop_back();
+  std::vector<int32_t> r = Handshake();
+  for (size_t k = 0; k < pcs.size(); ++k) EXPECT_EQ(r[k], 1) << k;
+  for (size_t k = 0; k < pcs.size(); ++k) EXPECT_EQ(pcs[k]->nodeCount, 2) << k;
 }
 
 // Set-up messages a player of the session sends with no right to: each is

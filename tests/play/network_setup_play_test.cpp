@@ -1,6 +1,6 @@
 // The network set-up screen as a player meets it: a join its host is slow to
-// answer does not hold the screen up, and a host alone in its new game picks
-// the first mission but cannot start.
+// answer does not hold the screen up nor strand the player, and a host alone
+// in its new game picks the first mission but cannot start.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -18,7 +19,9 @@
 
 #include "game/mission_tables.h"
 #include "net/direct_play.h"
+#include "net/relay.h"
 #include "net/setup_messages.h"
+#include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/game_process.h"
@@ -115,6 +118,8 @@ void PointTheGameAt(SilentHost& host) {
   setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
 }
 
+// A host that never answers the join: the screen goes on, and the player is
+// told when the join has ended without an answer.
 TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
   SilentHost host;
   PointTheGameAt(host);
@@ -124,16 +129,18 @@ TEST(NetworkSetupPlay, AJoinWaitsForItsHostWithoutHoldingTheScreenAndSaysSo) {
     ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
     ASSERT_TRUE(p.ClickButton(JoinLabel));
     // The screen goes on drawing frames while the host says nothing.
-    ASSERT_TRUE(p.WaitForText("joining..."));
+    const std::string joining = GetMessageText(TXT_SETUP_JOINING);
+    ASSERT_TRUE(p.WaitForText(joining));
     const uint32_t asked = p.Frame();
     p.Frames(5);
     EXPECT_GE(p.Frame(), asked + 5);
-    EXPECT_TRUE(p.Shows("joining..."));
+    EXPECT_TRUE(p.Shows(joining));
     EXPECT_GT(host.joinsAsked.load(), 0);
     // No answer in time: the entry is offered for a join again.
-    for (int i = 0; i < 200000 && p.Shows("joining..."); ++i) p.Frames(1);
-    EXPECT_FALSE(p.Shows("joining..."));
+    for (int i = 0; i < 200000 && p.Shows(joining); ++i) p.Frames(1);
+    EXPECT_FALSE(p.Shows(joining));
     EXPECT_TRUE(p.Shows("Den"));
+    EXPECT_TRUE(p.Shows(GetMessageText(TXT_SETUP_NO_ANSWER))) << "the player is not told\n" << p.TextDump();
   });
   unsetenv("BRICKFEUD_PEERS");
   unsetenv("BRICKFEUD_PORT");
@@ -206,6 +213,128 @@ std::string TextIn(const Player& p, int32_t code) {
   const std::optional<ScreenRect> b = p.ButtonRect(code);
   return b ? TextWithin(p, *b) : std::string();
 }
+
+// The host of a real session that lets a computer into the session and
+// answers its set-up join only from the given ask on (0: never), with the
+// set-up record that takes the joiner in.
+struct SlowSetupHost {
+  HostNetSession session;
+  std::atomic<int> joinsAsked{0};
+  std::atomic<int> answerFrom{0};
+
+  bool Start(uint16_t port) {
+    HostNetConfig c;
+    c.portFirst = port;
+    c.portCount = 1;
+    if (!session.Start(c, [this](uint32_t from, const uint8_t* data, uint32_t size) { Take(from, data, size); },
+                       nullptr))
+      return false;
+    HostSessionDesc d{};
+    std::memcpy(d.application, GameApplicationId, 16);
+    d.maxPlayers = 4;
+    d.user2 = BuildFingerprint;
+    std::snprintf(d.name, sizeof d.name, "Den|Ann|||");
+    return session.Create(d);
+  }
+  int32_t Players() { return int32_t(session.Players().size()); }
+
+  void Take(uint32_t from, const uint8_t* data, uint32_t size) {
+    if (size != sizeof(NetMsgHeader) + SetupPayloadBytes) return;
+    SetupMsg in;
+    std::memcpy(&in, data + sizeof(NetMsgHeader), sizeof in);
+    if (in.SubKind != SetupJoin) return;
+    const int asked = ++joinsAsked;
+    if (answerFrom == 0 || asked < answerFrom) return;
+    SetupBlock b{};
+    for (auto& t : b.TeamNode) t = -1;
+    std::snprintf(b.Title, sizeof b.Title, "Den");
+    std::snprintf(b.NodeName[0], sizeof b.NodeName[0], "Ann");
+    std::memcpy(b.NodeName[1], in.Data, sizeof b.NodeName[1] - 1);
+    NetMsgHeader h{};
+    h.kind = XFER_SETUP;
+    h.bytes = uint16_t(SetupPayloadBytes);
+    h.resend = -1;
+    SetupMsg out{};
+    out.SubKind = SetupState;
+    out.Sender.id = session.PlayerId();
+    out.ToNode = 1;
+    out.Data[0] = 2;
+    std::memcpy(out.Data + 1, &b, sizeof b);
+    uint8_t bytes[sizeof h + sizeof out];
+    std::memcpy(bytes, &h, sizeof h);
+    std::memcpy(bytes + sizeof h, &out, sizeof out);
+    session.Send(from, bytes, sizeof bytes);
+  }
+  ~SlowSetupHost() { session.Stop(); }
+};
+
+// A host that lets the player's computer into its session but is slow to
+// answer the set-up join, or never answers it: the join is asked again while
+// the game stays listed with its label saying it is being joined; a late
+// answer takes the player in, and without one the player is told and may
+// press Join again.
+struct SlowAnswer {
+  const char* what;
+  int32_t answerFrom;  // the set-up join asked this often is answered; 0 never
+};
+
+void PrintTo(const SlowAnswer& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupSlowHost : public ::testing::TestWithParam<SlowAnswer> {};
+
+TEST_P(NetworkSetupSlowHost, AJoinLeftUnansweredIsAskedAgainAndNeverStrandsThePlayer) {
+  const SlowAnswer& c = GetParam();
+  SlowSetupHost host;
+  host.answerFrom = c.answerFrom;
+  const uint16_t hostPort = TestGamePort(), gamePort = TestGamePort();
+  ASSERT_TRUE(hostPort && gamePort && hostPort != gamePort);
+  ASSERT_TRUE(host.Start(hostPort));
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(hostPort)).c_str(), 1);
+  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(OpenTheNetworkGame(p));
+    ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
+    const std::string join = GetMessageText(TXT_SETUP_JOIN), joining = GetMessageText(TXT_SETUP_JOINING);
+    ASSERT_FALSE(joining.empty());
+    ASSERT_NE(join, joining);
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    ASSERT_TRUE(p.WaitFor([&] { return host.Players() == 2; }, 600, "the session joined"));
+    const int32_t joinedAt = InternalClock;
+    ASSERT_TRUE(p.WaitFor([&] { return host.joinsAsked >= 2; }, 600, "the set-up join asked again"));
+    if (c.answerFrom) {
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "the team choice"))
+          << p.TextDump();
+      return;
+    }
+    // Until the player is told, the game stays listed as being joined, also
+    // past the time a game unheard of is dropped from the list.
+    const std::string told = GetMessageText(TXT_SETUP_NO_ANSWER);
+    ASSERT_FALSE(told.empty());
+    std::string wrong;
+    for (int32_t i = 0; i < 1200 && !p.Shows(told); i++) {
+      if (wrong.empty() && !(p.Shows("Den") && TextIn(p, JoinLabel) == joining))
+        wrong = "at tick " + std::to_string(InternalClock - joinedAt) + " of the wait:\n" + p.TextDump();
+      p.Frames(1);
+    }
+    ASSERT_TRUE(p.Shows(told)) << p.TextDump();
+    EXPECT_EQ(wrong, "") << "the game joined is not listed as being joined";
+    EXPECT_GT(InternalClock - joinedAt, 180) << "the player is told too soon";
+    EXPECT_TRUE(p.Shows("Den")) << p.TextDump();
+    EXPECT_FALSE(p.ButtonRect(TeamOne).has_value());
+    ASSERT_TRUE(p.WaitFor([&] { return TextIn(p, JoinLabel) == join; }, 600, "the Join label back")) << p.TextDump();
+    ASSERT_TRUE(p.WaitFor([&] { return host.Players() == 1; }, 600, "the session left"));
+    const int asked = host.joinsAsked;
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    EXPECT_TRUE(p.WaitFor([&] { return host.Players() == 2 && host.joinsAsked > asked; }, 600, "a new join"));
+    EXPECT_FALSE(p.Shows(told)) << "the old answer stays after a new join";
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetworkSetupSlowHost,
+                         ::testing::Values(SlowAnswer{"Late", 2}, SlowAnswer{"Never", 0}),
+                         [](const ::testing::TestParamInfo<SlowAnswer>& i) { return std::string(i.param.what); });
 
 // A host alone in its new game: the first-mission choice steps through the
 // chapters' first missions and comes back to the first, and Start does

@@ -126,7 +126,7 @@ TEST(LineReader, StopsAfterTheLastEntry) {
   file += "no end";  // past the last entry: never read
   Loaded l(file);
   EXPECT_EQ(l.count, TXT_COUNT);
-  EXPECT_EQ(l.Entry(TXT_COUNT - 1), "e1178");
+  EXPECT_EQ(l.Entry(TXT_COUNT - 1), "e" + std::to_string(TXT_COUNT - 1));
   EXPECT_EQ(l.table[TXT_COUNT], nullptr);
 }
 
