@@ -118,9 +118,10 @@ void AgeSessions() {
     JoinNoAnswer = 1;
     fSetupChanged = 1;
   }
-  // A host that let this computer into its session but never sent its record:
-  // the session is left, so that Join can be pressed again.
-  if (WaitingForSetup() && InternalClock - JoinedAt > SetupAnswerTicks) {
+  // A host that let this computer into its session but never sent its record,
+  // or whose game is no longer found: the session is left, so that Join can
+  // be pressed again.
+  if (WaitingForSetup() && (JoinedEntry() < 0 || InternalClock - JoinedAt > SetupAnswerTicks)) {
     NetClose();
     JoinNoAnswer = 1;
     fSetupChanged = 1;

@@ -34,7 +34,8 @@ void EnumNetSessions();
 // One reported game: listed, renewed, or ignored (closed, or another build).
 void EnumSessionsCallback(const HostSessionDesc& desc);
 // Drops games not reported for 120 ticks; a client without word from its host
-// for 300, or a joined host's record not come in 300, goes back to browsing.
+// for 300, or a joined host's record not come in 300 or its game no longer
+// listed, goes back to browsing.
 void AgeSessions();
 // Forgets a game; when it is this computer's host, back to browsing.
 void ForgetSession(const Identity* who);

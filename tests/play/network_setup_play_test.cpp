@@ -269,13 +269,14 @@ struct SlowSetupHost {
 };
 
 // A host that lets the player's computer into its session but is slow to
-// answer the set-up join, or never answers it: the join is asked again while
-// the game stays listed with its label saying it is being joined; a late
-// answer takes the player in, and without one the player is told and may
-// press Join again.
+// answer the set-up join, never answers it, or is gone: the join is asked
+// again while the game stays listed with its label saying it is being
+// joined; a late answer takes the player in, without one the player is told
+// and may press Join again, and a game gone is not waited for.
 struct SlowAnswer {
   const char* what;
-  int32_t answerFrom;  // the set-up join asked this often is answered; 0 never
+  int32_t answerFrom;     // the set-up join asked this often is answered; 0 never
+  bool hostGoes = false;  // the host's program ends after the second ask
 };
 
 void PrintTo(const SlowAnswer& c, std::ostream* os) { *os << c.what; }
@@ -306,10 +307,20 @@ TEST_P(NetworkSetupSlowHost, AJoinLeftUnansweredIsAskedAgainAndNeverStrandsThePl
           << p.TextDump();
       return;
     }
-    // Until the player is told, the game stays listed as being joined, also
-    // past the time a game unheard of is dropped from the list.
     const std::string told = GetMessageText(TXT_SETUP_NO_ANSWER);
     ASSERT_FALSE(told.empty());
+    if (c.hostGoes) {
+      const int32_t goneAt = InternalClock;
+      host.session.Stop();
+      ASSERT_TRUE(p.WaitForText(told, 1200)) << p.TextDump();
+      EXPECT_LT(InternalClock - goneAt, 240) << "the player is kept waiting for a game that is gone";
+      EXPECT_FALSE(p.Shows("Den")) << p.TextDump();
+      ASSERT_TRUE(p.ClickButton(CreateButton));
+      EXPECT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "a game of his own"));
+      return;
+    }
+    // Until the player is told, the game stays listed as being joined, also
+    // past the time a game unheard of is dropped from the list.
     std::string wrong;
     for (int32_t i = 0; i < 1200 && !p.Shows(told); i++) {
       if (wrong.empty() && !(p.Shows("Den") && TextIn(p, JoinLabel) == joining))
@@ -333,7 +344,7 @@ TEST_P(NetworkSetupSlowHost, AJoinLeftUnansweredIsAskedAgainAndNeverStrandsThePl
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NetworkSetupSlowHost,
-                         ::testing::Values(SlowAnswer{"Late", 2}, SlowAnswer{"Never", 0}),
+                         ::testing::Values(SlowAnswer{"Late", 2}, SlowAnswer{"Never", 0}, SlowAnswer{"Gone", 0, true}),
                          [](const ::testing::TestParamInfo<SlowAnswer>& i) { return std::string(i.param.what); });
 
 // A host alone in its new game: the first-mission choice steps through the
