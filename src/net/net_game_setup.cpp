@@ -88,9 +88,9 @@ void ForgetSession(const Identity* who) {
 }
 
 int32_t JoinNoAnswer = 0;
-// The game whose session this computer opened to join it, and when.
+// The game whose session this computer opened to join it.
 static uint8_t JoinedGuid[16];
-static int32_t JoinedAt = 0;
+int32_t JoinedAt = 0;
 // How long a host may leave a set-up join (or a client) without its record.
 constexpr int32_t SetupAnswerTicks = 300;
 

@@ -56,6 +56,8 @@ int32_t JoinWaitingEntry();
 // The last join (or the session joined) ended without the host's answer; a
 // new join, a created game or a new visit of the screen clears it.
 extern int32_t JoinNoAnswer;
+// InternalClock when this computer opened the session of the game it joins.
+extern int32_t JoinedAt;
 // Creates a session with this computer as host; false when it could not.
 bool CreateNetGame();
 // Host: closes its session and goes back to browsing (with the Leave button also reducing the node table).

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,7 +27,7 @@ using namespace std::chrono_literals;
 
 // The set-up state of one computer, kept while another one runs.
 struct SetupCopy {
-  int32_t ints[11];
+  int32_t ints[13];
   Identity server, me;
   NodeInfoRecord info[4];
   char lines[4][ChatLineBytes], input[ChatLineBytes];
@@ -38,10 +39,12 @@ struct SetupCopy {
 
 int32_t* const SetupInts[] = {&fSessionHost, &fInSession,        &fBrowsing,  &fJoinedSession,
                               &fStartGame,   &fGoReceived,       &fSetupChanged, &MyTeamChoice,
-                              &LastServerContact, &LastPublishTime, &JoiningEntry};
+                              &LastServerContact, &LastPublishTime, &JoiningEntry, &JoinNoAnswer,
+                              &JoinedAt};
+static_assert(std::size(SetupInts) == sizeof(SetupCopy::ints) / sizeof(int32_t));
 
 void Save(SetupCopy& c) {
-  for (int i = 0; i < 11; ++i) c.ints[i] = *SetupInts[i];
+  for (size_t i = 0; i < std::size(SetupInts); ++i) c.ints[i] = *SetupInts[i];
   c.server = ServerIdentity;
   c.me = MyIdentity;
   std::memcpy(c.info, NodeInfo, sizeof c.info);
@@ -56,7 +59,7 @@ void Save(SetupCopy& c) {
 }
 
 void Load(const SetupCopy& c) {
-  for (int i = 0; i < 11; ++i) *SetupInts[i] = c.ints[i];
+  for (size_t i = 0; i < std::size(SetupInts); ++i) *SetupInts[i] = c.ints[i];
   ServerIdentity = c.server;
   MyIdentity = c.me;
   std::memcpy(NodeInfo, c.info, sizeof c.info);
