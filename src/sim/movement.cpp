@@ -23,8 +23,9 @@ namespace {
 // Draws of a random search that finds no fitting cell end here; the same on every computer.
 constexpr int32_t SearchCap = 1000;
 constexpr uint32_t OF_UNDESIRABLE = 0x800000;  // flags: an undesirable
-// Turns back on a plot walk's last leg (counted in subcount, which the walk
-// does not use otherwise) after which the walker is taken to be pacing.
+// Turns back on a plot walk's last leg (counted in subcount from the leg's
+// start; the walk does not use it otherwise) after which the walker is taken
+// to be pacing.
 constexpr int32_t PocketTurns = 8;
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
@@ -634,6 +635,9 @@ void SatMoveLeg(OPPN* p, bool&) {
     }
     p->subaction = satMoveSite;
   }
+  // The turn-backs of a plot walk's last leg are counted afresh: an earlier
+  // task leaves its own counts there.
+  if (p->subaction == satMoveSite && p->repSubaction == 0) p->subcount = 0;
 }
 
 void ContinueMoveTurn(OPPN* p) {

@@ -193,6 +193,51 @@ TEST_F(Walk, APlotWalkerCaughtInAPocketOfTheGardenStopsThere) {
   for (auto& cell : path) EXPECT_EQ(g.At(cell.first, cell.second), 'p') << Cells(path);
 }
 
+TEST_F(Walk, APlotWalkThatTurnsBackOnceArrivesWhateverAnEarlierTaskLeftInItsCounter) {
+  // A notch in the plot: the way right from 5,3 meets its far end and turns
+  // back once, then goes round. The earlier task's counts are those a blow
+  // interval or a fence attack leaves behind.
+  struct Case {
+    const char* what;
+    bool atGate;  // the last leg starts at the plot's gate, not on the plot
+    int32_t left;
+  } cases[] = {
+      {"on the plot, nothing left", false, 0}, {"on the plot, a blow interval left", false, 30},
+      {"on the plot, a fence attack left", false, 100}, {"at the gate, nothing left", true, 0},
+      {"at the gate, a blow interval left", true, 30},  {"at the gate, a fence attack left", true, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshObjectWorld();
+    Grid g({"pppppppppppp", "pppppppppppp", "ppp######ppp", c.atGate ? "ppppp=pp#ppp" : "pppppppp#ppp", "ppp######ppp",
+            "pppppppppppp"});
+    HOUSE* h = ArenaNew<HOUSE>(1, "test house");
+    h->farx = 11, h->fary = 5, h->sizex = 11, h->sizey = 5;
+    h->doorx = 5, h->doory = 3, h->doorside = 2;  // the gate is the frame cell the door opens on
+    OPPN* p = Walker(5, 3, 11, 3, satMoveSite, 4);
+    p->destSite = h;
+    p->currSite = c.atGate ? nullptr : h;
+    p->subcount = c.left;
+    p->newSubaction = 1;
+    bool again = false;
+    SatMoveLeg(p, again);
+    ASSERT_EQ(p->subaction, satMoveSite);
+    ASSERT_EQ(p->repSubaction, 0) << "the leg is the walk's last";
+    std::vector<std::pair<int32_t, int32_t>> path{{5, 3}};
+    int32_t r = 0, turns = 0, was = p->direction;
+    for (int32_t i = 0; i < 1000 && r == 0; i++) {
+      r = MoveToDestn(p);
+      if (was < 4 && p->direction == (was ^ 2)) turns++;
+      was = p->direction;
+      const std::pair<int32_t, int32_t> cell{p->xpos >> 4, p->ypos >> 4};
+      if (cell != path.back()) path.push_back(cell);
+    }
+    EXPECT_EQ(turns, 1) << Cells(path);
+    EXPECT_EQ(r, 1) << Cells(path);
+    EXPECT_EQ(path.back(), std::make_pair(11, 3)) << Cells(path);
+  }
+}
+
 TEST_F(Walk, WithinOneStepOfTheDestinationNothingMoves) {
   Grid g({"....", "...."});
   OPPN* p = Walker(1, 1, 1, 1, satMoveRoad, 4);
