@@ -125,11 +125,14 @@ void Houses(Text& houses, Text& more) {
 // below 120, so a house repaired once a month (a diner loses at most 1500 of
 // its 15000 strength in 30 days, a strain of 110) keeps them growing, and an
 // unrepaired one stops them within three months, short of a first step. Left
-// to wear, it passes the stress limit a little below half strength and falls
-// 300 a day; its tenants complain that it is falling down below four tenths,
-// within the 13 days the complaints take to come round; once they have
-// complained they leave below a fifth of its strength (the strain alone
-// drives them out only below a tenth).
+// to wear, a diner on its least plot (the plot strains them by 130) passes
+// the stress limit at two thirds of its strength and falls 70 a day (20 of
+// it the strain's, 50 its age's); below four tenths its tenants may complain
+// that it is falling down, and the complaints take 13 days to come round;
+// once they have complained (a strain of 100 more) they leave below three
+// tenths, 22 days on, so the complaint always comes first. On a standard
+// plot they leave below a fifth, 47 days on; the strain alone drives them
+// out only below a tenth.
 void Tenants(Text& tenants, Text& more) {
   tenants.Section("TENANTS");
   more.Section("MORETENANTS");
@@ -137,7 +140,7 @@ void Tenants(Text& tenants, Text& more) {
     for (const char* ab : {"A", "B"}) {
       std::string name = "Level" + std::to_string(n) + ab;
       int32_t b = ab[0] == 'B' ? 20 : 0;
-      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 600, 120, 500, 250, n, 360, 0});
+      tenants.Row(name, {100 * n + b, 150 * n + b, 200 * n + b, 2000 + 2000 * n, 600, 120, 500, 20, n, 360, 0});
       more.Row(name, {0, n - 1});
     }
   }

@@ -1,6 +1,7 @@
 // A diner left to wear: it catches fire and the message says what puts it
-// out; left empty a year, cockroaches move in, and the paid repair clears
-// them for good, so that the diner can be let.
+// out; let and left to wear, its tenants say it is falling down well before
+// they leave; left empty a year, cockroaches move in, and the paid repair
+// clears them for good, so that the diner can be let.
 #include <gtest/gtest.h>
 
 #include "play_steps.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // The panel buttons and pop-up answers the player presses.
-enum : int32_t { Repair = 557, Yes = 763, Back = 565 };
+enum : int32_t { Repair = 557, Yes = 763, Back = 565, Complaints = 546 };
 
 // The house opened with a click on the map; ends on its data screen.
 void OpenFromTheMap(Player& p, const HOUSE* h) {
@@ -76,6 +77,51 @@ TEST(HouseWearPlay, AWornDinerCatchesFireAndTheRepairPutsItOut) {
     RepairWithYes(p, "Repair the house for");
     ASSERT_TRUE(p.WaitDays(2));
     EXPECT_EQ(FlamesOn(diner), 0);
+  });
+}
+
+TEST(HouseWearPlay, ALetDinerLeftToWearSaysItIsFallingDownWellBeforeItsTenantsLeave) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p, 1, 1);
+    HOUSE* diner = nullptr;
+    // Bought on its least plot, whose small size strains the tenants most.
+    play::LetTheFirstDiner(p, &diner, false);
+    ASSERT_TRUE(diner);
+    ASSERT_LT(diner->tenantclass, TC_EMPTY) << "the diner is let";
+    // Back from the house to the tenants' list, and from there to the map.
+    ASSERT_TRUE(p.ClickButton(Back));
+    ASSERT_TRUE(p.WaitForMode(gmViewTenants));
+    ASSERT_TRUE(p.ClickButton(Back));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+
+    // Left unrepaired it wears below four tenths, where it catches fire (the
+    // message closed as it comes) and its tenants may first say it is falling
+    // down: the complaints button on the top bar shows what they say.
+    int32_t weak = -1;  // the day the diner fell below four tenths
+    auto fire = [&] { return p.Shows("is on fire"); };
+    for (int32_t round = 0; round < 3; round++) {
+      ASSERT_TRUE(p.WaitFor(
+          [&] {
+            if (weak < 0 && diner->HTK * 10 < diner->maxhtk * 4) weak = p.Day();
+            return diner->ComplaintKind > 0 || diner->tenantclass >= TC_EMPTY || fire();
+          },
+          600000, "a complaint or the tenants gone"));
+      if (!fire()) break;
+      p.Key(SDLK_ESCAPE);
+      ASSERT_TRUE(p.WaitFor([&] { return !fire(); }, 100, "the fire's message closed"));
+    }
+    ASSERT_LT(diner->tenantclass, TC_EMPTY) << "the tenants left on day " << p.Day() << " without a word";
+    ASSERT_GT(diner->ComplaintKind, 0);
+    ASSERT_TRUE(p.ClickArea(Complaints));
+    ASSERT_TRUE(p.WaitForText("The tenants say the house is falling down.")) << p.TextDump();
+    ASSERT_GE(weak, 0) << "a complaint before the diner fell below four tenths";
+    std::printf("below four tenths on day %d, the complaint on day %d\n", weak, p.Day());
+    p.Key(SDLK_ESCAPE);
+
+    // Still unrepaired, the tenants leave; the warning came in time to act on it.
+    ASSERT_TRUE(p.WaitFor([&] { return diner->tenantclass >= TC_EMPTY; }, 200000, "the tenants gone"));
+    std::printf("the tenants left on day %d\n", p.Day());
+    EXPECT_GE(p.Day() - weak, 20) << "days from four tenths to the tenants' leaving";
   });
 }
 
