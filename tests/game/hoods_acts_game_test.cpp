@@ -37,9 +37,10 @@ TEST(HoodsAbodeGame, KidnapAndArsonSucceedAtARivalsLetHouse) {
     SCOPED_TRACE(c.name);
     // Warned by the arsonist's call, the rival's men may come while he
     // loiters and beat the gang off after the fire is set but before the act
-    // is done, and the house then burns down uncounted: a world where they
-    // do not.
-    Mission m(9, campaign::Services::Watched, 1, 3);
+    // is done, and the house then burns down uncounted; the tenants' strain
+    // wears the house down only slowly, so the arsonist's own blows take it
+    // below a twentieth, about two weeks. A world where the men do not come.
+    Mission m(9, campaign::Services::Watched, 1, 2);
     HOUSE* abode = m.BuildOne(HK_HOODS);
     ASSERT_TRUE(abode) << "the player's Hoods abode";
     const int32_t rival = m.Slot(3);
