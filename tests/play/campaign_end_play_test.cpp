@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
@@ -27,8 +28,7 @@ bool OnToTheMap(Player& p) {
 
 TEST(CampaignEndPlay, AfterTheLastMissionIsWonTheGameLeavesTheMapForTheMenu) {
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
     ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
     // The campaign's last mission, its goal met: every rival is out of the

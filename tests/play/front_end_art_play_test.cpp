@@ -17,6 +17,7 @@
 #include "media/sound.h"
 #include "media/sound_device.h"
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
@@ -142,8 +143,7 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
     p.Frames(20);
     const Picture logo = p.Screen();
     CheckScreen(p, "logo", {});
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForText("New campaign"));
     p.Frames(10);
     CheckScreen(p, "main menu", {"New campaign", "Network game", "Options", "Load a game", "Title", "Quit"});
@@ -192,8 +192,7 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
 // From the title to the first chapter's intro, its film played through and
 // its Continue button up.
 void ToTheChapterIntro(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.ClickButton(mcCampaign));
   ASSERT_TRUE(p.WaitForMode(gmNetGame));
   ASSERT_TRUE(p.ClickButton(StartButton));
@@ -239,8 +238,7 @@ TEST(FrontEndArtPlay, TheChapterIntrosPanelShadesItsWholeAreaAlike) {
 // the light rim of such a box would run along its top row.
 TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
     ASSERT_TRUE(p.WaitForText("The Greens"));
     p.Frames(5);
@@ -315,8 +313,7 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
       ASSERT_TRUE(t) << screen << ": \"" << title << "\" is not shown";
       EXPECT_EQ(EdgeThrough(shot, *t, false), "") << screen << ": an edge runs through the title";
     };
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcLoadGame));
     ASSERT_TRUE(p.WaitForMode(gmLoadGame));
     ASSERT_TRUE(p.WaitForText("Empty Slot"));
@@ -358,8 +355,7 @@ TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
   PlayGame(o, [](Player& p) {
     std::map<int32_t, Picture> intro;
     for (const int32_t button : {mcCampaign, mcChapterTwo}) {
-      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(play::ToMainMenu(p));
       ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(button).has_value(); }, 600, "the campaign's button"));
       ASSERT_TRUE(p.ClickButton(button));
       ASSERT_TRUE(p.WaitForMode(gmNetGame));
@@ -411,8 +407,7 @@ TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
 // over the whole button, not over a corner of it.
 TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
     ASSERT_TRUE(p.WaitForText("The Reds"));
     constexpr int32_t RedsPicture = 801;
@@ -466,8 +461,7 @@ int32_t FilmFrames(Player& p, const Picture& menu, const Picture& before, int32_
 // Into the first mission's map view through the screens before it; the
 // main menu as it showed.
 void IntoTheFirstMission(Player& p, Picture& menu) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.WaitForText("New campaign"));
   p.Frames(2);
   menu = p.Screen();
@@ -532,8 +526,7 @@ TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
 // picture there turns into a glaring speck of one full channel.
 TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForText("New campaign"));
     p.Frames(120);
     const Picture shot = p.Screen();
@@ -562,8 +555,7 @@ TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
 // frame drew over it in a streak).
 TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     // The menu shows the story when left alone.
     ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
     p.Frames(60);
@@ -601,8 +593,7 @@ TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
 // got there, with no smear of the letters' tops left behind.
 TEST(FrontEndArtPlay, TheStorysLinesLeaveNothingAboveItsBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
     p.Frames(20);
     ASSERT_EQ(p.Mode(), gmIntroText);

@@ -103,8 +103,7 @@ struct SilentHost {
 
 // Past the title to the main menu, and its Network game button pressed.
 bool OpenTheNetworkGame(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  return p.WaitForMode(gmMainMenu) && p.ClickButton(mcNetworkGame);
+  return play::ToMainMenu(p) && p.ClickButton(mcNetworkGame);
 }
 
 // The host started and the game pointed at it, on a free port of its own.
