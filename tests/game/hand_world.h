@@ -31,6 +31,20 @@ inline HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 
   return h;
 }
 
+// A house list of one house between its two sentinels; the house its own ring.
+inline HOUSE* OneHouseList() {
+  HOUSE* head = AllocHouse();
+  HOUSE* h = AllocHouse();
+  HOUSE* tail = AllocHouse();
+  head->next = h;
+  h->prev = head;
+  h->next = tail;
+  tail->prev = h;
+  h->ringnext = h->ringprev = h;
+  pHouseList = head;
+  return h;
+}
+
 // A 32 x 32 map of free cells and empty overlay values, for the test's scope.
 struct SmallMap {
   std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, COLD_FREE);
