@@ -252,8 +252,6 @@ TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
   });
 }
 
-bool OnToTheMap(Player& p);
-
 // A box's light rim along a row: most of its pixels brighter than the pixels
 // three rows above and below.
 int32_t Brightness(const Picture& p, int32_t x, int32_t y) {
@@ -327,7 +325,7 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
     ASSERT_TRUE(p.ClickButton(mcBack));
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
-    ASSERT_TRUE(OnToTheMap(p));
+    ASSERT_TRUE(play::OnToTheMap(p));
     ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
     ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
     ASSERT_TRUE(p.WaitForText("Leave the game"));
@@ -366,7 +364,7 @@ TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
       intro[button] = p.Screen();
       Keep(intro[button], "intro of " + std::to_string(button));
       // Back to the menu: the briefing, then the game left from its options.
-      ASSERT_TRUE(OnToTheMap(p));
+      ASSERT_TRUE(play::OnToTheMap(p));
       ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
       ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
       ASSERT_TRUE(p.ClickButton(mcLeaveGame));
@@ -427,17 +425,6 @@ TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
   });
 }
 
-// Continue on every cinematic screen until the map view shows.
-bool OnToTheMap(Player& p) {
-  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
-    const int32_t m = p.Mode();
-    if (m == gmNetGame) p.ClickButton(StartButton);
-    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
-    p.Frames(30);
-  }
-  return p.Mode() == gmScrollMap;
-}
-
 // Of the next frames (at most n, fewer when the menu is back), how many show
 // a film playing: a picture, neither the menu nor the screen before, that
 // moves from frame to frame. (A film plays by the real clock, the harness's
@@ -466,7 +453,7 @@ void IntoTheFirstMission(Player& p, Picture& menu) {
   p.Frames(2);
   menu = p.Screen();
   ASSERT_TRUE(p.ClickButton(mcCampaign));
-  ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
+  ASSERT_TRUE(play::OnToTheMap(p)) << "mode " << p.Mode();
 }
 
 // The won campaign's chapter end, then the film of its victory.

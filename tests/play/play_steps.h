@@ -68,6 +68,19 @@ inline void StartCampaign(Player& p, int32_t gang = 1, int32_t difficulty = 0) {
   ASSERT_TRUE(p.WaitForMode(gmScrollMap));
 }
 
+// From the set-up screen (Start pressed there) or a screen after it on to the
+// map view: Continue on every cinematic screen; false when the map view does
+// not show.
+inline bool OnToTheMap(Player& p) {
+  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
+    const int32_t m = p.Mode();
+    if (m == gmNetGame) p.ClickButton(Start);
+    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+    p.Frames(30);
+  }
+  return p.Mode() == gmScrollMap;
+}
+
 // The estate the player starts on: the block of the headquarters.
 inline const HBlk& HomeEstate() { return HBlkList[TeamRecords[MyTeam].HQ->hblk]; }
 
