@@ -31,17 +31,26 @@ inline HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 
   return h;
 }
 
-// A house list of one house between its two sentinels; the house its own ring.
-inline HOUSE* OneHouseList() {
+// The house list: the houses between the two sentinels, in list order.
+inline void HouseList(const std::vector<HOUSE*>& houses) {
   HOUSE* head = AllocHouse();
-  HOUSE* h = AllocHouse();
   HOUSE* tail = AllocHouse();
-  head->next = h;
-  h->prev = head;
-  h->next = tail;
-  tail->prev = h;
-  h->ringnext = h->ringprev = h;
+  HOUSE* last = head;
+  for (HOUSE* h : houses) {
+    last->next = h;
+    h->prev = last;
+    last = h;
+  }
+  last->next = tail;
+  tail->prev = last;
   pHouseList = head;
+}
+
+// A house list of one house; the house its own ring.
+inline HOUSE* OneHouseList() {
+  HOUSE* h = AllocHouse();
+  HouseList({h});
+  h->ringnext = h->ringprev = h;
   return h;
 }
 
