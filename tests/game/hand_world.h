@@ -46,11 +46,19 @@ inline void HouseList(const std::vector<HOUSE*>& houses) {
   pHouseList = head;
 }
 
+// The house list of the houses as above, the houses also in one block ring.
+inline void RingedHouseList(const std::vector<HOUSE*>& houses) {
+  HouseList(houses);
+  for (size_t i = 0; i < houses.size(); i++) {
+    houses[i]->ringnext = houses[(i + 1) % houses.size()];
+    houses[i]->ringprev = houses[(i + houses.size() - 1) % houses.size()];
+  }
+}
+
 // A house list of one house; the house its own ring.
 inline HOUSE* OneHouseList() {
   HOUSE* h = AllocHouse();
-  HouseList({h});
-  h->ringnext = h->ringprev = h;
+  RingedHouseList({h});
   return h;
 }
 
