@@ -31,7 +31,7 @@ class PanelScreenTest : public SpriteTest {
     ASSERT_TRUE(text_.Read());
     text_.Install();
     LoadWalkerMap(11);
-    RenewRegionLists();
+    NewRegionLists();  // the map's load emptied the arena
     MyTeam = Me;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;
