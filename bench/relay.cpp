@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/udp.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/direct_play.h"
@@ -43,11 +44,7 @@ struct Game {
     std::vector<uint32_t> ids = {links[0]->session.PlayerId()};
     for (int k = 1; k < computers; ++k) {
       HostNetSession& s = links[k]->session;
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      a.sin_port = htons(links[0]->session.Port());
-      s.SetPeers({a});
+      s.SetPeers({HostLoopbackAddress(links[0]->session.Port())});
       std::vector<HostSessionDesc> found;
       for (int i = 0; i < 500 && found.empty(); ++i) {
         s.EnumSessions(GameApplicationId);

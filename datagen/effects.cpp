@@ -26,12 +26,7 @@ Wave Sweep(const std::function<double(double)>& f, double seconds, Shape shape =
   for (size_t i = 0; i < w.size(); i++) {
     phase += f(double(i) / Rate) / Rate;
     phase -= std::floor(phase);
-    switch (shape) {
-      case Shape::Sine: w[i] = std::sin(2 * M_PI * phase); break;
-      case Shape::Square: w[i] = phase < 0.5 ? 0.7 : -0.7; break;
-      case Shape::Saw: w[i] = 2 * phase - 1; break;
-      case Shape::Triangle: w[i] = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-    }
+    w[i] = Oscillate(shape, phase);
   }
   return w;
 }

@@ -18,6 +18,16 @@ int32_t Samples(double seconds) { return std::max<int32_t>(0, int32_t(std::lroun
 
 Wave Silence(double seconds) { return Wave(size_t(Samples(seconds)), 0.0); }
 
+double Oscillate(Shape shape, double phase) {
+  switch (shape) {
+    case Shape::Sine: return std::sin(2 * M_PI * phase);
+    case Shape::Square: return phase < 0.5 ? 0.7 : -0.7;
+    case Shape::Saw: return 2 * phase - 1;
+    case Shape::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+  }
+  return 0;
+}
+
 Wave Tone(double f0, double f1, double seconds, Shape shape) {
   Wave w(size_t(Samples(seconds)));
   double phase = 0;
@@ -26,12 +36,7 @@ Wave Tone(double f0, double f1, double seconds, Shape shape) {
     const double f = f0 * std::pow(f1 / f0, double(i) / n);
     phase += f / Rate;
     phase -= std::floor(phase);
-    switch (shape) {
-      case Shape::Sine: w[i] = std::sin(2 * M_PI * phase); break;
-      case Shape::Square: w[i] = phase < 0.5 ? 0.7 : -0.7; break;
-      case Shape::Saw: w[i] = 2 * phase - 1; break;
-      case Shape::Triangle: w[i] = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-    }
+    w[i] = Oscillate(shape, phase);
   }
   return w;
 }

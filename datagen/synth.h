@@ -25,6 +25,8 @@ Wave Silence(double seconds);
 
 // The oscillators' wave shapes.
 enum class Shape { Sine, Square, Saw, Triangle };
+// The shape's sample at a phase from 0 to 1 of its cycle.
+double Oscillate(Shape shape, double phase);
 // A tone gliding exponentially from f0 to f1 Hz over its length.
 Wave Tone(double f0, double f1, double seconds, Shape shape = Shape::Sine);
 // White noise.

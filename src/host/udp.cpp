@@ -8,14 +8,19 @@
 
 #include <cstring>
 
+sockaddr_in HostLoopbackAddress(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
+
 bool HostUdpLoopbackWorks() {
   const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (s < 0) return false;
   bool ok = false;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;  // any free port
+  sockaddr_in addr = HostLoopbackAddress(0);
   socklen_t len = sizeof addr;
   if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
       getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {

@@ -66,6 +66,16 @@ static void FillAdjustTables() {
   DummyAdjustTable[0] = 0;
 }
 
+void NewRegionLists() {
+  // Object records refer to their regions, so the lists live in the arena.
+  RestoreList = ArenaNew<REGN>(RegnListSize, "restore REGN list");
+  RestoreList2 = ArenaNew<REGN>(RegnListSize, "restore REGN list2");
+  UpdateList = ArenaNew<REGN>(RegnListSize, "update REGN list");
+  ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
+  RestoreCount = UpdateCount = 0;
+  fRestoreAll = fUpdateAll = 0;
+}
+
 void InitScreenBuffers() {
   ScreenBuffers = static_cast<uint8_t*>(Need(ScreenBuffersSize, "screen buffers", "Not enough memory for Screen buffers"));
   DepthMap = ScreenBuffers;
@@ -97,13 +107,7 @@ void InitScreenBuffers() {
 
   WorkPalette = static_cast<uint8_t*>(Need(768, "palette", "Not enough memory for Palettes"));
 
-  // Object records refer to their regions, so the lists live in the arena.
-  RestoreList = ArenaNew<REGN>(RegnListSize, "restore REGN list");
-  RestoreList2 = ArenaNew<REGN>(RegnListSize, "restore REGN list2");
-  UpdateList = ArenaNew<REGN>(RegnListSize, "update REGN list");
-  ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
-  RestoreCount = UpdateCount = 0;
-  fRestoreAll = fUpdateAll = 0;
+  NewRegionLists();
 
   PriorityAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "priority adjust table"));
   DummyAdjustTable = static_cast<uint8_t*>(MemAlloc(AdjustTableSize, "dummy adjust table"));

@@ -76,6 +76,9 @@ extern int32_t fRestoreOff;  // region recording is off
 extern int32_t fFullRedraw;  // the whole screen is drawn again
 extern int32_t fUpdateAll;  // copy the whole screen at the next present
 
+// Takes the region lists, empty, from the game arena (again after a world's
+// set-up has emptied the arena).
+void NewRegionLists();
 // Allocates the work screen's buffers, tables and lists once; FreeScreenBuffers gives them back.
 void InitScreenBuffers();
 void FreeScreenBuffers();

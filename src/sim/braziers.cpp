@@ -194,18 +194,9 @@ void Sat2PlaceHQ(OPPN* p, bool&) {
     KillOppn(p);
     return;
   }
-  const HouseKind& k = HouseKinds[HK_HOMEBASE1];
   HousePlot& plot = GamePlot;
-  plot = HousePlot{};
-  plot.kind = HK_HOMEBASE1;
-  plot.placed = 1;
-  plot.second = 1;
+  plot = HQPlot(HK_HOMEBASE1);
   plot.doorside = 1;
-  plot.footw = k.footw;
-  plot.footh = k.footh;
-  plot.cornerdx = plot.cornerdy = 3;
-  plot.sizex = k.footw + 5;
-  plot.sizey = k.footh + 5;
   int32_t b = p->experience;
   const bool bought = b >= 0 && b < HBlkCount && !HBlkList[b].pFirstHouse;
   if (!bought) b = FindBuildSite(0, 0);

@@ -136,11 +136,10 @@ void MissionHouses() {
 
 }  // namespace
 
-void PlaceTeamHQ(int32_t team, int32_t x, int32_t y) {
-  HousePlot& plot = BuildPlot;
-  plot = HousePlot{};
-  plot.kind = team == TEAM_COUNCIL ? KindTownHall : KindHomebase1;
-  const HouseKind& k = HouseKinds[plot.kind];
+HousePlot HQPlot(int32_t kind) {
+  const HouseKind& k = HouseKinds[kind];
+  HousePlot plot{};
+  plot.kind = kind;
   plot.placed = 1;
   plot.second = 1;
   plot.footw = k.footw;
@@ -148,6 +147,12 @@ void PlaceTeamHQ(int32_t team, int32_t x, int32_t y) {
   plot.cornerdx = plot.cornerdy = 3;
   plot.sizex = k.footw + 5;
   plot.sizey = k.footh + 5;
+  return plot;
+}
+
+void PlaceTeamHQ(int32_t team, int32_t x, int32_t y) {
+  HousePlot& plot = BuildPlot;
+  plot = HQPlot(team == TEAM_COUNCIL ? KindTownHall : KindHomebase1);
   if (HBlkCount <= 0) NoRoomForHQ(team);
 
   int32_t b = x && y ? HQBlockAt(plot, x, y) : -1;
@@ -184,7 +189,7 @@ void PlaceTeamHQ(int32_t team, int32_t x, int32_t y) {
   plot.farx = x;
   plot.fary = y;
   plot.doorside = 1;
-  HOUSE* house = CreateHouse(&plot, k.deffence, team);
+  HOUSE* house = CreateHouse(&plot, HouseKinds[plot.kind].deffence, team);
   CompleteHouse(house);
   TeamRecords[team].HQ = house;
   PaintHouseGround(house);

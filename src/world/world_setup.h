@@ -25,6 +25,9 @@ void CreateHouseList();
 // The team's headquarters in the block at cell (x, y), or in a random empty
 // block for (0, 0); fatal naming the map when no block can take one.
 void PlaceTeamHQ(int32_t team, int32_t x, int32_t y);
+// A headquarters' plot of the kind: its footprint and six cells more each
+// way, the house three cells in from the plot's far corner.
+HousePlot HQPlot(int32_t kind);
 // A complete house of the kind for the team in its territory, or null.
 HOUSE* CreateTeamHouse(int32_t kind, int32_t team);
 // Every active team's starting characters at its headquarters.

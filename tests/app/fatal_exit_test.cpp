@@ -12,16 +12,10 @@
 #include "platform/errors.h"
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
+#include "support/game_process.h"
 #include "support/paths.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Say(const char* s) { std::fputs(s, stderr); }
 

@@ -21,25 +21,14 @@ constexpr uint16_t CompleteAtOnce = 0x200;  // the cheat that finishes a placed 
 constexpr int32_t LetKind = 3;              // a small letting house
 constexpr int32_t Mission = 11;
 
-// Every computer's fingerprint at every step all of them reached is the host's.
-void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
-  ASSERT_FALSE(r.empty());
-  for (const PeerResult& p : r) {
-    ASSERT_TRUE(p.finished) << p.log;
-    // What a computer shows between the steps never draws on the numbers they share.
-    EXPECT_EQ(p.seedMoves, 0) << p.log;
-  }
-  for (size_t k = 1; k < r.size(); ++k) {
-    int32_t compared = 0;
-    for (const auto& [step, world] : r[0].worlds) {
-      auto it = r[k].worlds.find(step);
-      if (it == r[k].worlds.end()) continue;
-      ASSERT_EQ(it->second, world) << "computer " << k << " differs at step " << step << "\n" << r[k].log;
-      compared++;
-    }
-    EXPECT_GE(compared, steps * 9 / 10) << r[k].log;
-    EXPECT_EQ(r[k].stats, r[0].stats) << "computer " << k << " ends elsewhere";
-  }
+// Every computer holds the host's world at every step both reached and ends
+// with the host's stats.
+void ExpectSameGames(const std::vector<PeerResult>& r, int32_t steps) {
+  ExpectSameWorlds(r, steps);
+  if (testing::Test::HasFatalFailure()) return;
+  // What a computer shows between the steps never draws on the numbers they share.
+  for (const PeerResult& p : r) EXPECT_EQ(p.seedMoves, 0) << p.log;
+  for (size_t k = 1; k < r.size(); ++k) EXPECT_EQ(r[k].stats, r[0].stats) << "computer " << k << " ends elsewhere";
 }
 
 // Every stat of a result, for failure messages.
@@ -71,7 +60,7 @@ PeerGame WithHouses(int32_t steps, PeerPlan host, PeerPlan guest) {
 // Plays the game, every computer holding the host's world throughout; the host's result.
 PeerResult PlayAlike(const PeerGame& g) {
   std::vector<PeerResult> r = RunNetworkPeers(g);
-  ExpectSameWorlds(r, g.steps);
+  ExpectSameGames(r, g.steps);
   return r.empty() ? PeerResult{} : r[0];
 }
 

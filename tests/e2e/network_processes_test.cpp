@@ -11,22 +11,6 @@
 
 namespace {
 
-// Every computer's fingerprint at every step all of them reached is the host's.
-void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
-  ASSERT_FALSE(r.empty());
-  for (const PeerResult& p : r) ASSERT_TRUE(p.finished) << p.log;
-  for (size_t k = 1; k < r.size(); ++k) {
-    int32_t compared = 0;
-    for (const auto& [step, world] : r[0].worlds) {
-      auto it = r[k].worlds.find(step);
-      if (it == r[k].worlds.end()) continue;
-      ASSERT_EQ(it->second, world) << "computer " << k << " differs at step " << step << "\n" << r[k].log;
-      compared++;
-    }
-    EXPECT_GE(compared, steps * 9 / 10) << r[k].log;
-  }
-}
-
 struct Case {
   const char* name;
   int32_t loss, duplicate, late;
@@ -236,15 +220,8 @@ TEST_P(ProcessFaults, TheOthersPlayOnInStepAndShowEachDeparture) {
     }
     // One world on every computer left, at every step up to the next fault.
     for (size_t j = 1; j < left.size(); ++j) {
-      int32_t compared = 0;
-      for (const auto& [step, world] : r[left[0]].worlds) {
-        if (step < f.step || step > until) continue;
-        auto it = r[left[j]].worlds.find(step);
-        if (it == r[left[j]].worlds.end()) continue;
-        ASSERT_EQ(it->second, world) << "computer " << left[j] << " differs at step " << step << "\n" << r[left[j]].log;
-        compared++;
-      }
-      EXPECT_GE(compared, 150) << "computer " << left[j] << " after fault " << i;
+      const std::string who = "computer " + std::to_string(left[j]);
+      EXPECT_GE(ExpectWorldsAlike(r[left[0]], r[left[j]], who, f.step, until), 150) << who << " after fault " << i;
     }
   }
   // The commands every computer ran, as far as each ran them, are the same.

@@ -35,6 +35,7 @@
 #include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "service_calls.h"
+#include "support/chapter_game.h"
 #include "support/site_plot.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
@@ -152,13 +153,7 @@ class Mission {
       InternalClock += 1;
       if (GameWindowMode == 2) WindowProc(WindowMessage{MsgKind::Char, VKey{}, keyEsc, 0, 0});
     };
-    ModeDepth = 0;
-    for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
-    CurrMode = gmStartMission;
-    StartMission();
-    CurrMode = gmScrollMap;
-    ModeDepth--;
-    StartTriggers = FindTriggerSection(level);
+    RunMissionStart(level);
     InternalClock = 0;
     fGameActive = 1;
     fGamePaused = fGameHalted = 0;

@@ -59,13 +59,7 @@ struct Seen {
 // mission's own houses and men, then its timed arrivals.
 void StartGame(int32_t mission, uint32_t seed) {
   StartChapterGame(mission, seed, Me);
-  ModeDepth = 0;
-  for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
-  CurrMode = gmStartMission;
-  StartMission();
-  CurrMode = gmScrollMap;
-  ModeDepth--;
-  StartTriggers = FindTriggerSection(mission);
+  RunMissionStart(mission);
 }
 
 void Tick() { GameTick(); }

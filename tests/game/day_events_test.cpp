@@ -64,25 +64,6 @@ class Kept {
   T old_;
 };
 
-// A house list of the given houses between two sentinels, in one block ring.
-void ListOf(const std::vector<HOUSE*>& houses) {
-  HOUSE* head = AllocHouse();
-  HOUSE* tail = AllocHouse();
-  HOUSE* prev = head;
-  for (HOUSE* h : houses) {
-    prev->next = h;
-    h->prev = prev;
-    prev = h;
-  }
-  prev->next = tail;
-  tail->prev = prev;
-  for (size_t i = 0; i < houses.size(); i++) {
-    houses[i]->ringnext = houses[(i + 1) % houses.size()];
-    houses[i]->ringprev = houses[(i + houses.size() - 1) % houses.size()];
-  }
-  pHouseList = head;
-}
-
 // A finished house of the team on the plot whose far corner is (x, y).
 HOUSE* HouseAtCorner(int32_t team, int32_t x, int32_t y, uint32_t state = HS_COMPLETE) {
   HOUSE* h = AllocHouse();
@@ -143,7 +124,7 @@ TEST(Fatigue, BuildersOfHumanTeamsTireByTheirToolAndGoHomeWhenWeak) {
     HOUSE* site = HouseAtCorner(team, 10, 10, c.onPlot ? HS_PLOT : HS_COMPLETE);
     site->WorkHold = c.held ? 1 : 0;
     HOUSE* hq = HouseAtCorner(team, 20, 20);
-    ListOf({site, hq});
+    RingedHouseList({site, hq});
     TeamRecords[team].HQ = hq;
     OPPN* p = CreateChar(team, ctWorker, 8 * 16, 9 * 16);
     ASSERT_TRUE(p);
@@ -194,7 +175,7 @@ TEST(Floods, ASpoutFloodsTouchingNeighboursAfterTheFencesDelays) {
     HOUSE* next = HouseAtCorner(1, c.neighbourX, 10);
     spout->fence = c.spoutFence;
     next->fence = c.neighbourFence;
-    ListOf({spout, next});
+    RingedHouseList({spout, next});
     // A dry day first: the neighbour is dry from day 100 on.
     GameTime = 100;
     Chk_HseState();
@@ -237,7 +218,7 @@ TEST(Floods, ANewHouseOrAnEarlierDayIsDryFromThatDay) {
     HOUSE* spout = HouseAtCorner(1, 10, 10);
     HOUSE* next = HouseAtCorner(1, 14, 10);
     spout->fence = next->fence = -1;
-    ListOf({spout, next});
+    RingedHouseList({spout, next});
     GameTime = 100;
     Chk_HseState();
     if (c.newHouse) next->id += 1000;
@@ -262,7 +243,7 @@ TEST(PoliceCases, AnOfficerIsSentPaidForMonthlyAndRecalledWhenTheTargetIsGone) {
   PoliceList = ArenaNew<PoliceRecord>(PoliceListSize, "test police list");
   ASSERT_TRUE(PoliceList);
   HOUSE* police = HouseAtCorner(0, 10, 10);
-  ListOf({police});
+  RingedHouseList({police});
   PoliceHQ = police;
   OPPN* target = CreateChar(2, ctWorker, 20 * 16, 20 * 16);
   ASSERT_TRUE(target);
@@ -338,7 +319,7 @@ TEST(TeamsLeft, AComputerTeamWithoutMenLeavesTheGame) {
     HOUSE* let = HouseAtCorner(team, 10, 10);
     let->FLAGS |= HF_LET | HF_LOWCLASS;
     let->tenantclass = 3;
-    ListOf({let});
+    RingedHouseList({let});
     OPPN* tenant = CreateChar(team, ctTenantM, 12 * 16, 12 * 16);
     ASSERT_TRUE(tenant);
     OPPN* man = c.manType >= 0 ? CreateChar(team, c.manType, 14 * 16, 14 * 16) : nullptr;
@@ -393,7 +374,7 @@ HundredDaysRun HundredDaysOfEvents(uint32_t seed) {
   HOUSE* left = HouseAtCorner(2, 16, 6);
   left->FLAGS |= HF_LET | HF_LOWCLASS;
   left->tenantclass = 3;
-  ListOf({weak, spout, wet, site, hq, police, left});
+  RingedHouseList({weak, spout, wet, site, hq, police, left});
   for (HOUSE* h : {weak, spout, wet, site, hq, police, left}) h->maxhtk = h->HTK = 30000;  // the data set's scale
   weak->HTK = 9000;         // below 40 %: its tenants complain
   weak->LeaveCountdown = 1000;  // and bear the damage's stress rather than leave at once

@@ -31,6 +31,37 @@ inline HOUSE* MakeHouse(int32_t team, int32_t kind, int32_t x = 10, int32_t y = 
   return h;
 }
 
+// The house list: the houses between the two sentinels, in list order.
+inline void HouseList(const std::vector<HOUSE*>& houses) {
+  HOUSE* head = AllocHouse();
+  HOUSE* tail = AllocHouse();
+  HOUSE* last = head;
+  for (HOUSE* h : houses) {
+    last->next = h;
+    h->prev = last;
+    last = h;
+  }
+  last->next = tail;
+  tail->prev = last;
+  pHouseList = head;
+}
+
+// The house list of the houses as above, the houses also in one block ring.
+inline void RingedHouseList(const std::vector<HOUSE*>& houses) {
+  HouseList(houses);
+  for (size_t i = 0; i < houses.size(); i++) {
+    houses[i]->ringnext = houses[(i + 1) % houses.size()];
+    houses[i]->ringprev = houses[(i + houses.size() - 1) % houses.size()];
+  }
+}
+
+// A house list of one house; the house its own ring.
+inline HOUSE* OneHouseList() {
+  HOUSE* h = AllocHouse();
+  RingedHouseList({h});
+  return h;
+}
+
 // A 32 x 32 map of free cells and empty overlay values, for the test's scope.
 struct SmallMap {
   std::vector<uint8_t> cold = std::vector<uint8_t>(32 * 32, COLD_FREE);

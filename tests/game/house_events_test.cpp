@@ -5,6 +5,7 @@
 #include "game/house_events.h"
 #include "game/housekeeping.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "platform/game_constants.h"
 #include "platform/random.h"
 #include "service_calls.h"
@@ -16,20 +17,6 @@
 #include "world/pools.h"
 
 namespace {
-
-// A house list of one house between its two sentinels; the house is its own ring.
-HOUSE* OneHouse() {
-  HOUSE* head = AllocHouse();
-  HOUSE* h = AllocHouse();
-  HOUSE* tail = AllocHouse();
-  head->next = h;
-  h->prev = head;
-  h->next = tail;
-  tail->prev = h;
-  h->ringnext = h->ringprev = h;
-  pHouseList = head;
-  return h;
-}
 
 int32_t FlameCount() {
   int32_t n = 0;
@@ -53,7 +40,7 @@ TEST(HouseFlames, OneFlamePerLevelLostWhileThePoolHasRoom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreshGame();
-    HOUSE* h = OneHouse();
+    HOUSE* h = OneHouseList();
     h->team = 3;
     h->STATE = HS_COMPLETE;
     h->maxhtk = 100;
@@ -73,7 +60,7 @@ TEST(HouseFlames, OneFlamePerLevelLostWhileThePoolHasRoom) {
 
 TEST(Complaints, RaisedActedOnAfterAYearAndKeptBackForAnother) {
   FreshGame(1);
-  HOUSE* h = OneHouse();
+  HOUSE* h = OneHouseList();
   h->team = 1;
   h->STATE = HS_COMPLETE;
   h->FLAGS = HF_COMPLETE | HF_LET | HF_LOWCLASS;
@@ -104,7 +91,7 @@ TEST(Complaints, RaisedActedOnAfterAYearAndKeptBackForAnother) {
 
 TEST(Complaints, ASettledComplaintIsClearedAndIgnoringStopsEverything) {
   FreshGame(1);
-  HOUSE* h = OneHouse();
+  HOUSE* h = OneHouseList();
   h->team = 1;
   h->FLAGS = HF_COMPLETE | HF_LET;
   h->tenantclass = 3;
@@ -162,7 +149,7 @@ namespace {
 std::vector<uint8_t> HundredDays(uint32_t seed) {
   FreshGame(1, 1, 0, 1u << 2);
   RndSeed = seed;
-  HOUSE* h = OneHouse();
+  HOUSE* h = OneHouseList();
   h->team = 1;
   h->STATE = HS_COMPLETE;
   h->FLAGS = HF_COMPLETE | HF_LET | HF_LOWCLASS;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "game/hand_world.h"
 #include "game/service_calls.h"
 #include "net/commands.h"
 #include "sim/characters.h"
@@ -18,22 +19,15 @@
 
 namespace {
 
+// The one complete house of a house list, of the team and kind, on no block.
 HOUSE* LoneHouse(int32_t team, int32_t kind) {
-  HOUSE* head = AllocHouse();
-  HOUSE* h = AllocHouse();
-  HOUSE* tail = AllocHouse();
-  head->next = h;
-  h->prev = head;
-  h->next = tail;
-  tail->prev = h;
-  h->ringnext = h->ringprev = h;
+  HOUSE* h = OneHouseList();
   h->hblk = -1;
   h->team = team;
   h->kind = kind;
   h->STATE = HS_COMPLETE;
   h->FLAGS = HF_COMPLETE;
   h->id = 77;
-  pHouseList = head;
   return h;
 }
 

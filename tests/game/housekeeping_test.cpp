@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "game/mission_tables.h"
 #include "game_fixture.h"
+#include "hand_world.h"
 #include "service_calls.h"
 #include "sim/scheduler.h"
 #include "ui/screen_state.h"
@@ -283,14 +284,9 @@ TEST(Conditions, TheCouncilsSlotNeverEndsAGame) {
 
 TEST(TimedHouseStates, AClosedHouseOpensOnItsDay) {
   FreshGame();
-  HOUSE* head = AllocHouse();
   HOUSE* closed = AllocHouse();
   HOUSE* forever = AllocHouse();
-  HOUSE* tail = AllocHouse();
-  head->next = closed;
-  closed->next = forever;
-  forever->next = tail;
-  pHouseList = head;
+  HouseList({closed, forever});
   closed->FLAGS2 = 0x200 | 0x8;
   closed->ReleaseDay = 3;
   forever->FLAGS2 = 0x200;  // no day set: stays closed
@@ -323,12 +319,8 @@ TEST(TimedHouseStates, OnlyThePlayersOwnLetHousesAreRecentEvents) {
   };
   for (const auto& c : cases) {
     FreshGame(2);
-    HOUSE* head = AllocHouse();
     HOUSE* h = AllocHouse();
-    HOUSE* tail = AllocHouse();
-    head->next = h;
-    h->next = tail;
-    pHouseList = head;
+    HouseList({h});
     h->team = c.team;
     h->FLAGS = c.flags;
     h->FLAGS2 = c.flags2;
@@ -339,21 +331,6 @@ TEST(TimedHouseStates, OnlyThePlayersOwnLetHousesAreRecentEvents) {
     EXPECT_EQ(RecentEvents[0].time, c.event ? 77 : 0) << c.name;
     pHouseList = nullptr;
   }
-}
-
-// A list of houses between the two sentinels, in list order.
-void HouseList(const std::vector<HOUSE*>& houses) {
-  HOUSE* head = AllocHouse();
-  HOUSE* tail = AllocHouse();
-  HOUSE* last = head;
-  for (HOUSE* h : houses) {
-    last->next = h;
-    h->prev = last;
-    last = h;
-  }
-  last->next = tail;
-  tail->prev = last;
-  pHouseList = head;
 }
 
 TEST(TimedHouseStates, AtMostOneRaidADayOnTheFirstHouseThePoliceWatch) {

@@ -1,5 +1,6 @@
 // The UDP session layer on real sockets on the loopback address.
 #include "host/net_session.h"
+#include "host/udp.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -19,14 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const uint8_t App[16] = {'b', 'f', '2', 't', 'e', 's', 't'};
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return a;
-}
 
 template <class Pred>
 bool WaitFor(Pred pred, std::chrono::milliseconds limit = 5000ms) {
@@ -89,7 +82,7 @@ HostSessionDesc Desc(const char* name) {
 
 // Looks for sessions at the host's port until one answers.
 std::vector<HostSessionDesc> Find(Peer& who, const Peer& host) {
-  who.s.SetPeers({Loopback(host.s.Port())});
+  who.s.SetPeers({HostLoopbackAddress(host.s.Port())});
   std::vector<HostSessionDesc> found;
   WaitFor([&] {
     who.s.EnumSessions(App);
@@ -200,7 +193,7 @@ TEST(NetSession, HostileDatagramsAreCountedAndTheRestStillArrives) {
 
   int raw = socket(AF_INET, SOCK_DGRAM, 0);
   ASSERT_GE(raw, 0);
-  sockaddr_in to = Loopback(host.s.Port());
+  sockaddr_in to = HostLoopbackAddress(host.s.Port());
   auto send = [&](const std::vector<uint8_t>& d) {
     sendto(raw, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   };
@@ -311,8 +304,8 @@ TEST(NetSession, DatagramsFromAMembersAddressWithoutItsKeyChangeNothing) {
   ASSERT_EQ(Find(b, host).size(), 1u);
   ASSERT_TRUE(b.s.Join(found[0].instance));
   ASSERT_TRUE(WaitFor([&] { return a.s.Players().size() == 3 && b.s.Players().size() == 3; }));
-  const sockaddr_in aAddr = Loopback(a.s.Port());
-  const sockaddr_in hostAddr = Loopback(host.s.Port());
+  const sockaddr_in aAddr = HostLoopbackAddress(a.s.Port());
+  const sockaddr_in hostAddr = HostLoopbackAddress(host.s.Port());
   std::mt19937 rng(11);
   auto datagram = [&](uint8_t kind, std::vector<uint8_t> body) {
     std::vector<uint8_t> d = {'B', 'F', '2', 'N', kind, 0, 0, 0};

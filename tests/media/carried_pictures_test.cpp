@@ -13,23 +13,6 @@
 
 namespace {
 
-// A sprite's opaque pixels by hot-spot position, read from its run-length rows.
-std::map<std::pair<int, int>, uint8_t> Pixels(const SpriteHeader* s) {
-  std::map<std::pair<int, int>, uint8_t> at;
-  const uint8_t* r = SpriteRows(s);
-  for (int y = 0; y < s->height; y++)
-    for (int x = 0; x < s->width;) {
-      const uint8_t c = *r++;
-      if (!c) {
-        x += *r++;
-        continue;
-      }
-      at[{x + s->xoff, y + s->yoff}] = c;
-      x++;
-    }
-  return at;
-}
-
 // The kind a product is counted as: every apple tree is one kind.
 int KindOf(int product) { return product >= PROD_APPLETREE1 && product <= PROD_APPLETREE6 ? PROD_APPLETREE1 : product; }
 
@@ -41,7 +24,7 @@ TEST_F(CarriedPictures, EachGadgetKindHasAPictureOfItsOwn) {
   for (int p = PROD_PINETREE1; p < PROD_PLACED_COUNT; p++) {
     const SpriteHeader* h = GetSprite(spr::CarriedItem(p));
     ASSERT_NE(h, nullptr) << p;
-    const auto px = Pixels(h);
+    const auto px = OpaquePixels(h);
     // Big enough to tell at a glance, standing on its hot spot.
     EXPECT_GE(px.size(), 30u) << p;
     int bottom = -100;
@@ -61,7 +44,7 @@ TEST_F(CarriedPictures, TheScreensShowEachGadgetsOwnPicture) {
   for (int p = PROD_PINETREE1; p < PROD_PLACED_COUNT; p++) {
     const SpriteHeader* shown = ProductTypes[p].picture ? GetSprite(ProductTypes[p].picture) : nullptr;
     ASSERT_NE(shown, nullptr) << "product " << p << " has no picture";
-    EXPECT_EQ(Pixels(shown), Pixels(GetSprite(spr::CarriedItem(p)))) << p;
+    EXPECT_EQ(OpaquePixels(shown), OpaquePixels(GetSprite(spr::CarriedItem(p)))) << p;
   }
 }
 

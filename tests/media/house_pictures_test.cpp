@@ -13,7 +13,7 @@
 
 namespace {
 
-// A sprite's opaque pixels in hot-spot coordinates, read from its run-length rows.
+// A sprite's opaque pixels in hot-spot coordinates and the box they fill.
 struct Pixels {
   std::map<std::pair<int, int>, uint8_t> at;
   int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
@@ -21,20 +21,12 @@ struct Pixels {
 
 Pixels Read(const SpriteHeader* s) {
   Pixels p;
-  const uint8_t* r = SpriteRows(s);
-  for (int y = 0; y < s->height; y++)
-    for (int x = 0; x < s->width;) {
-      const uint8_t c = *r++;
-      if (!c) {
-        x += *r++;
-        continue;
-      }
-      const int hx = x + s->xoff, hy = y + s->yoff;
-      p.at[{hx, hy}] = c;
-      p.left = std::min(p.left, hx), p.right = std::max(p.right, hx);
-      p.top = std::min(p.top, hy), p.bottom = std::max(p.bottom, hy);
-      x++;
-    }
+  p.at = OpaquePixels(s);
+  for (const auto& [xy, c] : p.at) {
+    const auto [hx, hy] = xy;
+    p.left = std::min(p.left, hx), p.right = std::max(p.right, hx);
+    p.top = std::min(p.top, hy), p.bottom = std::max(p.bottom, hy);
+  }
   return p;
 }
 

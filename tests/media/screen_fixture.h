@@ -56,16 +56,6 @@ class ScreenTest : public ::testing::Test {
     fFullRedraw = 0;  // no whole-screen redraw asked for yet, as at the start
   }
   void SetUp() override { SetUpScreen(2); }
-  // A world set up after the screen empties the arena that the region lists
-  // live in; they are taken again after it, past the world's records.
-  static void RenewRegionLists() {
-    RestoreList = ArenaNew<REGN>(RegnListSize, "restore REGN list");
-    RestoreList2 = ArenaNew<REGN>(RegnListSize, "restore REGN list2");
-    UpdateList = ArenaNew<REGN>(RegnListSize, "update REGN list");
-    ScratchRegn = ArenaNew<REGN>(1, "scratch REGN");
-    RestoreCount = UpdateCount = 0;
-    fRestoreAll = fUpdateAll = 0;
-  }
   void TearDown() override {
     CloseSpoolFlic();  // a film still playing reads the spool buffer freed below
     FreePalettes();

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/video.h"
@@ -14,6 +16,23 @@
 #include "media/sprite_banks.h"
 #include "platform/errors.h"
 #include "screen_fixture.h"
+
+// A sprite's opaque pixels by hot-spot position, read from its run-length rows.
+inline std::map<std::pair<int, int>, uint8_t> OpaquePixels(const SpriteHeader* s) {
+  std::map<std::pair<int, int>, uint8_t> at;
+  const uint8_t* r = SpriteRows(s);
+  for (int y = 0; y < s->height; y++)
+    for (int x = 0; x < s->width;) {
+      const uint8_t c = *r++;
+      if (!c) {
+        x += *r++;
+        continue;
+      }
+      at[{x + s->xoff, y + s->yoff}] = c;
+      x++;
+    }
+  return at;
+}
 
 class SpriteTest : public ScreenTest {
  protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "host/udp.h"
 #include "net/direct_play.h"
 #include "net/lockstep.h"
 #include "net/net_game_setup.h"
@@ -74,14 +75,6 @@ void Load(const SetupCopy& c) {
   pDirectPlay = c.link;
 }
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return a;
-}
-
 class SetupGame : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -107,7 +100,7 @@ class SetupGame : public ::testing::Test {
       setups.push_back({});
     }
     for (int k = 0; k < n; ++k) {
-      links[k]->session.SetPeers({Loopback(links[0]->session.Port())});
+      links[k]->session.SetPeers({HostLoopbackAddress(links[0]->session.Port())});
       In(k, [&] {
         fGameActive = 0;
         InternalClock = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "host/udp.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/direct_play.h"
@@ -26,14 +27,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return a;
-}
 
 struct Faults {
   int loss, duplicate, late;
@@ -70,7 +63,7 @@ class UdpNetworkGame : public ::testing::Test {
     std::vector<uint32_t> ids = {links[0]->session.PlayerId()};
     for (int k = 1; k < computers; ++k) {
       HostNetSession& s = links[k]->session;
-      s.SetPeers({Loopback(links[0]->session.Port())});
+      s.SetPeers({HostLoopbackAddress(links[0]->session.Port())});
       std::vector<HostSessionDesc> found;
       for (int i = 0; i < 500 && found.empty(); ++i) {
         s.EnumSessions(GameApplicationId);

@@ -16,16 +16,10 @@
 #include "platform/exit_routines.h"
 #include "platform/file_thread.h"
 #include "support/fatal_catch.h"
+#include "support/game_process.h"
 #include "support/paths.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs f with the working folder set to dir.
 template <class F>

@@ -6,31 +6,19 @@
 
 #include "game/game_state.h"
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
 namespace {
 
-constexpr int32_t SetUpStart = 816;  // the set-up screen's Start
 constexpr int32_t LastMission = 53;
-
-// Continue on every cinematic screen until the map view shows.
-bool OnToTheMap(Player& p) {
-  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
-    const int32_t m = p.Mode();
-    if (m == gmNetGame) p.ClickButton(SetUpStart);
-    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
-    p.Frames(30);
-  }
-  return p.Mode() == gmScrollMap;
-}
 
 TEST(CampaignEndPlay, AfterTheLastMissionIsWonTheGameLeavesTheMapForTheMenu) {
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
-    ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
+    ASSERT_TRUE(play::OnToTheMap(p)) << "mode " << p.Mode();
     // The campaign's last mission, its goal met: every rival is out of the
     // city. (The test stands in for the campaign up to here.)
     LevelNo = LastMission;

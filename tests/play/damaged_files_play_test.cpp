@@ -26,8 +26,7 @@ TEST(DamagedFilesPlay, ADamagedTitlePictureLeavesTheMenuWithoutIt) {
     f.write("xx", 2);  // no FLC file any more
   };
   const PlayEnd end = PlayGame(how, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     EXPECT_TRUE(p.WaitForText("New campaign")) << p.TextDump();
     p.Frames(120);  // the menu's picture has been drawn and stays
     EXPECT_EQ(p.Mode(), gmMainMenu);
@@ -73,8 +72,7 @@ TEST(DamagedFilesPlay, DamagedPicturesAreLeftOutAndThePlayerPlaysOn) {
     setenv("BRICKFEUD_DEBUG_LOG", "1", 1);
     ::testing::internal::CaptureStderr();
     const PlayEnd end = PlayGame(how, [&](Player& p) {
-      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(play::ToMainMenu(p));
       ASSERT_TRUE(p.ClickButton(mcOptions));
       ASSERT_TRUE(p.WaitForMode(gmChangeOpts));
       ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcBack).has_value(); }, 60, "the options' Back"));

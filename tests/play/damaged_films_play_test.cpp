@@ -65,8 +65,7 @@ TEST(DamagedFilmsPlay, ADamagedOpeningFilmGivesWayToTheMainMenu) {
     PlayOptions how;
     how.prepare = [&](const fs::path& folder) { Damage(folder / "FLICS/INTRO_.AVI", c.damage); };
     const PlayEnd end = PlayGame(how, [&](Player& p) {
-      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(play::ToMainMenu(p));
       EXPECT_TRUE(p.WaitForText("New campaign")) << p.TextDump();
     });
     EXPECT_FALSE(end.programEnded) << end.errorLog;

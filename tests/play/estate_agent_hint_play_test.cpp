@@ -22,8 +22,7 @@ constexpr int32_t RowPitch = 76;     // the kind list: rows of 75 pixels and a g
 
 // From the title to the map view of the second chapter's first mission.
 void StartCampaign(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.ClickButton(mcChapterTwo));
   ASSERT_TRUE(p.WaitForMode(gmNetGame));
   ASSERT_TRUE(p.ClickButton(SetUpStart));

@@ -17,6 +17,7 @@
 #include "media/sound.h"
 #include "media/sound_device.h"
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
@@ -142,8 +143,7 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
     p.Frames(20);
     const Picture logo = p.Screen();
     CheckScreen(p, "logo", {});
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForText("New campaign"));
     p.Frames(10);
     CheckScreen(p, "main menu", {"New campaign", "Network game", "Options", "Load a game", "Title", "Quit"});
@@ -192,8 +192,7 @@ TEST(FrontEndArtPlay, EveryScreenIsAComposedPictureWithReadableCaptions) {
 // From the title to the first chapter's intro, its film played through and
 // its Continue button up.
 void ToTheChapterIntro(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.ClickButton(mcCampaign));
   ASSERT_TRUE(p.WaitForMode(gmNetGame));
   ASSERT_TRUE(p.ClickButton(StartButton));
@@ -239,8 +238,7 @@ TEST(FrontEndArtPlay, TheChapterIntrosPanelShadesItsWholeAreaAlike) {
 // the light rim of such a box would run along its top row.
 TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
     ASSERT_TRUE(p.WaitForText("The Greens"));
     p.Frames(5);
@@ -253,8 +251,6 @@ TEST(FrontEndArtPlay, TheLocalGangChoiceShowsNoEmptyBox) {
     EXPECT_LT(rim, n / 2) << rim << " of " << n << " pixels of the row under the Start row are a box's rim";
   });
 }
-
-bool OnToTheMap(Player& p);
 
 // A box's light rim along a row: most of its pixels brighter than the pixels
 // three rows above and below.
@@ -315,8 +311,7 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
       ASSERT_TRUE(t) << screen << ": \"" << title << "\" is not shown";
       EXPECT_EQ(EdgeThrough(shot, *t, false), "") << screen << ": an edge runs through the title";
     };
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcLoadGame));
     ASSERT_TRUE(p.WaitForMode(gmLoadGame));
     ASSERT_TRUE(p.WaitForText("Empty Slot"));
@@ -330,7 +325,7 @@ TEST(FrontEndArtPlay, NoPanelEdgeRunsThroughAButtonOrATitle) {
     ASSERT_TRUE(p.ClickButton(mcBack));
     ASSERT_TRUE(p.WaitForMode(gmMainMenu));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
-    ASSERT_TRUE(OnToTheMap(p));
+    ASSERT_TRUE(play::OnToTheMap(p));
     ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
     ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
     ASSERT_TRUE(p.WaitForText("Leave the game"));
@@ -358,8 +353,7 @@ TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
   PlayGame(o, [](Player& p) {
     std::map<int32_t, Picture> intro;
     for (const int32_t button : {mcCampaign, mcChapterTwo}) {
-      while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(play::ToMainMenu(p));
       ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(button).has_value(); }, 600, "the campaign's button"));
       ASSERT_TRUE(p.ClickButton(button));
       ASSERT_TRUE(p.WaitForMode(gmNetGame));
@@ -370,7 +364,7 @@ TEST(FrontEndArtPlay, TheCampaignFromChapterTwoOpensOnItsOwnIntro) {
       intro[button] = p.Screen();
       Keep(intro[button], "intro of " + std::to_string(button));
       // Back to the menu: the briefing, then the game left from its options.
-      ASSERT_TRUE(OnToTheMap(p));
+      ASSERT_TRUE(play::OnToTheMap(p));
       ASSERT_TRUE(p.ClickButton(527));  // the control panel's Options
       ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
       ASSERT_TRUE(p.ClickButton(mcLeaveGame));
@@ -411,8 +405,7 @@ TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
 // over the whole button, not over a corner of it.
 TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcCampaign));
     ASSERT_TRUE(p.WaitForText("The Reds"));
     constexpr int32_t RedsPicture = 801;
@@ -430,17 +423,6 @@ TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {
         if (y >= b->y + b->h * 3 / 5 || x >= b->x + b->w * 4 / 5) n++, changed += free.at(x, y) != taken.at(x, y);
     EXPECT_GT(changed, n * 7 / 10) << changed << " of the " << n << " pixels of the picture's lower and right side changed";
   });
-}
-
-// Continue on every cinematic screen until the map view shows.
-bool OnToTheMap(Player& p) {
-  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
-    const int32_t m = p.Mode();
-    if (m == gmNetGame) p.ClickButton(StartButton);
-    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
-    p.Frames(30);
-  }
-  return p.Mode() == gmScrollMap;
 }
 
 // Of the next frames (at most n, fewer when the menu is back), how many show
@@ -466,13 +448,12 @@ int32_t FilmFrames(Player& p, const Picture& menu, const Picture& before, int32_
 // Into the first mission's map view through the screens before it; the
 // main menu as it showed.
 void IntoTheFirstMission(Player& p, Picture& menu) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.WaitForText("New campaign"));
   p.Frames(2);
   menu = p.Screen();
   ASSERT_TRUE(p.ClickButton(mcCampaign));
-  ASSERT_TRUE(OnToTheMap(p)) << "mode " << p.Mode();
+  ASSERT_TRUE(play::OnToTheMap(p)) << "mode " << p.Mode();
 }
 
 // The won campaign's chapter end, then the film of its victory.
@@ -532,8 +513,7 @@ TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
 // picture there turns into a glaring speck of one full channel.
 TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForText("New campaign"));
     p.Frames(120);
     const Picture shot = p.Screen();
@@ -562,8 +542,7 @@ TEST(FrontEndArtPlay, TheMenuBevelLightensThePictureOnce) {
 // frame drew over it in a streak).
 TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     // The menu shows the story when left alone.
     ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
     p.Frames(60);
@@ -601,8 +580,7 @@ TEST(FrontEndArtPlay, TheStoryScrollsOverABoxPaintedEveryFrame) {
 // got there, with no smear of the letters' tops left behind.
 TEST(FrontEndArtPlay, TheStorysLinesLeaveNothingAboveItsBox) {
   PlayGame({}, [](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.WaitForMode(gmIntroText, 20000));
     p.Frames(20);
     ASSERT_EQ(p.Mode(), gmIntroText);

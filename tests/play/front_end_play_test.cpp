@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 
@@ -19,8 +20,7 @@ TEST(FrontEndPlay, KeysSkipTheTitleAndTheQuitBoxEndsTheProgram) {
   const auto start = Clock::now();
   const PlayEnd end = PlayGame({}, [&](Player& p) {
     std::printf("first frame after %.2f s\n", Since(start));
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     std::printf("menu after %.2f s, frame %u\n", Since(start), p.Frame());
     ASSERT_TRUE(p.ClickButton(mcQuit));
     EXPECT_TRUE(p.WaitForText("Quit Brickfeud 2?"));

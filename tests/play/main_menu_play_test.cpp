@@ -14,8 +14,7 @@
 namespace {
 
 void ToMenu(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   p.Frames(3);
 }
 

@@ -113,8 +113,7 @@ void PlayJoined(const std::string& tag, Folders& host, const std::function<void(
   o.tag = tag + "client";
   PlayGame(o, [&](Player& p) {
     TicksPerSync = 2;  // 34 ms game steps, as the host plays them: the house is built in less time
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     ASSERT_TRUE(p.ClickButton(mcNetworkGame));
     ASSERT_TRUE(p.WaitForText(name, 1200)) << "the host's game is listed";
     ASSERT_TRUE(p.ClickButton(play::JoinLabelOf(name)));

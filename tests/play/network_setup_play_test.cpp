@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "game/mission_tables.h"
+#include "host/udp.h"
 #include "net/direct_play.h"
 #include "net/relay.h"
 #include "net/setup_messages.h"
@@ -42,9 +43,7 @@ constexpr int32_t PlayerNameField = 828, GameNameField = 829;
 // A UDP socket on the loopback address at a port of the system's choosing.
 int LoopbackSocket(uint16_t& port) {
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = HostLoopbackAddress(0);
   socklen_t len = sizeof a;
   if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
@@ -103,8 +102,7 @@ struct SilentHost {
 
 // Past the title to the main menu, and its Network game button pressed.
 bool OpenTheNetworkGame(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  return p.WaitForMode(gmMainMenu) && p.ClickButton(mcNetworkGame);
+  return play::ToMainMenu(p) && p.ClickButton(mcNetworkGame);
 }
 
 // The host started and the game pointed at it, on a free port of its own.

@@ -48,8 +48,7 @@ void Walk(Player& p, const std::vector<Way>& ways) {
 
 TEST(NoTrapPlay, TheFrontEndsScreensCanBeLeft) {
   PlayGame({}, [&](Player& p) {
-    while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(play::ToMainMenu(p));
     Walk(p, {
                 {"options", Click(mcOptions), gmChangeOpts, nullptr, gmMainMenu},
                 {"options, by Back", Click(mcOptions), gmChangeOpts, Click(mcBack), gmMainMenu},

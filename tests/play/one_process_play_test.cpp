@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 // The main menu as it shows a few frames after the title was skipped.
 Picture MenuPicture(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  EXPECT_TRUE(p.WaitForMode(gmMainMenu));
+  EXPECT_TRUE(play::ToMainMenu(p));
   p.MoveTo(20, 20);  // off every button
   p.Frames(10);
   return p.Screen();

@@ -35,6 +35,7 @@
 #include "ui/ui_state.h"
 #include "world/house_blocks.h"
 #include "media/work_screen.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "world/team_data.h"
@@ -55,8 +56,7 @@ enum : int32_t {
 // From the title through the menu and the set-up screen into the first
 // mission's map view, playing the gang whose picture is the n-th.
 bool EnterMission(Player& p, int32_t gang = Reds) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  if (!p.WaitForMode(gmMainMenu)) return false;
+  if (!play::ToMainMenu(p)) return false;
   if (!p.ClickButton(mcCampaign) || !p.WaitForMode(gmNetGame)) return false;
   if (!p.ClickButton(SetupTeamPicture + gang) || !p.ClickButton(SetupEasy) || !p.ClickButton(SetupStart)) return false;
   for (int32_t i = 0; i < 4 && p.Mode() != gmScrollMap; i++) {

@@ -43,12 +43,18 @@ enum SetUp : int32_t { GangPictureFirst = 800, DifficultyFirst = 812, Start = 81
 // The control panel's page buttons.
 enum Page : int32_t { HeadquartersPage = 541, TenantsPage = 724, BuildPage = 656, OptionsPage = 527 };
 
+// Past the logos and the title to the main menu, each picture cut short with
+// a key; false when the menu does not come.
+inline bool ToMainMenu(Player& p) {
+  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
+  return p.WaitForMode(gmMainMenu);
+}
+
 // From the title to the map view of the campaign's first mission: the title
 // skipped with keys, New campaign, the gang and the difficulty picked, Start,
 // then Continue on the map intro and on the briefing.
 inline void StartCampaign(Player& p, int32_t gang = 1, int32_t difficulty = 0) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.ClickButton(mcCampaign));
   ASSERT_TRUE(p.WaitForMode(gmNetGame));
   ASSERT_TRUE(p.ClickButton(GangPictureFirst + gang));
@@ -60,6 +66,19 @@ inline void StartCampaign(Player& p, int32_t gang = 1, int32_t difficulty = 0) {
     ASSERT_TRUE(p.ClickButton(mcContinue));
   }
   ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+}
+
+// From the set-up screen (Start pressed there) or a screen after it on to the
+// map view: Continue on every cinematic screen; false when the map view does
+// not show.
+inline bool OnToTheMap(Player& p) {
+  for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
+    const int32_t m = p.Mode();
+    if (m == gmNetGame) p.ClickButton(Start);
+    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+    p.Frames(30);
+  }
+  return p.Mode() == gmScrollMap;
 }
 
 // The estate the player starts on: the block of the headquarters.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mode_stack.h"
+#include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "world/saved_slots.h"
@@ -51,8 +52,7 @@ void IntoTheMap(Player& p) {
 
 // From the title into the map view of the campaign's first mission.
 void StartCampaign(Player& p) {
-  while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-  ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+  ASSERT_TRUE(play::ToMainMenu(p));
   ASSERT_TRUE(p.ClickButton(mcCampaign));
   IntoTheMap(p);
 }

@@ -28,8 +28,7 @@ TEST(VolumeSliderPlay, TheKnobJumpsToAClickOnTheTrackAndFollowsADrag) {
   const Screen screens[] = {
       {"the main menu's options",
        [](Player& p) {
-         while (p.Mode() == gmShowTitle) p.Key(SDLK_SPACE);
-         ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+         ASSERT_TRUE(play::ToMainMenu(p));
          ASSERT_TRUE(p.ClickButton(mcOptions));
          ASSERT_TRUE(p.WaitForMode(gmChangeOpts));
        }},

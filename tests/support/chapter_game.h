@@ -7,6 +7,7 @@
 
 #include "game/computer_teams.h"
 #include "game/game_fixture.h"
+#include "game/game_modes.h"
 #include "game/game_state.h"
 #include "game/mission_tables.h"
 #include "media/colour_tables.h"
@@ -16,6 +17,7 @@
 #include "platform/game_constants.h"
 #include "platform/install_paths.h"
 #include "platform/memory.h"
+#include "platform/mode_stack.h"
 #include "platform/random.h"
 #include "support/corner_plot.h"
 #include "world/hblk_list.h"
@@ -26,6 +28,7 @@
 #include "world/saved_slots.h"
 #include "world/team_info.h"
 #include "world/world_setup.h"
+#include "world/world_state.h"
 
 // A new game of the mission: team `me` the player, the mission's other slots
 // (or teams 2 to 4 when it names none) run by the computer. Returns the teams
@@ -58,6 +61,19 @@ inline uint32_t StartChapterGame(int32_t mission, uint32_t seed, int32_t me = 1,
   for (int32_t t = 1; t < TeamCount; t++)
     if (TeamInfo[t].Active && TeamInfo[t].Computer) playing |= 1u << t;
   return playing;
+}
+
+// The mission's own houses and men and its timed arrivals, set up as the
+// mission's start mode sets them up over the game's modes; the map view
+// current after.
+inline void RunMissionStart(int32_t mission) {
+  ModeDepth = 0;
+  for (int32_t m : {gmExit2Dos, gmMainMenu, gmEndGame, gmExitGame, gmScrollMap}) ModeStack[ModeDepth++] = m;
+  CurrMode = gmStartMission;
+  StartMission();
+  CurrMode = gmScrollMap;
+  ModeDepth--;
+  StartTriggers = FindTriggerSection(mission);
 }
 
 // One clock tick and the main loop's game step.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/net_session.h"
+#include "host/udp.h"
 #include "support/paths.h"
 
 namespace fs = std::filesystem;
@@ -112,10 +113,7 @@ uint16_t TestGamePort() {
     const uint16_t port = uint16_t(first + next * window);
     next = (next + 1) % windows;
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
+    sockaddr_in a = HostLoopbackAddress(port);
     const bool free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     if (fd >= 0) close(fd);
     if (free) return port;

@@ -1,5 +1,6 @@
 #include "support/net_peers.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,29 @@ std::string LeaveStep(const PeerGame& game, int32_t k) {
 int64_t Stat(const PeerResult& r, const std::string& name) {
   auto it = r.stats.find(name);
   return it == r.stats.end() ? 0 : it->second;
+}
+
+int32_t ExpectWorldsAlike(const PeerResult& a, const PeerResult& b, const std::string& who, int32_t from,
+                          int32_t to) {
+  int32_t compared = 0;
+  for (const auto& [step, world] : a.worlds) {
+    if (step < from || step > to) continue;
+    auto it = b.worlds.find(step);
+    if (it == b.worlds.end()) continue;
+    EXPECT_EQ(it->second, world) << who << " differs at step " << step << "\n" << b.log;
+    if (it->second != world) break;
+    compared++;
+  }
+  return compared;
+}
+
+void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps) {
+  ASSERT_FALSE(r.empty());
+  for (const PeerResult& p : r) ASSERT_TRUE(p.finished) << p.log;
+  for (size_t k = 1; k < r.size(); ++k) {
+    const std::string who = "computer " + std::to_string(k);
+    EXPECT_GE(ExpectWorldsAlike(r[0], r[k], who), steps * 9 / 10) << r[k].log;
+  }
 }
 
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {

@@ -81,5 +81,13 @@ struct PeerResult {
 // A stat of the result, 0 when it was not written.
 int64_t Stat(const PeerResult& r, const std::string& name);
 
+// Computer b's world fingerprints at the steps from..to that both took are
+// a's (a failure naming b and the first step where not); how many compared.
+int32_t ExpectWorldsAlike(const PeerResult& a, const PeerResult& b, const std::string& who, int32_t from = 0,
+                          int32_t to = INT32_MAX);
+// Every computer finished, and holds the host's (computer 0's) world at nine
+// in ten of the steps at least.
+void ExpectSameWorlds(const std::vector<PeerResult>& r, int32_t steps);
+
 // Runs the game; the results in the order of the computers.
 std::vector<PeerResult> RunNetworkPeers(const PeerGame& game);

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "english_text.h"
+#include "panel_screen_fixture.h"
 #include "game/game_state.h"
 #include "game/game_tables.h"
 #include "media/display.h"
 #include "media/spool.h"
-#include "media/sprite_fixture.h"
 #include "media/work_screen.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
@@ -59,67 +58,32 @@
 
 namespace {
 
-constexpr int32_t Me = 1;
+constexpr int32_t Me = PanelScreenTest::Me;
 constexpr int32_t ViewPanelX = 652, ViewPanelY = 454;  // the control panel's view panel
 
-void NoFrameWait() { InternalClock++; }
-
-class HouseScreens : public SpriteTest {
+// The data set's prices, names and tenant classes read; the kinds' buy
+// masks and the level put back afterwards.
+class HouseScreens : public PanelScreenTest {
  protected:
   void SetUp() override {
-    SpriteTest::SetUp();
-    ASSERT_TRUE(text_.Read());
-    LoadWalkerMap(11);
-    RenewRegionLists();
-    text_.Install();
-    ReadKVFile();  // the data set's prices, names and tenant classes
+    PanelScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    ReadKVFile();
     InitPaths();
-    MyTeam = Me;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
-    savedWait_ = FrameWaitHook;
-    FrameWaitHook = NoFrameWait;
-    MousePointer = MousePointerInit();
     for (int32_t k = 0; k < HouseKindCount; k++) masks_[k] = HouseKinds[k].buymask;
     savedLevel_ = LevelNo;
   }
   void TearDown() override {
     for (int32_t k = 0; k < HouseKindCount; k++) HouseKinds[k].buymask = masks_[k];
     LevelNo = savedLevel_;
-    CheatMask = 0;
     CheatRequest = 0;
     fCtrlKey = 0;
-    MousePointerDelete(MousePointer);
-    MousePointer = nullptr;
-    FrameWaitHook = savedWait_;
-    text_.Restore();
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    ModeChanged = 0;
-    CurrHouse = nullptr;
-    FreeMapData();
-    SpriteTest::TearDown();
-  }
-  // The mode over the map view with its panel layout.
-  void Open(int32_t mode) {
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    PushMode(gmScrollMap);
-    PushMode(mode);
-    ModeChanged = 0;
-    SetPanelLayout(ModeTable[mode].PanelWidth);
+    PanelScreenTest::TearDown();
   }
   // Only the kinds given belong to the category mask.
   void OnlyInCategory(int32_t mask, std::initializer_list<int32_t> kinds) {
     for (int32_t k = 0; k < HouseKindCount; k++) HouseKinds[k].buymask &= ~mask;
     for (int32_t k : kinds) HouseKinds[k].buymask |= mask;
-  }
-  static std::vector<uint16_t> WordsOf(const std::function<void()>& f) {
-    const uint32_t from = NetTeam[Me].W;
-    f();
-    std::vector<uint16_t> w;
-    for (uint32_t p = from; p != NetTeam[Me].W; p++) w.push_back(RingOf(Me)[RingIndex(p)]);
-    return w;
   }
   // The map's first house, standing in for a diner.
   static HOUSE* FirstLetHouse() {
@@ -138,10 +102,8 @@ class HouseScreens : public SpriteTest {
     h->tenantclass = TC_LEVEL1A;
     return h;
   }
-  EnglishText text_;
   int32_t masks_[HouseKindCount] = {};
   int32_t savedLevel_ = 0;
-  void (*savedWait_)() = nullptr;
 };
 
 TEST_F(HouseScreens, KindsStepOverTheKindsOutsideTheCategoryAndStopAtTheListsEnds) {

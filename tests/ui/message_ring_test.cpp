@@ -52,7 +52,7 @@ class Messages : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     FreshGame();
-    RenewRegionLists();
+    NewRegionLists();  // the world's set-up emptied the arena
     savedHook = FrameWaitHook;
     FrameWaitHook = TickAndPress;
     Keys.clear();

@@ -11,9 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "english_text.h"
+#include "panel_screen_fixture.h"
 #include "game/game_state.h"
-#include "media/sprite_fixture.h"
 #include "net/command_rings.h"
 #include "net/commands.h"
 #include "net/net_team.h"
@@ -49,70 +48,25 @@
 
 namespace {
 
-constexpr int32_t Me = 1;
+constexpr int32_t Me = PanelScreenTest::Me;
 
-void NoFrameWait() { InternalClock++; }
-
-class PanelScreens : public SpriteTest {
+// The map view current, no help box or hint waved away.
+class PanelScreens : public PanelScreenTest {
  protected:
   void SetUp() override {
-    SpriteTest::SetUp();
-    ASSERT_TRUE(text_.Read());
-    text_.Install();
-    LoadWalkerMap(11);
-    RenewRegionLists();
-    MyTeam = Me;
-    fGameActive = 1;
-    fGamePaused = fGameHalted = 0;
-    savedWait_ = FrameWaitHook;
-    FrameWaitHook = NoFrameWait;
+    PanelScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     ModeDepth = 0;
     CurrMode = gmMainMenu;
     PushMode(gmScrollMap);
     ModeChanged = 0;
     fIgnoreHelpMess = fIgnoreHints = fIgnoreHelpBox = 0;
-    StatusText[0] = 0;
-    MousePointer = MousePointerInit();
-    savedRing_ = MessageRing;
-    MessageRing = ring_;
-    MsgRead = MsgOldest = MsgWrite = 0;
-  }
-  void TearDown() override {
-    MessageRing = savedRing_;
-    MousePointerDelete(MousePointer);
-    MousePointer = nullptr;
-    FrameWaitHook = savedWait_;
-    text_.Restore();
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    ModeChanged = 0;
-    CurrHouse = nullptr;
-    FreeMapData();
-    SpriteTest::TearDown();
-  }
-  // Opens the screen's mode over the map view with its panel layout.
-  void Open(int32_t mode) {
-    PushMode(mode);
-    ModeChanged = 0;
-    SetPanelLayout(ModeTable[mode].PanelWidth);
-  }
-  // The words queued by f.
-  static std::vector<uint16_t> WordsOf(const std::function<void()>& f) {
-    const uint32_t from = NetTeam[Me].W;
-    f();
-    std::vector<uint16_t> w;
-    for (uint32_t p = from; p != NetTeam[Me].W; p++) w.push_back(RingOf(Me)[RingIndex(p)]);
-    return w;
   }
   static HOUSE* FirstHouseOfKind(int32_t kind) {
     for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
       if (h->kind == kind && h->STATE < HS_DESTROYED) return h;
     return nullptr;
   }
-  EnglishText text_;
-  void (*savedWait_)() = nullptr;
-  GameMsg ring_[MessageRingCount] = {};
-  GameMsg* savedRing_ = nullptr;
 };
 
 // One case of a screen's switch: the code, what is set up first, and what follows.

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "english_text.h"
+#include "panel_screen_fixture.h"
 #include "game/game_state.h"
 #include "game/house_values.h"
 #include "media/colour_tables.h"
-#include "media/sprite_fixture.h"
 #include "media/spool.h"
 #include "media/sprite_numbers.h"
 #include "net/command_rings.h"
@@ -66,58 +65,14 @@
 
 namespace {
 
-constexpr int32_t Me = 1;
+constexpr int32_t Me = PanelScreenTest::Me;
 
-void NoFrameWait() { InternalClock++; }
-
-class TeamScreens : public SpriteTest {
+// The gadget list scrolled to its top.
+class TeamScreens : public PanelScreenTest {
  protected:
   void SetUp() override {
-    SpriteTest::SetUp();
-    ASSERT_TRUE(text_.Read());
-    text_.Install();
-    LoadWalkerMap(11);
-    RenewRegionLists();
-    MyTeam = Me;
-    fGameActive = 1;
-    savedWait_ = FrameWaitHook;
-    FrameWaitHook = NoFrameWait;
-    StatusText[0] = 0;
-    MousePointer = MousePointerInit();
-    savedRing_ = MessageRing;
-    MessageRing = ring_;
+    PanelScreenTest::SetUp();
     GadgetOffset = 0;
-  }
-  void TearDown() override {
-    MessageRing = savedRing_;
-    MousePointerDelete(MousePointer);
-    MousePointer = nullptr;
-    FrameWaitHook = savedWait_;
-    text_.Restore();
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    ModeChanged = 0;
-    CurrHouse = nullptr;
-    CheatMask = 0;
-    FreeMapData();
-    SpriteTest::TearDown();
-  }
-  // Opens a mode over the map view.
-  void Open(int32_t mode) {
-    ModeDepth = 0;
-    CurrMode = gmMainMenu;
-    PushMode(gmScrollMap);
-    PushMode(mode);
-    ModeChanged = 0;
-    SetPanelLayout(ModeTable[mode].PanelWidth);
-  }
-  // The words queued by f.
-  static std::vector<uint16_t> WordsOf(const std::function<void()>& f) {
-    const uint32_t from = NetTeam[Me].W;
-    f();
-    std::vector<uint16_t> w;
-    for (uint32_t p = from; p != NetTeam[Me].W; p++) w.push_back(RingOf(Me)[RingIndex(p)]);
-    return w;
   }
   static HOUSE* FirstHouse() {
     for (HOUSE* h = pHouseList->next.get(); h && h->next; h = h->next.get())
@@ -125,10 +80,6 @@ class TeamScreens : public SpriteTest {
     return nullptr;
   }
   static const char* Refusal() { return HelpSlots[1].given; }
-  EnglishText text_;
-  void (*savedWait_)() = nullptr;
-  GameMsg ring_[MessageRingCount] = {};
-  GameMsg* savedRing_ = nullptr;
 };
 
 int32_t AvailableCount() {

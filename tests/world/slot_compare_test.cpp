@@ -73,7 +73,7 @@ class SlotCompare : public ScreenTest {
     StreetPicker pick{streets, 5};
     RndSeed = 99;
     men_ = AddWalkers(30, pick);
-    RenewRegionLists();
+    NewRegionLists();  // the world's set-up emptied the arena
     for (int32_t s = 0; s < 120; s++) Housekeeping();
   }
   void TearDown() override {
