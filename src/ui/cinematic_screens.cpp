@@ -125,8 +125,13 @@ void PrintScreenText(ScreenText t) {
     DrawBevelPanel(48, t.panelY, 704, LastTextHeight + 16);
     AddUpdateRect(48, t.panelY, 704, LastTextHeight + 16);
     TextColour = TextPanelColour;
+    TextBack = TextBackNone;
   } else {
+    // The default colours, whatever the screen before left: colour 0 on
+    // background 0, which the text printer draws white on black. Without a
+    // background colour 0 would be black on the film's dark panel.
     TextColour = 0;
+    TextBack = 0;
     fTextShadow = 0;
   }
   TextLineX = t.x;

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 
 #include "game/game_state.h"
 #include "game/housekeeping.h"
+#include "media/fonts.h"
 #include "media/sound.h"
 #include "media/sound_device.h"
 #include "platform/mode_stack.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int32_t StartButton = 816;  // the set-up screen's "Start"
 constexpr int32_t LastMission = 53;
+constexpr int32_t BriefingPage = 544;  // the control panel's briefing button
 
 // With BF_SCREENSHOTS naming a folder, each checked screen is kept there as
 // NAME.ppm (how docs/screenshots are made).
@@ -488,24 +491,87 @@ TEST(FrontEndArtPlay, WinningShowsAPictureOfIt) {
   });
 }
 
-// A lost game's reason over a film of the gang's house burning.
+// The headquarters' page opened from the map view, its texts drawn.
+void OpenTheHeadquartersPage(Player& p) {
+  ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+  ASSERT_TRUE(p.WaitForMode(gmHomebase));
+  p.Frames(3);
+}
+
+// A lost game's reason over a film of the gang's house burning, readable
+// whatever screen the player looked at last: the map view, or a page of the
+// control panel (whose texts have no background of their own).
 TEST(FrontEndArtPlay, LosingShowsAPictureOfIt) {
-  PlayGame({}, [](Player& p) {
-    Picture menu;
-    ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
-    // The gang deep in debt these four months (the test stands in for a
-    // player's spending).
-    TeamRecords[MyTeam].Cash = BankruptCash * 100;
-    Flags[FlagBankruptSince + MyTeam] = GameTime - BankruptDays + 1;
-    ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
-    ASSERT_TRUE(p.WaitForText("Continue", 3000));
-    p.Frames(2);
-    CheckScreen(p, "game lost", {"Continue", "You went bankrupt."});
-    // The click on Continue leaves the screen; the film of the loss plays on.
-    const Picture lost = p.Screen();
-    ASSERT_TRUE(p.ClickButton(mcContinue));
-    EXPECT_GE(FilmFrames(p, menu, lost, 40), 10) << "no film of the loss";
-  });
+  struct Route {
+    const char* name;
+    std::function<void(Player&)> before;
+  };
+  const Route routes[] = {
+      {"from the map view", [](Player&) {}},
+      {"from the headquarters' page",
+       [](Player& p) {
+         ASSERT_TRUE(p.WaitFor([] { return play::WorkersOutside().size() >= 2; }, 400, "the workers outside"));
+         OpenTheHeadquartersPage(p);
+       }},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.name);
+    PlayGame({}, [&](Player& p) {
+      Picture menu;
+      ASSERT_NO_FATAL_FAILURE(IntoTheFirstMission(p, menu));
+      ASSERT_NO_FATAL_FAILURE(r.before(p));
+      // The gang deep in debt these four months (the test stands in for a
+      // player's spending).
+      TeamRecords[MyTeam].Cash = BankruptCash * 100;
+      Flags[FlagBankruptSince + MyTeam] = GameTime - BankruptDays + 1;
+      ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
+      ASSERT_TRUE(p.WaitForText("Continue", 3000));
+      p.Frames(2);
+      CheckScreen(p, std::string("game lost ") + r.name, {"Continue", "You went bankrupt."});
+      // The click on Continue leaves the screen; the film of the loss plays on.
+      const Picture lost = p.Screen();
+      ASSERT_TRUE(p.ClickButton(mcContinue));
+      EXPECT_GE(FilmFrames(p, menu, lost, 40), 10) << "no film of the loss";
+    });
+  }
+}
+
+// The briefing shown again from the control panel once the first order is
+// met, from the map view or with the headquarters' page open before: the met
+// order reads as clearly as the one still to do.
+TEST(FrontEndArtPlay, AMetOrderOnTheBriefingIsReadable) {
+  struct Route {
+    const char* name;
+    bool headquartersFirst;
+  };
+  for (const Route& r : {Route{"from the map view", false}, Route{"from the headquarters' page", true}}) {
+    SCOPED_TRACE(r.name);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p);
+      HOUSE* diner = nullptr;
+      ASSERT_NO_FATAL_FAILURE(play::BuildTheFirstDiner(p, &diner));
+      if (r.headquartersFirst) ASSERT_NO_FATAL_FAILURE(OpenTheHeadquartersPage(p));
+      ASSERT_TRUE(p.ClickButton(BriefingPage));
+      ASSERT_TRUE(p.WaitForMode(gmBriefing2));
+      ASSERT_TRUE(p.WaitForText("Have the tenant turn out workers.", 3000));
+      p.Frames(2);
+      ASSERT_EQ(ObjectiveFlags[0], 1) << "the diner stands";
+      ASSERT_EQ(ObjectiveFlags[1], 0) << "the diner is not let yet";
+      CheckScreen(p, std::string("briefing with an order met ") + r.name, {"Your orders"});
+      // Each order's own line of the briefing's text (the title, a blank line, then the orders).
+      const std::optional<ScreenRect> text = p.WhereIs("Build a diner.");
+      ASSERT_TRUE(text);
+      const Picture shot = p.Screen();
+      const int32_t line = pBodyFont->lineHeight;
+      const struct {
+        const char* order;
+        int32_t line;
+      } orders[] = {{"met", 2}, {"still to do", 3}};
+      for (const auto& o : orders)
+        EXPECT_GE(CaptionContrast(shot, {text->x, text->y + o.line * line, text->w, line}), 4.5)
+            << "the order " << o.order << " is hard to read";
+    });
+  }
 }
 
 // The menu buttons' bevel lightens the picture's pixels on its left and

@@ -18,6 +18,29 @@ void ToMenu(Player& p) {
   p.Frames(3);
 }
 
+// The title skipped the way a player skips it, then one click on New
+// campaign: the gang choice shows at once, the click not taken by the title.
+TEST(MainMenuPlay, OneClickOnNewCampaignAfterTheTitleOpensTheGangChoice) {
+  struct Skip {
+    const char* name;
+    std::function<void(Player&)> press;
+  };
+  const Skip skips[] = {
+      {"keys", [](Player& p) { p.Key(SDLK_SPACE); }},
+      {"clicks", [](Player& p) { p.Click(400, 300); }},
+  };
+  for (const Skip& s : skips) {
+    SCOPED_TRACE(s.name);
+    PlayGame({}, [&](Player& p) {
+      while (p.Mode() == gmShowTitle) s.press(p);
+      ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+      ASSERT_TRUE(p.WaitForText("New campaign"));
+      ASSERT_TRUE(p.ClickButton(mcCampaign));
+      EXPECT_TRUE(p.WaitForMode(gmNetGame, 5)) << "still in mode " << p.Mode() << " after one click";
+    });
+  }
+}
+
 // "Campaign from chapter two" only once the first chapter has been won (the
 // setting the game clears when it is).
 TEST(MainMenuPlay, ChapterTwoIsOfferedOnlyOnceTheFirstChapterIsWon) {
