@@ -941,10 +941,9 @@ namespace {
 // The end of every tick that moved a character: its plot, its picture.
 [[gnu::always_inline]] inline void PlaceAndPicture(OPPN* k) {
   TrackPlot(k);
-  SeqStep(k);
-  // Marked before the two steps that may hide the picture, which leave it
-  // alone otherwise.
-  if (k->gfx) k->gfx |= 0x4000000;
+  // The picture marked drawn before the two steps that may hide it, which
+  // leave it alone otherwise.
+  SeqStep(k, 0x4000000);
   if (k->sqf_inhouse) InHouseDrawing(k);
   if (k->invisibility) Invisibility(k);
 }
@@ -955,9 +954,12 @@ namespace {
 // nothing changed, when the tick is not one of those.
 [[gnu::always_inline]] inline bool PlainWalk(OPPN* k) {
   constexpr uint32_t Carried = 0x80;  // flags2
-  if (GameTime != k->lasttime || (k->flags2 & Carried) || k->mov_ptr || k->sqf_recoil || k->task != tkWork ||
-      k->aggressor || uint32_t(k->subaction - satMoveRoad) > uint32_t(satMoveSite - satMoveRoad) ||
-      k->newSubaction || k->fetchNext || k->main_prg == PrgId::KillBuffer_prg)
+  // The fields that must be zero (or equal) or-ed together, tested once.
+  const uint32_t set = uint32_t(GameTime ^ k->lasttime) | (k->flags2 & Carried) | k->mov_ptr.off | k->sqf_recoil |
+                       uint32_t(k->task ^ tkWork) | k->aggressor.off | uint32_t(k->newSubaction) |
+                       uint32_t(k->fetchNext);
+  if (set || uint32_t(k->subaction - satMoveRoad) > uint32_t(satMoveSite - satMoveRoad) ||
+      k->main_prg == PrgId::KillBuffer_prg)
     return false;
   ContinueMove(k);
   PlaceAndPicture(k);

@@ -640,8 +640,10 @@ void SatMoveLeg(OPPN* p, bool&) {
   if (p->subaction == satMoveSite && p->repSubaction == 0) p->subcount = 0;
 }
 
-void ContinueMoveTurn(OPPN* p) {
-  const int32_t r = StepToDestn(p);
+namespace {
+
+// What a walk tick does after its step (StepToDestn's answer r).
+[[gnu::always_inline]] inline void AfterTurn(OPPN* p, int32_t r) {
   if (r == 0) {
     if (NearWalkEnd(p)) p->fetchNext = 1;
   } else if (r == 2) {
@@ -652,6 +654,12 @@ void ContinueMoveTurn(OPPN* p) {
     p->newSubaction = 1;
   }
 }
+
+}  // namespace
+
+void ContinueMoveTurn(OPPN* p) { AfterTurn(p, StepToDestn(p)); }
+
+void ContinueMoveDecide(OPPN* p) { AfterTurn(p, Decide(p, p->xpos >> 4, p->ypos >> 4)); }
 
 void SatContMove(OPPN* p, bool& again) {
   p->newSubaction = 0;

@@ -50,6 +50,8 @@ inline bool NearWalkEnd(const OPPN* p) {
 }
 // A walk tick at a decision or in the destination's cell (ContinueMove's other ticks).
 void ContinueMoveTurn(OPPN* p);
+// The same at a decision, off the destination's cell.
+void ContinueMoveDecide(OPPN* p);
 // The continuing part of satMoveRoad and satMoveSite, every tick of the walk.
 // The plain step between decisions, most ticks of a walk, is worked in line.
 inline void ContinueMove(OPPN* p) {
@@ -59,6 +61,8 @@ inline void ContinueMove(OPPN* p) {
     p->count++;
     StepOn(p);
     if (NearWalkEnd(p)) p->fetchNext = 1;
+  } else if (offEnd) {
+    ContinueMoveDecide(p);
   } else {
     ContinueMoveTurn(p);
   }

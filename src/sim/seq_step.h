@@ -18,8 +18,9 @@ constexpr int32_t ScriptItemsPerCall = 1 << 16;
 // The SEQ items of one call from the `items`-th on, of whatever kind.
 void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
 
-// Runs the object's SEQ script for one sub-tick (see ProcessSeq).
-[[gnu::always_inline]] inline void SeqStep(OPPN* p) {
+// Runs the object's SEQ script for one sub-tick (see ProcessSeq). A picture
+// it sets, when there is one, has the given mark bits or-ed in.
+[[gnu::always_inline]] inline void SeqStep(OPPN* p, uint32_t mark = 0) {
   // Time accounts and screen positions wrap instead of overflowing.
   auto add = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
   const int32_t tps = TicksPerSync.load();
@@ -57,7 +58,7 @@ void RunSeqItems(OPPN* p, int32_t tps, int32_t items);
   uint32_t g = uint32_t(p->frameno);
   const uint32_t d = uint32_t(p->direction);
   if (g && !p->sqf_noflip && d < 4) g = (g | Mirror[d]) + (BackView[d] & ~(g >> 25));
-  p->gfx = g;
+  p->gfx = g ? g | mark : 0;
   p->scrnx = add(p->xpos, -p->ypos);
   SetScrnY(p, add(p->xpos, p->ypos) >> 1);
 }
