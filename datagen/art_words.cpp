@@ -181,6 +181,8 @@ const Translation PictureWords[] = {
     {"GO THERE", {"Y ALLER", "HINGEHEN", "VAI LÌ", "IR ALLÍ", "IR LÁ", "前往"}},
     {"OK", {"OK", "OK", "OK", "OK", "OK", "確定"}},
     {"NO", {"NON", "NEIN", "NO", "NO", "NÃO", "否"}},
+    {"ON", {"OUI", "AN", "SÌ", "SÍ", "SIM", "開"}},
+    {"OFF", {"NON", "AUS", "NO", "NO", "NÃO", "關"}},
     {"RIP", {"RIP", "RIP", "RIP", "RIP", "RIP", "安息"}},
     {"NEXT", {"SUIVANT", "WEITER", "AVANTI", "SIGUIENTE", "PRÓXIMO", "下一個"}},
     {"DINER", {"CASSE-CROÛTE", "IMBISS", "TAVOLA CALDA", "FONDA", "LANCHONETE", "小館"}},

@@ -273,6 +273,23 @@ const CaptionArt FixedArt[] = {
     {61, shCross, "NO"},    {62, shRight, "NEXT"},
 };
 
+// A switch's caption: its drawing and word, and under them whether the thing
+// is on (in green) or off (in red, the drawing crossed out).
+namespace {
+Picture SwitchCaption(const CaptionArt& a, bool on, Colour col) {
+  Picture p(43, 43, 0, 0);
+  Draw(p, a.shape, 21, 12, 9, col);
+  if (!on) {
+    const uint8_t red = col(230, 50, 40, 100);
+    p.Line(13, 4, 29, 20, red, 2);
+    p.Line(13, 20, 29, 4, red, 2);
+  }
+  Word(p, ArtWord(a.word), 21, 25, col(250, 250, 250, 100));
+  Word(p, ArtWord(on ? "ON" : "OFF"), 21, 34, on ? col(60, 220, 70, 100) : col(240, 60, 50, 100));
+  return p;
+}
+}  // namespace
+
 void PutPageCaptions(SpriteFile& f, Colour col) {
   for (const CaptionArt& a : FixedArt) {
     Picture p(43, 43, 0, 0);
@@ -283,6 +300,11 @@ void PutPageCaptions(SpriteFile& f, Colour col) {
   for (const CaptionArt& a : PageArt) {
     const int32_t entry = spr::PageCaption(a.code);
     if (!entry) continue;
+    if (spr::SwitchOffCaption(a.code)) {
+      f.Put(entry, SwitchCaption(a, true, col));
+      f.Put(spr::SwitchOffCaption(a.code), SwitchCaption(a, false, col));
+      continue;
+    }
     Picture p(43, 43, 0, 0);
     const std::string word = ArtWord(a.word);
     const size_t gap = word.find(' ');

@@ -289,4 +289,14 @@ constexpr int32_t PageCaption(int32_t code) {
     if (PageCaptionCodes[i] == code) return PageCaptionFirst + i;
   return 0;
 }
+// The three switches of the messages screen (help messages, hints, help boxes)
+// have a second caption, shown while the switch is pressed: the feature off.
+constexpr int32_t SwitchCodeFirst = 649, SwitchCount = 3;
+constexpr int32_t SwitchOffCaptionFirst = PageCaptionFirst + PageCaptionCount;
+static_assert(SwitchOffCaptionFirst + SwitchCount <= StatusEntries);
+// The STATUS.SPR entry of a switch's pressed caption; 0 for a code that is no switch.
+constexpr int32_t SwitchOffCaption(int32_t code) {
+  return code >= SwitchCodeFirst && code < SwitchCodeFirst + SwitchCount ? SwitchOffCaptionFirst + code - SwitchCodeFirst
+                                                                         : 0;
+}
 }  // namespace spr

@@ -42,6 +42,13 @@ constexpr uint32_t PageFace = uint32_t(spr::Id(spr::BankButtons, spr::ButtonsPag
 
 uint32_t Caption(int32_t code) { return uint32_t(spr::Id(spr::BankStatus, spr::PageCaption(code))); }
 
+// A switch held pressed while its flag is set, with the caption that says so.
+void ShowSwitch(int32_t code, bool set) {
+  if (BUTTON* b = FindMessage(code))
+    b->caption = uint32_t(spr::Id(spr::BankStatus, set ? spr::SwitchOffCaption(code) : spr::PageCaption(code)));
+  SetButtonStateById(uint32_t(code), set);
+}
+
 // A 43 x 43 page button at a place relative to the panel's corner.
 BUTTON At(int32_t code, int32_t x, int32_t y, uint32_t flags, uint32_t radio = 0, int32_t anchor = AnchorPanel) {
   BUTTON b = Button(PagePointer, code, x, y, 43, 43, anchor, PageFace, Caption(code), flags, radio);
@@ -353,9 +360,9 @@ void ApplyRules(int32_t page, int32_t a, int32_t b) {
     case 644: Show(646, a != 0); break;
     case 647:
       Press(647);
-      SetButtonStateById(649, fIgnoreHelpMess != 0);
-      SetButtonStateById(650, fIgnoreHints != 0);
-      SetButtonStateById(651, fIgnoreHelpBox != 0);
+      ShowSwitch(649, fIgnoreHelpMess != 0);
+      ShowSwitch(650, fIgnoreHints != 0);
+      ShowSwitch(651, fIgnoreHelpBox != 0);
       Show(652, NumNodes >= 2 || (CheatMask & 0x80000));
       SetVPmode(66, 0, nullptr, 0, 0);
       break;

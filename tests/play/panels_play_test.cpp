@@ -807,4 +807,59 @@ TEST(PanelsPlay, ViewPanelShowsTheClickedManWholeInHisGangsColours) {
   }
 }
 
+// The messages screen's three switches say on their faces whether help
+// messages, hints and help boxes are on (a green word) or off (a red word and
+// the picture crossed out); a click turns one over and the other two keep
+// theirs, and the screen opened again shows them as they were left.
+TEST(PanelsPlay, TheMessagesSwitchesSayWhetherEachIsOnOrOff) {
+  struct Switch {
+    const char* name;
+    int32_t button;
+    const int32_t* ignored;
+  };
+  const Switch switches[] = {{"help messages", 649, &fIgnoreHelpMess},
+                             {"hints", 650, &fIgnoreHints},
+                             {"help boxes", 651, &fIgnoreHelpBox}};
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgMessages, gmMessages));
+    // Whether each switch's face reads as on: green and no red, or off: red and no green.
+    auto expectFaces = [&](const std::array<bool, 3>& on, const std::string& when) {
+      p.MoveTo(400, 200);  // no button lit under the pointer
+      p.Frames(2);
+      const Picture shot = p.Screen();
+      Keep(shot, "switches-" + when);
+      for (size_t i = 0; i < 3; i++) {
+        const std::optional<ScreenRect> r = p.ButtonRect(switches[i].button);
+        ASSERT_TRUE(r.has_value()) << switches[i].name;
+        const std::array<int32_t, 6> hues = GangHues(shot, *r);
+        if (on[i]) {
+          EXPECT_GT(hues[1], 5) << when << ": " << switches[i].name << " reads as on; " << HueCounts(hues);
+          EXPECT_EQ(hues[2], 0) << when << ": " << switches[i].name << " reads as on; " << HueCounts(hues);
+        } else {
+          EXPECT_GT(hues[2], 5) << when << ": " << switches[i].name << " reads as off; " << HueCounts(hues);
+          EXPECT_EQ(hues[1], 0) << when << ": " << switches[i].name << " reads as off; " << HueCounts(hues);
+        }
+        EXPECT_EQ(*switches[i].ignored != 0, !on[i]) << when << ": " << switches[i].name;
+      }
+    };
+    std::array<bool, 3> on = {true, true, true};
+    expectFaces(on, "at first");
+    for (size_t i = 0; i < 3; i++) {
+      SCOPED_TRACE(switches[i].name);
+      for (bool turnOn : {false, true, false}) {
+        ASSERT_TRUE(p.ClickButton(switches[i].button));
+        on[i] = turnOn;
+        ASSERT_TRUE(p.WaitFor([&] { return (*switches[i].ignored != 0) == !turnOn; }, 60, "the switch turned"));
+        expectFaces(on, std::string(switches[i].name) + (turnOn ? " on" : " off"));
+      }
+    }
+    // Closed and opened again: all three still off.
+    ASSERT_TRUE(p.ClickButton(btBack));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap, 200));
+    ASSERT_TRUE(OpenPage(p, pgMessages, gmMessages));
+    expectFaces(on, "opened again");
+  });
+}
+
 }  // namespace
