@@ -43,5 +43,11 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_SETUP_GAME_NAME, "Game name"},
       {TXT_SLOT_UNNAMED, "No name"},
       {TXT_END_REASON_LEFT, "Your computer left the network game."},
+      {TXT_SLOT_DAMAGED, "This saved game is damaged and cannot be loaded."},
+      {TXT_SLOT_OTHER_VERSION, "This saved game was made by another version of the game and cannot be loaded."},
+      {TXT_SLOT_UNREADABLE, "This saved game could not be read from the disk."},
+      {TXT_SLOT_NONE, "There is no saved game here."},
+      {TXT_SLOT_DAMAGED_ROW, "Damaged saved game"},
+      {TXT_SLOT_NOT_SAVED, "The game could not be saved. Is the disk full?"},
   });
 }

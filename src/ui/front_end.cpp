@@ -41,6 +41,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_modes.h"
 #include "ui/ui_state.h"
+#include "platform/debug_log.h"
 #include "ui/language_text.h"
 #include "world/saved_slots.h"
 #include "world/map_file.h"
@@ -188,10 +189,12 @@ void RescanSlots() {
 namespace {
 
 
-// Tells the player why a slot could not be read or written.
+// Tells the player why a slot could not be read or written; the program's
+// reason goes to the log.
 void ShowSlotError() {
   if (!SlotError[0]) return;
-  MsgCopy(SlotError);
+  ErrLog("ERR.TXT", "%s", SlotError);
+  MsgCopy(GetMessageText(SlotErrorText));
   ShowMessageNow(0, 0, MyTeam, 0, 0, -1, -1, 0, nullptr);
 }
 

@@ -380,7 +380,14 @@ enum TextId : int32_t {
   TXT_TUT_BRAZIER = 1167,
   TXT_TUT_BRAZIER_NEAR = 1168,
 
-  TXT_COUNT = 1181,                // entries the file holds
+  TXT_SLOT_DAMAGED = 1181,         // why a saved game was not loaded
+  TXT_SLOT_OTHER_VERSION = 1182,
+  TXT_SLOT_UNREADABLE = 1183,
+  TXT_SLOT_NONE = 1184,
+  TXT_SLOT_DAMAGED_ROW = 1185,     // a damaged slot's row on the slot screen
+  TXT_SLOT_NOT_SAVED = 1186,       // why the game was not saved
+
+  TXT_COUNT = 1187,                // entries the file holds
 };
 
 // The text of gang t's name (t 1 .. 4).

@@ -20,6 +20,7 @@
 #include "net/setup_block.h"
 #include "net/setup_messages.h"
 #include "platform/clock.h"
+#include "platform/debug_log.h"
 #include "platform/errors.h"
 #include "platform/install_paths.h"
 #include "platform/packed_file.h"
@@ -50,6 +51,7 @@ SlotHeaderRecord SlotHeader[SlotCount];
 SlotHeaderRecord SlotHeaderRead;
 char SlotDescription[32];
 char SlotError[128];
+int32_t SlotErrorText = TXT_SLOT_DAMAGED;
 char SlotDamage[40];
 int32_t LoadFromSlot;
 
@@ -114,8 +116,9 @@ constexpr uint32_t CharKillBytes = sizeof MissionCharKills, MissCountBytes = siz
 constexpr uint32_t ActFlagBytes = 22 * 4;
 constexpr int32_t LastLevel = 58;
 
-void SetSlotError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void SetSlotError(const char* fmt, ...) {
+void SetSlotError(int32_t text, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void SetSlotError(int32_t text, const char* fmt, ...) {
+  SlotErrorText = text;
   va_list a;
   va_start(a, fmt);
   std::vsnprintf(SlotError, sizeof SlotError, fmt, a);
@@ -273,7 +276,7 @@ bool ChainEnds(const uint8_t* img, const std::vector<std::pair<uint32_t, size_t>
 }
 
 bool Refuse(const char* what) {
-  SetSlotError("The saved game is damaged (%s)", what);
+  SetSlotError(TXT_SLOT_DAMAGED, "The saved game is damaged (%s)", what);
   std::snprintf(SlotDamage, sizeof SlotDamage, "%s", what);
   return false;
 }
@@ -286,7 +289,7 @@ bool ParseSlotLayout(const uint8_t* d, size_t size, SlotLayout& L, bool anyBuild
   if (!c.Take(8, &L.version)) return Refuse("too short");
   if (std::memcmp(d, VersionTag, 4) != 0) return Refuse("not a saved game");
   if (!anyBuild && Get32(d + 4) != BuildFingerprint) {
-    SetSlotError("The saved game was written by another version of the game");
+    SetSlotError(TXT_SLOT_OTHER_VERSION, "The saved game was written by another version of the game");
     std::snprintf(SlotDamage, sizeof SlotDamage, "another version");
     return false;
   }
@@ -573,7 +576,7 @@ bool ReadSlotBytes(int32_t slot, std::vector<uint8_t>& bytes) {
   SlotDamage[0] = 0;
   FILE* f = std::fopen(name, "rb");
   if (!f) {
-    SetSlotError("There is no saved game in this slot");
+    SetSlotError(TXT_SLOT_NONE, "There is no saved game in this slot");
     if (errno != ENOENT) std::snprintf(SlotDamage, sizeof SlotDamage, "unreadable");
     return false;
   }
@@ -590,7 +593,7 @@ bool ReadSlotBytes(int32_t slot, std::vector<uint8_t>& bytes) {
   const bool err = std::ferror(f);
   std::fclose(f);
   if (err) {
-    SetSlotError("The saved game could not be read");
+    SetSlotError(TXT_SLOT_UNREADABLE, "The saved game could not be read");
     std::snprintf(SlotDamage, sizeof SlotDamage, "unreadable");
     return false;
   }
@@ -853,7 +856,7 @@ bool WriteWhole(const char* name, const std::vector<uint8_t>& bytes) {
   std::string tmp = std::string(name) + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {
-    SetSlotError("The game could not be saved (%s)", std::strerror(errno));
+    SetSlotError(TXT_SLOT_NOT_SAVED, "The game could not be saved (%s)", std::strerror(errno));
     return false;
   }
   size_t done = 0;
@@ -867,7 +870,7 @@ bool WriteWhole(const char* name, const std::vector<uint8_t>& bytes) {
   if (::close(fd) != 0) ok = false;
   if (ok && std::rename(tmp.c_str(), name) != 0) ok = false;
   if (!ok) {
-    SetSlotError("The game could not be saved (%s)", std::strerror(errno));
+    SetSlotError(TXT_SLOT_NOT_SAVED, "The game could not be saved (%s)", std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }
@@ -911,11 +914,11 @@ void SlotFileName(int32_t slot, char* out, size_t size) {
 int32_t WriteSlot(int32_t slot) {
   SlotError[0] = 0;
   if (slot < 0 || slot >= SlotCount) {
-    SetSlotError("No such slot");
+    SetSlotError(TXT_SLOT_NOT_SAVED, "No such slot");
     return 0;
   }
   if (!OppnArea || !HouseArea || !TeamRecords || !Map) {
-    SetSlotError("No game to save");
+    SetSlotError(TXT_SLOT_NOT_SAVED, "No game to save");
     return 0;
   }
   WaitForFileIdle();
@@ -943,13 +946,13 @@ int32_t ReadSlot(int32_t slot, uint32_t mask) {
   if (mask & ssOpen) {
     CloseReading();
     if (slot < 0 || slot >= SlotCount) {
-      SetSlotError("No such slot");
+      SetSlotError(TXT_SLOT_UNREADABLE, "No such slot");
       return fail();
     }
     if (!LoadSlotFile(slot)) return fail();
   }
   if (!Reading.open) {
-    if (!SlotError[0]) SetSlotError("No saved game is open");
+    if (!SlotError[0]) SetSlotError(TXT_SLOT_UNREADABLE, "No saved game is open");
     return fail();
   }
   const uint8_t* d = Reading.bytes.data();
@@ -1004,7 +1007,8 @@ void ScanSlots() {
       if (s == AutoSaveSlot) std::snprintf(h.desc, sizeof h.desc, "%s", GetMessageText(TXT_SLOT_START_OF_MISSION));
     } else if (SlotDamage[0]) {
       h.used = 0;
-      std::snprintf(h.desc, sizeof h.desc, "Damaged: %s", SlotDamage);
+      ErrLog("ERR.TXT", "Slot %d: %s", int(s), SlotError);
+      std::snprintf(h.desc, sizeof h.desc, "%s", GetMessageText(TXT_SLOT_DAMAGED_ROW));
     } else {
       h.used = 0;
       std::snprintf(h.desc, sizeof h.desc, "%s", GetMessageText(TXT_SLOT_EMPTY));

@@ -69,15 +69,18 @@ int32_t WriteSlot(int32_t slot);
 // failure, with the reason in SlotError and nothing live changed by the
 // failing call.
 int32_t ReadSlot(int32_t slot, uint32_t sections);
-// Why the last slot read or write failed ("" after a success).
+// Why the last slot read or write failed ("" after a success), in the
+// program's words for the log.
 extern char SlotError[128];
+// The text entry that tells the player, when SlotError is set.
+extern int32_t SlotErrorText;
 // The short reason when the last slot read met a damaged file; "" when it
 // read well or found no file.
 extern char SlotDamage[40];
 // Fills the slot's header from the running game.
 void MakeSlotHeader(int32_t slot);
 // Reads every slot's header; a missing slot shows as empty, a damaged one as
-// "Damaged: " and the short reason.
+// damaged (the short reason goes to the log).
 void ScanSlots();
 // The full path of a slot's file.
 void SlotFileName(int32_t slot, char* out, size_t size);

@@ -1,8 +1,10 @@
 // Saved games as a player meets them: a damaged slot shows as damaged on the
-// Load screen, and choosing it says why and leaves the program running.
+// Load screen, and choosing it says it cannot be loaded and leaves the program
+// running.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -98,34 +100,124 @@ void OpenLoadScreen(Player& p) {
   ASSERT_TRUE(p.WaitForMode(gmLoadGame));
 }
 
+// A slot damaged inside and one written by another build: the Load screen
+// shows both as damaged saved games, and choosing either says in a player's
+// words that it cannot be loaded, without the program's reason; the program
+// runs on and a good slot still loads.
 TEST(SavedGamesPlay, ADamagedSlotShowsAsDamagedAndChoosingItKeepsTheProgramRunning) {
+  struct Damage {
+    int32_t slot;
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    const char* said;
+  };
+  const Damage damages[] = {
+      {3, "a map tile out of range",
+       [](std::vector<uint8_t>& bytes) {
+         const int64_t maps = SlotSectionAt(bytes.data(), bytes.size(), ssMaps);
+         ASSERT_GT(maps, 0);
+         bytes[size_t(maps) + 8] = 0xFF;
+         bytes[size_t(maps) + 9] = 0x1F;
+       },
+       "This saved game is damaged and cannot be loaded."},
+      {5, "another build's number", [](std::vector<uint8_t>& bytes) { bytes[4] ^= 0x5A; },
+       "This saved game was made by another version of the game and cannot be loaded."},
+  };
   PlayGame({}, [&](Player& p) {
     StartCampaign(p);
     OpenOptions(p);
-    SaveInSlot(p, 3, "estate");
+    for (const Damage& d : damages) SaveInSlot(p, d.slot, "estate" + std::to_string(d.slot));
     SaveInSlot(p, 4, "kept");
     LeaveToMenu(p);
-    // The map's first tile number goes out of the map's tile range.
-    auto bytes = ReadBytes(SlotFolder(p) / "SLOT3.DAT");
-    const int64_t maps = SlotSectionAt(bytes.data(), bytes.size(), ssMaps);
-    ASSERT_GT(maps, 0);
-    bytes[size_t(maps) + 8] = 0xFF;
-    bytes[size_t(maps) + 9] = 0x1F;
-    WriteBytes(SlotFolder(p) / "SLOT3.DAT", bytes);
+    for (const Damage& d : damages) {
+      const fs::path file = SlotFolder(p) / ("SLOT" + std::to_string(d.slot) + ".DAT");
+      auto bytes = ReadBytes(file);
+      d.change(bytes);
+      WriteBytes(file, bytes);
+    }
 
     OpenLoadScreen(p);
-    EXPECT_TRUE(p.WaitForText("Damaged: map tile")) << p.TextDump();
-    EXPECT_FALSE(p.Shows("estate"));
-    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 3));
-    EXPECT_TRUE(p.WaitForText("The saved game is damaged (map tile)")) << p.TextDump();
-    p.Key(SDLK_SPACE);
-    p.Frames(10);
-    EXPECT_EQ(p.Mode(), gmLoadGame);
-    EXPECT_FALSE(p.Shows("The saved game is damaged")) << p.TextDump();
+    EXPECT_TRUE(p.WaitForText("Damaged saved game")) << p.TextDump();
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(d.what);
+      EXPECT_FALSE(p.Shows("estate" + std::to_string(d.slot)));
+      ASSERT_TRUE(p.ClickButton(mcSlotFirst + d.slot));
+      EXPECT_TRUE(p.WaitFor([&] { return play::ShowsWrapped(p, d.said); }, 600, d.said)) << p.TextDump();
+      for (const char* inner : {"map tile", "damaged (", "version of the game)"}) EXPECT_FALSE(play::ShowsWrapped(p, inner)) << inner;
+      p.Key(SDLK_SPACE);
+      p.Frames(10);
+      EXPECT_EQ(p.Mode(), gmLoadGame);
+      EXPECT_FALSE(play::ShowsWrapped(p, d.said)) << p.TextDump();
+    }
     EXPECT_TRUE(p.Shows("kept"));
     // A good slot still loads.
     ASSERT_TRUE(p.ClickButton(mcSlotFirst + 4));
     IntoTheMap(p);
+  });
+}
+
+// A saved game with one byte changed inside its records, as a disk may leave
+// it: the file has no checksum, so some such games load. Each one, chosen
+// through the Load screen, is either refused in the player's words or loads
+// and plays on for days without the program ending.
+TEST(SavedGamesPlay, AGameWithAByteChangedInItsRecordsIsRefusedOrPlaysOn) {
+  struct Change {
+    uint32_t section;
+    const char* name;
+  };
+  const Change sections[] = {{ssTeams, "team records"}, {ssHouses, "house records"},
+                             {ssOppns, "object records"}, {ssHBlks, "house blocks"}};
+  PlayGame({}, [&](Player& p) {
+    StartCampaign(p);
+    ASSERT_TRUE(p.WaitDays(2));
+    OpenOptions(p);
+    SaveInSlot(p, 3, "estate");
+    LeaveToMenu(p);
+    const fs::path file = SlotFolder(p) / "SLOT3.DAT";
+    const std::vector<uint8_t> good = ReadBytes(file);
+    int64_t starts[5];
+    for (size_t i = 0; i < 4; i++) starts[i] = SlotSectionAt(good.data(), good.size(), sections[i].section);
+    starts[4] = SlotSectionAt(good.data(), good.size(), ssTubes);
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state] {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      return uint32_t(state >> 11);
+    };
+    int32_t loaded = 0, refused = 0;
+    for (size_t i = 0; i < 4; i++) {
+      ASSERT_GT(starts[i], 0) << sections[i].name;
+      ASSERT_GT(starts[i + 1], starts[i]) << sections[i].name;
+      for (int32_t k = 0; k < 3; k++) {
+        const size_t at = size_t(starts[i]) + next() % size_t(starts[i + 1] - starts[i]);
+        const uint8_t flip = uint8_t(1u << (next() % 8));
+        const std::string what = std::string(sections[i].name) + ": byte " + std::to_string(at) + " ^ " +
+                                 std::to_string(flip);
+        SCOPED_TRACE(what);
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= flip;
+        WriteBytes(file, bad);
+        OpenLoadScreen(p);
+        ASSERT_TRUE(p.ClickButton(mcSlotFirst + 3));
+        p.Frames(10);
+        if (p.Mode() == gmLoadGame) {
+          EXPECT_TRUE(play::ShowsWrapped(p, "cannot be loaded.")) << p.TextDump();
+          refused++;
+          p.Key(SDLK_SPACE);
+          p.Frames(5);
+          ASSERT_TRUE(p.ClickButton(mcBack));
+          ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+          continue;
+        }
+        IntoTheMap(p);
+        EXPECT_TRUE(p.WaitDays(3)) << what;
+        loaded++;
+        OpenOptions(p);
+        LeaveToMenu(p);
+      }
+    }
+    std::printf("games with a byte changed: %d loaded and played on, %d refused\n", loaded, refused);
   });
 }
 

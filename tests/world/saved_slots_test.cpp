@@ -16,6 +16,7 @@
 
 #include "game/housekeeping.h"
 #include "net/net_team.h"
+#include "ui/english_text.h"
 #include "ui/ui_state.h"
 #include "game/placed_objects.h"
 #include "platform/game_constants.h"
@@ -359,13 +360,16 @@ TEST_F(SavedSlots, ScanShowsWrittenSlotsAndEmptiesTheRest) {
   ASSERT_EQ(WriteSlot(4), 1) << SlotError;
   ASSERT_EQ(WriteSlot(AutoSaveSlot), 1) << SlotError;
   WriteBytes(SlotPath(5), {'V', '2', '5', '0'});
+  EnglishText english;
+  ASSERT_TRUE(english.Read());
+  english.Install();
   ScanSlots();
   for (int32_t s = 0; s < SlotCount; s++) {
     SCOPED_TRACE(s);
     const bool used = s == 4 || s == AutoSaveSlot;
     EXPECT_EQ(SlotHeader[s].used, used ? 1 : 0);
     if (s == 5) {
-      EXPECT_STREQ(SlotHeader[s].desc, "Damaged: too short");  // never shown as empty
+      EXPECT_STREQ(SlotHeader[s].desc, "Damaged saved game");  // never shown as empty
     } else if (!used) {
       EXPECT_STREQ(SlotHeader[s].desc, GetMessageText(TXT_SLOT_EMPTY));
     }
@@ -373,6 +377,8 @@ TEST_F(SavedSlots, ScanShowsWrittenSlotsAndEmptiesTheRest) {
   EXPECT_STREQ(SlotHeader[4].desc, "my estate");
   EXPECT_EQ(SlotHeader[4].gameTime, GameTime);
   EXPECT_STREQ(SlotHeader[AutoSaveSlot].desc, GetMessageText(TXT_SLOT_START_OF_MISSION));
+  EXPECT_STRNE(GetMessageText(TXT_SLOT_EMPTY), "");
+  english.Restore();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/walker_world.h"
 #include "platform/mode_stack.h"
 #include "ui/buttons.h"
+#include "ui/english_text.h"
 #include "ui/front_end.h"
 #include "ui/input_codes.h"
 #include "ui/mouse_pointer.h"
@@ -186,12 +187,15 @@ TEST_F(SlotScreens, TheLoadScreenShowsScannedSlotsAndRefusesADamagedOne) {
   ASSERT_EQ(WriteSlot(3), 1) << SlotError;
   fs::copy_file(SlotPath(3), SlotPath(4));
   fs::resize_file(SlotPath(4), fs::file_size(SlotPath(4)) - 3);
+  EnglishText english;
+  ASSERT_TRUE(english.Read());
+  english.Install();
   RescanSlots();
   EXPECT_EQ(SlotHeader[3].used, 1);
   EXPECT_STREQ(SlotNames[3], "Harbour raid");
   EXPECT_EQ(SlotHeader[4].used, 0);
   EXPECT_EQ(SlotHeader[5].used, 0);
-  EXPECT_STREQ(SlotNames[4], "Damaged: end marker");  // not shown as empty
+  EXPECT_STREQ(SlotNames[4], "Damaged saved game");  // not shown as empty
   EXPECT_STRNE(SlotNames[4], SlotNames[5]);
 
   MousePointerObject* const keptPointer = MousePointer;
@@ -213,7 +217,8 @@ TEST_F(SlotScreens, TheLoadScreenShowsScannedSlotsAndRefusesADamagedOne) {
   EXPECT_EQ(CurrMode, gmLoadGame);
   EXPECT_EQ(LoadFromSlot, 0);
   EXPECT_GT(BoxWaits, 0);
-  EXPECT_NE(std::strstr(ErrorMsg, "damaged"), nullptr) << ErrorMsg;
+  EXPECT_STREQ(ErrorMsg, "This saved game is damaged and cannot be loaded.");
+  EXPECT_STREQ(SlotError, "The saved game is damaged (end marker)");  // the reason kept for the log
   // The good one starts the game from the slot.
   EXPECT_EQ(MenuButton(LeftPressCode(mcSlotFirst + 3), 16, 0, 0), 1);
   EXPECT_EQ(CurrMode, gmStartGame);
@@ -227,6 +232,7 @@ TEST_F(SlotScreens, TheLoadScreenShowsScannedSlotsAndRefusesADamagedOne) {
   MousePointer = keptPointer;
   ModeDepth = keptDepth;
   CurrMode = keptMode;
+  english.Restore();
 }
 
 TEST(OppnFieldNames, SharedAndNearestPositions) {
