@@ -4,6 +4,7 @@
 // the map cursor pictures, raw pixels).
 #include <algorithm>
 
+#include "man_looks.h"
 #include "media/sprite_numbers.h"
 #include "panel_buttons.h"
 #include "sprite_file.h"
@@ -51,12 +52,13 @@ Picture Face(bool happy, Colour col) {
 }
 
 // Head and shoulders centred on x in a picture from its top left: coat and
-// shirt colours (shirt 0 none), and a hat: 0 none, 1 hard hat, 2 cap, 3 hat.
+// shirt colours (shirt 0 none), and a hat: 0 none, 1 the worker's hard hat,
+// 2 the fixer's cap, 3 the gangster's hat, each in his figure's colours.
 // Scale 1 draws the portrait size (42 high), else the cadet size (34 high).
-// The cap's colour, 0 its usual blue.
-void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale = 0, uint8_t cap = 0) {
+void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale = 0) {
   const int top = scale ? 8 : 8, headR = scale ? 8 : 6, body = scale ? 42 : 34;
   const int neck = top + 2 * headR, halfW = scale ? 17 : 12;
+  auto shade = [](const HeadgearRgb& c, int percent = 100) { return S(c.r, c.g, c.b, percent); };
   p.Polygon({x - halfW, body, x + halfW, body, x + halfW - 3, neck + 2, x - halfW + 3, neck + 2}, coat);
   if (shirt) p.Polygon({x - 3, neck + 2, x + 3, neck + 2, x, neck + 9}, shirt);
   const uint8_t skin = S(232, 184, 140);
@@ -66,17 +68,17 @@ void Person(Picture& p, int x, uint8_t coat, uint8_t shirt, int hat, int scale =
   p.Line(x - headR / 3, top + headR + headR / 2, x + headR / 3, top + headR + headR / 2, S(150, 80, 70));
   switch (hat) {
     case 1:  // hard hat
-      p.Ellipse(x, top + 2, headR + 1, headR / 2 + 1, S(250, 210, 40));
-      p.Fill(x - headR - 3, top + 3, 2 * headR + 7, 2, S(250, 210, 40));
+      p.Ellipse(x, top + 2, headR + 1, headR / 2 + 1, shade(WorkerHardHat));
+      p.Fill(x - headR - 3, top + 3, 2 * headR + 7, 2, shade(WorkerHardHat, 80));
       break;
     case 2:  // cap with a peak
-      p.Ellipse(x, top + 1, headR, headR / 2 + 1, cap ? cap : S(40, 70, 140));
-      p.Fill(x, top + 2, headR + 5, 2, cap ? cap : S(40, 70, 140));
+      p.Ellipse(x, top + 1, headR, headR / 2 + 1, shade(FixerCap));
+      p.Fill(x, top + 2, headR + 5, 2, shade(FixerCap, 70));
       break;
-    case 3:  // brimmed hat
-      p.Fill(x - headR + 1, top - 4, 2 * headR - 1, 6, S(30, 30, 30));
-      p.Fill(x - headR - 4, top + 2, 2 * headR + 9, 2, S(30, 30, 30));
-      p.Fill(x - headR + 1, top, 2 * headR - 1, 1, S(160, 30, 30));
+    case 3:  // brimmed hat with a band in team colours
+      p.Fill(x - headR + 1, top - 4, 2 * headR - 1, 6, shade(GangsterHat));
+      p.Fill(x - headR - 4, top + 2, 2 * headR + 9, 2, shade(GangsterHat));
+      p.Fill(x - headR + 1, top, 2 * headR - 1, 1, TeamColour(0));
       break;
     default:  // hair
       p.Ellipse(x, top + 1, headR, headR / 2, S(90, 60, 30));
@@ -233,8 +235,7 @@ void WriteMisc(const fs::path& dir) {
     Picture man(42, 42, 0, 0);
     const bool fixer = t == spr::MiscPortraitFixer;
     // The fixer's overalls in the team's colour (remapped for the player's team).
-    Person(man, 21, fixer ? TeamColour(3) : S(50, 50, 60), fixer ? 0 : S(240, 240, 240), fixer ? 2 : 3, 1,
-           TeamColour(1));
+    Person(man, 21, fixer ? TeamColour(3) : S(50, 50, 60), fixer ? 0 : S(240, 240, 240), fixer ? 2 : 3, 1);
     man.Outline(S(20, 20, 20));
     f.Put(t, man);
   }

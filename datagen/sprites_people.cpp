@@ -3,6 +3,7 @@
 // MENSHAD files (ground marks and shadows).
 #include <algorithm>
 
+#include "man_looks.h"
 #include "media/sprite_numbers.h"
 #include "sprite_file.h"
 #include "writers.h"
@@ -50,14 +51,16 @@ constexpr Rgb Skin{232, 184, 140}, Dark{40, 40, 48}, Navy{30, 40, 110}, Denim{60
     White{240, 240, 240}, Grey{128, 128, 128}, Black{16, 16, 16}, Yellow{250, 210, 30}, Red{200, 40, 40},
     Green{60, 150, 60}, Pink{250, 120, 190}, Tan{190, 150, 90}, Zombie{120, 170, 100}, Purple{120, 60, 150};
 
+constexpr Rgb Headgear(HeadgearRgb c) { return {c.r, c.g, c.b}; }
+
 // One look per character type, in type order.
 const Look Looks[spr::CharTypeCount] = {
     // Worker: team overalls, white hard hat.
-    {Body::Person, Skin, Brown, Grey, Grey, Brown, true, false, Hat::HardHat, White, false, false, false, false, false, false},
+    {Body::Person, Skin, Brown, Grey, Grey, Brown, true, false, Hat::HardHat, Headgear(WorkerHardHat), false, false, false, false, false, false},
     // Fixer: team shirt, jeans, red cap, tool bag.
-    {Body::Person, Skin, Brown, Grey, Denim, Black, true, false, Hat::Cap, Red, false, false, false, false, false, true},
+    {Body::Person, Skin, Brown, Grey, Denim, Black, true, false, Hat::Cap, Headgear(FixerCap), false, false, false, false, false, true},
     // Gangster: black suit, team tie, wide fedora.
-    {Body::Person, Skin, Black, Black, Black, Black, false, true, Hat::Fedora, Black, false, false, false, false, false, false},
+    {Body::Person, Skin, Black, Black, Black, Black, false, true, Hat::Fedora, Headgear(GangsterHat), false, false, false, false, false, false},
     // Cousin, TenantM, TenantF, Child1..3.
     {Body::Person, Skin, Brown, Green, Tan, Brown, false, false, Hat::Hair, Brown, false, false, false, false, false, false},
     {Body::Person, Skin, Dark, Tan, Denim, Brown, false, false, Hat::Hair, Dark, false, false, false, false, false, false},
