@@ -4,6 +4,9 @@
 // clears them for good, so that the diner can be let.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "game/team_money.h"
 #include "play_steps.h"
 #include "sim/programs.h"
 #include "world/chain_walks.h"
@@ -14,7 +17,7 @@
 namespace {
 
 // The panel buttons and pop-up answers the player presses.
-enum : int32_t { Repair = 557, Yes = 763, Back = 565, Complaints = 546 };
+enum : int32_t { Repair = 557, Yes = 763, Back = 565, Complaints = 546, MakeFixer = 699 };
 
 // The house opened with a click on the map; ends on its data screen.
 void OpenFromTheMap(Player& p, const HOUSE* h) {
@@ -151,6 +154,77 @@ TEST(HouseWearPlay, TheRepairClearsTheCockroachesAndTheDinerCanBeLet) {
     // And the diner can be let.
     play::LetFromTheTenantsList(p);
     EXPECT_TRUE(diner->FLAGS & HF_LOWCLASS) << "the diner let";
+  });
+}
+
+// The player's fixer picked and sent onto the burning diner with a right
+// click goes in, repairs it and the fire goes out.
+TEST(HouseWearPlay, AFixerSentOntoTheBurningDinerRepairsItAndPutsTheFireOut) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(play::BuyDinerSite(p));
+    HOUSE* diner = play::MyNewestHouse(HK_DINER1);
+    ASSERT_TRUE(diner);
+
+    // A worker sent to the site with a right click builds it.
+    ASSERT_TRUE(p.WaitFor([] { return !play::WorkersOutside().empty(); }, 300, "a worker out"));
+    OPPN* builder = play::WorkersOutside()[0];
+    ASSERT_TRUE(play::ClickCell(p, builder->xpos / 16, builder->ypos / 16));
+    ASSERT_TRUE(p.WaitForText("Idle:"));
+    const std::optional<ScreenRect> site = p.CellOnScreen(diner->cornerx, diner->cornery);
+    ASSERT_TRUE(site);
+    p.RightClick(site->cx(), site->cy());
+    ASSERT_TRUE(p.WaitFor([&] { return (diner->FLAGS & HF_COMPLETE) != 0; }, 3000, "the diner built"));
+
+    // The workers sent home, and a fixer trained from them.
+    const int32_t needed = int32_t(MenNeededAtHQ(ctFixer, MyTeam));
+    ASSERT_TRUE(p.WaitFor([&] { return int32_t(play::WorkersOutside().size()) >= needed; }, 600, "the workers out"));
+    for (int32_t i = 0; i < needed; i++) {
+      OPPN* w = play::WorkersOutside()[0];
+      ASSERT_TRUE(p.WaitFor([&] { return play::ClickCell(p, w->xpos / 16, w->ypos / 16) && CurrOppn == w; }, 20,
+                            "the worker picked"));
+      ASSERT_TRUE(p.ClickButton(play::ReturnHome));
+      ASSERT_TRUE(p.WaitFor([&] { return w->destSite.get() || w->sqf_inhouse; }, 20, "the worker going home"));
+    }
+    auto atHome = [] {
+      int32_t n = 0;
+      for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
+        n += o->oppntype == ctWorker && o->sqf_inhouse;
+      return n;
+    };
+    ASSERT_TRUE(p.WaitFor([&] { return atHome() >= needed; }, 3000, "the workers at home"));
+    ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+    ASSERT_TRUE(p.WaitForMode(gmHomebase));
+    ASSERT_TRUE(p.ClickButton(MakeFixer));
+    ASSERT_TRUE(p.ClickButton(Back));
+    OPPN* fixer = nullptr;
+    ASSERT_TRUE(p.WaitFor(
+        [&] {
+          for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o && !fixer; o = o->nextteam.get())
+            if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0) fixer = o;
+          return fixer != nullptr;
+        },
+        6000, "the fixer out of the headquarters"));
+
+    // Left alone the diner wears down and burns.
+    ASSERT_TRUE(p.WaitFor([&] { return p.Shows("is on fire"); }, 400000, "the fire's message"));
+    ASSERT_GT(FlamesOn(diner), 0);
+    p.Key(SDLK_ESCAPE);
+    const int32_t burning = diner->HTK;
+
+    // The fixer picked and sent onto the diner with a right click.
+    ASSERT_TRUE(p.WaitFor(
+        [&] { return !fixer->sqf_inhouse && play::ClickCell(p, fixer->xpos / 16, fixer->ypos / 16) && CurrOppn == fixer; },
+        600, "the fixer picked"));
+    const std::optional<ScreenRect> house = p.CellOnScreen(diner->cornerx, diner->cornery);
+    ASSERT_TRUE(house);
+    p.RightClick(house->cx(), house->cy());
+    ASSERT_TRUE(p.WaitFor([&] { return fixer->destSite.get() == diner || fixer->currSite.get() == diner; }, 20,
+                          "the fixer on his way to the diner"));
+    EXPECT_TRUE(p.WaitFor([&] { return FlamesOn(diner) == 0; }, 6000, "the fire out"))
+        << "strength " << diner->HTK << " of " << diner->maxhtk << ", flames " << FlamesOn(diner);
+    EXPECT_GT(diner->HTK, burning);
+    EXPECT_NE(diner->STATE, HS_DESTROYED);
   });
 }
 
