@@ -116,4 +116,60 @@ TEST(MainMenuPlay, TheEdgeScrollingOptionSaysWhatItSwitches) {
   });
 }
 
+// A second campaign in the same run opens its set-up screen on the gang and
+// the difficulty the first one was played with; the screen draws the
+// difficulty row as it stood when the player chose.
+TEST(MainMenuPlay, ANewCampaignOffersTheGangAndDifficultyOfTheLastOne) {
+  constexpr int32_t Blues = 2, Medium = 1, PanelOptions = 527;
+  constexpr ScreenRect DifficultyRow{130, 300, 540, 44};
+  PlayGame({}, [&](Player& p) {
+    ToMenu(p);
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.ClickButton(play::GangPictureFirst + Blues));
+    ASSERT_TRUE(p.ClickButton(play::DifficultyFirst + Medium));
+    p.MoveTo(20, 20);  // no button lit under the pointer
+    p.Frames(3);
+    const int32_t team = MyTeamChoice;
+    ASSERT_GE(team, 1);
+    std::vector<uint32_t> chosen;
+    {
+      const Picture shot = p.Screen();
+      for (int32_t y = DifficultyRow.y; y < DifficultyRow.y + DifficultyRow.h; y++)
+        for (int32_t x = DifficultyRow.x; x < DifficultyRow.x + DifficultyRow.w; x++) chosen.push_back(shot.at(x, y));
+    }
+    ASSERT_TRUE(p.ClickButton(play::Start));
+    for (int32_t i = 0; i < 100 && p.Mode() != gmScrollMap; i++) {
+      p.Frames(10);
+      if (p.ButtonRect(mcContinue)) p.ClickButton(mcContinue);
+    }
+    ASSERT_EQ(p.Mode(), gmScrollMap);
+    EXPECT_EQ(MyTeam, team);
+    EXPECT_EQ(Difficulty, Medium);
+
+    // Out of the game by the in-game options, and a new campaign.
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(PanelOptions).has_value(); }, 300, "the Options button"));
+    ASSERT_TRUE(p.ClickButton(PanelOptions));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+    for (int32_t i = 0; i < 20 && p.Mode() != gmMainMenu; i++) {
+      p.Frames(10);
+      if (p.Shows("?")) p.Key(SDLK_y);
+    }
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    p.MoveTo(20, 20);
+    p.Frames(3);
+    EXPECT_EQ(MyTeamChoice, team) << "the gang of the last campaign";
+    EXPECT_EQ(CurrGame.Difficulty, Medium) << "the difficulty of the last campaign";
+    const Picture shot = p.Screen();
+    int32_t differ = 0;
+    size_t k = 0;
+    for (int32_t y = DifficultyRow.y; y < DifficultyRow.y + DifficultyRow.h; y++)
+      for (int32_t x = DifficultyRow.x; x < DifficultyRow.x + DifficultyRow.w; x++) differ += shot.at(x, y) != chosen[k++];
+    EXPECT_EQ(differ, 0) << "the difficulty row as the player left it";
+  });
+}
+
 }  // namespace
