@@ -276,16 +276,21 @@ const CaptionArt FixedArt[] = {
 // A switch's caption: its drawing and word, and under them whether the thing
 // is on (in green) or off (in red, the drawing crossed out).
 namespace {
+// Double-byte words take two rows of 10-pixel letters under a smaller drawing.
 Picture SwitchCaption(const CaptionArt& a, bool on, Colour col) {
   Picture p(43, 43, 0, 0);
-  Draw(p, a.shape, 21, 12, 9, col);
+  const std::string word = ArtWord(a.word), state = ArtWord(on ? "ON" : "OFF");
+  const bool wide = HasWideLetters(word) || HasWideLetters(state);
+  const int cy = wide ? 9 : 12, r = wide ? 7 : 9;
+  Draw(p, a.shape, 21, cy, r, col);
   if (!on) {
     const uint8_t red = col(230, 50, 40, 100);
-    p.Line(13, 4, 29, 20, red, 2);
-    p.Line(13, 20, 29, 4, red, 2);
+    p.Line(21 - r + 1, cy - r + 1, 21 + r - 1, cy + r - 1, red, 2);
+    p.Line(21 - r + 1, cy + r - 1, 21 + r - 1, cy - r + 1, red, 2);
   }
-  Word(p, ArtWord(a.word), 21, 25, col(250, 250, 250, 100));
-  Word(p, ArtWord(on ? "ON" : "OFF"), 21, 34, on ? col(60, 220, 70, 100) : col(240, 60, 50, 100));
+  const uint8_t stateColour = on ? col(60, 220, 70, 100) : col(240, 60, 50, 100);
+  Word(p, word, 21, wide ? 17 : 25, col(250, 250, 250, 100), wide ? RowWideSize : 0);
+  Word(p, state, 21, wide ? 28 : 34, stateColour, wide ? RowWideSize : 0);
   return p;
 }
 }  // namespace

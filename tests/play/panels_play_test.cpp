@@ -427,7 +427,8 @@ void SetLanguage(const std::filesystem::path& folder, int32_t language) {
 }
 
 // In Chinese the buttons' captions stay inside their buttons, clear of the
-// bevel: the panel row, and the headquarters page's column and order row.
+// bevel: the panel row, the headquarters page's column and order row, and
+// the messages screen's switches either way.
 TEST(PanelsPlay, ChineseCaptionsFitTheirButtons) {
   PlayOptions o;
   o.prepare = [](const std::filesystem::path& f) { SetLanguage(f, 6); };
@@ -456,6 +457,16 @@ TEST(PanelsPlay, ChineseCaptionsFitTheirButtons) {
           "panel-row");
     ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));
     check({567, 701, 699, 700, 702, 631, 557, btBack, 677, 678, 574, 589}, "headquarters");
+    // The messages screen's switches, on and then off.
+    ASSERT_TRUE(p.ClickButton(btBack));
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap, 200));
+    ASSERT_TRUE(OpenPage(p, pgMessages, gmMessages));
+    check({649, 650, 651}, "switches-on");
+    for (int32_t s : {649, 650, 651}) {
+      ASSERT_TRUE(p.ClickButton(s));
+      p.Frames(2);
+    }
+    check({649, 650, 651}, "switches-off");
   });
 }
 
