@@ -224,10 +224,13 @@ void WriteMisc(const fs::path& dir) {
   };
   f.Put(spr::MiscColumnFrame, frame(14, 38));
   f.Put(spr::MiscBoxFrame, frame(36, 38));
+  // The workers of teams 2 to 4 in their gang's overalls; the first picture,
+  // which also stands for the gang's workers on the headquarters page, in
+  // the team colours the printer remaps.
   for (int t = 0; t < 4; t++) {
     Picture man(42, 42, 0, 0);
-    static const int Overalls[4][3] = {{230, 120, 30}, {200, 60, 50}, {60, 90, 200}, {220, 200, 60}};
-    Person(man, 21, S(Overalls[t][0], Overalls[t][1], Overalls[t][2]), 0, 1, 1);
+    static const int Overalls[4][3] = {{0, 0, 0}, {200, 60, 50}, {60, 90, 200}, {220, 200, 60}};
+    Person(man, 21, t == 0 ? TeamColour(0) : S(Overalls[t][0], Overalls[t][1], Overalls[t][2]), 0, 1, 1);
     man.Outline(S(20, 20, 20));
     f.Put(spr::MiscPortraitWorker + t, man);
   }

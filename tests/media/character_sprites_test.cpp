@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,46 @@ TEST_F(CharacterSprites, EachMansFaceWearsTheHeadgearOfHisFigure) {
       EXPECT_EQ(headgear(portrait, team, X, Y, X + 21), figure) << where << ": the Men list's portrait";
       EXPECT_EQ(headgear(spr::Id(spr::BankMisc, m.cadet), team, X, Y, X + 16), figure) << where << ": the cadet picture";
     }
+}
+
+// A worker's portrait in the Men list wears his figure's overalls: the strong
+// colour most of the figure's coloured pixels show is the colour of the
+// portrait's coat, for the workers of every team.
+TEST_F(CharacterSprites, EachWorkersPortraitWearsTheOverallsOfHisFigure) {
+  // 0 grey or dull, else the channel that stands out: 1 red, 2 green, 3 blue, 4 yellow.
+  auto hue = [](uint16_t p) {
+    auto channel = [p](uint32_t mask) -> int32_t {
+      int shift = 0;
+      while (mask && !((mask >> shift) & 1)) shift++;
+      return mask ? int32_t(((uint32_t(p) & mask) >> shift) * 255 / (mask >> shift)) : 0;
+    };
+    const int32_t r = channel(RedMask), g = channel(GreenMask), b = channel(BlueMask);
+    if (std::max({r, g, b}) < 110 || std::max({r, g, b}) - std::min({r, g, b}) < 90) return 0;
+    if (r > b + 60 && g > b + 60 && std::abs(r - g) < 70) return 4;
+    if (r > g + 70 && r > b + 70) return 1;
+    if (g > r + 50 && g > b + 40) return 2;
+    if (b > r + 60 && b > g + 20) return 3;
+    return 0;
+  };
+  // The hue most pixels of the rectangle show, leaving the dull ones out.
+  auto mainHue = [&](int32_t x0, int32_t y0, int32_t w, int32_t h) {
+    int32_t n[5] = {};
+    for (int32_t y = y0; y < y0 + h; y++)
+      for (int32_t x = x0; x < x0 + w; x++) n[hue(WorkScreen[y * ScreenWidth + x])]++;
+    int32_t best = 0;
+    for (int32_t k = 1; k < 5; k++)
+      if (n[k] > n[best] || best == 0) best = n[k] ? k : best;
+    return best;
+  };
+  for (int32_t team = 1; team <= 4; team++) {
+    Drawn(spr::CharFrame(ctWorker, spr::CharStand, 0), team);
+    const int32_t figure = mainHue(X - Half, Y - Half, 2 * Half, 2 * Half);
+    EXPECT_NE(figure, 0) << "team " << team << ": the figure wears a strong colour";
+    for (int j = Y - Half; j < Y + Half; j++) std::fill_n(&WorkScreen[j * ScreenWidth + X - Half], 2 * Half, 0);
+    PrintTeam = team;
+    PrintFrame(spr::Id(spr::BankMisc, spr::MiscPortraitWorker + team - 1), X, Y);
+    EXPECT_EQ(mainHue(X, Y + 34, 42, 8), figure) << "team " << team << ": the portrait's coat";
+  }
 }
 
 }  // namespace
