@@ -455,7 +455,12 @@ void EndGame() {
 void StartMission() {
   MissionStartTime = GameTime;
   std::memset(MissionCharKills, 0, sizeof MissionCharKills);
-  TeamRecords[5] = TeamRecords[MyTeam];
+  // The copy keeps the team's counts; the men and houses it named may go in
+  // play, so it names none.
+  TeamData& start = TeamRecords[TeamRecordCount - 1];
+  start = TeamRecords[MyTeam];
+  start.HQ = start.ProtectList = nullptr;
+  start.Helicopter = start.HelicopterCargo = start.ManList = nullptr;
   TimeOfCompletion = 0;
   std::memset(MissCount, 0, sizeof MissCount);
   CemeteryDeaths = 0;

@@ -8,9 +8,11 @@
 
 #include "game/team_money.h"
 #include "play_steps.h"
+#include "sim/combat.h"
 #include "ui/text_layout.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
+#include "world/pools.h"
 #include "world/saved_slots.h"
 
 namespace {
@@ -64,6 +66,54 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
     ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
     ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
                           3000, "the game again"));
+    while (p.Mode() != gmScrollMap) {
+      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
+                            "Continue"));
+      if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
+    }
+    const World loaded = Now();
+    EXPECT_EQ(loaded.day, saved.day);
+    EXPECT_EQ(loaded.cash, saved.cash);
+    EXPECT_EQ(loaded.houses, saved.houses);
+    ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+  });
+}
+
+// The game saved after the man who headed the team's list at the mission
+// start has died and his place in the pool is free again: the slot lists as
+// the player named it, loads from the Load screen, and the game goes on.
+TEST(SavedGamePlay, SavedAfterTheFirstManOfTheMissionDiedLoadsAndGoesOn) {
+  const std::string name = "After the fire";
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    OPPN* first = TeamRecords[MyTeam].ManList.get();
+    ASSERT_NE(first, nullptr);
+    const uint32_t index = OppnIndex(first);
+    KillCharacter(first);
+    ASSERT_TRUE(p.WaitFor([&] { return !SlotUsed(OppnArea->FreeMap, index); }, 6000, "the dead man's slot free"));
+    ASSERT_NE(TeamRecords[MyTeam].ManList.get(), first);
+    ASSERT_TRUE(p.ClickButton(play::OptionsPage));
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts));
+    const World saved = Now();
+    ASSERT_TRUE(p.ClickButton(mcSaveGame));
+    ASSERT_TRUE(p.WaitForMode(gmSaveGame));
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    for (int32_t i = 0; i < 12; i++) p.Key(SDLK_BACKSPACE);
+    p.Type(name);
+    ASSERT_TRUE(p.WaitForText(name + "_", 60));
+    p.Key(SDLK_RETURN);
+    ASSERT_TRUE(p.WaitForMode(gmInGameOpts)) << p.TextDump();
+    ASSERT_TRUE(p.ClickButton(mcLeaveGame));
+    p.Key(SDLK_y);
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu));
+    ASSERT_TRUE(p.ClickButton(mcLoadGame));
+    ASSERT_TRUE(p.WaitForMode(gmLoadGame));
+    ASSERT_TRUE(p.WaitForText(name)) << p.TextDump();
+    EXPECT_FALSE(p.Shows("Damaged")) << p.TextDump();
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+    ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
+                          3000, "the game again"))
+        << p.TextDump();
     while (p.Mode() != gmScrollMap) {
       ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
                             "Continue"));
