@@ -423,6 +423,17 @@ BUTTON SlotButtons[] = {
     Button(Ptr(), mcBack, 325, 470, 150, 23),
     EndOfButtons(),
 };
+// The Load screen: the mission start's row loads like the others.
+BUTTON LoadSlotButtons[] = {
+    Button(Ptr(), mcSlotFirst + 0, 100, 70, 600, 30), Button(Ptr(), mcSlotFirst + 1, 100, 104, 600, 30),
+    Button(Ptr(), mcSlotFirst + 2, 100, 138, 600, 30), Button(Ptr(), mcSlotFirst + 3, 100, 172, 600, 30),
+    Button(Ptr(), mcSlotFirst + 4, 100, 206, 600, 30), Button(Ptr(), mcSlotFirst + 5, 100, 240, 600, 30),
+    Button(Ptr(), mcSlotFirst + 6, 100, 274, 600, 30), Button(Ptr(), mcSlotFirst + 7, 100, 308, 600, 30),
+    Button(Ptr(), mcSlotFirst + 8, 100, 342, 600, 30), Button(Ptr(), mcSlotFirst + 9, 100, 376, 600, 30),
+    Button(Ptr(), mcSlotFirst + AutoSaveSlot, 100, 410, 600, 30),
+    Button(Ptr(), mcBack, 325, 470, 150, 23),
+    EndOfButtons(),
+};
 // clang-format on
 
 int32_t MenuButton(int32_t code, int32_t colour, int32_t first, int32_t textColour) {
@@ -648,7 +659,7 @@ void FromInGameOpts() {
 
 void LoadGame() {
   RescanSlots();
-  RunScreen(SlotButtons, GfxDir, "BGLOAD.", 0, nullptr);
+  RunScreen(LoadSlotButtons, GfxDir, "BGLOAD.", 0, nullptr);
 }
 void SaveGame() {
   RescanSlots();

@@ -37,7 +37,8 @@ extern BUTTON OptionButtons[];
 extern BUTTON InGameOptionButtons[];
 extern BUTTON CinematicButtons[];
 extern BUTTON EndGameButtons[];
-extern BUTTON SlotButtons[];
+extern BUTTON SlotButtons[];      // the Save screen: the mission start's row only shows
+extern BUTTON LoadSlotButtons[];  // the Load screen: every row loads
 
 // Button codes of the front end.
 enum MenuCode : int32_t {

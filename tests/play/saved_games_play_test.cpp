@@ -1,6 +1,6 @@
 // Saved games as a player meets them: a damaged slot shows as damaged on the
 // Load screen, and choosing it says it cannot be loaded and leaves the program
-// running.
+// running; a lost mission is played again from its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+#include "game/housekeeping.h"
+#include "game/team_money.h"
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "world/saved_slots.h"
+#include "world/team_data.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -218,6 +223,48 @@ TEST(SavedGamesPlay, AGameWithAByteChangedInItsRecordsIsRefusedOrPlaysOn) {
       }
     }
     std::printf("games with a byte changed: %d loaded and played on, %d refused\n", loaded, refused);
+  });
+}
+
+// The pixels of the left part of a rectangle (the pointer kept off it) that differ between two pictures.
+int32_t Changed(const Picture& a, const Picture& b, const ScreenRect& r, int32_t width) {
+  int32_t n = 0;
+  for (int32_t y = r.y; y < r.y + r.h; y++)
+    for (int32_t x = r.x; x < r.x + width; x++) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+TEST(SavedGamesPlay, ALostMissionIsPlayedAgainFromItsStartOnTheLoadScreen) {
+  PlayGame({}, [&](Player& p) {
+    StartCampaign(p);
+    const int32_t level = LevelNo, startDay = GameTime, startCash = GetTeamCash(MyTeam);
+    ASSERT_TRUE(p.WaitDays(3));
+    ASSERT_GT(GameTime, startDay);
+    // The gang deep in debt these four months (the test stands in for a player's spending).
+    TeamRecords[MyTeam].Cash = BankruptCash * 100;
+    Flags[FlagBankruptSince + MyTeam] = GameTime - BankruptDays + 1;
+    ASSERT_TRUE(p.WaitForMode(gmShowEndGame, 200000)) << "mode " << p.Mode();
+    ASSERT_TRUE(p.WaitForText("Continue", 3000));
+    ASSERT_TRUE(p.ClickButton(mcContinue));
+    ASSERT_TRUE(p.WaitForMode(gmMainMenu, 6000)) << "mode " << p.Mode();
+    OpenLoadScreen(p);
+    ASSERT_TRUE(p.WaitForText("The start of the mission")) << p.TextDump();
+    const auto row = p.ButtonRect(mcSlotFirst + AutoSaveSlot);
+    ASSERT_TRUE(row.has_value()) << "the mission start's row is a slot button of the Load screen";
+    // The row lights up under the pointer.
+    p.MoveTo(790, 590);
+    p.Frames(5);
+    const Picture away = p.Screen();
+    p.MoveTo(row->x + row->w - 8, row->cy());
+    p.Frames(5);
+    EXPECT_GT(Changed(away, p.Screen(), *row, row->w - 60), 0) << "the row does not light up";
+    ASSERT_TRUE(p.ClickButton(mcSlotFirst + AutoSaveSlot));
+    IntoTheMap(p);
+    EXPECT_EQ(LevelNo, level);
+    EXPECT_EQ(GameTime, startDay) << "the mission's start, not the day it was lost";
+    EXPECT_EQ(GetTeamCash(MyTeam), startCash);
+    EXPECT_EQ(Flags[FlagBankruptSince + MyTeam], 0);
+    ASSERT_TRUE(p.WaitDays(2)) << "the mission plays again";
   });
 }
 
