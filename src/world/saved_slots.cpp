@@ -931,6 +931,15 @@ int32_t WriteSlot(int32_t slot) {
   SlotHeader[slot].desc[31] = 0;
   Out o;
   BuildSlot(slot, o);
+  // A file the load would refuse is not written: the old slot stays. The
+  // out-of-sync slot is written as it stands, to be compared.
+  if (slot != OutOfSyncSlot && !CheckSlotImage(o.b.data(), o.b.size())) {
+    char why[sizeof SlotDamage];
+    std::snprintf(why, sizeof why, "%s", SlotDamage);
+    SlotDamage[0] = 0;
+    SetSlotError(TXT_SLOT_NOT_SAVED, "The game could not be saved (%s)", why);
+    return 0;
+  }
   char name[DirSize + 16];
   SlotFileName(slot, name, sizeof name);
   return WriteWhole(name, o.b) ? 1 : 0;

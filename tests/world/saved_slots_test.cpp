@@ -37,6 +37,8 @@
 #include "world/map_file.h"
 #include "world/pools.h"
 #include "world/saved_slots.h"
+#include "world/team_data.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -345,6 +347,16 @@ TEST_F(SavedSlots, AFailedSaveKeepsTheOldSlot) {
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_TRUE(ReadBytes(SlotPath(2)) == old);
   }
+  // A world the load would refuse: a team record names an object whose pool slot is free.
+  uint32_t freeSlot = 0;
+  while (freeSlot < OppnSlots && SlotUsed(OppnArea->FreeMap, freeSlot)) freeSlot++;
+  ASSERT_LT(freeSlot, OppnSlots);
+  TeamRecords[TeamRecordCount - 1].ManList = &OppnArea->Slot[freeSlot];
+  EXPECT_EQ(WriteSlot(2), 0);
+  EXPECT_NE(std::string(SlotError).find("team reference"), std::string::npos) << SlotError;
+  EXPECT_TRUE(ReadBytes(SlotPath(2)) == old);
+  TeamRecords[TeamRecordCount - 1].ManList = nullptr;
+
   // The old slot still loads.
   LoadGameFrom(2);
   EXPECT_EQ(GameTime, int32_t(Get32(old, size_t(SlotSectionAt(old.data(), old.size(), ssVariables)) + 4 * 8)));
