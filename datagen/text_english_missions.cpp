@@ -88,7 +88,7 @@ const Chapter Chapters[7] = {
      "Millbrook is yours. A bigger city waits down the line."},
     {"Canal Street", 503, 514, 973, 16, "The canal quarter is crowded with rivals. Build fast and watch your back.",
      "The canal quarter pays you rent now. Time to move uptown."},
-    {"Red Hill", 516, 526, 989, 13, "The Reds run Red Hill. Take it from them one house at a time.",
+    {"Red Hill", 516, 526, 989, 13, "{P1} run Red Hill. Take it from them one house at a time.",
      "Red Hill has a new landlord. The docks are next."},
     {"Dockside", 528, 537, 1002, 34, "The docks are rough and wide open. Plenty of room for a gang with nerve.",
      "The docks answer to you. The old town has heard of you."},

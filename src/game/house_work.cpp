@@ -368,7 +368,9 @@ void Build(HOUSE* h, const HouseKind& k, int32_t& workOut) {
       SetTileAndRedraw(x, y, foot ? SiteBrush : k.groundbrush);
     }
     h->TilesDone = h->WorkDone;
-  } else {
+  } else if (!short_) {
+    // A last day's work that passes the last unit's step leaves the house
+    // waiting for it, as any other shortage does.
     CompleteHouse(h);
     PlaySound(SndHouseDone, 0);
     h->STATE = HS_JUSTBUILT;

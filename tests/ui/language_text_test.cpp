@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game/game_reset.h"
+#include "game/mission_tables.h"
+#include "net/game_start.h"
+#include "world/world_state.h"
 #include "media/fonts.h"
 #include "ui/name_tables.h"
 #include "platform/install_paths.h"
@@ -425,6 +428,44 @@ TEST_F(GeneratedText, EveryLanguageLoadsItsOwnTextAndSpeech) {
     EXPECT_GT(translated, TXT_COUNT / 2) << lang;
     for (int32_t t = 1; t < TeamCount; t++) EXPECT_STREQ(TeamInfo[t].name, GetMessageText(TeamNameText(t)));
   }
+}
+
+// Each chapter's intro, in every language, as a campaign begun with each gang
+// at the chapter shows it: a gang it names is one that plays against the
+// player at the start, never the player's own.
+TEST_F(GeneratedText, EveryChapterIntroNamesOnlyRivalsThatPlayWhateverTheGang) {
+  const int32_t myTeam = MyTeam, levelNo = LevelNo;
+  int32_t order[5];
+  std::copy(TeamOrder, TeamOrder + 5, order);
+  TeamInfoRecord info[TeamCount];
+  std::copy(TeamInfo, TeamInfo + TeamCount, info);
+  for (int32_t lang = 0; lang < LanguageCount; lang++) {
+    Language = lang;
+    LoadLanguageText();
+    for (int32_t chapter = 0; chapter < ChapterCount; chapter++)
+      for (int32_t gang = 1; gang < TeamCount; gang++) {
+        SCOPED_TRACE(std::string(LanguageTable[lang].textCode) + " chapter " + std::to_string(chapter) + " gang " +
+                     std::to_string(gang));
+        for (int32_t t = 0; t < TeamCount; t++) TeamInfo[t].Active = TeamInfo[t].Computer = 0;
+        TeamInfo[0].Active = TeamInfo[0].Computer = 1;
+        TeamInfo[gang].Active = 1;
+        MyTeam = gang;
+        LevelNo = ChapterFirstMission[chapter];
+        FillTeamSlots();
+        AddMissionRivals();
+        const std::string intro = FormatText(GetMessageText(int32_t(LevelDefs[chapter].IntroText)), 0, 0, 0);
+        EXPECT_EQ(intro.find('{'), std::string::npos) << intro;
+        for (int32_t t = 1; t < TeamCount; t++) {
+          if (intro.find(TeamInfo[t].name) == std::string::npos) continue;
+          EXPECT_NE(t, gang) << intro;
+          EXPECT_TRUE(TeamInfo[t].Active && TeamInfo[t].Computer) << TeamInfo[t].name << " does not play: " << intro;
+        }
+      }
+  }
+  std::copy(info, info + TeamCount, TeamInfo);
+  std::copy(order, order + 5, TeamOrder);
+  MyTeam = myTeam;
+  LevelNo = levelNo;
 }
 
 TEST_F(GeneratedText, ALanguageWithoutItsOwnFileGetsTheEnglishOne) {
