@@ -98,7 +98,10 @@ static const char* ForeignText(CheckKind kind) {
 const char* CheckOperands(const CommandDef& def, const Command& c, CommandRefs& refs) {
   for (const OperandCheck& k : def.checks) {
     if (k.kind == CheckKind::None) break;
-    if (!CheckHolds(k, c, refs)) return refs.foreign ? ForeignText(k.kind) : k.why;
+    if (!CheckHolds(k, c, refs)) {
+      refs.failed = k.kind;
+      return refs.foreign ? ForeignText(k.kind) : k.why;
+    }
   }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 
 struct Command;
 struct CommandDef;
+enum class CheckKind : uint8_t;
 struct OPPN;
 struct HOUSE;
 
@@ -56,6 +57,7 @@ struct CommandRefs {
   OPPN* o = nullptr;  // the first character named
   HOUSE* h = nullptr;  // the house named
   bool foreign = false;  // the check that failed found another team's character or house
+  CheckKind failed{};  // the kind of the check that failed (None: all held)
 };
 
 // Runs the checks of a command's row in order: the text of the first that

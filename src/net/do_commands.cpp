@@ -11,6 +11,10 @@
 #include "net/lockstep.h"
 #include "platform/errors.h"
 #include "platform/mode_stack.h"
+#include "ui/game_messages.h"
+#include "ui/text_ids.h"
+#include "world/house.h"
+#include "world/oppn.h"
 #include "ui/input.h"
 #include "ui/ui_state.h"
 #include "world/world_state.h"
@@ -119,12 +123,40 @@ void RefuseForeign(const Command& c, const OPPN* o, const HOUSE* h) {
   RefuseCommand(c, o, h, "Another team's person");
 }
 
+// The team a refused command was given for: its sender's; for the server's
+// own commands (its player's and the computer teams') the team it names
+// first, the owner of the house or man it acts through, or its first man's.
+static int32_t RefusedTeam(const CommandDef& def, const Command& c, const CommandRefs& refs) {
+  if (CommandOrigin != 0) return CommandOrigin;
+  for (const OperandCheck& k : def.checks) {
+    if (k.kind == CheckKind::None) break;
+    if (k.kind == CheckKind::Team && k.word == 1) return c[1];
+    if (k.own && k.kind == CheckKind::House) return refs.h ? refs.h->team : -1;
+    if (k.own) return refs.o ? refs.o->teamno : -1;
+  }
+  if (def.rule == LengthRule::PersonList && def.head + 1u < c.count && c[def.head] != 0)
+    if (const OPPN* o = WorldOppnWithId(c[def.head + 1], c[def.head])) return o->teamno;
+  return -1;
+}
+
+// The player is told why an order of his came to nothing; on any other
+// computer the message is dropped.
+static void TellRefusal(const CommandDef& def, const Command& c, const CommandRefs& refs) {
+  const int32_t team = RefusedTeam(def, c, refs);
+  if (team <= 0 || team != MyTeam) return;
+  const bool house = !refs.foreign && (refs.failed == CheckKind::House || refs.failed == CheckKind::HouseOrNone);
+  const bool person = !refs.foreign && (refs.failed == CheckKind::Person || refs.failed == CheckKind::StrongPerson);
+  AddMessage(0, 0, team, 0, 0, house ? TXT_ORDER_HOUSE_GONE : person ? TXT_ORDER_PERSON_GONE : TXT_ORDER_REFUSED,
+             SND_TENTO5, 0, 0);
+}
+
 // The row's checks, then its executor; a variable-length command ends the network log's line.
 static void RunCommand(const CommandDef& def, const Command& c) {
   CommandRefs refs;
   if (const char* why = CheckOperands(def, c, refs)) {
     CommandsForeign += refs.foreign;
     RefuseCommand(c, refs.o, refs.h, why);
+    TellRefusal(def, c, refs);
   } else
     def.run(c);
   if (def.length < 0) ResetNetLogCounter();

@@ -156,6 +156,9 @@ enum TextId : int32_t {
   TXT_COMPLAINT_DAYS = 305,
   TXT_COMPLAINT_SIGNED = 306,
   TXT_FIRE_IN_HOUSE = 313,
+  TXT_ORDER_HOUSE_GONE = 1187,     // a refused order of the player's: the house it names is gone
+  TXT_ORDER_PERSON_GONE = 1188,    // the person it names is gone
+  TXT_ORDER_REFUSED = 1189,        // any other refusal
   TXT_TALK_MESSAGE = 314,          // a message whose words are in the talk buffer
   TXT_TAX_DUE = 315,
   TXT_BANKRUPT_WARNING = 316,
@@ -387,7 +390,7 @@ enum TextId : int32_t {
   TXT_SLOT_DAMAGED_ROW = 1185,     // a damaged slot's row on the slot screen
   TXT_SLOT_NOT_SAVED = 1186,       // why the game was not saved
 
-  TXT_COUNT = 1187,                // entries the file holds
+  TXT_COUNT = 1190,                // entries the file holds
 };
 
 // The text of gang t's name (t 1 .. 4).

@@ -128,6 +128,60 @@ TEST(HouseWearPlay, ALetDinerLeftToWearSaysItIsFallingDownWellBeforeItsTenantsLe
   });
 }
 
+// On Hard a let diner wears fast: the burning diner opens from the map like
+// any house, and its repair reaches it while it stands.
+TEST(HouseWearPlay, OnHardTheBurningLetDinerOpensFromTheMapAndTheRepairPutsItOut) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p, 1, 2);
+    HOUSE* diner = nullptr;
+    play::LetTheFirstDiner(p, &diner);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Back through the tenants' list to the map.
+    for (int32_t i = 0; i < 3 && p.Mode() != gmScrollMap; i++) {
+      ASSERT_TRUE(p.ClickButton(Back));
+      p.Frames(5);
+    }
+
+    ASSERT_TRUE(p.WaitFor([&] { return p.Shows("is on fire"); }, 400000, "the fire's message"));
+    ASSERT_GT(FlamesOn(diner), 0);
+    p.Key(SDLK_ESCAPE);
+
+    OpenFromTheMap(p, diner);
+    ASSERT_LT(diner->STATE, HS_DESTROYED) << "the diner burned down before its repair was asked for";
+    const int32_t burning = diner->HTK;
+    RepairWithYes(p, "Repair the house for");
+    ASSERT_TRUE(p.WaitDays(2));
+    EXPECT_LT(diner->STATE, HS_DESTROYED);
+    EXPECT_GT(diner->HTK, burning) << "of " << diner->maxhtk;
+    EXPECT_EQ(FlamesOn(diner), 0) << "strength " << diner->HTK << " of " << diner->maxhtk;
+  });
+}
+
+// The game goes on while the repair's question is up: a diner that burns
+// down before the answer takes no repair, and the player is told why.
+TEST(HouseWearPlay, ARepairAnsweredAfterTheDinerBurnedDownTellsThePlayerWhy) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p, 1, 2);
+    HOUSE* diner = nullptr;
+    play::BuildTheFirstDiner(p, &diner);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.WaitFor([&] { return p.Shows("is on fire"); }, 400000, "the fire's message"));
+    p.Key(SDLK_ESCAPE);
+
+    OpenFromTheMap(p, diner);
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(Repair).has_value(); }, 60, "the Repair button"));
+    ASSERT_TRUE(p.ClickButton(Repair));
+    ASSERT_TRUE(p.WaitForText("Repair the house for"));
+    // Its last strength goes while the question waits.
+    diner->HTK = 1;
+    ASSERT_TRUE(p.WaitFor([&] { return diner->STATE >= HS_DESTROYED; }, 20000, "the diner burned down"));
+    ASSERT_TRUE(p.ClickButton(Yes));
+    EXPECT_TRUE(p.WaitFor([&] { return play::ShowsWrapped(p, "Your order came too late: that house is no longer standing."); },
+                          2000, "the refused repair's message"))
+        << p.TextDump();
+  });
+}
+
 TEST(HouseWearPlay, TheRepairClearsTheCockroachesAndTheDinerCanBeLet) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p, 1, 1);
