@@ -9,6 +9,10 @@
 #include <string>
 
 #include "play_steps.h"
+#include "media/sound.h"
+#include "sim/undes_acts.h"
+#include "ui/game_messages.h"
+#include "ui/text_ids.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -142,6 +146,83 @@ TEST(PopUpPlay, TheViewUnderABoxIsDimmedAsItWasWithItsMen) {
     }
     p.Key(SDLK_n);
     EXPECT_TRUE(p.WaitFor([] { return !BoxUp(); }, 10, "the question let go"));
+  });
+}
+
+// Pixels of the rectangle that differ between two pictures.
+int32_t Differing(const Picture& a, const Picture& b, const ScreenRect& r, std::string* first = nullptr) {
+  int32_t n = 0;
+  for (int32_t y = r.y; y < r.y + r.h; y++)
+    for (int32_t x = r.x; x < r.x + r.w; x++)
+      if (a.at(x, y) != b.at(x, y) && n++ == 0 && first) *first = std::to_string(x) + "," + std::to_string(y);
+  return n;
+}
+
+// A rival's act announced with its film, then a fire's message, on the
+// headquarters' page: the film stands framed in its place on the card, and
+// as each box closes the page and the view come back as they were.
+TEST(PopUpPlay, AnActBoxShowsItsFilmAndEachBoxThatClosesPutsBackWhatWasUnder) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_TRUE(p.WaitFor([] { return play::WorkersOutside().size() >= 2; }, 400, "the workers out"));
+    p.Frames(300);
+    ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+    ASSERT_TRUE(p.WaitForMode(gmHomebase));
+    // The pointer rests where it shows no hint.
+    const int32_t restX = 60, restY = 585;
+    p.MoveTo(restX, restY);
+    p.Frames(60);
+    const Picture before = p.Screen();
+    const HOUSE* hq = TeamRecords[MyTeam].HQ;
+    ASSERT_TRUE(hq);
+    const UndesAct& act = UndesActs[ACT_PRIEST3_MONEY];
+    AddMessage(3, TEAM_GREEN, MyTeam, -hq->cornerx, hq->cornery, act.eventText, SND_TENTO5, ACT_PRIEST3_MONEY + 1, 0)
+        ->arg = hq->hblk;
+
+    // The film, twice its size, at (204, 50): its frame's four sides on
+    // the film's edges, the card round it. The page is compared short of
+    // its right edge, where its gauge moves with the time.
+    const ScreenRect film{204, 50, 360, 240}, page{440, 40, 340, 404}, view{4, 40, 432, 404};
+    ASSERT_TRUE(p.WaitFor(BoxUp, 20, "the act's box"));
+    p.Frames(30);
+    const Picture card = p.Screen();
+    const uint32_t edge = card.at(film.cx(), film.y + 1);
+    EXPECT_EQ(card.at(film.cx(), film.y + film.h - 2), edge);
+    EXPECT_EQ(card.at(film.x + 1, film.cy()), edge);
+    EXPECT_EQ(card.at(film.x + film.w - 2, film.cy()), edge);
+    EXPECT_NE(card.at(film.cx(), film.y - 4), edge) << "the card above the film";
+    EXPECT_NE(card.at(film.x - 4, film.cy()), edge) << "the card left of the film";
+
+    struct Step {
+      const char* name;
+      std::function<void()> open, close;
+    };
+    const Step steps[] = {
+        {"the act's box", [] {}, [&] { ASSERT_TRUE(p.ClickButton(PopUpOk)); }},
+        {"the fire's box",
+         [&] { AddMessage(0x200, 0, MyTeam, hq->cornerx, hq->cornery, TXT_FIRE_IN_HOUSE, SND_TENTO5, 0, 0); },
+         [&] { p.Key(SDLK_ESCAPE); }},
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.name);
+      s.open();
+      ASSERT_TRUE(p.WaitFor(BoxUp, 200, s.name));
+      p.Frames(5);
+      s.close();
+      ASSERT_TRUE(p.WaitFor([] { return !BoxUp(); }, 20, "the box closed"));
+      p.MoveTo(restX, restY);
+      p.Frames(60);
+      const Picture after = p.Screen();
+      std::string first;
+      EXPECT_EQ(Differing(before, after, page, &first), 0) << "the headquarters' page, first at " << first;
+      // The men on the view walk on: no more than their figures changes.
+      EXPECT_LT(Differing(before, after, view), view.w * view.h / 20) << "the view";
+      if (testing::Test::HasFailure()) {
+        before.SavePpm("act_before.ppm");
+        card.SavePpm("act_card.ppm");
+        after.SavePpm(std::string("act_after_") + (s.name[4] == 'a' ? "act" : "fire") + ".ppm");
+      }
+    }
   });
 }
 
