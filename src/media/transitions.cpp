@@ -106,19 +106,34 @@ struct Pacer {
   }
 };
 
-// Effects that lock and unlock around every step.
-bool LockStep() {
-  LockPrimarySurface();
-  return LockedSurface != nullptr;
-}
-void UnlockStep() {
-  if (Cut) {
-    LockedSurface = nullptr;
-    return;
+// Effects that lock around their steps: the lock is let go, and the picture
+// shown, about TransitionFrames times while they run.
+struct StepPacer {
+  int64_t total;
+  int64_t shown = 0;
+  explicit StepPacer(int64_t steps) : total(steps > 0 ? steps : 1) {}
+  bool Lock() {
+    if (!LockedSurface) LockPrimarySurface();
+    return LockedSurface != nullptr;
   }
-  UnlockPrimarySurface();
-  Pause();
-}
+  void Unlock(int64_t done) {
+    if (Cut) {
+      LockedSurface = nullptr;
+      return;
+    }
+    const int64_t frame = done * TransitionFrames / total;
+    if (frame <= shown) return;
+    shown = frame;
+    UnlockPrimarySurface();
+    Pause();
+  }
+  // The whole rectangle, shown at once.
+  void Finish(const Rect& r) {
+    const bool locked = LockedSurface != nullptr;
+    Whole(r);
+    if (locked) UnlockPrimarySurface();
+  }
+};
 
 void Roll(const Rect& r, int32_t s, bool down) {
   Pacer p(r.H());
@@ -143,28 +158,31 @@ void Roll(const Rect& r, int32_t s, bool down) {
 }
 
 void Corner(const Rect& r, int32_t n, int32_t corner) {
+  StepPacer p(n);
   for (int32_t i = 1; i <= n; i++) {
-    if (!LockStep()) continue;
+    if (!p.Lock()) continue;
     const int32_t w = i * r.W() / n, h = i * r.H() / n + 1;
     const bool left = corner == 0 || corner == 3, top = corner == 0 || corner == 1;
     const int32_t bx1 = left ? r.x1 : r.x2 - w + 1, by1 = top ? r.y1 : r.y2 - h + 1;
     Box(r, bx1, by1, bx1 + w - 1, by1 + h - 1);
-    UnlockStep();
+    p.Unlock(i);
   }
-  Whole(r);
+  p.Finish(r);
 }
 
 void Cross(const Rect& r) {
   const int32_t cx = r.x1 + r.W() / 2, cy = r.y1 + r.H() / 2;
-  for (int32_t k = 1; k < r.H() / 2 && k < r.W() / 2; k++) {
-    if (!LockStep()) continue;
+  const int32_t steps = std::min(r.H() / 2, r.W() / 2) - 1;
+  StepPacer p(steps);
+  for (int32_t k = 1; k <= steps; k++) {
+    if (!p.Lock()) continue;
     Column(r, cx - k + 1, r.y1, r.y2);
     Column(r, cx + k, r.y1, r.y2);
     Row(r, cy - k + 1, cy - k + 1);
     Row(r, cy + k, cy + k);
-    UnlockStep();
+    p.Unlock(k);
   }
-  Whole(r);
+  p.Finish(r);
 }
 
 void Slide(const Rect& r, int32_t s, int32_t from) {

@@ -66,6 +66,24 @@ TEST_F(TransitionTest, EveryEffectEndsOnTheNewScreenInsideItsRectangleOnly) {
     }
 }
 
+// A reveal is over in a blink: whatever its size and its steps, an effect
+// shows about TransitionFrames pictures, each given its pause ("V" shows as
+// many as its parameter asks).
+TEST_F(TransitionTest, AnEffectShowsAboutTransitionFramesPicturesWhateverItsSize) {
+  static int32_t pauses;
+  TransitionPause = [] { pauses++; };
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUZ";
+  const int rects[][4] = {{0, 0, 0, 0}, {118, 32, 564, 416}, {228, 240, 344, 120}};
+  for (char letter : letters)
+    for (const auto& r : rects) {
+      Paint();
+      pauses = 0;
+      ScreenTransition(letter, r[0], r[1], r[2], r[3], 0);
+      EXPECT_LE(pauses, TransitionFrames + 1) << letter << " on " << r[2] << " x " << r[3];
+    }
+  TransitionPause = nullptr;
+}
+
 TEST_F(TransitionTest, PushShowsThePreviousScreenMovingRight) {
   // Halfway through, "T" shows pixels of the second picture moved right of
   // their place; the test stops it after its first shown picture.
