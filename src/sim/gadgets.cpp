@@ -7,11 +7,13 @@
 #include "media/work_screen.h"
 #include "platform/game_constants.h"
 #include "sim/carried_items.h"
+#include "sim/char_types.h"
 #include "sim/intelligence.h"
 #include "sim/product_types.h"
 #include "sim/sat_cases.h"
 #include "sim/scheduler.h"
 #include "sim/script_data.h"
+#include "ui/language_text.h"
 #include "ui/ui_state.h"
 #include "world/hblk_list.h"
 #include "world/house.h"
@@ -21,12 +23,14 @@
 #include "world/spfx_codes.h"
 #include "world/spfx_types.h"
 #include "world/team_data.h"
+#include "world/team_info.h"
 #include "world/world_state.h"
 
 namespace {
 
 constexpr uint16_t ItemLimit = 0x6000;     // overlay values below this are items
 constexpr uint16_t EffectRunning = 0xC000;  // added while the delivery effect builds the item
+constexpr int32_t TxtOrderCancelled = 706;
 
 // The products counted inside a house (the rest stand on its plot).
 bool CountedInside(int32_t p) {
@@ -71,6 +75,41 @@ void CancelOrder(int32_t team, DeliveryEntry* e) {
   e->product = -1;
   if (d.PlacedObjectCount > 0) d.PlacedObjectCount -= 1;
   if (p >= 0 && p < ProductTypeCount && d.ProductOrdered[p] > 0) d.ProductOrdered[p] -= 1;
+}
+
+// The ring's first position moved on past done and cancelled entries.
+void SkipDoneOrders(int32_t team) {
+  TeamData& d = TeamRecords[team];
+  for (int32_t n = 0; n < 64 && (d.DeliveryRead & 63) != (d.DeliveryWrite & 63); n++) {
+    if (DeliveryAt(team, d.DeliveryRead)->product >= 0) break;
+    d.DeliveryRead = (d.DeliveryRead + 1) & 63;
+  }
+}
+
+// A delivery man whose walk ended away from his order's cell (its spot shut
+// off from the way in) gives the order up: its marker is taken off, the entry
+// cancelled and the gadget goes back to the team's stock, so the orders behind
+// it are carried out. The player is told.
+void GiveUpUnreachedOrder(OPPN* p, int32_t x, int32_t y) {
+  const int32_t t = p->teamno;
+  if (p->oppntype != ctDelivery || !TeamOk(t) || !TeamDeliveryBuffers[t]) return;
+  if (p->activitycount < 0 || p->activitycount >= DeliveryRingEntries) return;
+  DeliveryEntry* e = DeliveryAt(t, p->activitycount);
+  const int32_t prod = e->product;
+  if (prod <= PROD_NONE || prod >= PROD_PLACED_COUNT || p->numcarried <= 0 || p->objcarried != prod) return;
+  if (e->x == x && e->y == y) return;
+  const int32_t ex = e->x, ey = e->y;
+  const uint16_t v = SpfxAt(ex, ey);
+  if (ItemCode(v) == SPFX_PLACED_ORDER && v % 5 == t) RemoveGadget(prod, HouseAtMapPos(ex * 16, ey * 16), ex, ey);
+  CancelOrder(t, e);
+  if (!TeamInfo[t].Computer) {
+    uint8_t& stock = TeamRecords[t].ProductMade[PlacedObjectType(prod)];
+    if (stock < 255) stock += 1;
+  }
+  p->objcarried = 0;
+  p->numcarried = 0;
+  SkipDoneOrders(t);
+  if (t == MyTeam) SetMessage(GetMessageText(ProductNameText(prod)), nullptr, GetMessageText(TxtOrderCancelled));
 }
 
 // Products whose items a worker may take off the map (the empty rows may not).
@@ -196,7 +235,6 @@ void SatDeliverObject(OPPN* p, bool& again) {
   TargetCell(p, &x, &y);
   const int32_t t = p->teamno;
   if (ItemCode(SpfxAt(x, y)) == SPFX_PLACED_ORDER && TeamOk(t) && TeamDeliveryBuffers[t]) {
-    TeamData& d = TeamRecords[t];
     DeliveryEntry* e = DeliveryAt(t, p->activitycount);
     const int32_t prod = e->product;
     if (prod >= 0 && prod < PROD_PLACED_COUNT) {
@@ -213,11 +251,10 @@ void SatDeliverObject(OPPN* p, bool& again) {
     }
     p->objcarried = 0;
     p->numcarried = 0;
-    for (int32_t n = 0; n < 64 && (d.DeliveryRead & 63) != (d.DeliveryWrite & 63); n++) {
-      if (DeliveryAt(t, d.DeliveryRead)->product >= 0) break;
-      d.DeliveryRead = (d.DeliveryRead + 1) & 63;
-    }
+    SkipDoneOrders(t);
     RedrawIfTileOnScreen(x, y);
+  } else {
+    GiveUpUnreachedOrder(p, x, y);
   }
   p->fetchNext = 1;
   again = true;

@@ -4,6 +4,7 @@
 // dog at an intruder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "support/chapter_game.h"
 #include "game/house_events.h"
 #include "game/placed_objects.h"
+#include "game/team_money.h"
 #include "sim/char_types.h"
 #include "sim/product_ids.h"
 #include "sim/product_types.h"
+#include "ui/language_text.h"
 #include "world/map_file.h"
 
 namespace {
@@ -157,6 +160,59 @@ TEST(OutdoorDelivery, TheDeliveryManStandsOnTheFirstSideCellHeCanReach) {
     EXPECT_EQ(man->DestnY, sy * 16 + 8);
     EXPECT_EQ(man->destSite.get(), nullptr) << "open ground: no plot's gate to go through";
   }
+}
+
+// An order put down in a pocket of the garden that no way reaches: the
+// delivery man gives it up when his walk ends short of it, its marker goes,
+// the tree is back in stock and the player is told; the order behind it is
+// carried out.
+TEST(OutdoorDelivery, AnOrderInAGardenPocketIsGivenUpAndTheNextIsDelivered) {
+  constexpr int32_t Tree = PROD_PINETREE1, OrderCancelledText = 706;
+  Mission m(Level);
+  HOUSE* h = m.BuildOne(HK_DINER1);
+  HOUSE* next = m.BuildOne(HK_DINER1);
+  ASSERT_TRUE(h && next && m.Factory());
+  m.factory->OutingCountdown = 1000;  // nobody goes out before both orders are down
+  const TeamData& d = TeamRecords[Me];
+  const int32_t open = d.PlacedObjectCount;
+  ASSERT_TRUE(m.MakeAndPlace(h, Tree, 120));
+  const DeliveryEntry first = *DeliveryAt(Me, (d.DeliveryWrite + 63) & 63);
+  ASSERT_EQ(first.product, Tree);
+  const int32_t ax = first.x, ay = first.y;
+  // Its west side and the cell beyond are all that is left free round it:
+  // the factory sends him to that side, which no way leads to. The second
+  // order goes into the garden next door.
+  for (int32_t y = ay - 1; y <= ay + 1; y++)
+    for (int32_t x = ax - 3; x <= ax + 1; x++) Cold[y * MapWidth + x] &= uint8_t(~COLD_FREE);
+  ASSERT_TRUE(m.MakeAndPlace(next, Tree, 120));
+  for (int32_t x = ax - 2; x < ax; x++) Cold[ay * MapWidth + x] |= COLD_FREE;
+  for (int32_t y = ay - 2; y <= ay + 2; y++)
+    for (int32_t x = ax - 4; x <= ax + 2; x++)
+      if (ColdAt(x, y) & COLD_FREE) Cold[y * MapWidth + x] |= COLD_EDGE;
+  const DeliveryEntry second = *DeliveryAt(Me, (d.DeliveryWrite + 63) & 63);
+  ASSERT_EQ(second.product, Tree);
+  ASSERT_FALSE(second.x == ax && second.y == ay);
+  ASSERT_EQ(int32_t(d.PlacedObjectCount), open + 2);
+  const int32_t stock = TeamGadgetStock(Tree, Me);
+  m.factory->OutingCountdown = 0;
+  // The first order goes out first and is given up.
+  bool toldOfIt = false;
+  for (int32_t i = 0; i < 60 * 400 && SpfxItemRow(SpfxAt(ax, ay)) == GadgetMarkerSpfxType; i++) {
+    m.RunTicks(1);
+    toldOfIt = StatusMessage && std::strstr(StatusMessage, GetMessageText(OrderCancelledText));
+  }
+  EXPECT_NE(SpfxItemRow(SpfxAt(ax, ay)), GadgetMarkerSpfxType) << "the unreachable order's marker is taken off";
+  EXPECT_TRUE(toldOfIt) << "the status line says the order is cancelled";
+  EXPECT_EQ(SpfxAt(ax, ay), 0);
+  const int32_t type = PlacedObjectType(Tree);
+  for (int32_t day = 0; day < 120 && (next->ObjectBytes[type] >> 4) < 1; day++) m.RunDays(1);
+  EXPECT_EQ(next->ObjectBytes[type], 16) << "the second order fitted, nothing left pending";
+  EXPECT_EQ(h->ObjectBytes[type], 0) << "the given-up one is neither pending nor fitted";
+  EXPECT_EQ(int32_t(d.PlacedObjectCount), open) << "no order left open";
+  // The stock counts what is made and not yet ordered: the given-up tree is
+  // free to be put down again.
+  EXPECT_EQ(TeamGadgetStock(Tree, Me), stock + 1) << "the given-up tree is back in stock";
+  EXPECT_EQ(d.DeliveryRead & 63, d.DeliveryWrite & 63) << "the ring is empty";
 }
 
 }  // namespace
