@@ -10,6 +10,7 @@
 
 #include "campaign_fixture.h"
 #include "support/chapter_game.h"
+#include "support/language_files.h"
 #include "game/house_events.h"
 #include "game/placed_objects.h"
 #include "game/team_money.h"
@@ -169,6 +170,14 @@ TEST(OutdoorDelivery, TheDeliveryManStandsOnTheFirstSideCellHeCanReach) {
 TEST(OutdoorDelivery, AnOrderInAGardenPocketIsGivenUpAndTheNextIsDelivered) {
   constexpr int32_t Tree = PROD_PINETREE1, OrderCancelledText = 706;
   Mission m(Level);
+  // The game's texts, for the status line the player reads.
+  LanguageFile english("ENG");
+  ASSERT_TRUE(english.Read());
+  struct Texts {
+    const char** saved = MessageTable;
+    ~Texts() { MessageTable = saved; }
+  } texts;
+  MessageTable = english.Table();
   HOUSE* h = m.BuildOne(HK_DINER1);
   HOUSE* next = m.BuildOne(HK_DINER1);
   ASSERT_TRUE(h && next && m.Factory());
@@ -196,6 +205,8 @@ TEST(OutdoorDelivery, AnOrderInAGardenPocketIsGivenUpAndTheNextIsDelivered) {
   const int32_t stock = TeamGadgetStock(Tree, Me);
   m.factory->OutingCountdown = 0;
   // The first order goes out first and is given up.
+  ASSERT_EQ(SpfxItemRow(SpfxAt(ax, ay)), GadgetMarkerSpfxType);
+  ASSERT_STRNE(GetMessageText(OrderCancelledText), "");
   bool toldOfIt = false;
   for (int32_t i = 0; i < 60 * 400 && SpfxItemRow(SpfxAt(ax, ay)) == GadgetMarkerSpfxType; i++) {
     m.RunTicks(1);

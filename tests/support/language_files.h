@@ -22,6 +22,8 @@ class LanguageFile {
   }
   bool Read() const { return read_; }
   const std::string& Ext() const { return ext_; }
+  // The table as the game's MessageTable holds it.
+  const char** Table() { return table_.data(); }
   // Entry n, empty when the file does not hold it.
   std::string Entry(int32_t n) const {
     return n >= 0 && n < MessageTableEntries && table_[size_t(n)] ? table_[size_t(n)] : "";
