@@ -393,7 +393,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // Panel-screen pictures, at their screens' panel widths (no name where the
   // screen prints its own title or its rows start at the top: headquarters,
-  // house data, yards, all men, the tenants list).
+  // house data, yards, the tenants list).
   const struct {
     const char* name;
     int32_t w;
@@ -408,7 +408,7 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
-      {"ALLMEN", 256, ""},
+      {"ALLMEN", 256, "MEN"},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
   // The undesirables' abodes (the screen prints the abode's name), with the
