@@ -239,6 +239,19 @@ int32_t ColourDistance(uint32_t a, uint32_t b) {
   return d;
 }
 
+// The all-men page says what it is: its name stands in the band at its top,
+// clear of the men's rows.
+TEST(PanelsPlay, TheAllMenPageShowsItsName) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    const ScreenRect band{PanelX + 8, PanelY + 2, PanelW - 16, 9};
+    int32_t white = 0;
+    for (uint32_t c : Pixels(p.Screen(), band)) white += (c & 0xE0E0E0) == 0xE0E0E0;
+    EXPECT_GT(white, 20) << "no name in the band";
+  });
+}
+
 // The police and tenants pages draw the radar without terrain: the house
 // blocks stay in their earth's colour as the map view's radar shows them,
 // and the headquarters' plot stands apart from its block.
