@@ -425,6 +425,34 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
   });
 }
 
+// The estate agent's category buttons keep their places: a click on one
+// chooses its category, and clicking the same spot again keeps it.
+TEST(PanelsPlay, TheCategoryButtonsStayWhereTheyAre) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    CheatMask |= 0x100;  // every kind on offer, so that every category shows
+    ASSERT_TRUE(OpenPage(p, pgEstateAgent, gmEstateAgent));
+    std::map<int32_t, ScreenRect> places;
+    for (int32_t code = 657; code <= 661; code++)
+      if (const std::optional<ScreenRect> r = p.ButtonRect(code)) places[code] = *r;
+    ASSERT_GE(places.size(), 2u) << "the first mission offers more than one category";
+    for (int32_t round = 0; round < 2; round++)
+      for (const auto& [code, r] : places)
+        for (int32_t again = 0; again < 2; again++) {
+          SCOPED_TRACE(testing::Message() << "button " << code << " click " << again);
+          p.Click(r.cx(), r.cy());
+          p.Frames(4);
+          EXPECT_EQ(CurrHouseSet, 1 << (code - 657));
+          for (const auto& [other, at] : places) {
+            const std::optional<ScreenRect> now = p.ButtonRect(other);
+            ASSERT_TRUE(now) << other << " went away";
+            EXPECT_EQ(now->x, at.x);
+            EXPECT_EQ(now->y, at.y) << other << " moved";
+          }
+        }
+  });
+}
+
 std::string Describe(const std::vector<std::pair<ShownText, ShownText>>& over);
 
 // Sets the language of the installation.
