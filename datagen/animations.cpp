@@ -88,12 +88,19 @@ int32_t ShownAction(int32_t type, int32_t action) { return type == ctBruto ? spr
 
 // A panel screen's picture: its texts start 16 rows down, so the name band is
 // a thin strip above them; a screen that prints its own title has none.
-Canvas PlainPanel(int32_t w, const std::string& title) {
+// A screen whose rows start in the band has its name over the buttons' column.
+Canvas PlainPanel(int32_t w, const std::string& title, bool overButtons = false) {
   Canvas c(w, 416, Sky(3));
   c.Shade(uint8_t(GreyFirst + 2), 6);
   c.Frame(0, 0, w, 416, 2, Blue);
   c.Box(8, 2, w - 16, 13, Blue);
-  if (!title.empty()) c.Text(ArtWord(title), w / 2, 4, 2, White);
+  if (!title.empty() && overButtons) {
+    const std::string word = ArtWord(title);
+    const int32_t scale = BlockTextWidth(word) * 2 <= 68 ? 2 : 1;
+    c.Text(word, 43, scale == 2 ? 4 : 6, scale, White);
+  } else if (!title.empty()) {
+    c.Text(ArtWord(title), w / 2, 4, 2, White);
+  }
   c.Frame(58, 16, w - 72, 416 - 24, 1, Sky(8));
   return c;
 }
@@ -393,7 +400,7 @@ void WritePanelAnimations(const fs::path& root) {
 
   // Panel-screen pictures, at their screens' panel widths (no name where the
   // screen prints its own title or its rows start at the top: headquarters,
-  // house data, yards, all men, the tenants list).
+  // house data, yards, the tenants list).
   const struct {
     const char* name;
     int32_t w;
@@ -408,9 +415,9 @@ void WritePanelAnimations(const fs::path& root) {
       {"BGFACTRY", 288, "FACTORY"},    {"BGNOGADG", 288, "NO FACTORY"},  {"BGRESCEM", 352, ""},
       {"BGRESBRK", 352, ""},     {"BGRESSTE", 352, ""},       {"BGGADGET", 256, "GADGETS"},
       {"SITEDATA", 352, "BUILDING SITE"}, {"ASSIGN", 416, "NEW TENANT"}, {"TOOLDATA", 352, "TOOLS"},
-      {"ALLMEN", 256, ""},
   };
   for (const auto& p : panels) PanelPicture(root, p.name, p.w, p.title);
+  Flic(root, "GFX/ALLMEN.FLC", {PlainPanel(256, "MEN", true)});  // its rows start in the band
   // The undesirables' abodes (the screen prints the abode's name), with the
   // first two acts of each kind's list on their buttons.
   const struct {

@@ -2,6 +2,7 @@
 // the chosen kind's plot on the map.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "game/game_state.h"
 #include "game/game_tables.h"
@@ -208,8 +209,9 @@ void EstateAgentScreen::Draw() {
       auto line = [](int32_t n) {
         for (int32_t i = 0; i < n; i++) PrintNewLine();
       };
-      PrintString(Text(TXT_KIND_HOUSE));
-      PrintString(Text(k.nametext));
+      // The label and the name wrap before the kind list.
+      const std::string house = std::string(Text(TXT_KIND_HOUSE)) + Text(k.nametext);
+      PrintString(FormatText(house.c_str(), cx - (PanelX + 74) - 2, 0, 0));
       line(2);
       PrintString(Text(TXT_KIND_PLOT_PRICE));
       PrintString(IntToStr(k.baseprice));

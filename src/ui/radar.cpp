@@ -28,6 +28,7 @@
 #include "world/tenant_class_ids.h"
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include "ui/mouse_pointer.h"
 #include "ui/radar_save.h"
 #include "ui/text_ids.h"
@@ -271,6 +272,19 @@ void BlockPage() {
   AddUpdateRect(VPX, VPY, VPSize, VPSize);
 }
 
+// The text centred on the view panel, wrapped to its width; with maxLines 1
+// on one line, cut short with "..." when it is wider.
+void PrintCentredInPanel(const char* text, int32_t maxLines = 0) {
+  const std::string lines = FormatText(text, VPSize - 8, 0, maxLines);
+  for (size_t from = 0;;) {
+    const size_t end = lines.find('\x10', from);
+    PrintCentred(lines.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str(), VPCentre);
+    if (end == std::string::npos || end + 1 >= lines.size()) break;
+    PrintNewLine();
+    from = end + 1;
+  }
+}
+
 // The estate agent's page: the kind being bought, its footprint and door,
 // how many may still be built, its price and what is missing.
 void KindPreview() {
@@ -323,7 +337,7 @@ void KindPreview() {
       SetTextPosn(656, 530);
       PrintString(line);
       SetTextPosn(VPX, 550);
-      PrintCentred(GetMessageText(k.nametext), VPCentre);
+      PrintCentredInPanel(GetMessageText(k.nametext));
       PrintNewLine();
       std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&PlayerPlot, MyTeam));
       PrintCentred(line, VPCentre);
@@ -349,7 +363,7 @@ void KindPreview() {
         if (warn) {
           Fill(VPX, VPY, VPSize, 13, Col(3));
           SetTextPosn(VPX, VPY);
-          PrintCentred(GetMessageText(warn), VPCentre);
+          PrintCentredInPanel(GetMessageText(warn), 1);
         }
       }
     }
@@ -581,17 +595,17 @@ void DrawVPCharacter(OPPN* c) {
     if (top[0]) {
       Darken(VPX, VPY, VPSize, 13);
       SetTextPosn(VPX, VPY);
-      PrintCentred(top, VPCentre);
+      PrintCentredInPanel(top, 1);
     }
     line = GetMessageText(c->oppntype >= 0 && c->oppntype < CharTypeCount ? CharTypes[c->oppntype].nameText : 0);
   }
   Darken(VPX, 565, VPSize, 29);
   SetTextPosn(VPX, 565);
-  PrintCentred(line, VPCentre);
+  PrintCentredInPanel(line, 1);
   const uint16_t mark = Col(TeamColour(team, true));
   if (c->htk == 0) {
     SetTextPosn(VPX, 578);
-    PrintCentred(GetMessageText(c->flags & OF_KNOCKED ? txKnockedOut : txDead), VPCentre);
+    PrintCentredInPanel(GetMessageText(c->flags & OF_KNOCKED ? txKnockedOut : txDead), 1);
   } else {
     Fill(656, 578, 132, 1, mark), Fill(656, 583, 132, 1, mark), Fill(656, 578, 1, 6, mark), Fill(787, 578, 1, 6, mark);
     const int32_t wbar = c->htk * 132 / TypeMax(c);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/game_constants.h"
+#include "platform/user_settings.h"
 #include "play_steps.h"
 #include "ui/select_box.h"
 #include "world/chain_walks.h"
@@ -74,6 +75,88 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
       ASSERT_EQ(PlayerPlot.fitphase, 0);
       ASSERT_EQ(p.Mode(), gmEstateAgent);
     }
+  });
+}
+
+// After the click that fixes the plot's place, the plot follows the pointer
+// as it moves, no button held, and the next click ends the sizing: the plot
+// then stays as it was while the pointer moves on.
+TEST(EstateAgentPlay, AfterTheFirstClickThePlotGrowsAsThePointerMovesAndAClickFixesIt) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    play::ChooseKind(p, HK_DINER1);
+    const auto [cx, cy] = play::DinerCell();
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
+    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0 && PlayerPlot.fitphase == 0; }, 20, "the plot fitting"));
+    p.Frames(2);
+    const HousePlot least = PlayerPlot;
+    const int32_t hx = least.farx - least.cornerdx, hy = least.fary - least.cornerdy;
+    ASSERT_TRUE(play::ClickCell(p, hx, hy));
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.fitphase == 1; }, 20, "the plot's place fixed"));
+    ASSERT_TRUE(play::PointAt(p, hx + 3, hy + 3));
+    ASSERT_TRUE(p.WaitFor([&] { return PlayerPlot.farx >= hx + 3 && PlayerPlot.fary >= hy + 3; }, 40,
+                          "the plot reaching the pointer"));
+    const HousePlot grown = PlayerPlot;
+    EXPECT_EQ(grown.fitphase, 1);
+    EXPECT_EQ(LowX(grown), LowX(least)) << "its low x side stays";
+    EXPECT_EQ(LowY(grown), LowY(least)) << "its low y side stays";
+    const std::optional<ScreenRect> at = p.CellOnScreen(hx + 3, hy + 3);
+    ASSERT_TRUE(at);
+    p.Click(at->cx(), at->cy());
+    ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.fitphase == 2; }, 20, "the size fixed"));
+    ASSERT_TRUE(play::PointAt(p, hx + 1, hy + 1));
+    p.Frames(10);
+    EXPECT_EQ(PlayerPlot.fitphase, 2);
+    EXPECT_EQ(PlayerPlot.sizex, grown.sizex) << "the size stays after the click";
+    EXPECT_EQ(PlayerPlot.sizey, grown.sizey);
+    EXPECT_EQ(LowX(PlayerPlot), LowX(grown));
+    EXPECT_EQ(LowY(PlayerPlot), LowY(grown));
+  });
+}
+
+// With the details shown, every line of the information column, for every
+// kind of every category on offer, ends before the kind list's pictures; and
+// the view panel's texts stay inside the view panel.
+TEST(EstateAgentPlay, TheDetailsAndTheViewPanelTextsStayInTheirColumns) {
+  constexpr int32_t ViewLeft = 652, ViewRight = 792, ViewTop = 454;
+  constexpr uint32_t AnyKindMayBeBought = 0x100;  // the cheat that offers every kind
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    CheatMask |= AnyKindMayBeBought;
+    play::ChooseKind(p, HK_DINER1);
+    ASSERT_TRUE(p.ClickButton(654));  // the details
+    ASSERT_TRUE(p.WaitForText("Still available", 40));
+    const std::optional<ScreenRect> list = p.ButtonRect(662), details = p.ButtonRect(654);
+    ASSERT_TRUE(list && details);
+    int32_t checked = 0;
+    for (int32_t set = 657; set <= 661; set++) {
+      const std::vector<int32_t> shown = p.ButtonsShown();
+      if (std::find(shown.begin(), shown.end(), set) == shown.end()) continue;
+      ASSERT_TRUE(p.ClickButton(set));
+      p.MoveTo(100, 300);  // off the panel, where no hover hint covers it
+      p.Frames(4);
+      for (int32_t step = 0, last = -1; step < 20 && CurrHouseNo != last; step++) {
+        last = CurrHouseNo;
+        SCOPED_TRACE(testing::Message() << "set " << set << " kind " << CurrHouseNo);
+        p.Frames(20);  // past a flash of the view panel's warning
+        for (const ShownText& t : p.Texts()) {
+          const ScreenRect& r = t.rect;
+          if (r.x >= details->x + details->w && r.x < list->x && r.y < ViewTop) {
+            checked++;
+            EXPECT_LE(r.x + r.w, list->x) << "\"" << t.text << "\" runs into the kind list";
+          }
+          if (r.y >= ViewTop && r.x + r.w > ViewLeft) {
+            EXPECT_GE(r.x, ViewLeft) << "\"" << t.text << "\"";
+            EXPECT_LE(r.x + r.w, ViewRight) << "\"" << t.text << "\" runs out of the view panel";
+          }
+        }
+        p.Key(SDLK_DOWN);
+        p.Frames(2);
+      }
+    }
+    EXPECT_GT(checked, 100) << "the details of many kinds were seen: " << p.TextDump();
   });
 }
 

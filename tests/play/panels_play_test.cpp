@@ -239,6 +239,19 @@ int32_t ColourDistance(uint32_t a, uint32_t b) {
   return d;
 }
 
+// The all-men page says what it is: its name stands in the band at its top,
+// clear of the men's rows.
+TEST(PanelsPlay, TheAllMenPageShowsItsName) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    const ScreenRect band{PanelX + 8, PanelY + 2, PanelW - 16, 9};
+    int32_t white = 0;
+    for (uint32_t c : Pixels(p.Screen(), band)) white += (c & 0xE0E0E0) == 0xE0E0E0;
+    EXPECT_GT(white, 20) << "no name in the band";
+  });
+}
+
 // The police and tenants pages draw the radar without terrain: the house
 // blocks stay in their earth's colour as the map view's radar shows them,
 // and the headquarters' plot stands apart from its block.
@@ -409,6 +422,34 @@ TEST(PanelsPlay, EstateAgentListFollowsTheMouse) {
     EXPECT_EQ(CurrHouseSet, 2);
     EXPECT_EQ(BoxPosn, 0) << "the category button left the list where it was";
     EXPECT_GT(CanBuyHouseType(CurrHouseNo, CurrHouseSet, 0), 0) << "the category's top is kind " << CurrHouseNo;
+  });
+}
+
+// The estate agent's category buttons keep their places: a click on one
+// chooses its category, and clicking the same spot again keeps it.
+TEST(PanelsPlay, TheCategoryButtonsStayWhereTheyAre) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    CheatMask |= 0x100;  // every kind on offer, so that every category shows
+    ASSERT_TRUE(OpenPage(p, pgEstateAgent, gmEstateAgent));
+    std::map<int32_t, ScreenRect> places;
+    for (int32_t code = 657; code <= 661; code++)
+      if (const std::optional<ScreenRect> r = p.ButtonRect(code)) places[code] = *r;
+    ASSERT_GE(places.size(), 2u) << "the first mission offers more than one category";
+    for (int32_t round = 0; round < 2; round++)
+      for (const auto& [code, r] : places)
+        for (int32_t again = 0; again < 2; again++) {
+          SCOPED_TRACE(testing::Message() << "button " << code << " click " << again);
+          p.Click(r.cx(), r.cy());
+          p.Frames(4);
+          EXPECT_EQ(CurrHouseSet, 1 << (code - 657));
+          for (const auto& [other, at] : places) {
+            const std::optional<ScreenRect> now = p.ButtonRect(other);
+            ASSERT_TRUE(now) << other << " went away";
+            EXPECT_EQ(now->x, at.x);
+            EXPECT_EQ(now->y, at.y) << other << " moved";
+          }
+        }
   });
 }
 

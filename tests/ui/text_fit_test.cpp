@@ -30,6 +30,9 @@
 #include "ui/hover_hints.h"
 #include "ui/language_text.h"
 #include "ui/text_layout.h"
+#include "game/game_tables.h"
+#include "sim/char_types.h"
+#include "world/house_kinds.h"
 #include "world/saved_slots.h"
 
 namespace {
@@ -250,6 +253,66 @@ TEST_P(TextFit, TheHeadquartersLeftFiguresEndBeforeTheRightColumn) {
     const std::string line = std::string(GetMessageText(text)) + "999999";
     EXPECT_LT(TextWidth(line.c_str(), 0), 126) << text << ": " << line;
   }
+}
+
+// The widest line of a text that may hold new lines (control 0x10).
+int32_t WidestLine(const std::string& text) {
+  int32_t widest = 0;
+  for (size_t from = 0; from <= text.size();) {
+    const size_t end = std::min(text.find('\x10', from), text.size());
+    widest = std::max(widest, TextWidth(text.substr(from, end - from).c_str(), 0));
+    from = end + 1;
+  }
+  return widest;
+}
+
+// The estate agent's information column runs from 74 pixels into the wide
+// panel to the kind list at 200: each of its lines, for every house kind,
+// ends before the list's pictures.
+TEST_P(TextFit, TheEstateAgentsLinesEndBeforeTheKindList) {
+  CurrFont = &Fonts[1];
+  constexpr int32_t TextLeft = 74, MaterialColumn = 138, ListLeft = 200;
+  const std::string house = GetMessageText(169), plot = GetMessageText(170), cell = GetMessageText(171);
+  std::vector<std::pair<std::string, int32_t>> lines = {  // {line, where it starts}
+      {GetMessageText(173), TextLeft},
+      {": 99", TextLeft},
+      {GetMessageText(174), TextLeft},
+      {"    = 9 x 9", TextLeft},
+      {std::string(": ") + GetMessageText(1132), MaterialColumn},
+      {": 999", MaterialColumn}};
+  // The label and the name wrap before the list.
+  for (int32_t k = 0; k < HouseKindCount; k++)
+    if (HouseKinds[k].nametext > 0) {
+      const std::string line = house + GetMessageText(HouseKinds[k].nametext);
+      lines.push_back({FormatText(line.c_str(), ListLeft - TextLeft - 2, 0, 0), TextLeft});
+      lines.push_back({plot + std::to_string(HouseKinds[k].baseprice), TextLeft});
+      lines.push_back({cell + std::to_string(HouseKinds[k].unitprice), TextLeft});
+    }
+  for (int32_t m = 0; m < 3; m++) {
+    const std::string material = GetMessageText(ResourceTypes[m].nameText);
+    EXPECT_LT(TextLeft + WidestLine(material), MaterialColumn) << name << " material " << m << ": " << material;
+  }
+  for (const auto& [line, x] : lines)
+    EXPECT_LE(x + WidestLine(line), ListLeft) << name << ": \"" << line << "\"";
+}
+
+// Every text of the view panel fits its 140-pixel width.
+TEST_P(TextFit, TheViewPanelsTextsFitItsWidth) {
+  CurrFont = &Fonts[1];
+  constexpr int32_t PanelWidth = 140;
+  std::vector<std::string> texts;
+  for (int32_t id : {176, 177, 178, 179, 727, 728, 730, 732, 733, int32_t(TXT_GARDEN_TOO_SMALL)})
+    texts.push_back(GetMessageText(id));
+  texts.push_back(std::string(GetMessageText(TXT_GARDEN_STRESS)) + "-99%");
+  texts.push_back(std::string(GetMessageText(719)) + "999999");
+  texts.push_back(std::string(GetMessageText(734)) + "99999");
+  // A kind's name wraps to the panel's width less a margin.
+  for (int32_t k = 0; k < HouseKindCount; k++)
+    if (HouseKinds[k].nametext > 0) texts.push_back(FormatText(GetMessageText(HouseKinds[k].nametext), PanelWidth - 8, 0, 0));
+  for (int32_t t = 0; t < CharTypeCount; t++)
+    if (CharTypes[t].nameText > 0)
+      texts.push_back(std::string(GetMessageText(735)) + GetMessageText(CharTypes[t].nameText) + GetMessageText(736));
+  for (const std::string& text : texts) EXPECT_LE(WidestLine(text), PanelWidth) << name << ": \"" << text << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Range(0, LanguageCount),
