@@ -1,6 +1,7 @@
 // Messages to the player and the status line.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ui/language_text.h"  // GetMessageText, SetMessage
 
@@ -63,7 +64,7 @@ struct PopUpLayout {
   int32_t x, y, w, h;                      // the box
   int32_t frameX, frameY, frameW, frameH;  // the frame round it
   int32_t textX, textY, textRight;
-  const char* text;                        // formatted
+  std::string text;                        // formatted (its own copy: the format buffer is shared)
 };
 // The layout of a message with a picture of that size, in a font of that line height.
 PopUpLayout LayOutPopUp(const GameMsg& m, int32_t pictureW, int32_t pictureH, int32_t lineHeight);

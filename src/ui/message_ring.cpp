@@ -194,7 +194,7 @@ PopUpLayout LayOutPopUp(const GameMsg& m, int32_t pictureW, int32_t pictureH, in
   const char* text = m.text < 0 ? ErrorMsg : GetMessageText(m.text);
   l.text = FormatText(text, k.width - pictureW - 2 * (k.margin + k.border), m.arg, 0);
   int32_t lines = 0;
-  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(l.text); *p; p++) {
+  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(l.text.c_str()); *p; p++) {
     if (*p == 0x10) lines++;
     else if ((*p == 0x11 || *p == 0x12 || *p == 0x15) && p[1]) p++;
   }
@@ -310,7 +310,7 @@ int32_t PopUpMessage(int32_t immediate) {
   TextBack = TextBackNone;
   SetTextPosn(l.textX, l.textY);
   TextRight = l.textRight;
-  PrintString(l.text);
+  PrintString(l.text.c_str());
   if (k.marker && pw) PrintFrame(MarkerSprite, picX - MarkerOffset, picY - MarkerOffset);
   TextColour = keptColour, TextBack = keptBack, TextLineX = keptLineX, TextRight = keptRight;
   fTextShadow = keptShadow;

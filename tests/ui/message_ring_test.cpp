@@ -22,6 +22,7 @@
 #include "platform/window_proc.h"
 #include "host/events.h"
 #include "sim/scheduler.h"
+#include "ui/text_layout.h"
 #include "ui/frame_pacing.h"
 #include "ui/screen_furniture.h"
 #include "ui/buttons.h"
@@ -203,6 +204,10 @@ TEST_F(Messages, LayoutFitsTheTextAndMovesUpAboveTheBottom) {
   EXPECT_EQ(l.y, 240);
   EXPECT_EQ(l.textX, l.x + 19);
   EXPECT_EQ(l.textRight, l.x + 344 - 19);
+  // The box keeps its text while the screen under it formats others (the
+  // view panel's name, drawn when the box darkens the map).
+  FormatText("Worker", 100, 0, 1);
+  EXPECT_EQ(std::string(l.text), "one\x10two\x10three");
   // A tall text moves the box up in steps of 16 while its top stays at 32 or below it.
   std::string tall;
   for (int32_t i = 0; i < 20; i++) tall += "line\x10";

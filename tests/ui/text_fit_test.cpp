@@ -79,7 +79,7 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
     EXPECT_GE(l.frameY, 32) << id;
     EXPECT_LE(l.frameY + l.frameH, 448) << name << " " << id << ": " << table[id];
     // No line of the wrapped text reaches past the box's right margin.
-    EXPECT_LE(TextWidth(l.text, 0), l.textRight - l.textX + 8) << name << " " << id << ": " << table[id];
+    EXPECT_LE(TextWidth(l.text.c_str(), 0), l.textRight - l.textX + 8) << name << " " << id << ": " << table[id];
   }
   // The briefings: 352 pixels wide, from y 290 down to the screen's foot.
   for (int32_t id = TXT_FIRST_CHAPTER_INTRO; id < TXT_MISSION_NAME_FIRST; id++) {
