@@ -84,11 +84,7 @@ TEST(EstateAgentPlay, ADragStretchesThePlotTowardsThePointer) {
 TEST(EstateAgentPlay, AfterTheFirstClickThePlotGrowsAsThePointerMovesAndAClickFixesIt) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    play::ChooseKind(p, HK_DINER1);
-    const auto [cx, cy] = play::DinerCell();
-    ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
-    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    ASSERT_TRUE(play::PlaceTheDinerPlot(p));
     ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0 && PlayerPlot.fitphase == 0; }, 20, "the plot fitting"));
     p.Frames(2);
     const HousePlot least = PlayerPlot;
@@ -216,11 +212,8 @@ TEST(EstateAgentPlay, TheDetailsSayWhatACellMoreOfPlotCosts) {
 TEST(EstateAgentPlay, TheViewPanelShowsWhatThePlotsGardenDoesToTheTenants) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    play::ChooseKind(p, HK_DINER1);
+    ASSERT_TRUE(play::PlaceTheDinerPlot(p));
     const auto [cx, cy] = play::DinerCell();
-    ASSERT_TRUE(play::ClickCell(p, cx, cy));
-    ASSERT_TRUE(play::PointAt(p, cx + 1, cy + 1));
-    ASSERT_TRUE(play::PointAt(p, cx, cy));
     ASSERT_TRUE(p.WaitFor([] { return PlayerPlot.placed != 0; }, 20, "the plot fitting"));
     ASSERT_EQ((PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1), (HouseKinds[HK_DINER1].footw + 4) * (HouseKinds[HK_DINER1].footh + 4))
         << "the least plot";

@@ -17,7 +17,7 @@
 namespace {
 
 // The panel buttons and pop-up answers the player presses.
-enum : int32_t { Repair = 557, Yes = 763, Back = 565, Complaints = 546, MakeFixer = 699 };
+enum : int32_t { Repair = 557, Yes = 763, Back = 565, Complaints = 546 };
 
 // The house opened with a click on the map; ends on its data screen.
 void OpenFromTheMap(Player& p, const HOUSE* h) {
@@ -216,49 +216,10 @@ TEST(HouseWearPlay, TheRepairClearsTheCockroachesAndTheDinerCanBeLet) {
 TEST(HouseWearPlay, AFixerSentOntoTheBurningDinerRepairsItAndPutsTheFireOut) {
   PlayGame({}, [&](Player& p) {
     play::StartCampaign(p);
-    ASSERT_TRUE(play::BuyDinerSite(p));
-    HOUSE* diner = play::MyNewestHouse(HK_DINER1);
-    ASSERT_TRUE(diner);
-
-    // A worker sent to the site with a right click builds it.
-    ASSERT_TRUE(p.WaitFor([] { return !play::WorkersOutside().empty(); }, 300, "a worker out"));
-    OPPN* builder = play::WorkersOutside()[0];
-    ASSERT_TRUE(play::ClickCell(p, builder->xpos / 16, builder->ypos / 16));
-    ASSERT_TRUE(p.WaitForText("Idle:"));
-    const std::optional<ScreenRect> site = p.CellOnScreen(diner->cornerx, diner->cornery);
-    ASSERT_TRUE(site);
-    p.RightClick(site->cx(), site->cy());
-    ASSERT_TRUE(p.WaitFor([&] { return (diner->FLAGS & HF_COMPLETE) != 0; }, 3000, "the diner built"));
-
-    // The workers sent home, and a fixer trained from them.
-    const int32_t needed = int32_t(MenNeededAtHQ(ctFixer, MyTeam));
-    ASSERT_TRUE(p.WaitFor([&] { return int32_t(play::WorkersOutside().size()) >= needed; }, 600, "the workers out"));
-    for (int32_t i = 0; i < needed; i++) {
-      OPPN* w = play::WorkersOutside()[0];
-      ASSERT_TRUE(p.WaitFor([&] { return play::ClickCell(p, w->xpos / 16, w->ypos / 16) && CurrOppn == w; }, 20,
-                            "the worker picked"));
-      ASSERT_TRUE(p.ClickButton(play::ReturnHome));
-      ASSERT_TRUE(p.WaitFor([&] { return w->destSite.get() || w->sqf_inhouse; }, 20, "the worker going home"));
-    }
-    auto atHome = [] {
-      int32_t n = 0;
-      for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
-        n += o->oppntype == ctWorker && o->sqf_inhouse;
-      return n;
-    };
-    ASSERT_TRUE(p.WaitFor([&] { return atHome() >= needed; }, 3000, "the workers at home"));
-    ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
-    ASSERT_TRUE(p.WaitForMode(gmHomebase));
-    ASSERT_TRUE(p.ClickButton(MakeFixer));
-    ASSERT_TRUE(p.ClickButton(Back));
+    HOUSE* diner = nullptr;
     OPPN* fixer = nullptr;
-    ASSERT_TRUE(p.WaitFor(
-        [&] {
-          for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o && !fixer; o = o->nextteam.get())
-            if (o->oppntype == ctFixer && !o->sqf_inhouse && o->htk > 0) fixer = o;
-          return fixer != nullptr;
-        },
-        6000, "the fixer out of the headquarters"));
+    play::BuildTheDinerAndTrainAFixer(p, &diner, &fixer);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     // Left alone the diner wears down and burns.
     ASSERT_TRUE(p.WaitFor([&] { return p.Shows("is on fire"); }, 400000, "the fire's message"));
@@ -267,9 +228,7 @@ TEST(HouseWearPlay, AFixerSentOntoTheBurningDinerRepairsItAndPutsTheFireOut) {
     const int32_t burning = diner->HTK;
 
     // The fixer picked and sent onto the diner with a right click.
-    ASSERT_TRUE(p.WaitFor(
-        [&] { return !fixer->sqf_inhouse && play::ClickCell(p, fixer->xpos / 16, fixer->ypos / 16) && CurrOppn == fixer; },
-        600, "the fixer picked"));
+    ASSERT_TRUE(play::PickOnTheMap(p, fixer));
     const std::optional<ScreenRect> house = p.CellOnScreen(diner->cornerx, diner->cornery);
     ASSERT_TRUE(house);
     p.RightClick(house->cx(), house->cy());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/team_money.h"
 #include "platform/mode_stack.h"
 #include "sim/char_types.h"
 #include "net/net_game_setup.h"
@@ -145,6 +146,15 @@ inline HOUSE* MyNewestHouse(int32_t kind) {
   return found;
 }
 
+// The diner picked at the estate agent and its plot put at DinerCell (the
+// door turned to the nearest edge), the pointer moved off and back. False
+// when a step did not come about.
+inline bool PlaceTheDinerPlot(Player& p) {
+  ChooseKind(p, HK_DINER1);
+  const Cell c = DinerCell();
+  return ClickCell(p, c.x, c.y) && PointAt(p, c.x + 1, c.y + 1) && PointAt(p, c.x, c.y);
+}
+
 // A diner's site bought at that cell as a player buys it: the kind picked, the
 // plot placed and dragged a cell, bought, and the map back. False when a step
 // did not come about.
@@ -178,7 +188,7 @@ inline std::vector<OPPN*> WorkersOutside() {
 
 // The panel buttons of the first diner's steps.
 enum FirstDinerButton : int32_t {
-  ReturnHome = 559, MakeTenant = 701, Back = 565, TenantRows = 728, OpenHouse = 727, NewTenant = 604,
+  ReturnHome = 559, MakeTenant = 701, MakeFixer = 699, Back = 565, TenantRows = 728, OpenHouse = 727, NewTenant = 604,
   FirstClass = 605, BuyTenant = 630
 };
 
@@ -274,6 +284,63 @@ inline void LetTheFirstDiner(Player& p, HOUSE** let, bool bigGarden = true) {
   BuildTheFirstDiner(p, let, bigGarden);
   if (testing::Test::HasFatalFailure() || !*let) return;
   LetFromTheTenantsList(p);
+}
+
+// The man of the player's team of that type who is out and alive, if any.
+inline OPPN* MyManOutside(int32_t type) {
+  for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
+    if (o->oppntype == type && !o->sqf_inhouse && o->htk > 0) return o;
+  return nullptr;
+}
+
+// The diner's site bought, a worker sent onto it with a right click until
+// it stands, then the workers sent home and a fixer trained from them at the
+// headquarters. Ends on the map view with the fixer out of the headquarters.
+inline void BuildTheDinerAndTrainAFixer(Player& p, HOUSE** diner, OPPN** fixer) {
+  *diner = nullptr;
+  *fixer = nullptr;
+  ASSERT_TRUE(BuyDinerSite(p));
+  HOUSE* d = MyNewestHouse(HK_DINER1);
+  ASSERT_TRUE(d);
+  *diner = d;
+
+  ASSERT_TRUE(p.WaitFor([] { return !WorkersOutside().empty(); }, 300, "a worker out"));
+  OPPN* builder = WorkersOutside()[0];
+  ASSERT_TRUE(ClickCell(p, builder->xpos / 16, builder->ypos / 16));
+  ASSERT_TRUE(p.WaitForText("Idle:"));
+  const std::optional<ScreenRect> site = p.CellOnScreen(d->cornerx, d->cornery);
+  ASSERT_TRUE(site);
+  p.RightClick(site->cx(), site->cy());
+  ASSERT_TRUE(p.WaitFor([&] { return (d->FLAGS & HF_COMPLETE) != 0; }, 3000, "the diner built"));
+
+  const int32_t needed = int32_t(MenNeededAtHQ(ctFixer, MyTeam));
+  ASSERT_TRUE(p.WaitFor([&] { return int32_t(WorkersOutside().size()) >= needed; }, 600, "the workers out"));
+  for (int32_t i = 0; i < needed; i++) {
+    OPPN* w = WorkersOutside()[0];
+    ASSERT_TRUE(p.WaitFor([&] { return ClickCell(p, w->xpos / 16, w->ypos / 16) && CurrOppn == w; }, 20,
+                          "the worker picked"));
+    ASSERT_TRUE(p.ClickButton(ReturnHome));
+    ASSERT_TRUE(p.WaitFor([&] { return w->destSite.get() || w->sqf_inhouse; }, 20, "the worker going home"));
+  }
+  auto atHome = [] {
+    int32_t n = 0;
+    for (OPPN* o = TeamRecords[MyTeam].ManList.get(); o; o = o->nextteam.get())
+      n += o->oppntype == ctWorker && o->sqf_inhouse;
+    return n;
+  };
+  ASSERT_TRUE(p.WaitFor([&] { return atHome() >= needed; }, 3000, "the workers at home"));
+  ASSERT_TRUE(p.ClickButton(HeadquartersPage));
+  ASSERT_TRUE(p.WaitForMode(gmHomebase));
+  ASSERT_TRUE(p.ClickButton(MakeFixer));
+  ASSERT_TRUE(p.ClickButton(Back));
+  ASSERT_TRUE(p.WaitFor([&] { return (*fixer = MyManOutside(ctFixer)) != nullptr; }, 6000, "the fixer out"));
+}
+
+// The man picked with a click on the map once he is out.
+inline bool PickOnTheMap(Player& p, OPPN* man) {
+  return p.WaitFor(
+      [&] { return !man->sqf_inhouse && ClickCell(p, man->xpos / 16, man->ypos / 16) && CurrOppn == man; }, 600,
+      "the man picked");
 }
 
 }  // namespace play

@@ -28,6 +28,25 @@ World Now() {
   return w;
 }
 
+// The second slot's row clicked on the Load screen: past the screens before
+// the map, the world is as saved and goes on.
+void LoadTheSecondSlotAndGoOn(Player& p, const World& saved) {
+  ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
+  ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
+                        3000, "the game again"))
+      << p.TextDump();
+  while (p.Mode() != gmScrollMap) {
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
+                          "Continue"));
+    if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
+  }
+  const World loaded = Now();
+  EXPECT_EQ(loaded.day, saved.day);
+  EXPECT_EQ(loaded.cash, saved.cash);
+  EXPECT_EQ(loaded.houses, saved.houses);
+  ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+}
+
 TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
   const std::string name = "Diner Plan 2";
   PlayGame({}, [&](Player& p) {
@@ -63,19 +82,7 @@ TEST(SavedGamePlay, SavedUnderATypedNameAndLoadedTheSameWorldGoesOn) {
     ASSERT_TRUE(p.WaitForText(name));
     // Its row dates it to the day it was saved, as the top bar counted it: year, month, day.
     EXPECT_TRUE(p.Shows(DateText(saved.day))) << DateText(saved.day) << "\n" << p.TextDump();
-    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
-    ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
-                          3000, "the game again"));
-    while (p.Mode() != gmScrollMap) {
-      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
-                            "Continue"));
-      if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
-    }
-    const World loaded = Now();
-    EXPECT_EQ(loaded.day, saved.day);
-    EXPECT_EQ(loaded.cash, saved.cash);
-    EXPECT_EQ(loaded.houses, saved.houses);
-    ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+    LoadTheSecondSlotAndGoOn(p, saved);
   });
 }
 
@@ -110,20 +117,7 @@ TEST(SavedGamePlay, SavedAfterTheFirstManOfTheMissionDiedLoadsAndGoesOn) {
     ASSERT_TRUE(p.WaitForMode(gmLoadGame));
     ASSERT_TRUE(p.WaitForText(name)) << p.TextDump();
     EXPECT_FALSE(p.Shows("Damaged")) << p.TextDump();
-    ASSERT_TRUE(p.ClickButton(mcSlotFirst + 1));
-    ASSERT_TRUE(p.WaitFor([] { return CurrMode == gmScrollMap || CurrMode == gmBriefing || CurrMode == gmMapIntro; },
-                          3000, "the game again"))
-        << p.TextDump();
-    while (p.Mode() != gmScrollMap) {
-      ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(mcContinue).has_value() || p.Mode() == gmScrollMap; }, 3000,
-                            "Continue"));
-      if (p.Mode() != gmScrollMap) p.ClickButton(mcContinue);
-    }
-    const World loaded = Now();
-    EXPECT_EQ(loaded.day, saved.day);
-    EXPECT_EQ(loaded.cash, saved.cash);
-    EXPECT_EQ(loaded.houses, saved.houses);
-    ASSERT_TRUE(p.WaitDays(2)) << "the loaded game goes on";
+    LoadTheSecondSlotAndGoOn(p, saved);
   });
 }
 
