@@ -217,7 +217,7 @@ void GameTexts(std::vector<EnglishText>& t) {
       {706, "Order cancelled"}, {707, "Going home"}, {708, "All going home"}, {709, "Idle:"},
       {710, "On the way"}, {711, "Attacking the house:"}, {712, "Demolishing:"}, {713, "Removing:"},
       {716, "Repairs done"}, {717, "placed"}, {TXT_STATUS_BLOCK_BOUGHT, "Estate bought"},
-      {719, "Price: $"}, {720, "Owned by another gang"}, {722, "Worth: $"}, {723, "Worthless"},
+      {719, "Price: $"}, {720, "Owned by a rival"}, {722, "Worth: $"}, {723, "Worthless"},
       {727, "Yours"}, {728, "Another gang's"}, {729, "No"}, {730, "A rival"}, {732, "Knocked out"},
       {TXT_VIEW_DEAD, "Dead"}, {734, "Bribe: $"}, {735, "Pick: "}, {736, ""}, {737, "Closed for {N} days"},
       {826, "police"}, {867, "Poor tenants"}, {868, "Plain tenants"}, {869, "Good tenants"},

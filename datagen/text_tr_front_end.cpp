@@ -111,7 +111,7 @@ void StatusRows(Rows& t) {
       {"Repairs done", {"Réparations faites", "Repariert", "Riparazioni fatte", "Reparado", "Consertado", "修理完畢"}},
       {"placed", {"placé", "aufgestellt", "posizionato", "colocado", "colocado", "已放置"}},
       {"Estate bought", {"Terrain acheté", "Grundstück gekauft", "Terreno comprato", "Terreno comprado", "Terreno comprado", "已購地產"}},
-      {"Owned by another gang", {"À un autre gang", "Gehört einer anderen Bande", "Di un'altra banda", "De otra banda", "De outra gangue", "屬於別的幫派"}},
+      {"Owned by a rival", {"À un rival", "Gehört Rivalen", "Di un rivale", "De un rival", "De um rival", "屬於對手"}},
       {"Worth: $", {"Valeur : $", "Wert: $", "Valore: $", "Valor: $", "Valor: $", "價值：$"}},
       {"Worthless", {"Sans valeur", "Wertlos", "Senza valore", "Sin valor", "Sem valor", "毫無價值"}},
       {"Yours", {"À vous", "Ihres", "Tuo", "Tuyo", "Seu", "你的"}},

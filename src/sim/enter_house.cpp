@@ -144,7 +144,10 @@ void HandOverGoods(OPPN* p, HOUSE* h) {
     } else if (ProductTypes[item].indoor && p->oppntype == ctDelivery && TeamOk(p->teamno)) {
       TeamData& t = TeamRecords[p->teamno];
       DeliveryEntry* e = DeliveryAt(p->teamno, p->activitycount);
-      if (e && e->product == item) {
+      if (e && e->product == item && HouseAtMapPos(e->x * 16, e->y * 16) != h) {
+        // He came in anywhere but the house the gadget was ordered for.
+        GiveUpDelivery(p);
+      } else if (e && e->product == item) {
         e->product = -1;
         if (t.PlacedObjectCount > 0) t.PlacedObjectCount--;
         if (t.ProductOrdered[item]) t.ProductOrdered[item]--;
@@ -153,6 +156,7 @@ void HandOverGoods(OPPN* p, HOUSE* h) {
         const int64_t cost = int64_t(KindOf(h).baseprice) * ProductFitPercent(item) / 100;
         ChargeMoney(RoundForDisplay(int32_t(cost)), p->teamno, SpendFitting);
         h->FLAGS2 |= 0x20000;
+        SkipDoneOrders(p->teamno);
       }
     }
   }

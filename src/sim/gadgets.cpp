@@ -77,8 +77,10 @@ void CancelOrder(int32_t team, DeliveryEntry* e) {
   if (p >= 0 && p < ProductTypeCount && d.ProductOrdered[p] > 0) d.ProductOrdered[p] -= 1;
 }
 
-// The ring's first position moved on past done and cancelled entries.
+}  // namespace
+
 void SkipDoneOrders(int32_t team) {
+  if (!TeamOk(team) || !TeamDeliveryBuffers[team]) return;
   TeamData& d = TeamRecords[team];
   for (int32_t n = 0; n < 64 && (d.DeliveryRead & 63) != (d.DeliveryWrite & 63); n++) {
     if (DeliveryAt(team, d.DeliveryRead)->product >= 0) break;
@@ -86,21 +88,26 @@ void SkipDoneOrders(int32_t team) {
   }
 }
 
-// A delivery man whose walk ended away from his order's cell (its spot shut
-// off from the way in) gives the order up: its marker is taken off, the entry
-// cancelled and the gadget goes back to the team's stock, so the orders behind
-// it are carried out. The player is told.
-void GiveUpUnreachedOrder(OPPN* p, int32_t x, int32_t y) {
+void GiveUpDelivery(OPPN* p) {
   const int32_t t = p->teamno;
   if (p->oppntype != ctDelivery || !TeamOk(t) || !TeamDeliveryBuffers[t]) return;
   if (p->activitycount < 0 || p->activitycount >= DeliveryRingEntries) return;
   DeliveryEntry* e = DeliveryAt(t, p->activitycount);
   const int32_t prod = e->product;
   if (prod <= PROD_NONE || prod >= PROD_PLACED_COUNT || p->numcarried <= 0 || p->objcarried != prod) return;
-  if (e->x == x && e->y == y) return;
   const int32_t ex = e->x, ey = e->y;
-  const uint16_t v = SpfxAt(ex, ey);
-  if (ItemCode(v) == SPFX_PLACED_ORDER && v % 5 == t) RemoveGadget(prod, HouseAtMapPos(ex * 16, ey * 16), ex, ey);
+  HOUSE* h = HouseAtMapPos(ex * 16, ey * 16);
+  if (ProductTypes[prod].indoor) {
+    if (h) {
+      uint8_t& n = h->ObjectBytes[PlacedObjectType(prod)];
+      if (n & 0xF) n = uint8_t(n - 1);
+      if (h->PendingIndoor > 0) h->PendingIndoor -= 1;
+      if (h == CurrHouse) fPanelChanged = 1;
+    }
+  } else {
+    const uint16_t v = SpfxAt(ex, ey);
+    if (ItemCode(v) == SPFX_PLACED_ORDER && v % 5 == t) RemoveGadget(prod, h, ex, ey);
+  }
   CancelOrder(t, e);
   if (!TeamInfo[t].Computer) {
     uint8_t& stock = TeamRecords[t].ProductMade[PlacedObjectType(prod)];
@@ -110,6 +117,19 @@ void GiveUpUnreachedOrder(OPPN* p, int32_t x, int32_t y) {
   p->numcarried = 0;
   SkipDoneOrders(t);
   if (t == MyTeam) SetMessage(GetMessageText(ProductNameText(prod)), nullptr, GetMessageText(TxtOrderCancelled));
+}
+
+namespace {
+
+// A delivery man whose walk ended away from his order's cell (its spot shut
+// off from the way in) gives the order up, so the orders behind it are
+// carried out.
+void GiveUpUnreachedOrder(OPPN* p, int32_t x, int32_t y) {
+  const int32_t t = p->teamno;
+  if (!TeamOk(t) || !TeamDeliveryBuffers[t] || p->activitycount < 0 || p->activitycount >= DeliveryRingEntries) return;
+  const DeliveryEntry* e = DeliveryAt(t, p->activitycount);
+  if (e->x == x && e->y == y) return;
+  GiveUpDelivery(p);
 }
 
 // Products whose items a worker may take off the map (the empty rows may not).

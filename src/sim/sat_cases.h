@@ -93,6 +93,12 @@ void SatTenantEscape(OPPN* p, bool& again);
 // Gadgets, carried items and deliveries.
 void SatRemoveObject(OPPN* p, bool& again);
 void SatDeliverObject(OPPN* p, bool& again);
+// The delivery man's order given up: its marker (or the house's wait for it)
+// taken off, the entry cancelled, the gadget back in the team's stock and the
+// player told.
+void GiveUpDelivery(OPPN* p);
+// The team's delivery ring read on past its done and cancelled entries.
+void SkipDoneOrders(int32_t team);
 void SatPickup(OPPN* p, bool& again);
 void SatDropObject(OPPN* p, bool& again);
 void SatDropMe(OPPN* p, bool& again);

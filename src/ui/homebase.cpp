@@ -374,9 +374,13 @@ void HomebaseScreen::Draw() {
       }
       CurrFont = pBodyFont;
       SetTextPosn(TL, 368);
-      Print(PanelBodyColour, GetMessageText(TxtRivals));
-      for (int32_t t = 0; t < TeamCount; t++) {
-        if (!TeamInfo[t].Active || t == MyTeam) continue;
+      // The other gangs in the game; the council (team 0) is no rival.
+      auto rival = [](int32_t t) { return t > 0 && t != MyTeam && TeamInfo[t].Active; };
+      bool anyRival = false;
+      for (int32_t t = 1; t < TeamCount; t++) anyRival = anyRival || rival(t);
+      if (anyRival) Print(PanelBodyColour, GetMessageText(TxtRivals));
+      for (int32_t t = 1; t < TeamCount; t++) {
+        if (!rival(t)) continue;
         TextX = TL + 140;
         Print(PanelBodyColour, TeamInfo[t].name.get() ? TeamInfo[t].name.get() : "");
         TextX = TL + 252;

@@ -73,7 +73,7 @@ constexpr int32_t FixerAutoRepair = 11;  // the tool of a fixer on automatic rep
 
 // Texts.
 constexpr int32_t txKnockedOut = 732, txDead = 733, txBribeFor = 734, txForeignMan = 730, txWeakest = 735,
-                  txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728,
+                  txWeakestEnd = 736, txBlockPrice = 719, txBlockMine = 727, txBlockTheirs = 728, txBlockOtherGang = 720,
                   txBuildingSite = 693, txNoFixers = TXT_NO_FIXERS, txLimitReached = 176, txNoCement = 177;
 
 constexpr uint32_t HF_BLINK = 0x2 | 0x100;
@@ -342,7 +342,12 @@ void KindPreview() {
       std::snprintf(line, sizeof line, "%s%d", GetMessageText(txBlockPrice), HousePrice(&PlayerPlot, MyTeam));
       PrintCentred(line, VPCentre);
       PrintNewLine();
-      if (PlayerPlot.placed && PlayerPlot.farx >= 0) {
+      const int32_t blk = PlayerPlot.fitblock;
+      const int32_t owner = PlayerPlot.placed && HBlkList && blk >= 0 && blk < HBlkCount ? HBlkList[blk].Owner : -1;
+      if (owner > 0 && owner < TeamCount && owner != MyTeam && TeamInfo[owner].Active) {
+        // Another gang's estate: that line takes the panel's last line.
+        PrintCentred(GetMessageText(txBlockOtherGang), VPCentre);
+      } else if (PlayerPlot.placed && PlayerPlot.farx >= 0) {
         // What the plot's garden does to the tenants, as the house will count it.
         const int32_t extra = (PlayerPlot.sizex + 1) * (PlayerPlot.sizey + 1) - StandardPlotArea(kind);
         const int32_t strain = -extra * GardenStressRelief;

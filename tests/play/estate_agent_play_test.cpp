@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "platform/game_constants.h"
 #include "platform/user_settings.h"
 #include "play_steps.h"
+#include "ui/radar.h"
 #include "ui/select_box.h"
 #include "world/chain_walks.h"
 #include "world/houses.h"
@@ -306,6 +308,68 @@ TEST(EstateAgentPlay, ABoughtSiteShowsItsGangsSign) {
       EXPECT_GT(coloured, 30) << "the sign's board in the gang's colour";
     });
   }
+}
+
+// A plot pointed at on a rival gang's estate says in the view panel that the
+// estate is another gang's; one on the player's own estate does not.
+TEST(EstateAgentPlay, APlotOnARivalsEstateSaysItIsAnotherGangs) {
+  constexpr int32_t ViewLeft = 652, ViewRight = 792, ViewTop = 454, ViewBottom = 594;
+  const std::string theirs = "Owned by a rival";
+  auto inViewPanel = [&](const Player& p) {
+    for (const ShownText& t : p.Texts())
+      if (t.text == theirs && t.rect.x + t.rect.w > ViewLeft && t.rect.y >= ViewTop) return true;
+    return false;
+  };
+  // The pointer over cells of the estate until the plot fits on it; where it
+  // does not, a click there turns its door to the estate's nearest edge.
+  auto fitOn = [](Player& p, const HBlk& b, int32_t block) {
+    auto fits = [&] { return PlayerPlot.placed && PlayerPlot.fitblock == block; };
+    for (int32_t dy = 4; dy < b.y1 - b.y0 - 4; dy += 3)
+      for (int32_t dx = 4; dx < b.x1 - b.x0 - 4; dx += 3) {
+        const int32_t cx = b.x0 + dx, cy = b.y0 + dy;
+        if (!play::PointAt(p, cx, cy)) continue;
+        p.Frames(2);
+        if (fits()) return true;
+        if (PlayerPlot.placed || !play::ClickCell(p, cx, cy)) continue;
+        play::PointAt(p, cx + 1, cy + 1);
+        play::PointAt(p, cx, cy);
+        p.Frames(2);
+        if (fits()) return true;
+      }
+    return false;
+  };
+  PlayGame({{"-J3"}}, [&](Player& p) {
+    play::StartCampaign(p);
+    int32_t rival = -1;
+    for (int32_t t = 1; t < TeamCount && rival < 0; t++)
+      if (t != MyTeam && TeamInfo[t].Active && TeamRecords[t].HQ) rival = t;
+    ASSERT_GE(rival, 0) << "the third chapter has no rival gang";
+    play::ChooseKind(p, HK_DINER1);
+
+    const int32_t home = TeamRecords[MyTeam].HQ->hblk;
+    ASSERT_TRUE(fitOn(p, HBlkList[home], home)) << "no plot fits on the home estate";
+    p.Frames(20);
+    EXPECT_FALSE(inViewPanel(p)) << p.TextDump();
+
+    // The rival's estate brought into the map view by a click on the radar.
+    const int32_t block = TeamRecords[rival].HQ->hblk;
+    const HBlk& b = HBlkList[block];
+    ASSERT_EQ(b.Owner, rival);
+    int32_t rx = 0, ry = 0;
+    RadarPointOfCell((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, &rx, &ry);
+    p.Click(6 + rx, 454 + ry);
+    p.Frames(10);
+    ASSERT_TRUE(fitOn(p, b, block)) << "no plot fits on the rival's estate";
+    ASSERT_TRUE(p.WaitFor([&] { return inViewPanel(p); }, 40, theirs)) << p.TextDump();
+    for (const ShownText& t : p.Texts()) {
+      const ScreenRect& r = t.rect;
+      if (r.y < ViewTop || r.x + r.w <= ViewLeft) continue;
+      EXPECT_GE(r.x, ViewLeft) << "\"" << t.text << "\" runs out of the view panel";
+      EXPECT_LE(r.x + r.w, ViewRight) << "\"" << t.text << "\" runs out of the view panel";
+      EXPECT_LE(r.y + r.h, ViewBottom) << "\"" << t.text << "\" runs out of the view panel";
+    }
+    EXPECT_EQ(p.Mode(), gmEstateAgent);
+  });
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "game/team_money.h"
 #include "play_steps.h"
 #include "sim/char_types.h"
+#include "world/team_info.h"
 
 namespace {
 
@@ -56,6 +58,46 @@ TEST(HeadquartersPlay, TheHousesFigureIsWhatTheHeadquartersAreWorth) {
     ASSERT_NE(hq, nullptr);
     EXPECT_GE(std::stol(figure), HouseKinds[hq->kind].baseprice / 4) << "the houses are worth $" << figure;
   });
+}
+
+// The men page's list of rivals holds the other gangs in the game and no one
+// else: not the council, and no heading over an empty list. Once in the first
+// mission, where the gang is alone, and once in the third chapter's first,
+// against a rival.
+TEST(HeadquartersPlay, TheRivalsListedAreTheOtherGangsInTheGame) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{"alone", {}}, {"against a rival", {"-J3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayGame({c.args}, [&](Player& p) {
+      play::StartCampaign(p);
+      ASSERT_TRUE(p.ClickButton(play::HeadquartersPage));
+      ASSERT_TRUE(p.WaitForMode(gmHomebase));
+      p.MoveTo(100, 300);  // off the panel, where no hover hint covers it
+      ASSERT_TRUE(p.WaitForText("Rent: $"));
+      p.Frames(4);
+      // The list's rows: the panel's foot, below the last tenant row.
+      auto listed = [&](int32_t t) {
+        const char* name = TeamInfo[t].name.get();
+        if (!name || !*name) return false;
+        for (const ShownText& s : p.Texts())
+          if (s.text == name && s.rect.y >= 360 && s.rect.y < 440 && s.rect.x < 640) return true;
+        return false;
+      };
+      int32_t rivals = 0;
+      for (int32_t t = 0; t < TeamCount; t++) {
+        const bool rival = t != 0 && t != MyTeam && TeamInfo[t].Active;
+        rivals += rival;
+        EXPECT_EQ(listed(t), rival) << "team " << t << " (" << TeamInfo[t].name.get() << ")\n" << p.TextDump();
+      }
+      if (c.args.empty()) EXPECT_EQ(rivals, 0) << "the first mission has a rival gang";
+      else EXPECT_GT(rivals, 0) << "the third chapter has no rival gang";
+      EXPECT_EQ(p.Shows("Rivals:"), rivals > 0) << p.TextDump();
+    });
+  }
 }
 
 }  // namespace
