@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 // The set-up state of one computer, kept while another one runs.
 struct SetupCopy {
-  int32_t ints[13];
+  int32_t ints[14];
   Identity server, me;
   NodeInfoRecord info[4];
   char lines[4][ChatLineBytes], input[ChatLineBytes];
@@ -41,7 +41,7 @@ struct SetupCopy {
 int32_t* const SetupInts[] = {&fSessionHost, &fInSession,        &fBrowsing,  &fJoinedSession,
                               &fStartGame,   &fGoReceived,       &fSetupChanged, &MyTeamChoice,
                               &LastServerContact, &LastPublishTime, &JoiningEntry, &JoinNoAnswer,
-                              &JoinedAt};
+                              &JoinedAt, &JoinRefused};
 static_assert(std::size(SetupInts) == sizeof(SetupCopy::ints) / sizeof(int32_t));
 
 void Save(SetupCopy& c) {
