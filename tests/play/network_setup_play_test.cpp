@@ -21,6 +21,7 @@
 
 #include "game/mission_tables.h"
 #include "host/udp.h"
+#include "net/commands.h"
 #include "net/direct_play.h"
 #include "net/relay.h"
 #include "net/setup_messages.h"
@@ -28,6 +29,7 @@
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/game_process.h"
+#include "support/net_peers.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "ui/language_text.h"
@@ -616,5 +618,61 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Computers, NetworkSetupGangs,
                          ::testing::Values(TwoComputers{"Joined", false}, TwoComputers{"Hosting", true}),
                          [](const ::testing::TestParamInfo<TwoComputers>& i) { return std::string(i.param.what); });
+
+// Three computers set up a game, and the one of the third player goes away
+// (its program killed) as the host's Start reaches it, before it answers:
+// the host lets it go, and the game starts and goes on for the other two,
+// who both play it to its end in step, each shown that the third team's
+// computer left. The session may take the computer for gone before the
+// start would wait no longer, or after.
+struct GoneAtStart {
+  const char* what;
+  int32_t sessionTimeoutMs;
+};
+
+void PrintTo(const GoneAtStart& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupGoneAtStart : public ::testing::TestWithParam<GoneAtStart> {};
+
+TEST_P(NetworkSetupGoneAtStart, TheOthersStartWithoutItAndPlayOn) {
+  const GoneAtStart& c = GetParam();
+  PeerGame g;
+  g.steps = 80;
+  g.sessionTimeoutMs = c.sessionTimeoutMs;
+  g.ticksPerStep = 2;
+  g.limit = std::chrono::seconds(240);
+  for (int32_t team = 1; team <= 3; team++) {
+    PeerPlan p;
+    p.team = team;
+    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  PeerFault gone;
+  gone.computer = 2;
+  gone.atStart = true;
+  g.faults = {gone};
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("vanishing"), std::string::npos) << "the third computer did not go at the start\n" << r[2].log;
+  EXPECT_TRUE(r[2].worlds.empty()) << "the third computer played\n" << r[2].log;
+  for (size_t k : {size_t(0), size_t(1)}) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    ASSERT_TRUE(r[k].finished) << r[k].log;
+    ASSERT_FALSE(r[k].worlds.empty()) << r[k].log;
+    EXPECT_GT(r[k].worlds.rbegin()->first, g.steps) << r[k].log;
+    bool shown = false;
+    for (const auto& [step, team] : r[k].departures) shown = shown || team == 3;
+    EXPECT_TRUE(shown) << "the third team's computer is not shown as gone\n" << r[k].log;
+    // Both orders of the two left ran, the third's never came.
+    EXPECT_GT(Stat(r[k], "team1.loan"), Stat(r[0], "team3.loan")) << r[k].log;
+    EXPECT_GT(Stat(r[k], "team2.loan"), Stat(r[0], "team3.loan")) << r[k].log;
+  }
+  EXPECT_GE(ExpectWorldsAlike(r[0], r[1], "computer 1"), g.steps * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
+                         ::testing::Values(GoneAtStart{"SessionSeesItGoneFirst", 3000},
+                                           GoneAtStart{"StartStopsWaitingFirst", 20000}),
+                         [](const ::testing::TestParamInfo<GoneAtStart>& i) { return std::string(i.param.what); });
 
 }  // namespace
