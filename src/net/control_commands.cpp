@@ -29,6 +29,13 @@ static void QueueTeamCommand(uint16_t code, uint32_t team) {
   SendCommands();
 }
 
+// Every team a player holds is ready: the server may issue steps.
+static void CheckAllTeamsReady() {
+  for (int32_t k = 0; k < NumTeams; ++k)
+    if (TeamInfo[k].Active && !TeamInfo[k].Computer && !NetTeam[k].Ready) return;
+  fAllTeamsReady = 1;
+}
+
 void DoAdvanceSync(const Command& c) { ExecuteAdvanceSync(int32_t(c.Long(1)), c[3], c.Long(4)); }
 
 void DoReqPullout(const Command& c) {
@@ -54,6 +61,8 @@ void DoConfirmPullout(const Command& c) {
   if (int32_t(t) != MyTeam && fNetworkGame && !TeamInfo[t].Computer) TellDeparture(t);
   TeamInfo[t].Computer = 1;
   KillTeamHoldings(int32_t(t));
+  // A team whose computer left before it was ready is not waited for.
+  CheckAllTeamsReady();
 }
 
 void DoKillNode(const Command& c) {
@@ -115,9 +124,7 @@ void DoChangeServer(const Command& c) {
 
 void DoSignalReady(const Command& c) {
   NetTeam[c[1]].Ready = 1;
-  for (int32_t k = 0; k < NumTeams; ++k)
-    if (TeamInfo[k].Active && !TeamInfo[k].Computer && !NetTeam[k].Ready) return;
-  fAllTeamsReady = 1;
+  CheckAllTeamsReady();
 }
 
 void DoSetView(const Command& c) {

@@ -101,6 +101,10 @@ void FinishGameSetup(int32_t (*handshake)()) {
     if (fStartGame && fNetworkGame && pDirectPlay) pDirectPlay->session.SetHostMigration(true);
   }
   ResetSyncState();
+  // The computers the host let go at the start leave the game as if gone in it.
+  if (fStartGame && fNetworkGame && fSessionHost)
+    for (int32_t t = 1; t < TeamCount; t++)
+      if (NetTeam[t].Node >= 0 && NetTeam[t].Node < 4 && (NodesLostAtStart >> NetTeam[t].Node & 1)) GoneTeams |= 1 << t;
   LastSwap = 0;
   LoopCounter = 0;
   IntervalCount = 0;

@@ -273,6 +273,8 @@ void DrawSetupButton(BUTTON* b) {
       PrintCentred(GetMessageText(TXT_SETUP_GAME_PROMPT), cx);
     else if (JoinNoAnswer)
       PrintCentred(GetMessageText(TXT_SETUP_NO_ANSWER), cx);
+    else if (JoinRefused)
+      PrintCentred(GetMessageText(TXT_SETUP_GAME_FULL), cx);
     else if (!listed)
       PrintCentred(GetMessageText(TXT_SETUP_NO_GAMES), cx);
   }

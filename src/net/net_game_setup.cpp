@@ -88,6 +88,7 @@ void ForgetSession(const Identity* who) {
 }
 
 int32_t JoinNoAnswer = 0;
+int32_t JoinRefused = 0;
 // The game whose session this computer opened to join it.
 static uint8_t JoinedGuid[16];
 int32_t JoinedAt = 0;
@@ -188,6 +189,7 @@ static void SendJoin() {
 void JoinNetGame(int32_t e) {
   if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
   JoinNoAnswer = 0;
+  JoinRefused = 0;
   if (!fJoinedSession) {
     if (JoiningEntry >= 0) return;  // the host has been asked already
     HostNetSession* s = Session();
@@ -209,6 +211,7 @@ static void TakeJoinAnswer() {
   JoiningEntry = -1;
   fSetupChanged = 1;
   if (state == HostJoinState::None) JoinNoAnswer = 1;
+  if (state == HostJoinState::Refused) JoinRefused = 1;
   if (state != HostJoinState::Joined) return;
   ClearNodeTable();
   myIDs = s->PlayerId();
@@ -230,6 +233,7 @@ bool CreateNetGame() {
   fSessionHost = 1;
   fBrowsing = 0;
   JoinNoAnswer = 0;
+  JoinRefused = 0;
   std::memset(CurrGame.Title, 0, sizeof CurrGame.Title);
   std::memcpy(CurrGame.Title, GameName, sizeof CurrGame.Title - 1);
   ResetSetupBlock();
@@ -285,6 +289,7 @@ void BeginNetworkSetup() {
   myIDs = 0;
   JoiningEntry = -1;
   JoinNoAnswer = 0;
+  JoinRefused = 0;
   fSetupChanged = 1;
   LastPublishTime = InternalClock;
   if (StartNetworkLink()) SetNetTransport(pDirectPlay);

@@ -56,6 +56,9 @@ int32_t JoinWaitingEntry();
 // The last join (or the session joined) ended without the host's answer; a
 // new join, a created game or a new visit of the screen clears it.
 extern int32_t JoinNoAnswer;
+// The last join was turned down: the game holds its most players already.
+// Cleared as JoinNoAnswer is.
+extern int32_t JoinRefused;
 // InternalClock when this computer opened the session of the game it joins.
 extern int32_t JoinedAt;
 // Creates a session with this computer as host; false when it could not.

@@ -227,10 +227,15 @@ void RemoveNode(int32_t n) {
 }
 
 void SetupPlayerGone(uint32_t id) {
-  if (!fSessionHost || !fInSession || fBrowsing || fStartGame || fGameActive) return;
+  if (!fSessionHost || !fInSession || fBrowsing || fGameActive) return;
   RefreshNodes();
   const int32_t n = FindNodeId(id);
   if (n < 0 || n == LocalNode || id == 0) return;
+  // Once started, every computer's node table holds it: it is let go in the game.
+  if (fStartGame) {
+    NodesLostAtStart |= 1u << n;
+    return;
+  }
   // Announced as a leave: the name is the one its node goes by.
   std::memset(SetupIn.Data, 0, sizeof SetupIn.Data);
   std::memcpy(SetupIn.Data, CurrGame.NodeName[n], NodeNameBytes);
@@ -432,6 +437,7 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
 // Start handshake
 
 HandshakeClock Handshake;
+uint32_t NodesLostAtStart = 0;
 // Sweeps of SetupGo after every client was complete, so that one lost Go strands nobody.
 constexpr int32_t GoRepeats = 10;
 constexpr int32_t HandshakeTicks = 600;
@@ -442,6 +448,7 @@ void HandshakeBegin() {
   Handshake.extraSweeps = 0;
   fGoReceived = 0;
   if (fSessionHost) {
+    NodesLostAtStart = 0;
     PublishSessionDesc(1);
     for (auto& n : NodeInfo) n.ReadyMask = 0;
   } else {
@@ -455,7 +462,7 @@ static int32_t HostSweep() {
   uint32_t full = (1u << NumNodes) - 1;
   bool complete = true;
   for (int32_t i = 0; i < NumNodes; ++i) {
-    if (i == LocalNode) continue;
+    if (i == LocalNode || (NodesLostAtStart >> i & 1)) continue;
     if (NodeInfo[i].ReadyMask == full) {
       PutSetupBlock(SetupOut.Data);
       SendSetupToNode(SetupGo, i);
@@ -479,19 +486,26 @@ int32_t HandshakeStep() {
   ReceiveNetMessages();
   int32_t now = InternalClock;
   if (fSessionHost) {
-    if (now - Handshake.lastSweep > 2) {
-      Handshake.lastSweep = now;
-      if (HostSweep() || Handshake.extraSweeps > 0) {
-        if (++Handshake.extraSweeps >= GoRepeats) return 1;
-      }
-    }
-    if (now - Handshake.start > HandshakeTicks) {
+    RefreshNodes();
+    const uint32_t full = (1u << NumNodes) - 1, clients = full & ~(1u << LocalNode);
+    // Clients not in by the time limit are let go: the game starts with the others.
+    if (Handshake.extraSweeps == 0 && now - Handshake.start > HandshakeTicks)
+      for (int32_t i = 0; i < NumNodes; ++i)
+        if (i != LocalNode && NodeInfo[i].ReadyMask != full) NodesLostAtStart |= 1u << i;
+    // With every client gone there is no game.
+    if (clients && (NodesLostAtStart & clients) == clients) {
       PublishSessionDesc(1);
       BroadcastSetup(SetupClose);
       ForgetSession(&MyIdentity);
       fStartGame = 0;
       NetClose();
       return -1;
+    }
+    if (now - Handshake.lastSweep > 2) {
+      Handshake.lastSweep = now;
+      if (HostSweep() || Handshake.extraSweeps > 0) {
+        if (++Handshake.extraSweeps >= GoRepeats) return 1;
+      }
     }
     return 0;
   }

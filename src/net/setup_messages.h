@@ -97,7 +97,8 @@ void AddNode();
 // Host: lets node n go.
 void RemoveNode(int32_t n);
 // Host on the set-up screen: the node of a player the session found gone
-// (its computer vanished) is let go as if it had left.
+// (its computer vanished) is let go as if it had left; during the start
+// handshake it is noted in NodesLostAtStart.
 void SetupPlayerGone(uint32_t id);
 // Moves the chat history up and puts the line last; the given line is cleared.
 void AddChatLine(char* line);
@@ -112,5 +113,9 @@ struct HandshakeClock {
   int32_t start, lastSweep, extraSweeps;
 };
 extern HandshakeClock Handshake;
+// Host: the nodes (bit n, node n) let go during the start handshake, whose
+// computers went away or never came in; the game starts without them and
+// lets their teams go as it does for a computer that leaves.
+extern uint32_t NodesLostAtStart;
 // One step of the start handshake: 0 running, 1 done, -1 failed.
 int32_t HandshakeStep();

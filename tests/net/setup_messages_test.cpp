@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 
 // The set-up state of one computer, kept while another one runs.
 struct SetupCopy {
-  int32_t ints[13];
+  int32_t ints[14];
   Identity server, me;
   NodeInfoRecord info[4];
   char lines[4][ChatLineBytes], input[ChatLineBytes];
@@ -41,7 +42,7 @@ struct SetupCopy {
 int32_t* const SetupInts[] = {&fSessionHost, &fInSession,        &fBrowsing,  &fJoinedSession,
                               &fStartGame,   &fGoReceived,       &fSetupChanged, &MyTeamChoice,
                               &LastServerContact, &LastPublishTime, &JoiningEntry, &JoinNoAnswer,
-                              &JoinedAt};
+                              &JoinedAt, &JoinRefused};
 static_assert(std::size(SetupInts) == sizeof(SetupCopy::ints) / sizeof(int32_t));
 
 void Save(SetupCopy& c) {
@@ -185,6 +186,7 @@ class SetupGame : public ::testing::Test {
   std::vector<std::unique_ptr<DirectPlayLink>> links;
   std::vector<std::unique_ptr<NetComputer>> pcs;
   std::vector<SetupCopy> setups;
+  size_t silent = SIZE_MAX;  // a client that no longer runs while the host's handshake waits
 
  public:
   // While the host's handshake waits: the clients' screens and handshakes
@@ -193,6 +195,7 @@ class SetupGame : public ::testing::Test {
     Save(setups[0]);
     pcs[0]->Leave();
     for (size_t k = 1; k < pcs.size(); ++k) {
+      if (k == silent) continue;
       In(int(k), [&] {
         InternalClock += 1;
         if (client[k] != 0) return;
@@ -335,6 +338,40 @@ TEST_F(SetupGame, AClientWhoseComputerVanishesIsLetGoAndTheOthersStart) {
   std::vector<int32_t> r = Handshake();
   for (size_t k = 0; k < pcs.size(); ++k) EXPECT_EQ(r[k], 1) << k;
   for (size_t k = 0; k < pcs.size(); ++k) EXPECT_EQ(pcs[k]->nodeCount, 2) << k;
+}
+
+// A client's computer that goes silent as the host presses Start, before it
+// answers: once the host waits no longer it lets the computer go, and the
+// game starts for the other two, whose node tables still hold all three, so
+// that the game can let its team go as for a computer that leaves.
+TEST_F(SetupGame, AClientSilentAtTheStartIsLetGoAndTheOthersStart) {
+  Start(3, 0);
+  for (int i = 0; i < 3000 && !AllChosen(); ++i) Pass();
+  ASSERT_TRUE(AllChosen());
+  for (int i = 0; i < 100; ++i) Pass(false);
+  int32_t gone = -1;
+  In(2, [&] { gone = LocalNode; });
+  ASSERT_GE(gone, 0);
+  silent = 2;
+  Running = this;
+  static std::vector<int32_t> client;
+  client.assign(pcs.size(), 0);
+  int32_t result = 0;
+  uint32_t lost = 0;
+  In(0, [&] {
+    fStartGame = 1;
+    result = RunStartHandshakeWith([] { Running->BetweenHostPasses(client); });
+    lost = NodesLostAtStart;
+    EXPECT_EQ(fStartGame, 1);
+  });
+  Running = nullptr;
+  EXPECT_EQ(result, 1) << "the host's start failed";
+  EXPECT_EQ(client[1], 1) << "the other client did not start";
+  EXPECT_EQ(lost, 1u << gone);
+  for (size_t k : {size_t(0), size_t(1)}) {
+    EXPECT_EQ(pcs[k]->nodeCount, 3) << k;
+    EXPECT_EQ(std::memcmp(pcs[k]->nodeTable, pcs[0]->nodeTable, sizeof pcs[k]->nodeTable), 0) << k;
+  }
 }
 
 // Set-up messages a player of the session sends with no right to: each is

@@ -47,6 +47,9 @@
 //                   of its own work (a computer slower than the game's pace)
 //   BF_PEER_LEAVE   the game step at which its player leaves the game through
 //                   the screens (Esc, then y); absent: never
+//   BF_PEER_VANISH  1: a joining computer stops when the start of the game
+//                   reaches it, before it answers ("vanishing" in the
+//                   results), and waits there to be killed
 //   BF_PEER_TIMEOUT the session's time-out in milliseconds (absent: 20000)
 //   BF_PEER_KEEP_NAME  1: the player keeps the name its settings give (else
 //                   "Host" or "Guest" and its team)
@@ -565,6 +568,11 @@ void Player() {
   if (InternalClock == LastLook) return;
   LastLook = InternalClock;
   if (CurrMode == gmNetGame && !fStartGame) NoteSetupState();
+  if (CurrMode == gmNetGame && fStartGame && !P.host && EnvInt("BF_PEER_VANISH", 0) == 1) {
+    std::fprintf(Out, "vanishing\n");
+    std::fflush(Out);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   if (CurrMode == gmNetGame && !fStartGame) {
     if (P.host) {
       if (!fInSession) {

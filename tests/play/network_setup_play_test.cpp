@@ -14,11 +14,14 @@
 #include <cstring>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/mission_tables.h"
 #include "host/udp.h"
+#include "net/commands.h"
 #include "net/direct_play.h"
 #include "net/relay.h"
 #include "net/setup_messages.h"
@@ -26,6 +29,7 @@
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/game_process.h"
+#include "support/net_peers.h"
 #include "support/player.h"
 #include "ui/front_end.h"
 #include "ui/language_text.h"
@@ -345,6 +349,68 @@ INSTANTIATE_TEST_SUITE_P(Answers, NetworkSetupSlowHost,
                          ::testing::Values(SlowAnswer{"Late", 2}, SlowAnswer{"Never", 0}, SlowAnswer{"Gone", 0, true}),
                          [](const ::testing::TestParamInfo<SlowAnswer>& i) { return std::string(i.param.what); });
 
+// A game of four players already: the host's session turns the join down,
+// the player is told the game is full (not that it did not answer) and is
+// free to join again; with a place come free a new join takes him in.
+TEST(NetworkSetupPlay, AJoinToAFullGameSaysSoAndMayBeTriedAgain) {
+  SlowSetupHost host;
+  host.answerFrom = 1;
+  const uint16_t hostPort = TestGamePort(), gamePort = TestGamePort();
+  ASSERT_TRUE(hostPort && gamePort && hostPort != gamePort);
+  ASSERT_TRUE(host.Start(hostPort));
+  // Three other computers in the host's session: four players, the most a game holds.
+  std::vector<std::unique_ptr<HostNetSession>> others;
+  for (int32_t k = 0; k < 3; k++) {
+    const uint16_t port = TestGamePort();
+    ASSERT_TRUE(port);
+    HostNetConfig c;
+    c.portFirst = port;
+    c.portCount = 1;
+    c.peers = {HostLoopbackAddress(hostPort)};
+    others.push_back(std::make_unique<HostNetSession>());
+    HostNetSession& s = *others.back();
+    ASSERT_TRUE(s.Start(c, [](uint32_t, const uint8_t*, uint32_t) {}, nullptr));
+    std::vector<HostSessionDesc> found;
+    for (int32_t i = 0; i < 300 && found.empty(); i++) {
+      s.EnumSessions(GameApplicationId);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      found = s.TakeSessions();
+    }
+    ASSERT_FALSE(found.empty()) << "computer " << k << " finds no game";
+    ASSERT_TRUE(s.Join(found[0].instance)) << "computer " << k << " is not let in";
+  }
+  ASSERT_EQ(host.Players(), 4);
+  setenv("BRICKFEUD_PEERS", ("127.0.0.1:" + std::to_string(hostPort)).c_str(), 1);
+  setenv("BRICKFEUD_PORT", std::to_string(gamePort).c_str(), 1);
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(OpenTheNetworkGame(p));
+    ASSERT_TRUE(p.WaitForText("Den")) << "the game is listed";
+    const std::string full = GetMessageText(TXT_SETUP_GAME_FULL), join = GetMessageText(TXT_SETUP_JOIN);
+    ASSERT_FALSE(full.empty());
+    ASSERT_NE(full, GetMessageText(TXT_SETUP_NO_ANSWER));
+    ASSERT_TRUE(p.WaitForText(join));
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    ASSERT_TRUE(p.WaitForText(full, 600)) << "the player is not told the game is full\n" << p.TextDump();
+    EXPECT_FALSE(p.Shows(GetMessageText(TXT_SETUP_NO_ANSWER))) << p.TextDump();
+    EXPECT_EQ(host.Players(), 4);
+    EXPECT_EQ(host.joinsAsked.load(), 0) << "a computer turned away asked for a place in the set-up";
+    // The line stays while the player looks at the list, and Join is offered again.
+    p.Frames(130);
+    EXPECT_TRUE(p.Shows(full)) << p.TextDump();
+    EXPECT_TRUE(p.Shows("Den")) << p.TextDump();
+    EXPECT_EQ(TextIn(p, JoinLabel), join) << p.TextDump();
+    EXPECT_FALSE(p.ButtonRect(TeamOne).has_value());
+    // One of the four leaves: the next join is let in, and the line goes.
+    others.back()->Stop();
+    ASSERT_TRUE(p.WaitFor([&] { return host.Players() == 3; }, 600, "a place come free"));
+    ASSERT_TRUE(p.ClickButton(JoinLabel));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "the team choice")) << p.TextDump();
+    EXPECT_FALSE(p.Shows(full)) << "the old answer stays after a new join";
+  });
+  unsetenv("BRICKFEUD_PEERS");
+  unsetenv("BRICKFEUD_PORT");
+}
+
 // A host alone in its new game: the first-mission choice steps through the
 // chapters' first missions and comes back to the first, and Start does
 // nothing while no other player has joined.
@@ -552,5 +618,61 @@ TEST_P(NetworkSetupGangs, EachPlayerTellsHisOwnGangFromTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Computers, NetworkSetupGangs,
                          ::testing::Values(TwoComputers{"Joined", false}, TwoComputers{"Hosting", true}),
                          [](const ::testing::TestParamInfo<TwoComputers>& i) { return std::string(i.param.what); });
+
+// Three computers set up a game, and the one of the third player goes away
+// (its program killed) as the host's Start reaches it, before it answers:
+// the host lets it go, and the game starts and goes on for the other two,
+// who both play it to its end in step, each shown that the third team's
+// computer left. The session may take the computer for gone before the
+// start would wait no longer, or after.
+struct GoneAtStart {
+  const char* what;
+  int32_t sessionTimeoutMs;
+};
+
+void PrintTo(const GoneAtStart& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupGoneAtStart : public ::testing::TestWithParam<GoneAtStart> {};
+
+TEST_P(NetworkSetupGoneAtStart, TheOthersStartWithoutItAndPlayOn) {
+  const GoneAtStart& c = GetParam();
+  PeerGame g;
+  g.steps = 80;
+  g.sessionTimeoutMs = c.sessionTimeoutMs;
+  g.ticksPerStep = 2;
+  g.limit = std::chrono::seconds(240);
+  for (int32_t team = 1; team <= 3; team++) {
+    PeerPlan p;
+    p.team = team;
+    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  PeerFault gone;
+  gone.computer = 2;
+  gone.atStart = true;
+  g.faults = {gone};
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("vanishing"), std::string::npos) << "the third computer did not go at the start\n" << r[2].log;
+  EXPECT_TRUE(r[2].worlds.empty()) << "the third computer played\n" << r[2].log;
+  for (size_t k : {size_t(0), size_t(1)}) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    ASSERT_TRUE(r[k].finished) << r[k].log;
+    ASSERT_FALSE(r[k].worlds.empty()) << r[k].log;
+    EXPECT_GT(r[k].worlds.rbegin()->first, g.steps) << r[k].log;
+    bool shown = false;
+    for (const auto& [step, team] : r[k].departures) shown = shown || team == 3;
+    EXPECT_TRUE(shown) << "the third team's computer is not shown as gone\n" << r[k].log;
+    // Both orders of the two left ran, the third's never came.
+    EXPECT_GT(Stat(r[k], "team1.loan"), Stat(r[0], "team3.loan")) << r[k].log;
+    EXPECT_GT(Stat(r[k], "team2.loan"), Stat(r[0], "team3.loan")) << r[k].log;
+  }
+  EXPECT_GE(ExpectWorldsAlike(r[0], r[1], "computer 1"), g.steps * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
+                         ::testing::Values(GoneAtStart{"SessionSeesItGoneFirst", 3000},
+                                           GoneAtStart{"StartStopsWaitingFirst", 20000}),
+                         [](const ::testing::TestParamInfo<GoneAtStart>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -49,6 +49,13 @@ std::string LeaveStep(const PeerGame& game, int32_t k) {
   return "";
 }
 
+// Whether the computer is to go at the start of the game.
+bool GoesAtStart(const PeerGame& game, int32_t k) {
+  for (const PeerFault& f : game.faults)
+    if (f.computer == k && f.atStart) return true;
+  return false;
+}
+
 }  // namespace
 
 int64_t Stat(const PeerResult& r, const std::string& name) {
@@ -85,7 +92,9 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
   // a game name of this run's own: the computers of a run join only their
   // own game, even if runs side by side share a range.
   static int runs = 0;
-  const int port = 20000 + int(getpid() % 1590) * 8;
+  // Within the test's own window of ports when it is given one.
+  const uint16_t given = std::getenv("BF_TEST_PORT_FIRST") ? TestGamePort() : 0;
+  const int port = given ? given : 20000 + int(getpid() % 1590) * 8;
   const std::string name = "G" + std::to_string(getpid() % 10000000) + "-" + std::to_string(++runs % 100);
   std::string until;
   for (const std::string& c : game.until) until += (until.empty() ? "" : ";") + c;
@@ -121,6 +130,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
                {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
                {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
+               {"BF_PEER_VANISH", GoesAtStart(game, int32_t(k)) ? "1" : ""},
                {"BF_PEER_TRACE", game.trace ? "1" : ""},
                {"BF_PEER_TICKS", std::to_string(game.ticksPerStep)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
@@ -141,7 +151,7 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
       const PeerFault& f = game.faults[i];
       if (faultMs[i] || f.computer < 0 || size_t(f.computer) >= n) continue;
       const std::string text = ReadFile(folders[size_t(f.computer)].runtime / "results.txt");
-      const std::string at = "\nclock " + std::to_string(f.step) + " ";
+      const std::string at = f.atStart ? std::string("\nvanishing\n") : "\nclock " + std::to_string(f.step) + " ";
       const size_t pos = text.find(at);
       if (pos == std::string::npos) continue;
       if (f.kill) {

@@ -32,11 +32,14 @@ struct PeerPlan {
 };
 
 // A computer that leaves the game: killed with SIGKILL when it reaches a
-// game step, or its player leaving through the screens at that step.
+// game step, or its player leaving through the screens at that step. One
+// that goes at the start stops when the host's Start reaches it, before it
+// answers, and is killed then.
 struct PeerFault {
   int32_t computer = -1;  // -1 none
   int32_t step = 0;
   bool kill = true;
+  bool atStart = false;  // killed at the start of the game instead of at the step
 };
 
 // The whole game: computer 0 hosts.
