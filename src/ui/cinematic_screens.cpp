@@ -223,6 +223,8 @@ void TitleScreenFn(int32_t phase) {
     }
     AnimationOpen = ScreenAnimation != nullptr;
     PanelSaved = false;
+    // Continue takes clicks once it is drawn, when the film has played through.
+    ShowButton(mcContinue, AnimationOpen ? 0 : 1);
     if (AnimationOpen) {
       ClearScreen();  // nothing of the screen before shows round the animation
       AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
@@ -260,6 +262,7 @@ void TitleScreenFn(int32_t phase) {
   if (t.panelY && PanelSaved) RestoreRect(48, t.panelY, 704, LastTextHeight + 16);
   UpdateSpoolFlic(0, 1, 0);
   if (!fFlicEnded) return;
+  ShowButton(mcContinue, 1);
   DrawContinue();
   if (t.text) PrintScreenText(t);
 }

@@ -25,7 +25,7 @@ TEST(CampaignEndPlay, AfterTheLastMissionIsWonTheGameLeavesTheMapForTheMenu) {
     for (int32_t s = 2; s <= 4; s++) TeamRecords[TeamOrder[s]].Status |= 0x1;
     ASSERT_TRUE(p.WaitForMode(gmLevelComplete, 20000)) << "mode " << p.Mode();
     for (int32_t i = 0; i < 60 && p.Mode() == gmLevelComplete; i++) {
-      p.ClickButton(mcContinue);
+      if (p.ButtonRect(mcContinue)) p.ClickButton(mcContinue);
       p.Frames(30);
     }
     // The winning film plays out, then the game is left for the main menu:

@@ -29,7 +29,8 @@ void StartCampaign(Player& p) {
   ASSERT_TRUE(p.WaitFor(
       [&] {
         const int32_t m = p.Mode();
-        if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+        if ((m == gmMapIntro || m == gmBriefing || m == gmBriefing2) && p.ButtonRect(mcContinue))
+          p.ClickButton(mcContinue);
         return m == gmScrollMap;
       },
       6000, "the map view"));

@@ -404,6 +404,35 @@ TEST(FrontEndArtPlay, TheBriefingNamesTheMissionOnceBelowItsGoals) {
   });
 }
 
+// Continue waits for its film: a click where it is going to stand, while the
+// film plays and it is not shown, leaves the player on the screen (two quick
+// clicks on the speed button as a mission is won skipped the next briefing
+// unread); once it is shown, the click goes on.
+TEST(FrontEndArtPlay, ContinueActsOnlyOnceShown) {
+  PlayGame({}, [](Player& p) {
+    ASSERT_TRUE(play::ToMainMenu(p));
+    ASSERT_TRUE(p.ClickButton(mcCampaign));
+    ASSERT_TRUE(p.WaitForMode(gmNetGame));
+    ASSERT_TRUE(p.ClickButton(StartButton));
+    const ScreenRect place{325, 552, 150, 23};  // Continue's place on the map intro and the briefing
+    for (const auto& [screen, name] : {std::pair{gmMapIntro, "map intro"}, std::pair{gmBriefing, "briefing"}}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(p.WaitForMode(screen));
+      p.Frames(5);
+      ASSERT_FALSE(p.Shows("Continue")) << "the film has not begun\n" << p.TextDump();
+      p.Click(place.cx(), place.cy());  // taken in the frame it comes, before the film ends
+      p.Frames(3);
+      ASSERT_EQ(p.Mode(), screen) << "a click on the place of Continue, not shown yet, left the screen";
+      ASSERT_TRUE(p.WaitForText("Continue", 3000));
+      const std::optional<ScreenRect> shown = p.ButtonRect(mcContinue);
+      ASSERT_TRUE(shown) << "Continue is drawn but cannot be clicked";
+      p.Click(shown->cx(), shown->cy());
+      ASSERT_TRUE(p.WaitFor([&] { return p.Mode() != screen; }, 120, "the screen left by Continue"));
+    }
+    ASSERT_TRUE(p.WaitForMode(gmScrollMap));
+  });
+}
+
 // A gang's picture fills its button: taking the gang changes the picture
 // over the whole button, not over a corner of it.
 TEST(FrontEndArtPlay, AGangsPictureFillsItsBox) {

@@ -76,7 +76,8 @@ inline bool OnToTheMap(Player& p) {
   for (int32_t i = 0; i < 40 && p.Mode() != gmScrollMap; i++) {
     const int32_t m = p.Mode();
     if (m == gmNetGame) p.ClickButton(Start);
-    else if (m == gmMapIntro || m == gmBriefing || m == gmBriefing2) p.ClickButton(mcContinue);
+    else if ((m == gmMapIntro || m == gmBriefing || m == gmBriefing2) && p.ButtonRect(mcContinue))
+      p.ClickButton(mcContinue);  // once its film has played and it shows
     p.Frames(30);
   }
   return p.Mode() == gmScrollMap;
