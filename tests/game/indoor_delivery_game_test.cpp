@@ -40,13 +40,8 @@ OPPN* DeliveryMan() {
 TEST(IndoorDelivery, AnOrderForADoorNoWayReachesIsGivenUpAndTheNextIsFitted) {
   constexpr int32_t Computer = PROD_COMPUTER;
   Mission m(Level);
-  LanguageFile english("ENG");
+  const GameTextsIn english("ENG");
   ASSERT_TRUE(english.Read());
-  struct Texts {
-    const char** saved = MessageTable;
-    ~Texts() { MessageTable = saved; }
-  } texts;
-  MessageTable = english.Table();
   HOUSE* shut = m.BuildOne(HK_DINER1);
   HOUSE* open = m.BuildOne(HK_DINER1);
   ASSERT_TRUE(shut && open && m.Factory());

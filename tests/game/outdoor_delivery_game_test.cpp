@@ -171,13 +171,8 @@ TEST(OutdoorDelivery, AnOrderInAGardenPocketIsGivenUpAndTheNextIsDelivered) {
   constexpr int32_t Tree = PROD_PINETREE1, OrderCancelledText = 706;
   Mission m(Level);
   // The game's texts, for the status line the player reads.
-  LanguageFile english("ENG");
+  const GameTextsIn english("ENG");
   ASSERT_TRUE(english.Read());
-  struct Texts {
-    const char** saved = MessageTable;
-    ~Texts() { MessageTable = saved; }
-  } texts;
-  MessageTable = english.Table();
   HOUSE* h = m.BuildOne(HK_DINER1);
   HOUSE* next = m.BuildOne(HK_DINER1);
   ASSERT_TRUE(h && next && m.Factory());

@@ -36,6 +36,23 @@ class LanguageFile {
   bool read_ = false;
 };
 
+// The language's texts in the game's MessageTable while it lives, the table
+// before it back after.
+class GameTextsIn {
+ public:
+  explicit GameTextsIn(const std::string& ext) : file_(ext) {
+    if (file_.Read()) MessageTable = file_.Table();
+  }
+  ~GameTextsIn() { MessageTable = saved_; }
+  GameTextsIn(const GameTextsIn&) = delete;
+  GameTextsIn& operator=(const GameTextsIn&) = delete;
+  bool Read() const { return file_.Read(); }
+
+ private:
+  const char** saved_ = MessageTable;
+  LanguageFile file_;
+};
+
 // The file name endings of the seven languages.
 inline const std::vector<std::string>& LanguageExts() {
   static const std::vector<std::string> exts = {"ENG", "FRE", "GER", "ITA", "SPA", "POR", "TAI"};
