@@ -39,6 +39,12 @@ bool RunPass(uint32_t pass) {
   for (OPPN* p = OppnList->next; p;) {
     OPPN* n = p->next;
     if (!n) break;  // the tail
+    // The chain is in drawing order, the records are not in memory order:
+    // the record after the next is fetched while this one runs, before the
+    // loads of its program need it.
+    const uint8_t* ahead = ArenaBase + n->next.off;
+#pragma GCC unroll 8
+    for (uint32_t at = 0; at < sizeof(OPPN); at += 64) __builtin_prefetch(ahead + at);
     const uint32_t flags = p->flags;
     seen |= flags;
     if ((flags & OF_SECONDPASS) == pass) {
