@@ -195,6 +195,12 @@ void OpenSpoolFile() {
 
   if (SpoolFileKind == SpoolKind::Flic) {
     uint8_t* h = SpoolBuffer;
+    if (!h) {  // the screen buffers are gone: nothing to spool into
+      CloseSpoolFlic();
+      fFlicEnded = 1;
+      SetError("No spool buffer for the animation", 0);
+      return;
+    }
     const char* fault = nullptr;
     if (ReadSource(h, DataStart) != int32_t(DataStart)) {
       fault = "shorter than a header";

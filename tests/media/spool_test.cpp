@@ -154,6 +154,21 @@ TEST_F(SpoolTest, SmallOneFrameFlicLoopsInMemoryAndEnds) {
   EXPECT_EQ(FlicFrameNo(SpoolBuffer), 1);
 }
 
+// With the screen buffers gone (the program's end frees them) an animation
+// started has nothing to spool into: it ends at once, and nothing is read.
+TEST_F(SpoolTest, AnAnimationStartedWithoutItsBufferEndsAtOnce) {
+  Write("ONE.FLC", EncodeFlic(8, 8, Noise(8, 8, 1, 3), Palette().data()));
+  uint8_t* const kept = SpoolBuffer;
+  SpoolBuffer = nullptr;
+  InitSpoolFlic(dir_.c_str(), "ONE.", 0, 0, 0);
+  UpdateSpoolFlic(0, 1, 0);
+  const bool ended = fFlicEnded != 0, open = SpoolFile || SpoolMember;
+  SpoolBuffer = kept;
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(open);
+  EXPECT_NE(ErrorCode, 0) << "the failure is reported";
+}
+
 TEST_F(SpoolTest, DamagedSpooledAnimationsEndWithOneLogLine) {
   const int w = 400, h = 300;
   std::string huge(128, '\0');
