@@ -13,6 +13,7 @@
 #include "app/game_hooks.h"
 #include "game/computer_teams.h"
 #include "game/mission_tables.h"
+#include "platform/clock.h"
 #include "platform/game_constants.h"
 #include "game/housekeeping.h"
 #include "net/command_rings.h"
@@ -22,11 +23,14 @@
 #include "support/full_copy.h"
 #include "support/walker_world.h"
 #include "world/pools.h"
+#include "world/world_state.h"
 
 namespace {
 
 constexpr int32_t Walkers = 300;
-constexpr double SecondsPerDay = 20 * 0.017;  // 20 sub-ticks of 17 ms
+// The real time a game day lasts at the normal speed: its sub-ticks, each
+// one lockstep sync of TicksPerSync clock ticks (GTU clock ticks in all).
+double SecondsPerDay() { return double(SubTicksPerDay()) * TicksPerSync * TickPeriodMs / 1000.0; }
 
 std::vector<int32_t> Streets;
 std::vector<OPPN*> Men;
@@ -95,7 +99,7 @@ void BM_GameDay(benchmark::State& state) {
   for (auto _ : state) PlayDay(perDay);
   state.counters["days_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_realtime"] =
-      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay(), benchmark::Counter::kIsRate);
   state.counters["walking"] = Walking();
   state.counters["us_per_walker"] = benchmark::Counter(
       double(state.iterations()) * Walkers * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -123,7 +127,7 @@ void BM_GameDayLargestMap(benchmark::State& state) {
   state.counters["walkers"] = walkers;
   state.counters["walking"] = Walking();
   state.counters["x_realtime"] =
-      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay(), benchmark::Counter::kIsRate);
   state.counters["us_per_walker"] = benchmark::Counter(
       double(state.iterations()) * walkers * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -168,7 +172,7 @@ void BM_ComputerTeamsDay(benchmark::State& state) {
   state.counters["computer_teams"] = computers;
   state.counters["days_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["x_realtime"] =
-      benchmark::Counter(double(state.iterations()) * SecondsPerDay, benchmark::Counter::kIsRate);
+      benchmark::Counter(double(state.iterations()) * SecondsPerDay(), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
