@@ -10,14 +10,18 @@
 #include <fstream>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/mode_stack.h"
 #include "support/player.h"
 #include "ui/front_end.h"
+#include "world/world_state.h"
 
 namespace {
 
 constexpr int32_t StartButton = 816;       // the set-up screen's Start
-constexpr int32_t FramesPerMinute = 3530;  // 60 s of 17 ms frames
+// A minute of play at the normal speed: a frame is one lockstep sync of
+// TicksPerSync clock ticks.
+int32_t FramesPerMinute() { return 60000 / (TickPeriodMs * TicksPerSync); }
 
 // A line of /proc/self/status in kB.
 long StatusKb(const char* key) {
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
       return;
     Report("in the map view");
     for (int m = 1; m <= minutes; m++) {
-      p.Frames(FramesPerMinute);
+      p.Frames(FramesPerMinute());
       if (m == 1) atStart = StatusKb("VmRSS");
       atEnd = StatusKb("VmRSS");
       Report(("after " + std::to_string(m) + " min (day " + std::to_string(p.Day()) + ")").c_str());
