@@ -42,7 +42,8 @@ HOUSE* PutHouse(int32_t kind, int32_t farx, int32_t fary, int32_t gate) {
 // The saved game the player loads, written by the game's own slot writer
 // into the second slot: on the home estate beside the headquarters a gadget
 // factory with a pine tree in stock and a diner whose garden has a pocket,
-// a cell and the two west of it, shut off by ground nobody may walk on. Returns the pocket's order cell.
+// a cell and the two west of it, shut off by ground nobody may walk on.
+// Returns the pocket's order cell.
 Pocket WriteTheSave(Player& p) {
   play::StartCampaign(p);
   if (testing::Test::HasFatalFailure()) return {};
