@@ -2,10 +2,12 @@
 // stacks for a new, a restored, a network and a demo game, the mission's
 // start and restart, and the way out through ExitGame and EndGame.
 #include <gtest/gtest.h>
+
 #include "platform/paths.h"
 #include "world/saved_slots.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/startup.h"
@@ -29,6 +31,7 @@
 #include "world/house.h"
 #include "world/houses.h"
 #include "world/map_file.h"
+#include "support/kept_paths.h"
 
 // A restored game's sections are read by the slots' code; here every read succeeds.
 static bool SlotReadsSucceed;
@@ -44,6 +47,7 @@ std::vector<int32_t> Stack() { return std::vector<int32_t>(ModeStack, ModeStack 
 class GameFlow : public ::testing::Test {
  protected:
   void SetUp() override {
+    paths_.emplace();
     old_ = std::filesystem::current_path();
     routines_ = ExitRoutineCount();
     std::filesystem::current_path(GameDataDir());
@@ -73,12 +77,14 @@ class GameFlow : public ::testing::Test {
     kept_.Restore();
     ForgetExitRoutines(routines_);
     std::filesystem::current_path(old_);
+    paths_.reset();  // the folders as before the test
   }
   static size_t TablesSize() { return size_t(ColourTableCount) * 512; }
   std::filesystem::path old_;
   int32_t routines_ = 0;
   uint16_t* savedTables_ = nullptr;
   KeptScreenPlaces kept_;  // as before the test
+  std::optional<KeptInstallPaths> paths_;
 };
 
 struct StackCase {

@@ -24,7 +24,9 @@
 #include "platform/exit_routines.h"
 #include "platform/mode_stack.h"
 #include "support/game_process.h"
+#include "support/kept_paths.h"
 #include "ui/buttons.h"
+#include "ui/house_screens.h"
 #include "ui/frame_pacing.h"
 #include "ui/map_view.h"
 
@@ -548,6 +550,12 @@ std::vector<std::pair<ShownText, ShownText>> Player::TakeOverprints() {
 // ---- the run ----
 
 PlayEnd PlayGame(const PlayOptions& options, const std::function<void(Player&)>& script) {
+  // What a start of the program leaves in the process that a new process
+  // would not find: the installation's folders (read in the run's own
+  // folder) and the estate agent's details switch.
+  const KeptInstallPaths paths;
+  const int32_t keptEstateInfo = fEstateInfo;
+  fEstateInfo = 0;
   Folders folders = MakeFolders(options.tag);
   if (options.prepare) options.prepare(folders.work);
   const fs::path before = fs::current_path();
@@ -617,6 +625,7 @@ PlayEnd PlayGame(const PlayOptions& options, const std::function<void(Player&)>&
   TransitionPause = KeptTransitionPause;
   HostTimerSetStepped(false);
   Current = nullptr;
+  fEstateInfo = keptEstateInfo;
   fs::current_path(before);
   if (oldRuntime)
     setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
