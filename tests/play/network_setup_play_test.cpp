@@ -649,7 +649,7 @@ TEST_P(NetworkSetupGoneAtStart, TheOthersStartWithoutItAndPlayOn) {
   }
   PeerFault gone;
   gone.computer = 2;
-  gone.atStart = true;
+  gone.at = PeerMoment::Start;
   g.faults = {gone};
   const std::vector<PeerResult> r = RunNetworkPeers(g);
   ASSERT_EQ(r.size(), 3u);
@@ -674,5 +674,57 @@ INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
                          ::testing::Values(GoneAtStart{"SessionSeesItGoneFirst", 3000},
                                            GoneAtStart{"StartStopsWaitingFirst", 20000}),
                          [](const ::testing::TestParamInfo<GoneAtStart>& i) { return std::string(i.param.what); });
+
+// Three computers, each with an order of its own team's, and the fault;
+// the game is played 80 steps past its start.
+PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
+  PeerGame g;
+  g.steps = 80;
+  g.sessionTimeoutMs = sessionTimeoutMs;
+  g.ticksPerStep = 2;
+  g.limit = std::chrono::seconds(240);
+  for (int32_t team = 1; team <= 3; team++) {
+    PeerPlan p;
+    p.team = team;
+    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  g.faults = {fault};
+  return g;
+}
+
+// Computers k and j played the game to its end in step, each shown that the
+// team of the computer gone left, whose order never ran.
+void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j, int32_t goneTeam, int32_t steps) {
+  for (size_t i : {k, j}) {
+    SCOPED_TRACE("computer " + std::to_string(i));
+    ASSERT_TRUE(r[i].finished) << r[i].log;
+    ASSERT_FALSE(r[i].worlds.empty()) << r[i].log;
+    EXPECT_GT(r[i].worlds.rbegin()->first, steps) << r[i].log;
+    bool shown = false;
+    for (const auto& [step, team] : r[i].departures) shown = shown || team == goneTeam;
+    EXPECT_TRUE(shown) << "team " << goneTeam << "'s computer is not shown as gone\n" << r[i].log;
+    for (int32_t t = 1; t <= 3; t++) {
+      const std::string loan = "team" + std::to_string(t) + ".loan";
+      if (t != goneTeam)
+        EXPECT_GT(Stat(r[i], loan), Stat(r[i], "team" + std::to_string(goneTeam) + ".loan")) << loan << "\n" << r[i].log;
+    }
+  }
+  EXPECT_GE(ExpectWorldsAlike(r[k], r[j], "computer " + std::to_string(j)), steps * 9 / 10);
+}
+
+// The third computer goes away once the host told it to go, before it said
+// it was ready: the other two do not wait for it and play on in step.
+TEST(NetworkSetupGoneBeforeReady, TheOthersPlayOnWithoutIt) {
+  PeerFault gone;
+  gone.computer = 2;
+  gone.at = PeerMoment::BeforeReady;
+  const PeerGame g = ThreeWithOrders(gone, 3000);
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("vanishing"), std::string::npos) << "the third computer did not go\n" << r[2].log;
+  EXPECT_TRUE(r[2].worlds.empty()) << r[2].log;
+  ExpectPlayedOnWithout(r, 0, 1, 3, g.steps);
+}
 
 }  // namespace
