@@ -45,6 +45,7 @@ const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME
 // The player id the message in hand came from, as the transport saw it.
 static uint32_t InFromId = 0;
 
+
 // ---------------------------------------------------------------------------
 // Senders
 
@@ -438,6 +439,16 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
 
 HandshakeClock Handshake;
 uint32_t NodesLostAtStart = 0;
+int32_t StartFailText = 0;
+// A client's start fails: the player is told why, and the session is left.
+static int32_t ClientStartFails(int32_t text) {
+  fStartGame = 0;
+  StartFailText = text;
+  fInSession = 0;
+  fBrowsing = 1;
+  NetClose();
+  return -1;
+}
 // Sweeps of SetupGo after every client was complete, so that one lost Go strands nobody.
 constexpr int32_t GoRepeats = 10;
 constexpr int32_t HandshakeTicks = 600;
@@ -510,15 +521,16 @@ int32_t HandshakeStep() {
     return 0;
   }
   if (fGoReceived) return 1;
+  // The session lost its host.
+  NetTransport* link = CurrentNetTransport();
+  if (link && link->SessionHostId() == 0) return ClientStartFails(TXT_SETUP_HOST_GONE);
   if (now - Handshake.lastSweep > 2) {
     Handshake.lastSweep = now;
     int32_t me = LocalNode >= 0 && LocalNode < 4 ? int32_t(LocalNode) : 0;
     SetupOut.Data[0] = uint8_t(NodeInfo[me].ReadyMask & 0xff);
     SendSetupToServer(SetupReady);
   }
-  if (now - Handshake.start > HandshakeTicks) {
-    fStartGame = 0;
-    return -1;
-  }
+  // No Go and no word from the host in all that time: it is gone.
+  if (now - Handshake.start > HandshakeTicks) return ClientStartFails(TXT_SETUP_HOST_GONE);
   return 0;
 }

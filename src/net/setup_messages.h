@@ -119,3 +119,6 @@ extern HandshakeClock Handshake;
 extern uint32_t NodesLostAtStart;
 // One step of the start handshake: 0 running, 1 done, -1 failed.
 int32_t HandshakeStep();
+// A client whose start failed: the text that tells its player why (the host
+// let it go, or the host is gone); 0 none. The set-up screen shows it.
+extern int32_t StartFailText;

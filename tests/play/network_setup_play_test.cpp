@@ -29,6 +29,7 @@
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/game_process.h"
+#include "support/language_files.h"
 #include "support/net_peers.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -693,6 +694,20 @@ PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
   return g;
 }
 
+// The English text of the data set.
+std::string EnglishText(int32_t id) { return LanguageFile("ENG").Entry(id); }
+
+// The computer came back to the set-up screen without a game, and its player was told why.
+void ExpectToldOnTheSetUpScreen(const PeerResult& r, int32_t text) {
+  const std::string told = EnglishText(text);
+  ASSERT_FALSE(told.empty());
+  ASSERT_TRUE(r.finished) << "the computer was left waiting\n" << r.log;
+  EXPECT_TRUE(r.worlds.empty()) << "the computer played\n" << r.log;
+  EXPECT_EQ(r.backMode, int32_t(gmNetGame)) << "not back on the set-up screen\n" << r.log;
+  EXPECT_NE(std::find(r.shownBack.begin(), r.shownBack.end(), told), r.shownBack.end())
+      << "the player is not told \"" << told << "\"\n" << r.log;
+}
+
 // Computers k and j played the game to its end in step, each shown that the
 // team of the computer gone left, whose order never ran.
 void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j, int32_t goneTeam, int32_t steps) {
@@ -712,6 +727,49 @@ void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j,
   }
   EXPECT_GE(ExpectWorldsAlike(r[k], r[j], "computer " + std::to_string(j)), steps * 9 / 10);
 }
+
+// The host's computer goes away (its program killed) in the start of the
+// game. Before it told the others to go they have no game to start: each
+// comes back to the set-up screen and is told that the host left, whether
+// the session takes the host for gone before the start would wait no longer
+// or after. Once it has told them, the two play on without it, in step, as
+// the game does when the server's computer goes in play.
+struct HostGone {
+  const char* what;
+  PeerMoment at;
+  int32_t sessionTimeoutMs;
+  bool playOn;
+};
+
+void PrintTo(const HostGone& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupHostGoneAtStart : public ::testing::TestWithParam<HostGone> {};
+
+TEST_P(NetworkSetupHostGoneAtStart, TheOthersAreNotLeftWaiting) {
+  const HostGone& c = GetParam();
+  PeerFault gone;
+  gone.computer = 0;
+  gone.at = c.at;
+  const PeerGame g = ThreeWithOrders(gone, c.sessionTimeoutMs);
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[0].log.find("vanishing"), std::string::npos) << "the host did not go in the start\n" << r[0].log;
+  EXPECT_TRUE(r[0].worlds.empty()) << "the host played\n" << r[0].log;
+  if (c.playOn) {
+    ExpectPlayedOnWithout(r, 1, 2, 1, g.steps);
+    return;
+  }
+  for (size_t k : {size_t(1), size_t(2)}) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    ExpectToldOnTheSetUpScreen(r[k], TXT_SETUP_HOST_GONE);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, NetworkSetupHostGoneAtStart,
+                         ::testing::Values(HostGone{"BeforeGoSessionSeesItGoneFirst", PeerMoment::BeforeGo, 3000, false},
+                                           HostGone{"BeforeGoStartStopsWaitingFirst", PeerMoment::BeforeGo, 20000, false},
+                                           HostGone{"AfterGo", PeerMoment::AfterGo, 3000, true}),
+                         [](const ::testing::TestParamInfo<HostGone>& i) { return std::string(i.param.what); });
 
 // The third computer goes away once the host told it to go, before it said
 // it was ready: the other two do not wait for it and play on in step.
