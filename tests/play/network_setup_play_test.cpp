@@ -771,6 +771,35 @@ INSTANTIATE_TEST_SUITE_P(Moments, NetworkSetupHostGoneAtStart,
                                            HostGone{"AfterGo", PeerMoment::AfterGo, 3000, true}),
                          [](const ::testing::TestParamInfo<HostGone>& i) { return std::string(i.param.what); });
 
+// The third computer stands still as the start reaches it, longer than the
+// host waits: the host lets it go and the game starts for the other two, who
+// play on; the slow one, once it goes on, learns that it was let go and is
+// back on the set-up screen, told so, with no game of its own. It may go on
+// while the host's game still holds its team, or after it has let it go.
+struct SlowStart {
+  const char* what;
+  int32_t stallMs;
+};
+
+void PrintTo(const SlowStart& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupSlowAtStart : public ::testing::TestWithParam<SlowStart> {};
+
+TEST_P(NetworkSetupSlowAtStart, AComputerLetGoIsToldSoOnTheSetUpScreen) {
+  PeerGame g = ThreeWithOrders(PeerFault{}, 20000);
+  g.faults.clear();
+  g.computers[2].startStallMs = GetParam().stallMs;
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("standing still"), std::string::npos) << r[2].log;
+  ExpectPlayedOnWithout(r, 0, 1, 3, g.steps);
+  ExpectToldOnTheSetUpScreen(r[2], TXT_SETUP_LEFT_OUT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, NetworkSetupSlowAtStart,
+                         ::testing::Values(SlowStart{"JustPastTheWait", 10800}, SlowStart{"LongPastIt", 15000}),
+                         [](const ::testing::TestParamInfo<SlowStart>& i) { return std::string(i.param.what); });
+
 // The third computer goes away once the host told it to go, before it said
 // it was ready: the other two do not wait for it and play on in step.
 TEST(NetworkSetupGoneBeforeReady, TheOthersPlayOnWithoutIt) {
