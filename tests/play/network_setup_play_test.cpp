@@ -676,6 +676,64 @@ INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
                                            GoneAtStart{"StartStopsWaitingFirst", 20000}),
                          [](const ::testing::TestParamInfo<GoneAtStart>& i) { return std::string(i.param.what); });
 
+// The player joins a game on another computer, takes a gang, and its host
+// starts the game and goes away (its program killed) before it says go: the
+// player is back on the set-up screen's list of games, told that the host
+// left, and may create a game of his own, with which the line goes.
+TEST(NetworkSetupPlay, AJoinerWhoseHostGoesAtTheStartIsToldAndMayPlayOn) {
+  const uint16_t herePort = TestGamePort(), therePort = TestGamePort();
+  ASSERT_TRUE(herePort && therePort && herePort != therePort);
+  const std::string game = "H" + std::to_string(getpid() % 100000);
+  Folders there = MakeSharedArtFolders("hostgone");
+  const std::filesystem::path results = there.runtime / "results.txt";
+  GameStart how;
+  how.program = BF_NET_PEER_BINARY;
+  how.out = "peer.log";
+  how.env = {{"BRICKFEUD_PORT", std::to_string(therePort)},
+             {"BRICKFEUD_PEERS", LoopbackWindow(herePort)},
+             {"BF_PEER_ROLE", "host"},
+             {"BF_PEER_TEAM", "1"},
+             {"BF_PEER_NODES", "2"},
+             {"BF_PEER_GAME", game},
+             {"BF_PEER_TIMEOUT", "3000"},
+             {"BF_PEER_VANISH", "nogo"},
+             {"BF_PEER_OUT", results.string()}};
+  const pid_t therePid = StartGame(there, how);
+  setenv("BRICKFEUD_PORT", std::to_string(herePort).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", LoopbackWindow(therePort).c_str(), 1);
+  PlayOptions o;
+  o.paced = true;  // the other computer keeps the real clock
+  o.tag = "hostgone";
+  PlayGame(o, [&](Player& p) {
+    ASSERT_TRUE(OpenTheNetworkGame(p));
+    ASSERT_TRUE(p.WaitForText(game, 1200)) << "the other computer's game is listed";
+    ASSERT_TRUE(p.ClickButton(play::JoinLabelOf(game)));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne + 1).has_value(); }, 1200, "the gangs"));
+    ASSERT_TRUE(p.ClickButton(TeamOne + 1));
+    // The host starts once both hold a gang, and goes before it says go.
+    ASSERT_TRUE(p.WaitFor([&] { return ReadFile(results).find("\nvanishing\n") != std::string::npos; }, 3000,
+                          "the host's start"))
+        << ReadFile(results);
+    kill(therePid, SIGKILL);
+    const std::string told = GetMessageText(TXT_SETUP_HOST_GONE);
+    ASSERT_FALSE(told.empty());
+    ASSERT_TRUE(p.WaitForText(told, 1200)) << p.TextDump();
+    EXPECT_EQ(p.Mode(), gmNetGame);
+    EXPECT_FALSE(p.ButtonRect(TeamOne).has_value()) << "the gangs of a game that did not start";
+    EXPECT_FALSE(p.Shows(game)) << "the gone host's game is still listed\n" << p.TextDump();
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(CreateButton).has_value(); }, 600, "Create"));
+    ASSERT_TRUE(p.ClickButton(CreateButton));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "a game of his own"));
+    p.Frames(5);
+    EXPECT_FALSE(p.Shows(told)) << "the line stays in a game of his own\n" << p.TextDump();
+  });
+  unsetenv("BRICKFEUD_PORT");
+  unsetenv("BRICKFEUD_PEERS");
+  if (HasFailure()) std::cerr << "the other computer's results:\n" << ReadFile(results) << ReadFile(there.runtime / "peer.log");
+  kill(therePid, SIGKILL);
+  WaitForExit(therePid, std::chrono::seconds(20));
+}
+
 // Three computers, each with an order of its own team's, and the fault;
 // the game is played 80 steps past its start.
 PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
