@@ -40,6 +40,8 @@ void FrontEndTexts(std::vector<EnglishText>& t) {
       {TXT_SETUP_JOINING, "Joining..."},
       {TXT_SETUP_NO_ANSWER, "The game did not answer: try again"},
       {TXT_SETUP_GAME_FULL, "The game is full: join another"},
+      {TXT_SETUP_HOST_GONE, "The host left: the game did not start"},
+      {TXT_SETUP_LEFT_OUT, "The game started without you"},
       {TXT_SETUP_YOUR_NAME, "Your name"},
       {TXT_SETUP_GAME_NAME, "Game name"},
       {TXT_SLOT_UNNAMED, "No name"},

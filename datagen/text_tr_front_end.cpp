@@ -44,6 +44,8 @@ void MenuRows(Rows& t) {
       {"Joining...", {"Connexion...", "Beitritt...", "Accesso...", "Uniéndose...", "Entrando...", "加入中..."}},
       {"The game did not answer: try again", {"La partie n'a pas répondu : réessayez", "Das Spiel antwortet nicht: nochmal", "La partita non risponde: riprova", "La partida no responde: reinténtalo", "O jogo não respondeu: tente de novo", "遊戲沒有回應：請再試一次"}},
       {"The game is full: join another", {"La partie est pleine : rejoignez-en une autre", "Das Spiel ist voll: ein anderes wählen", "La partita è piena: scegline un'altra", "La partida está llena: únete a otra", "O jogo está cheio: entre em outro", "遊戲已滿：請加入另一個"}},
+      {"The host left: the game did not start", {"L'hôte est parti : pas de partie", "Der Gastgeber ist weg: kein Spiel", "L'host è uscito: niente partita", "El anfitrión se fue: no hay partida", "O anfitrião saiu: o jogo não começou", "主機已離開：遊戲未開始"}},
+      {"The game started without you", {"La partie a commencé sans vous", "Das Spiel begann ohne Sie", "La partita è iniziata senza di te", "La partida empezó sin ti", "O jogo começou sem você", "遊戲已在沒有你的情況下開始"}},
       {"Game name", {"Nom de la partie", "Spielname", "Nome partita", "Nombre partida", "Nome do jogo", "遊戲名稱"}},
       {"Waiting for players", {"En attente de joueurs", "Warte auf Spieler", "In attesa di giocatori", "Esperando jugadores", "Esperando jogadores", "等待玩家"}},
       {"Send a message", {"Envoyer un message", "Nachricht senden", "Invia un messaggio", "Enviar un mensaje", "Enviar mensagem", "傳送訊息"}},

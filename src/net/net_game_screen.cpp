@@ -271,6 +271,8 @@ void DrawSetupButton(BUTTON* b) {
       PrintCentred(GetMessageText(TXT_SETUP_NAME_PROMPT), cx);
     else if (pTextField == GameName)
       PrintCentred(GetMessageText(TXT_SETUP_GAME_PROMPT), cx);
+    else if (StartFailText)
+      PrintCentred(GetMessageText(StartFailText), cx);
     else if (JoinNoAnswer)
       PrintCentred(GetMessageText(TXT_SETUP_NO_ANSWER), cx);
     else if (JoinRefused)
@@ -289,6 +291,9 @@ void DrawSetupScreen() {
   }
   AddUpdateRect(0, 0, ScreenWidth, ScreenHeight);
 }
+
+// A client's start came to nothing: the set-up screen comes again, its line saying why.
+bool SetupAgain = false;
 
 void LeaveScreen() {
   fStartGame = 0;
@@ -634,7 +639,9 @@ int32_t NetGameScreen() {
     Display();
   }
 
+  const bool starting = fStartGame && fNetworkGame && !fDemo;
   FinishGameSetup(fNetworkGame ? RunStartHandshake : nullptr);
+  SetupAgain = starting && !fStartGame && StartFailText != 0;
   ClearButtonLists();
   HoverHintItem = -1;
   if (!fDemo) {
@@ -649,6 +656,9 @@ int32_t NetGameScreen() {
 
 void NetGame() {
   const int32_t start = NetGameScreen();
+  // A start that did not come here: the set-up screen again, saying why.
+  if (!start && SetupAgain) return;
+  StartFailText = 0;
   PullMode();
   if (start) PushMode(gmStartGame);
 }

@@ -190,6 +190,7 @@ void JoinNetGame(int32_t e) {
   if (e < 0 || e > 3 || !SessionEntries[e].InUse) return;
   JoinNoAnswer = 0;
   JoinRefused = 0;
+  StartFailText = 0;
   if (!fJoinedSession) {
     if (JoiningEntry >= 0) return;  // the host has been asked already
     HostNetSession* s = Session();
@@ -234,6 +235,7 @@ bool CreateNetGame() {
   fBrowsing = 0;
   JoinNoAnswer = 0;
   JoinRefused = 0;
+  StartFailText = 0;
   std::memset(CurrGame.Title, 0, sizeof CurrGame.Title);
   std::memcpy(CurrGame.Title, GameName, sizeof CurrGame.Title - 1);
   ResetSetupBlock();

@@ -94,6 +94,9 @@ void ServerBroadcast() {
   for (int t = 1; t < NumNetTeams; ++t) {
     int32_t node = NetTeam[t].Node;
     if (node < 0 || node == LocalNode) continue;
+    // A computer gone (or let go at the start) is sent nothing: a let-go one
+    // still waiting would take the stream for its Go.
+    if (GoneTeams & (1 << t)) continue;
     // More words than a message holds go in more messages, a few a period:
     // under load the stream slows down instead of falling behind for good.
     const int32_t req = NetTeam[t].Req;  // every message of the period asks for it
@@ -247,9 +250,12 @@ void ReceiveNetMessages() {
     MessRcd += 1;
     const uint8_t* payload = buf + sizeof h;
     if (h.kind == XFER_SETUP) {
-      if (!fGameActive && size == int32_t(sizeof h + SetupPayloadBytes) &&
-          h.bytes == SetupPayloadBytes)
-        HandleSetupMessage(payload, Transport->LastSenderId());
+      if (size == int32_t(sizeof h + SetupPayloadBytes) && h.bytes == SetupPayloadBytes) {
+        if (!fGameActive)
+          HandleSetupMessage(payload, Transport->LastSenderId());
+        else
+          AnswerSetupInPlay(payload, Transport->LastSenderId());
+      }
       continue;
     }
     if (h.kind != XFER_FROMSERVER && h.kind != XFER_TOSERVER && h.kind != XFER_HANDOVER) continue;

@@ -45,6 +45,9 @@ const uint32_t BuildFingerprint = Fingerprint("Brickfeud 2 " __DATE__ " " __TIME
 // The player id the message in hand came from, as the transport saw it.
 static uint32_t InFromId = 0;
 
+static void LetGoAtStart(int32_t n);
+static bool AnswerLetGo(uint32_t fromId);
+
 // ---------------------------------------------------------------------------
 // Senders
 
@@ -233,7 +236,7 @@ void SetupPlayerGone(uint32_t id) {
   if (n < 0 || n == LocalNode || id == 0) return;
   // Once started, every computer's node table holds it: it is let go in the game.
   if (fStartGame) {
-    NodesLostAtStart |= 1u << n;
+    LetGoAtStart(n);
     return;
   }
   // Announced as a leave: the name is the one its node goes by.
@@ -416,6 +419,7 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
       return;
     }
     case SetupReady:
+      if (AnswerLetGo(fromId)) return;
       if (!FindSenderNode()) return Drop();
       NodeInfo[SenderNode].ReadyMask |= SetupIn.Data[0] & 0xf;
       return;
@@ -438,6 +442,46 @@ void HandleSetupMessage(const uint8_t* payload, uint32_t fromId) {
 
 HandshakeClock Handshake;
 uint32_t NodesLostAtStart = 0;
+int32_t StartFailText = 0;
+// Host: the player ids of the computers let go at the start.
+static uint32_t LetGoIds[4];
+
+// Node n is let go: its player is told at once, and again whenever it asks.
+static void LetGoAtStart(int32_t n) {
+  if (n < 0 || n >= 4 || (NodesLostAtStart >> n & 1)) return;
+  NodesLostAtStart |= 1u << n;
+  LetGoIds[n] = NodeTable[n];
+  SendSetupToNode(SetupClose, n);
+}
+
+// A computer let go at the start that still asks for its Go is told its session has ended.
+static bool AnswerLetGo(uint32_t fromId) {
+  if (!fSessionHost || !fStartGame || fromId == 0 || fromId == FreeNodeId) return false;
+  for (uint32_t id : LetGoIds)
+    if (id == fromId) {
+      Identity who{};
+      who.id = fromId;
+      SendSetupToSession(SetupClose, &who);
+      return true;
+    }
+  return false;
+}
+
+void AnswerSetupInPlay(const uint8_t* payload, uint32_t fromId) {
+  SetupMsg in;
+  std::memcpy(&in, payload, sizeof in);
+  if (in.SubKind == SetupReady) AnswerLetGo(fromId);
+}
+
+// A client's start fails: the player is told why, and the session is left.
+static int32_t ClientStartFails(int32_t text) {
+  fStartGame = 0;
+  StartFailText = text;
+  fInSession = 0;
+  fBrowsing = 1;
+  NetClose();
+  return -1;
+}
 // Sweeps of SetupGo after every client was complete, so that one lost Go strands nobody.
 constexpr int32_t GoRepeats = 10;
 constexpr int32_t HandshakeTicks = 600;
@@ -449,6 +493,7 @@ void HandshakeBegin() {
   fGoReceived = 0;
   if (fSessionHost) {
     NodesLostAtStart = 0;
+    for (uint32_t& id : LetGoIds) id = 0;
     PublishSessionDesc(1);
     for (auto& n : NodeInfo) n.ReadyMask = 0;
   } else {
@@ -491,7 +536,7 @@ int32_t HandshakeStep() {
     // Clients not in by the time limit are let go: the game starts with the others.
     if (Handshake.extraSweeps == 0 && now - Handshake.start > HandshakeTicks)
       for (int32_t i = 0; i < NumNodes; ++i)
-        if (i != LocalNode && NodeInfo[i].ReadyMask != full) NodesLostAtStart |= 1u << i;
+        if (i != LocalNode && NodeInfo[i].ReadyMask != full) LetGoAtStart(i);
     // With every client gone there is no game.
     if (clients && (NodesLostAtStart & clients) == clients) {
       PublishSessionDesc(1);
@@ -510,15 +555,17 @@ int32_t HandshakeStep() {
     return 0;
   }
   if (fGoReceived) return 1;
+  // The host ended this computer's session (it let it go), or the session lost its host.
+  if (!fInSession) return ClientStartFails(TXT_SETUP_LEFT_OUT);
+  NetTransport* link = CurrentNetTransport();
+  if (link && link->SessionHostId() == 0) return ClientStartFails(TXT_SETUP_HOST_GONE);
   if (now - Handshake.lastSweep > 2) {
     Handshake.lastSweep = now;
     int32_t me = LocalNode >= 0 && LocalNode < 4 ? int32_t(LocalNode) : 0;
     SetupOut.Data[0] = uint8_t(NodeInfo[me].ReadyMask & 0xff);
     SendSetupToServer(SetupReady);
   }
-  if (now - Handshake.start > HandshakeTicks) {
-    fStartGame = 0;
-    return -1;
-  }
+  // No Go and no word from the host in all that time: it is gone.
+  if (now - Handshake.start > HandshakeTicks) return ClientStartFails(TXT_SETUP_HOST_GONE);
   return 0;
 }

@@ -119,3 +119,9 @@ extern HandshakeClock Handshake;
 extern uint32_t NodesLostAtStart;
 // One step of the start handshake: 0 running, 1 done, -1 failed.
 int32_t HandshakeStep();
+// A client whose start failed: the text that tells its player why (the host
+// let it go, or the host is gone); 0 none. The set-up screen shows it.
+extern int32_t StartFailText;
+// Host in play: a set-up message in hand from a computer let go at the start
+// (still waiting for its Go) is answered with the end of its session.
+void AnswerSetupInPlay(const uint8_t* payload, uint32_t fromId);

@@ -218,6 +218,8 @@ enum TextId : int32_t {
   TXT_SETUP_JOINING = 1179,        // a browse-list game's label while its host is asked
   TXT_SETUP_NO_ANSWER = 1180,      // the browse list's line after a game left a join unanswered
   TXT_SETUP_GAME_FULL = 1190,      // the browse list's line after a game turned a join down as full
+  TXT_SETUP_HOST_GONE = 1191,      // the browse list's line after the host went away as the game started
+  TXT_SETUP_LEFT_OUT = 1192,       // the browse list's line after the game started without this computer
 
   TXT_MISSION_NAME_FIRST = 906,    // 906 .. 959: the campaign missions' names
   TXT_HICK_TOWN = 906,             // the first mission's name
@@ -391,7 +393,7 @@ enum TextId : int32_t {
   TXT_SLOT_DAMAGED_ROW = 1185,     // a damaged slot's row on the slot screen
   TXT_SLOT_NOT_SAVED = 1186,       // why the game was not saved
 
-  TXT_COUNT = 1191,                // entries the file holds
+  TXT_COUNT = 1193,                // entries the file holds
 };
 
 // The text of gang t's name (t 1 .. 4).

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 // The set-up state of one computer, kept while another one runs.
 struct SetupCopy {
-  int32_t ints[14];
+  int32_t ints[15];
   Identity server, me;
   NodeInfoRecord info[4];
   char lines[4][ChatLineBytes], input[ChatLineBytes];
@@ -42,7 +42,7 @@ struct SetupCopy {
 int32_t* const SetupInts[] = {&fSessionHost, &fInSession,        &fBrowsing,  &fJoinedSession,
                               &fStartGame,   &fGoReceived,       &fSetupChanged, &MyTeamChoice,
                               &LastServerContact, &LastPublishTime, &JoiningEntry, &JoinNoAnswer,
-                              &JoinedAt, &JoinRefused};
+                              &JoinedAt, &JoinRefused, &StartFailText};
 static_assert(std::size(SetupInts) == sizeof(SetupCopy::ints) / sizeof(int32_t));
 
 void Save(SetupCopy& c) {

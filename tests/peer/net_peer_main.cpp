@@ -47,9 +47,18 @@
 //                   of its own work (a computer slower than the game's pace)
 //   BF_PEER_LEAVE   the game step at which its player leaves the game through
 //                   the screens (Esc, then y); absent: never
-//   BF_PEER_VANISH  1: a joining computer stops when the start of the game
-//                   reaches it, before it answers ("vanishing" in the
-//                   results), and waits there to be killed
+//   BF_PEER_VANISH  where in the start of the game the computer stops
+//                   ("vanishing" in the results) and waits there to be
+//                   killed: 1, a joining computer when the start reaches it,
+//                   before it answers; nogo, the host once its start has
+//                   reached the others, before it tells any to go; go, the
+//                   host once it has told every other computer to go; ready,
+//                   a joining computer told to go, before it says it is ready
+//   BF_PEER_STALL_MS  milliseconds a joining computer stands still when the
+//                   start of the game reaches it (a slow computer)
+//   A start that does not come to this computer leaves it on a screen of the
+//   front end: once it has stood there a while the results hold "back M"
+//   (the mode) and "shown T" for each text its screen printed, then "done".
 //   BF_PEER_TIMEOUT the session's time-out in milliseconds (absent: 20000)
 //   BF_PEER_KEEP_NAME  1: the player keeps the name its settings give (else
 //                   "Host" or "Guest" and its team)
@@ -544,6 +553,17 @@ void PushKey(SDL_Keycode k) {
 }
 int32_t LeaveAsked = -1;  // InternalClock of the Esc that asks to leave; -1 none
 
+// Stops here and waits to be killed.
+[[noreturn]] void Vanish() {
+  std::fprintf(Out, "vanishing\n");
+  std::fflush(Out);
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+bool StartReached = false;       // the start of the game reached this computer
+int32_t BackLooks = 0;           // looks since it came back to the front end without a game
+std::vector<std::string> ShownBack;  // texts printed since, each once
+
 // The player: one look per frame.
 int32_t LastLook = -1;
 int32_t NextJoinTime = 0, NextTeamAsk = 0;
@@ -568,10 +588,26 @@ void Player() {
   if (InternalClock == LastLook) return;
   LastLook = InternalClock;
   if (CurrMode == gmNetGame && !fStartGame) NoteSetupState();
-  if (CurrMode == gmNetGame && fStartGame && !P.host && EnvInt("BF_PEER_VANISH", 0) == 1) {
-    std::fprintf(Out, "vanishing\n");
-    std::fflush(Out);
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (CurrMode == gmNetGame && fStartGame && !P.host && EnvText("BF_PEER_VANISH") == "1") Vanish();
+  if (CurrMode == gmNetGame && fStartGame && !P.host && !StartReached) {
+    StartReached = true;
+    if (const int stall = EnvInt("BF_PEER_STALL_MS", 0); stall > 0) {
+      std::fprintf(Out, "standing still at %d\n", int(InternalClock));
+      std::fflush(Out);
+      std::this_thread::sleep_for(std::chrono::milliseconds(stall));
+    }
+  }
+  if (P.host && fStartGame) StartReached = true;
+  // Back in the front end after a start that did not come here.
+  if (StartReached && !fStartGame && !fGameActive && !ResultsWritten &&
+      (CurrMode == gmNetGame || CurrMode == gmMainMenu)) {
+    if (BackLooks++ == 0) ShownBack.clear();
+    if (BackLooks == 120) {
+      std::fprintf(Out, "back %d\n", int(CurrMode));
+      for (const std::string& t : ShownBack) std::fprintf(Out, "shown %s\n", t.c_str());
+      WriteResults();
+    }
+    return;
   }
   if (CurrMode == gmNetGame && !fStartGame) {
     if (P.host) {
@@ -756,6 +792,25 @@ extern "C" void __wrap__Z12Housekeepingv() {
   if (P.stepMs) std::this_thread::sleep_for(std::chrono::milliseconds(P.stepMs));
   __real__Z12Housekeepingv();
   SeedInside();
+}
+
+// Each step of the start: a host or joining computer told to stops at its moment.
+extern "C" int32_t __real__Z13HandshakeStepv();
+extern "C" int32_t __wrap__Z13HandshakeStepv() {
+  const int32_t r = __real__Z13HandshakeStepv();
+  const std::string when = EnvText("BF_PEER_VANISH");
+  if (fSessionHost && when == "nogo" && Handshake.lastSweep != Handshake.start && Handshake.extraSweeps == 0) Vanish();
+  if (fSessionHost && when == "go" && Handshake.extraSweeps >= 1) Vanish();
+  if (!fSessionHost && when == "ready" && r == 1) Vanish();
+  return r;
+}
+
+// What the front end's screen prints once a start did not come here, as the player reads it.
+extern "C" void __real__Z12PrintCentredPKci(const char*, int32_t);
+extern "C" void __wrap__Z12PrintCentredPKci(const char* text, int32_t cx) {
+  if (BackLooks > 0 && text && text[0] && std::find(ShownBack.begin(), ShownBack.end(), text) == ShownBack.end())
+    ShownBack.push_back(text);
+  __real__Z12PrintCentredPKci(text, cx);
 }
 
 // Every frame: the player looks first (also on a computer too slow to wait for its frames).

@@ -29,6 +29,7 @@
 #include "platform/mode_stack.h"
 #include "play_steps.h"
 #include "support/game_process.h"
+#include "support/language_files.h"
 #include "support/net_peers.h"
 #include "support/player.h"
 #include "ui/front_end.h"
@@ -649,7 +650,7 @@ TEST_P(NetworkSetupGoneAtStart, TheOthersStartWithoutItAndPlayOn) {
   }
   PeerFault gone;
   gone.computer = 2;
-  gone.atStart = true;
+  gone.at = PeerMoment::Start;
   g.faults = {gone};
   const std::vector<PeerResult> r = RunNetworkPeers(g);
   ASSERT_EQ(r.size(), 3u);
@@ -674,5 +675,201 @@ INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
                          ::testing::Values(GoneAtStart{"SessionSeesItGoneFirst", 3000},
                                            GoneAtStart{"StartStopsWaitingFirst", 20000}),
                          [](const ::testing::TestParamInfo<GoneAtStart>& i) { return std::string(i.param.what); });
+
+// The player joins a game on another computer, takes a gang, and its host
+// starts the game and goes away (its program killed) before it says go: the
+// player is back on the set-up screen's list of games, told that the host
+// left, and may create a game of his own, with which the line goes.
+TEST(NetworkSetupPlay, AJoinerWhoseHostGoesAtTheStartIsToldAndMayPlayOn) {
+  const uint16_t herePort = TestGamePort(), therePort = TestGamePort();
+  ASSERT_TRUE(herePort && therePort && herePort != therePort);
+  const std::string game = "H" + std::to_string(getpid() % 100000);
+  Folders there = MakeSharedArtFolders("hostgone");
+  const std::filesystem::path results = there.runtime / "results.txt";
+  GameStart how;
+  how.program = BF_NET_PEER_BINARY;
+  how.out = "peer.log";
+  how.env = {{"BRICKFEUD_PORT", std::to_string(therePort)},
+             {"BRICKFEUD_PEERS", LoopbackWindow(herePort)},
+             {"BF_PEER_ROLE", "host"},
+             {"BF_PEER_TEAM", "1"},
+             {"BF_PEER_NODES", "2"},
+             {"BF_PEER_GAME", game},
+             {"BF_PEER_TIMEOUT", "3000"},
+             {"BF_PEER_VANISH", "nogo"},
+             {"BF_PEER_OUT", results.string()}};
+  const pid_t therePid = StartGame(there, how);
+  setenv("BRICKFEUD_PORT", std::to_string(herePort).c_str(), 1);
+  setenv("BRICKFEUD_PEERS", LoopbackWindow(therePort).c_str(), 1);
+  PlayOptions o;
+  o.paced = true;  // the other computer keeps the real clock
+  o.tag = "hostgone";
+  PlayGame(o, [&](Player& p) {
+    ASSERT_TRUE(OpenTheNetworkGame(p));
+    ASSERT_TRUE(p.WaitForText(game, 1200)) << "the other computer's game is listed";
+    ASSERT_TRUE(p.ClickButton(play::JoinLabelOf(game)));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne + 1).has_value(); }, 1200, "the gangs"));
+    ASSERT_TRUE(p.ClickButton(TeamOne + 1));
+    // The host starts once both hold a gang, and goes before it says go.
+    ASSERT_TRUE(p.WaitFor([&] { return ReadFile(results).find("\nvanishing\n") != std::string::npos; }, 3000,
+                          "the host's start"))
+        << ReadFile(results);
+    kill(therePid, SIGKILL);
+    const std::string told = GetMessageText(TXT_SETUP_HOST_GONE);
+    ASSERT_FALSE(told.empty());
+    ASSERT_TRUE(p.WaitForText(told, 1200)) << p.TextDump();
+    EXPECT_EQ(p.Mode(), gmNetGame);
+    EXPECT_FALSE(p.ButtonRect(TeamOne).has_value()) << "the gangs of a game that did not start";
+    EXPECT_FALSE(p.Shows(game)) << "the gone host's game is still listed\n" << p.TextDump();
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(CreateButton).has_value(); }, 600, "Create"));
+    ASSERT_TRUE(p.ClickButton(CreateButton));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ButtonRect(TeamOne).has_value(); }, 600, "a game of his own"));
+    p.Frames(5);
+    EXPECT_FALSE(p.Shows(told)) << "the line stays in a game of his own\n" << p.TextDump();
+  });
+  unsetenv("BRICKFEUD_PORT");
+  unsetenv("BRICKFEUD_PEERS");
+  if (HasFailure()) std::cerr << "the other computer's results:\n" << ReadFile(results) << ReadFile(there.runtime / "peer.log");
+  kill(therePid, SIGKILL);
+  WaitForExit(therePid, std::chrono::seconds(20));
+}
+
+// Three computers, each with an order of its own team's, and the fault;
+// the game is played 80 steps past its start.
+PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
+  PeerGame g;
+  g.steps = 80;
+  g.sessionTimeoutMs = sessionTimeoutMs;
+  g.ticksPerStep = 2;
+  g.limit = std::chrono::seconds(240);
+  for (int32_t team = 1; team <= 3; team++) {
+    PeerPlan p;
+    p.team = team;
+    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  g.faults = {fault};
+  return g;
+}
+
+// The English text of the data set.
+std::string EnglishText(int32_t id) { return LanguageFile("ENG").Entry(id); }
+
+// The computer came back to the set-up screen without a game, and its player was told why.
+void ExpectToldOnTheSetUpScreen(const PeerResult& r, int32_t text) {
+  const std::string told = EnglishText(text);
+  ASSERT_FALSE(told.empty());
+  ASSERT_TRUE(r.finished) << "the computer was left waiting\n" << r.log;
+  EXPECT_TRUE(r.worlds.empty()) << "the computer played\n" << r.log;
+  EXPECT_EQ(r.backMode, int32_t(gmNetGame)) << "not back on the set-up screen\n" << r.log;
+  EXPECT_NE(std::find(r.shownBack.begin(), r.shownBack.end(), told), r.shownBack.end())
+      << "the player is not told \"" << told << "\"\n" << r.log;
+}
+
+// Computers k and j played the game to its end in step, each shown that the
+// team of the computer gone left, whose order never ran.
+void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j, int32_t goneTeam, int32_t steps) {
+  for (size_t i : {k, j}) {
+    SCOPED_TRACE("computer " + std::to_string(i));
+    ASSERT_TRUE(r[i].finished) << r[i].log;
+    ASSERT_FALSE(r[i].worlds.empty()) << r[i].log;
+    EXPECT_GT(r[i].worlds.rbegin()->first, steps) << r[i].log;
+    bool shown = false;
+    for (const auto& [step, team] : r[i].departures) shown = shown || team == goneTeam;
+    EXPECT_TRUE(shown) << "team " << goneTeam << "'s computer is not shown as gone\n" << r[i].log;
+    for (int32_t t = 1; t <= 3; t++) {
+      const std::string loan = "team" + std::to_string(t) + ".loan";
+      if (t != goneTeam)
+        EXPECT_GT(Stat(r[i], loan), Stat(r[i], "team" + std::to_string(goneTeam) + ".loan")) << loan << "\n" << r[i].log;
+    }
+  }
+  EXPECT_GE(ExpectWorldsAlike(r[k], r[j], "computer " + std::to_string(j)), steps * 9 / 10);
+}
+
+// The host's computer goes away (its program killed) in the start of the
+// game. Before it told the others to go they have no game to start: each
+// comes back to the set-up screen and is told that the host left, whether
+// the session takes the host for gone before the start would wait no longer
+// or after. Once it has told them, the two play on without it, in step, as
+// the game does when the server's computer goes in play.
+struct HostGone {
+  const char* what;
+  PeerMoment at;
+  int32_t sessionTimeoutMs;
+  bool playOn;
+};
+
+void PrintTo(const HostGone& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupHostGoneAtStart : public ::testing::TestWithParam<HostGone> {};
+
+TEST_P(NetworkSetupHostGoneAtStart, TheOthersAreNotLeftWaiting) {
+  const HostGone& c = GetParam();
+  PeerFault gone;
+  gone.computer = 0;
+  gone.at = c.at;
+  const PeerGame g = ThreeWithOrders(gone, c.sessionTimeoutMs);
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[0].log.find("vanishing"), std::string::npos) << "the host did not go in the start\n" << r[0].log;
+  EXPECT_TRUE(r[0].worlds.empty()) << "the host played\n" << r[0].log;
+  if (c.playOn) {
+    ExpectPlayedOnWithout(r, 1, 2, 1, g.steps);
+    return;
+  }
+  for (size_t k : {size_t(1), size_t(2)}) {
+    SCOPED_TRACE("computer " + std::to_string(k));
+    ExpectToldOnTheSetUpScreen(r[k], TXT_SETUP_HOST_GONE);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, NetworkSetupHostGoneAtStart,
+                         ::testing::Values(HostGone{"BeforeGoSessionSeesItGoneFirst", PeerMoment::BeforeGo, 3000, false},
+                                           HostGone{"BeforeGoStartStopsWaitingFirst", PeerMoment::BeforeGo, 20000, false},
+                                           HostGone{"AfterGo", PeerMoment::AfterGo, 3000, true}),
+                         [](const ::testing::TestParamInfo<HostGone>& i) { return std::string(i.param.what); });
+
+// The third computer stands still as the start reaches it, longer than the
+// host waits: the host lets it go and the game starts for the other two, who
+// play on; the slow one, once it goes on, learns that it was let go and is
+// back on the set-up screen, told so, with no game of its own. It may go on
+// while the host's game still holds its team, or after it has let it go.
+struct SlowStart {
+  const char* what;
+  int32_t stallMs;
+};
+
+void PrintTo(const SlowStart& c, std::ostream* os) { *os << c.what; }
+
+class NetworkSetupSlowAtStart : public ::testing::TestWithParam<SlowStart> {};
+
+TEST_P(NetworkSetupSlowAtStart, AComputerLetGoIsToldSoOnTheSetUpScreen) {
+  PeerGame g = ThreeWithOrders(PeerFault{}, 20000);
+  g.faults.clear();
+  g.computers[2].startStallMs = GetParam().stallMs;
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("standing still"), std::string::npos) << r[2].log;
+  ExpectPlayedOnWithout(r, 0, 1, 3, g.steps);
+  ExpectToldOnTheSetUpScreen(r[2], TXT_SETUP_LEFT_OUT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, NetworkSetupSlowAtStart,
+                         ::testing::Values(SlowStart{"JustPastTheWait", 10800}, SlowStart{"LongPastIt", 15000}),
+                         [](const ::testing::TestParamInfo<SlowStart>& i) { return std::string(i.param.what); });
+
+// The third computer goes away once the host told it to go, before it said
+// it was ready: the other two do not wait for it and play on in step.
+TEST(NetworkSetupGoneBeforeReady, TheOthersPlayOnWithoutIt) {
+  PeerFault gone;
+  gone.computer = 2;
+  gone.at = PeerMoment::BeforeReady;
+  const PeerGame g = ThreeWithOrders(gone, 3000);
+  const std::vector<PeerResult> r = RunNetworkPeers(g);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[2].log.find("vanishing"), std::string::npos) << "the third computer did not go\n" << r[2].log;
+  EXPECT_TRUE(r[2].worlds.empty()) << r[2].log;
+  ExpectPlayedOnWithout(r, 0, 1, 3, g.steps);
+}
 
 }  // namespace

@@ -49,11 +49,17 @@ std::string LeaveStep(const PeerGame& game, int32_t k) {
   return "";
 }
 
-// Whether the computer is to go at the start of the game.
-bool GoesAtStart(const PeerGame& game, int32_t k) {
+// The moment of the start at which the computer is to go, as its program is told it.
+std::string GoesAtStart(const PeerGame& game, int32_t k) {
   for (const PeerFault& f : game.faults)
-    if (f.computer == k && f.atStart) return true;
-  return false;
+    if (f.computer == k) switch (f.at) {
+        case PeerMoment::Step: break;
+        case PeerMoment::Start: return "1";
+        case PeerMoment::BeforeGo: return "nogo";
+        case PeerMoment::AfterGo: return "go";
+        case PeerMoment::BeforeReady: return "ready";
+      }
+  return "";
 }
 
 }  // namespace
@@ -130,7 +136,8 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
                {"BF_PEER_STEP_MS", std::to_string(p.stepMs)},
                {"BF_PEER_TIMEOUT", std::to_string(game.sessionTimeoutMs)},
                {"BF_PEER_LEAVE", LeaveStep(game, int32_t(k))},
-               {"BF_PEER_VANISH", GoesAtStart(game, int32_t(k)) ? "1" : ""},
+               {"BF_PEER_VANISH", GoesAtStart(game, int32_t(k))},
+               {"BF_PEER_STALL_MS", std::to_string(p.startStallMs)},
                {"BF_PEER_TRACE", game.trace ? "1" : ""},
                {"BF_PEER_TICKS", std::to_string(game.ticksPerStep)},
                {"BF_PEER_DUMP_STEP", std::getenv("BF_PEER_DUMP_STEP") ? std::getenv("BF_PEER_DUMP_STEP") : ""}};
@@ -151,7 +158,8 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
       const PeerFault& f = game.faults[i];
       if (faultMs[i] || f.computer < 0 || size_t(f.computer) >= n) continue;
       const std::string text = ReadFile(folders[size_t(f.computer)].runtime / "results.txt");
-      const std::string at = f.atStart ? std::string("\nvanishing\n") : "\nclock " + std::to_string(f.step) + " ";
+      const std::string at =
+          f.at != PeerMoment::Step ? std::string("\nvanishing\n") : "\nclock " + std::to_string(f.step) + " ";
       const size_t pos = text.find(at);
       if (pos == std::string::npos) continue;
       if (f.kill) {
@@ -220,6 +228,16 @@ std::vector<PeerResult> RunNetworkPeers(const PeerGame& game) {
         std::string line;
         std::getline(in, line);
         r.runs.push_back(line);
+        continue;
+      }
+      if (word == "back") {
+        in >> r.backMode;
+        continue;
+      }
+      if (word == "shown") {
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty()) r.shownBack.push_back(line.substr(1));
         continue;
       }
       if (word == "drawn") {

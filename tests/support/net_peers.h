@@ -29,17 +29,26 @@ struct PeerPlan {
   int32_t expectChats = 0;  // chat messages it waits for before it ends
   bool draws = true;        // false: its map view never draws the objects
   int32_t stepMs = 0;       // extra milliseconds per game step (a slow computer)
+  int32_t startStallMs = 0; // a joining computer stands still this long as the start reaches it
+};
+
+// When in the start of the game a computer goes (it stops there and is killed).
+enum class PeerMoment {
+  Step,         // at the fault's game step
+  Start,        // a joining computer, as the host's Start reaches it, before it answers
+  BeforeGo,     // the host, once its Start has reached the others, before it tells any to go
+  AfterGo,      // the host, once it has told every other computer to go
+  BeforeReady,  // a joining computer, once told to go, before it says it is ready
 };
 
 // A computer that leaves the game: killed with SIGKILL when it reaches a
-// game step, or its player leaving through the screens at that step. One
-// that goes at the start stops when the host's Start reaches it, before it
-// answers, and is killed then.
+// game step or a moment of the start, or its player leaving through the
+// screens at that step.
 struct PeerFault {
   int32_t computer = -1;  // -1 none
   int32_t step = 0;
   bool kill = true;
-  bool atStart = false;  // killed at the start of the game instead of at the step
+  PeerMoment at = PeerMoment::Step;
 };
 
 // The whole game: computer 0 hosts.
@@ -79,6 +88,10 @@ struct PeerResult {
   std::vector<std::pair<int32_t, int32_t>> departures;  // (step, team) of each "left the game" message
   std::vector<std::string> runs;         // "code at step seed" of each command run (with trace)
   std::vector<int64_t> faultMs;          // the monotonic clock (ms) when each fault was made
+  // A start that did not come here: the mode it came back to (-1: none such)
+  // and the texts its screen printed there.
+  int32_t backMode = -1;
+  std::vector<std::string> shownBack;
 };
 
 // A stat of the result, 0 when it was not written.

@@ -103,7 +103,7 @@ TEST_P(TextFit, EveryTextFitsAPopUpAndTheBriefingsTheirPanel) {
                          Boxed{TXT_SETUP_JOIN, 2, 132}, Boxed{TXT_TEAM_NAME_GREEN, 4, 132},
                          Boxed{TXT_MISSION_NAME_FIRST, 54, 180}, Boxed{TXT_SETUP_NAME_PROMPT, 2, 300},
                          Boxed{TXT_SETUP_JOINING, 1, 132}, Boxed{TXT_SETUP_NO_ANSWER, 1, 300},
-                         Boxed{TXT_SETUP_GAME_FULL, 1, 300}})
+                         Boxed{TXT_SETUP_GAME_FULL, 1, 300}, Boxed{TXT_SETUP_HOST_GONE, 2, 300}})
     for (int32_t id = b.first; id < b.first + b.count; id++)
       EXPECT_LE(TextWidth(GetMessageText(id), 0), b.width - 4) << name << " " << id << ": " << table[id];
   // Status lines: one line of the status strip (445 pixels).
