@@ -95,9 +95,11 @@ Canvas PlainPanel(int32_t w, const std::string& title, bool overButtons = false)
   c.Frame(0, 0, w, 416, 2, Blue);
   c.Box(8, 2, w - 16, 13, Blue);
   if (!title.empty() && overButtons) {
+    // Small, in the band above the first row and the top button, which the
+    // page shows once a man is chosen: rows 2 to 10 for double-byte letters.
     const std::string word = ArtWord(title);
-    const int32_t scale = BlockTextWidth(word) * 2 <= 68 ? 2 : 1;
-    c.Text(word, 43, scale == 2 ? 4 : 6, scale, White);
+    if (HasWideLetters(word)) c.Text(word, w / 2, 4, 1, White, true, 9);
+    else c.Text(word, w / 2, 3, 1, White);
   } else if (!title.empty()) {
     c.Text(ArtWord(title), w / 2, 4, 2, White);
   }

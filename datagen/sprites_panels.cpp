@@ -579,13 +579,25 @@ Picture PopUpTile(const PopUpArt& a) {
   return p;
 }
 
+// A box with rounded corners of radius r over the cells x0..x1, y0..y1.
+void RoundedBox(Picture& p, int x0, int y0, int x1, int y1, int r, uint8_t c) {
+  for (int y = y0; y <= y1; y++) {
+    const int d = std::max({0, y0 + r - y, y - (y1 - r)});  // rows into a corner
+    int inset = 0;
+    while (inset < r && (r - inset) * (r - inset) + d * d > r * r) inset++;
+    p.Fill(x0 + inset, y, x1 - x0 + 1 - 2 * inset, 1, c);
+  }
+}
+
+// A rounded square, wide enough at its foot for the answer's word under its drawing.
 Picture PopUpFace(const PopUpArt& a, int state) {
   const int w = 40, h = 40;
   Picture p(w, h, 0, 0);
   const int light = state == 1 ? 115 : state == 2 ? 75 : 100;
   const int* face = a.face[0] >= 0 ? a.face : a.paper;
-  p.Ellipse(w / 2, h / 2, 19, 19, B(a.ink[0], a.ink[1], a.ink[2], 60));
-  p.Ellipse(w / 2 - (state == 2 ? 0 : 1), h / 2 - (state == 2 ? 0 : 1), 16, 16, B(face[0], face[1], face[2], light));
+  RoundedBox(p, 0, 0, w - 1, h - 1, 7, B(a.ink[0], a.ink[1], a.ink[2], 60));
+  const int s = state == 2 ? 0 : 1;  // pressed: the face sits lower right
+  RoundedBox(p, 3 - s, 3 - s, w - 4 - s, h - 4 - s, 5, B(face[0], face[1], face[2], light));
   p.Outline(B(a.ink[0], a.ink[1], a.ink[2]));
   return p;
 }

@@ -218,6 +218,16 @@ void HoverLabel() {
 char VPFilmName[16];        // the animation last named to the view panel
 const char* VPFilmDir;      // its folder
 void AdvanceFilm() { UpdateSpoolFlic(TicksPerSync, 1, 0); }
+// The pages of a man or a group keep a clean copy of their film's picture:
+// it is put back, the next picture drawn on it and kept again, so that
+// whatever was drawn over the panel (his name, another page) never stays,
+// and a film that has played to its end stays on its last picture.
+void AdvanceKeptFilm() {
+  RestoreRadarArea(0, VPSize);
+  if (!bSpoolReady) return;
+  AdvanceFilm();
+  SaveRadarArea(0, VPSize);
+}
 void StartFilm(const char* dir, const char* name, int32_t flags) {
   if (name && *name) InitSpoolFlic(dir, name, flags, VPX, VPY);
 }
@@ -513,7 +523,9 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, const char* folder, co
       StartFilm(named && folder ? folder : GfxDir, named ? VPFilmName : "DEFAULT.", flags | SpoolOnce);
       break;
     case vpMan:
-      if (object && object != VPObject) {
+      // His film again when he is new to the page or the screen came back
+      // after another one, which may have played its own film meanwhile.
+      if (object && (object != VPObject || fRedrawScreen)) {
         VPObject = object;
         const int32_t t = object->oppntype;
         const char* file = t >= 0 && t < CharTypeCount ? CharTypes[t].fileName : nullptr;
@@ -534,6 +546,8 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, const char* folder, co
   }
 }
 
+bool ViewPanelFilmKeepsNoCopy() { return VPmode == vpFilm || VPmode == vpFilm2 || VPmode == vpWorkFilm; }
+
 void DrawRadarAndVP() {
   StepPointerRefusal();
   CurrFont = pBodyFont;
@@ -553,7 +567,7 @@ void DrawRadarAndVP() {
         VPmode = vpGroupEmpty;
         break;
       }
-      AdvanceFilm();
+      AdvanceKeptFilm();
       DrawVPCharacter(nullptr);
       break;
     case vpBlock: BlockPage(); break;
@@ -562,7 +576,7 @@ void DrawRadarAndVP() {
     case vpFilm2:
     case vpWorkFilm: AdvanceFilm(); break;
     case vpMan:
-      AdvanceFilm();
+      AdvanceKeptFilm();
       if (CurrOppn) DrawVPCharacter(CurrOppn);
       break;
     default: break;

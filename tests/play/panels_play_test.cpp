@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "media/colour_tables.h"
@@ -249,6 +252,41 @@ TEST(PanelsPlay, TheAllMenPageShowsItsName) {
     int32_t white = 0;
     for (uint32_t c : Pixels(p.Screen(), band)) white += (c & 0xE0E0E0) == 0xE0E0E0;
     EXPECT_GT(white, 20) << "no name in the band";
+  });
+}
+
+// With a man chosen and a house open behind the page, the page shows its
+// buttons for sending him; none of them covers the page's name.
+TEST(PanelsPlay, TheAllMenPagesButtonsLeaveItsNameWhole) {
+  PlayGame({}, [&](Player& p) {
+    ASSERT_TRUE(EnterMission(p));
+    ASSERT_TRUE(OpenPage(p, pgHomebase, gmHomebase));  // the headquarters: the house the men may be sent to
+    ASSERT_TRUE(OpenPage(p, pgAllMen, gmAllMen));
+    // The name's pixels in the top rows of the page, before any button there shows.
+    const ScreenRect top{PanelX, PanelY, PanelW, 24};
+    const Picture bare = p.Screen();
+    std::vector<std::pair<int32_t, int32_t>> name;
+    for (int32_t y = top.y; y < top.y + top.h; y++)
+      for (int32_t x = top.x; x < top.x + top.w; x++)
+        if ((bare.at(x, y) & 0xE0E0E0) == 0xE0E0E0) name.emplace_back(x, y);
+    ASSERT_GT(name.size(), 20u) << "no name at the top of the page";
+
+    p.Click(PanelX + 100, PanelY + 30);  // the first man's row
+    ASSERT_TRUE(p.WaitFor([&] { return NumSelected > 0; }, 20, "a man chosen"));
+    p.Frames(4);
+    const std::vector<int32_t> shown = p.ButtonsShown();
+    int32_t covered = 0;
+    for (int32_t code : shown) {
+      const std::optional<ScreenRect> r = p.ButtonRect(code);
+      if (!r || r->w > 64 || r->h > 64) continue;  // the page's areas, not drawn
+      for (const auto& [x, y] : name) covered += r->Contains(x, y);
+      EXPECT_EQ(covered, 0) << "button " << code << " covers the page's name";
+      covered = 0;
+    }
+    const Picture after = p.Screen();
+    int32_t lost = 0;
+    for (const auto& [x, y] : name) lost += after.at(x, y) != bare.at(x, y);
+    EXPECT_EQ(lost, 0) << "pixels of the page's name gone once the man is chosen";
   });
 }
 

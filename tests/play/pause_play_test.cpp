@@ -49,6 +49,16 @@ TEST(PausePlay, APageClickedDuringThePauseNeitherOpensNorOpensAfterIt) {
         p.Frames(10);
       }
       ASSERT_EQ(p.Mode(), gmScrollMap);
+
+      // Going on, one click opens the page, as if the click in the pause
+      // had never been.
+      ASSERT_TRUE(p.ClickButton(c.page));
+      EXPECT_TRUE(p.WaitFor([&] { return p.Mode() != gmScrollMap; }, 30, "the page open after one click"));
+      for (int32_t i = 0; i < 5 && p.Mode() != gmScrollMap; i++) {
+        p.Key(SDLK_ESCAPE);
+        p.Frames(10);
+      }
+      ASSERT_EQ(p.Mode(), gmScrollMap);
     }
   });
 }

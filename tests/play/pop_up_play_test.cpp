@@ -226,4 +226,45 @@ TEST(PopUpPlay, AnActBoxShowsItsFilmAndEachBoxThatClosesPutsBackWhatWasUnder) {
   });
 }
 
+// A rival's act announced with its film: the card is pale, and the answers'
+// words stand on their buttons' dark faces, not partly on the card, where
+// white letters cannot be read.
+TEST(PopUpPlay, TheActBoxsAnswersHaveTheirWordsOnTheirFaces) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    const HOUSE* hq = TeamRecords[MyTeam].HQ;
+    ASSERT_TRUE(hq);
+    const UndesAct& act = UndesActs[ACT_PRIEST3_MONEY];
+    AddMessage(3, TEAM_GREEN, MyTeam, -hq->cornerx, hq->cornery, act.eventText, SND_TENTO5, ACT_PRIEST3_MONEY + 1, 0)
+        ->arg = hq->hblk;
+    ASSERT_TRUE(p.WaitFor(BoxUp, 20, "the act's box"));
+    p.MoveTo(60, 585);  // no hint over the buttons
+    p.Frames(30);
+    const Picture card = p.Screen();
+    const auto luma = [](uint32_t c) { return (299 * ((c >> 16) & 255) + 587 * ((c >> 8) & 255) + 114 * (c & 255)) / 1000; };
+    for (int32_t code : {PopUpOk, PopUpGoThere}) {
+      SCOPED_TRACE(code);
+      const std::optional<ScreenRect> r = p.ButtonRect(code);
+      ASSERT_TRUE(r);
+      // The letters: white pixels in and round the button; each is bordered
+      // by letters or the dark face only.
+      int32_t letters = 0, onCard = 0;
+      for (int32_t y = r->y - 4; y < r->y + r->h + 8; y++)
+        for (int32_t x = r->x - 8; x < r->x + r->w + 8; x++) {
+          if (luma(card.at(x, y)) < 235 || (card.at(x, y) & 0xF0F0F0) != 0xF0F0F0) continue;
+          letters++;
+          for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const uint32_t n = card.at(x + dx, y + dy);
+            if ((n & 0xF0F0F0) != 0xF0F0F0 && luma(n) > 150) {
+              onCard++;
+              break;
+            }
+          }
+        }
+      EXPECT_GT(letters, 10) << "no word on the button";
+      EXPECT_EQ(onCard, 0) << "letters on the pale card beside the button's face";
+    }
+  });
+}
+
 }  // namespace
