@@ -146,7 +146,7 @@ class Mission {
       for (auto [dir, name] : {std::pair{PalettesDir, "palettes"}, {FlicsDir, "flics"}, {GfxDir, "gfx"}})
         if (!*dir) std::snprintf(dir, DirSize, "%s/%s/", BF_GAMEDATA, name);
       exitRoutines = ExitRoutineCount();
-      keptScreen.emplace();
+      keptScreen.emplace();  // as before the mission
       FreePalettes();
       InitScreenBuffers();
       ownScreen = true;
@@ -172,7 +172,7 @@ class Mission {
     if (!ownScreen) return;
     FreePalettes();
     FreeScreenBuffers();
-    keptScreen.reset();
+    keptScreen->Restore();
     ForgetExitRoutines(exitRoutines);
   }
   // The won mission's level-complete screen left with Continue: within a
@@ -276,7 +276,7 @@ class Mission {
     }
   }
   bool ownScreen = false;           // the screen buffers were set up here
-  std::optional<KeptWorkScreen> keptScreen;  // the work screen's setting before them
+  std::optional<KeptScreenPlaces> keptScreen;  // the screen's places before them
   int32_t exitRoutines = 0;         // those registered before
   void (*keptFrameWait)() = nullptr;  // the frame wait before the mission
   int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered

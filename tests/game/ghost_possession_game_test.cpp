@@ -57,7 +57,7 @@ void RightClickOn(const std::vector<OPPN*>& men, const OPPN* target) {
   const bool ownPointer = !MousePointer;
   if (ownPointer) MousePointer = MousePointerInit();
   MousePointerObject* p = MousePointer;
-  const KeptWorkScreen screen;
+  const KeptScreenPlaces screen;
   const int32_t keptX = Xorigin, keptY = Yorigin;
   MapViewX = 0, MapViewY = 0, MapViewW = 640, MapViewH = 432;
   Xorigin = (target->xpos >> 4) - 10;
@@ -71,6 +71,7 @@ void RightClickOn(const std::vector<OPPN*>& men, const OPPN* target) {
   SendCommands();
   ClearSelection(1);
   Xorigin = keptX, Yorigin = keptY;
+  screen.Restore();
   if (ownPointer) {
     MousePointerDelete(MousePointer);
     MousePointer = nullptr;

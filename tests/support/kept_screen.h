@@ -1,35 +1,26 @@
-// The work screen's setting as the process had it, put back when the holder
-// goes: a test that sets up the screen buffers of its own and frees them
-// again leaves the work screen named and the map view and panel where the
-// set-up put them, and the next test then draws (and starts the view
-// panel's films) as though a screen were there.
+// The screen's places that setting the buffers up moves and freeing them
+// leaves: kept when made, put back by Restore, so no later test draws (or
+// starts the view panel's films) through a screen or a colour table that is
+// gone.
 #pragma once
 #include <cstdint>
 
+#include "media/sprite_banks.h"
 #include "media/work_screen.h"
 
-class KeptWorkScreen {
- public:
-  KeptWorkScreen()
-      : screen_(WorkScreen),
-        origin_(BackgroundOrigin),
-        pitch_(LockedPitch),
-        pitchPixels_(LockedPitchPixels),
-        view_{MapViewX, MapViewY, MapViewW, MapViewH},
-        panel_{PanelX, PanelY, PanelW, PanelH} {}
-  ~KeptWorkScreen() {
-    WorkScreen = screen_;
-    BackgroundOrigin = origin_;
-    LockedPitch = pitch_;
-    LockedPitchPixels = pitchPixels_;
-    MapViewX = view_[0], MapViewY = view_[1], MapViewW = view_[2], MapViewH = view_[3];
-    PanelX = panel_[0], PanelY = panel_[1], PanelW = panel_[2], PanelH = panel_[3];
+struct KeptScreenPlaces {
+  uint16_t* work = WorkScreen;
+  int32_t origin = BackgroundOrigin;
+  int32_t pitch[2] = {LockedPitch, LockedPitchPixels};
+  int32_t view[4] = {MapViewX, MapViewY, MapViewW, MapViewH};
+  int32_t panel[4] = {PanelX, PanelY, PanelW, PanelH};
+  uint16_t* spriteColours = CurrSpriteColours;  // the last drawn sprite's table
+  void Restore() const {
+    WorkScreen = work;
+    BackgroundOrigin = origin;
+    LockedPitch = pitch[0], LockedPitchPixels = pitch[1];
+    MapViewX = view[0], MapViewY = view[1], MapViewW = view[2], MapViewH = view[3];
+    PanelX = panel[0], PanelY = panel[1], PanelW = panel[2], PanelH = panel[3];
+    CurrSpriteColours = spriteColours;
   }
-  KeptWorkScreen(const KeptWorkScreen&) = delete;
-  KeptWorkScreen& operator=(const KeptWorkScreen&) = delete;
-
- private:
-  uint16_t* screen_;
-  int32_t origin_, pitch_, pitchPixels_;
-  int32_t view_[4], panel_[4];
 };
