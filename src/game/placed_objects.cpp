@@ -84,6 +84,17 @@ int32_t PlacedObjectType(int32_t p) {
   return p > 0 && p < PlacedProducts ? p : 0;
 }
 
+OPPN* ObjectInTheWay(int32_t p, int32_t x, int32_t y, bool characters) {
+  if (p < 0 || p >= ProductTypeCount || !OppnList) return nullptr;
+  const ProductType& pt = ProductTypes[p];
+  if (!pt.clearw || !pt.clearh) return nullptr;
+  for (OPPN* o = characters ? FirstChar() : FirstObject(); o; o = characters ? NextChar(o) : NextObject(o))
+    if (!(o->flags & OF_LOCAL) && o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh &&
+        o->blkypos <= y)
+      return o;
+  return nullptr;
+}
+
 int32_t AddPlacedObject(int32_t p, int32_t x, int32_t y, int32_t t) {
   if (!TeamOk(t) || p < 0 || p >= ProductTypeCount || !TeamDeliveryBuffers[t]) return 0;
   TeamData& d = TeamRecords[t];

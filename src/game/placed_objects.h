@@ -18,6 +18,13 @@ DeliveryEntry* DeliveryAt(int32_t team, int32_t i);
 // the product itself for the rest below 30, 0 for the empty rows.
 int32_t PlacedObjectType(int32_t product);
 
+// The object standing in the product's clear area ending at the cell
+// (x - clear width < column <= x, y - clear height < row <= y), or null;
+// with characters only, the first character there. Objects this computer
+// keeps for itself (the Local pool: markers, the cursor, sounds) stand in
+// nobody's way, so every computer finds the same.
+OPPN* ObjectInTheWay(int32_t product, int32_t x, int32_t y, bool characters = false);
+
 // Orders a product onto a cell for the team: 1 placed, 0 refused (ring full,
 // or the tube-site list full).
 int32_t AddPlacedObject(int32_t product, int32_t x, int32_t y, int32_t team);

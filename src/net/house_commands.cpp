@@ -296,9 +296,7 @@ void DoPlaceObject(const Command& c) {
   for (int32_t cy = y - hgt + 1 - pt.marginy; cy <= y + pt.marginy; cy++)
     for (int32_t cx = x - w + 1 - pt.marginx; cx <= x + pt.marginx; cx++)
       if (!OnMap(cx, cy) || (ColdAt(cx, cy) & pt.cellMask) != pt.cellValue || !overlayFree(SpfxAt(cx, cy))) return;
-  if (pt.clearw && pt.clearh)
-    for (OPPN* o = FirstObject(); o; o = NextObject(o))
-      if (o->blkxpos > x - pt.clearw && o->blkxpos <= x && o->blkypos > y - pt.clearh && o->blkypos <= y) return;
+  if (ObjectInTheWay(p, x, y)) return;
   if (!AddPlacedObject(p, x, y, t)) {
     if (Mine(t)) PointerMessage(TxtNoObject);
     return;

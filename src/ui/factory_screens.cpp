@@ -125,11 +125,10 @@ int32_t GadgetSentAs(int32_t g) {
 int32_t GadgetPlacementRefusal(int32_t g, bool fits, int32_t x, int32_t y, int32_t team) {
   if (g < 0 || g >= ProductTypeCount) return TxtNoFit;
   if (!fits) return TxtNoFit;
-  const ProductType& p = ProductTypes[g];
-  const int32_t w = p.footw, h = p.footh;
-  if (w && h && OppnList)
-    for (OPPN* o = FirstChar(); o; o = NextChar(o))
-      if (o->blkxpos > x - w && o->blkxpos <= x && o->blkypos > y - h && o->blkypos <= y) return TxtInTheWay;
+  // The cells the place-object command finds taken: by a man, or by a
+  // thing of the world (a house's own) that leaves no room.
+  if (ObjectInTheWay(g, x, y, true)) return TxtInTheWay;
+  if (ObjectInTheWay(g, x, y)) return TxtNoFit;
   if (g == PROD_TUBESITE) {
     if (NumTubeSites >= MaxTubeSites) return TxtNoTubeSites;
     const int32_t b = FindHBlk(x, y);

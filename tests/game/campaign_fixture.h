@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "platform/random.h"
 #include "service_calls.h"
 #include "support/chapter_game.h"
+#include "support/kept_screen.h"
 #include "support/site_plot.h"
 #include "sim/act_lists.h"
 #include "sim/char_types.h"
@@ -144,6 +146,7 @@ class Mission {
       for (auto [dir, name] : {std::pair{PalettesDir, "palettes"}, {FlicsDir, "flics"}, {GfxDir, "gfx"}})
         if (!*dir) std::snprintf(dir, DirSize, "%s/%s/", BF_GAMEDATA, name);
       exitRoutines = ExitRoutineCount();
+      keptScreen.emplace();  // as before the mission
       FreePalettes();
       InitScreenBuffers();
       ownScreen = true;
@@ -169,6 +172,7 @@ class Mission {
     if (!ownScreen) return;
     FreePalettes();
     FreeScreenBuffers();
+    keptScreen->Restore();
     ForgetExitRoutines(exitRoutines);
   }
   // The won mission's level-complete screen left with Continue: within a
@@ -272,6 +276,7 @@ class Mission {
     }
   }
   bool ownScreen = false;           // the screen buffers were set up here
+  std::optional<KeptScreenPlaces> keptScreen;  // the screen's places before them
   int32_t exitRoutines = 0;         // those registered before
   void (*keptFrameWait)() = nullptr;  // the frame wait before the mission
   int32_t guards = 0;  // gangsters Guard made; 0: raids go unanswered

@@ -12,6 +12,7 @@
 #include "sim/subactions.h"
 #include "sim/undes_acts.h"
 #include "sim/undes_ids.h"
+#include "support/kept_screen.h"
 #include "ui/input_codes.h"
 #include "ui/map_view.h"
 #include "ui/mouse_pointer.h"
@@ -49,11 +50,15 @@ bool Possess(Mission& m, int32_t team, OPPN* v) {
 
 // The men selected, the pointer over the target in the map view and the
 // right button pressed, as the player orders an attack; the words go out.
+// The pointer, the map view and the map's origin are put back after.
 void RightClickOn(const std::vector<OPPN*>& men, const OPPN* target) {
   ClearSelection(1);
   for (OPPN* g : men) SelectOppn(g);
-  if (!MousePointer) MousePointer = MousePointerInit();
+  const bool ownPointer = !MousePointer;
+  if (ownPointer) MousePointer = MousePointerInit();
   MousePointerObject* p = MousePointer;
+  const KeptScreenPlaces screen;
+  const int32_t keptX = Xorigin, keptY = Yorigin;
   MapViewX = 0, MapViewY = 0, MapViewW = 640, MapViewH = 432;
   Xorigin = (target->xpos >> 4) - 10;
   Yorigin = (target->ypos >> 4) + 10;
@@ -65,6 +70,12 @@ void RightClickOn(const std::vector<OPPN*>& men, const OPPN* target) {
   ProcessMapMouse(RightPressCode(MapViewButton));
   SendCommands();
   ClearSelection(1);
+  Xorigin = keptX, Yorigin = keptY;
+  screen.Restore();
+  if (ownPointer) {
+    MousePointerDelete(MousePointer);
+    MousePointer = nullptr;
+  }
 }
 
 TEST(GhostPossessionGame, TheVictimServesTheGhostsGangUntilItLetsGo) {

@@ -15,6 +15,12 @@
 #include "ui/gadget_screens.h"
 #include "ui/language_text.h"
 #include "ui/input_codes.h"
+#include "ui/screen_state.h"
+#include "ui/select_box.h"
+#include "sim/char_types.h"
+#include "sim/characters.h"
+#include "world/chain_walks.h"
+#include "world/oppn.h"
 #include "ui/ui_state.h"
 #include "world/house_kind_ids.h"
 #include "world/houses.h"
@@ -201,6 +207,61 @@ TEST(PlaceObjectCommand, AnIndoorGadgetWaitsThroughTheYearInARepairedHouse) {
     CountHouses(Me, &houses, &waiting);
     EXPECT_EQ(houses, c.houses) << "day " << GameTime;
     EXPECT_EQ(waiting, c.waiting);
+  }
+}
+
+// What stands on a garden cell when the command for a tree there runs: a
+// thing of the house's own keeps the tree off, as on every computer; the
+// marker of a man selected on the cell who has walked on is this
+// computer's alone and keeps nothing off, so all computers place the tree.
+TEST(PlaceObjectCommand, OnlyWhatEveryComputerHasKeepsAGadgetOffItsCell) {
+  enum class On { Nothing, HousesThing, MarkerLeftBehind };
+  struct Case {
+    const char* what;
+    On on;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"nothing", On::Nothing, true},
+      {"a thing of the house's own", On::HousesThing, false},
+      {"the marker of a man selected there who walked on", On::MarkerLeftBehind, true},
+  };
+  auto standing = [](int32_t x, int32_t y, bool local) {
+    int32_t n = 0;
+    for (OPPN* o = FirstObject(); o; o = NextObject(o))
+      n += o->blkxpos == x && o->blkypos == y && ((o->flags & OF_LOCAL) != 0) == local;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOUSE* h = LetHouseOnAFreeBlock();
+    ASSERT_TRUE(h && (h->FLAGS & HF_COMPLETE));
+    // A garden cell free on the overlay, with a thing of the house on it or not.
+    int32_t x = -1, y = -1;
+    for (int32_t cy = h->fary - h->sizey; cy <= h->fary + 1 && x < 0; cy++)
+      for (int32_t cx = h->farx - h->sizex; cx <= h->farx + 1 && x < 0; cx++)
+        if ((ColdAt(cx, cy) & 0x3c) == 0x1c && SpfxAt(cx, cy) == 0 &&
+            (standing(cx, cy, false) != 0) == (c.on == On::HousesThing))
+          x = cx, y = cy;
+    ASSERT_GE(x, 0);
+    if (c.on == On::MarkerLeftBehind) {
+      OPPN* man = CreateChar(Me, ctWorker, x * 16 + 8, y * 16 + 8);
+      ASSERT_TRUE(man);
+      SelectOppn(man);
+      ASSERT_EQ(standing(x, y, true), 1) << "the marker stands with him";
+      man->xpos += 64, man->blkxpos = man->xpos >> 4;
+      GameTick();
+      ASSERT_EQ(standing(x, y, false), 0) << "he walked on";
+      ASSERT_EQ(standing(x, y, true), 1) << "the marker is left on the cell";
+    }
+    const int32_t before = TeamRecords[Me].PlacedObjectCount;
+    for (uint16_t w : {uint16_t(cmdPlaceObject), uint16_t(Me), uint16_t(PROD_PINETREE1), uint16_t(x), uint16_t(y)})
+      AddCommandWord(w);
+    SendCommands();
+    for (int32_t i = 0; i < 12; i++) GameTick();
+    const int32_t after = TeamRecords[Me].PlacedObjectCount;
+    EXPECT_EQ(after - before, c.placed ? 1 : 0);
+    ClearSelection(0);
   }
 }
 

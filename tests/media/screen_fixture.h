@@ -12,6 +12,7 @@
 #include "media/work_screen.h"
 #include "platform/exit_routines.h"
 #include "platform/install_paths.h"
+#include "support/kept_screen.h"
 #include "support/paths.h"
 #include "world/arena.h"
 
@@ -23,24 +24,6 @@ inline void UsePixelFormat(int format) {
   else
     gcSetPixelFormat({0, 0, 0});
 }
-
-// The screen's places that setting the buffers up moves and freeing them
-// leaves: kept when made, put back by Restore, so no later test draws
-// through a screen or a colour table that is gone.
-struct KeptScreenPlaces {
-  uint16_t* work = WorkScreen;
-  int32_t origin = BackgroundOrigin;
-  int32_t view[4] = {MapViewX, MapViewY, MapViewW, MapViewH};
-  int32_t panel[4] = {PanelX, PanelY, PanelW, PanelH};
-  uint16_t* spriteColours = CurrSpriteColours;  // the last drawn sprite's table
-  void Restore() const {
-    WorkScreen = work;
-    BackgroundOrigin = origin;
-    MapViewX = view[0], MapViewY = view[1], MapViewW = view[2], MapViewH = view[3];
-    PanelX = panel[0], PanelY = panel[1], PanelW = panel[2], PanelH = panel[3];
-    CurrSpriteColours = spriteColours;
-  }
-};
 
 class ScreenTest : public ::testing::Test {
  protected:

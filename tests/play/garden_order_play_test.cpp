@@ -161,4 +161,53 @@ TEST(GardenOrderPlay, AnOrderForAShutInGardenCellIsCancelledAndTheTreeIsBackInSt
   });
 }
 
+// A thing of the house's own standing on a garden cell (no character, and
+// nothing the map's overlay shows) keeps a gadget off that cell: the click
+// there is refused at the pointer with the words for a plot that does not
+// fit, nothing is ordered and the tree stays in stock.
+TEST(GardenOrderPlay, AClickOnAGardenCellWhereAThingOfTheHouseStandsIsRefused) {
+  PlayGame({}, [&](Player& p) {
+    play::StartCampaign(p);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const HBlk& home = play::HomeEstate();
+    const HOUSE* hq = TeamRecords[MyTeam].HQ;
+    HOUSE* factory = PutHouse(HK_GADGET, home.x0 + 7, home.y0 + 7, 2);
+    HOUSE* diner = PutHouse(HK_DINER1, hq->farx - hq->sizex - 1, hq->fary, 1);
+    ASSERT_TRUE(factory && diner);
+    // A garden cell of the diner's plot, free on the overlay, where one of
+    // the world's objects stands and no character.
+    auto standsOn = [](int32_t x, int32_t y, bool character) {
+      for (OPPN* o = character ? FirstChar() : FirstObject(); o; o = character ? NextChar(o) : NextObject(o))
+        if (!(o->flags & OF_LOCAL) && o->blkxpos == x && o->blkypos == y) return true;
+      return false;
+    };
+    int32_t cx = -1, cy = -1;
+    for (int32_t y = diner->fary - diner->sizey; y <= diner->fary + 1 && cx < 0; y++)
+      for (int32_t x = diner->farx - diner->sizex; x <= diner->farx + 1 && cx < 0; x++)
+        if ((ColdAt(x, y) & 0x3c) == 0x1c && SpfxAt(x, y) == 0 && standsOn(x, y, false) && !standsOn(x, y, true))
+          cx = x, cy = y;
+    ASSERT_GE(cx, 0) << "a garden cell with a thing of the house on it";
+    TeamRecords[MyTeam].ProductMade[PROD_PINETREE1] = 1;
+    const int32_t placedBefore = TeamRecords[MyTeam].PlacedObjectCount;
+
+    ASSERT_TRUE(p.ClickButton(FactoryPage));
+    ASSERT_TRUE(p.WaitForMode(gmFactory));
+    ASSERT_TRUE(p.ClickArea(FirstStripBox));
+    ASSERT_TRUE(p.WaitForText("Pine tree = $"));
+    ASSERT_TRUE(play::PointAt(p, cx, cy));
+    p.Frames(2);
+    ASSERT_TRUE(play::ClickCell(p, cx, cy));
+    EXPECT_TRUE(p.WaitFor([&] { return play::ShowsWrapped(p, "It does not fit there"); }, 60,
+                          "the refusal at the pointer"))
+        << p.TextDump();
+    p.Frames(30);
+    EXPECT_FALSE(play::ShowsWrapped(p, "placed")) << p.TextDump();
+    const int32_t placedAfter = TeamRecords[MyTeam].PlacedObjectCount;
+    EXPECT_EQ(placedAfter, placedBefore) << "nothing ordered";
+    const std::vector<std::string> strip = FirstStripBoxTexts(p);
+    EXPECT_TRUE(Holds(strip, "1")) << p.TextDump();
+    EXPECT_FALSE(Holds(strip, "Ordered: 1")) << p.TextDump();
+  });
+}
+
 }  // namespace

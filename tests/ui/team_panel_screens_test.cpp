@@ -51,6 +51,8 @@
 #include "world/house_kind_ids.h"
 #include "world/house_kinds.h"
 #include "world/houses.h"
+#include "world/chain_walks.h"
+#include "world/map_file.h"
 #include "world/pools.h"
 #include "world/oppn.h"
 #include "sim/characters.h"
@@ -187,6 +189,44 @@ TEST_F(TeamScreens, GadgetPlacementRefusals) {
     EXPECT_TRUE(apple >= PROD_APPLETREE1 && apple <= PROD_APPLETREE6);
   }
   EXPECT_EQ(GadgetSentAs(PROD_CURTAIN), PROD_CURTAIN);
+  // What stands on a garden cell that fits a tree: a man is in the way, a
+  // thing of the world leaves no room (the place-object command refuses
+  // both), a marker this computer keeps for itself stands in nobody's way.
+  auto anything = [](int32_t x, int32_t y) {
+    for (OPPN* o = FirstObject(); o; o = NextObject(o))
+      if (o->blkxpos == x && o->blkypos == y) return true;
+    return false;
+  };
+  int32_t gx = -1, gy = -1;
+  for (int32_t y = 0; y < MapHeight && gx < 0; y++)
+    for (int32_t x = 0; x < MapWidth && gx < 0; x++)
+      if ((ColdAt(x, y) & 0x3c) == 0x1c && SpfxAt(x, y) == 0 && !anything(x, y)) gx = x, gy = y;
+  ASSERT_GE(gx, 0) << "a garden cell with nothing on it";
+  EXPECT_EQ(GadgetPlacementRefusal(PROD_PINETREE1, true, gx, gy, Me), 0) << "nothing there";
+  enum class Stands { Man, Thing, OwnMarker };
+  const struct {
+    const char* what;
+    Stands stands;
+    int32_t refusal;
+  } stands[] = {
+      {"a man", Stands::Man, 182},
+      {"a thing of the world", Stands::Thing, 181},
+      {"a marker of this computer's own", Stands::OwnMarker, 0},
+  };
+  for (const auto& c : stands) {
+    const int32_t px = gx * 16 + 8, py = gy * 16 + 8;
+    OPPN* o = nullptr;
+    if (c.stands == Stands::Man) {
+      o = CreateChar(Me, ctWorker, px, py);
+    } else if ((o = c.stands == Stands::Thing ? AllocOppn() : AllocOppnLocal())) {
+      InsertOppn(OppnList, o, px, py);
+      if (c.stands == Stands::OwnMarker) o->flags |= OF_LOCAL;  // as the game marks its own
+    }
+    ASSERT_TRUE(o) << c.what;
+    EXPECT_EQ(GadgetPlacementRefusal(PROD_PINETREE1, true, gx, gy, Me), c.refusal) << c.what;
+    KillOppn(o);
+    KillBuffer_prg(o);  // off the list, as its next step takes it
+  }
 }
 
 TEST_F(TeamScreens, WeaponToolsOpenByExperience) {
