@@ -620,6 +620,59 @@ INSTANTIATE_TEST_SUITE_P(Computers, NetworkSetupGangs,
                          ::testing::Values(TwoComputers{"Joined", false}, TwoComputers{"Hosting", true}),
                          [](const ::testing::TestParamInfo<TwoComputers>& i) { return std::string(i.param.what); });
 
+// Three computers, each with an order of its own team's, and the fault;
+// the game is played 80 steps past its start.
+PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
+  PeerGame g;
+  g.steps = 80;
+  g.sessionTimeoutMs = sessionTimeoutMs;
+  g.ticksPerStep = 2;
+  g.limit = std::chrono::seconds(240);
+  for (int32_t team = 1; team <= 3; team++) {
+    PeerPlan p;
+    p.team = team;
+    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
+    g.computers.push_back(p);
+  }
+  g.faults = {fault};
+  return g;
+}
+
+// The English text of the data set.
+std::string EnglishText(int32_t id) { return LanguageFile("ENG").Entry(id); }
+
+// The computer came back to the set-up screen without a game, and its player was told why.
+void ExpectToldOnTheSetUpScreen(const PeerResult& r, int32_t text) {
+  const std::string told = EnglishText(text);
+  ASSERT_FALSE(told.empty());
+  ASSERT_TRUE(r.finished) << "the computer was left waiting\n" << r.log;
+  EXPECT_TRUE(r.worlds.empty()) << "the computer played\n" << r.log;
+  EXPECT_EQ(r.backMode, int32_t(gmNetGame)) << "not back on the set-up screen\n" << r.log;
+  EXPECT_NE(std::find(r.shownBack.begin(), r.shownBack.end(), told), r.shownBack.end())
+      << "the player is not told \"" << told << "\"\n" << r.log;
+}
+
+// Computers k and j played the game to its end in step, each shown that the
+// team of the computer gone left, whose order never ran.
+void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j, int32_t goneTeam, int32_t steps) {
+  for (size_t i : {k, j}) {
+    SCOPED_TRACE("computer " + std::to_string(i));
+    ASSERT_TRUE(r[i].finished) << r[i].log;
+    ASSERT_FALSE(r[i].worlds.empty()) << r[i].log;
+    EXPECT_GT(r[i].worlds.rbegin()->first, steps) << r[i].log;
+    bool shown = false;
+    for (const auto& [step, team] : r[i].departures) shown = shown || team == goneTeam;
+    EXPECT_TRUE(shown) << "team " << goneTeam << "'s computer is not shown as gone\n" << r[i].log;
+    for (int32_t t = 1; t <= 3; t++) {
+      const std::string loan = "team" + std::to_string(t) + ".loan";
+      if (t != goneTeam) {
+        EXPECT_GT(Stat(r[i], loan), Stat(r[i], "team" + std::to_string(goneTeam) + ".loan")) << loan << "\n" << r[i].log;
+      }
+    }
+  }
+  EXPECT_GE(ExpectWorldsAlike(r[k], r[j], "computer " + std::to_string(j)), steps * 9 / 10);
+}
+
 // Three computers set up a game, and the one of the third player goes away
 // (its program killed) as the host's Start reaches it, before it answers:
 // the host lets it go, and the game starts and goes on for the other two,
@@ -636,39 +689,15 @@ void PrintTo(const GoneAtStart& c, std::ostream* os) { *os << c.what; }
 class NetworkSetupGoneAtStart : public ::testing::TestWithParam<GoneAtStart> {};
 
 TEST_P(NetworkSetupGoneAtStart, TheOthersStartWithoutItAndPlayOn) {
-  const GoneAtStart& c = GetParam();
-  PeerGame g;
-  g.steps = 80;
-  g.sessionTimeoutMs = c.sessionTimeoutMs;
-  g.ticksPerStep = 2;
-  g.limit = std::chrono::seconds(240);
-  for (int32_t team = 1; team <= 3; team++) {
-    PeerPlan p;
-    p.team = team;
-    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
-    g.computers.push_back(p);
-  }
   PeerFault gone;
   gone.computer = 2;
   gone.at = PeerMoment::Start;
-  g.faults = {gone};
+  const PeerGame g = ThreeWithOrders(gone, GetParam().sessionTimeoutMs);
   const std::vector<PeerResult> r = RunNetworkPeers(g);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_NE(r[2].log.find("vanishing"), std::string::npos) << "the third computer did not go at the start\n" << r[2].log;
   EXPECT_TRUE(r[2].worlds.empty()) << "the third computer played\n" << r[2].log;
-  for (size_t k : {size_t(0), size_t(1)}) {
-    SCOPED_TRACE("computer " + std::to_string(k));
-    ASSERT_TRUE(r[k].finished) << r[k].log;
-    ASSERT_FALSE(r[k].worlds.empty()) << r[k].log;
-    EXPECT_GT(r[k].worlds.rbegin()->first, g.steps) << r[k].log;
-    bool shown = false;
-    for (const auto& [step, team] : r[k].departures) shown = shown || team == 3;
-    EXPECT_TRUE(shown) << "the third team's computer is not shown as gone\n" << r[k].log;
-    // Both orders of the two left ran, the third's never came.
-    EXPECT_GT(Stat(r[k], "team1.loan"), Stat(r[0], "team3.loan")) << r[k].log;
-    EXPECT_GT(Stat(r[k], "team2.loan"), Stat(r[0], "team3.loan")) << r[k].log;
-  }
-  EXPECT_GE(ExpectWorldsAlike(r[0], r[1], "computer 1"), g.steps * 9 / 10);
+  ExpectPlayedOnWithout(r, 0, 1, 3, g.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, NetworkSetupGoneAtStart,
@@ -732,58 +761,6 @@ TEST(NetworkSetupPlay, AJoinerWhoseHostGoesAtTheStartIsToldAndMayPlayOn) {
   if (HasFailure()) std::cerr << "the other computer's results:\n" << ReadFile(results) << ReadFile(there.runtime / "peer.log");
   kill(therePid, SIGKILL);
   WaitForExit(therePid, std::chrono::seconds(20));
-}
-
-// Three computers, each with an order of its own team's, and the fault;
-// the game is played 80 steps past its start.
-PeerGame ThreeWithOrders(const PeerFault& fault, int32_t sessionTimeoutMs) {
-  PeerGame g;
-  g.steps = 80;
-  g.sessionTimeoutMs = sessionTimeoutMs;
-  g.ticksPerStep = 2;
-  g.limit = std::chrono::seconds(240);
-  for (int32_t team = 1; team <= 3; team++) {
-    PeerPlan p;
-    p.team = team;
-    p.orders.push_back({20 + 3 * team, {cmdSupplyLoan, uint16_t(team)}});
-    g.computers.push_back(p);
-  }
-  g.faults = {fault};
-  return g;
-}
-
-// The English text of the data set.
-std::string EnglishText(int32_t id) { return LanguageFile("ENG").Entry(id); }
-
-// The computer came back to the set-up screen without a game, and its player was told why.
-void ExpectToldOnTheSetUpScreen(const PeerResult& r, int32_t text) {
-  const std::string told = EnglishText(text);
-  ASSERT_FALSE(told.empty());
-  ASSERT_TRUE(r.finished) << "the computer was left waiting\n" << r.log;
-  EXPECT_TRUE(r.worlds.empty()) << "the computer played\n" << r.log;
-  EXPECT_EQ(r.backMode, int32_t(gmNetGame)) << "not back on the set-up screen\n" << r.log;
-  EXPECT_NE(std::find(r.shownBack.begin(), r.shownBack.end(), told), r.shownBack.end())
-      << "the player is not told \"" << told << "\"\n" << r.log;
-}
-
-// Computers k and j played the game to its end in step, each shown that the
-// team of the computer gone left, whose order never ran.
-void ExpectPlayedOnWithout(const std::vector<PeerResult>& r, size_t k, size_t j, int32_t goneTeam, int32_t steps) {
-  for (size_t i : {k, j}) {
-    SCOPED_TRACE("computer " + std::to_string(i));
-    ASSERT_TRUE(r[i].finished) << r[i].log;
-    ASSERT_FALSE(r[i].worlds.empty()) << r[i].log;
-    EXPECT_GT(r[i].worlds.rbegin()->first, steps) << r[i].log;
-    bool shown = false;
-    for (const auto& [step, team] : r[i].departures) shown = shown || team == goneTeam;
-    EXPECT_TRUE(shown) << "team " << goneTeam << "'s computer is not shown as gone\n" << r[i].log;
-    for (int32_t t = 1; t <= 3; t++) {
-      const std::string loan = "team" + std::to_string(t) + ".loan";
-      if (t != goneTeam)
-        EXPECT_GT(Stat(r[i], loan), Stat(r[i], "team" + std::to_string(goneTeam) + ".loan")) << loan << "\n" << r[i].log;
-    }
-  }
-  EXPECT_GE(ExpectWorldsAlike(r[k], r[j], "computer " + std::to_string(j)), steps * 9 / 10);
 }
 
 // The host's computer goes away (its program killed) in the start of the

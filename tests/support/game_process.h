@@ -36,7 +36,7 @@ struct GameStart {
 // Starts the program in the work folder; its process id.
 pid_t StartGame(const Folders& f, const GameStart& how);
 // Starts the program with its output in the log of the runtime folder.
-inline pid_t StartGame(const Folders& f, const std::string& log) { return StartGame(f, GameStart{{}, {}, log, ""}); }
+inline pid_t StartGame(const Folders& f, const std::string& log) { return StartGame(f, GameStart{{}, {}, log, "", ""}); }
 
 // The exit status, or -1 when the process did not end in time (it is then killed).
 int WaitForExit(pid_t pid, std::chrono::seconds limit);
