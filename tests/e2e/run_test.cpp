@@ -31,7 +31,7 @@ const std::pair<std::string, std::string> DebugLog{"BRICKFEUD_DEBUG_LOG", "1"};
 
 // Starts the game with its debug log and waits until it is initialising.
 pid_t StartAndWait(const Folders& f, const std::string& log) {
-  pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, log, ""});
+  pid_t pid = StartGame(f, GameStart{{}, {DebugLog}, log, "", ""});
   EXPECT_TRUE(WaitForText(pid, f.runtime / log, Initialising, 30s)) << ReadFile(f.runtime / log);
   return pid;
 }
@@ -65,7 +65,7 @@ TEST(SecondInstance, ExitsWithOneSayingSoAndLeavesTheFirstRunning) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     Folders f = MakeFolders("e2e-twice");
-    GameStart how{{}, {DebugLog}, "first.log", ""};
+    GameStart how{{}, {DebugLog}, "first.log", "", ""};
     if (c.temporary) how.env = {DebugLog, {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", f.runtime.string()}};
     pid_t first = StartGame(f, how);
     ASSERT_TRUE(WaitForText(first, f.runtime / "first.log", Initialising, 30s)) << ReadFile(f.runtime / "first.log");
@@ -145,7 +145,7 @@ TEST(RunningGame, TheTitleAndTheMenuAreHeard) {
   Folders f = MakeFolders("e2e-sound");
   const fs::path raw = f.runtime / "sound.raw";
   pid_t pid = StartGame(f, GameStart{{}, {DebugLog, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}},
-                                     "game.log", ""});
+                                     "game.log", "", ""});
   ASSERT_TRUE(WaitForText(pid, f.runtime / "game.log", "Mode MainMenu\n", 120s)) << ReadFile(f.runtime / "game.log");
   std::this_thread::sleep_for(4s);
   kill(pid, SIGTERM);

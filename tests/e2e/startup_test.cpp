@@ -71,7 +71,7 @@ TEST(CommandLine, OptionsOfTheRealProgram) {
     std::string what = "args:";
     for (const std::string& a : c.args) what += " [" + a + "]";
     Folders f = MakeFolders("e2e-cmdline");
-    pid_t pid = StartGame(f, GameStart{c.args, {DebugLog}, "out.txt", "err.txt"});
+    pid_t pid = StartGame(f, GameStart{c.args, {DebugLog}, "out.txt", "err.txt", ""});
     if (c.chapter < 0) {
       int status = WaitForExit(pid, 20s);
       ASSERT_NE(status, -1) << what << ": still running";
@@ -114,7 +114,7 @@ TEST_P(CleanRun, StartsRunsAndGivesEverythingBack) {
   Folders f = MakeFolders("e2e-clean");
   // Read as 5 and written back as 5: proof that the exit routines rewrote the file.
   Replace(f.work / "SETTINGS/SYSTEM.INI", "ScrollSpeed=3", "ScrollSpeed=9");
-  pid_t pid = StartGame(f, GameStart{GetParam().args, {DebugLog, LeakCheck}, "game.log", ""});
+  pid_t pid = StartGame(f, GameStart{GetParam().args, {DebugLog, LeakCheck}, "game.log", "", ""});
   const fs::path log = f.runtime / "game.log";
   ASSERT_TRUE(WaitForText(pid, log, GetParam().started, 20s)) << ReadFile(log) << ReadFile(f.work / "error.log");
   std::this_thread::sleep_for(3s);
@@ -167,7 +167,7 @@ TEST(FatalStart, GivesBackWhatItHeldAndNamesTheFile) {
   for (const Case& c : cases) {
     Folders f = MakeFolders("e2e-fatal");
     c.damage(f.work);
-    pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", ""});
+    pid_t pid = StartGame(f, GameStart{{}, {DebugLog, LeakCheck}, "game.log", "", ""});
     int status = WaitForExit(pid, 30s);
     const std::string text = ReadFile(f.runtime / "game.log");
     ASSERT_NE(status, -1) << c.what << "\n" << text;

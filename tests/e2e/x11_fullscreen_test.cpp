@@ -126,7 +126,7 @@ pid_t StartOnX(const Folders& f, const XServer& x, std::vector<std::string> args
   return StartGame(f, GameStart{std::move(args),
                                 {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display}, {"BRICKFEUD_DEBUG_LOG", "1"}, LeakCheck},
                                 "game.log",
-                                ""});
+                                "", ""});
 }
 
 struct Geometry {
