@@ -122,8 +122,6 @@ OPPN* NearestObject(Test ok) {
   return best;
 }
 
-bool IsMan(const OPPN* o) { return o->oppntype >= 0 && o->oppntype < ctDummy; }
-
 // A tile of a brush, 0 when the map's brush is too small to have it.
 uint16_t CursorTile(int32_t brush, int32_t i) {
   return BrushList && BrushList[brush] && i < BrushWidth(brush) * BrushHeight(brush) ? BrushTile(brush, i) : 0;

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "game/game_state.h"
@@ -157,16 +156,9 @@ void RedrawGameScreen() {
   SaveRect(ViewX, ViewY, ViewW, ViewH);
   // A film in the view panel goes on from the picture it shows, so the
   // frame's picture must not cover it.
-  constexpr int32_t VPX = 652, VPY = 454, VPSide = 140;
-  std::vector<uint16_t> film;
-  if (ViewPanelFilmKeepsNoCopy() && WorkScreen) {
-    film.resize(size_t(VPSide) * VPSide);
-    for (int32_t j = 0; j < VPSide; j++)
-      std::memcpy(&film[size_t(j) * VPSide], WorkScreen + (VPY + j) * ScreenWidth + VPX, VPSide * 2);
-  }
+  const std::vector<uint16_t> film = ViewPanelFilmPicture();
   if (StatusAnimation) StartFlic(StatusAnimation, 0, 0, 0, 49, nullptr);
-  for (int32_t j = 0; j < VPSide && !film.empty(); j++)
-    std::memcpy(WorkScreen + (VPY + j) * ScreenWidth + VPX, &film[size_t(j) * VPSide], VPSide * 2);
+  PutBackViewPanelPicture(film);
   RestoreRect(ViewX, ViewY, ViewW, ViewH);
   CashShownDirty = 1;
   fAlertFlash = fEventFlash = 1;

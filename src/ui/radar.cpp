@@ -28,7 +28,9 @@
 #include "world/tenant_class_ids.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "ui/mouse_pointer.h"
 #include "ui/radar_save.h"
 #include "ui/text_ids.h"
@@ -546,7 +548,20 @@ void SetVPmode(int32_t page, int32_t flags, OPPN* object, const char* folder, co
   }
 }
 
-bool ViewPanelFilmKeepsNoCopy() { return VPmode == vpFilm || VPmode == vpFilm2 || VPmode == vpWorkFilm; }
+std::vector<uint16_t> ViewPanelFilmPicture() {
+  std::vector<uint16_t> picture;
+  if (!WorkScreen || (VPmode != vpFilm && VPmode != vpFilm2 && VPmode != vpWorkFilm)) return picture;
+  picture.resize(size_t(VPSize) * VPSize);
+  for (int32_t j = 0; j < VPSize; j++)
+    std::memcpy(&picture[size_t(j) * VPSize], WorkScreen + (VPY + j) * ScreenWidth + VPX, VPSize * 2);
+  return picture;
+}
+
+void PutBackViewPanelPicture(const std::vector<uint16_t>& picture) {
+  if (!WorkScreen || picture.size() != size_t(VPSize) * VPSize) return;
+  for (int32_t j = 0; j < VPSize; j++)
+    std::memcpy(WorkScreen + (VPY + j) * ScreenWidth + VPX, &picture[size_t(j) * VPSize], VPSize * 2);
+}
 
 void DrawRadarAndVP() {
   StepPointerRefusal();

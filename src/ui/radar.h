@@ -1,6 +1,7 @@
 // The control panel's radar and view panel.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct HOUSE;
 struct OPPN;
@@ -17,9 +18,11 @@ extern int32_t ViewedHouseID;  // its id when it was chosen
 // knocked-out current character, 0 resets; a given name (and folder) is the
 // animation that the film pages 74, 79, 80 and 81 play.
 void SetVPmode(int32_t mode, int32_t flags, OPPN* object, const char* folder, const char* name);
-// Whether the view panel's page plays a film that draws only what changes
-// from one picture to the next over what the panel holds, keeping no copy.
-bool ViewPanelFilmKeepsNoCopy();
+// The view panel's picture while its page plays a film that draws only what
+// changes from one picture to the next over what the panel holds, keeping no
+// copy (empty otherwise); and that picture put back after a redraw under it.
+std::vector<uint16_t> ViewPanelFilmPicture();
+void PutBackViewPanelPicture(const std::vector<uint16_t>& picture);
 // Switches what the radar shows.
 void SetRadarMode(int32_t mode);
 // Draws the radar and the view panel of the control panel for this frame.
