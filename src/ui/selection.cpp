@@ -762,8 +762,9 @@ int32_t ProcessMapMouse(int32_t code) {
   }
   if (code & InRightPress) {
     fPanelCloseRequest = 1;
-    // The click that closes a panel screen is no order as well.
-    if (barred || CurrMode != gmScrollMap) return 0;
+    // The click that closes a panel screen is no order as well; the men
+    // list stays open beside the map, and there the click is an order.
+    if (barred || (CurrMode != gmScrollMap && CurrMode != gmAllMen)) return 0;
     RightClick(MousePointer && MousePointer.load()->hoveredCode == MapViewButton);
   }
   return 0;

@@ -356,9 +356,13 @@ void AllMenScreen::Draw() {
   SaveRect(PanelX, PanelY, PanelW, PanelH);
 }
 
-bool AllMenScreen::OwnRedrawTest() {
+// Clicks on the map beside the list never end the page: they choose and send men.
+void AllMenScreen::AfterInput() {
   fPanelCloseRequest = 0;
   fMapJumpRequest = 0;
+}
+
+bool AllMenScreen::OwnRedrawTest() {
   return ListMen(MyTeam, nullptr, 0) != count || fRedrawMap;
 }
 

@@ -63,6 +63,7 @@ class AllMenScreen : public PanelScreen {
   void Draw() override;
   int32_t ReadInput() override;
   bool Handle(int32_t code) override;
+  void AfterInput() override;
   int32_t Timeout() override { return 60; }
   bool OwnRedrawTest() override;
   void Leave() override;

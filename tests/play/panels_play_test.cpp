@@ -378,6 +378,8 @@ bool SelectedManBoundFor(const Where& place) {
 
 // A panel opens and closes over the map view without moving it, and the
 // right click on the map that closes a panel gives the selected men no order.
+// (The men list is not closed by a map click: there the click is an order,
+// see WalkToPlay.)
 TEST(PanelsPlay, PanelsOpenAndCloseOverAStillMapAndTheClosingClickOrdersNobody) {
   struct Case {
     const char* name;
@@ -386,7 +388,7 @@ TEST(PanelsPlay, PanelsOpenAndCloseOverAStillMapAndTheClosingClickOrdersNobody) 
       {"police", pgPolice, gmPolice},          {"city hall", pgCityHall, gmCityHall},
       {"messages", pgMessages, gmMessages},    {"tenants", pgTenants, gmViewTenants},
       {"headquarters", pgHomebase, gmHomebase}, {"estates", pgWorldRadar, gmWorldRadar},
-      {"estate agent", pgEstateAgent, gmEstateAgent}, {"all men", pgAllMen, gmAllMen},
+      {"estate agent", pgEstateAgent, gmEstateAgent},
   };
   PlayGame({}, [&](Player& p) {
     ASSERT_TRUE(EnterMission(p));

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "media/work_screen.h"
 #include "play_steps.h"
 #include "sim/characters.h"
 #include "sim/movement.h"
+#include "ui/map_view.h"
+#include "ui/world_radar.h"
 #include "world/map_file.h"
 
 namespace {
@@ -126,6 +129,90 @@ TEST(WalkToPlay, AManSentFromTheStreetStandsWhereHeWasSentOrAsNearAsAManCanStand
       }
     }
   });
+}
+
+// The all-men page stays open over a still map while the player picks a man
+// (on the page's list or on the map beside it) and right clicks the street:
+// the man walks there and the page is still open.
+TEST(WalkToPlay, AManChosenWithTheAllMenPageOpenWalksWhereTheRightClickSendsHim) {
+  constexpr int32_t AllMenButton = 690;
+  constexpr int32_t RowTop = 12, RowHeight = 44;  // the list's rows on the page
+  constexpr int32_t WalkFrames = 900;
+  enum class Choose { OnThePage, OnTheMap };
+  const struct {
+    const char* what;
+    Choose choose;
+  } cases[] = {
+      {"chosen on the page's list", Choose::OnThePage},
+      {"chosen on the map beside the page", Choose::OnTheMap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayGame({}, [&](Player& p) {
+      play::StartCampaign(p);
+      ASSERT_TRUE(p.WaitFor([] { return play::WorkersOutside().size() >= 2; }, 300, "the workers out"));
+      OPPN* w = play::WorkersOutside()[0];
+      const int32_t viewX = Xorigin, viewY = Yorigin;
+      ASSERT_TRUE(p.ClickButton(AllMenButton));
+      ASSERT_TRUE(p.WaitForMode(gmAllMen));
+      ASSERT_EQ(NumSelected, 0);
+
+      if (c.choose == Choose::OnThePage) {
+        // A worker's row, as the page lists the men now; he is the man chosen.
+        OPPN* men[16];
+        const int32_t n = ListMen(MyTeam, men, 16);
+        int32_t row = -1;
+        for (int32_t i = 0; i < n && i < 9 && row < 0; i++)
+          if (men[i]->oppntype == ctWorker) row = i;
+        ASSERT_GE(row, 0) << "a worker's row on the page";
+        p.Click(PanelX + 100, PanelY + RowTop + row * RowHeight + RowHeight / 2);
+        ASSERT_TRUE(p.WaitFor([&] { return CurrOppn != nullptr; }, 20, "a man chosen on the page"));
+        w = CurrOppn;
+        ASSERT_EQ(w->oppntype, ctWorker) << "the row clicked was a worker's";
+        ASSERT_FALSE(w->sqf_inhouse) << "both workers are out";
+      } else {
+        ASSERT_TRUE(p.WaitFor(
+            [&] {
+              const std::optional<ScreenRect> at = p.CellOnScreen(w->xpos >> 4, w->ypos >> 4);
+              if (!at || at->cx() >= PanelX) return false;
+              p.Click(at->cx(), at->cy());
+              return CurrOppn == w;
+            },
+            40, "the worker picked on the map"));
+      }
+      ASSERT_TRUE(p.WaitFor([&] { return w->sqf_selected && NumSelected == 1; }, 20, "the worker chosen"));
+      ASSERT_EQ(p.Mode(), gmAllMen) << "the page stays open as the man is chosen";
+
+      // An open street cell in view left of the page, a walk away from him.
+      const HBlk& estate = play::HomeEstate();
+      const int32_t wx = w->xpos >> 4, wy = w->ypos >> 4;
+      std::optional<play::Cell> target;
+      std::optional<ScreenRect> at;
+      for (int32_t y = estate.y0 - 6; y <= estate.y1 + 6 && !target; y++)
+        for (int32_t x = estate.x0 - 6; x <= estate.x1 + 6 && !target; x++) {
+          const uint32_t cold = ColdAt(x, y);
+          if (!(cold & COLD_FREE) || (cold & (COLD_CLAIMED | COLD_HOUSE)) || FindHBlk(x, y) >= 0) continue;
+          const int32_t far = std::abs(x - wx) + std::abs(y - wy);
+          if (far < 6 || far > 14) continue;
+          at = p.CellOnScreen(x, y);
+          if (at && at->x > 16 && at->x + at->w < PanelX - 16 && at->y > 16 && at->y + at->h < PanelY + PanelH - 16)
+            target = play::Cell{x, y};
+        }
+      ASSERT_TRUE(target) << "a street cell in view near " << wx << "," << wy;
+
+      p.RightClick(at->cx(), at->cy());
+      p.Frames(3);
+      EXPECT_EQ(p.Mode(), gmAllMen) << "the right click on the map left the page open";
+      EXPECT_EQ(Xorigin, viewX) << "the map stays still";
+      EXPECT_EQ(Yorigin, viewY) << "the map stays still";
+      const bool there = p.WaitFor(
+          [&] { return std::abs((w->xpos >> 4) - target->x) + std::abs((w->ypos >> 4) - target->y) <= 1; },
+          WalkFrames, "the worker at the street cell");
+      EXPECT_TRUE(there) << "sent from " << wx << "," << wy << " to " << target->x << "," << target->y
+                         << ", now at " << Where(w) << ", bound for " << (w->DestnX >> 4) << ","
+                         << (w->DestnY >> 4);
+    });
+  }
 }
 
 }  // namespace
